@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace spdlog { class logger; }
+
+// The process's one application log: a rotating file written through spdlog,
+// shared with the outside libraries, into which Qt's messages are routed.
+namespace ApplicationLog {
+
+constexpr std::size_t maxFileSize = 111048576;
+constexpr std::size_t maxRotatedFiles = 3;
+constexpr const char *pattern = "[%D %T] [%l] [ThreadId:%t] [%s:%# %!] %v";
+
+// Creates the logger "logger" on the rotating file, makes it spdlog's default
+// logger, sets the record pattern and starts the 3 s flusher. When the file
+// cannot be opened, says so on standard error and returns a logger without
+// sinks, so the run goes on without a file log.
+std::shared_ptr<spdlog::logger> start(const QString &filePath);
+
+} // namespace ApplicationLog
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);

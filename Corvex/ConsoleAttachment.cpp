@@ -1,0 +1,69 @@
+#include "ConsoleAttachment.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+bool gAttached = false;
+int gInterruptPipe[2] = {-1, -1};
+} // namespace
+
+void consoleCtrlHandler(int signalNumber)
+{
+    const char byte = static_cast<char>(signalNumber);
+    const int savedErrno = errno;
+    [[maybe_unused]] const ssize_t written = ::write(gInterruptPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+bool attachParentConsole()
+{
+    if (gAttached)
+        return true;
+    if (!::isatty(STDERR_FILENO))
+        return false;
+    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+
+    std::ios::sync_with_stdio(true);
+    std::cout.clear();
+    std::cerr.clear();
+    std::cin.clear();
+
+    struct sigaction action = {};
+    action.sa_handler = consoleCtrlHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    gAttached = true;
+    return true;
+}
+
+bool consoleAttached()
+{
+    return gAttached;
+}
+
+ConsoleInterruptWatcher::ConsoleInterruptWatcher(QObject *parent)
+    : QObject(parent)
+{
+    if (gInterruptPipe[0] < 0)
+        return;
+    mNotifier = new QSocketNotifier(gInterruptPipe[0], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &ConsoleInterruptWatcher::drain);
+}
+
+void ConsoleInterruptWatcher::drain()
+{
+    char buffer[16];
+    while (::read(gInterruptPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    QCoreApplication::exit(0);
+}

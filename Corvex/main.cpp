@@ -1,0 +1,23 @@
+#include "CommandLine.h"
+#include "ConsoleAttachment.h"
+#include "CrashReporter.h"
+#include "WindowLauncher.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    parseCommandLine(argc, argv);
+    if (consoleRequested() || attachRequested())
+        attachParentConsole();
+    CrashReporter::install();
+
+    if (consoleRequested()) {
+        qCritical("TROVA DUDA does not support the legacy Corvex console kernel.");
+        return 1;
+    }
+    auto launcher = std::make_unique<WindowLauncher>(argc, argv);
+    return launcher->run();
+}

@@ -1,0 +1,163 @@
+#include "ApplicationLog.h"
+#include "TranslatorChoice.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <spdlog/spdlog.h>
+
+class TestLauncherParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void translatorChoice_data();
+    void translatorChoice();
+    void languageCodes_data();
+    void languageCodes();
+    void messageRouting_data();
+    void messageRouting();
+    void criticalIsFlushedAtOnce();
+    void unwritableLogFolderKeepsRunning();
+
+private:
+    QString readLog() const;
+
+    QTemporaryDir mLogDir;
+    QString mLogFile;
+    QtMessageHandler mPreviousHandler = nullptr;
+};
+
+void TestLauncherParts::initTestCase()
+{
+    QVERIFY(mLogDir.isValid());
+    mLogFile = mLogDir.filePath(QStringLiteral("spdlogs/logfile"));
+    ApplicationLog::start(mLogFile);
+}
+
+void TestLauncherParts::translatorChoice_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("productFile");
+    QTest::addColumn<QString>("qtFile");
+
+    const QString qtZh = QStringLiteral("/app/plugins/translations/qt_zh_CN.qm");
+    QTest::newRow("empty configuration") << QByteArray("{}") << QString() << qtZh;
+    QTest::newRow("key missing") << QByteArray(R"({"other": 1})") << QStringLiteral("/app/Corvex_") << qtZh;
+    QTest::newRow("zh_CN") << QByteArray(R"({"__language": "zh_CN"})") << QStringLiteral("/app/Corvex_zh_CN") << qtZh;
+    QTest::newRow("other language") << QByteArray(R"({"__language": "en"})") << QStringLiteral("/app/Corvex_en")
+                                    << QString();
+    QTest::newRow("null") << QByteArray(R"({"__language": null})") << QString() << qtZh;
+    QTest::newRow("not a string") << QByteArray(R"({"__language": 7})") << QStringLiteral("/app/Corvex_") << qtZh;
+    QTest::newRow("path in language") << QByteArray(R"({"__language": "../../etc/x"})") << QString() << qtZh;
+}
+
+void TestLauncherParts::translatorChoice()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, productFile);
+    QFETCH(QString, qtFile);
+
+    if (config.contains(".."))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a language code"));
+    const TranslatorFiles files = chooseTranslatorFiles(QJsonDocument::fromJson(config).object(), "/app/");
+    QCOMPARE(files.productFile, productFile);
+    QCOMPARE(files.qtFile, qtFile);
+}
+
+void TestLauncherParts::languageCodes_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("zh_CN") << "zh_CN" << true;
+    QTest::newRow("en") << "en" << true;
+    QTest::newRow("sr_Latn_RS") << "sr_Latn_RS" << true;
+    QTest::newRow("slash") << "zh/CN" << false;
+    QTest::newRow("dots") << ".." << false;
+    QTest::newRow("blank") << "zh CN" << false;
+    QTest::newRow("one letter") << "z" << false;
+}
+
+void TestLauncherParts::languageCodes()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainLanguageCode(language), plain);
+}
+
+QString TestLauncherParts::readLog() const
+{
+    spdlog::default_logger()->flush();
+    QFile file(mLogFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void TestLauncherParts::messageRouting_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("level");
+
+    QTest::newRow("debug") << int(QtDebugMsg) << "a debug note" << "debug";
+    QTest::newRow("info") << int(QtInfoMsg) << "an info note" << "info";
+    QTest::newRow("warning") << int(QtWarningMsg) << "a real warning" << "warning";
+    QTest::newRow("critical") << int(QtCriticalMsg) << "a critical note" << "error";
+    QTest::newRow("dropped warning, text inside")
+        << int(QtWarningMsg) << "x QGraphicsScene::removeItem: item's scene is different" << QString();
+    QTest::newRow("dropped text as debug")
+        << int(QtDebugMsg) << "QGraphicsScene::removeItem: as debug" << "debug";
+    QTest::newRow("other letter case is kept")
+        << int(QtWarningMsg) << "tls Initialization Failed" << "warning";
+    QTest::newRow("chinese text") << int(QtInfoMsg) << QStringLiteral("中文消息") << "info";
+}
+
+void TestLauncherParts::messageRouting()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, level);
+
+    const QMessageLogContext context("some/dir/source.cpp", 42, "void Some::function()", "default");
+    messageHandler(QtMsgType(type), context, text);
+    const QString log = readLog();
+    if (level.isEmpty()) {
+        QVERIFY(!log.contains(text));
+        return;
+    }
+    const QRegularExpression record(QStringLiteral(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\] \[%1\] \[ThreadId:\d+\] )"
+                                                   R"(\[source\.cpp:42 void Some::function\(\)\] %2\r\n)")
+                                        .arg(level, QRegularExpression::escape(text)));
+    QVERIFY2(record.match(log).hasMatch(), qPrintable(log));
+}
+
+void TestLauncherParts::criticalIsFlushedAtOnce()
+{
+    messageHandler(QtCriticalMsg, QMessageLogContext(), QStringLiteral("flushed critical"));
+    QFile file(mLogFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // No context: empty file and function.
+    QVERIFY(file.readAll().contains("] [error] [ThreadId:"));
+    file.seek(0);
+    QVERIFY(file.readAll().contains("[: ] flushed critical\r\n"));
+}
+
+void TestLauncherParts::unwritableLogFolderKeepsRunning()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto logger = ApplicationLog::start(dir.filePath(QStringLiteral("blocker/spdlogs/logfile")));
+    QVERIFY(logger);
+    QVERIFY(logger->sinks().empty());
+    messageHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("goes nowhere"));
+    ApplicationLog::start(mLogFile);
+}
+
+QTEST_GUILESS_MAIN(TestLauncherParts)
+#include "tst_launcherparts.moc"

@@ -1,0 +1,46 @@
+# Build-wide switches: compiler launcher, warnings and the test helpers.
+
+find_program(TROVA_CCACHE ccache)
+if(TROVA_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${TROVA_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TROVA_CCACHE})
+endif()
+
+set(TROVA_SANITIZE "" CACHE STRING "Sanitizer for the whole build: address, thread or empty")
+if(TROVA_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(TROVA_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
+# Our own code builds with warnings on; generated code does not use this.
+function(trova_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+# The environment every test runs in: UTF-8 file names, no real display,
+# and all state in folders of the build tree rather than the user's home.
+set(TROVA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(TROVA_TEST_ENV
+    LANG=C.UTF-8
+    LC_ALL=C.UTF-8
+    QT_QPA_PLATFORM=offscreen
+    XDG_CONFIG_HOME=${TROVA_TEST_HOME}/config
+    XDG_DATA_HOME=${TROVA_TEST_HOME}/data
+    XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
+
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...])
+function(trova_add_qtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+    trova_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
+endfunction()
+
+file(MAKE_DIRECTORY ${TROVA_TEST_HOME}/config ${TROVA_TEST_HOME}/data ${TROVA_TEST_HOME}/runtime)
+file(CHMOD ${TROVA_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

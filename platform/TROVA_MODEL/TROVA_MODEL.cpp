@@ -1,0 +1,20 @@
+#include "TROVA_MODEL.h"
+
+#include "SpdloggerSlot.h"
+
+namespace TROVA_MODEL {
+namespace {
+SpdloggerSlot gLogger;
+} // namespace
+
+void registerSpdlogger(std::shared_ptr<spdlog::logger> logger)
+{
+    gLogger.set(std::move(logger));
+}
+
+std::shared_ptr<spdlog::logger> spdlogger()
+{
+    return gLogger.get();
+}
+
+} // namespace TROVA_MODEL

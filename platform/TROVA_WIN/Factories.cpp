@@ -1,0 +1,50 @@
+#include "CrashTrigger.h"
+#include "HostMainWindow.h"
+#include "HostOnlineInterface.h"
+#include "TROVA_WIN.h"
+#include "TrovaGlobals.h"
+
+#include <QTimer>
+
+namespace {
+
+// The switches a test uses to drive the launcher through every path:
+// TROVA_WIN_FACTORY_RESULT=null makes the factories return no window,
+// TROVA_WIN_CLOSE_AFTER_MS closes the window after that delay, and
+// TROVA_WIN_CRASH fails the process in the named way.
+QWidget *createMainWindow()
+{
+    if (qEnvironmentVariable("TROVA_WIN_FACTORY_RESULT") == QLatin1String("null")) {
+        qInfo("TROVA_WIN: factory asked to return no window");
+        return nullptr;
+    }
+
+    static HostOnlineInterface onlineInterface;
+    gpOnlineInterface = &onlineInterface;
+
+    auto *window = new HostMainWindow;
+    bool ok = false;
+    const int closeAfterMs = qEnvironmentVariableIntValue("TROVA_WIN_CLOSE_AFTER_MS", &ok);
+    if (ok && closeAfterMs >= 0)
+        QTimer::singleShot(closeAfterMs, window, &QWidget::close);
+    CrashTrigger::scheduleFromEnvironment(window);
+    return window;
+}
+
+} // namespace
+
+extern "C" QWidget *classFactory(void *)
+{
+    qInfo("TROVA_WIN: classFactory");
+    return createMainWindow();
+}
+
+extern "C" QWidget *classFactoryWithArgv(char **argv, int argc)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    qInfo("TROVA_WIN: classFactoryWithArgv argc=%d args=%s", argc,
+          qUtf8Printable(arguments.join(QLatin1Char(' '))));
+    return createMainWindow();
+}

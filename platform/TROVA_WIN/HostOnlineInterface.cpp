@@ -1,0 +1,8 @@
+#include "HostOnlineInterface.h"
+
+#include <QtGlobal>
+
+void HostOnlineInterface::start()
+{
+    qInfo("TROVA_WIN: online interface started");
+}

@@ -1,0 +1,7 @@
+#include "TrovaGlobals.h"
+
+ITrovaCluster *gpTrovaCluster = nullptr;
+Online::OnlineInterface *gpOnlineInterface = nullptr;
+
+ITrovaCluster::~ITrovaCluster() = default;
+Online::OnlineInterface::~OnlineInterface() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(TROVAINTERFACES_LIBRARY)
+#define TROVAINTERFACES_EXPORT Q_DECL_EXPORT
+#else
+#define TROVAINTERFACES_EXPORT Q_DECL_IMPORT
+#endif

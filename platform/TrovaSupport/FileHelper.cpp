@@ -1,0 +1,91 @@
+#include "FileHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex gBaseDirMutex;
+QString gBaseDirPath;
+
+QString withTrailingSlash(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    return path;
+}
+
+QString environmentPath(const char *name)
+{
+    return QDir::fromNativeSeparators(qEnvironmentVariable(name));
+}
+
+} // namespace
+
+void FileHelper::setBaseDirPath(const QString &path)
+{
+    QMutexLocker lock(&gBaseDirMutex);
+    gBaseDirPath = path.isEmpty() ? QString() : withTrailingSlash(path);
+}
+
+QString FileHelper::baseDirPath()
+{
+    {
+        QMutexLocker lock(&gBaseDirMutex);
+        if (!gBaseDirPath.isEmpty())
+            return gBaseDirPath;
+    }
+    if (QCoreApplication::instance())
+        return withTrailingSlash(QCoreApplication::applicationDirPath());
+    return withTrailingSlash(QDir::currentPath());
+}
+
+QString FileHelper::appDir()
+{
+    return baseDirPath();
+}
+
+QString FileHelper::logDir(const QString &subDir)
+{
+    QString dir = environmentPath("TROVA_LOG_DIR");
+    if (dir.isEmpty())
+        dir = appDir() + QStringLiteral("logs");
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return subDir.isEmpty() ? dir : dir + QLatin1Char('/') + subDir;
+}
+
+QString FileHelper::configFilePath()
+{
+    const QString path = environmentPath("TROVA_CONFIG_FILE");
+    return path.isEmpty() ? appDir() + QStringLiteral("trova_config.json") : path;
+}
+
+QJsonObject FileHelper::readConfigFile()
+{
+    QFile file(configFilePath());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("TrovaSupport: cannot read the configuration file %s: %s",
+                 qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning("TrovaSupport: the configuration file %s is not a JSON object (%s at offset %d)",
+                 qUtf8Printable(file.fileName()),
+                 qUtf8Printable(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                       : QStringLiteral("no object")),
+                 error.offset);
+        return {};
+    }
+    return document.object();
+}
