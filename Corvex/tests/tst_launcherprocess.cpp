@@ -6,6 +6,10 @@
 
 #include <csignal>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -40,6 +44,8 @@ private slots:
     void distributedRun_data();
     void distributedRun();
     void unwritableLogFolder();
+    void terminalInterruptEndsNormally_data();
+    void terminalInterruptEndsNormally();
     void crashReport_data();
     void crashReport();
 
@@ -250,6 +256,52 @@ void TestLauncherProcess::unwritableLogFolder()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains(QLatin1String("cannot open the log file")), qPrintable(result.err));
     QVERIFY(!result.err.contains(QLatin1String("CRASH DETECTED")));
+}
+
+void TestLauncherProcess::terminalInterruptEndsNormally_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("terminal closed") << int(SIGHUP);
+}
+
+void TestLauncherProcess::terminalInterruptEndsNormally()
+{
+    QFETCH(int, signalNumber);
+
+    // --attach needs a terminal on standard error: start the launcher on a
+    // pseudo-terminal of its own.
+    const QByteArray logDir = mDir->filePath(QStringLiteral("logs")).toLocal8Bit();
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        setenv("TROVA_LOG_DIR", logDir.constData(), 1);
+        setenv("LD_LIBRARY_PATH", TROVA_BIN_DIR, 1);
+        const QByteArray program = corvex.toLocal8Bit();
+        execl(program.constData(), program.constData(), "--attach", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+
+    const QString logFile = mDir->filePath(QStringLiteral("logs/spdlogs/logfile"));
+    const auto logHas = [&logFile](const char *text) {
+        QFile log(logFile);
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(text);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("TROVA_WIN: main window shown"), 30000);
+    ::kill(child, signalNumber);
+
+    int status = 0;
+    for (int i = 0; i < 300 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+        char buffer[256];
+        while (::read(terminal, buffer, sizeof buffer) > 0) {
+        }
+        QTest::qWait(50);
+    }
+    ::close(terminal);
+    QVERIFY2(WIFEXITED(status), "the launcher did not end normally");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QTRY_VERIFY(logHas("TROVA_WIN: main window closed"));
 }
 
 void TestLauncherProcess::crashReport_data()
