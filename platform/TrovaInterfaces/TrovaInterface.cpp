@@ -1,0 +1,5 @@
+#include "TrovaInterface.h"
+
+TrovaInterface::TrovaInterface() = default;
+
+TrovaInterface::~TrovaInterface() = default;

@@ -1,0 +1,9 @@
+#include "ValueHolders.h"
+
+#include <utility>
+
+objstring::objstring() = default;
+
+objstring::objstring(QString v) : value(std::move(v)) {}
+
+objstring::~objstring() = default;

@@ -1,0 +1,5 @@
+#include "VehicleOtherPropertyType.h"
+
+VehicleOtherPropertyType::VehicleOtherPropertyType() = default;
+VehicleOtherPropertyType::VehicleOtherPropertyType(const VehicleOtherPropertyType &) = default;
+VehicleOtherPropertyType::~VehicleOtherPropertyType() = default;

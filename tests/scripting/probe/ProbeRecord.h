@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// A value record with container fields, as the host API's records have.
+struct ProbeRecord
+{
+    QList<int> ids;
+    QMap<QString, qreal> weights;
+    int count = 0;
+};
+
+// A namespace of the host API, which Python cannot instantiate.
+namespace ProbeSpace {
+
+struct Point
+{
+    qreal x = 0;
+    qreal y = 0;
+};
+
+} // namespace ProbeSpace

@@ -1,0 +1,8 @@
+#include "ProbeSensor.h"
+
+ProbeSensor::~ProbeSensor() = default;
+
+QString ProbeSensor::label() const
+{
+    return QStringLiteral("host-label");
+}

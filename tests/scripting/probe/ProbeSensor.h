@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// A host interface that Python subclasses: the host calls its virtuals.
+class ProbeSensor
+{
+public:
+    virtual ~ProbeSensor();
+    virtual QString name() const = 0;
+    virtual int id() const = 0;
+    virtual QString label() const;
+};

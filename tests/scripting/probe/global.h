@@ -1,0 +1,10 @@
+#pragma once
+
+// The probe module binds its own host classes over trovaauto's.
+#include <trovaauto/global.h>
+
+#include "ProbeArguments.h"
+#include "ProbeConverters.h"
+#include "ProbeHost.h"
+#include "ProbeRecord.h"
+#include "ProbeSensor.h"

@@ -1,0 +1,147 @@
+"""The container converters of trovaauto, both ways, through the module's own
+converter table (ProbeConverters.roundTrip converts a Python object to the
+native container and back)."""
+
+import pytest
+from PySide2.QtCore import QByteArray, QObject, QPointF
+from PySide2.QtGui import QColor, QPolygonF, QVector3D
+
+import trovaauto
+import trovaprobe
+
+roundTrip = trovaprobe.ProbeConverters.roundTrip
+
+
+def test_the_table_holds_every_converter():
+    assert trovaprobe.ProbeConverters.converterCount() == 25
+    assert trovaprobe.ProbeConverters.allConvertersSet()
+
+
+class Sub(dict):
+    pass
+
+
+def points(*pairs):
+    return [QPointF(x, y) for x, y in pairs]
+
+
+CONVERTED = [
+    # registered name, Python value given, Python value expected back
+    ('QList<QVariant>', [1, 'a', None, [2.5]], [1, 'a', None, [2.5]]),
+    ('QMap<QString,QString>', {'b': 'x', 'a': 'y'}, {'a': 'y', 'b': 'x'}),
+    ('QList<QString>&', ('a', 'é'), ['a', 'é']),
+    ('QList<int>', [3, -1, 3], [3, -1, 3]),
+    ('QList<long>', [2**40, -2**40], [2**40, -2**40]),
+    ('QList<QPointF>', points((1, 2), (3, 4)), points((1, 2), (3, 4))),
+    ('QList<QJsonObject>', [{'a': 1}, {}], [{'a': 1}, {}]),
+    ('QList<QByteArray>', [QByteArray(b'ab')], [QByteArray(b'ab')]),
+    ('QList<QVector3D>', [QVector3D(1, 2, 3)], [QVector3D(1, 2, 3)]),
+    ('QVector<QList<QPointF>>', [points((1, 1)), []], [points((1, 1)), []]),
+    ('QList<QPolygonF>', [QPolygonF(points((0, 0), (1, 0)))], [QPolygonF(points((0, 0), (1, 0)))]),
+    ('QMap<qreal,QColor>', {0.5: QColor('red'), 0.25: QColor('blue')}, {0.25: QColor('blue'), 0.5: QColor('red')}),
+    ('QMap<QString,QVariant>', {'n': 1, 's': 'x'}, {'n': 1, 's': 'x'}),
+    ('QPair<long,long>', [4, 9], (4, 9)),
+    ('QPair<long,long>', (4, 9), (4, 9)),
+    ('QMap<QString,QList<QVector3D>>', {'p': [QVector3D(0, 0, 1)]}, {'p': [QVector3D(0, 0, 1)]}),
+    ('QList<QMap<QString,QList<QVector3D>>>', [{'p': []}, {}], [{'p': []}, {}]),
+    ('QList<qreal>', [1, 2.5], [1.0, 2.5]),
+    ('QMap<int,qreal>', {3: 1, 1: 2.5}, {1: 2.5, 3: 1.0}),
+    ('QVector<QPointF>', points((5, 6)), points((5, 6))),
+    ('QHash<long,QVector<QPointF>>', {7: points((1, 2))}, {7: points((1, 2))}),
+    ('QHash<QString,QHash<long,QVector<QPointF>>>', {'k': {7: []}}, {'k': {7: []}}),
+    ('QMap<int,int>', Sub({2: 20, 1: 10}), {1: 10, 2: 20}),
+    ('QList<QString>&', 'abc', ['a', 'b', 'c']),
+]
+
+
+@pytest.mark.parametrize('name, given, expected', CONVERTED)
+def test_round_trip(name, given, expected):
+    result = roundTrip(name, given)
+    assert result == expected
+    assert type(result) is type(expected)
+    if isinstance(expected, dict):
+        assert list(result) == list(expected)
+
+
+def test_a_set_comes_back_as_a_list_without_repeats():
+    result = roundTrip('QSet<long>', [3, 1, 3])
+    assert type(result) is list
+    assert sorted(result) == [1, 3]
+
+
+EMPTY = {
+    'list': ['QList<int>', 'QList<QString>&', 'QVector<QPointF>', 'QSet<long>', 'QList<QObject*>', 'QList<void*>'],
+    'dict': ['QMap<int,int>', 'QHash<long,QVector<QPointF>>', 'QMap<QString,QVariant>'],
+}
+
+
+@pytest.mark.parametrize('name', EMPTY['list'])
+@pytest.mark.parametrize('empty', [[], ()])
+def test_empty_sequences(name, empty):
+    assert roundTrip(name, empty) == []
+
+
+@pytest.mark.parametrize('name', EMPTY['dict'])
+def test_empty_dicts(name):
+    assert roundTrip(name, {}) == {}
+
+
+def generator():
+    yield 1
+
+
+REFUSED = [
+    ('QList<int>', {1: 2}),
+    ('QList<int>', [1, 'a']),
+    ('QList<int>', generator()),
+    ('QList<int>', 5),
+    ('QVector<QPointF>', [QPointF(), None]),
+    ('QSet<long>', {1, 3}),
+    ('QPair<long,long>', [4]),
+    ('QPair<long,long>', (4, 9, 1)),
+    ('QPair<long,long>', {4: 9}),
+    ('QMap<int,int>', [(1, 2)]),
+    ('QMap<int,int>', {1: 'x'}),
+    ('QMap<int,int>', {'x': 1}),
+    ('QHash<long,QVector<QPointF>>', {1: [QPointF(), 3]}),
+    ('QVector<QList<QPointF>>', [points((1, 1)), [1]]),
+    ('QList<QObject*>', [None]),
+    ('QList<QObject*>', [QObject(), 1]),
+    ('QList<void*>', [1]),
+]
+
+
+@pytest.mark.parametrize('name, value', REFUSED)
+def test_refused(name, value):
+    with pytest.raises(TypeError, match='the converter refuses'):
+        roundTrip(name, value)
+
+
+def test_both_names_of_the_object_list_reach_one_converter():
+    first, second = QObject(), trovaauto.TrovaInterface()
+    for name in ('QList<QObject*>', 'const QList<QObject*>&'):
+        result = roundTrip(name, [first, second, first])
+        assert result[0] is first and result[1] is second and result[2] is first
+
+
+def test_a_host_object_list_gives_one_object_per_native_object_and_none_for_null():
+    objects = trovaprobe.ProbeConverters.hostObjectList()
+    assert len(objects) == 3
+    assert type(objects[0]) is trovaauto.TrovaInterface
+    assert objects[1] is objects[0]
+    assert objects[2] is None
+
+
+def test_untyped_pointers_cross_as_opaque_pointers():
+    holder = trovaauto.objint(3)
+    (pointer,) = roundTrip('QList<void*>', [holder])
+    assert type(pointer).__name__ == 'VoidPtr'
+    assert int(pointer) != 0
+    assert roundTrip('QList<void*>', [pointer]) == [pointer]
+
+
+def test_value_elements_are_copies():
+    point = QPointF(1, 2)
+    (copy,) = roundTrip('QList<QPointF>', [point])
+    copy.setX(9)
+    assert point.x() == 1

@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""The post-generation step of the binding modules.
+
+Usage: postgen.py <generated module folder> --buckets N
+
+Run by the build on the sources that shiboken2 has just generated for one
+module. It mends, in every generated file at once, the places where the
+generator's code behaves differently from what the module promises to Python
+programs, and then folds the generated sources into N compilation units.
+
+Each mend matches the generator's exact output and counts what it changed; a
+site it should have changed but did not recognise stops the build with an
+error, so a generator upgrade cannot slip through unnoticed.
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+import zlib
+
+SUPPORT_INCLUDE = '#include <BindingErrors.h>\n'
+
+
+class MendError(Exception):
+    pass
+
+
+def mend_pure_virtual_errors(text):
+    """Pure virtuals without a Python override, called by the host.
+
+    The generated override raises NotImplementedError without the interpreter
+    lock: before taking it on the cached path, and right after releasing it on
+    the first call. From a host thread that crashes the process. The error now
+    goes through TrovaBinding::setPureVirtualError, which takes the lock. The
+    method wrapper that Python itself calls holds the lock and stays as it is.
+    """
+    raise_line = re.compile(
+        r'^(?P<indent>[ \t]*)PyErr_SetString\(PyExc_NotImplementedError, '
+        r'(?P<message>"pure virtual method \'[^\']*\' not implemented\.")\);$', re.M)
+    lines = text.split('\n')
+    count = 0
+    for index, line in enumerate(lines):
+        match = raise_line.match(line)
+        if not match:
+            continue
+        previous = lines[index - 1].strip()
+        if previous.startswith('if (Shiboken::Object::hasCppWrapper('):
+            continue
+        if not (re.fullmatch(r'if \(m_PyMethodCache\[\d+\]\) \{', previous)
+                or re.fullmatch(r'm_PyMethodCache\[\d+\] = true;', previous)):
+            raise MendError('unrecognised pure virtual error site: ' + line.strip())
+        lines[index] = '{}TrovaBinding::setPureVirtualError({});'.format(
+            match.group('indent'), match.group('message'))
+        count += 1
+    return '\n'.join(lines), count
+
+
+def mend_keyword_arguments(text):
+    """Keyword arguments of methods and constructors with defaulted parameters.
+
+    The module counts positional and keyword arguments together against the
+    parameter count ("too many arguments"), and a keyword that names no
+    defaulted parameter only counts: it is not an error. The generator counts
+    positional arguments only and raises AttributeError for such a keyword.
+    Both branches after that test also release the copied keyword dictionary
+    one time too many; the extra release goes. Constructors of QObject classes
+    hand the other keywords on as Qt properties and signals and have no count
+    test; only the extra release goes there.
+    """
+    count = 0
+
+    def count_keywords(match):
+        nonlocal count
+        count += 1
+        return '{}if (numArgs + (kwds ? PyDict_Size(kwds) : 0) > {}) {{'.format(
+            match.group('head'), match.group('limit'))
+
+    functions = re.split(r'(?=^static (?:PyObject \*|int\n)Sbk_)', text, flags=re.M)
+    mended = []
+    for function in functions:
+        signature = function.split(')', 1)[0]
+        if 'PyObject *kwds' in signature:
+            function = re.sub(
+                r'(?P<head>// invalid argument lengths\n[ \t]*)if \(numArgs > (?P<limit>\d+)\) \{',
+                count_keywords, function)
+        mended.append(function)
+    text = ''.join(mended)
+
+    unknown_keywords = re.compile(
+        r'\n[ \t]*if \(PyDict_Size\(kwds_dup\) > 0\) \{\n'
+        r'[ \t]*errInfo = kwds_dup\.release\(\);\n'
+        r'[ \t]*goto \w+;\n'
+        r'[ \t]*\} else \{\n'
+        r'[ \t]*Py_DECREF\(kwds_dup\);\n'
+        r'[ \t]*\}')
+    text, removed = unknown_keywords.subn('', text)
+    count += removed
+
+    qt_properties = re.compile(
+        r'(?P<keep>[ \t]*// fall through to handle extra keyword signals and properties\n'
+        r'[ \t]*\})'
+        r' else \{\n[ \t]*Py_DECREF\(kwds_dup\);\n[ \t]*\}')
+    text, kept = qt_properties.subn(r'\g<keep>', text)
+    count += kept
+
+    if 'Py_DECREF(kwds_dup)' in text:
+        raise MendError('unrecognised keyword dictionary release')
+    return text, count
+
+
+def mend_argument_errors(text):
+    """Every wrong-arguments error goes through the module's own function."""
+    text, count = re.subn(r'\bShiboken::setErrorAboutWrongArguments\(',
+                          'TrovaBinding::setErrorAboutWrongArguments(', text)
+    return text, count
+
+
+CONTAINER_TYPE = re.compile(r'(?:::)?(?:QList|QVector|QMap|QMultiMap|QHash|QMultiHash|QSet|QPair|QLinkedList'
+                            r'|QQueue|QStack|QStringList|QByteArrayList|std::\w+)\b')
+
+
+def mend_attribute_setters(text):
+    """Attribute setters of holders and value types.
+
+    A setter reports failure by returning -1. The generated setter returned 0
+    after a failed validity check or a failed conversion, so Python saw a
+    success with an exception set (SystemError). It also converted into the
+    field itself, and the container conversions only append or insert, so
+    assigning a list or a dict to a container attribute kept the old elements.
+    Every setter now converts into a local value (a new, empty container for
+    container types), and stores it only when the conversion succeeded.
+    """
+    setter_start = re.compile(r'(static int Sbk_\w+_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
+                              r'[ \t]*if \(!Shiboken::Object::isValid\(self\)\)\n[ \t]*)return 0;')
+    text, count = setter_start.subn(r'\1return -1;', text)
+
+    copied = re.compile(r'^(?P<indent>[ \t]*)(?P<type>[^\n]+?) cppOut_local = cppSelf->(?P<field>\w+);\n'
+                        r'(?P=indent)pythonToCpp\(pyIn, &cppOut_local\);\n'
+                        r'(?P=indent)cppSelf->(?P=field) = cppOut_local;$', re.M)
+    in_place = re.compile(r'^(?P<indent>[ \t]*)(?P<type>[^\n]+?)& cppOut_ptr = cppSelf->(?P<field>\w+);\n'
+                          r'(?P=indent)pythonToCpp\(pyIn, &cppOut_ptr\);$', re.M)
+
+    def store_on_success(match):
+        indent, field = match.group('indent'), match.group('field')
+        value_type = match.group('type').rstrip()
+        if CONTAINER_TYPE.match(value_type):
+            local = '{}{} cppOut_local;'.format(indent, value_type)
+        else:
+            local = '{}{} cppOut_local(cppSelf->{});'.format(indent, value_type, field)
+        return '\n'.join((local,
+                          '{}pythonToCpp(pyIn, &cppOut_local);'.format(indent),
+                          '{}if (PyErr_Occurred())'.format(indent),
+                          '{}    return -1;'.format(indent),
+                          '{}cppSelf->{} = std::move(cppOut_local);'.format(indent, field)))
+
+    for pattern in (copied, in_place):
+        text, stored = pattern.subn(store_on_success, text)
+        count += stored
+    if re.search(r'cppOut_ptr = cppSelf->|^[ \t]*cppSelf->\w+ = cppOut_local;$', text, re.M):
+        raise MendError('unrecognised attribute setter')
+    if re.search(r'_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n[^\n]*\n[ \t]*return 0;', text):
+        raise MendError('unrecognised attribute setter validity check')
+    return text, count
+
+
+MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
+         mend_attribute_setters)
+
+
+def add_support_include(text, module):
+    marker = '#include "{}_python.h"\n'.format(module)
+    if marker not in text:
+        raise MendError('no module include to put the support include after')
+    return text.replace(marker, marker + SUPPORT_INCLUDE, 1)
+
+
+# File-scope helpers that every generated source defines again under the same
+# name; each file gets its own name for them inside a shared compilation unit.
+FILE_LOCAL_NAMES = ('typeNameOf', 'mi_offsets')
+
+
+def write_if_changed(path, text):
+    if not path.exists() or path.read_text() != text:
+        path.write_text(text)
+
+
+def write_buckets(folder, module, bucket_count):
+    """Folds the generated sources into bucket_count compilation units.
+
+    The generated sources share most of their (heavy) includes, so compiling
+    them together saves most of the build time. A source keeps its bucket
+    while it exists (chosen by a hash of its name), so adding a type changes
+    one bucket only.
+    """
+    buckets = [[] for _ in range(bucket_count)]
+    for source in sorted(folder.glob('*_wrapper.cpp')):
+        buckets[zlib.crc32(source.name.encode()) % bucket_count].append(source.name)
+    for number, sources in enumerate(buckets, start=1):
+        lines = ['// Generated by postgen.py: the sources of one compilation unit.\n']
+        for index, source in enumerate(sources):
+            local = '_{}_{}'.format(number, index)
+            lines += ['#define {0} {0}{1}\n'.format(name, local) for name in FILE_LOCAL_NAMES]
+            lines.append('#include "{}"\n'.format(source))
+            lines += ['#undef {}\n'.format(name) for name in FILE_LOCAL_NAMES]
+        write_if_changed(folder / '{}_bucket_{}.cpp'.format(module, number), ''.join(lines))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('folder', type=pathlib.Path)
+    parser.add_argument('--buckets', type=int, default=8)
+    options = parser.parse_args()
+    module = options.folder.name
+    totals = dict.fromkeys((mend.__name__ for mend in MENDS), 0)
+    try:
+        for source in sorted(options.folder.glob('*_wrapper.cpp')):
+            text = source.read_text()
+            for mend in MENDS:
+                text, count = mend(text)
+                totals[mend.__name__] += count
+            source.write_text(add_support_include(text, module))
+    except MendError as error:
+        sys.exit('postgen.py: {}: {}: the generator no longer writes what this step expects'.format(
+            source, error))
+    write_buckets(options.folder, module, options.buckets)
+    summary = ', '.join('{} {}'.format(name[len('mend_'):], count) for name, count in totals.items())
+    (options.folder / 'postgen.log').write_text(summary + '\n')
+
+
+if __name__ == '__main__':
+    main()
