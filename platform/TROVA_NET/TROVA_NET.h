@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "TrovaNetGlobal.h"
 
 #include <memory>
-
-#if defined(TROVA_NET_LIBRARY)
-#define TROVA_NET_EXPORT Q_DECL_EXPORT
-#else
-#define TROVA_NET_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace spdlog { class logger; }
 

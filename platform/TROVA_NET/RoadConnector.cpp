@@ -1,0 +1,53 @@
+#include "RoadConnector.h"
+
+#include "OwnedObjects.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+
+#include <algorithm>
+
+namespace TROVA_NET {
+
+namespace {
+constexpr qreal DefaultSpeedLimit = 40;
+} // namespace
+
+RoadConnector::RoadConnector(qint64 id, RoadLink *fromLink, RoadLink *toLink)
+    : RoadSection(id, DefaultSpeedLimit)
+    , mFromLink(fromLink)
+    , mToLink(toLink)
+{
+}
+
+RoadConnector::~RoadConnector() = default;
+
+QVector<RoadLaneConnector *> RoadConnector::laneConnectors() const
+{
+    return rawPointers(mLaneConnectors);
+}
+
+qreal RoadConnector::length() const
+{
+    if (mLaneConnectors.empty())
+        return 0;
+    qreal total = 0;
+    for (const auto &laneConnector : mLaneConnectors)
+        total += laneConnector->length();
+    return total / qreal(mLaneConnectors.size());
+}
+
+RoadLaneConnector *RoadConnector::appendLaneConnector(qint64 id, RoadLane *fromLane, RoadLane *toLane)
+{
+    // Kept in id order, like every list of the model.
+    const auto place = std::lower_bound(mLaneConnectors.begin(), mLaneConnectors.end(), id,
+                                        [](const auto &existing, qint64 newId) { return existing->id() < newId; });
+    return mLaneConnectors.insert(place, std::make_unique<RoadLaneConnector>(id, this, fromLane, toLane))->get();
+}
+
+bool operator==(const RoadConnector &a, const RoadConnector &b)
+{
+    return a.sameSection(b) && a.fromLink()->id() == b.fromLink()->id() && a.toLink()->id() == b.toLink()->id()
+        && samePointees(a.laneConnectors(), b.laneConnectors());
+}
+
+} // namespace TROVA_NET

@@ -1,0 +1,146 @@
+#include "RoadGeometry.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TROVA_NET {
+namespace RoadGeometry {
+namespace {
+
+constexpr int CurveSegments = 16;
+// Beyond this the mitre of a sharp turn would shoot far off the road.
+constexpr qreal MaxMitreScale = 4.0;
+
+QPointF unitDirection(QPointF from, QPointF to)
+{
+    const QPointF d = to - from;
+    const qreal n = std::hypot(d.x(), d.y());
+    return n > 0 ? d / n : QPointF();
+}
+
+QPointF rightNormal(QPointF direction)
+{
+    return {-direction.y(), direction.x()};
+}
+
+qreal dot(QPointF a, QPointF b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+bool isZero(QPointF p)
+{
+    return p.x() == 0 && p.y() == 0;
+}
+
+// The unit direction in which a vertex moves sideways, scaled so that the
+// segments on both sides keep their distance from the original line.
+QPointF vertexShift(const QVector<QPointF> &line, int i)
+{
+    const QPointF before = i > 0 ? rightNormal(unitDirection(line[i - 1], line[i])) : QPointF();
+    const QPointF after = i + 1 < line.size() ? rightNormal(unitDirection(line[i], line[i + 1])) : QPointF();
+    if (isZero(before))
+        return after;
+    if (isZero(after))
+        return before;
+    const QPointF sum = before + after;
+    const qreal n = std::hypot(sum.x(), sum.y());
+    if (n < 1e-9)
+        return after;
+    const QPointF mitre = sum / n;
+    return mitre * std::min(1.0 / dot(mitre, after), MaxMitreScale);
+}
+
+} // namespace
+
+qreal length(const QVector<QPointF> &line)
+{
+    qreal total = 0;
+    for (int i = 1; i < line.size(); ++i)
+        total += QLineF(line[i - 1], line[i]).length();
+    return total;
+}
+
+QVector<QPointF> offset(const QVector<QPointF> &line, qreal startOffset, qreal endOffset)
+{
+    const qreal total = length(line);
+    QVector<QPointF> result;
+    result.reserve(line.size());
+    qreal travelled = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        if (i > 0)
+            travelled += QLineF(line[i - 1], line[i]).length();
+        const qreal t = total > 0 ? travelled / total : 0;
+        const qreal distance = startOffset + (endOffset - startOffset) * t;
+        result.append(line[i] + vertexShift(line, i) * distance);
+    }
+    return result;
+}
+
+QPointF pointAt(const QVector<QPointF> &line, qreal distance)
+{
+    if (line.isEmpty())
+        return {};
+    qreal left = std::max<qreal>(distance, 0);
+    for (int i = 1; i < line.size(); ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        const qreal segmentLength = segment.length();
+        if (left <= segmentLength && segmentLength > 0)
+            return segment.pointAt(left / segmentLength);
+        left -= segmentLength;
+    }
+    return line.last();
+}
+
+QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth)
+{
+    QPolygonF polygon(offset(centerLine, -startWidth / 2, -endWidth / 2));
+    const QVector<QPointF> right = offset(centerLine, startWidth / 2, endWidth / 2);
+    std::copy(right.rbegin(), right.rend(), std::back_inserter(polygon));
+    return polygon;
+}
+
+QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection)
+{
+    const qreal reach = QLineF(from, to).length() / 3;
+    const QPointF c1 = from + fromDirection * reach;
+    const QPointF c2 = to - toDirection * reach;
+    QVector<QPointF> curve;
+    curve.reserve(CurveSegments + 1);
+    for (int i = 0; i <= CurveSegments; ++i) {
+        const qreal t = qreal(i) / CurveSegments;
+        const qreal u = 1 - t;
+        curve.append(from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t));
+    }
+    return curve;
+}
+
+QPointF startDirection(const QVector<QPointF> &line)
+{
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF d = unitDirection(line[i - 1], line[i]);
+        if (!isZero(d))
+            return d;
+    }
+    return {};
+}
+
+QPointF endDirection(const QVector<QPointF> &line)
+{
+    for (int i = line.size() - 1; i > 0; --i) {
+        const QPointF d = unitDirection(line[i - 1], line[i]);
+        if (!isZero(d))
+            return d;
+    }
+    return {};
+}
+
+bool isFinite(QPointF point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+} // namespace RoadGeometry
+} // namespace TROVA_NET

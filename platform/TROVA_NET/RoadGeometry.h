@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TrovaNetGlobal.h"
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QVector>
+
+namespace TROVA_NET {
+
+// Polyline helpers shared by the model and by whoever draws it. Points are
+// in metres in the scene's frame: x to the right, y downwards, so "right of
+// the direction of travel" turns clockwise on screen.
+namespace RoadGeometry {
+
+TROVA_NET_EXPORT qreal length(const QVector<QPointF> &line);
+
+// The line moved sideways, to the right of its direction for a positive
+// offset. The offset runs linearly from startOffset to endOffset along the
+// line; corners keep the lanes parallel (mitred, with a limit at sharp turns).
+TROVA_NET_EXPORT QVector<QPointF> offset(const QVector<QPointF> &line, qreal startOffset, qreal endOffset);
+
+// The point at that distance from the line's start, clamped to its ends.
+TROVA_NET_EXPORT QPointF pointAt(const QVector<QPointF> &line, qreal distance);
+
+// A band of the given widths around a center line: its left edge, then its
+// right edge backwards.
+TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
+
+// A curve that leaves `from` along `fromDirection` and arrives at `to` along
+// `toDirection` (a cubic Bezier curve, sampled).
+TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection);
+
+// Unit directions of a line's first and last non-degenerate segments.
+TROVA_NET_EXPORT QPointF startDirection(const QVector<QPointF> &line);
+TROVA_NET_EXPORT QPointF endDirection(const QVector<QPointF> &line);
+
+TROVA_NET_EXPORT bool isFinite(QPointF point);
+
+} // namespace RoadGeometry
+} // namespace TROVA_NET

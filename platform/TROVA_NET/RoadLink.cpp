@@ -1,0 +1,78 @@
+#include "RoadLink.h"
+
+#include "OwnedObjects.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+
+namespace TROVA_NET {
+
+namespace {
+constexpr qreal DefaultSpeedLimit = 60;
+} // namespace
+
+RoadLink::RoadLink(qint64 id)
+    : RoadSection(id, DefaultSpeedLimit)
+{
+}
+
+RoadLink::~RoadLink() = default;
+
+QVector<RoadLane *> RoadLink::lanes() const
+{
+    return rawPointers(mLanes);
+}
+
+qreal RoadLink::width() const
+{
+    qreal total = 0;
+    for (const auto &lane : mLanes)
+        total += lane->width();
+    return total;
+}
+
+qreal RoadLink::length() const
+{
+    return RoadGeometry::length(mCenterLine);
+}
+
+QVector<QPointF> RoadLink::leftEdge() const
+{
+    const qreal half = width() / 2;
+    return RoadGeometry::offset(mCenterLine, -half, -half);
+}
+
+QVector<QPointF> RoadLink::rightEdge() const
+{
+    const qreal half = width() / 2;
+    return RoadGeometry::offset(mCenterLine, half, half);
+}
+
+QPolygonF RoadLink::polygon() const
+{
+    const qreal w = width();
+    return RoadGeometry::band(mCenterLine, w, w);
+}
+
+qreal RoadLink::laneCenterOffset(int number) const
+{
+    qreal offset = width() / 2;
+    for (int i = 0; i < number && i < laneCount(); ++i)
+        offset -= mLanes[size_t(i)]->width();
+    if (number >= 0 && number < laneCount())
+        offset -= mLanes[size_t(number)]->width() / 2;
+    return offset;
+}
+
+RoadLane *RoadLink::appendLane(qint64 laneId)
+{
+    mLanes.push_back(std::make_unique<RoadLane>(laneId, this));
+    return mLanes.back().get();
+}
+
+bool operator==(const RoadLink &a, const RoadLink &b)
+{
+    return a.sameSection(b) && a.linkType() == b.linkType() && a.centerLine() == b.centerLine()
+        && samePointees(a.lanes(), b.lanes());
+}
+
+} // namespace TROVA_NET

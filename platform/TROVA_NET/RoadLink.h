@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RoadSection.h"
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace TROVA_NET {
+
+class RoadLane;
+
+// A road section: a center line in metres, travelled from its first point to
+// its last, with lanes side by side across it (see RoadLane for their
+// order). The center line runs down the middle of all lanes together.
+class TROVA_NET_EXPORT RoadLink : public RoadSection
+{
+public:
+    explicit RoadLink(qint64 id);
+    ~RoadLink();
+    RoadLink(const RoadLink &) = delete;
+    RoadLink &operator=(const RoadLink &) = delete;
+
+    QString linkType() const { return mLinkType; }
+    void setLinkType(const QString &type) { mLinkType = type; }
+
+    QVector<QPointF> centerLine() const { return mCenterLine; }
+    void setCenterLine(const QVector<QPointF> &points) { mCenterLine = points; }
+
+    QVector<RoadLane *> lanes() const;
+    int laneCount() const { return int(mLanes.size()); }
+
+    qreal width() const;
+    qreal length() const;
+    QVector<QPointF> leftEdge() const;
+    QVector<QPointF> rightEdge() const;
+    QPolygonF polygon() const;
+    // How far the center of lane `number` lies to the right of the center line.
+    qreal laneCenterOffset(int number) const;
+
+private:
+    friend class RoadNet;
+    friend bool operator==(const RoadLink &a, const RoadLink &b);
+    RoadLane *appendLane(qint64 laneId);
+
+    QString mLinkType;
+    QVector<QPointF> mCenterLine;
+    std::vector<std::unique_ptr<RoadLane>> mLanes;
+};
+
+// Same id, attributes, geometry and lanes.
+TROVA_NET_EXPORT bool operator==(const RoadLink &a, const RoadLink &b);
+
+} // namespace TROVA_NET

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "TrovaNetGlobal.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <memory>
+
+namespace TROVA_NET {
+
+class RoadConnector;
+class RoadLane;
+class RoadLaneConnector;
+class RoadLink;
+class RoadSignalLamp;
+
+// The road network: its attributes and the objects it owns. Coordinates are
+// metres in the scene's frame (x to the right, y downwards); one scene unit
+// is one metre. Every kind of object has its own ids, above 0, kept across
+// saving and loading; lists come in id order.
+//
+// The add functions take the id to give (0 for the next free one) and the
+// ids of the objects the new one refers to. They return null, with the
+// reason in `error`, when the id is taken or a reference is unknown, so the
+// network never points at anything it does not hold. Values (geometry,
+// widths, speeds) are not checked as they are set: check() does that, and
+// the file functions call it.
+class TROVA_NET_EXPORT RoadNet
+{
+    Q_DECLARE_TR_FUNCTIONS(RoadNet)
+
+public:
+    RoadNet();
+    ~RoadNet();
+    RoadNet(const RoadNet &) = delete;
+    RoadNet &operator=(const RoadNet &) = delete;
+    // A moved-from network may only be assigned to or destroyed.
+    RoadNet(RoadNet &&other) noexcept;
+    RoadNet &operator=(RoadNet &&other) noexcept;
+
+    QString name() const { return mName; }
+    void setName(const QString &name) { mName = name; }
+    // The file it was loaded from or last saved to; not part of the content.
+    QString filePath() const { return mFilePath; }
+    void setFilePath(const QString &path) { mFilePath = path; }
+    QString sourceType() const { return mSourceType; }
+    void setSourceType(const QString &type) { mSourceType = type; }
+    QPointF centerPoint() const { return mCenterPoint; }
+    void setCenterPoint(QPointF point) { mCenterPoint = point; }
+    QString backgroundUrl() const { return mBackgroundUrl; }
+    void setBackgroundUrl(const QString &url) { mBackgroundUrl = url; }
+    QJsonObject otherAttrs() const { return mOtherAttrs; }
+    void setOtherAttrs(const QJsonObject &attrs) { mOtherAttrs = attrs; }
+
+    RoadLink *addLink(const QVector<QPointF> &centerLine, qint64 id = 0, QString *error = nullptr);
+    // Adds a lane on the link's left side.
+    RoadLane *addLane(qint64 linkId, qreal width, qint64 id = 0, QString *error = nullptr);
+    RoadConnector *addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 id = 0, QString *error = nullptr);
+    // The lanes must lie on the connector's from-link and to-link.
+    RoadLaneConnector *addLaneConnector(qint64 connectorId, qint64 fromLaneId, qint64 toLaneId, qint64 id = 0,
+                                        QString *error = nullptr);
+    RoadSignalLamp *addSignalLampOnLane(qint64 laneId, qreal distance, qint64 id = 0, QString *error = nullptr);
+    RoadSignalLamp *addSignalLampOnLaneConnector(qint64 laneConnectorId, qreal distance, qint64 id = 0,
+                                                 QString *error = nullptr);
+
+    QVector<RoadLink *> links() const;
+    QVector<RoadConnector *> connectors() const;
+    QVector<RoadSignalLamp *> signalLamps() const;
+
+    // Null when there is no such object.
+    RoadLink *link(qint64 id) const;
+    RoadLane *lane(qint64 id) const;
+    RoadConnector *connector(qint64 id) const;
+    RoadLaneConnector *laneConnector(qint64 id) const;
+    RoadSignalLamp *signalLamp(qint64 id) const;
+
+    int linkCount() const { return int(mLinks.size()); }
+    int laneCount() const { return mLanes.size(); }
+    int connectorCount() const { return int(mConnectors.size()); }
+    int laneConnectorCount() const { return mLaneConnectors.size(); }
+    int signalLampCount() const { return int(mSignalLamps.size()); }
+
+    // Everything the roads cover, lane widths included; a null rectangle
+    // when there are none.
+    QRectF roadBounds() const;
+
+    // Whether every value is usable: finite numbers, center lines of at
+    // least two distinct points, at least one lane per link, widths above 0,
+    // speeds and distances not below 0. The first fault goes to `error`.
+    bool check(QString *error = nullptr) const;
+
+private:
+    template <typename T>
+    using Owned = std::map<qint64, std::unique_ptr<T>>;
+
+    RoadSignalLamp *addSignalLamp(RoadLane *lane, RoadLaneConnector *laneConnector, qreal distance, qint64 id);
+
+    QString mName;
+    QString mFilePath;
+    QString mSourceType = QStringLiteral("Corvex");
+    QPointF mCenterPoint;
+    QString mBackgroundUrl;
+    QJsonObject mOtherAttrs;
+
+    Owned<RoadLink> mLinks;
+    Owned<RoadConnector> mConnectors;
+    Owned<RoadSignalLamp> mSignalLamps;
+    // Lanes and lane connectors are owned by their link and connector.
+    QHash<qint64, RoadLane *> mLanes;
+    QHash<qint64, RoadLaneConnector *> mLaneConnectors;
+
+    qint64 mNextLinkId = 1;
+    qint64 mNextLaneId = 1;
+    qint64 mNextConnectorId = 1;
+    qint64 mNextLaneConnectorId = 1;
+    qint64 mNextSignalLampId = 1;
+};
+
+// Same attributes and objects; the file path is not compared.
+TROVA_NET_EXPORT bool operator==(const RoadNet &a, const RoadNet &b);
+TROVA_NET_EXPORT bool operator!=(const RoadNet &a, const RoadNet &b);
+
+} // namespace TROVA_NET

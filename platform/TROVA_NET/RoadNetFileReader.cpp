@@ -1,0 +1,281 @@
+#include "RoadNetFileReader.h"
+
+#include "RoadConnector.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadSignalLamp.h"
+#include "SqlRowReader.h"
+#include "SqliteConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace TROVA_NET {
+namespace {
+
+const QByteArray SqliteHeader("SQLite format 3\0", 16);
+
+bool fail(QString *error, const QString &text)
+{
+    *error = text;
+    return false;
+}
+
+// The network being read is thrown away on any fault, so values may go
+// straight into it.
+void readSection(SqlRowReader &row, RoadSection &section)
+{
+    section.setName(row.text("name"));
+    section.setSpeedLimit(row.number("speed_limit_kmh"));
+    section.setMinSpeed(row.number("min_speed_kmh"));
+    section.setOtherAttrs(row.jsonObject("other_attrs"));
+}
+
+} // namespace
+
+RoadNetFileReader::RoadNetFileReader(const QString &path)
+    : mPath(QFileInfo(path).absoluteFilePath())
+{
+}
+
+bool RoadNetFileReader::read(RoadNet &net, QString *error)
+{
+    if (!checkFile(error))
+        return false;
+    SqliteConnection connection(mPath, SqliteConnection::Mode::ReadOnly);
+    QString reason;
+    if (!connection.open(&reason))
+        return fail(error, unreadable(reason));
+    RoadNet loaded;
+    if (!checkMeta(connection.database(), error) || !readContent(connection.database(), loaded, error))
+        return false;
+    if (!loaded.check(&reason))
+        return fail(error, damaged(reason));
+    loaded.setFilePath(mPath);
+    net = std::move(loaded);
+    return true;
+}
+
+bool RoadNetFileReader::checkFile(QString *error) const
+{
+    const QFileInfo info(mPath);
+    if (!info.exists())
+        return fail(error, tr("The file \"%1\" does not exist.").arg(mPath));
+    if (info.isDir())
+        return fail(error, tr("\"%1\" is a folder, not a network file.").arg(mPath));
+    QFile file(mPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, tr("The file \"%1\" cannot be read: %2").arg(mPath, file.errorString()));
+    if (file.read(SqliteHeader.size()) != SqliteHeader)
+        return fail(error, tr("The file \"%1\" is not a TROVA road network: it is not an SQLite database.").arg(mPath));
+    return true;
+}
+
+bool RoadNetFileReader::checkMeta(QSqlDatabase database, QString *error) const
+{
+    QSqlQuery query(database);
+    if (!query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?")))
+        return fail(error, unreadable(query.lastError().text()));
+    query.addBindValue(QStringLiteral("meta"));
+    if (!query.exec() || !query.next())
+        return fail(error, unreadable(query.lastError().text()));
+    if (query.value(0).toInt() == 0)
+        return fail(error, tr("The file \"%1\" is not a TROVA road network: it has no meta table.").arg(mPath));
+
+    QHash<QString, QVariant> meta;
+    if (!query.exec(QStringLiteral("SELECT key, value FROM meta")))
+        return fail(error, unreadable(query.lastError().text()));
+    while (query.next())
+        meta.insert(query.value(0).toString(), query.value(1));
+
+    const QString format = meta.value(QStringLiteral("format")).toString();
+    if (format != RoadNetFile::formatName())
+        return fail(error, tr("The file \"%1\" is not a TROVA road network: its meta table gives the format \"%2\".")
+                               .arg(mPath, format));
+    const QString versionText = meta.value(QStringLiteral("schema_version")).toString();
+    bool isNumber = false;
+    const int version = versionText.toInt(&isNumber);
+    if (!isNumber || version < 1)
+        return fail(error, tr("The file \"%1\" has an unknown schema version \"%2\".").arg(mPath, versionText));
+    if (version > RoadNetFile::SchemaVersion)
+        return fail(error, tr("The file \"%1\" has schema version %2, from a newer version of the program; "
+                              "this one reads up to version %3.")
+                               .arg(mPath).arg(version).arg(RoadNetFile::SchemaVersion));
+    return true;
+}
+
+bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return readAttributes(database, net, error) && readLinks(database, net, error) && readLanes(database, net, error)
+        && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
+        && readSignalLamps(database, net, error);
+}
+
+bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    int rows = 0;
+    const bool read = forEachRow(
+        database, QStringLiteral("network"),
+        QStringLiteral("SELECT name, source_type, center_x, center_y, background_url, other_attrs FROM network"),
+        [&](SqlRowReader &row, QString *) {
+            ++rows;
+            net.setName(row.text("name"));
+            net.setSourceType(row.text("source_type"));
+            net.setCenterPoint(QPointF(row.number("center_x"), row.number("center_y")));
+            net.setBackgroundUrl(row.text("background_url"));
+            net.setOtherAttrs(row.jsonObject("other_attrs"));
+            return row.ok();
+        },
+        error);
+    if (read && rows != 1)
+        return fail(error, damaged(tr("the network table has %1 rows instead of one.").arg(rows)));
+    return read;
+}
+
+bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QHash<qint64, QVector<QPointF>> centerLines;
+    const bool pointsRead = forEachRow(
+        database, QStringLiteral("link_point"),
+        QStringLiteral("SELECT link_id, x, y FROM link_point ORDER BY link_id, seq"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 linkId = row.id("link_id");
+            const QPointF point(row.number("x"), row.number("y"));
+            centerLines[linkId].append(point);
+            return row.ok();
+        },
+        error);
+    if (!pointsRead)
+        return false;
+
+    const bool linksRead = forEachRow(
+        database, QStringLiteral("link"),
+        QStringLiteral("SELECT id, name, speed_limit_kmh, min_speed_kmh, other_attrs, link_type FROM link ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("id");
+            RoadLink *link = row.ok() ? net.addLink(centerLines.take(id), id, reason) : nullptr;
+            if (link) {
+                readSection(row, *link);
+                link->setLinkType(row.text("link_type"));
+            }
+            return link && row.ok();
+        },
+        error);
+    if (!linksRead)
+        return false;
+    if (!centerLines.isEmpty())
+        return fail(error, damaged(tr("the link_point table has points of the unknown link %1.")
+                                       .arg(centerLines.keys().first())));
+    return true;
+}
+
+bool RoadNetFileReader::readLanes(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("lane"),
+        QStringLiteral("SELECT id, link_id, width, action_type, emergency FROM lane ORDER BY link_id, number, id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("id");
+            const qint64 linkId = row.id("link_id");
+            const qreal width = row.number("width");
+            RoadLane *lane = row.ok() ? net.addLane(linkId, width, id, reason) : nullptr;
+            if (lane) {
+                lane->setActionType(row.text("action_type"));
+                lane->setEmergencyLane(row.wholeNumber("emergency") != 0);
+            }
+            return lane && row.ok();
+        },
+        error);
+}
+
+bool RoadNetFileReader::readConnectors(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("connector"),
+        QStringLiteral("SELECT id, name, speed_limit_kmh, min_speed_kmh, other_attrs, from_link_id, to_link_id"
+                       " FROM connector ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("id");
+            const qint64 fromLinkId = row.id("from_link_id");
+            const qint64 toLinkId = row.id("to_link_id");
+            RoadConnector *connector = row.ok() ? net.addConnector(fromLinkId, toLinkId, id, reason) : nullptr;
+            if (connector)
+                readSection(row, *connector);
+            return connector && row.ok();
+        },
+        error);
+}
+
+bool RoadNetFileReader::readLaneConnectors(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("lane_connector"),
+        QStringLiteral("SELECT id, connector_id, from_lane_id, to_lane_id FROM lane_connector ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("id");
+            const qint64 connectorId = row.id("connector_id");
+            const qint64 fromLaneId = row.id("from_lane_id");
+            const qint64 toLaneId = row.id("to_lane_id");
+            return row.ok() && net.addLaneConnector(connectorId, fromLaneId, toLaneId, id, reason);
+        },
+        error);
+}
+
+bool RoadNetFileReader::readSignalLamps(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("signal_lamp"),
+        QStringLiteral("SELECT id, name, lane_id, lane_connector_id, distance FROM signal_lamp ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("id");
+            const QString name = row.text("name");
+            const qint64 laneId = row.optionalId("lane_id");
+            const qint64 laneConnectorId = row.optionalId("lane_connector_id");
+            const qreal distance = row.number("distance");
+            if (!row.ok())
+                return false;
+            if ((laneId == 0) == (laneConnectorId == 0))
+                return fail(reason, tr("Signal lamp %1 must stand on either a lane or a lane connector.").arg(id));
+            RoadSignalLamp *lamp = laneId ? net.addSignalLampOnLane(laneId, distance, id, reason)
+                                          : net.addSignalLampOnLaneConnector(laneConnectorId, distance, id, reason);
+            if (lamp)
+                lamp->setName(name);
+            return lamp != nullptr;
+        },
+        error);
+}
+
+bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, const QString &sql,
+                                   const RowHandler &handle, QString *error) const
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        return fail(error, unreadable(query.lastError().text()));
+    while (query.next()) {
+        SqlRowReader row(query, table);
+        QString reason;
+        if (!handle(row, &reason))
+            return fail(error, damaged(row.ok() ? reason : row.fault()));
+    }
+    if (query.lastError().isValid())
+        return fail(error, unreadable(query.lastError().text()));
+    return true;
+}
+
+QString RoadNetFileReader::damaged(const QString &reason) const
+{
+    return tr("The network in \"%1\" is damaged: %2").arg(mPath, reason);
+}
+
+QString RoadNetFileReader::unreadable(const QString &reason) const
+{
+    return tr("Cannot read \"%1\": %2").arg(mPath, reason);
+}
+
+} // namespace TROVA_NET

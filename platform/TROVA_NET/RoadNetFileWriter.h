@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace TROVA_NET {
+
+class RoadNet;
+
+// Writes one network to one file for RoadNetFile::save.
+class RoadNetFileWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(RoadNetFileWriter)
+
+public:
+    RoadNetFileWriter(const RoadNet &net, const QString &path);
+    bool write(QString *error);
+
+private:
+    bool writeDatabase(const QString &databasePath, QString *reason) const;
+    bool writeRows(QSqlDatabase database, QString *reason) const;
+    bool replaceTarget(const QString &finishedPath, QString *reason) const;
+
+    const RoadNet &mNet;
+    QString mPath;
+};
+
+} // namespace TROVA_NET

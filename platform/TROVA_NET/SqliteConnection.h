@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace TROVA_NET {
+
+// A QSQLITE connection under a name of its own, so that any number of them
+// can be open at once; closed and removed when it goes out of scope. Every
+// query on it must be gone by then.
+class SqliteConnection
+{
+    Q_DECLARE_TR_FUNCTIONS(SqliteConnection)
+
+public:
+    enum class Mode { ReadOnly, ReadWrite };
+
+    SqliteConnection(const QString &path, Mode mode);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // False, with the driver's reason, when the database cannot be opened.
+    bool open(QString *error);
+    QSqlDatabase database() const { return mDatabase; }
+
+private:
+    QString mName;
+    QSqlDatabase mDatabase;
+};
+
+} // namespace TROVA_NET

@@ -1,0 +1,369 @@
+#include "RoadConnector.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace TROVA_NET;
+
+using NetChange = std::function<void(RoadNet &)>;
+using NetAddition = std::function<bool(RoadNet &, QString *)>;
+Q_DECLARE_METATYPE(NetChange)
+Q_DECLARE_METATYPE(NetAddition)
+
+namespace {
+
+constexpr qreal NaN = std::numeric_limits<qreal>::quiet_NaN();
+constexpr qreal Inf = std::numeric_limits<qreal>::infinity();
+
+RoadNet sample(const QString &kind)
+{
+    RoadNet net;
+    if (!kind.isEmpty())
+        RoadNetSamples::build(kind, net);
+    return net;
+}
+
+RoadLink *addLink(RoadNet &net, const QVector<QPointF> &centerLine, const QVector<qreal> &laneWidths)
+{
+    RoadLink *link = net.addLink(centerLine);
+    for (qreal width : laneWidths)
+        net.addLane(link->id(), width);
+    return link;
+}
+
+// Two links in a row with a gap of 10 m, joined lane by lane.
+RoadNet twoLinksInARow()
+{
+    RoadNet net;
+    addLink(net, {{0, 0}, {100, 0}}, {3.5, 3.5});
+    addLink(net, {{110, 0}, {200, 0}}, {3.5, 3.5});
+    net.addConnector(1, 2);
+    net.addLaneConnector(1, 1, 3);
+    net.addLaneConnector(1, 2, 4);
+    return net;
+}
+
+bool closeTo(qreal a, qreal b)
+{
+    return std::abs(a - b) < 1e-6;
+}
+
+bool closeTo(const QVector<QPointF> &a, const QVector<QPointF> &b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](QPointF p, QPointF q) { return closeTo(p.x(), q.x()) && closeTo(p.y(), q.y()); });
+}
+
+} // namespace
+
+class TestRoadNet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void derivedValues_data();
+    void derivedValues();
+    void laneCenterLines_data();
+    void laneCenterLines();
+    void laneConnectorJoinsItsLanes();
+    void signalLampPositions();
+    void idsAreGivenInOrder();
+    void refusedAdditions_data();
+    void refusedAdditions();
+    void check_data();
+    void check();
+    void equality_data();
+    void equality();
+};
+
+void TestRoadNet::derivedValues_data()
+{
+    QTest::addColumn<NetChange>("build");
+    QTest::addColumn<QVector<int>>("counts"); // links, lanes, connectors, lane connectors, signal lamps
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<qreal>("firstLinkLength");
+
+    const auto kind = [](const QString &name) { return NetChange([name](RoadNet &net) { net = sample(name); }); };
+    QTest::newRow("empty") << NetChange([](RoadNet &) {}) << QVector<int>{0, 0, 0, 0, 0} << QRectF() << 0.0;
+    QTest::newRow("bend, one lane of 4 m")
+        << NetChange([](RoadNet &net) { addLink(net, {{0, 0}, {30, 0}, {30, 40}}, {4}); })
+        << QVector<int>{1, 1, 0, 0, 0} << QRectF(0, -2, 32, 42) << 70.0;
+    QTest::newRow("two links in a row") << NetChange([](RoadNet &net) { net = twoLinksInARow(); })
+                                        << QVector<int>{2, 4, 1, 2, 0} << QRectF(0, -3.5, 200, 7) << 100.0;
+    QTest::newRow("straight") << kind("straight") << QVector<int>{1, 2, 0, 0, 0} << QRectF(0, -3.5, 200, 7) << 200.0;
+    QTest::newRow("crossroads") << kind("crossroads") << QVector<int>{8, 16, 12, 16, 8}
+                                << QRectF(-165, -165, 330, 330) << 150.0;
+    // Four arcs of 80 degrees in chords of 5 degrees on a radius of 50 m; the
+    // joints between them bulge a little beyond the outer edge at 53.5 m.
+    const qreal arcLength = 16 * 2 * 50 * std::sin(qDegreesToRadians(2.5));
+    QTest::newRow("ring") << kind("ring") << QVector<int>{4, 8, 4, 8, 0} << QRectF(-53.6, -53.6, 107.2, 107.2)
+                          << arcLength;
+}
+
+void TestRoadNet::derivedValues()
+{
+    QFETCH(NetChange, build);
+    QFETCH(QVector<int>, counts);
+    QFETCH(QRectF, bounds);
+    QFETCH(qreal, firstLinkLength);
+
+    RoadNet net;
+    build(net);
+    QVERIFY(net.check());
+    const QVector<int> actual{net.linkCount(), net.laneCount(), net.connectorCount(), net.laneConnectorCount(),
+                              net.signalLampCount()};
+    QCOMPARE(actual, counts);
+
+    const QRectF actualBounds = net.roadBounds();
+    QCOMPARE(actualBounds.isNull(), bounds.isNull());
+    const qreal tolerance = 0.05;
+    QVERIFY2(std::abs(actualBounds.left() - bounds.left()) < tolerance
+                 && std::abs(actualBounds.top() - bounds.top()) < tolerance
+                 && std::abs(actualBounds.right() - bounds.right()) < tolerance
+                 && std::abs(actualBounds.bottom() - bounds.bottom()) < tolerance,
+             qPrintable(QStringLiteral("bounds %1,%2 %3x%4")
+                            .arg(actualBounds.x())
+                            .arg(actualBounds.y())
+                            .arg(actualBounds.width())
+                            .arg(actualBounds.height())));
+    if (net.linkCount() > 0)
+        QVERIFY(closeTo(net.links().first()->length(), firstLinkLength));
+}
+
+void TestRoadNet::laneCenterLines_data()
+{
+    QTest::addColumn<QVector<QPointF>>("centerLine");
+    QTest::addColumn<QVector<qreal>>("laneWidths");
+    QTest::addColumn<int>("laneNumber");
+    QTest::addColumn<QVector<QPointF>>("expected");
+
+    // y grows downwards, so the right of a road heading east is +y.
+    const QVector<QPointF> east{{0, 0}, {100, 0}};
+    QTest::newRow("east, rightmost") << east << QVector<qreal>{3.5, 3.5} << 0
+                                     << QVector<QPointF>{{0, 1.75}, {100, 1.75}};
+    QTest::newRow("east, leftmost") << east << QVector<qreal>{3.5, 3.5} << 1
+                                    << QVector<QPointF>{{0, -1.75}, {100, -1.75}};
+    QTest::newRow("east, uneven widths") << east << QVector<qreal>{3, 4, 5} << 1 << QVector<QPointF>{{0, 1}, {100, 1}};
+    QTest::newRow("west, rightmost") << QVector<QPointF>{{100, 0}, {0, 0}} << QVector<qreal>{3.5, 3.5} << 0
+                                     << QVector<QPointF>{{100, -1.75}, {0, -1.75}};
+    // Turning right at (30, 0): the right lane keeps 2 m from both legs.
+    QTest::newRow("bend, inner lane") << QVector<QPointF>{{0, 0}, {30, 0}, {30, 40}} << QVector<qreal>{4, 4} << 0
+                                      << QVector<QPointF>{{0, 2}, {28, 2}, {28, 40}};
+    QTest::newRow("bend, outer lane") << QVector<QPointF>{{0, 0}, {30, 0}, {30, 40}} << QVector<qreal>{4, 4} << 1
+                                      << QVector<QPointF>{{0, -2}, {32, -2}, {32, 40}};
+}
+
+void TestRoadNet::laneCenterLines()
+{
+    QFETCH(QVector<QPointF>, centerLine);
+    QFETCH(QVector<qreal>, laneWidths);
+    QFETCH(int, laneNumber);
+    QFETCH(QVector<QPointF>, expected);
+
+    RoadNet net;
+    const RoadLink *link = addLink(net, centerLine, laneWidths);
+    const RoadLane *lane = link->lanes()[laneNumber];
+    QCOMPARE(lane->number(), laneNumber);
+    QCOMPARE(lane->link(), link);
+    QVERIFY2(closeTo(lane->centerLine(), expected), qPrintable(QString::number(lane->centerLine().first().y())));
+}
+
+void TestRoadNet::laneConnectorJoinsItsLanes()
+{
+    RoadNet net = twoLinksInARow();
+    const RoadConnector *connector = net.connector(1);
+    QCOMPARE(connector->fromLink(), net.link(1));
+    QCOMPARE(connector->toLink(), net.link(2));
+    for (const RoadLaneConnector *laneConnector : connector->laneConnectors()) {
+        QCOMPARE(laneConnector->connector(), connector);
+        const QVector<QPointF> line = laneConnector->centerLine();
+        QVERIFY(closeTo(QVector<QPointF>{line.first(), line.last()}, {laneConnector->fromLane()->centerLine().last(),
+                                                                      laneConnector->toLane()->centerLine().first()}));
+        QVERIFY(closeTo(laneConnector->length(), 10.0));
+    }
+    QVERIFY(closeTo(connector->length(), 10.0));
+
+    // A turn: from the end of a road heading east into one heading south.
+    RoadNet turn;
+    addLink(turn, {{0, 0}, {100, 0}}, {3.5});
+    addLink(turn, {{120, 20}, {120, 100}}, {3.5});
+    turn.addConnector(1, 2);
+    const RoadLaneConnector *curve = turn.addLaneConnector(1, 1, 2);
+    const QVector<QPointF> line = curve->centerLine();
+    QVERIFY(line[1].x() > line.first().x()); // leaves heading east
+    QVERIFY(line[line.size() - 2].y() < line.last().y()); // arrives heading south
+    QVERIFY(curve->length() > QLineF(line.first(), line.last()).length());
+}
+
+void TestRoadNet::signalLampPositions()
+{
+    RoadNet net = twoLinksInARow();
+    const RoadSignalLamp *onLane = net.addSignalLampOnLane(1, 50);
+    const RoadSignalLamp *pastTheEnd = net.addSignalLampOnLane(1, 500);
+    const RoadSignalLamp *onLaneConnector = net.addSignalLampOnLaneConnector(1, 5);
+    QCOMPARE(onLane->lane(), net.lane(1));
+    QCOMPARE(onLane->laneConnector(), nullptr);
+    QCOMPARE(onLane->position(), QPointF(50, 1.75));
+    QCOMPARE(pastTheEnd->position(), QPointF(100, 1.75));
+    QCOMPARE(onLaneConnector->lane(), nullptr);
+    QCOMPARE(onLaneConnector->position(), QPointF(105, 1.75));
+}
+
+void TestRoadNet::idsAreGivenInOrder()
+{
+    RoadNet net;
+    QCOMPARE(net.addLink({{0, 0}, {1, 0}})->id(), 1);
+    QCOMPARE(net.addLink({{0, 0}, {1, 0}}, 10)->id(), 10);
+    QCOMPARE(net.addLink({{0, 0}, {1, 0}}, 5)->id(), 5);
+    QCOMPARE(net.addLink({{0, 0}, {1, 0}})->id(), 11);
+    QVector<qint64> ids;
+    for (const RoadLink *link : net.links())
+        ids.append(link->id());
+    QCOMPARE(ids, (QVector<qint64>{1, 5, 10, 11}));
+
+    // Lanes have ids of their own, unique across the network.
+    QCOMPARE(net.addLane(10, 3)->id(), 1);
+    QCOMPARE(net.addLane(5, 3)->id(), 2);
+    QCOMPARE(net.lane(2)->link(), net.link(5));
+    QCOMPARE(net.link(7), nullptr);
+    QCOMPARE(net.lane(3), nullptr);
+}
+
+void TestRoadNet::refusedAdditions_data()
+{
+    QTest::addColumn<NetAddition>("add");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("link id in use") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLink({{0, 0}, {1, 0}}, 2, e);
+    }) << "The link id 2 is already in use.";
+    QTest::newRow("negative lane id") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLane(1, 3, -4, e);
+    }) << "The lane id -4 is not above 0.";
+    QTest::newRow("lane on unknown link") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLane(9, 3, 0, e);
+    }) << "Lane 5 refers to the unknown link 9.";
+    QTest::newRow("connector to unknown link") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addConnector(1, 9, 0, e);
+    }) << "Connector 2 refers to the unknown link 9.";
+    QTest::newRow("lane connector in unknown connector") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneConnector(9, 1, 3, 0, e);
+    }) << "Lane connector 3 refers to the unknown connector 9.";
+    QTest::newRow("lane connector from unknown lane") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneConnector(1, 9, 3, 0, e);
+    }) << "Lane connector 3 refers to the unknown lane 9.";
+    QTest::newRow("lane connector from a lane of the wrong link") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneConnector(1, 3, 4, 0, e);
+    }) << "Lane connector 3 starts on lane 3, which is not on link 1 where connector 1 starts.";
+    QTest::newRow("lane connector to a lane of the wrong link") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneConnector(1, 1, 2, 0, e);
+    }) << "Lane connector 3 ends on lane 2, which is not on link 2 where connector 1 ends.";
+    QTest::newRow("lane connector twice") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneConnector(1, 1, 3, 0, e);
+    }) << "Connector 1 joins lane 1 to lane 3 twice.";
+    QTest::newRow("signal lamp on unknown lane") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addSignalLampOnLane(9, 1, 0, e);
+    }) << "Signal lamp 1 refers to the unknown lane 9.";
+    QTest::newRow("signal lamp on unknown lane connector") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addSignalLampOnLaneConnector(9, 1, 0, e);
+    }) << "Signal lamp 1 refers to the unknown lane connector 9.";
+}
+
+void TestRoadNet::refusedAdditions()
+{
+    QFETCH(NetAddition, add);
+    QFETCH(QString, error);
+
+    RoadNet net = twoLinksInARow();
+    QString actual;
+    QVERIFY(!add(net, &actual));
+    QCOMPARE(actual, error);
+    QVERIFY(net == twoLinksInARow());
+}
+
+void TestRoadNet::check_data()
+{
+    QTest::addColumn<NetChange>("change");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("one point") << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{0, 0}}); })
+                               << "Link 1 has fewer than two center-line points.";
+    QTest::newRow("no points") << NetChange([](RoadNet &n) { n.link(2)->setCenterLine({}); })
+                               << "Link 2 has fewer than two center-line points.";
+    QTest::newRow("infinite point") << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{0, 0}, {Inf, 0}}); })
+                                    << "Link 1 has a center-line point that is not a finite number.";
+    QTest::newRow("NaN point") << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{NaN, 0}, {1, 0}}); })
+                               << "Link 1 has a center-line point that is not a finite number.";
+    QTest::newRow("repeated point")
+        << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{0, 0}, {5, 0}, {5, 0}, {9, 0}}); })
+        << "Link 1 has two consecutive center-line points at the same place.";
+    QTest::newRow("no lanes") << NetChange([](RoadNet &n) { n.addLink({{0, 0}, {1, 0}}); }) << "Link 3 has no lanes.";
+    QTest::newRow("zero width") << NetChange([](RoadNet &n) { n.lane(2)->setWidth(0); })
+                                << "Lane 2 has a width of 0 m; widths must be finite and above 0.";
+    QTest::newRow("NaN width") << NetChange([](RoadNet &n) { n.lane(3)->setWidth(NaN); })
+                               << "Lane 3 has a width of nan m; widths must be finite and above 0.";
+    QTest::newRow("negative speed limit")
+        << NetChange([](RoadNet &n) { n.link(2)->setSpeedLimit(-5); })
+        << "Link 2 has a speed limit of -5 km/h; speeds must be finite and not below 0.";
+    QTest::newRow("infinite minimum speed")
+        << NetChange([](RoadNet &n) { n.connector(1)->setMinSpeed(Inf); })
+        << "Connector 1 has a minimum speed of inf km/h; speeds must be finite and not below 0.";
+    QTest::newRow("negative lamp distance")
+        << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5)->setDistance(-1); })
+        << "Signal lamp 1 stands at a distance of -1 m; distances must be finite and not below 0.";
+    QTest::newRow("NaN center point") << NetChange([](RoadNet &n) { n.setCenterPoint({NaN, 0}); })
+                                      << "The network's center point is not a finite number.";
+}
+
+void TestRoadNet::check()
+{
+    QFETCH(NetChange, change);
+    QFETCH(QString, error);
+
+    RoadNet net = twoLinksInARow();
+    QVERIFY(net.check());
+    change(net);
+    QString actual;
+    QVERIFY(!net.check(&actual));
+    QCOMPARE(actual, error);
+}
+
+void TestRoadNet::equality_data()
+{
+    QTest::addColumn<NetChange>("change");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("file path only") << NetChange([](RoadNet &n) { n.setFilePath("/elsewhere.trova"); }) << true;
+    QTest::newRow("network name") << NetChange([](RoadNet &n) { n.setName("other"); }) << false;
+    QTest::newRow("other attributes") << NetChange([](RoadNet &n) { n.setOtherAttrs({{"a", 1}}); }) << false;
+    QTest::newRow("link point") << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{0, 0}, {99, 0}}); }) << false;
+    QTest::newRow("lane width") << NetChange([](RoadNet &n) { n.lane(4)->setWidth(3); }) << false;
+    QTest::newRow("emergency lane") << NetChange([](RoadNet &n) { n.lane(1)->setEmergencyLane(true); }) << false;
+    QTest::newRow("connector name") << NetChange([](RoadNet &n) { n.connector(1)->setName("c"); }) << false;
+    QTest::newRow("extra lane connector") << NetChange([](RoadNet &n) { n.addLaneConnector(1, 1, 4); }) << false;
+    QTest::newRow("extra signal lamp") << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5); }) << false;
+}
+
+void TestRoadNet::equality()
+{
+    QFETCH(NetChange, change);
+    QFETCH(bool, equal);
+
+    RoadNet net = twoLinksInARow();
+    QVERIFY(net == twoLinksInARow());
+    change(net);
+    QCOMPARE(net == twoLinksInARow(), equal);
+}
+
+QTEST_GUILESS_MAIN(TestRoadNet)
+#include "tst_roadnet.moc"

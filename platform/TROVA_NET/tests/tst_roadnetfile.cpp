@@ -1,0 +1,338 @@
+#include "RoadConnector.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TROVA_NET;
+
+namespace {
+
+RoadNet sample(const QString &kind)
+{
+    RoadNet net;
+    RoadNetSamples::build(kind, net);
+    return net;
+}
+
+// Every attribute away from its default, sparse ids, a lamp on a lane connector.
+RoadNet everyAttribute()
+{
+    RoadNet net;
+    net.setName(QStringLiteral("测试路网 \"quoted\""));
+    net.setSourceType(QStringLiteral("Imported"));
+    net.setCenterPoint({12.5, -7.25});
+    net.setBackgroundUrl(QStringLiteral("maps/背景.png"));
+    net.setOtherAttrs({{"zone", "A"}, {"levels", QJsonArray{1, 2.5}}, {"nested", QJsonObject{{"k", true}}}});
+    RoadLink *a = net.addLink({{0, 0}, {50.125, 0.1}, {100, 30}}, 7);
+    a->setName(QStringLiteral("Link 'a'; DROP TABLE link;--"));
+    a->setLinkType(QStringLiteral("urban"));
+    a->setSpeedLimit(72.5);
+    a->setMinSpeed(10);
+    a->setOtherAttrs({{"surface", "asphalt"}});
+    RoadLink *b = net.addLink({{120, 30}, {220, 30}}, 42);
+    net.addLane(7, 3.25, 100)->setActionType(QStringLiteral("机动车道"));
+    net.addLane(7, 3.75, 90)->setEmergencyLane(true);
+    net.addLane(42, 3.5, 3);
+    RoadConnector *c = net.addConnector(a->id(), b->id(), 9);
+    c->setName(QStringLiteral("a to b"));
+    c->setSpeedLimit(30);
+    c->setMinSpeed(5);
+    c->setOtherAttrs({{"turn", "through"}});
+    net.addLaneConnector(9, 100, 3, 55);
+    net.addLaneConnector(9, 90, 3, 54);
+    net.addSignalLampOnLaneConnector(55, 2.5, 8)->setName(QStringLiteral("lamp"));
+    net.addSignalLampOnLane(90, 12, 2);
+    return net;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Runs statements on a file through a connection of the test's own.
+void runSql(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        for (const QString &statement : statements) {
+            QSqlQuery query(database);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+}
+
+} // namespace
+
+class TestRoadNetFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void roundTrip_data();
+    void roundTrip();
+    void savedFileOpensReadOnly();
+    void saveReplacesTheFileWhole();
+    void saveFailures_data();
+    void saveFailures();
+    void loadErrors_data();
+    void loadErrors();
+
+private:
+    QString path(const QString &name) const { return mDir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> mDir;
+};
+
+void TestRoadNetFile::init()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+}
+
+void TestRoadNetFile::cleanup()
+{
+    // Every connection the file code opened is gone again.
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    mDir.reset();
+}
+
+void TestRoadNetFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("every attribute") << QStringLiteral("every attribute");
+    for (const QString &kind : RoadNetSamples::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestRoadNetFile::roundTrip()
+{
+    QFETCH(QString, kind);
+    const RoadNet original = kind == QLatin1String("every attribute") ? everyAttribute() : sample(kind);
+
+    QString error;
+    QVERIFY2(RoadNetFile::save(original, path("a.trova"), &error), qPrintable(error));
+    RoadNet loaded;
+    QVERIFY2(RoadNetFile::load(path("a.trova"), loaded, &error), qPrintable(error));
+    QVERIFY(loaded == original);
+    QCOMPARE(loaded.filePath(), path("a.trova"));
+    QCOMPARE(loaded.roadBounds(), original.roadBounds());
+
+    // Ids go on where they left off.
+    QCOMPARE(loaded.addLink({{0, 0}, {1, 0}})->id(), original.linkCount() ? original.links().last()->id() + 1 : 1);
+
+    // The same network gives the same bytes, so an unchanged copy compares equal.
+    QVERIFY(RoadNetFile::save(original, path("b.trova"), &error));
+    QCOMPARE(contentOf(path("b.trova")), contentOf(path("a.trova")));
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.trova", "b.trova"}));
+}
+
+void TestRoadNetFile::savedFileOpensReadOnly()
+{
+    QVERIFY(RoadNetFile::save(sample("crossroads"), path("x.trova")));
+    const QByteArray before = contentOf(path("x.trova"));
+    RoadNet net;
+    QVERIFY(RoadNetFile::load(path("x.trova"), net));
+    QCOMPARE(contentOf(path("x.trova")), before);
+
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        database.setDatabaseName(path("x.trova"));
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+        QStringList tables;
+        while (query.next())
+            tables.append(query.value(0).toString());
+        QCOMPARE(tables, (QStringList{"connector", "lane", "lane_connector", "link", "link_point", "meta", "network",
+                                      "signal_lamp"}));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 8);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    // A single file: no journal or write-ahead log beside it.
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.trova"});
+}
+
+void TestRoadNetFile::saveReplacesTheFileWhole()
+{
+    const QString target = path("net.trova");
+    QVERIFY(RoadNetFile::save(sample("crossroads"), target));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+
+    QVERIFY(RoadNetFile::save(sample("straight"), target));
+    RoadNet net;
+    QVERIFY(RoadNetFile::load(target, net));
+    QVERIFY(net == sample("straight"));
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    QCOMPARE(QFile::permissions(target) & ownerGroupOther,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"net.trova"});
+}
+
+void TestRoadNetFile::saveFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("invalidNetwork");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("missing folder") << "missing/net.trova" << false << "the folder does not exist.";
+    QTest::newRow("a folder") << "folder" << false << "it is a folder.";
+    QTest::newRow("invalid network") << "net.trova" << true << "Link 2 has no lanes.";
+}
+
+void TestRoadNetFile::saveFailures()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, invalidNetwork);
+    QFETCH(QString, error);
+
+    QVERIFY(QDir(mDir->path()).mkdir("folder"));
+    QVERIFY(RoadNetFile::save(sample("crossroads"), path("net.trova")));
+    const QByteArray before = contentOf(path("net.trova"));
+
+    RoadNet net = sample("straight");
+    if (invalidNetwork)
+        net.addLink({{0, 0}, {1, 1}});
+    QString actual;
+    QVERIFY(!RoadNetFile::save(net, path(target), &actual));
+    QVERIFY2(actual.startsWith(QStringLiteral("Cannot save the network to \"%1\": ").arg(path(target))),
+             qPrintable(actual));
+    QVERIFY2(actual.endsWith(error), qPrintable(actual));
+    QCOMPARE(contentOf(path("net.trova")), before);
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"net.trova"});
+}
+
+void TestRoadNetFile::loadErrors_data()
+{
+    QTest::addColumn<QString>("setup"); // "missing", "folder", "raw" (content below) or "sql" (on a sample)
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("error"); // after the file's path and what follows it
+
+    const auto damage = [](const char *name, const QString &kind, const QStringList &sql, const QString &error) {
+        QTest::newRow(name) << "sql" << kind << QByteArray() << sql << error;
+    };
+    const QString crossroads = QStringLiteral("crossroads");
+    const QString bypassChecks = QStringLiteral("PRAGMA ignore_check_constraints = ON");
+
+    QTest::newRow("missing") << "missing" << QString() << QByteArray() << QStringList() << "\" does not exist.";
+    QTest::newRow("folder") << "folder" << QString() << QByteArray() << QStringList()
+                            << "\" is a folder, not a network file.";
+    QTest::newRow("text file") << "raw" << QString() << QByteArray("<network/>\n") << QStringList()
+                               << "\" is not a TROVA road network: it is not an SQLite database.";
+    QTest::newRow("empty file") << "raw" << QString() << QByteArray() << QStringList()
+                                << "\" is not a TROVA road network: it is not an SQLite database.";
+    QTest::newRow("garbage after the SQLite header")
+        << "raw" << QString() << QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a') << QStringList()
+        << "\": file is not a database Unable to execute statement";
+    damage("other SQLite database", QString(), {"CREATE TABLE other (x)"},
+           "\" is not a TROVA road network: it has no meta table.");
+    damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
+           "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '2' WHERE key = 'schema_version'"},
+           "\" has schema version 2, from a newer version of the program; this one reads up to version 1.");
+    damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
+           "\" has an unknown schema version \"one\".");
+    damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
+           "\" has an unknown schema version \"\".");
+    damage("table missing", crossroads, {"DROP TABLE signal_lamp"},
+           "\": no such table: signal_lamp Unable to execute statement");
+    damage("no network row", crossroads, {"DELETE FROM network"},
+           "\" is damaged: the network table has 0 rows instead of one.");
+    damage("lane on unknown link", crossroads, {"UPDATE lane SET link_id = 999 WHERE id = 1"},
+           "\" is damaged: Lane 1 refers to the unknown link 999.");
+    damage("connector to unknown link", crossroads, {"UPDATE connector SET to_link_id = 999 WHERE id = 1"},
+           "\" is damaged: Connector 1 refers to the unknown link 999.");
+    damage("lane connector from unknown lane", crossroads,
+           {"UPDATE lane_connector SET from_lane_id = 999 WHERE id = 1"},
+           "\" is damaged: Lane connector 1 refers to the unknown lane 999.");
+    damage("lane connector from the wrong link", crossroads,
+           {"UPDATE lane_connector SET from_lane_id = 3 WHERE id = 1"},
+           "\" is damaged: Lane connector 1 starts on lane 3, which is not on link 1 where connector 1 starts.");
+    damage("signal lamp on unknown lane", crossroads, {"UPDATE signal_lamp SET lane_id = 999 WHERE id = 1"},
+           "\" is damaged: Signal lamp 1 refers to the unknown lane 999.");
+    damage("signal lamp on two places", crossroads,
+           {bypassChecks, "UPDATE signal_lamp SET lane_connector_id = 1 WHERE id = 1"},
+           "\" is damaged: Signal lamp 1 must stand on either a lane or a lane connector.");
+    damage("points of unknown link", crossroads, {"UPDATE link_point SET link_id = 999 WHERE link_id = 1"},
+           "\" is damaged: the link_point table has points of the unknown link 999.");
+    damage("one point", crossroads, {"DELETE FROM link_point WHERE link_id = 2 AND seq > 0"},
+           "\" is damaged: Link 2 has fewer than two center-line points.");
+    damage("infinite point", crossroads, {"UPDATE link_point SET y = 9e999 WHERE link_id = 3 AND seq = 1"},
+           "\" is damaged: Link 3 has a center-line point that is not a finite number.");
+    damage("text for a number", crossroads, {"UPDATE link_point SET x = 'east' WHERE link_id = 1 AND seq = 0"},
+           "\" is damaged: the link_point table has a row whose x is not a number.");
+    damage("zero width", crossroads, {"UPDATE lane SET width = 0 WHERE id = 4"},
+           "\" is damaged: Lane 4 has a width of 0 m; widths must be finite and above 0.");
+    damage("no lanes", QStringLiteral("straight"), {"DELETE FROM lane"}, "\" is damaged: Link 1 has no lanes.");
+    damage("id zero", crossroads, {bypassChecks, "UPDATE signal_lamp SET id = 0 WHERE id = 1"},
+           "\" is damaged: the signal_lamp table has a row whose id is not a whole number above 0.");
+    damage("NULL name", crossroads, {"CREATE TABLE l AS SELECT * FROM link", "DROP TABLE link",
+                                     "ALTER TABLE l RENAME TO link", "UPDATE link SET name = NULL WHERE id = 2"},
+           "\" is damaged: the link table has a row (id 2) whose name is not text.");
+    damage("attributes not an object", crossroads, {"UPDATE link SET other_attrs = '[1]' WHERE id = 1"},
+           "\" is damaged: the link table has a row (id 1) whose other_attrs is not a JSON object.");
+    damage("negative lamp distance", crossroads, {"UPDATE signal_lamp SET distance = -1 WHERE id = 2"},
+           "\" is damaged: Signal lamp 2 stands at a distance of -1 m; distances must be finite and not below 0.");
+}
+
+void TestRoadNetFile::loadErrors()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, raw);
+    QFETCH(QStringList, sql);
+    QFETCH(QString, error);
+
+    const QString file = path("bad.trova");
+    if (setup == QLatin1String("folder"))
+        QVERIFY(QDir(mDir->path()).mkdir("bad.trova"));
+    if (setup == QLatin1String("raw"))
+        writeFile(file, raw);
+    if (setup == QLatin1String("sql")) {
+        if (!kind.isEmpty())
+            QVERIFY(RoadNetFile::save(sample(kind), file));
+        runSql(file, sql);
+    }
+
+    RoadNet net = sample("ring");
+    net.setFilePath(QStringLiteral("/projects/ring.trova"));
+    QString actual;
+    QVERIFY(!RoadNetFile::load(file, net, &actual));
+    QVERIFY2(actual.contains(QStringLiteral("\"%1").arg(file) + error), qPrintable(actual));
+    QVERIFY(net == sample("ring"));
+    QCOMPARE(net.filePath(), QStringLiteral("/projects/ring.trova"));
+}
+
+QTEST_GUILESS_MAIN(TestRoadNetFile)
+#include "tst_roadnetfile.moc"

@@ -1,0 +1,149 @@
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TROVA_NET;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(SAMPLE_NET_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestSampleNetTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesEachKind_data();
+    void writesEachKind();
+    void help();
+    void usageErrors_data();
+    void usageErrors();
+    void forceReplaces();
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+};
+
+void TestSampleNetTool::init()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+}
+
+void TestSampleNetTool::writesEachKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : RoadNetSamples::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestSampleNetTool::writesEachKind()
+{
+    QFETCH(QString, kind);
+
+    const Run run = runTool({kind, "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("Wrote the %1 network to %2: ").arg(kind, mDir->filePath("net.trova"))),
+             qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+
+    RoadNet written;
+    QString error;
+    QVERIFY2(RoadNetFile::load(mDir->filePath("net.trova"), written, &error), qPrintable(error));
+    RoadNet expected;
+    QVERIFY(RoadNetSamples::build(kind, expected));
+    QVERIFY(written == expected);
+    QVERIFY(written.linkCount() > 0);
+}
+
+void TestSampleNetTool::help()
+{
+    const Run run = runTool({"--help"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &kind : RoadNetSamples::kinds()) {
+        QVERIFY2(run.out.contains(kind), qPrintable(kind));
+        QVERIFY2(run.out.contains(RoadNetSamples::description(kind)), qPrintable(kind));
+    }
+    QVERIFY(run.out.contains("--force"));
+}
+
+void TestSampleNetTool::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no arguments") << QStringList() << 2 << "expects a kind and a file, got 0 arguments.";
+    QTest::newRow("kind only") << QStringList{"straight"} << 2 << "expects a kind and a file, got 1 arguments.";
+    QTest::newRow("three arguments") << QStringList{"straight", "a.trova", "b.trova"} << 2
+                                     << "expects a kind and a file, got 3 arguments.";
+    QTest::newRow("unknown kind") << QStringList{"motorway", "a.trova"} << 2
+                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring.";
+    QTest::newRow("unknown option") << QStringList{"--size=3", "straight", "a.trova"} << 2 << "Unknown option 'size'.";
+    QTest::newRow("file exists") << QStringList{"straight", "existing.trova"} << 1
+                                 << "\"existing.trova\" already exists; --force replaces it.";
+    QTest::newRow("missing folder") << QStringList{"straight", "missing/a.trova"} << 1
+                                    << "the folder does not exist.";
+}
+
+void TestSampleNetTool::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+
+    QFile existing(mDir->filePath("existing.trova"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+
+    const Run run = runTool(arguments, mDir->path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith("trova-sample-net: "), qPrintable(run.err));
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    QCOMPARE(run.err.contains("Try 'trova-sample-net --help'."), exitCode == 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("keep me"));
+    QVERIFY(!QFile::exists(mDir->filePath("a.trova")));
+}
+
+void TestSampleNetTool::forceReplaces()
+{
+    QVERIFY(runTool({"crossroads", "net.trova"}, mDir->path()).exitCode == 0);
+    const Run run = runTool({"--force", "ring", "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    RoadNet written;
+    QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
+    QCOMPARE(written.name(), QStringLiteral("Ring road"));
+}
+
+QTEST_GUILESS_MAIN(TestSampleNetTool)
+#include "tst_samplenettool.moc"
