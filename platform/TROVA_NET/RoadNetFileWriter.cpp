@@ -93,6 +93,15 @@ private:
     bool mPrepared = false;
 };
 
+// Like QSaveFile, a symbolic link stays and the file it points to is replaced.
+QString finalTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
+}
+
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -106,7 +115,7 @@ void syncFolder(const QString &folder)
 
 RoadNetFileWriter::RoadNetFileWriter(const RoadNet &net, const QString &path)
     : mNet(net)
-    , mPath(QFileInfo(path).absoluteFilePath())
+    , mPath(finalTarget(path))
 {
 }
 

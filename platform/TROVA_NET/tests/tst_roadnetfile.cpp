@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -99,6 +100,7 @@ private slots:
     void roundTrip();
     void savedFileOpensReadOnly();
     void saveReplacesTheFileWhole();
+    void saveKeepsASymbolicLink();
     void saveFailures_data();
     void saveFailures();
     void loadErrors_data();
@@ -196,6 +198,19 @@ void TestRoadNetFile::saveReplacesTheFileWhole()
     QCOMPARE(QFile::permissions(target) & ownerGroupOther,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"net.trova"});
+}
+
+void TestRoadNetFile::saveKeepsASymbolicLink()
+{
+    QVERIFY(QDir(mDir->path()).mkdir("projects"));
+    QVERIFY(RoadNetFile::save(sample("crossroads"), path("projects/net.trova")));
+    QVERIFY(QFile::link(path("projects/net.trova"), path("link.trova")));
+
+    QVERIFY(RoadNetFile::save(sample("ring"), path("link.trova")));
+    QVERIFY(QFileInfo(path("link.trova")).isSymLink());
+    RoadNet net;
+    QVERIFY(RoadNetFile::load(path("projects/net.trova"), net));
+    QVERIFY(net == sample("ring"));
 }
 
 void TestRoadNetFile::saveFailures_data()

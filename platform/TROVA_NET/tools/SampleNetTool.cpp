@@ -17,10 +17,10 @@ enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
 QString kindList()
 {
-    QString text = QStringLiteral("Kinds:\n");
+    QStringList lines{QStringLiteral("Kinds:")};
     for (const QString &kind : RoadNetSamples::kinds())
-        text += QStringLiteral("  %1  %2\n").arg(kind, -10).arg(RoadNetSamples::description(kind));
-    return text;
+        lines.append(QStringLiteral("  %1  %2").arg(kind, -10).arg(RoadNetSamples::description(kind)));
+    return lines.join(QLatin1Char('\n'));
 }
 
 int complain(const QString &message, int code)
