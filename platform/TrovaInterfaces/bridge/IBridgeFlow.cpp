@@ -1,0 +1,3 @@
+#include "IBridgeFlow.h"
+
+IBridgeFlow::~IBridgeFlow() = default;

@@ -1,0 +1,3 @@
+#include "ICustomerBridge.h"
+
+ICustomerBridge::~ICustomerBridge() = default;
