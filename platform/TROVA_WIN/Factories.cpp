@@ -4,14 +4,16 @@
 #include "TROVA_WIN.h"
 #include "TrovaGlobals.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
 
 // The switches a test uses to drive the launcher through every path:
 // TROVA_WIN_FACTORY_RESULT=null makes the factories return no window,
-// TROVA_WIN_CLOSE_AFTER_MS closes the window after that delay, and
-// TROVA_WIN_CRASH fails the process in the named way.
+// TROVA_WIN_CLOSE_AFTER_MS ends the application after that delay (the window
+// may by then be hidden behind the workbench), and TROVA_WIN_CRASH fails the
+// process in the named way.
 QWidget *createMainWindow()
 {
     if (qEnvironmentVariable("TROVA_WIN_FACTORY_RESULT") == QLatin1String("null")) {
@@ -26,7 +28,7 @@ QWidget *createMainWindow()
     bool ok = false;
     const int closeAfterMs = qEnvironmentVariableIntValue("TROVA_WIN_CLOSE_AFTER_MS", &ok);
     if (ok && closeAfterMs >= 0)
-        QTimer::singleShot(closeAfterMs, window, &QWidget::close);
+        QTimer::singleShot(closeAfterMs, window, &QCoreApplication::quit);
     CrashTrigger::scheduleFromEnvironment(window);
     return window;
 }

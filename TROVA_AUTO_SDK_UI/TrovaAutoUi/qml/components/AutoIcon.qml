@@ -1,0 +1,32 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import "../theme"
+
+// An SVG icon drawn in one colour: pages keep no coloured icon files, every
+// icon is tinted here.
+Item {
+    id: root
+
+    property url source
+    property color color: theme.secondaryText
+    readonly property AutoTheme theme: AutoTheme {}
+
+    implicitWidth: 24
+    implicitHeight: 24
+
+    Image {
+        id: image
+        anchors.fill: parent
+        source: root.source
+        sourceSize: Qt.size(Math.max(1, root.width), Math.max(1, root.height))
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        visible: false
+    }
+
+    ColorOverlay {
+        anchors.fill: image
+        source: image
+        color: root.color
+    }
+}

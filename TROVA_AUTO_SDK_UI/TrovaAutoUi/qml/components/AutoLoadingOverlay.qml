@@ -1,0 +1,148 @@
+import QtQuick 2.15
+import "../theme"
+
+// A full-page overlay with a spinning card while something loads. Its
+// shadows are plain rectangles, so showing it never makes an off-screen
+// texture.
+Item {
+    id: root
+
+    property bool active: false
+    property string message: "正在打开路网"
+    property real uiScale: 1.0
+    property bool animateTransitions: true
+    readonly property AutoTheme theme: AutoTheme {}
+    readonly property real scaleFactor: Math.max(0.72, uiScale)
+
+    function px(value) {
+        return Math.round(value * scaleFactor)
+    }
+
+    visible: active || opacity > 0
+    opacity: active ? 1 : 0
+
+    Behavior on opacity {
+        enabled: root.animateTransitions
+        NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.active
+        hoverEnabled: root.active
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.lightMode ? "#66172b3f" : "#94020812"
+    }
+
+    Repeater {
+        model: [
+            { spread: 9, offset: 7, light: 0.03, dark: 0.08 },
+            { spread: 5, offset: 6, light: 0.05, dark: 0.14 },
+            { spread: 2, offset: 5, light: 0.07, dark: 0.24 }
+        ]
+
+        Rectangle {
+            x: card.x - modelData.spread
+            y: card.y - modelData.spread + modelData.offset
+            width: card.width + 2 * modelData.spread
+            height: card.height + 2 * modelData.spread
+            radius: card.radius + modelData.spread
+            scale: card.scale
+            color: root.theme.lightMode ? "#031526" : "#000000"
+            opacity: root.theme.lightMode ? modelData.light : modelData.dark
+        }
+    }
+
+    Rectangle {
+        id: card
+
+        anchors.centerIn: parent
+        width: root.px(236)
+        height: root.px(76)
+        radius: root.px(14)
+        scale: root.active ? 1 : 0.96
+        color: root.theme.lightMode ? "#fbffffff" : "#fa0b2033"
+        border.width: 1
+        border.color: root.theme.withAlpha(root.theme.actionBlue, root.theme.lightMode ? 0.28 : 0.42)
+
+        Behavior on scale {
+            enabled: root.animateTransitions
+            NumberAnimation { duration: 170 }
+        }
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.verticalCenter: parent.top
+            width: root.px(64)
+            height: root.px(2)
+            color: root.theme.actionBlue
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: root.px(15)
+
+            Rectangle {
+                width: root.px(40)
+                height: width
+                radius: width / 2
+                color: root.theme.semanticBlueSoft
+                border.width: 1
+                border.color: root.theme.withAlpha(root.theme.actionBlue, root.theme.lightMode ? 0.20 : 0.32)
+
+                Canvas {
+                    id: spinner
+
+                    anchors.centerIn: parent
+                    width: root.px(24)
+                    height: width
+
+                    onPaint: {
+                        var context = getContext("2d")
+                        var lineWidth = root.px(2)
+                        var radius = (width - lineWidth) / 2
+                        context.reset()
+                        context.lineWidth = lineWidth
+                        context.lineCap = "round"
+                        context.strokeStyle = root.theme.withAlpha(root.theme.actionBlue, 0.20)
+                        context.beginPath()
+                        context.arc(width / 2, height / 2, radius, 0, 2 * Math.PI)
+                        context.stroke()
+                        context.strokeStyle = root.theme.actionBlue
+                        context.beginPath()
+                        context.arc(width / 2, height / 2, radius, -Math.PI / 2, Math.PI / 3)
+                        context.stroke()
+                    }
+
+                    RotationAnimation on rotation {
+                        from: 0
+                        to: 360
+                        duration: 820
+                        loops: Animation.Infinite
+                        running: root.active
+                    }
+
+                    Connections {
+                        target: root.theme
+                        function onLightModeChanged() { spinner.requestPaint() }
+                    }
+                }
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.message
+                font.family: root.theme.fontFamily
+                font.pixelSize: root.px(15)
+                font.weight: Font.DemiBold
+                font.letterSpacing: root.px(0.2)
+                color: root.theme.primaryText
+            }
+        }
+    }
+}

@@ -1,0 +1,191 @@
+import QtQuick 2.15
+import "../theme"
+
+// The start page: a title bar for the frameless window and the product.
+Item {
+    id: page
+
+    property string productName: "TROVA DUDA"
+    property QtObject startupController
+    property QtObject updateController
+    property QtObject hostWindow
+    readonly property AutoTheme theme: AutoTheme {}
+    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
+    readonly property real contentScale: Math.max(0.56, Math.min(Math.max(1, width - 48) / 1240,
+                                                                 Math.max(1, height - theme.titleBarHeight - 42) / 620))
+
+    function dp(value) {
+        return Math.round(value * contentScale)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: page.theme.backgroundWash }
+            GradientStop { position: 0.45; color: page.theme.background }
+            GradientStop { position: 1; color: page.theme.backgroundDeep }
+        }
+    }
+
+    Rectangle {
+        id: titleBar
+
+        width: parent.width
+        height: page.theme.titleBarHeight
+        color: page.theme.titleBar
+
+        MouseArea {
+            anchors.left: parent.left
+            anchors.right: windowButtons.left
+            height: parent.height
+            onPressed: if (page.hostWindow) page.hostWindow.startSystemMove()
+            onDoubleClicked: {
+                if (!page.hostWindow)
+                    return
+                if (page.maximized)
+                    page.hostWindow.showNormal()
+                else
+                    page.hostWindow.showMaximized()
+            }
+        }
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 26
+                height: 26
+                source: "../assets/icons/trova_auto.png"
+                sourceSize: Qt.size(52, 52)
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: page.productName
+                font.family: page.theme.fontFamily
+                font.pixelSize: 15
+                font.bold: true
+                color: page.theme.primaryText
+            }
+        }
+
+        Row {
+            id: windowButtons
+
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+
+            Repeater {
+                model: [
+                    { glyph: "−", action: "minimize" },
+                    { glyph: page.maximized ? "❐" : "□", action: "maximize" },
+                    { glyph: "×", action: "close" }
+                ]
+
+                Rectangle {
+                    width: 38
+                    height: 32
+                    color: buttonArea.containsMouse ? (modelData.action === "close" ? page.theme.dangerRed
+                                                                                    : page.theme.hoverBlue)
+                                                    : "transparent"
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData.glyph
+                        font.pixelSize: 16
+                        color: page.theme.primaryText
+                    }
+
+                    MouseArea {
+                        id: buttonArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: {
+                            if (!page.hostWindow)
+                                return
+                            if (modelData.action === "minimize")
+                                page.hostWindow.showMinimized()
+                            else if (modelData.action === "close")
+                                page.hostWindow.close()
+                            else if (page.maximized)
+                                page.hostWindow.showNormal()
+                            else
+                                page.hostWindow.showMaximized()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: Math.max(page.dp(24), (parent.width - page.dp(1240)) / 2)
+        anchors.right: parent.right
+        anchors.rightMargin: anchors.leftMargin
+        anchors.top: titleBar.bottom
+        anchors.topMargin: page.dp(96)
+        spacing: page.dp(14)
+
+        Text {
+            text: "  2D AUTONOMOUS DRIVING SIMULATION"
+            font.family: page.theme.fontFamily
+            font.pixelSize: page.dp(13)
+            font.bold: true
+            color: page.theme.cyan
+        }
+
+        Text {
+            text: "自动驾驶二维仿真软件"
+            font.family: page.theme.fontFamily
+            font.pixelSize: page.dp(page.theme.pageTitleFontSize)
+            font.bold: true
+            color: page.theme.primaryText
+        }
+
+        Text {
+            text: page.productName
+            font.family: page.theme.fontFamily
+            font.pixelSize: page.dp(page.theme.pageTitleFontSize)
+            font.bold: true
+            color: page.theme.primaryText
+            style: Text.Outline
+            styleColor: page.theme.withAlpha(page.theme.cyan, 0.35)
+        }
+
+        Text {
+            width: parent.width
+            text: "面向自动驾驶仿真测试，提供场景构建、二维背景车流、虚实融合、测试评价的一体化测试平台。"
+            font.family: page.theme.fontFamily
+            font.pixelSize: page.dp(16)
+            color: page.theme.secondaryText
+            elide: Text.ElideRight
+        }
+
+        Rectangle {
+            width: Math.min(parent.width, page.dp(560))
+            height: page.dp(52)
+            visible: page.startupController !== null && page.startupController.errorText !== ""
+            radius: page.theme.smallRadius
+            color: page.theme.semanticRedSoft
+            border.width: 1
+            border.color: page.theme.dangerRed
+
+            Text {
+                anchors.fill: parent
+                anchors.margins: page.dp(10)
+                text: page.startupController ? page.startupController.errorText : ""
+                font.family: page.theme.fontFamily
+                font.pixelSize: page.dp(13)
+                color: page.theme.dangerRed
+                wrapMode: Text.Wrap
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../components"
+
+// Shows why a manual could not be opened.
+AutoDialog {
+    id: dialog
+
+    property Item host
+    property string errorText
+    property string manualTitle: "用户手册"
+
+    title: manualTitle
+    modal: true
+    anchors.centerIn: parent
+    width: 420
+    standardButtons: Dialog.Ok
+
+    Text {
+        width: dialog.availableWidth
+        text: dialog.errorText
+        color: dialog.theme.primaryText
+        font.family: dialog.host && dialog.host.appFont ? dialog.host.appFont.family : "Microsoft YaHei UI"
+        font.pixelSize: 13
+        wrapMode: Text.WordWrap
+    }
+}

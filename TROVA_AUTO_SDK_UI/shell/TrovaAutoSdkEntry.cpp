@@ -1,0 +1,116 @@
+#include "TrovaAutoSdkEntry.h"
+
+#include "TrovaAutoLogger.h"
+#include "TrovaAutoShellWindow.h"
+#include "TrovaAutoUiBridge.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQuickView>
+#include <QScreen>
+
+namespace {
+
+// Without OpenGL (a display without GLX, the offscreen platform) Qt Quick
+// cannot create its context and aborts; it draws in software then, unless the
+// application chose a backend itself.
+void chooseSceneGraphBackend()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || !QQuickWindow::sceneGraphBackend().isEmpty())
+        return;
+    QOpenGLContext context;
+    if (!context.create())
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+}
+
+// The workbench's look names Windows' CJK interface font; where it is not
+// installed, a CJK font of the system stands in for it rather than whatever
+// the font matcher would pick (often a monospaced one).
+void substituteInterfaceFont()
+{
+    const QString family = QStringLiteral("Microsoft YaHei UI");
+    if (QFontDatabase().hasFamily(family) || !QFont::substitutes(family).isEmpty())
+        return;
+    QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                        QStringLiteral("WenQuanYi Micro Hei")});
+}
+
+void centreOnPrimaryScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void teardownWorkbench(QPointer<QQuickView> view, TrovaAutoUiBridge *bridge, QPointer<TrovaAutoShellWindow> shell)
+{
+    if (view)
+        view->setSource(QUrl());
+    bridge->clearShutdownCaches();
+    if (!bridge->shutdown()) {
+        // Nothing is deleted under a host that may still use it.
+        TrovaAutoLogger::log(TrovaAutoLogLevel::Error, QStringLiteral("sdk.shutdown"),
+                             QStringLiteral("teardown aborted because host did not stop safely"));
+        return;
+    }
+    if (shell)
+        shell->detachQuickView();
+    bridge->setShellWindow(nullptr);
+    delete shell.data();
+    delete bridge;
+}
+
+} // namespace
+
+bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
+{
+    chooseSceneGraphBackend();
+    substituteInterfaceFont();
+
+    auto *shell = new TrovaAutoShellWindow;
+    auto *bridge = new TrovaAutoUiBridge(nullptr, host);
+    bridge->setShellWindow(shell);
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/TrovaAutoUi/qml/assets/icons/trova_auto.png")));
+    shell->setWindowIcon(QApplication::windowIcon());
+
+    auto *view = new QQuickView;
+    view->setColor(QColor(QStringLiteral("#06111d")));
+    view->rootContext()->setContextProperty(QStringLiteral("trovaAutoUiBridge"), bridge);
+    view->rootContext()->setContextProperty(QStringLiteral("autoShellWindow"), shell);
+    view->setSource(QUrl(QStringLiteral("qrc:/TrovaAutoUi/qml/AutoApp.qml")));
+
+    if (view->status() == QQuickView::Error || !view->rootObject()) {
+        TrovaAutoLogger::log(TrovaAutoLogLevel::Error, QStringLiteral("sdk.ui"),
+                             QStringLiteral("failed to load AutoApp.qml"));
+        delete view;
+        // The caller keeps its window: the service would delete it with itself.
+        bridge->projectOpenService()->releaseHost();
+        delete bridge;
+        delete shell;
+        return false;
+    }
+
+    shell->attachQuickView(view);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, bridge,
+                     [view = QPointer<QQuickView>(view), bridge, shell = QPointer<TrovaAutoShellWindow>(shell)] {
+                         teardownWorkbench(view, bridge, shell);
+                     });
+    centreOnPrimaryScreen(shell);
+    // A frameless X11 window has no system frame whose appearance would need
+    // flushing after the first show.
+    shell->show();
+
+    QStringList arguments{QStringLiteral("TROVA DUDA")};
+    if (!startupArgument.isEmpty())
+        arguments << startupArgument;
+    bridge->setStartupArguments(arguments);
+    return true;
+}

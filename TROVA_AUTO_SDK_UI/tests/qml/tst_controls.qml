@@ -1,0 +1,175 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/components"
+import "qrc:/TrovaAutoUi/qml/theme"
+import "qrc:/TrovaAutoUi/qml/workspace"
+
+Item {
+    id: scene
+    width: 800
+    height: 600
+
+    AutoTheme { id: theme }
+
+    Component {
+        id: cardWithField
+        AutoObjectCard {
+            property alias field: fieldInCard
+            accentColor: "#28d17c"
+            AutoTextField { id: fieldInCard; width: 200 }
+        }
+    }
+
+    Component {
+        id: plainField
+        AutoTextField { width: 200 }
+    }
+
+    Component {
+        id: deletableCard
+        AutoObjectCard { showDeleteAction: true }
+    }
+
+    Component {
+        id: anchorWithTip
+        Item {
+            property alias tip: tip
+            width: 40
+            height: 20
+            AutoToolTip {
+                id: tip
+                text: "一段较长的提示文字，让提示框比它的锚点宽得多"
+                boundaryItem: scene
+            }
+        }
+    }
+
+    Component {
+        id: overlay
+        AutoLoadingOverlay {}
+    }
+
+    Component {
+        id: dialog
+        AutoDialog {
+            title: "对话框"
+            width: 300
+            height: 200
+            Item { implicitWidth: 100; implicitHeight: 50 }
+        }
+    }
+
+    Component {
+        id: manualError
+        AutoManualErrorDialog { errorText: "用户手册文件缺失" }
+    }
+
+    Component {
+        id: everyControl
+        Column {
+            AutoActionButton { text: "确定"; primary: true }
+            AutoIcon { source: "qrc:/TrovaAutoUi/qml/assets/icons/eye.svg" }
+            AutoComboBox { model: ["一", "二"] }
+            AutoOptionToggle { text: "选项"; checked: true }
+            AutoExpandButton { expanded: false }
+        }
+    }
+
+    TestCase {
+        name: "AutoControls"
+        when: windowShown
+
+        function test_fieldTakesAccentOfItsCard() {
+            var card = createTemporaryObject(cardWithField, scene, { width: 400 })
+            verify(card)
+            verify(Qt.colorEqual(card.field.focusBorderColor, "#28d17c"))
+            verify(Qt.colorEqual(card.field.hoverBorderColor, "#28d17c"))
+            card.field.forceActiveFocus()
+            verify(Qt.colorEqual(card.field.background.border.color, "#28d17c"))
+            compare(card.field.background.border.width, 2)
+
+            var field = createTemporaryObject(plainField, scene)
+            verify(Qt.colorEqual(field.focusBorderColor, theme.actionBlue))
+            verify(Qt.colorEqual(field.hoverBorderColor, theme.panelBorderSoft))
+            compare(field.background.border.width, 1)
+        }
+
+        function test_deleteNeedsConfirmationOnlyWhenAsked() {
+            var card = createTemporaryObject(deletableCard, scene, { width: 400 })
+            var removed = createTemporaryObject(signalSpy, scene, { target: card, signalName: "removeConfirmed" })
+            card.triggerDeleteAction()
+            compare(removed.count, 1)
+
+            card.requireDeleteConfirmation = true
+            card.triggerDeleteAction()
+            compare(removed.count, 1)
+            verify(card.deleteConfirmation)
+            card.triggerDeleteAction()
+            compare(removed.count, 2)
+            verify(!card.deleteConfirmation)
+
+            card.deleteActionEnabled = false
+            card.triggerDeleteAction()
+            card.triggerDeleteAction()
+            compare(removed.count, 2)
+        }
+
+        function test_toolTipKeepsInsideItsBoundary() {
+            var anchor = createTemporaryObject(anchorWithTip, scene, { x: scene.width - 50, y: 300 })
+            anchor.tip.open()
+            tryCompare(anchor.tip, "opened", true)
+            var right = anchor.mapToItem(scene, anchor.tip.x + anchor.tip.width, 0).x
+            compare(Math.round(right), scene.width - 8)
+            compare(anchor.tip.y, -anchor.tip.height - 6)
+            verify(anchor.tip.width <= 240)
+        }
+
+        function test_overlayScaleHasAFloor() {
+            var item = createTemporaryObject(overlay, scene, { uiScale: 0.5 })
+            compare(item.px(100), 72)
+            item.uiScale = 2
+            compare(item.px(100), 200)
+        }
+
+        function test_everyControlLoads() {
+            verify(createTemporaryObject(everyControl, scene))
+            var dialogWithError = createTemporaryObject(manualError, scene)
+            verify(dialogWithError)
+            compare(dialogWithError.title, "用户手册")
+        }
+
+        function test_dialogStaysInsideItsParent() {
+            var box = createTemporaryObject(dialog, scene)
+            box.open()
+            tryCompare(box, "opened", true)
+            var area = box.parent
+            box.rememberMinimumSize()
+            compare(box.minimumDialogWidth, 300)
+            box.clampedMove(area.width * 2, -50)
+            compare(box.x, area.width - box.width)
+            compare(box.y, 0)
+            box.clampedMove(20, 20)
+            box.clampedResize(50, 50)
+            compare(box.width, 300)
+            compare(box.height, 200)
+            box.clampedResize(area.width * 2, 260)
+            compare(box.width, area.width - box.x)
+            compare(box.height, 260)
+        }
+
+        function test_themeFollowsTheBridge() {
+            var field = createTemporaryObject(plainField, scene)
+            verify(Qt.colorEqual(field.theme.panel, "#0b2135"))
+            trovaAutoUiBridge.lightTheme = true
+            verify(Qt.colorEqual(field.theme.panel, "#ffffff"))
+            verify(Qt.colorEqual(theme.primaryText, "#172b3f"))
+            trovaAutoUiBridge.lightTheme = false
+            verify(Qt.colorEqual(field.theme.panel, "#0b2135"))
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}

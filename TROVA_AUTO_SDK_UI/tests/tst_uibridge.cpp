@@ -1,0 +1,172 @@
+#include "LogRecords.h"
+#include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoShellWindow.h"
+#include "TrovaAutoUiBridge.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The UI bridge: its wiring, its services to QML and the start-up hand-over.
+class TestUiBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void clipboard_data();
+    void clipboard();
+    void lightThemeEmitsOnlyOnChange();
+    void nativeShortcutRelay();
+    void recordedShortcutStaysOneLine();
+    void captureWithoutCanvasIsSkipped();
+    void projectOpenedBeforeFirstSnapshot();
+    void updatesMarkedDisabledOnlyWithoutRuntimeDirectory();
+    void noHostMeansNoPendingEvaluation();
+
+private:
+    QTemporaryDir mDir;
+    QScopedPointer<TrovaAutoShellWindow> mShell;
+    QScopedPointer<TrovaAutoUiBridge> mBridge;
+};
+
+void TestUiBridge::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    qputenv("TROVA_LOG_DIR", mDir.filePath(QStringLiteral("logs")).toLocal8Bit());
+    qApp->setProperty("trovaAutoRuntimeDirectory", mDir.path());
+}
+
+void TestUiBridge::init()
+{
+    mShell.reset(new TrovaAutoShellWindow);
+    mBridge.reset(new TrovaAutoUiBridge(nullptr, nullptr));
+    mBridge->setShellWindow(mShell.data());
+    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 500);
+}
+
+void TestUiBridge::cleanup()
+{
+    mBridge.reset();
+    mShell.reset();
+    qApp->setProperty("trovaAutoLightTheme", QVariant());
+}
+
+void TestUiBridge::clipboard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<QString>("onClipboard");
+    QTest::newRow("blanks only") << "  \t " << false << "earlier";
+    QTest::newRow("empty") << "" << false << "earlier";
+    QTest::newRow("kept untrimmed") << "  a " << true << "  a ";
+}
+
+void TestUiBridge::clipboard()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, copied);
+    QFETCH(QString, onClipboard);
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    QCOMPARE(mBridge->copyTextToClipboard(text), copied);
+    QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard);
+}
+
+void TestUiBridge::lightThemeEmitsOnlyOnChange()
+{
+    QSignalSpy changed(mBridge.data(), &TrovaAutoUiBridge::lightThemeChanged);
+    mBridge->setLightTheme(false);
+    QCOMPARE(changed.count(), 0);
+
+    mBridge->setLightTheme(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(qApp->property("trovaAutoLightTheme"), QVariant(true));
+    QCOMPARE(mShell->centralWidget()->styleSheet(), QStringLiteral("#trovaAutoShellRoot{background:#f0f0f0;}"));
+    QVERIFY(mShell->nativeCanvasHost()->lightTheme());
+
+    mBridge->setLightTheme(true);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestUiBridge::nativeShortcutRelay()
+{
+    // Handing the same shell in again must not double the relay.
+    mBridge->setShellWindow(mShell.data());
+    QSignalSpy forQml(mBridge.data(), &TrovaAutoUiBridge::globalShortcutRequested);
+    TrovaAutoNativeCanvasHost *canvasHost = mShell->nativeCanvasHost();
+
+    emit canvasHost->globalShortcutRequested(QStringLiteral("redo"));
+    QCOMPARE(forQml.count(), 0);
+    QVERIFY(hasLogRecord(QStringLiteral("debug"), QStringLiteral("ui.shortcut"),
+                         QStringLiteral("shortcut=redo source=nativeCanvas")));
+
+    emit canvasHost->globalShortcutRequested(QStringLiteral("save"));
+    QCOMPARE(forQml.count(), 1);
+    QCOMPARE(forQml.first().first().toString(), QStringLiteral("save"));
+    QVERIFY(!hasLogRecord(QStringLiteral("debug"), QStringLiteral("ui.shortcut"),
+                          QStringLiteral("shortcut=save source=nativeCanvas")));
+}
+
+void TestUiBridge::recordedShortcutStaysOneLine()
+{
+    mBridge->recordGlobalShortcut(QStringLiteral("Ctrl+S\r\n"), QStringLiteral("qml\nCanvas"));
+    QVERIFY(hasLogRecord(QStringLiteral("debug"), QStringLiteral("ui.shortcut"),
+                         QStringLiteral("shortcut=Ctrl+S   source=qml Canvas")));
+}
+
+void TestUiBridge::captureWithoutCanvasIsSkipped()
+{
+    const QString category = QStringLiteral("canvas.dialog");
+    const QString skipped = QStringLiteral("capture skipped: native canvas unavailable");
+    const int debugBefore = countLogRecords(QStringLiteral("debug"), category, skipped);
+    const int warningBefore = countLogRecords(QStringLiteral("warning"), category, skipped);
+
+    mShell->show();
+    QCOMPARE(mBridge->captureNativeCanvasSnapshot(), QString());
+    mBridge->setShellWindow(nullptr);
+    QCOMPARE(mBridge->captureNativeCanvasSnapshot(), QString());
+
+    QCOMPARE(countLogRecords(QStringLiteral("debug"), category, skipped), debugBefore + 2);
+    QCOMPARE(countLogRecords(QStringLiteral("warning"), category, skipped), warningBefore + 2);
+}
+
+void TestUiBridge::projectOpenedBeforeFirstSnapshot()
+{
+    const QString path = mDir.filePath(QStringLiteral("demo.trova"));
+    emit mBridge->startupController()->projectOpened(path);
+
+    const TrovaAutoCanvasController *canvas = mBridge->canvasController();
+    QCOMPARE(canvas->snapshotState(), QStringLiteral("WorkspaceLoading"));
+    QCOMPARE(canvas->snapshotSummary(), QStringLiteral("正在读取工作台摘要：%1").arg(path));
+    const TrovaAutoWorkspaceController *workspace = mBridge->workspaceController();
+    QCOMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QCOMPARE(workspace->currentProjectName(), QStringLiteral("demo.trova"));
+    QCOMPARE(workspace->currentProjectPath(), path);
+}
+
+void TestUiBridge::updatesMarkedDisabledOnlyWithoutRuntimeDirectory()
+{
+    mBridge->setStartupArguments({QStringLiteral("TROVA DUDA")});
+    QCOMPARE(mBridge->updateController()->statusText(), QStringLiteral("自动更新未启用"));
+
+    // Even an empty runtime directory counts as present; only its absence
+    // marks updates as disabled.
+    qApp->setProperty("trovaAutoRuntimeDirectory", QVariant());
+    TrovaAutoUiBridge bridge(nullptr, nullptr);
+    bridge.setStartupArguments({QStringLiteral("TROVA DUDA")});
+    qApp->setProperty("trovaAutoRuntimeDirectory", mDir.path());
+    QCOMPARE(bridge.updateController()->statusText(), QStringLiteral("当前构建未启用自动更新"));
+    QCOMPARE(bridge.updateController()->state(), QStringLiteral("Disabled"));
+}
+
+void TestUiBridge::noHostMeansNoPendingEvaluation()
+{
+    QVERIFY(!mBridge->evaluationPendingForClose());
+}
+
+QTEST_MAIN(TestUiBridge)
+#include "tst_uibridge.moc"
