@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 name=${1:-}
 if [ -z "$name" ]; then
   echo "usage: scripts/bench.sh <name>, one of:" >&2
-  ls bench | sed -n 's/\.py$//p; s/^bench_//p' >&2
+  ls bench | sed -n 's/\.py$//p; s/^bench_\(.*\)\.cpp$/\1/p' >&2
   exit 2
 fi
 
 ./scripts/install-deps.sh
-./scripts/build.sh
+./scripts/build.sh -DTROVA_BUILD_BENCH=ON
 build_dir=$(cd "${TROVA_BUILD_DIR:-build}" && pwd)
 export LANG=${LANG:-C.UTF-8} QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 

@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void shellReachesCanvasController();
     void clipboard_data();
     void clipboard();
     void lightThemeEmitsOnlyOnChange();
@@ -54,6 +55,15 @@ void TestUiBridge::cleanup()
     mBridge.reset();
     mShell.reset();
     qApp->setProperty("trovaAutoLightTheme", QVariant());
+}
+
+void TestUiBridge::shellReachesCanvasController()
+{
+    TrovaAutoCanvasController *canvas = mBridge->canvasController();
+    QCOMPARE(canvas->nativeCanvasHost(), mShell->nativeCanvasHost());
+    mBridge->setShellWindow(nullptr);
+    QCOMPARE(canvas->nativeCanvasHost(), nullptr);
+    QCOMPARE(canvas->canvasState(), QStringLiteral("CanvasDetached"));
 }
 
 void TestUiBridge::clipboard_data()

@@ -174,10 +174,9 @@ void TestBridgeDispatcher::producersKeepTheirOrder()
     while (taken < producers * tasks) {
         if (!queue->wait_dequeue_timed(info, std::chrono::seconds(30)))
             break;
-        const std::string &name = info.mMeta.mName;
-        const size_t colon = name.find(':');
-        const int p = std::stoi(name.substr(0, colon));
-        const int i = std::stoi(name.substr(colon + 1));
+        const QStringList parts = info.mMeta.mName.split(QLatin1Char(':'));
+        const int p = parts[0].toInt();
+        const int i = parts[1].toInt();
         ordered = ordered && i == next[p];
         next[p] = i + 1;
         ++taken;

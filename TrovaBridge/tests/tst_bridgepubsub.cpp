@@ -416,7 +416,7 @@ void TestBridgePubSub::recordCopiesKeepTheirOwnMetadata()
     assigned.mMeta.mName = "kept";
     assigned = original;
     QCOMPARE(assigned.mTopic, std::string("topic"));
-    QCOMPARE(assigned.mMeta.mName, std::string("kept"));
+    QCOMPARE(assigned.mMeta.mName, QStringLiteral("kept"));
 
     BridgeStdSubOnceData target;
     const BridgeStdSubOnceData returned = (target = std::move(original));
