@@ -86,10 +86,18 @@ function(trova_add_shiboken_module name)
         VERBATIM)
     add_custom_target(${name}_generate DEPENDS ${buckets})
 
-    Python3_add_library(${name} MODULE WITH_SOABI
-        ${buckets}
-        ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.h
-        ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.cpp)
+    # What the mended code calls, shared by every module.
+    if(NOT TARGET trova_binding_support)
+        add_library(trova_binding_support OBJECT
+            ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.h
+            ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.cpp)
+        target_link_libraries(trova_binding_support PRIVATE Shiboken2::libshiboken Python3::Module)
+        set_target_properties(trova_binding_support PROPERTIES
+            CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+        trova_warnings(trova_binding_support)
+    endif()
+
+    Python3_add_library(${name} MODULE WITH_SOABI ${buckets})
     add_dependencies(${name} ${name}_generate)
     set_target_properties(${name} PROPERTIES
         AUTOMOC OFF
@@ -100,7 +108,7 @@ function(trova_add_shiboken_module name)
     target_include_directories(${name} PRIVATE
         ${module_dir} ${M_BINDING_INCLUDE_DIRS} ${TROVA_BINDING_SUPPORT_DIR}
         ${TROVA_PYSIDE_MODULE_INCLUDE_DIRS})
-    target_link_libraries(${name} PRIVATE
+    target_link_libraries(${name} PRIVATE trova_binding_support
         Shiboken2::libshiboken PySide2::pyside2
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Sql ${M_LIBS})
     if(M_EXPORT_INIT_ONLY)
@@ -115,12 +123,25 @@ endfunction()
 # Runs pytest with Debian's interpreter, finding the modules in the bin folder
 # and the probe modules of the tests.
 set(TROVA_PYTHON_TEST_DIR ${CMAKE_BINARY_DIR}/tests/python)
+# The interpreter is not sanitized: a sanitized module needs the sanitizer's
+# runtime loaded first, and the interpreter's own allocations are no leaks of ours.
+set(TROVA_PYTEST_SANITIZER_ENV "")
+if(TROVA_SANITIZE STREQUAL "address")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+        OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(TROVA_PYTEST_SANITIZER_ENV "LD_PRELOAD=${sanitizer_runtime};ASAN_OPTIONS=detect_leaks=0")
+elseif(TROVA_SANITIZE STREQUAL "thread")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libtsan.so
+        OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(TROVA_PYTEST_SANITIZER_ENV "LD_PRELOAD=${sanitizer_runtime}")
+endif()
+
 function(trova_add_pytest name path)
     cmake_parse_arguments(T "" "" "ENV" ${ARGN})
     add_test(NAME ${name}
         COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${path}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${TROVA_TEST_ENV};PYTHONPATH=${TROVA_BIN_DIR}:${TROVA_PYTHON_TEST_DIR};PYTHONDONTWRITEBYTECODE=1;${T_ENV}"
+        ENVIRONMENT "${TROVA_TEST_ENV};PYTHONPATH=${TROVA_BIN_DIR}:${TROVA_PYTHON_TEST_DIR};PYTHONDONTWRITEBYTECODE=1;${TROVA_PYTEST_SANITIZER_ENV};${T_ENV}"
         TIMEOUT 300)
 endfunction()

@@ -164,8 +164,27 @@ def mend_attribute_setters(text):
     return text, count
 
 
-MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
-         mend_attribute_setters)
+def mend_override_cache(header):
+    """The override cache of a wrapper class (one flag per virtual).
+
+    Host threads read and set the flags without the interpreter lock while
+    Python clears them under it; plain bools make that a data race. The
+    flags become atomic booleans.
+    """
+    header, count = re.subn(r'\bmutable bool m_PyMethodCache\[', 'mutable std::atomic<bool> m_PyMethodCache[', header)
+    if count:
+        guard = re.search(r'^#define SBK_\w+_H\n', header, re.M)
+        if not guard:
+            raise MendError('no include guard to put the atomic include after')
+        header = header[:guard.end()] + '\n#include <atomic>\n' + header[guard.end():]
+    if 'bool m_PyMethodCache[' in header.replace('std::atomic<bool> m_PyMethodCache[', ''):
+        raise MendError('unrecognised override cache')
+    return header, count
+
+
+SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
+                mend_attribute_setters)
+HEADER_MENDS = (mend_override_cache,)
 
 
 def add_support_include(text, module):
@@ -175,14 +194,20 @@ def add_support_include(text, module):
     return text.replace(marker, marker + SUPPORT_INCLUDE, 1)
 
 
+def mended(path, mends, totals):
+    text = path.read_text()
+    for mend in mends:
+        try:
+            text, count = mend(text)
+        except MendError as error:
+            raise MendError('{}: {}'.format(path.name, error)) from None
+        totals[mend.__name__] += count
+    return text
+
+
 # File-scope helpers that every generated source defines again under the same
 # name; each file gets its own name for them inside a shared compilation unit.
 FILE_LOCAL_NAMES = ('typeNameOf', 'mi_offsets')
-
-
-def write_if_changed(path, text):
-    if not path.exists() or path.read_text() != text:
-        path.write_text(text)
 
 
 def write_buckets(folder, module, bucket_count):
@@ -203,7 +228,7 @@ def write_buckets(folder, module, bucket_count):
             lines += ['#define {0} {0}{1}\n'.format(name, local) for name in FILE_LOCAL_NAMES]
             lines.append('#include "{}"\n'.format(source))
             lines += ['#undef {}\n'.format(name) for name in FILE_LOCAL_NAMES]
-        write_if_changed(folder / '{}_bucket_{}.cpp'.format(module, number), ''.join(lines))
+        (folder / '{}_bucket_{}.cpp'.format(module, number)).write_text(''.join(lines))
 
 
 def main():
@@ -211,21 +236,18 @@ def main():
     parser.add_argument('folder', type=pathlib.Path)
     parser.add_argument('--buckets', type=int, default=8)
     options = parser.parse_args()
-    module = options.folder.name
-    totals = dict.fromkeys((mend.__name__ for mend in MENDS), 0)
+    folder, module = options.folder, options.folder.name
+    totals = {mend.__name__: 0 for mend in SOURCE_MENDS + HEADER_MENDS}
     try:
-        for source in sorted(options.folder.glob('*_wrapper.cpp')):
-            text = source.read_text()
-            for mend in MENDS:
-                text, count = mend(text)
-                totals[mend.__name__] += count
-            source.write_text(add_support_include(text, module))
+        for source in sorted(folder.glob('*_wrapper.cpp')):
+            source.write_text(add_support_include(mended(source, SOURCE_MENDS, totals), module))
+        for header in sorted(folder.glob('*_wrapper.h')):
+            header.write_text(mended(header, HEADER_MENDS, totals))
     except MendError as error:
-        sys.exit('postgen.py: {}: {}: the generator no longer writes what this step expects'.format(
-            source, error))
-    write_buckets(options.folder, module, options.buckets)
+        sys.exit('postgen.py: {}: the generator no longer writes what this step expects'.format(error))
+    write_buckets(folder, module, options.buckets)
     summary = ', '.join('{} {}'.format(name[len('mend_'):], count) for name, count in totals.items())
-    (options.folder / 'postgen.log').write_text(summary + '\n')
+    (folder / 'postgen.log').write_text(summary + '\n')
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@ class TROVAINTERFACES_EXPORT VehicleOtherPropertyType
 public:
     VehicleOtherPropertyType();
     VehicleOtherPropertyType(const VehicleOtherPropertyType &other);
+    VehicleOtherPropertyType &operator=(const VehicleOtherPropertyType &other) = default;
     virtual ~VehicleOtherPropertyType();
 
     static constexpr int VehicleOriginalColor = 1;

@@ -1,6 +1,7 @@
 import pytest
+import shiboken2
+from PySide2.QtCore import QObject
 
-import trovaauto
 import trovaprobe
 
 
@@ -11,12 +12,19 @@ def host():
     trovaprobe.ProbeHost.publishHost(False, False)
 
 
+@pytest.fixture
+def delete_native():
+    """Deletes the native object of a Python object, as the host may."""
+    probe = QObject()
+    shiboken2.delete(probe)
+    if shiboken2.isValid(probe):
+        pytest.skip('shiboken2.delete has no effect in this interpreter (a preloaded sanitizer runtime)')
+    return shiboken2.delete
+
+
 def raises_with(exception, text, call, *args, **kwargs):
     """Asserts that call raises exactly exception with the message text."""
     with pytest.raises(exception) as info:
         call(*args, **kwargs)
     assert type(info.value) is exception
     assert str(info.value) == text
-
-
-__all__ = ['trovaauto', 'trovaprobe', 'raises_with']

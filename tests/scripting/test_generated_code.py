@@ -7,7 +7,6 @@ import sys
 import threading
 
 import pytest
-import shiboken2
 
 import trovaauto
 import trovaprobe
@@ -206,9 +205,9 @@ def test_a_failed_assignment_changes_nothing(field, good, bad, error):
     assert getattr(record, field) == good
 
 
-def test_assigning_to_a_deleted_object_fails():
+def test_assigning_to_a_deleted_object_fails(delete_native):
     record = trovaprobe.ProbeRecord()
-    shiboken2.delete(record)
+    delete_native(record)
     with pytest.raises(RuntimeError):
         record.count = 1
 

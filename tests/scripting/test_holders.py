@@ -106,9 +106,9 @@ def test_a_host_holder_is_shared_and_not_owned(host):
         host.hostIntHolder().value = 41
 
 
-def test_a_deleted_holder_refuses_access():
+def test_a_deleted_holder_refuses_access(delete_native):
     h = trovaauto.objint(3)
-    shiboken2.delete(h)
+    delete_native(h)
     with pytest.raises(RuntimeError):
         h.value
     with pytest.raises(RuntimeError):
