@@ -24,6 +24,18 @@ QQuickView *viewOf(const QWidget *shell)
     return nullptr;
 }
 
+// Searches the visual tree, which also holds the items that repeaters make.
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 QList<QWidget *> workbenchShells()
 {
     QList<QWidget *> shells;
@@ -108,6 +120,18 @@ void TestSdkEntry::showsShellWithQmlRoot()
     QObject *bridge = view->rootContext()->contextProperty(QStringLiteral("trovaAutoUiBridge")).value<QObject *>();
     QVERIFY(bridge);
     QCOMPARE(bridge->property("productName").toString(), QStringLiteral("TROVA DUDA"));
+
+    // The resize borders take presses only while the window is neither
+    // maximised nor full screen (a mouse area's own enabled property).
+    QQuickItem *leftBorder = findItem(root, QStringLiteral("resizeArea2"));
+    QQuickItem *bottomRightCorner = findItem(root, QStringLiteral("resizeArea12"));
+    QVERIFY(leftBorder && bottomRightCorner);
+    QVERIFY(leftBorder->property("enabled").toBool() && bottomRightCorner->property("enabled").toBool());
+    shell->showMaximized();
+    QTRY_VERIFY(!leftBorder->property("enabled").toBool());
+    QVERIFY(!bottomRightCorner->property("enabled").toBool());
+    shell->showNormal();
+    QTRY_VERIFY(leftBorder->property("enabled").toBool());
 }
 
 void TestSdkEntry::startupArgumentReachesStartPage_data()
