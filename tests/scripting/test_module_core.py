@@ -7,7 +7,6 @@ import textwrap
 import pytest
 
 import trovaauto
-from conftest import raises_with
 
 
 @pytest.mark.parametrize('function, value, expected', [
@@ -39,28 +38,30 @@ def test_module_functions_take_their_own_argument_count(call):
 
 
 ACCESSORS = [
-    (trovaauto.corvexIFace, trovaauto.TrovaInterface, True),
-    (trovaauto.corvexPlugin, trovaauto.TrovaPlugin, True),
-    (trovaauto.vexoIFace, trovaauto.TrovaInterface, False),
-    (trovaauto.vexoPlugin, trovaauto.TrovaPlugin, False),
+    # accessor, what it returns, published on the Corvex platform, the other platform's accessor
+    (trovaauto.corvexIFace, trovaauto.TrovaInterface, True, trovaauto.vexoIFace),
+    (trovaauto.corvexPlugin, trovaauto.TrovaPlugin, True, trovaauto.vexoPlugin),
+    (trovaauto.vexoIFace, trovaauto.TrovaInterface, False, trovaauto.corvexIFace),
+    (trovaauto.vexoPlugin, trovaauto.TrovaPlugin, False, trovaauto.corvexPlugin),
 ]
 
 
-@pytest.mark.parametrize('accessor, kind, corvex', ACCESSORS)
-def test_accessors_return_none_without_a_host(host, accessor, kind, corvex):
+@pytest.mark.parametrize('accessor, kind, corvex, other', ACCESSORS)
+def test_accessors_return_none_without_a_host(host, accessor, kind, corvex, other):
     host.publishHost(False, False)
     assert accessor() is None
 
 
-@pytest.mark.parametrize('accessor, kind, corvex', ACCESSORS)
-def test_accessors_return_the_one_object_of_the_host(host, accessor, kind, corvex):
-    host.publishHost(corvex, not corvex)
+@pytest.mark.parametrize('accessor, kind, corvex, other', ACCESSORS)
+def test_accessors_return_the_one_object_of_the_host(host, accessor, kind, corvex, other):
+    host.publishHost(True, True)
     first = accessor()
     assert type(first) is kind
     assert accessor() is first
-    other = {trovaauto.corvexIFace: trovaauto.vexoIFace, trovaauto.vexoIFace: trovaauto.corvexIFace,
-             trovaauto.corvexPlugin: trovaauto.vexoPlugin, trovaauto.vexoPlugin: trovaauto.corvexPlugin}
-    assert other[accessor]() is None
+    assert type(other()) is kind and other() is not first
+    host.publishHost(not corvex, corvex)
+    assert accessor() is None
+    assert other() is not None
 
 
 def test_accessor_results_are_not_owned_by_python(host):
