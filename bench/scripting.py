@@ -8,7 +8,6 @@
 
 Run it through scripts/bench.sh scripting, which builds first."""
 
-import math
 import statistics
 import subprocess
 import sys
