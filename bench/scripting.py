@@ -15,7 +15,7 @@ import timeit
 
 CALLS = 1_000_000
 REPEATS = 7
-IMPORTS = 15
+IMPORTS = 21
 
 
 def per_call(statement, setup):
@@ -23,12 +23,19 @@ def per_call(statement, setup):
     return min(timer.repeat(repeat=REPEATS, number=CALLS)) / CALLS
 
 
-def import_time(module):
+def import_times(*modules):
+    """The median time of importing each module in a fresh interpreter; the
+    runs alternate between the modules so that a change of machine load
+    weighs on all of them alike."""
     code = ('import time; start = time.perf_counter(); import {}; '
-            'print(time.perf_counter() - start)').format(module)
-    runs = [float(subprocess.run([sys.executable, '-c', code], check=True, capture_output=True,
-                                 text=True).stdout) for _ in range(IMPORTS)]
-    return statistics.median(runs)
+            'print(time.perf_counter() - start)')
+    runs = {module: [] for module in modules}
+    for _ in range(IMPORTS):
+        for module in modules:
+            result = subprocess.run([sys.executable, '-c', code.format(module)], check=True,
+                                    capture_output=True, text=True)
+            runs[module].append(float(result.stdout))
+    return [statistics.median(runs[module]) for module in modules]
 
 
 def main():
@@ -39,11 +46,10 @@ def main():
     print('       ratio                   {:8.2f} x   (aim: 2.00 x or less)'.format(
         module_call / builtin_call))
 
-    module_import = import_time('trovaauto')
-    floor_import = import_time('PySide2.QtWidgets')
+    module_import, floor_import = import_times('trovaauto', 'PySide2.QtWidgets')
     print('import trovaauto               {:8.1f} ms'.format(module_import * 1e3))
     print('       PySide2.QtWidgets       {:8.1f} ms'.format(floor_import * 1e3))
-    print('       ratio                   {:8.2f} x   (+{:.1f} ms)'.format(
+    print('       ratio                   {:8.2f} x   ({:+.1f} ms)'.format(
         module_import / floor_import, (module_import - floor_import) * 1e3))
 
 

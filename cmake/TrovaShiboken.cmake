@@ -105,6 +105,9 @@ function(trova_add_shiboken_module name)
         BUILD_RPATH "${TROVA_BIN_DIR}"
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    # Generated wrappers are mostly calls into libshiboken and libpython;
+    # calling through the GOT skips a jump per call.
+    target_compile_options(${name} PRIVATE -fno-plt)
     target_include_directories(${name} PRIVATE
         ${module_dir} ${M_BINDING_INCLUDE_DIRS} ${TROVA_BINDING_SUPPORT_DIR}
         ${TROVA_PYSIDE_MODULE_INCLUDE_DIRS})
