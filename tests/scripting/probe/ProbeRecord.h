@@ -11,14 +11,3 @@ struct ProbeRecord
     QMap<QString, qreal> weights;
     int count = 0;
 };
-
-// A namespace of the host API, which Python cannot instantiate.
-namespace ProbeSpace {
-
-struct Point
-{
-    qreal x = 0;
-    qreal y = 0;
-};
-
-} // namespace ProbeSpace

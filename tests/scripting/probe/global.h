@@ -8,3 +8,4 @@
 #include "ProbeHost.h"
 #include "ProbeRecord.h"
 #include "ProbeSensor.h"
+#include "ProbeSpace.h"
