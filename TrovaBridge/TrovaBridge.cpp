@@ -47,8 +47,10 @@ TrovaBridge::~TrovaBridge()
     // A slot still running keeps the bridge's tables in use until its thread
     // has ended.
     for (BridgeSrcPluginHandler *handler : handlers) {
+        // Read before the handler is scheduled: its thread may delete it at once.
+        QThread *thread = handler->mpThread;
         handler->deleteLater();
-        if (QThread *thread = handler->mpThread) {
+        if (thread) {
             thread->quit();
             thread->wait();
             thread->deleteLater();

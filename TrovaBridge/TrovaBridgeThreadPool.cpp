@@ -2,6 +2,9 @@
 
 #include "BridgeConfig.h"
 
+#include <mutex>
+#include <shared_mutex>
+
 namespace {
 
 // Runs a pool task; whatever it throws stays here, as an escaping exception
@@ -44,21 +47,21 @@ void TrovaBridgeThreadPool::pushToDataHandle(const std::function<void()> &task)
 
 void TrovaBridgeThreadPool::pushToReadExecution(const std::function<void()> &task)
 {
-    pushToExecution<QReadLocker>(task, gBridgeConfig.mReadExecutionPriority);
+    pushToExecution<std::shared_lock<BridgeReadWriteLock>>(task, gBridgeConfig.mReadExecutionPriority);
 }
 
 void TrovaBridgeThreadPool::pushToWriteExecution(const std::function<void()> &task)
 {
-    pushToExecution<QWriteLocker>(task, gBridgeConfig.mWriteExecutionPriority);
+    pushToExecution<std::unique_lock<BridgeReadWriteLock>>(task, gBridgeConfig.mWriteExecutionPriority);
 }
 
 template<typename Locker>
 void TrovaBridgeThreadPool::pushToExecution(const std::function<void()> &task, int priority)
 {
-    QReadWriteLock &lock = mExecutionLock;
+    BridgeReadWriteLock &lock = mExecutionLock;
     mExecutionPool.start(
         [task, &lock] {
-            Locker locker(&lock);
+            Locker locker(lock);
             runGuarded(task);
         },
         priority);

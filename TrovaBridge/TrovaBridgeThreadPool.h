@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BridgeReadWriteLock.h"
 #include "TrovaBridgeGlobal.h"
 
-#include <QReadWriteLock>
 #include <QThreadPool>
 
 #include <functional>
@@ -39,5 +39,5 @@ private:
 
     QThreadPool mDataHandlePool;
     QThreadPool mExecutionPool;
-    QReadWriteLock mExecutionLock;
+    BridgeReadWriteLock mExecutionLock;
 };

@@ -1,9 +1,10 @@
 // Pushes slow execution tasks, and a failing one, to the bridge thread pool
 // and returns from main at once: the pool must finish every queued task on
-// the way out, printing one line per task.
+// the way out, while the process exits, printing one line per task.
 
 #include "TrovaBridgeThreadPool.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 int main(int argc, char **argv)
 {
+    // As in the simulator, Qt is set up before the pool's threads start.
+    QCoreApplication app(argc, argv);
     const int tasks = argc > 1 ? std::atoi(argv[1]) : 20;
     TrovaBridgeThreadPool &pool = TrovaBridgeThreadPool::Instance();
     pool.pushToWriteExecution([] { throw std::runtime_error("failing task"); });

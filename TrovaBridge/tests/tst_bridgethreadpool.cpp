@@ -199,12 +199,15 @@ void TestBridgeThreadPool::failingTasksAreDropped()
 
 void TestBridgeThreadPool::queuedTasksFinishAtExit()
 {
-    QProcess helper;
-    helper.start(QStringLiteral(BRIDGE_POOL_EXIT), {QStringLiteral("20")});
-    QVERIFY(helper.waitForFinished(gWaitMs));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(helper.exitCode(), 0);
-    QCOMPARE(helper.readAllStandardOutput().count("task done\n"), 20);
+    // Exiting races the pool's threads: a few runs make a fault show.
+    for (int run = 0; run < 10; ++run) {
+        QProcess helper;
+        helper.start(QStringLiteral(BRIDGE_POOL_EXIT), {QStringLiteral("20")});
+        QVERIFY(helper.waitForFinished(gWaitMs));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(helper.readAllStandardOutput().count("task done\n"), 20);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBridgeThreadPool)

@@ -15,19 +15,19 @@ BridgeFlowBuilder FlowRecorder::builder()
 void FlowRecorder::add(const QSharedPointer<BridgeContext> &context, const std::shared_ptr<void> &message)
 {
     QThread *thread = QThread::currentThread();
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     mDeliveries.append({context, asTestMessage(message), thread->objectName(), thread});
 }
 
 QList<FlowRecorder::Delivery> FlowRecorder::deliveries() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mDeliveries;
 }
 
 int FlowRecorder::count() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mDeliveries.size();
 }
 

@@ -4,7 +4,6 @@
 #include "TestMessage.h"
 
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QThread>
@@ -12,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 // Collects what the flows built by its builder receive, from any thread.
 // Made with std::make_shared.
@@ -35,7 +35,7 @@ public:
     int flowsBuilt() const;
 
 private:
-    mutable QMutex mMutex;
+    mutable std::mutex mMutex;
     QList<Delivery> mDeliveries;
     std::atomic<int> mFlowsBuilt{0};
 };

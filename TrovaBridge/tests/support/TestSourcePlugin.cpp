@@ -14,7 +14,7 @@ TestSourcePlugin::~TestSourcePlugin()
 
 void TestSourcePlugin::slotRecvMessageFromBridge(QString sessionId, QByteArray data, QString text)
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     mReceived.append({sessionId, data, text});
 }
 
@@ -56,12 +56,12 @@ void TestSourcePlugin::waitForEmitter()
 
 int TestSourcePlugin::receivedCount() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mReceived.size();
 }
 
 QList<TestSourcePlugin::Received> TestSourcePlugin::received() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mReceived;
 }

@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QString>
 
+#include <mutex>
 #include <thread>
 
 // A source plug-in for tests: emits on demand, from the calling thread or
@@ -44,7 +44,7 @@ public:
     QList<Received> received() const;
 
 private:
-    mutable QMutex mMutex;
+    mutable std::mutex mMutex;
     QList<Received> mReceived;
     std::thread mEmitter;
 };
