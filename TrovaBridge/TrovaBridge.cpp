@@ -50,11 +50,17 @@ TrovaBridge::~TrovaBridge()
         // Read before the handler is scheduled: its thread may delete it at once.
         QThread *thread = handler->mpThread;
         handler->deleteLater();
-        if (thread) {
-            thread->quit();
-            thread->wait();
-            thread->deleteLater();
+        if (!thread)
+            continue;
+        thread->quit();
+        if (thread == QThread::currentThread()) {
+            // Destroyed by a flow on this very thread, which cannot wait for
+            // itself: it ends once that flow has returned.
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            continue;
         }
+        thread->wait();
+        thread->deleteLater();
     }
     std::unordered_map<long, BridgeSourcePluginInfo *> infos;
     {

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,6 +27,34 @@ int handlerNumber(const QString &threadName)
     const QRegularExpressionMatch match = pattern.match(threadName);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
+
+// Keeps Qt's warnings, from any thread, while it lives.
+class WarningRecorder
+{
+public:
+    WarningRecorder() { sPrevious = qInstallMessageHandler(record); }
+    ~WarningRecorder() { qInstallMessageHandler(sPrevious); }
+
+    QStringList warnings() const
+    {
+        std::lock_guard<std::mutex> lock(sMutex);
+        return sWarnings;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg) {
+            std::lock_guard<std::mutex> lock(sMutex);
+            sWarnings.append(message);
+        }
+        sPrevious(type, context, message);
+    }
+
+    static inline std::mutex sMutex;
+    static inline QStringList sWarnings;
+    static inline QtMessageHandler sPrevious = nullptr;
+};
 
 void processDeferredDeletes()
 {
@@ -67,6 +96,7 @@ private slots:
     void pluginEmittingFromItsOwnThread();
     void destructionWaitsForRunningFlow();
     void destructionWithLiveThreadsAndQueuedMessages();
+    void destroyedByItsOwnFlow();
 
 private:
     // A bridge in gpTrovaBridge with `handlers` handler threads.
@@ -717,6 +747,43 @@ void TestBridgeHost::destructionWithLiveThreadsAndQueuedMessages()
     QVERIFY(!first.thread);
     QCOMPARE(recorder->count(), handled);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.use_count(), 1L, gWaitMs);
+}
+
+void TestBridgeHost::destroyedByItsOwnFlow()
+{
+    // The global holds the only reference; a flow lets go of it, so the
+    // bridge is destroyed on its own handler thread, which it cannot wait for.
+    const WarningRecorder warnings;
+    mBridge = startBridge(1);
+    std::atomic<bool> destroyed{false};
+    connect(mBridge.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; }, Qt::DirectConnection);
+    auto recorder = std::make_shared<FlowRecorder>();
+    struct ReleasingFlow : IBridgeFlow
+    {
+        std::shared_ptr<FlowRecorder> recorder;
+        QSharedPointer<BridgeContext> context;
+        void recvMessage(std::shared_ptr<void> message) override
+        {
+            recorder->add(context, message);
+            std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
+        }
+    };
+    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), [recorder](QSharedPointer<BridgeContext> context) {
+        auto flow = QSharedPointer<ReleasingFlow>::create();
+        flow->recorder = recorder;
+        flow->context = context;
+        return flow;
+    });
+    QPointer<TestSourcePlugin> watched(plugin);
+    plugin->announce(QStringLiteral("s"));
+    plugin->send(QStringLiteral("s"), 0);
+    mBridge.reset();
+
+    QTRY_VERIFY_WITH_TIMEOUT(destroyed, gWaitMs);
+    const QPointer<QThread> handlerThread = recorder->deliveries().first().thread;
+    QTRY_VERIFY_WITH_TIMEOUT(!handlerThread && !watched, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.use_count(), 1L, gWaitMs);
+    QCOMPARE(warnings.warnings(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBridgeHost)
