@@ -1,22 +1,158 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoShellWindow.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QShortcut>
 #include <QWidget>
+
+namespace {
+
+using ConfigFactory = QWidget *(*)(const char *compactJson);
+using PlainFactory = QWidget *(*)(void *reserved);
+
+// The folders the hidden host's start-up makes in the program folder; those
+// it left empty go again.
+void removeEmptyHostDirectories()
+{
+    static const char *const names[] = {"Backup",
+                                         "logs",
+                                         "Crash",
+                                         "Temp",
+                                         "SimuResult",
+                                         "SimuResult(Emission)",
+                                         "SimuResult(Junction)",
+                                         "AutoDriving",
+                                         "Data",
+                                         "trovaplugins",
+                                         "Models3d",
+                                         "osm"};
+    QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const char *name : names)
+        programFolder.rmdir(QString::fromLatin1(name));
+}
+
+QByteArray hiddenHostConfig()
+{
+    const QJsonObject config{{QStringLiteral("__showonlinemap"), false},
+                             {QStringLiteral("__trovaauto_compat_host"), true},
+                             {QStringLiteral("__trovaauto_skip_startup_net_on_show"), true},
+                             {QStringLiteral("__opendump"), false},
+                             {QStringLiteral("__trovaauto_product_version"), QCoreApplication::applicationVersion()}};
+    return QJsonDocument(config).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
 
 TrovaAutoProjectOpenService::TrovaAutoProjectOpenService(QObject *parent, QObject *host)
     : QObject(parent)
     , mHost(host)
 {
+    mRefreshTimer.setInterval(mRefreshIntervalMs);
+    mRefreshTimer.setTimerType(Qt::CoarseTimer);
+    connect(&mRefreshTimer, &QTimer::timeout, this, &TrovaAutoProjectOpenService::refreshRuntimeSnapshot);
+    mScreenSettleTimer.setInterval(1500);
+    mScreenSettleTimer.setSingleShot(true);
+    connect(&mScreenSettleTimer, &QTimer::timeout, this, &TrovaAutoProjectOpenService::runScreenChangeRemount);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &TrovaAutoProjectOpenService::handleApplicationStateChanged);
+    if (mHost)
+        attachHost();
 }
 
-TrovaAutoProjectOpenService::~TrovaAutoProjectOpenService()
+bool TrovaAutoProjectOpenService::ensureHost(QString *errorText)
 {
-    shutdownProjectService();
-    delete mHost;
+    if (mHost)
+        return true;
+    const auto fail = [errorText](const QString &text) {
+        if (errorText)
+            *errorText = text;
+        qWarning("%s", qUtf8Printable(text));
+        return false;
+    };
+    if (!mHostLibrary.isLoaded()) {
+        mHostLibrary.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/libTROVA_WIN.so"));
+        if (!mHostLibrary.load())
+            return fail(QStringLiteral("加载 TROVA_WIN.dll 失败：%1").arg(mHostLibrary.errorString()));
+    }
+
+    QWidget *window = nullptr;
+    if (const auto configFactory = reinterpret_cast<ConfigFactory>(mHostLibrary.resolve("classFactoryWithConfig"))) {
+        const QByteArray config = hiddenHostConfig();
+        window = configFactory(config.constData());
+    } else if (const auto plainFactory = reinterpret_cast<PlainFactory>(mHostLibrary.resolve("classFactory"))) {
+        window = plainFactory(nullptr);
+    } else {
+        return fail(QStringLiteral("TROVA_WIN.dll 缺少 classFactory 入口，无法打开真实项目。"));
+    }
+    if (!window)
+        return fail(QStringLiteral("创建隐藏 TROVA 打开宿主失败。"));
+
+    window->setProperty("trovaAutoHiddenHost", true);
+    // Created, but never on screen.
+    const bool wasDontShow = window->testAttribute(Qt::WA_DontShowOnScreen);
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->show();
+    window->hide();
+    window->setAttribute(Qt::WA_DontShowOnScreen, wasDontShow);
+
+    removeEmptyHostDirectories();
+
+    if (!window->property("trovaAutoHiddenHostInitialized").toBool()) {
+        const QString text = QStringLiteral("隐藏 TROVA 宿主未完成自动驾驶模型初始化，请查看运行日志。");
+        if (errorText)
+            *errorText = text;
+        qCritical("%s", qUtf8Printable(text));
+        delete window;
+        return false;
+    }
+    mHost = window;
+    attachHost();
+    return true;
 }
 
-void TrovaAutoProjectOpenService::setAutoShellWindow(QWidget *shell)
+void TrovaAutoProjectOpenService::attachHost()
+{
+    if (!mHost)
+        return;
+    if (!mHostEventFilterInstalled) {
+        mHost->installEventFilter(this);
+        mHostEventFilterInstalled = true;
+    }
+    if (mHost->metaObject()->indexOfSignal("signalAutoOpenNetFileSelected()") >= 0)
+        connect(mHost, SIGNAL(signalAutoOpenNetFileSelected()), this, SIGNAL(workspaceNetworkOpenStarted()),
+                Qt::UniqueConnection);
+    QWidget *window = hostWindow();
+    if (mHostShortcut || !window)
+        return;
+    mHostShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), window);
+    mHostShortcut->setContext(Qt::ApplicationShortcut);
+    connect(mHostShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
+}
+
+void TrovaAutoProjectOpenService::setAutoShellWindow(TrovaAutoShellWindow *shell)
 {
     mAutoShellWindow = shell;
+    if (!shell)
+        return;
+    connect(shell, &TrovaAutoShellWindow::visibilityChanged, this,
+            &TrovaAutoProjectOpenService::handleShellVisibilityChanged, Qt::UniqueConnection);
+    connect(shell, &TrovaAutoShellWindow::screenTransitionFinished, this,
+            &TrovaAutoProjectOpenService::handleScreenTransitionFinished, Qt::UniqueConnection);
+    if (TrovaAutoNativeCanvasHost *canvas = shell->nativeCanvasHost())
+        connect(canvas, &TrovaAutoNativeCanvasHost::fitNetworkPaintTimedOut, this,
+                [this] { remountNativeCanvas(QStringLiteral("fit-network-paint-timeout")); });
+    if (!mShellShortcut) {
+        mShellShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), shell);
+        mShellShortcut->setContext(Qt::ApplicationShortcut);
+        connect(mShellShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
+    }
 }
 
 TrovaAutoWorkspaceSnapshot TrovaAutoProjectOpenService::currentSnapshot() const
@@ -32,40 +168,47 @@ void TrovaAutoProjectOpenService::resetCurrentSnapshot()
 QObject *TrovaAutoProjectOpenService::releaseHost()
 {
     QObject *host = mHost;
+    if (host && mHostEventFilterInstalled)
+        host->removeEventFilter(this);
+    mHostEventFilterInstalled = false;
+    delete mHostShortcut.data();
     mHost = nullptr;
     return host;
 }
 
-bool TrovaAutoProjectOpenService::shutdownProjectService()
+QWidget *TrovaAutoProjectOpenService::hostWindow() const
 {
-    if (mShutDown)
-        return true;
-    qInfo("TROVA DUDA shutdown: project service begin");
-    mWorkspaceSnapshot = TrovaAutoWorkspaceSnapshot();
-    qInfo("TROVA DUDA shutdown: GraphicsView restored, deleting TROVA window");
-    if (mHost) {
-        QObject *host = mHost;
-        mHost = nullptr;
-        delete host;
-    }
-    if (mHostLibrary.isLoaded()) {
-        mHostLibrary.setLoadHints(mHostLibrary.loadHints() | QLibrary::PreventUnloadHint);
-        qInfo("TROVA DUDA deferred TROVA_WIN.dll unload until process teardown.");
-    }
-    mShutDown = true;
-    qInfo("TROVA DUDA shutdown: project service complete");
-    return true;
+    return qobject_cast<QWidget *>(mHost);
 }
 
-bool TrovaAutoProjectOpenService::evaluationPendingForClose()
+TrovaAutoNativeCanvasHost *TrovaAutoProjectOpenService::canvasHost() const
 {
-    if (!mHost)
-        return false;
-    bool pending = false;
-    if (!QMetaObject::invokeMethod(mHost, "trovaAutoEvaluationPendingForClose", Qt::DirectConnection,
-                                   Q_RETURN_ARG(bool, pending))) {
-        qWarning("TROVA DUDA cannot query the pending evaluation close gate.");
-        return false;
-    }
-    return pending;
+    return mAutoShellWindow ? mAutoShellWindow->nativeCanvasHost() : nullptr;
+}
+
+bool TrovaAutoProjectOpenService::invokeHostSnapshot(const char *member, QVariantMap *answer) const
+{
+    return mHost && QMetaObject::invokeMethod(mHost, member, Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, *answer));
+}
+
+bool TrovaAutoProjectOpenService::invokeHostCommand(const QString &command, const QVariantMap &payload,
+                                                    QVariantMap *answer) const
+{
+    return mHost && QMetaObject::invokeMethod(mHost, "trovaAutoWorkspaceCommand", Qt::DirectConnection,
+                                              Q_RETURN_ARG(QVariantMap, *answer), Q_ARG(QString, command),
+                                              Q_ARG(QVariantMap, payload));
+}
+
+void TrovaAutoProjectOpenService::clearCanvasOverlays()
+{
+    if (TrovaAutoNativeCanvasHost *canvas = canvasHost())
+        canvas->clearOverlays();
+}
+
+void TrovaAutoProjectOpenService::stampSnapshot(TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    snapshot.snapshotBatch = ++mRefreshCount;
+    if (snapshot.snapshotTimestampMs < 1)
+        snapshot.snapshotTimestampMs = QDateTime::currentMSecsSinceEpoch();
+    snapshot.snapshotRefreshIntervalMs = mRefreshIntervalMs;
 }

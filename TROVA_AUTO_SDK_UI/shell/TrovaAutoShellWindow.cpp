@@ -165,6 +165,18 @@ void TrovaAutoShellWindow::applyTheme(bool light)
     mNativeCanvasHost->setLightTheme(light);
 }
 
+bool TrovaAutoShellWindow::setTaskbarEntryVisible(bool visible, QString *errorText)
+{
+    // X11 desktops have no task-bar interface a window could call: the window
+    // manager lists every top-level window, so there is nothing to change.
+    Q_UNUSED(errorText)
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("ui.platform"),
+                         QStringLiteral("taskbar-entry visible=%1 hwnd=0x%2")
+                             .arg(visible ? QStringLiteral("1") : QStringLiteral("0"),
+                                  QString::number(quintptr(internalWinId()), 16)));
+    return true;
+}
+
 bool TrovaAutoShellWindow::startSystemMove()
 {
     QWindow *window = windowHandle();

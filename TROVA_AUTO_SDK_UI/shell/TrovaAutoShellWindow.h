@@ -42,6 +42,9 @@ public:
     // Places the native canvas host over the QML canvas, in shell coordinates.
     void setNativeCanvasGeometry(const QRectF &rect, bool visible);
     void applyTheme(bool light);
+    // The shell's entry in the desktop's task bar, hidden while the
+    // simulator's own window is in front.
+    bool setTaskbarEntryVisible(bool visible, QString *errorText);
 
     Q_INVOKABLE bool startSystemMove();
     Q_INVOKABLE bool toggleFullScreen();

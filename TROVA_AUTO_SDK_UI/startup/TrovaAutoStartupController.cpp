@@ -1,5 +1,7 @@
 #include "TrovaAutoStartupController.h"
 
+#include "TrovaAutoProjectOpenService.h"
+
 #include <QFileInfo>
 #include <QTimer>
 
@@ -38,7 +40,62 @@ void TrovaAutoStartupController::openCommandLineProject(const QFileInfo &file, c
     if (!file.exists() || !file.isFile()) {
         setErrorText(QStringLiteral("命令行项目文件不存在：%1").arg(file.absoluteFilePath()));
         setStatusText(failed);
+        return;
     }
+    beginProjectOpening(file.absoluteFilePath(), QStringLiteral("正在打开命令行项目"));
+}
+
+void TrovaAutoStartupController::beginProjectOpening(const QString &path, const QString &statusText)
+{
+    if (mBusy)
+        return;
+    setErrorText(QString());
+    setStartupState(QStringLiteral("ProjectOpening"));
+    setStatusText(statusText);
+    setBusy(true);
+    QTimer::singleShot(80, this, [this, path] { finishProjectOpening(path); });
+}
+
+void TrovaAutoStartupController::finishProjectOpening(const QString &path)
+{
+    const QString failed = QStringLiteral("打开失败，等待用户重新选择入口");
+    if (!mProjectService) {
+        setBusy(false);
+        setStartupState(QStringLiteral("StartupHome"));
+        setErrorText(QStringLiteral("项目打开服务未初始化，无法进入工作台。"));
+        setStatusText(failed);
+        return;
+    }
+    const TrovaAutoProjectOpenResult result = mProjectService->openProject(path);
+    setBusy(false);
+    if (!result.ok) {
+        setStartupState(QStringLiteral("StartupHome"));
+        setErrorText(result.errorText);
+        setStatusText(failed);
+        return;
+    }
+    setErrorText(QString());
+    const QString name = QFileInfo(result.projectPath).completeBaseName();
+    setStatusText(name.endsWith(QStringLiteral("路网")) ? QStringLiteral("%1打开成功").arg(name)
+                                                        : QStringLiteral("%1路网打开成功").arg(name));
+    setStartupState(QStringLiteral("WorkspaceReady"));
+    emit projectOpened(result.projectPath);
+}
+
+void TrovaAutoStartupController::setBusy(bool busy)
+{
+    if (mBusy == busy)
+        return;
+    mBusy = busy;
+    emit busyChanged();
+}
+
+void TrovaAutoStartupController::setStartupState(const QString &state)
+{
+    if (mStartupState == state)
+        return;
+    mStartupState = state;
+    emit startupStateChanged();
 }
 
 void TrovaAutoStartupController::setErrorText(const QString &text)

@@ -40,6 +40,12 @@ signals:
 
 private:
     void openCommandLineProject(const QFileInfo &file, const QString &suffix);
+    // Shows the opening state, then opens the project a moment later, so the
+    // page is drawn before the host blocks the event loop.
+    void beginProjectOpening(const QString &path, const QString &statusText);
+    void finishProjectOpening(const QString &path);
+    void setBusy(bool busy);
+    void setStartupState(const QString &state);
     void setErrorText(const QString &text);
     void setStatusText(const QString &text);
 

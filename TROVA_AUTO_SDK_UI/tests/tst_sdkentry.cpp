@@ -1,4 +1,5 @@
 #include "LogRecords.h"
+#include "ScriptedHostWindow.h"
 
 #include <QLibrary>
 #include <QMainWindow>
@@ -83,7 +84,7 @@ void TestSdkEntry::initTestCase()
 QWidget *TestSdkEntry::openWorkbench(const QString &startupArgument)
 {
     const QList<QWidget *> before = workbenchShells();
-    auto *host = new QWidget;
+    auto *host = new ScriptedHostWindow;
     mHosts << host;
     if (!mShowSdkWindow(host, startupArgument))
         return nullptr;

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoProjectOpenService.h"
 
 #include <QFileInfo>
 
@@ -78,8 +79,24 @@ void TrovaAutoWorkspaceController::setActivePlatform(const QString &activePlatfo
         qWarning("Invalid TROVA DUDA workspace platform: %s", qUtf8Printable(activePlatform));
         return;
     }
-    // The switch to and from the compatibility window comes with the host
-    // link's platform switch; until then the workbench stays in front.
+    const bool toCompat = activePlatform == QLatin1String("CorvexCompatActive");
+    const bool inSync = !mProjectOpenService || mProjectOpenService->compatibilityWindowActive() == toCompat;
+    if (mActivePlatform == activePlatform && inSync)
+        return;
+    QString error;
+    if (mProjectOpenService && !mProjectOpenService->switchPlatform(toCompat, &error)) {
+        qWarning("TROVA DUDA platform switch failed: %s",
+                 qUtf8Printable(error.isEmpty() ? QStringLiteral("CORVEX 兼容窗口切换失败。") : error));
+        return;
+    }
+    if (!mProjectOpenService && toCompat) {
+        qWarning("TROVA DUDA platform switch failed: CORVEX 兼容窗口服务不可用，无法切换。");
+        return;
+    }
+    mActivePlatform = activePlatform;
+    emit activePlatformChanged();
+    if (!error.isEmpty())
+        qWarning("TROVA DUDA returned to the workbench with warnings: %s", qUtf8Printable(error));
 }
 
 void TrovaAutoWorkspaceController::togglePlatform()

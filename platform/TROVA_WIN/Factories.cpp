@@ -5,6 +5,8 @@
 #include "TrovaGlobals.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // TROVA_WIN_CLOSE_AFTER_MS ends the application after that delay (the window
 // may by then be hidden behind the workbench), and TROVA_WIN_CRASH fails the
 // process in the named way.
-QWidget *createMainWindow()
+QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
 {
     if (qEnvironmentVariable("TROVA_WIN_FACTORY_RESULT") == QLatin1String("null")) {
         qInfo("TROVA_WIN: factory asked to return no window");
@@ -24,7 +26,7 @@ QWidget *createMainWindow()
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;
 
-    auto *window = new HostMainWindow;
+    auto *window = new HostMainWindow(config);
     bool ok = false;
     const int closeAfterMs = qEnvironmentVariableIntValue("TROVA_WIN_CLOSE_AFTER_MS", &ok);
     if (ok && closeAfterMs >= 0)
@@ -49,4 +51,20 @@ extern "C" QWidget *classFactoryWithArgv(char **argv, int argc)
     qInfo("TROVA_WIN: classFactoryWithArgv argc=%d args=%s", argc,
           qUtf8Printable(arguments.join(QLatin1Char(' '))));
     return createMainWindow();
+}
+
+extern "C" QWidget *classFactoryWithConfig(const char *compactJson)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(compactJson ? compactJson : ""), &error);
+    if (!document.isObject()) {
+        qWarning("TROVA_WIN: classFactoryWithConfig refused a configuration that is no JSON object: %s",
+                 qUtf8Printable(error.errorString()));
+        return nullptr;
+    }
+    const QJsonObject config = document.object();
+    qInfo("TROVA_WIN: classFactoryWithConfig %s", compactJson);
+    HostWindowConfig windowConfig;
+    windowConfig.compatHost = config.value(QStringLiteral("__trovaauto_compat_host")).toBool();
+    return createMainWindow(windowConfig);
 }

@@ -1,15 +1,29 @@
 #include "HostMainWindow.h"
 
+#include "RoadNetFile.h"
+#include "RoadNetworkScene.h"
+#include "RoadNetworkView.h"
+
+#include <QAction>
 #include <QCoreApplication>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLibrary>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QShowEvent>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 using ShowSdkWindow = bool (*)(QObject *host, const QString &startupArgument);
+
+const char *const NetFileFilter = "TROVA 路网 (*.trova)";
 
 // The project named on the command line: the first argument that is no option.
 QString startupArgument()
@@ -24,23 +38,183 @@ QString startupArgument()
 
 } // namespace
 
-HostMainWindow::HostMainWindow(QWidget *parent)
+HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     : QMainWindow(parent)
-    , mScene(new QGraphicsScene(this))
-    , mRoadNetworkView(new QGraphicsView(mScene, this))
+    , mConfig(config)
+    , mScene(new RoadNetworkScene(this))
 {
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
-    mRoadNetworkView->setObjectName(QStringLiteral("roadNetworkView"));
-    mRoadNetworkView->setRenderHint(QPainter::Antialiasing);
-    mRoadNetworkView->setDragMode(QGraphicsView::ScrollHandDrag);
-    setCentralWidget(mRoadNetworkView);
+    mViewHolder = new QWidget(this);
+    mViewLayout = new QVBoxLayout(mViewHolder);
+    mViewLayout->setContentsMargins(0, 0, 0, 0);
+    mView = new RoadNetworkView(mScene, mViewHolder);
+    mViewLayout->addWidget(mView);
+    setCentralWidget(mViewHolder);
+    mStatusLabel = new QLabel(QStringLiteral("没有打开的路网"), this);
+    statusBar()->addWidget(mStatusLabel, 1);
+    buildMenus();
+    registerCommands();
     resize(1280, 800);
+    // Nothing of the autonomous-driving model needs preparing here.
+    setProperty("trovaAutoHiddenHostInitialized", true);
 }
 
 HostMainWindow::~HostMainWindow()
 {
     qInfo("TROVA_WIN: main window closed");
+}
+
+void HostMainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
+    QAction *newNet = file->addAction(QStringLiteral("新建路网"), this, [this] { newNetwork(); });
+    newNet->setShortcut(QKeySequence::New);
+    QAction *open = file->addAction(QStringLiteral("打开路网…"), this, [this] {
+        const QString path = askOpenPath();
+        if (path.isEmpty())
+            return;
+        emit signalAutoOpenNetFileSelected();
+        const QString error = loadNetwork(path);
+        if (!error.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("打开路网"), error);
+    });
+    open->setShortcut(QKeySequence::Open);
+    QAction *save = file->addAction(QStringLiteral("保存路网"), this, [this] {
+        const QString path = hasTemporaryPath() ? askSavePath() : mNet.filePath();
+        const QString error = path.isEmpty() ? QString() : saveNetwork(path);
+        if (!error.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("保存路网"), error);
+    });
+    save->setShortcut(QKeySequence::Save);
+    QAction *saveAs = file->addAction(QStringLiteral("路网另存为…"), this, [this] {
+        const QString path = askSavePath();
+        const QString error = path.isEmpty() ? QString() : saveNetwork(path);
+        if (!error.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("保存路网"), error);
+    });
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    // Shortcuts of a hidden window must not fire while the workbench is in front.
+    for (QAction *action : {newNet, open, save, saveAs})
+        action->setShortcutContext(Qt::WindowShortcut);
+}
+
+QString HostMainWindow::askOpenPath()
+{
+    const QString start = mNetOpen && !hasTemporaryPath() ? QFileInfo(mNet.filePath()).absolutePath() : QDir::homePath();
+    return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, QString::fromUtf8(NetFileFilter));
+}
+
+QString HostMainWindow::askSavePath()
+{
+    const QString start = hasTemporaryPath() ? QDir::homePath() : mNet.filePath();
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("路网另存为"), start, QString::fromUtf8(NetFileFilter));
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("trova"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".trova");
+    return path;
+}
+
+bool HostMainWindow::hasTemporaryPath() const
+{
+    return QFileInfo(mNet.filePath()).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
+}
+
+QString HostMainWindow::loadNetwork(const QString &path)
+{
+    TROVA_NET::RoadNet net;
+    QString error;
+    if (!TROVA_NET::RoadNetFile::load(path, net, &error))
+        return error;
+    mNet = std::move(net);
+    mNetOpen = true;
+    ++mSessionToken;
+    mSimulationRunning = false;
+    mSimulationPaused = false;
+    showNetwork();
+    return {};
+}
+
+QString HostMainWindow::saveNetwork(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString error;
+    const bool saved = mNetOpen && TROVA_NET::RoadNetFile::save(mNet, absolute, &error);
+    if (!mNetOpen)
+        error = QStringLiteral("当前没有打开的路网。");
+    setProperty("trovaAutoLastSaveSucceeded", saved);
+    if (!saved)
+        return error;
+    mNet.setFilePath(absolute);
+    setProperty("trovaAutoLastSavedNetFile", absolute);
+    showNetwork();
+    return {};
+}
+
+void HostMainWindow::newNetwork()
+{
+    TROVA_NET::RoadNet net;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    net.setName(QStringLiteral("未命名路网-%1").arg(++mNewNetCount));
+    net.setFilePath(QDir(folder).absoluteFilePath(net.name() + QStringLiteral(".tmp")));
+    mNet = std::move(net);
+    mNetOpen = true;
+    ++mSessionToken;
+    mSimulationRunning = false;
+    mSimulationPaused = false;
+    showNetwork();
+}
+
+void HostMainWindow::showNetwork()
+{
+    mScene->showNetwork(mNet);
+    mView->fitNetworkWhenShown();
+    const QString fileName = QFileInfo(mNet.filePath()).fileName();
+    setWindowTitle(QStringLiteral("Corvex - %1").arg(fileName));
+    mStatusLabel->setText(QStringLiteral("%1：路段 %2，车道 %3，连接段 %4，信号灯 %5")
+                              .arg(fileName)
+                              .arg(mNet.linkCount())
+                              .arg(mNet.laneCount())
+                              .arg(mNet.connectorCount())
+                              .arg(mNet.signalLampCount()));
+}
+
+void HostMainWindow::openFileByPath(QString absolutePath)
+{
+    const QString error = loadNetwork(absolutePath);
+    setProperty("trovaAutoLastOpenSucceeded", error.isEmpty());
+    setProperty("trovaAutoLastLoadedNetFile", error.isEmpty() ? mNet.filePath() : QString());
+    if (error.isEmpty())
+        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
+    else
+        qWarning("TROVA_WIN: cannot open %s: %s", qUtf8Printable(absolutePath), qUtf8Printable(error));
+}
+
+QObject *HostMainWindow::trovaAutoTakeGraphicsView()
+{
+    if (!mView)
+        return nullptr;
+    // The workbench re-parents the view into its canvas.
+    mViewLayout->removeWidget(mView);
+    return mView;
+}
+
+bool HostMainWindow::trovaAutoRestoreGraphicsView()
+{
+    if (!mView)
+        return false;
+    if (mView->parentWidget() != mViewHolder) {
+        mView->setParent(mViewHolder);
+        mViewLayout->addWidget(mView);
+    }
+    mView->show();
+    return true;
+}
+
+bool HostMainWindow::trovaAutoEvaluationPendingForClose()
+{
+    // This host evaluates no runs.
+    return false;
 }
 
 void HostMainWindow::showEvent(QShowEvent *event)
@@ -49,7 +223,7 @@ void HostMainWindow::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     qInfo("TROVA_WIN: main window shown%s", isMaximized() ? " maximized" : "");
-    if (!mWorkbenchRequested) {
+    if (!mWorkbenchRequested && !mConfig.compatHost) {
         mWorkbenchRequested = true;
         QTimer::singleShot(0, this, &HostMainWindow::openWorkbench);
     }

@@ -25,4 +25,7 @@ TROVA_WIN_EXPORT std::shared_ptr<spdlog::logger> spdlogger();
 extern "C" {
 TROVA_WIN_EXPORT QWidget *classFactory(void *reserved);
 TROVA_WIN_EXPORT QWidget *classFactoryWithArgv(char **argv, int argc);
+// A window for the workbench, configured by compact JSON; null when the
+// configuration is no JSON object.
+TROVA_WIN_EXPORT QWidget *classFactoryWithConfig(const char *compactJson);
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../theme"
+import "../components"
 
 // The start page: a title bar for the frameless window and the product.
 Item {
@@ -73,53 +74,13 @@ Item {
             }
         }
 
-        Row {
+        AutoWindowControls {
             id: windowButtons
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-
-            Repeater {
-                model: [
-                    { glyph: "−", action: "minimize" },
-                    { glyph: page.maximized ? "❐" : "□", action: "maximize" },
-                    { glyph: "×", action: "close" }
-                ]
-
-                Rectangle {
-                    width: 38
-                    height: 32
-                    color: buttonArea.containsMouse ? (modelData.action === "close" ? page.theme.dangerRed
-                                                                                    : page.theme.hoverBlue)
-                                                    : "transparent"
-
-                    Text {
-                        anchors.centerIn: parent
-                        text: modelData.glyph
-                        font.pixelSize: 16
-                        color: page.theme.primaryText
-                    }
-
-                    MouseArea {
-                        id: buttonArea
-
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: {
-                            if (!page.hostWindow)
-                                return
-                            if (modelData.action === "minimize")
-                                page.hostWindow.showMinimized()
-                            else if (modelData.action === "close")
-                                page.hostWindow.close()
-                            else if (page.maximized)
-                                page.hostWindow.showNormal()
-                            else
-                                page.hostWindow.showMaximized()
-                        }
-                    }
-                }
-            }
+            hostWindow: page.hostWindow
+            theme: page.theme
         }
     }
 

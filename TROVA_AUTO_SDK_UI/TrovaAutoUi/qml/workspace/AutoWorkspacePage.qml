@@ -1,7 +1,11 @@
 import QtQuick 2.15
 import "../theme"
+import "../components"
+import "../canvas"
 
-// The workspace page: shown once a project is open.
+// The workspace page: shown once a project is open. A title bar with the
+// project and the network summary, and the canvas with the host's
+// road-network view.
 Item {
     id: page
 
@@ -13,10 +17,100 @@ Item {
     property QtObject uiBridge
     property QtObject hostWindow
     readonly property AutoTheme theme: AutoTheme {}
+    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
 
     Rectangle {
         anchors.fill: parent
         color: page.theme.background
+    }
+
+    Rectangle {
+        id: titleBar
+
+        width: parent.width
+        height: page.theme.titleBarHeight
+        color: page.theme.titleBar
+
+        MouseArea {
+            anchors.left: parent.left
+            anchors.right: windowButtons.left
+            height: parent.height
+            onPressed: if (page.hostWindow) page.hostWindow.startSystemMove()
+            onDoubleClicked: {
+                if (!page.hostWindow)
+                    return
+                if (page.maximized)
+                    page.hostWindow.showNormal()
+                else
+                    page.hostWindow.showMaximized()
+            }
+        }
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: windowButtons.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 26
+                height: 26
+                source: "../assets/icons/trova_auto.png"
+                sourceSize: Qt.size(52, 52)
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: page.productName
+                font.family: page.theme.fontFamily
+                font.pixelSize: 15
+                font.bold: true
+                color: page.theme.primaryText
+            }
+
+            Text {
+                objectName: "workspaceProjectName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: page.workspaceController ? page.workspaceController.currentProjectName : ""
+                textFormat: Text.PlainText
+                font.family: page.theme.fontFamily
+                font.pixelSize: 14
+                color: page.theme.primaryText
+            }
+
+            Text {
+                objectName: "workspaceSnapshotSummary"
+                anchors.verticalCenter: parent.verticalCenter
+                text: page.canvasController ? page.canvasController.snapshotSummary : ""
+                textFormat: Text.PlainText
+                font.family: page.theme.fontFamily
+                font.pixelSize: 13
+                color: page.theme.secondaryText
+            }
+        }
+
+        AutoWindowControls {
+            id: windowButtons
+
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            hostWindow: page.hostWindow
+            theme: page.theme
+        }
+    }
+
+    AutoCanvasView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        visible: page.visible
+        canvasController: page.canvasController
+        workspaceController: page.workspaceController
+        hostWindow: page.hostWindow
     }
 
     // The application closes through the shell: confirm the request at once.

@@ -1,0 +1,53 @@
+import QtQuick 2.15
+import "../theme"
+
+// The minimise, maximise and close buttons of the frameless shell window.
+Row {
+    id: controls
+
+    property QtObject hostWindow
+    property AutoTheme theme
+    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
+
+    Repeater {
+        model: [
+            { glyph: "−", action: "minimize" },
+            { glyph: controls.maximized ? "❐" : "□", action: "maximize" },
+            { glyph: "×", action: "close" }
+        ]
+
+        Rectangle {
+            width: 38
+            height: 32
+            color: buttonArea.containsMouse ? (modelData.action === "close" ? controls.theme.dangerRed
+                                                                            : controls.theme.hoverBlue)
+                                            : "transparent"
+
+            Text {
+                anchors.centerIn: parent
+                text: modelData.glyph
+                font.pixelSize: 16
+                color: controls.theme.primaryText
+            }
+
+            MouseArea {
+                id: buttonArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: {
+                    if (!controls.hostWindow)
+                        return
+                    if (modelData.action === "minimize")
+                        controls.hostWindow.showMinimized()
+                    else if (modelData.action === "close")
+                        controls.hostWindow.close()
+                    else if (controls.maximized)
+                        controls.hostWindow.showNormal()
+                    else
+                        controls.hostWindow.showMaximized()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "TrovaAutoProjectOpenService.h"
+
+#include <QWidget>
+
+TrovaAutoProjectOpenService::~TrovaAutoProjectOpenService()
+{
+    shutdownProjectService();
+    // A shutdown that failed still leaves no window behind.
+    delete mHost;
+}
+
+bool TrovaAutoProjectOpenService::shutdownProjectService()
+{
+    if (mShutDown)
+        return true;
+    qInfo("TROVA DUDA shutdown: project service begin");
+    mRefreshTimer.stop();
+
+    if (mHost && !mProjectPath.isEmpty()) {
+        QVariantMap runtime;
+        if (!invokeHostSnapshot("trovaAutoRuntimeSnapshot", &runtime)) {
+            qCritical("TROVA DUDA cannot verify simulation state during shutdown.");
+            return false;
+        }
+        const auto running = [](const QVariantMap &state) {
+            return state.value(QStringLiteral("simulationRunning")).toBool()
+                   || state.value(QStringLiteral("simulationPaused")).toBool();
+        };
+        if (running(runtime)) {
+            QVariantMap answer;
+            const bool stopInvoked = invokeHostCommand(QStringLiteral("sim.stop"), {}, &answer);
+            QVariantMap after;
+            const bool checked = invokeHostSnapshot("trovaAutoRuntimeSnapshot", &after);
+            if (!stopInvoked || !checked || running(after)) {
+                qCritical("TROVA DUDA failed to stop simulation before shutdown: %s",
+                          qUtf8Printable(answer.value(QStringLiteral("message")).toString()));
+                return false;
+            }
+        }
+    }
+
+    if (mReturnBar) {
+        mReturnBar->hide();
+        delete mReturnBar.data();
+    }
+    if (mHost && mHostEventFilterInstalled) {
+        mHost->removeEventFilter(this);
+        mHostEventFilterInstalled = false;
+    }
+
+    QString error;
+    if (!restoreNativeCanvas(&error)) {
+        qCritical("TROVA DUDA failed to restore GraphicsView during shutdown: %s", qUtf8Printable(error));
+        return false;
+    }
+    mWorkspaceSnapshot = TrovaAutoWorkspaceSnapshot();
+    qInfo("TROVA DUDA shutdown: GraphicsView restored, deleting TROVA window");
+    if (mHost) {
+        QObject *host = mHost;
+        mHost = nullptr;
+        delete host;
+    }
+    if (mHostLibrary.isLoaded()) {
+        mHostLibrary.setLoadHints(mHostLibrary.loadHints() | QLibrary::PreventUnloadHint);
+        qInfo("TROVA DUDA deferred TROVA_WIN.dll unload until process teardown.");
+    }
+    mShutDown = true;
+    qInfo("TROVA DUDA shutdown: project service complete");
+    return true;
+}
+
+bool TrovaAutoProjectOpenService::evaluationPendingForClose()
+{
+    if (!mHost)
+        return false;
+    bool pending = false;
+    if (!QMetaObject::invokeMethod(mHost, "trovaAutoEvaluationPendingForClose", Qt::DirectConnection,
+                                   Q_RETURN_ARG(bool, pending))) {
+        qWarning("TROVA DUDA cannot query the pending evaluation close gate.");
+        return false;
+    }
+    return pending;
+}

@@ -1,0 +1,23 @@
+#include "HostCommandTable.h"
+
+void HostCommandTable::add(const QString &key, Handler handler)
+{
+    mHandlers.insert(key, std::move(handler));
+}
+
+QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload) const
+{
+    const auto it = mHandlers.constFind(key);
+    if (it == mHandlers.constEnd())
+        return answer(false, QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(key));
+    return (*it)(payload);
+}
+
+QVariantMap HostCommandTable::answer(bool success, const QString &message, const QVariantMap &data,
+                                     bool refreshSnapshot)
+{
+    return {{QStringLiteral("success"), success},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("data"), data},
+            {QStringLiteral("refreshSnapshot"), refreshSnapshot}};
+}

@@ -1,0 +1,137 @@
+#include "RoadNetworkScene.h"
+
+#include "RoadConnector.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadSignalLamp.h"
+
+#include <QBrush>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
+#include <QPainterPath>
+#include <QPen>
+
+namespace {
+
+constexpr qreal LampRadius = 0.9;
+
+QPainterPath polylinePath(const QVector<QPointF> &points)
+{
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    path.moveTo(points.first());
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i));
+    return path;
+}
+
+} // namespace
+
+struct RoadNetworkScene::Palette
+{
+    QColor background;
+    QColor link;
+    QColor connector;
+    QColor edge;
+    QColor lamp;
+};
+
+RoadNetworkScene::RoadNetworkScene(QObject *parent)
+    : QGraphicsScene(parent)
+{
+    setBackgroundBrush(palette().background);
+}
+
+const RoadNetworkScene::Palette &RoadNetworkScene::palette() const
+{
+    static const Palette dark{QColor(0x06, 0x11, 0x1d), QColor(0x3a, 0x47, 0x55), QColor(0x2e, 0x3a, 0x47),
+                              QColor(0xd8, 0xe2, 0xec), QColor(0xff, 0xb0, 0x20)};
+    static const Palette light{QColor(0xf4, 0xf6, 0xf8), QColor(0x9a, 0xa5, 0xb1), QColor(0xb4, 0xbd, 0xc7),
+                               QColor(0xff, 0xff, 0xff), QColor(0xe0, 0x7a, 0x00)};
+    return mLightTheme ? light : dark;
+}
+
+void RoadNetworkScene::clearNetwork()
+{
+    clear();
+    mLinkItems.clear();
+    mConnectorItems.clear();
+    mEdgeItems.clear();
+    mLampItems.clear();
+    mNetworkRect = QRectF();
+}
+
+void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
+{
+    clearNetwork();
+    for (const TROVA_NET::RoadLink *link : net.links()) {
+        QVector<QVector<QPointF>> edges{link->leftEdge(), link->rightEdge()};
+        const QVector<TROVA_NET::RoadLane *> lanes = link->lanes();
+        // The lines between neighbouring lanes.
+        for (int i = 1; i < lanes.size(); ++i)
+            edges << lanes.at(i)->rightEdge();
+        addSection(link->polygon(), edges, false);
+    }
+    for (const TROVA_NET::RoadConnector *connector : net.connectors()) {
+        for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors())
+            addSection(laneConnector->polygon(), {}, true);
+    }
+    for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
+        auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
+                                       QSizeF(2 * LampRadius, 2 * LampRadius)));
+        item->setZValue(3);
+        mLampItems << item;
+    }
+    mNetworkRect = net.roadBounds();
+    recolour();
+    setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
+}
+
+void RoadNetworkScene::addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector)
+{
+    QGraphicsPolygonItem *body = addPolygon(outline);
+    body->setZValue(connector ? 0 : 1);
+    (connector ? mConnectorItems : mLinkItems) << body;
+    for (const QVector<QPointF> &edge : edges) {
+        QGraphicsPathItem *line = addPath(polylinePath(edge));
+        line->setZValue(2);
+        mEdgeItems << line;
+    }
+}
+
+void RoadNetworkScene::setLightTheme(bool light)
+{
+    if (mLightTheme == light)
+        return;
+    mLightTheme = light;
+    recolour();
+}
+
+void RoadNetworkScene::recolour()
+{
+    const Palette &colours = palette();
+    setBackgroundBrush(colours.background);
+    for (QGraphicsItem *item : qAsConst(mLinkItems)) {
+        auto *shape = static_cast<QGraphicsPolygonItem *>(item);
+        shape->setBrush(colours.link);
+        shape->setPen(Qt::NoPen);
+    }
+    for (QGraphicsItem *item : qAsConst(mConnectorItems)) {
+        auto *shape = static_cast<QGraphicsPolygonItem *>(item);
+        shape->setBrush(colours.connector);
+        shape->setPen(Qt::NoPen);
+    }
+    QPen edgePen(colours.edge, 0.15);
+    edgePen.setCosmetic(false);
+    for (QGraphicsItem *item : qAsConst(mEdgeItems))
+        static_cast<QGraphicsPathItem *>(item)->setPen(edgePen);
+    for (QGraphicsItem *item : qAsConst(mLampItems)) {
+        auto *lamp = static_cast<QGraphicsEllipseItem *>(item);
+        lamp->setBrush(colours.lamp);
+        lamp->setPen(Qt::NoPen);
+    }
+}

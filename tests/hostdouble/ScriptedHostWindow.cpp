@@ -1,0 +1,124 @@
+#include "ScriptedHostWindow.h"
+
+#include "ScriptedHostView.h"
+
+#include <QGraphicsScene>
+#include <QVBoxLayout>
+
+ScriptedHostWindow::ScriptedHostWindow(QWidget *parent)
+    : QWidget(parent)
+    , mLayout(new QVBoxLayout(this))
+    , mView(new ScriptedHostView(&journal, this))
+{
+    mLayout->addWidget(mView);
+    fullSnapshot.insert(QStringLiteral("valid"), true);
+    runtimeSnapshotForUi.insert(QStringLiteral("valid"), true);
+    resize(800, 600);
+}
+
+ScriptedHostWindow::~ScriptedHostWindow()
+{
+    // A view the workbench still holds is no longer the host's to delete,
+    // but its journal goes with the host.
+    if (mView && mView->parentWidget() != this)
+        delete mView.data();
+}
+
+ScriptedHostView *ScriptedHostWindow::view() const
+{
+    return mView;
+}
+
+bool ScriptedHostWindow::holdsView() const
+{
+    return mView && mView->parentWidget() == this;
+}
+
+QStringList ScriptedHostWindow::journalOf(const QString &prefix) const
+{
+    QStringList entries;
+    for (const QString &entry : journal) {
+        if (entry.startsWith(prefix))
+            entries << entry;
+    }
+    return entries;
+}
+
+QString ScriptedHostWindow::reason() const
+{
+    return property("trovaAutoSnapshotRefreshReason").toString();
+}
+
+QVariantMap ScriptedHostWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
+{
+    journal << QStringLiteral("command:") + key;
+    commands.append({key, payload});
+    if (const auto handler = handlers.value(key))
+        return handler(payload);
+    return answers.value(key, QVariantMap{{QStringLiteral("success"), true}});
+}
+
+QVariantMap ScriptedHostWindow::trovaAutoWorkspaceSnapshot()
+{
+    journal << QStringLiteral("snapshot:") + reason();
+    return fullSnapshot;
+}
+
+QVariantMap ScriptedHostWindow::trovaAutoRuntimeSnapshotForUi()
+{
+    journal << QStringLiteral("runtimeSnapshotForUi:") + reason();
+    return runtimeSnapshotForUi;
+}
+
+QVariantMap ScriptedHostWindow::trovaAutoRuntimeSnapshot()
+{
+    journal << QStringLiteral("runtimeSnapshot");
+    return runtimeState;
+}
+
+QObject *ScriptedHostWindow::trovaAutoTakeGraphicsView()
+{
+    journal << QStringLiteral("take");
+    if (failTake)
+        return nullptr;
+    if (offerBareView) {
+        if (!mBareView)
+            mBareView = new QGraphicsView(new QGraphicsScene(this), this);
+        return mBareView;
+    }
+    mLayout->removeWidget(mView);
+    return mView;
+}
+
+bool ScriptedHostWindow::trovaAutoRestoreGraphicsView()
+{
+    journal << QStringLiteral("restore");
+    if (failRestore || !mView)
+        return false;
+    if (mView->parentWidget() != this) {
+        mView->setParent(this);
+        mLayout->addWidget(mView);
+    }
+    mView->show();
+    return true;
+}
+
+bool ScriptedHostWindow::trovaAutoEvaluationPendingForClose()
+{
+    journal << QStringLiteral("evaluationPending");
+    return evaluationPending;
+}
+
+void ScriptedHostWindow::openFileByPath(QString absolutePath)
+{
+    journal << QStringLiteral("open:") + absolutePath;
+    const QString reported = openReportsFile.isEmpty() ? absolutePath : openReportsFile;
+    setProperty("trovaAutoLastOpenSucceeded", openSucceeds);
+    setProperty("trovaAutoLastLoadedNetFile", openSucceeds ? reported : QString());
+    if (!openSucceeds)
+        return;
+    ++sessionToken;
+    fullSnapshot.insert(QStringLiteral("projectPath"), reported);
+    fullSnapshot.insert(QStringLiteral("sourceNetPath"), reported);
+    fullSnapshot.insert(QStringLiteral("projectSessionToken"), sessionToken);
+}
