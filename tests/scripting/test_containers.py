@@ -8,12 +8,13 @@ from PySide2.QtGui import QColor, QPolygonF, QVector3D
 
 import trovaauto
 import trovaprobe
+from value_records import LaneConnector, LaneObject, fill, make, snapshot
 
 roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 25
+    assert trovaprobe.ProbeConverters.converterCount() == 56
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -145,3 +146,51 @@ def test_value_elements_are_copies():
     (copy,) = roundTrip('QList<QPointF>', [point])
     copy.setX(9)
     assert point.x() == 1
+
+
+# The records whose lists the host API carries.
+RECORD_LISTS = [
+    'Online.DispatchInterval', 'Online.DecipointFlowRatioByInterval', 'Online.SignalContralParam',
+    'Online.FollowingModelParam', 'Online.FollowingParamByVehiType', 'Online.RoutingFlowRatio',
+    'Online.VehiComposition', 'Online.DynaReduceSpeedIntervalParam', 'Online.DynaReduceSpeedVehiTypeParam',
+    'Online.DispatchTime', '_RoutingFLowRatio', '_LaneLimitChange', 'Online.ColorInterval', 'Online.CrossPoint',
+    'Online.PassengerArrivings', 'Online.Location', 'IPedestrianType', '_Lane', 'Online.VehicleCompositionList',
+    '_VehicleType', 'Online.SignalPhaseColor', 'Online.VehiclePosition', 'Online.VehiInfoAggregated',
+    'Online.VehiInfoCollected', 'Online.VehiQueueAggregated', 'Online.VehiQueueCounted', 'Online.VehicleStatus',
+    'Online.VehiTravelAggregated', 'Online.VehiTravelDetected',
+]
+
+
+def list_name(record):
+    return 'QList<{}>'.format(record.replace('.', '::'))
+
+
+@pytest.mark.parametrize('record', RECORD_LISTS)
+def test_record_lists_carry_copies(record):
+    given = [fill(make(record)), fill(make(record), 1)]
+    result = roundTrip(list_name(record), given)
+    assert type(result) is list and len(result) == 2
+    for made, original in zip(result, given):
+        assert type(made) is type(original) and made is not original
+        assert snapshot(made) == snapshot(original)
+    assert roundTrip(list_name(record), ()) == []
+
+
+@pytest.mark.parametrize('record', RECORD_LISTS)
+def test_record_lists_take_only_sequences_of_their_records(record):
+    other = trovaauto._Link() if record != '_Link' else trovaauto._Lane()
+    for refused in ([make(record), other], [None], set(), make(record)):
+        with pytest.raises(TypeError, match='the converter refuses'):
+            roundTrip(list_name(record), refused)
+
+
+@pytest.mark.parametrize('name, accepted, refused', [
+    ('QList<ILaneObject*>', [LaneObject, LaneConnector], [trovaauto._Lane()]),
+    ('QList<ILaneConnector*>', [LaneConnector], [LaneObject()]),
+])
+def test_lane_object_lists_carry_the_objects_themselves(name, accepted, refused):
+    objects = [kind() for kind in accepted]
+    result = roundTrip(name, objects + objects[:1])
+    assert all(made is original for made, original in zip(result, objects + objects[:1]))
+    with pytest.raises(TypeError, match='the converter refuses'):
+        roundTrip(name, objects + refused)

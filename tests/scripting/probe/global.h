@@ -7,5 +7,6 @@
 #include "ProbeConverters.h"
 #include "ProbeHost.h"
 #include "ProbeRecord.h"
+#include "ProbeValueHost.h"
 #include "ProbeSensor.h"
 #include "ProbeSpace.h"

@@ -1,0 +1,5 @@
+#include "ILaneConnector.h"
+
+ILaneConnector::ILaneConnector() = default;
+
+ILaneConnector::~ILaneConnector() = default;

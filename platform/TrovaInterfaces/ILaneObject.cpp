@@ -1,0 +1,5 @@
+#include "ILaneObject.h"
+
+ILaneObject::ILaneObject() = default;
+
+ILaneObject::~ILaneObject() = default;
