@@ -358,16 +358,14 @@ bool TrovaAutoProjectOpenService::eventFilter(QObject *watched, QEvent *event)
     if (watched != mHost || !mCompatWindowActive)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::Hide: {
+    case QEvent::Hide:
         // Minimising sends a Hide from the window system too: only a window
         // that was closed or hidden by the program ends the application.
-        const QWidget *host = hostWindow();
-        if (event->spontaneous() || (host && host->isMinimized()))
+        if (event->spontaneous())
             break;
         qInfo("TROVA DUDA exits after the CORVEX compatibility window closed.");
         QCoreApplication::quit();
         break;
-    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

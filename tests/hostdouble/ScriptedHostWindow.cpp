@@ -18,6 +18,8 @@ ScriptedHostWindow::ScriptedHostWindow(QWidget *parent)
 
 ScriptedHostWindow::~ScriptedHostWindow()
 {
+    if (journalAfterDeletion)
+        *journalAfterDeletion = journal;
     // A view the workbench still holds is no longer the host's to delete,
     // but its journal goes with the host.
     if (mView && mView->parentWidget() != this)
@@ -118,7 +120,9 @@ void ScriptedHostWindow::openFileByPath(QString absolutePath)
     if (!openSucceeds)
         return;
     ++sessionToken;
-    fullSnapshot.insert(QStringLiteral("projectPath"), reported);
-    fullSnapshot.insert(QStringLiteral("sourceNetPath"), reported);
+    const QString session = snapshotReportsFile.isEmpty() ? reported : snapshotReportsFile;
+    fullSnapshot.insert(QStringLiteral("projectPath"), session);
+    if (reportSourceNetPath)
+        fullSnapshot.insert(QStringLiteral("sourceNetPath"), session);
     fullSnapshot.insert(QStringLiteral("projectSessionToken"), sessionToken);
 }

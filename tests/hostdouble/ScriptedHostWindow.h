@@ -37,6 +37,8 @@ public:
     // Every command received, in order, with its payload.
     QList<QPair<QString, QVariantMap>> commands;
     QStringList journal;
+    // Receives the journal when the window is deleted.
+    QStringList *journalAfterDeletion = nullptr;
 
     // The maps the snapshot members return.
     QVariantMap fullSnapshot;
@@ -47,7 +49,10 @@ public:
     QString openReportsFile;
     bool openSucceeds = true;
     // Each open starts a new session: projectSessionToken and the paths of
-    // the full snapshot follow it.
+    // the full snapshot follow it, unless snapshotReportsFile names another
+    // file. Without reportSourceNetPath only projectPath is set.
+    QString snapshotReportsFile;
+    bool reportSourceNetPath = true;
     quint64 sessionToken = 0;
     bool evaluationPending = false;
 

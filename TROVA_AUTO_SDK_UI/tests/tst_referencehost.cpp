@@ -1,0 +1,156 @@
+#include "HostMainWindow.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoShellWindow.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The workbench's host link against the reference host window: real
+// networks in .trova files.
+class TestReferenceHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void openSaveAsAndReopen();
+    void unknownCommandIsRefused();
+    void platformRoundTripSavesTheNetwork();
+
+private:
+    QString sample(const QString &kind, const QString &name);
+
+    QTemporaryDir mDir;
+    QScopedPointer<TrovaAutoShellWindow> mShell;
+    QScopedPointer<TrovaAutoProjectOpenService> mService;
+    QPointer<QWidget> mHost;
+};
+
+void TestReferenceHost::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+}
+
+void TestReferenceHost::init()
+{
+    mShell.reset(new TrovaAutoShellWindow);
+    mHost = classFactoryWithConfig(R"({"__trovaauto_compat_host":true})");
+    QVERIFY(mHost);
+    QVERIFY(mHost->property("trovaAutoHiddenHostInitialized").toBool());
+    mService.reset(new TrovaAutoProjectOpenService(nullptr, mHost));
+    mService->setAutoShellWindow(mShell.data());
+}
+
+void TestReferenceHost::cleanup()
+{
+    mService.reset();
+    QVERIFY(mHost.isNull());
+    mShell.reset();
+}
+
+QString TestReferenceHost::sample(const QString &kind, const QString &name)
+{
+    TROVA_NET::RoadNet net;
+    if (!TROVA_NET::RoadNetSamples::build(kind, net))
+        return {};
+    const QString path = mDir.filePath(name);
+    QString error;
+    return TROVA_NET::RoadNetFile::save(net, path, &error) ? path : QString();
+}
+
+void TestReferenceHost::openSaveAsAndReopen()
+{
+    const QString path = sample(QStringLiteral("crossroads"), QStringLiteral("cross.trova"));
+    QVERIFY(!path.isEmpty());
+    TROVA_NET::RoadNet expected;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, expected));
+
+    const TrovaAutoProjectOpenResult opened = mService->openProject(path);
+    QVERIFY2(opened.ok, qPrintable(opened.errorText));
+    TrovaAutoWorkspaceSnapshot snapshot = mService->currentSnapshot();
+    QVERIFY(snapshot.valid);
+    QCOMPARE(snapshot.projectPath, path);
+    QCOMPARE(snapshot.linkCount, 8);
+    QCOMPARE(snapshot.laneCount, 16);
+    QCOMPARE(snapshot.connectorCount, 12);
+    QCOMPARE(snapshot.signalLampCount, 8);
+    QCOMPARE(snapshot.signalItems.size(), 8);
+    QVERIFY(snapshot.roadBoundsValid);
+    QCOMPARE(snapshot.roadBounds, expected.roadBounds());
+    // The host's view now lies in the workbench canvas, showing the network.
+    TrovaAutoNativeCanvasHost *canvas = mShell->nativeCanvasHost();
+    QVERIFY(canvas->hasGraphicsView());
+    auto *view = canvas->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
+    QVERIFY(view);
+    QVERIFY(!view->scene()->items().isEmpty());
+
+    const QString copy = mDir.filePath(QStringLiteral("copy.trova"));
+    QSignalSpy identity(mService.data(), &TrovaAutoProjectOpenService::projectIdentityChanged);
+    const TrovaAutoWorkspaceCommandResult saved =
+        mService->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", copy}});
+    QVERIFY2(saved.success, qPrintable(saved.message));
+    QCOMPARE(saved.data.value(QStringLiteral("savedPath")).toString(), copy);
+    QCOMPARE(saved.data.value(QStringLiteral("canvasRestored")), QVariant(true));
+    QCOMPARE(identity.count(), 1);
+    QCOMPARE(identity.first(), (QVariantList{copy, false}));
+    QCOMPARE(mService->currentSnapshot().projectPath, copy);
+    QVERIFY(canvas->hasGraphicsView());
+
+    TROVA_NET::RoadNet reread;
+    QVERIFY(TROVA_NET::RoadNetFile::load(copy, reread));
+    QVERIFY(reread == expected);
+
+    const quint64 session = mService->currentSnapshot().projectSessionToken;
+    const TrovaAutoProjectOpenResult reopened = mService->openProject(copy);
+    QVERIFY2(reopened.ok, qPrintable(reopened.errorText));
+    QCOMPARE(mService->currentSnapshot().linkCount, 8);
+    QVERIFY(mService->currentSnapshot().projectSessionToken != session);
+
+    // A file that is no network is refused by the host, and the service says so.
+    const QString broken = mDir.filePath(QStringLiteral("broken.trova"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    QCOMPARE(mService->openProject(broken).errorText,
+             QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。"));
+}
+
+void TestReferenceHost::unknownCommandIsRefused()
+{
+    QVERIFY(mService->openProject(sample(QStringLiteral("straight"), QStringLiteral("s.trova"))).ok);
+    const TrovaAutoWorkspaceCommandResult result =
+        mService->runWorkspaceCommand(QStringLiteral("no.such.command"), {});
+    QVERIFY(!result.success);
+    QCOMPARE(result.message, QStringLiteral("CORVEX 不支持该工作台命令：no.such.command"));
+    QCOMPARE(result.level, QStringLiteral("warning"));
+}
+
+void TestReferenceHost::platformRoundTripSavesTheNetwork()
+{
+    const QString path = sample(QStringLiteral("ring"), QStringLiteral("ring.trova"));
+    QVERIFY(mService->openProject(path).ok);
+    const QDateTime before = QFileInfo(path).lastModified();
+    QFile(path).setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime);
+    QString error;
+    QVERIFY2(mService->switchPlatform(true, &error), qPrintable(error));
+    QVERIFY(mHost->isVisible());
+    QVERIFY(mService->switchPlatform(false, &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!mHost->isVisible());
+    QVERIFY(QFileInfo(path).lastModified() > before.addSecs(-60));
+    QVERIFY(mShell->nativeCanvasHost()->hasGraphicsView());
+    QCOMPARE(mService->currentSnapshot().projectPath, path);
+}
+
+QTEST_MAIN(TestReferenceHost)
+#include "tst_referencehost.moc"

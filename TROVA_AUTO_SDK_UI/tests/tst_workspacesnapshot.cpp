@@ -1,0 +1,169 @@
+#include "TrovaAutoWorkspaceSnapshot.h"
+
+#include <QtTest>
+
+namespace {
+
+QVariantMap eventItem(int n)
+{
+    return {{QStringLiteral("n"), n}};
+}
+
+QVariantList eventList(int count)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list << eventItem(i);
+    return list;
+}
+
+} // namespace
+
+// The snapshot value and the paged runtime events.
+class TestWorkspaceSnapshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void keysWithDefaultsOfTheirOwn_data();
+    void keysWithDefaultsOfTheirOwn();
+    void readsConversionsAndKeepsAskedPath();
+    void eventsFillPagesOf256();
+    void runtimeEventsByReason_data();
+    void runtimeEventsByReason();
+    void fullMembersCopiedIntoRuntimeSnapshot();
+    void registeredUnderItsName();
+};
+
+void TestWorkspaceSnapshot::defaults()
+{
+    const TrovaAutoWorkspaceSnapshot s;
+    QVERIFY(!s.valid && !s.runtimeRefresh && !s.roadBoundsValid);
+    QCOMPARE(s.developerSimulationElapsedMs, qint64(-1));
+    QCOMPARE(s.simulationMultiplier, 1);
+    QCOMPARE(s.snapshotBatch, qint64(0));
+    QVERIFY(s.roadBounds.isNull());
+    QCOMPARE(s.runtimeEventItems.count, 0);
+    QVERIFY(s.runtimeEventItems.pages.isEmpty());
+}
+
+void TestWorkspaceSnapshot::keysWithDefaultsOfTheirOwn_data()
+{
+    QTest::addColumn<QVariantMap>("map");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::newRow("missing") << QVariantMap() << 1 << qint64(-1);
+    QTest::newRow("zero") << QVariantMap{{"simulationMultiplier", 0}, {"developerSimulationElapsedMs", 0}} << 0
+                          << qint64(0);
+    QTest::newRow("not a number") << QVariantMap{{"simulationMultiplier", "fast"}} << 0 << qint64(-1);
+}
+
+void TestWorkspaceSnapshot::keysWithDefaultsOfTheirOwn()
+{
+    QFETCH(QVariantMap, map);
+    TrovaAutoWorkspaceSnapshot s;
+    s.readHostMap(map, false);
+    QTEST(s.simulationMultiplier, "multiplier");
+    QTEST(s.developerSimulationElapsedMs, "elapsed");
+}
+
+void TestWorkspaceSnapshot::readsConversionsAndKeepsAskedPath()
+{
+    TrovaAutoWorkspaceSnapshot s;
+    s.projectPath = QStringLiteral("/asked.trova");
+    s.readHostMap({{"projectPath", ""},
+                   {"projectSessionToken", "18446744073709551615"},
+                   {"linkCount", "8"},
+                   {"roadBoundsX", -10.5},
+                   {"roadBoundsY", 2},
+                   {"roadBoundsWidth", 30},
+                   {"roadBoundsHeight", "4"},
+                   {"roadBoundsValid", true},
+                   {"signalItems", QVariantList{QVariantMap{{"id", 3}}}},
+                   {"simulationRunning", "true"}},
+                  false);
+    QCOMPARE(s.projectPath, QStringLiteral("/asked.trova"));
+    QCOMPARE(s.projectSessionToken, Q_UINT64_C(18446744073709551615));
+    QCOMPARE(s.linkCount, 8);
+    QCOMPARE(s.roadBounds, QRectF(-10.5, 2, 30, 4));
+    QVERIFY(s.roadBoundsValid && s.simulationRunning);
+    QCOMPARE(s.signalItems.size(), 1);
+    s.readHostMap({{"projectPath", "/reported.trova"}}, false);
+    QCOMPARE(s.projectPath, QStringLiteral("/reported.trova"));
+    QCOMPARE(s.linkCount, 0);
+}
+
+void TestWorkspaceSnapshot::eventsFillPagesOf256()
+{
+    TrovaAutoRuntimeEventItems events;
+    for (int i = 0; i < 256; ++i)
+        events.append(eventItem(i));
+    QCOMPARE(events.pages.size(), 1);
+    QCOMPARE(events.pages.first().capacity(), 256);
+    const QVariantMap *firstPageData = events.pages.first().constData();
+    events.append(eventItem(256));
+    QCOMPARE(events.count, 257);
+    QCOMPARE(events.pages.size(), 2);
+    QCOMPARE(events.pages.at(1).size(), 1);
+    QCOMPARE(events.pages.at(1).first(), eventItem(256));
+    // The full page was moved with the outer list, not copied.
+    QCOMPARE(events.pages.first().constData(), firstPageData);
+}
+
+void TestWorkspaceSnapshot::runtimeEventsByReason_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("count");
+    TrovaAutoRuntimeEventItems two;
+    two.append(eventItem(1));
+    two.append(eventItem(2));
+    QTest::newRow("full snapshot, list of three") << QVariant(eventList(3)) << false << 3;
+    QTest::newRow("runtime snapshot, typed") << QVariant::fromValue(two) << true << 2;
+    QTest::newRow("runtime snapshot, plain list") << QVariant(eventList(3)) << true << 0;
+    QTest::newRow("full snapshot, typed value") << QVariant::fromValue(two) << false << 0;
+}
+
+void TestWorkspaceSnapshot::runtimeEventsByReason()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, typed);
+    TrovaAutoWorkspaceSnapshot s;
+    s.readHostMap({{"runtimeEventItems", value}}, typed);
+    QTEST(s.runtimeEventItems.count, "count");
+    if (s.runtimeEventItems.count > 0)
+        QCOMPARE(s.runtimeEventItems.pages.size(), 1);
+}
+
+void TestWorkspaceSnapshot::fullMembersCopiedIntoRuntimeSnapshot()
+{
+    TrovaAutoWorkspaceSnapshot full;
+    full.readHostMap({{"projectPath", "/p.trova"},
+                      {"linkCount", 4},
+                      {"vehicleRunningCount", 9},
+                      {"externalEgoItems", QVariantList{1, 2}},
+                      {"autoHistory", QVariantMap{{"undo", 1}}}},
+                     false);
+    TrovaAutoWorkspaceSnapshot runtime;
+    runtime.readHostMap({{"vehicleRunningCount", 3}}, true);
+    runtime.copyFullMembersFrom(full);
+    QCOMPARE(runtime.projectPath, QStringLiteral("/p.trova"));
+    QCOMPARE(runtime.linkCount, 4);
+    QCOMPARE(runtime.vehicleRunningCount, 3);
+    QCOMPARE(runtime.externalEgoItems, (QVariantList{1, 2}));
+    QCOMPARE(runtime.autoHistory, full.autoHistory);
+
+    TrovaAutoWorkspaceSnapshot ownEgo;
+    ownEgo.readHostMap({{"externalEgoItems", QVariantList{7}}}, true);
+    ownEgo.copyFullMembersFrom(full);
+    QCOMPARE(ownEgo.externalEgoItems, QVariantList{7});
+}
+
+void TestWorkspaceSnapshot::registeredUnderItsName()
+{
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<TrovaAutoRuntimeEventItems>()), "TrovaAutoRuntimeEventItems");
+}
+
+QTEST_MAIN(TestWorkspaceSnapshot)
+#include "tst_workspacesnapshot.moc"
