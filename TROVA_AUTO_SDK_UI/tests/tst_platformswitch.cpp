@@ -275,8 +275,12 @@ void TestPlatformSwitch::ctrlTabFromBothWindows()
     QVERIFY(QTest::qWaitForWindowActive(f.shell.data()));
     QTest::keyClick(f.shell.data(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(toggles.count(), 1);
+    // Adopting the host again adds no second shortcut or relay.
     f.service->attachHost();
     QCOMPARE(f.host->findChildren<QShortcut *>().size(), 1);
+    QSignalSpy openStarted(f.service.data(), &TrovaAutoProjectOpenService::workspaceNetworkOpenStarted);
+    emit f.host->signalAutoOpenNetFileSelected();
+    QCOMPARE(openStarted.count(), 1);
     QVERIFY(f.openProject());
     QVERIFY(f.service->switchPlatform(true, nullptr));
     QVERIFY(QTest::qWaitForWindowActive(f.host));

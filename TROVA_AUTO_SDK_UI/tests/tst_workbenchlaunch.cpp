@@ -1,6 +1,40 @@
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// Runs the launcher with its log and settings in the folder; the main window
+// ends the application after a while.
+QString runCorvex(const QTemporaryDir &dir, const QStringList &arguments, const QString &workbenchSwitch = {})
+{
+    QProcess corvex;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
+    environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QStringLiteral("1500"));
+    if (!workbenchSwitch.isEmpty())
+        environment.insert(QStringLiteral("TROVA_WIN_WORKBENCH"), workbenchSwitch);
+    corvex.setProcessEnvironment(environment);
+    corvex.start(QStringLiteral(CORVEX_PATH), arguments);
+    if (!corvex.waitForFinished(60000) || corvex.exitStatus() != QProcess::NormalExit || corvex.exitCode() != 0)
+        return {};
+    QFile applicationLog(dir.filePath(QStringLiteral("logs/spdlogs/logfile")));
+    return applicationLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(applicationLog.readAll()) : QString();
+}
+
+QString workbenchRecords(const QTemporaryDir &dir)
+{
+    QFile workbenchLog(dir.filePath(QStringLiteral("logs/trovaauto/trovaauto.log")));
+    return workbenchLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(workbenchLog.readAll()) : QString();
+}
+
+} // namespace
 
 // The whole product started the way a user starts it: the launcher shows the
 // simulator's main window, which opens the workbench as its host.
@@ -11,6 +45,7 @@ class TestWorkbenchLaunch : public QObject
 private slots:
     void launcherOpensWorkbench_data();
     void launcherOpensWorkbench();
+    void projectOnCommandLineOpens();
 };
 
 void TestWorkbenchLaunch::launcherOpensWorkbench_data()
@@ -27,32 +62,31 @@ void TestWorkbenchLaunch::launcherOpensWorkbench()
     QFETCH(bool, opened);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-
-    QProcess corvex;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
-    environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QStringLiteral("1500"));
-    if (!workbenchSwitch.isEmpty())
-        environment.insert(QStringLiteral("TROVA_WIN_WORKBENCH"), workbenchSwitch);
-    corvex.setProcessEnvironment(environment);
-    corvex.start(QStringLiteral(CORVEX_PATH), QStringList());
-    QVERIFY(corvex.waitForFinished(60000));
-    QCOMPARE(corvex.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(corvex.exitCode(), 0);
-
-    QFile applicationLog(dir.filePath(QStringLiteral("logs/spdlogs/logfile")));
-    QVERIFY(applicationLog.open(QIODevice::ReadOnly));
-    const QString log = QString::fromUtf8(applicationLog.readAll());
+    const QString log = runCorvex(dir, {}, workbenchSwitch);
+    QVERIFY(!log.isEmpty());
     QVERIFY(log.contains(QLatin1String("TROVA_WIN: main window shown maximized")));
     QCOMPARE(log.contains(QLatin1String("TROVA_WIN: workbench opened")), opened);
     QCOMPARE(log.contains(QLatin1String("TROVA DUDA shutdown: project service complete")), opened);
     QVERIFY(log.contains(QLatin1String("TROVA_WIN: main window closed")));
 
-    QFile workbenchLog(dir.filePath(QStringLiteral("logs/trovaauto/trovaauto.log")));
-    const QString records = workbenchLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(workbenchLog.readAll()) : QString();
-    QCOMPARE(records.contains(QLatin1String("\tshutdown\tproject-snapshot-clear-end")), opened);
+    QCOMPARE(workbenchRecords(dir).contains(QLatin1String("\tshutdown\tproject-snapshot-clear-end")), opened);
+}
+
+void TestWorkbenchLaunch::projectOnCommandLineOpens()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    const QString path = dir.filePath(QStringLiteral("cross.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+
+    const QString log = runCorvex(dir, {path});
+    QVERIFY(log.contains(QLatin1String("TROVA DUDA native canvas migration completed")));
+    // The view went back to the host before the host was deleted.
+    QVERIFY(log.contains(QLatin1String("TROVA DUDA shutdown: project service complete")));
+    QVERIFY(workbenchRecords(dir).contains(
+        QStringLiteral("\tproject.open\tstage=snapshot detail=valid=1 project=%1 source=%1 token=1").arg(path)));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbenchLaunch)
