@@ -180,6 +180,9 @@ bool TrovaAutoProjectOpenService::switchToCompat(bool simulationIsActive, QStrin
         if (QWindow *handle = host->windowHandle())
             handle->requestActivate();
     }
+    // Without a window manager nothing keeps a tool window above its parent.
+    if (mReturnBar && mReturnBar->isVisible())
+        mReturnBar->raise();
     logPlatformDiagnostics(true, QStringLiteral("switched-to-corvex"), QString());
     qInfo("TROVA DUDA switched to real CORVEX compatible window.");
     return true;
