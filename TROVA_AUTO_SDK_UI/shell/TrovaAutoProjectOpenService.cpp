@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +175,11 @@ QObject *TrovaAutoProjectOpenService::releaseHost()
     delete mHostShortcut.data();
     mHost = nullptr;
     return host;
+}
+
+bool TrovaAutoProjectOpenService::isTemporaryNetwork(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
 }
 
 QWidget *TrovaAutoProjectOpenService::hostWindow() const

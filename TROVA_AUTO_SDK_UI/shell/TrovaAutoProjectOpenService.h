@@ -79,6 +79,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A network that was never saved under a project name lives in a file
+    // with the suffix tmp.
+    static bool isTemporaryNetwork(const QString &path);
+
     QWidget *hostWindow() const;
     TrovaAutoNativeCanvasHost *canvasHost() const;
     bool invokeHostSnapshot(const char *member, QVariantMap *answer) const;
@@ -100,6 +104,9 @@ private:
     void finishRemount();
     void restoreShellWindow();
 
+    // False when the host gave no runtime state; else `active` says whether
+    // a simulation runs or is paused.
+    bool querySimulationActive(bool *active) const;
     bool simulationActive() const;
     bool runSignalProjectionCommand(const QString &command, QString *errorText);
     void neutralizeManualDrive();

@@ -18,13 +18,6 @@ bool isSaveCommand(const QString &command)
     return command == QLatin1String("file.saveNet") || command == QLatin1String("file.saveNetAs");
 }
 
-// A network that was never saved under a project name lives in a file with
-// the suffix tmp.
-bool isTemporaryNetwork(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
-}
-
 TrovaAutoWorkspaceCommandResult failure(const QString &message, const QString &level)
 {
     return {false, message, level, {}};
@@ -113,7 +106,7 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
         && !payload.value(QStringLiteral("deferSnapshotRefresh")).toBool()) {
         TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(mProjectPath, QStringLiteral("command"));
         if (snapshot.valid) {
-            const QString reported = snapshot.sourceNetPath.isEmpty() ? snapshot.projectPath : snapshot.sourceNetPath;
+            const QString reported = snapshot.reportedNetPath();
             if (!reported.isEmpty()) {
                 mProjectPath = QFileInfo(reported).absoluteFilePath();
                 snapshot.projectPath = mProjectPath;

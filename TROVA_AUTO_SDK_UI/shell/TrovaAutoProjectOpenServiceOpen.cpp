@@ -79,8 +79,7 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
         return reject(QStringLiteral("TROVA 真实项目已打开，但无法确认当前宿主会话，已保持在启动页：%1")
                            .arg(mWorkspaceSnapshot.errorText));
     }
-    const QString reported = mWorkspaceSnapshot.sourceNetPath.isEmpty() ? mWorkspaceSnapshot.projectPath
-                                                                        : mWorkspaceSnapshot.sourceNetPath;
+    const QString reported = mWorkspaceSnapshot.reportedNetPath();
     if (reported.isEmpty() || QFileInfo(reported).absoluteFilePath() != absolutePath)
         return reject(QStringLiteral("TROVA 打开结果与当前宿主会话不一致，已拒绝进入工作台。请求：%1；当前：%2")
                            .arg(absolutePath, reported));

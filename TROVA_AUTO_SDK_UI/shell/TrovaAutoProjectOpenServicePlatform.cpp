@@ -34,11 +34,6 @@ const char *const DarkReturnBarStyle =
     "QPushButton#trovaAutoReturnButton:hover{background:rgba(43,140,255,36);}"
     "QPushButton#trovaAutoReturnButton:pressed{background:rgba(43,140,255,90);}";
 
-bool hasTmpSuffix(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
-}
-
 QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -63,13 +58,20 @@ void TrovaAutoProjectOpenService::logPlatformDiagnostics(bool toCompat, const QS
                  detail));
 }
 
-bool TrovaAutoProjectOpenService::simulationActive() const
+bool TrovaAutoProjectOpenService::querySimulationActive(bool *active) const
 {
     QVariantMap runtime;
     if (!invokeHostSnapshot("trovaAutoRuntimeSnapshot", &runtime))
         return false;
-    return runtime.value(QStringLiteral("simulationRunning")).toBool()
-           || runtime.value(QStringLiteral("simulationPaused")).toBool();
+    *active = runtime.value(QStringLiteral("simulationRunning")).toBool()
+              || runtime.value(QStringLiteral("simulationPaused")).toBool();
+    return true;
+}
+
+bool TrovaAutoProjectOpenService::simulationActive() const
+{
+    bool active = false;
+    return querySimulationActive(&active) && active;
 }
 
 bool TrovaAutoProjectOpenService::runSignalProjectionCommand(const QString &command, QString *errorText)
@@ -200,7 +202,7 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
     } else {
         QString path = mProjectPath;
         bool savedInHost = false;
-        if (hasTmpSuffix(path) && mHost->property("trovaAutoLastSaveSucceeded").toBool()) {
+        if (isTemporaryNetwork(path) && mHost->property("trovaAutoLastSaveSucceeded").toBool()) {
             const QFileInfo saved(mHost->property("trovaAutoLastSavedNetFile").toString().trimmed());
             if (saved.exists() && saved.isFile()
                 && saved.suffix().compare(QLatin1String("trova"), Qt::CaseInsensitive) == 0) {
@@ -209,7 +211,7 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
                 logPlatformDiagnostics(false, QStringLiteral("native-save-detected"), path);
             }
         }
-        if (hasTmpSuffix(path)) {
+        if (isTemporaryNetwork(path)) {
             const QString text = QStringLiteral("请先保存路网，再切换到 TROVA DUDA。");
             QMessageBox::warning(hostWindow(), QStringLiteral("提示信息"), text, QMessageBox::Ok);
             if (errorText)
@@ -237,7 +239,7 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
         }
 
         TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(path, QStringLiteral("platformReturn"));
-        const QString reported = snapshot.sourceNetPath.isEmpty() ? snapshot.projectPath : snapshot.sourceNetPath;
+        const QString reported = snapshot.reportedNetPath();
         if (!snapshot.valid) {
             warn(snapshot.errorText.isEmpty() ? QStringLiteral("无法读取当前 CORVEX 项目快照") : snapshot.errorText,
                  QStringLiteral("snapshot-invalid"));

@@ -17,21 +17,17 @@ bool TrovaAutoProjectOpenService::shutdownProjectService()
     mRefreshTimer.stop();
 
     if (mHost && !mProjectPath.isEmpty()) {
-        QVariantMap runtime;
-        if (!invokeHostSnapshot("trovaAutoRuntimeSnapshot", &runtime)) {
+        bool active = false;
+        if (!querySimulationActive(&active)) {
             qCritical("TROVA DUDA cannot verify simulation state during shutdown.");
             return false;
         }
-        const auto running = [](const QVariantMap &state) {
-            return state.value(QStringLiteral("simulationRunning")).toBool()
-                   || state.value(QStringLiteral("simulationPaused")).toBool();
-        };
-        if (running(runtime)) {
+        if (active) {
             QVariantMap answer;
             const bool stopInvoked = invokeHostCommand(QStringLiteral("sim.stop"), {}, &answer);
-            QVariantMap after;
-            const bool checked = invokeHostSnapshot("trovaAutoRuntimeSnapshot", &after);
-            if (!stopInvoked || !checked || running(after)) {
+            bool stillActive = false;
+            const bool checked = querySimulationActive(&stillActive);
+            if (!stopInvoked || !checked || stillActive) {
                 qCritical("TROVA DUDA failed to stop simulation before shutdown: %s",
                           qUtf8Printable(answer.value(QStringLiteral("message")).toString()));
                 return false;

@@ -121,6 +121,9 @@ struct TrovaAutoWorkspaceSnapshot
     // Takes the members of the full snapshot from `full`: what a runtime
     // snapshot does not carry.
     void copyFullMembersFrom(const TrovaAutoWorkspaceSnapshot &full);
+
+    // The network file the host reports: sourceNetPath, else projectPath.
+    QString reportedNetPath() const { return sourceNetPath.isEmpty() ? projectPath : sourceNetPath; }
 };
 
 Q_DECLARE_METATYPE(TrovaAutoWorkspaceSnapshot)
