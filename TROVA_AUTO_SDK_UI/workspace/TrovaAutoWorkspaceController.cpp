@@ -28,49 +28,51 @@ void TrovaAutoWorkspaceController::refreshFromWorkspaceSnapshot(const TrovaAutoW
 
 void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectPath)
 {
-    const QFileInfo file(projectPath);
-    const QString absolutePath = file.absoluteFilePath();
-    if (mCurrentProjectPath != absolutePath) {
-        mCurrentProjectPath = absolutePath;
-        emit currentProjectPathChanged();
-    }
+    const QString absolutePath = QFileInfo(projectPath).absoluteFilePath();
+    setCurrentProjectPath(absolutePath);
     if (mCanvasController)
         mCanvasController->beginWorkspaceLoading(projectPath);
-    if (mProjectState != QLatin1String("ProjectOpen")) {
-        mProjectState = QStringLiteral("ProjectOpen");
-        emit projectStateChanged();
-    }
-    const QString fileName = QFileInfo(absolutePath).fileName();
-    if (mCurrentProjectName != fileName) {
-        mCurrentProjectName = fileName;
-        emit currentProjectNameChanged();
-    }
+    setProjectState(QStringLiteral("ProjectOpen"));
+    setCurrentProjectName(QFileInfo(absolutePath).fileName());
 }
 
 void TrovaAutoWorkspaceController::handleProjectIdentityRefreshed(const QString &projectPath)
 {
     const QString absolutePath = QFileInfo(projectPath).absoluteFilePath();
-    if (mCurrentProjectPath != absolutePath) {
-        mCurrentProjectPath = absolutePath;
-        emit currentProjectPathChanged();
-    }
+    setCurrentProjectPath(absolutePath);
     const QString fileName = QFileInfo(absolutePath).fileName();
-    if (!fileName.isEmpty() && mCurrentProjectName != fileName) {
-        mCurrentProjectName = fileName;
-        emit currentProjectNameChanged();
-    }
-    if (mProjectState != QLatin1String("ProjectOpen")) {
-        mProjectState = QStringLiteral("ProjectOpen");
-        emit projectStateChanged();
-    }
+    if (!fileName.isEmpty())
+        setCurrentProjectName(fileName);
+    setProjectState(QStringLiteral("ProjectOpen"));
 }
 
 void TrovaAutoWorkspaceController::clearProjectState()
 {
-    if (mCurrentProjectPath.isEmpty())
+    setCurrentProjectPath(QString());
+}
+
+void TrovaAutoWorkspaceController::setCurrentProjectPath(const QString &path)
+{
+    if (mCurrentProjectPath == path)
         return;
-    mCurrentProjectPath.clear();
+    mCurrentProjectPath = path;
     emit currentProjectPathChanged();
+}
+
+void TrovaAutoWorkspaceController::setCurrentProjectName(const QString &name)
+{
+    if (mCurrentProjectName == name)
+        return;
+    mCurrentProjectName = name;
+    emit currentProjectNameChanged();
+}
+
+void TrovaAutoWorkspaceController::setProjectState(const QString &state)
+{
+    if (mProjectState == state)
+        return;
+    mProjectState = state;
+    emit projectStateChanged();
 }
 
 void TrovaAutoWorkspaceController::setActivePlatform(const QString &activePlatform)

@@ -52,6 +52,10 @@ signals:
     void currentProjectPathChanged();
 
 private:
+    void setCurrentProjectPath(const QString &path);
+    void setCurrentProjectName(const QString &name);
+    void setProjectState(const QString &state);
+
     TrovaAutoProjectOpenService *mProjectOpenService = nullptr;
     TrovaAutoCanvasController *mCanvasController = nullptr;
     QString mActivePlatform = QStringLiteral("AutoActive");
