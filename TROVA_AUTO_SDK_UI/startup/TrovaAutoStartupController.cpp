@@ -30,16 +30,13 @@ void TrovaAutoStartupController::openStartupArguments(const QStringList &argumen
 
 void TrovaAutoStartupController::openCommandLineProject(const QFileInfo &file, const QString &suffix)
 {
-    const QString failed = QStringLiteral("打开失败，等待用户重新选择入口");
     if (suffix != QLatin1String("trova")) {
         const QString shown = file.suffix().isEmpty() ? QStringLiteral("无扩展名") : file.suffix();
-        setErrorText(QStringLiteral("命令行项目格式未接入：%1；当前只支持 .trova。").arg(shown));
-        setStatusText(failed);
+        showOpenFailure(QStringLiteral("命令行项目格式未接入：%1；当前只支持 .trova。").arg(shown));
         return;
     }
     if (!file.exists() || !file.isFile()) {
-        setErrorText(QStringLiteral("命令行项目文件不存在：%1").arg(file.absoluteFilePath()));
-        setStatusText(failed);
+        showOpenFailure(QStringLiteral("命令行项目文件不存在：%1").arg(file.absoluteFilePath()));
         return;
     }
     beginProjectOpening(file.absoluteFilePath(), QStringLiteral("正在打开命令行项目"));
@@ -58,20 +55,17 @@ void TrovaAutoStartupController::beginProjectOpening(const QString &path, const 
 
 void TrovaAutoStartupController::finishProjectOpening(const QString &path)
 {
-    const QString failed = QStringLiteral("打开失败，等待用户重新选择入口");
     if (!mProjectService) {
         setBusy(false);
         setStartupState(QStringLiteral("StartupHome"));
-        setErrorText(QStringLiteral("项目打开服务未初始化，无法进入工作台。"));
-        setStatusText(failed);
+        showOpenFailure(QStringLiteral("项目打开服务未初始化，无法进入工作台。"));
         return;
     }
     const TrovaAutoProjectOpenResult result = mProjectService->openProject(path);
     setBusy(false);
     if (!result.ok) {
         setStartupState(QStringLiteral("StartupHome"));
-        setErrorText(result.errorText);
-        setStatusText(failed);
+        showOpenFailure(result.errorText);
         return;
     }
     setErrorText(QString());
@@ -80,6 +74,12 @@ void TrovaAutoStartupController::finishProjectOpening(const QString &path)
                                                         : QStringLiteral("%1路网打开成功").arg(name));
     setStartupState(QStringLiteral("WorkspaceReady"));
     emit projectOpened(result.projectPath);
+}
+
+void TrovaAutoStartupController::showOpenFailure(const QString &errorText)
+{
+    setErrorText(errorText);
+    setStatusText(QStringLiteral("打开失败，等待用户重新选择入口"));
 }
 
 void TrovaAutoStartupController::setBusy(bool busy)

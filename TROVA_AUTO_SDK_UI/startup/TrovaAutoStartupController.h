@@ -44,6 +44,8 @@ private:
     // page is drawn before the host blocks the event loop.
     void beginProjectOpening(const QString &path, const QString &statusText);
     void finishProjectOpening(const QString &path);
+    // Shows why a project did not open; the start page waits for a new choice.
+    void showOpenFailure(const QString &errorText);
     void setBusy(bool busy);
     void setStartupState(const QString &state);
     void setErrorText(const QString &text);
