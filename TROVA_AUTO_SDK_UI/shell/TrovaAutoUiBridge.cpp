@@ -19,13 +19,6 @@ void logCanvasDialog(TrovaAutoLogLevel secondLevel, const QString &message)
     TrovaAutoLogger::log(secondLevel, category, message);
 }
 
-QString singleLine(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 TrovaAutoUiBridge::TrovaAutoUiBridge(QObject *parent, QObject *host)
@@ -157,8 +150,9 @@ QString TrovaAutoUiBridge::captureNativeCanvasSnapshot()
 
 void TrovaAutoUiBridge::recordGlobalShortcut(const QString &shortcut, const QString &source)
 {
+    // The logger keeps each record on one line.
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("ui.shortcut"),
-                         QStringLiteral("shortcut=%1 source=%2").arg(singleLine(shortcut), singleLine(source)));
+                         QStringLiteral("shortcut=%1 source=%2").arg(shortcut, source));
 }
 
 bool TrovaAutoUiBridge::copyTextToClipboard(const QString &text)
