@@ -32,12 +32,13 @@ QString transformTerms(const QTransform &t)
     return terms.join(QLatin1Char(','));
 }
 
-QString widgetState(const QWidget *widget)
+// Visible, updates enabled, native, created, mapped; all 0 without a widget.
+QStringList widgetState(const QWidget *widget)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5")
-        .arg(flag(widget->isVisible()), flag(widget->updatesEnabled()),
-             flag(widget->testAttribute(Qt::WA_NativeWindow)), flag(widget->testAttribute(Qt::WA_WState_Created)),
-             flag(widget->testAttribute(Qt::WA_Mapped)));
+    return {flag(widget && widget->isVisible()), flag(widget && widget->updatesEnabled()),
+            flag(widget && widget->testAttribute(Qt::WA_NativeWindow)),
+            flag(widget && widget->testAttribute(Qt::WA_WState_Created)),
+            flag(widget && widget->testAttribute(Qt::WA_Mapped))};
 }
 
 } // namespace
@@ -48,7 +49,7 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     setObjectName(QStringLiteral("trovaAutoNativeCanvasHost"));
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#trovaAutoNativeCanvasHost{background:#06111d;border:0;}"));
+    applyTheme();
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -253,11 +254,8 @@ void TrovaAutoNativeCanvasHost::logCanvasState(const QString &event, QGraphicsVi
         const QWidget *viewport = view->viewport();
         const QWidget *viewWindow = view->window();
         const QWindow *viewHandle = viewWindow ? viewWindow->windowHandle() : nullptr;
-        const QStringList viewFlags = widgetState(view).split(QLatin1Char(' '));
-        const QStringList portFlags = viewport ? widgetState(viewport).split(QLatin1Char(' '))
-                                               : QStringList{QStringLiteral("0"), QStringLiteral("0"),
-                                                             QStringLiteral("0"), QStringLiteral("0"),
-                                                             QStringLiteral("0")};
+        const QStringList viewFlags = widgetState(view);
+        const QStringList portFlags = widgetState(viewport);
         message += QStringLiteral(" view=0x%1 scene=0x%2 parent=0x%3 viewWindow=0x%4 viewWindowVisible=%5 "
                                   "viewWindowExposed=%6 viewVisible=%7 viewUpdates=%8 viewNative=%9 viewCreated=%10 "
                                   "viewMapped=%11 viewport=0x%12 viewportClass=%13 viewportVisible=%14 "
