@@ -1,5 +1,7 @@
 #include "TrovaAutoWorkspacePaths.h"
 
+#include "TrovaAutoRuntimeFilePath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QVariant>
@@ -14,9 +16,7 @@ QString workspaceFilePath(const QString &relativePath)
 {
     QString base = applicationTextProperty("trovaAutoWorkspaceDirectory");
     if (base.isEmpty())
-        base = applicationTextProperty("trovaAutoRuntimeDirectory");
-    if (base.isEmpty())
-        base = QCoreApplication::applicationDirPath();
+        base = runtimeDirectory();
     const QString path = QDir(base).filePath(relativePath);
     return QDir().mkpath(path) ? path : QString();
 }
