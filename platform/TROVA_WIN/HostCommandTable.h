@@ -17,7 +17,6 @@ public:
     using Handler = std::function<QVariantMap(const QVariantMap &payload)>;
 
     void add(const QString &key, Handler handler);
-    bool contains(const QString &key) const { return mHandlers.contains(key); }
     // An unknown key is answered with a warning, never dropped silently.
     QVariantMap run(const QString &key, const QVariantMap &payload) const;
 

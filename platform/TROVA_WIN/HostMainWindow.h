@@ -38,9 +38,6 @@ public:
     explicit HostMainWindow(const HostWindowConfig &config = HostWindowConfig(), QWidget *parent = nullptr);
     ~HostMainWindow() override;
 
-    RoadNetworkView *roadNetworkView() const { return mView; }
-    const TROVA_NET::RoadNet &roadNet() const { return mNet; }
-
     Q_INVOKABLE QVariantMap trovaAutoWorkspaceCommand(QString key, QVariantMap payload);
     Q_INVOKABLE QVariantMap trovaAutoWorkspaceSnapshot();
     Q_INVOKABLE QVariantMap trovaAutoRuntimeSnapshotForUi();

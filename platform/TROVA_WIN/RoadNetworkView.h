@@ -18,7 +18,6 @@ public:
     explicit RoadNetworkView(RoadNetworkScene *scene, QWidget *parent = nullptr);
 
     qreal trovaAutoSceneScale() const { return 1.0; }
-    RoadNetworkScene *roadNetworkScene() const { return mScene; }
     // Keeps the whole network fitted into the view, through every resize,
     // until the user zooms or pans.
     void fitNetworkWhenShown();
