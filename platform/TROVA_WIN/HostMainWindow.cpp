@@ -80,23 +80,21 @@ void HostMainWindow::buildMenus()
             QMessageBox::warning(this, QStringLiteral("打开路网"), error);
     });
     open->setShortcut(QKeySequence::Open);
-    QAction *save = file->addAction(QStringLiteral("保存路网"), this, [this] {
-        const QString path = hasTemporaryPath() ? askSavePath() : mNet.filePath();
-        const QString error = path.isEmpty() ? QString() : saveNetwork(path);
-        if (!error.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("保存路网"), error);
-    });
+    QAction *save = file->addAction(QStringLiteral("保存路网"), this,
+                                    [this] { saveFromMenu(hasTemporaryPath() ? askSavePath() : mNet.filePath()); });
     save->setShortcut(QKeySequence::Save);
-    QAction *saveAs = file->addAction(QStringLiteral("路网另存为…"), this, [this] {
-        const QString path = askSavePath();
-        const QString error = path.isEmpty() ? QString() : saveNetwork(path);
-        if (!error.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("保存路网"), error);
-    });
+    QAction *saveAs = file->addAction(QStringLiteral("路网另存为…"), this, [this] { saveFromMenu(askSavePath()); });
     saveAs->setShortcut(QKeySequence::SaveAs);
     // Shortcuts of a hidden window must not fire while the workbench is in front.
     for (QAction *action : {newNet, open, save, saveAs})
         action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void HostMainWindow::saveFromMenu(const QString &path)
+{
+    const QString error = path.isEmpty() ? QString() : saveNetwork(path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("保存路网"), error);
 }
 
 QString HostMainWindow::askOpenPath()
@@ -126,12 +124,7 @@ QString HostMainWindow::loadNetwork(const QString &path)
     QString error;
     if (!TROVA_NET::RoadNetFile::load(path, net, &error))
         return error;
-    mNet = std::move(net);
-    mNetOpen = true;
-    ++mSessionToken;
-    mSimulationRunning = false;
-    mSimulationPaused = false;
-    showNetwork();
+    adoptNetwork(std::move(net));
     return {};
 }
 
@@ -157,6 +150,11 @@ void HostMainWindow::newNetwork()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     net.setName(QStringLiteral("未命名路网-%1").arg(++mNewNetCount));
     net.setFilePath(QDir(folder).absoluteFilePath(net.name() + QStringLiteral(".tmp")));
+    adoptNetwork(std::move(net));
+}
+
+void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
+{
     mNet = std::move(net);
     mNetOpen = true;
     ++mSessionToken;

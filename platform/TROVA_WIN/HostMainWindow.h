@@ -66,7 +66,12 @@ private:
     QString loadNetwork(const QString &path);
     QString saveNetwork(const QString &path);
     void newNetwork();
+    // Makes the network the open one: a new session, no simulation.
+    void adoptNetwork(TROVA_NET::RoadNet &&net);
     void showNetwork();
+    // Saves from the menu, telling the user what failed; an empty path is a
+    // cancelled dialog.
+    void saveFromMenu(const QString &path);
     bool hasTemporaryPath() const;
     QString askOpenPath();
     QString askSavePath();
