@@ -11,7 +11,6 @@ Item {
     property QtObject updateController
     property QtObject hostWindow
     readonly property AutoTheme theme: AutoTheme {}
-    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
     readonly property real contentScale: Math.max(0.56, Math.min(Math.max(1, width - 48) / 1240,
                                                                  Math.max(1, height - theme.titleBarHeight - 42) / 620))
 
@@ -28,60 +27,13 @@ Item {
         }
     }
 
-    Rectangle {
+    AutoWindowTitleBar {
         id: titleBar
 
         width: parent.width
-        height: page.theme.titleBarHeight
-        color: page.theme.titleBar
-
-        MouseArea {
-            anchors.left: parent.left
-            anchors.right: windowButtons.left
-            height: parent.height
-            onPressed: if (page.hostWindow) page.hostWindow.startSystemMove()
-            onDoubleClicked: {
-                if (!page.hostWindow)
-                    return
-                if (page.maximized)
-                    page.hostWindow.showNormal()
-                else
-                    page.hostWindow.showMaximized()
-            }
-        }
-
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
-
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 26
-                height: 26
-                source: "../assets/icons/trova_auto.png"
-                sourceSize: Qt.size(52, 52)
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: page.productName
-                font.family: page.theme.fontFamily
-                font.pixelSize: 15
-                font.bold: true
-                color: page.theme.primaryText
-            }
-        }
-
-        AutoWindowControls {
-            id: windowButtons
-
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            hostWindow: page.hostWindow
-            theme: page.theme
-        }
+        productName: page.productName
+        hostWindow: page.hostWindow
+        theme: page.theme
     }
 
     Column {

@@ -17,87 +17,38 @@ Item {
     property QtObject uiBridge
     property QtObject hostWindow
     readonly property AutoTheme theme: AutoTheme {}
-    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
 
     Rectangle {
         anchors.fill: parent
         color: page.theme.background
     }
 
-    Rectangle {
+    AutoWindowTitleBar {
         id: titleBar
 
         width: parent.width
-        height: page.theme.titleBarHeight
-        color: page.theme.titleBar
+        productName: page.productName
+        hostWindow: page.hostWindow
+        theme: page.theme
 
-        MouseArea {
-            anchors.left: parent.left
-            anchors.right: windowButtons.left
-            height: parent.height
-            onPressed: if (page.hostWindow) page.hostWindow.startSystemMove()
-            onDoubleClicked: {
-                if (!page.hostWindow)
-                    return
-                if (page.maximized)
-                    page.hostWindow.showNormal()
-                else
-                    page.hostWindow.showMaximized()
-            }
+        Text {
+            objectName: "workspaceProjectName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: page.workspaceController ? page.workspaceController.currentProjectName : ""
+            textFormat: Text.PlainText
+            font.family: page.theme.fontFamily
+            font.pixelSize: 14
+            color: page.theme.primaryText
         }
 
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: windowButtons.left
+        Text {
+            objectName: "workspaceSnapshotSummary"
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
-
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 26
-                height: 26
-                source: "../assets/icons/trova_auto.png"
-                sourceSize: Qt.size(52, 52)
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: page.productName
-                font.family: page.theme.fontFamily
-                font.pixelSize: 15
-                font.bold: true
-                color: page.theme.primaryText
-            }
-
-            Text {
-                objectName: "workspaceProjectName"
-                anchors.verticalCenter: parent.verticalCenter
-                text: page.workspaceController ? page.workspaceController.currentProjectName : ""
-                textFormat: Text.PlainText
-                font.family: page.theme.fontFamily
-                font.pixelSize: 14
-                color: page.theme.primaryText
-            }
-
-            Text {
-                objectName: "workspaceSnapshotSummary"
-                anchors.verticalCenter: parent.verticalCenter
-                text: page.canvasController ? page.canvasController.snapshotSummary : ""
-                textFormat: Text.PlainText
-                font.family: page.theme.fontFamily
-                font.pixelSize: 13
-                color: page.theme.secondaryText
-            }
-        }
-
-        AutoWindowControls {
-            id: windowButtons
-
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            hostWindow: page.hostWindow
-            theme: page.theme
+            text: page.canvasController ? page.canvasController.snapshotSummary : ""
+            textFormat: Text.PlainText
+            font.family: page.theme.fontFamily
+            font.pixelSize: 13
+            color: page.theme.secondaryText
         }
     }
 
