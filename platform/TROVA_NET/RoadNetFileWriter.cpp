@@ -123,28 +123,18 @@ bool RoadNetFileWriter::write(QString *error)
 {
     QString reason;
     const QFileInfo target(mPath);
-    if (!mNet.check(&reason)) {
-        *error = tr("Cannot save the network to \"%1\": %2").arg(mPath, reason);
-        return false;
-    }
-    if (target.isDir()) {
-        *error = tr("Cannot save the network to \"%1\": it is a folder.").arg(mPath);
-        return false;
-    }
-    if (!target.dir().exists()) {
-        *error = tr("Cannot save the network to \"%1\": the folder does not exist.").arg(mPath);
-        return false;
-    }
+    if (!mNet.check(&reason))
+        return fail(error, reason);
+    if (target.isDir())
+        return fail(error, tr("it is a folder."));
+    if (!target.dir().exists())
+        return fail(error, tr("the folder does not exist."));
     QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open()) {
-        *error = tr("Cannot save the network to \"%1\": %2").arg(mPath, temporary.errorString());
-        return false;
-    }
+    if (!temporary.open())
+        return fail(error, temporary.errorString());
     temporary.close();
-    if (!writeDatabase(temporary.fileName(), &reason) || !replaceTarget(temporary.fileName(), &reason)) {
-        *error = tr("Cannot save the network to \"%1\": %2").arg(mPath, reason);
-        return false;
-    }
+    if (!writeDatabase(temporary.fileName(), &reason) || !replaceTarget(temporary.fileName(), &reason))
+        return fail(error, reason);
     temporary.setAutoRemove(false);
     syncFolder(target.absolutePath());
     return true;
@@ -247,6 +237,12 @@ bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reas
     if (std::rename(QFile::encodeName(finishedPath).constData(), QFile::encodeName(mPath).constData()) == 0)
         return true;
     *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool RoadNetFileWriter::fail(QString *error, const QString &reason) const
+{
+    *error = tr("Cannot save the network to \"%1\": %2").arg(mPath, reason);
     return false;
 }
 

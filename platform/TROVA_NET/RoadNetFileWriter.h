@@ -21,6 +21,8 @@ private:
     bool writeDatabase(const QString &databasePath, QString *reason) const;
     bool writeRows(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
+    // Sets `error` to why the network cannot be saved; false.
+    bool fail(QString *error, const QString &reason) const;
 
     const RoadNet &mNet;
     QString mPath;
