@@ -8,8 +8,6 @@
 
 #include <QtMath>
 
-#include <functional>
-
 namespace TROVA_NET {
 namespace RoadNetSamples {
 namespace {
@@ -20,7 +18,7 @@ struct Kind
 {
     const char *name;
     const char *description;
-    std::function<void(RoadNet &)> build;
+    void (*build)(RoadNet &);
 };
 
 RoadLink *addTwoLaneLink(RoadNet &net, const QString &name, const QVector<QPointF> &centerLine)
@@ -110,19 +108,15 @@ void buildRing(RoadNet &net)
                 QStringLiteral("Ring joint %1").arg(k + 1));
 }
 
-const QVector<Kind> &allKinds()
-{
-    static const QVector<Kind> kinds = {
-        {"straight", "one road of two lanes, 200 m long", buildStraight},
-        {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
-        {"ring", "a ring road of four curved sections joined by connectors", buildRing},
-    };
-    return kinds;
-}
+const Kind AllKinds[] = {
+    {"straight", "one road of two lanes, 200 m long", buildStraight},
+    {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
+    {"ring", "a ring road of four curved sections joined by connectors", buildRing},
+};
 
 const Kind *findKind(const QString &name)
 {
-    for (const Kind &kind : allKinds()) {
+    for (const Kind &kind : AllKinds) {
         if (name == QLatin1String(kind.name))
             return &kind;
     }
@@ -134,7 +128,7 @@ const Kind *findKind(const QString &name)
 QStringList kinds()
 {
     QStringList names;
-    for (const Kind &kind : allKinds())
+    for (const Kind &kind : AllKinds)
         names.append(QString::fromLatin1(kind.name));
     return names;
 }
