@@ -5,7 +5,7 @@
 #include "BridgeSrcPluginHandler.h"
 #include "IBridgeSourcePlugin.h"
 
-#include <QMetaObject>
+#include <QMetaMethod>
 #include <QThread>
 
 #include <algorithm>
@@ -160,7 +160,11 @@ bool TrovaBridge::invokeRecvMessage(long id, const QString &sessionId, const QBy
     if (it == mSrcPluginInfos.end())
         return false;
     IBridgeSourcePlugin *plugin = it->second->mpPlugin;
-    if (plugin->metaObject()->indexOfMethod(gRecvMessageSignature) < 0)
+    // Found once and invoked directly: invokeMethod would look it up again,
+    // and warn of a missing slot where the bridge writes no log.
+    const QMetaObject *metaObject = plugin->metaObject();
+    const int index = metaObject->indexOfMethod(gRecvMessageSignature);
+    if (index < 0)
         return false;
     // A plug-in of this thread runs the slot now and may call the bridge, so
     // the lock goes first; it cannot be released meanwhile, since that takes
@@ -168,8 +172,8 @@ bool TrovaBridge::invokeRecvMessage(long id, const QString &sessionId, const QBy
     // under the lock, before the plug-in can be scheduled for release.
     if (plugin->thread() == QThread::currentThread())
         lock.unlock();
-    return QMetaObject::invokeMethod(plugin, "slotRecvMessageFromBridge", Qt::AutoConnection,
-                                     Q_ARG(QString, sessionId), Q_ARG(QByteArray, data), Q_ARG(QString, text));
+    return metaObject->method(index).invoke(plugin, Qt::AutoConnection, Q_ARG(QString, sessionId),
+                                            Q_ARG(QByteArray, data), Q_ARG(QString, text));
 }
 
 long TrovaBridge::getSrcPluginId(IBridgeSourcePlugin *plugin)
