@@ -79,12 +79,10 @@ private:
     void closePlugin(QObject *sender);
 
     BridgeSourcePluginInfo *infoOfSender(QObject *sender, long *id) const;
-    // The new session, or null when it is open already.
-    std::shared_ptr<BridgeSourcePluginInfo::BridgeSessionInfo> insertSession(BridgeSourcePluginInfo *info, long id,
-                                                                             const QString &sessionId);
-    void deliverToNewFlow(BridgeSourcePluginInfo *info,
-                          const std::shared_ptr<BridgeSourcePluginInfo::BridgeSessionInfo> &session,
-                          std::shared_ptr<void> message);
+    // False when the session is open already.
+    bool insertSession(BridgeSourcePluginInfo *info, long id, const QString &sessionId);
+    // Drops the message when the session is not open.
+    void deliverToNewFlow(BridgeSourcePluginInfo *info, const QString &sessionId, std::shared_ptr<void> message);
 
     bool invokeRecvMessage(long id, const QString &sessionId, const QByteArray &data, const QString &text);
 

@@ -27,15 +27,14 @@ BridgeSourcePluginInfo *TrovaBridge::infoOfSender(QObject *sender, long *id) con
     return info->second;
 }
 
-std::shared_ptr<BridgeSessionInfo> TrovaBridge::insertSession(BridgeSourcePluginInfo *info, long id,
-                                                              const QString &sessionId)
+bool TrovaBridge::insertSession(BridgeSourcePluginInfo *info, long id, const QString &sessionId)
 {
     std::lock_guard<std::mutex> lock(info->mLock);
     if (info->mSessions.contains(sessionId))
-        return nullptr;
-    auto session = std::make_shared<BridgeSessionInfo>(QSharedPointer<BridgeContext>::create(sessionId, id));
-    info->mSessions.insert(sessionId, session);
-    return session;
+        return false;
+    info->mSessions.insert(sessionId,
+                           std::make_shared<BridgeSessionInfo>(QSharedPointer<BridgeContext>::create(sessionId, id)));
+    return true;
 }
 
 void TrovaBridge::openSession(QObject *sender, const QString &sessionId)
@@ -48,16 +47,8 @@ void TrovaBridge::openSession(QObject *sender, const QString &sessionId)
 void TrovaBridge::deliverMessage(QObject *sender, const QString &sessionId, std::shared_ptr<void> message)
 {
     long id = -1;
-    BridgeSourcePluginInfo *info = infoOfSender(sender, &id);
-    if (!info)
-        return;
-    std::shared_ptr<BridgeSessionInfo> session;
-    {
-        std::lock_guard<std::mutex> lock(info->mLock);
-        session = info->mSessions.value(sessionId);
-    }
-    if (session)
-        deliverToNewFlow(info, session, std::move(message));
+    if (BridgeSourcePluginInfo *info = infoOfSender(sender, &id))
+        deliverToNewFlow(info, sessionId, std::move(message));
 }
 
 void TrovaBridge::openSessionWithMessage(QObject *sender, const QString &sessionId,
@@ -65,18 +56,22 @@ void TrovaBridge::openSessionWithMessage(QObject *sender, const QString &session
 {
     long id = -1;
     BridgeSourcePluginInfo *info = infoOfSender(sender, &id);
-    if (!info)
-        return;
-    if (const std::shared_ptr<BridgeSessionInfo> session = insertSession(info, id, sessionId))
-        deliverToNewFlow(info, session, std::move(message));
+    if (info && insertSession(info, id, sessionId))
+        deliverToNewFlow(info, sessionId, std::move(message));
 }
 
-void TrovaBridge::deliverToNewFlow(BridgeSourcePluginInfo *info, const std::shared_ptr<BridgeSessionInfo> &session,
+void TrovaBridge::deliverToNewFlow(BridgeSourcePluginInfo *info, const QString &sessionId,
                                    std::shared_ptr<void> message)
 {
+    // The builder runs unlocked, as it may call the bridge: a copy is taken
+    // with the session.
+    std::shared_ptr<BridgeSessionInfo> session;
     BridgeFlowBuilder builder;
     {
         std::lock_guard<std::mutex> lock(info->mLock);
+        session = info->mSessions.value(sessionId);
+        if (!session)
+            return;
         builder = info->mFlowBuilder;
     }
     const long flowId = ++session->mLatestFlowId;
