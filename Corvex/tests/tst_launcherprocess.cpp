@@ -52,6 +52,9 @@ private slots:
 private:
     Run run(const QStringList &arguments, const QStringList &environment = {},
             const QString &program = corvex) const;
+    // What every run sets: logs, configuration and settings in the test's
+    // folder, and the stand-in libraries of the build.
+    QProcessEnvironment launcherEnvironment() const;
     // A copy of the launcher in a folder of its own, with only the listed
     // libraries beside it; the rest come from the build through
     // LD_LIBRARY_PATH, as the dynamic linker needs them.
@@ -71,10 +74,7 @@ Run TestLauncherProcess::run(const QStringList &arguments, const QStringList &en
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TROVA_LOG_DIR"), mDir->filePath(QStringLiteral("logs")));
-    env.insert(QStringLiteral("TROVA_CONFIG_FILE"), mDir->filePath(QStringLiteral("trova_config.json")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), mDir->filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TROVA_BIN_DIR));
+    env.insert(launcherEnvironment());
     if (!environment.join(QString()).contains(QLatin1String("TROVA_WIN_CRASH")))
         env.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QStringLiteral("200"));
     for (const QString &entry : environment)
@@ -93,6 +93,16 @@ Run TestLauncherProcess::run(const QStringList &arguments, const QStringList &en
     if (log.open(QIODevice::ReadOnly))
         result.log = QString::fromUtf8(log.readAll());
     return result;
+}
+
+QProcessEnvironment TestLauncherProcess::launcherEnvironment() const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TROVA_LOG_DIR"), mDir->filePath(QStringLiteral("logs")));
+    env.insert(QStringLiteral("TROVA_CONFIG_FILE"), mDir->filePath(QStringLiteral("trova_config.json")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), mDir->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TROVA_BIN_DIR));
+    return env;
 }
 
 QString TestLauncherProcess::isolatedCorvex(const QStringList &besideIt, const QByteArray &brokenMainWindowLibrary)
@@ -271,13 +281,15 @@ void TestLauncherProcess::terminalInterruptEndsNormally()
 
     // --attach needs a terminal on standard error: start the launcher on a
     // pseudo-terminal of its own.
-    const QByteArray logDir = mDir->filePath(QStringLiteral("logs")).toLocal8Bit();
+    QByteArrayList environment;
+    for (const QString &entry : launcherEnvironment().toStringList())
+        environment.append(entry.toLocal8Bit());
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     QVERIFY(child >= 0);
     if (child == 0) {
-        setenv("TROVA_LOG_DIR", logDir.constData(), 1);
-        setenv("LD_LIBRARY_PATH", TROVA_BIN_DIR, 1);
+        for (QByteArray &entry : environment)
+            putenv(entry.data());
         const QByteArray program = corvex.toLocal8Bit();
         execl(program.constData(), program.constData(), "--attach", static_cast<char *>(nullptr));
         _exit(127);
