@@ -33,14 +33,11 @@ TrovaBridge::TrovaBridge()
 
 TrovaBridge::~TrovaBridge()
 {
+    blockSignals(true);
     std::vector<BridgeSrcPluginHandler *> handlers;
     {
         std::unique_lock<std::shared_mutex> lock(mLock);
         handlers.swap(mSrcPluginHandlers);
-    }
-    blockSignals(true);
-    {
-        std::shared_lock<std::shared_mutex> lock(mLock);
         for (const auto &entry : mSrcPluginInfos)
             entry.second->mpPlugin->blockSignals(true);
     }
