@@ -55,6 +55,8 @@ private:
     // What every run sets: logs, configuration and settings in the test's
     // folder, and the stand-in libraries of the build.
     QProcessEnvironment launcherEnvironment() const;
+    QString logFilePath() const { return mDir->filePath(QStringLiteral("logs/spdlogs/logfile")); }
+    QString logText() const;
     // A copy of the launcher in a folder of its own, with only the listed
     // libraries beside it; the rest come from the build through
     // LD_LIBRARY_PATH, as the dynamic linker needs them.
@@ -89,9 +91,7 @@ Run TestLauncherProcess::run(const QStringList &arguments, const QStringList &en
     result.exitStatus = process.exitStatus();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
-    QFile log(mDir->filePath(QStringLiteral("logs/spdlogs/logfile")));
-    if (log.open(QIODevice::ReadOnly))
-        result.log = QString::fromUtf8(log.readAll());
+    result.log = logText();
     return result;
 }
 
@@ -103,6 +103,12 @@ QProcessEnvironment TestLauncherProcess::launcherEnvironment() const
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mDir->filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TROVA_BIN_DIR));
     return env;
+}
+
+QString TestLauncherProcess::logText() const
+{
+    QFile log(logFilePath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 QString TestLauncherProcess::isolatedCorvex(const QStringList &besideIt, const QByteArray &brokenMainWindowLibrary)
@@ -141,7 +147,7 @@ void TestLauncherProcess::usage()
                                         "      --single     Run a single simulation pass and exit\n"
                                         "  -h, --help       Show this help message and exit\n")
                              .arg(corvex));
-    QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("logs/spdlogs/logfile"))));
+    QVERIFY(!QFile::exists(logFilePath()));
 }
 
 void TestLauncherProcess::consoleIsRefused()
@@ -295,12 +301,7 @@ void TestLauncherProcess::terminalInterruptEndsNormally()
         _exit(127);
     }
 
-    const QString logFile = mDir->filePath(QStringLiteral("logs/spdlogs/logfile"));
-    const auto logHas = [&logFile](const char *text) {
-        QFile log(logFile);
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains(text);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(logHas("TROVA_WIN: main window shown"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("TROVA_WIN: main window shown")), 30000);
     ::kill(child, signalNumber);
 
     int status = 0;
@@ -313,7 +314,7 @@ void TestLauncherProcess::terminalInterruptEndsNormally()
     ::close(terminal);
     QVERIFY2(WIFEXITED(status), "the launcher did not end normally");
     QCOMPARE(WEXITSTATUS(status), 0);
-    QTRY_VERIFY(logHas("TROVA_WIN: main window closed"));
+    QTRY_VERIFY(logText().contains(QLatin1String("TROVA_WIN: main window closed")));
 }
 
 void TestLauncherProcess::crashReport_data()
