@@ -82,11 +82,11 @@ bool BridgePubSubManager::publish(const BridgeStdPubData &pub, BridgeStdPubResul
 
 bool BridgePubSubManager::publish(const std::string &topic, const QByteArray &data, BridgeStdPubResultData &result)
 {
+    if (topic.empty())
+        return false;
     std::vector<BridgeSubscriber> receivers;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (topic.empty())
-            return false;
         const auto table = mTopicSubscribers.find(topic);
         if (table == mTopicSubscribers.end())
             return false;
