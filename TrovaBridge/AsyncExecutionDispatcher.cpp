@@ -27,9 +27,8 @@ std::shared_ptr<AsyncExecutionDispatcher::TaskQueue> AsyncExecutionDispatcher::g
 
 void AsyncExecutionDispatcher::cleanTasksOf(BridgeExecutionWhere where, bool checkRange)
 {
-    if (checkRange
-        && (where < gAsyncExecutionWhereRange.first || where > gAsyncExecutionWhereRange.second
-            || !mTaskQueues.count(where)))
+    // The table holds exactly the places of the range.
+    if (checkRange && !mTaskQueues.count(where))
         return;
     TaskQueue &queue = *mTaskQueues.at(where);
     TaskInfo dropped;
