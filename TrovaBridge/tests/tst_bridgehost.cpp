@@ -1,5 +1,5 @@
-#include "AsyncExecutionDispatcher.h"
 #include "BridgeConfig.h"
+#include "BridgeTestSetup.h"
 #include "FileHelper.h"
 #include "FlowRecorder.h"
 #include "TestSourcePlugin.h"
@@ -56,11 +56,6 @@ private:
     static inline QtMessageHandler sPrevious = nullptr;
 };
 
-void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 // The plug-in host and its plug-in libraries, driven as the bridge's user
@@ -99,8 +94,6 @@ private slots:
     void destroyedByItsOwnFlow();
 
 private:
-    // A bridge in gpTrovaBridge with `handlers` handler threads.
-    std::shared_ptr<TrovaBridge> startBridge(int handlers);
     TestSourcePlugin *registerPlugin(const QString &name, const BridgeFlowBuilder &builder, long *id = nullptr);
     // Sends a last message through the plug-in's handler and waits for it, so
     // that everything the plug-in emitted before has been handled.
@@ -119,22 +112,11 @@ void TestBridgeHost::initTestCase()
 
 void TestBridgeHost::cleanup()
 {
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
+    releaseTestBridge(mBridge);
     processDeferredDeletes();
     gBridgeConfig = mDefaultConfig;
     qunsetenv("TROVA_BRIDGE_INIT_RESULT");
     FileHelper::setBaseDirPath(QStringLiteral(TROVA_BIN_DIR));
-}
-
-std::shared_ptr<TrovaBridge> TestBridgeHost::startBridge(int handlers)
-{
-    gBridgeConfig.mSrcPluginHandlerCount = handlers;
-    auto bridge = std::make_shared<TrovaBridge>();
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>(bridge));
-    if (!bridge->init())
-        return nullptr;
-    return bridge;
 }
 
 TestSourcePlugin *TestBridgeHost::registerPlugin(const QString &name, const BridgeFlowBuilder &builder, long *id)
@@ -166,7 +148,7 @@ void TestBridgeHost::firstQueuedMessageArrives()
     // Nothing has made the message type known yet: the bridge must, before
     // the first plug-in is connected.
     QCOMPARE(QMetaType::type("std::shared_ptr<void>"), int(QMetaType::UnknownType));
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     QVERIFY(mBridge);
     auto recorder = std::make_shared<FlowRecorder>();
     TestSourcePlugin *plugin = registerPlugin(QStringLiteral("first"), recorder->builder());
@@ -194,7 +176,7 @@ void TestBridgeHost::handlerThreads()
     QFETCH(int, configured);
     QFETCH(int, threads);
 
-    mBridge = startBridge(configured);
+    mBridge = startTestBridge(configured);
     QVERIFY(mBridge);
     // Consecutive ids cover every handler; each plug-in goes to the handler
     // at its id modulo the number of handlers.
@@ -249,7 +231,7 @@ void TestBridgeHost::registrationFailures()
         mBridge = std::make_shared<TrovaBridge>();
         QVERIFY(!mBridge->init());
     } else {
-        mBridge = startBridge(2);
+        mBridge = startTestBridge(2);
     }
     // Registered, the plug-in is the bridge's; else it stays the test's.
     auto *plugin = new TestSourcePlugin;
@@ -295,7 +277,7 @@ void TestBridgeHost::pluginLimit()
     QFETCH(QList<bool>, accepted);
 
     gBridgeConfig.mMaxSrcPluginCount = limit;
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     auto recorder = std::make_shared<FlowRecorder>();
     for (bool expectAccepted : accepted) {
         const long before = TrovaBridge::mLatestPluginId;
@@ -313,7 +295,7 @@ void TestBridgeHost::pluginLimit()
 void TestBridgeHost::idsAndThreadNumbersContinueAcrossBridges()
 {
     auto recorder = std::make_shared<FlowRecorder>();
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     long first = 0, second = 0, third = 0;
     TestSourcePlugin *a = registerPlugin(QStringLiteral("a"), recorder->builder(), &first);
     registerPlugin(QStringLiteral("b"), recorder->builder(), &second);
@@ -322,7 +304,7 @@ void TestBridgeHost::idsAndThreadNumbersContinueAcrossBridges()
 
     // The first bridge lives on, out of the global, beside the second.
     std::shared_ptr<TrovaBridge> firstBridge = mBridge;
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     TestSourcePlugin *c = registerPlugin(QStringLiteral("c"), recorder->builder(), &third);
     c->announce(QStringLiteral("s"));
     c->send(QStringLiteral("s"), 1);
@@ -342,7 +324,7 @@ void TestBridgeHost::bridgeBasics()
 {
     QCOMPARE(TrovaBridge::staticMetaObject.superClass(), &QObject::staticMetaObject);
     QVERIFY(!TrovaBridge::GlobalInstance());
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     QCOMPARE(TrovaBridge::GlobalInstance(), mBridge);
     QVERIFY(!mBridge->getCustomerBridge());
     QCOMPARE(mBridge->getSrcPluginId(nullptr), -1L);
@@ -362,7 +344,7 @@ void TestBridgeHost::bridgeBasics()
 
 void TestBridgeHost::sessionsAndFlows()
 {
-    mBridge = startBridge(2);
+    mBridge = startTestBridge(2);
     auto recorder = std::make_shared<FlowRecorder>();
     long id = 0;
     TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
@@ -427,7 +409,7 @@ void TestBridgeHost::sessionRules()
     QFETCH(QStringList, found);
     QFETCH(QStringList, missing);
 
-    mBridge = startBridge(2);
+    mBridge = startTestBridge(2);
     auto recorder = std::make_shared<FlowRecorder>();
     long id = 0;
     TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
@@ -466,7 +448,7 @@ void TestBridgeHost::bindFlowBuilder()
 {
     // One handler: the marker plug-in's messages are handled after all that
     // the first plug-in sent before them.
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     auto first = std::make_shared<FlowRecorder>();
     auto second = std::make_shared<FlowRecorder>();
     auto markers = std::make_shared<FlowRecorder>();
@@ -516,7 +498,7 @@ void TestBridgeHost::messagesToPlugins()
     QFETCH(bool, movable);
     QFETCH(bool, expected);
 
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     auto recorder = std::make_shared<FlowRecorder>();
     QThread pluginThread;
     pluginThread.start();
@@ -548,8 +530,7 @@ void TestBridgeHost::messagesToPlugins()
         QCOMPARE(received.text, QStringLiteral("t"));
     }
 
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
+    releaseTestBridge(mBridge);
     pluginThread.quit();
     pluginThread.wait();
 }
@@ -596,7 +577,7 @@ void TestBridgeHost::pluginLibraries()
     QFETCH(QString, name);
     QFETCH(QString, maker);
 
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     for (int i = 0; i < files.size(); ++i)
         QCOMPARE(mBridge->loadSrcPluginLib(files[i].toStdString()), loaded[i]);
 
@@ -617,14 +598,14 @@ void TestBridgeHost::unloadableLibrary()
     broken.close();
     FileHelper::setBaseDirPath(appDir.path());
 
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     QVERIFY(!mBridge->loadSrcPluginLib("brokensource"));
     QVERIFY(!mBridge->loadSrcPluginLib("basicsource"));
 }
 
 void TestBridgeHost::createdPlugins()
 {
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     QCOMPARE(mBridge->loadSrcPluginLibs(), 0);
     QVERIFY(!mBridge->createSrcPluginBy("basicsource", std::make_shared<FlowRecorder>()->builder()));
     QVERIFY(mBridge->loadSrcPluginLib("basicsource"));
@@ -648,15 +629,14 @@ void TestBridgeHost::createdPlugins()
         mBridge->createSrcPluginBy("basicsource", std::make_shared<FlowRecorder>()->builder());
     QVERIFY(registered);
     QCOMPARE(mBridge->getSrcPluginId(registered), registered->getPluginId());
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
+    releaseTestBridge(mBridge);
     processDeferredDeletes();
     QVERIFY(!registered);
 }
 
 void TestBridgeHost::pluginEmittingFromItsOwnThread()
 {
-    mBridge = startBridge(3);
+    mBridge = startTestBridge(3);
     QVERIFY(mBridge->loadSrcPluginLib("threadedsource"));
     auto recorder = std::make_shared<FlowRecorder>();
     IBridgeSourcePlugin *plugin = mBridge->createSrcPluginBy("threaded-source", recorder->builder());
@@ -683,7 +663,7 @@ void TestBridgeHost::pluginEmittingFromItsOwnThread()
 
 void TestBridgeHost::destructionWaitsForRunningFlow()
 {
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     QSemaphore entered;
     QSemaphore release;
     std::atomic<bool> finished{false};
@@ -712,14 +692,13 @@ void TestBridgeHost::destructionWaitsForRunningFlow()
     QVERIFY(entered.tryAcquire(1, gWaitMs));
 
     release.release();
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
+    releaseTestBridge(mBridge);
     QVERIFY(finished);
 }
 
 void TestBridgeHost::destructionWithLiveThreadsAndQueuedMessages()
 {
-    mBridge = startBridge(2);
+    mBridge = startTestBridge(2);
     auto recorder = std::make_shared<FlowRecorder>();
     QList<QPointer<TestSourcePlugin>> plugins;
     for (int i = 0; i < 4; ++i) {
@@ -733,8 +712,7 @@ void TestBridgeHost::destructionWithLiveThreadsAndQueuedMessages()
 
     // The only owners let go while the plug-ins' threads still emit and the
     // handlers have messages queued.
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
+    releaseTestBridge(mBridge);
     const int handled = recorder->count();
     QVERIFY(handled <= 4 * 5000);
 
@@ -754,7 +732,7 @@ void TestBridgeHost::destroyedByItsOwnFlow()
     // The global holds the only reference; a flow lets go of it, so the
     // bridge is destroyed on its own handler thread, which it cannot wait for.
     const WarningRecorder warnings;
-    mBridge = startBridge(1);
+    mBridge = startTestBridge(1);
     std::atomic<bool> destroyed{false};
     connect(mBridge.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; }, Qt::DirectConnection);
     auto recorder = std::make_shared<FlowRecorder>();

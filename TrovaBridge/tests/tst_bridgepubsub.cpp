@@ -1,6 +1,6 @@
-#include "BridgeConfig.h"
 #include "BridgePubSubManager.h"
 #include "BridgeStdDataManagement.h"
+#include "BridgeTestSetup.h"
 #include "FlowRecorder.h"
 #include "TestSourcePlugin.h"
 #include "TrovaBridge.h"
@@ -11,11 +11,6 @@
 namespace {
 
 const int gWaitMs = 30000;
-
-BridgeSubscriber subscriberOf(long pluginId, const QString &sessionId, long flowId = 1)
-{
-    return BridgeSubscriber::create(flowId, QSharedPointer<BridgeContext>::create(sessionId, pluginId));
-}
 
 BridgeStdSubData request(const std::string &topic, const BridgeSubscriber &subscriber)
 {
@@ -75,18 +70,15 @@ private:
 
 void TestBridgePubSub::init()
 {
-    gBridgeConfig.mSrcPluginHandlerCount = 1;
-    mBridge = std::make_shared<TrovaBridge>();
-    QVERIFY(mBridge->init());
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>(mBridge));
+    mBridge = startTestBridge(1);
+    QVERIFY(mBridge);
     mRecorder = std::make_shared<FlowRecorder>();
 }
 
 void TestBridgePubSub::cleanup()
 {
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    mBridge.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseTestBridge(mBridge);
+    processDeferredDeletes();
 }
 
 TestSourcePlugin *TestBridgePubSub::addPlugin(long *id)

@@ -1,6 +1,6 @@
 #include "AsyncExecutionDispatcher.h"
-#include "BridgeConfig.h"
 #include "BridgePubSubManager.h"
+#include "BridgeTestSetup.h"
 #include "FlowRecorder.h"
 #include "TestSourcePlugin.h"
 #include "TrovaBridge.h"
@@ -42,10 +42,8 @@ private slots:
 
 void TestBridgeStress::manyProducersNothingLostNothingTwice()
 {
-    gBridgeConfig.mSrcPluginHandlerCount = 4;
-    auto bridge = std::make_shared<TrovaBridge>();
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>(bridge));
-    QVERIFY(bridge->init());
+    std::shared_ptr<TrovaBridge> bridge = startTestBridge(4);
+    QVERIFY(bridge);
 
     auto recorder = std::make_shared<FlowRecorder>();
     std::vector<TestSourcePlugin *> plugins;
@@ -69,13 +67,12 @@ void TestBridgeStress::manyProducersNothingLostNothingTwice()
         BridgeStdSubData sub;
         BridgeStdSubResultData result;
         sub.mTopic = "all";
-        sub.mpFlowContext = BridgeSubscriber::create(1, QSharedPointer<BridgeContext>::create(sessionName(0), ids[p]));
+        sub.mpFlowContext = subscriberOf(ids[p], sessionName(0));
         QVERIFY(manager.subscribe(sub, result));
         expectedPerPlugin[p] = gPublishers * gPublications;
         if (p % 2 == 0) {
             sub.mTopic = "even";
-            sub.mpFlowContext =
-                BridgeSubscriber::create(1, QSharedPointer<BridgeContext>::create(sessionName(1), ids[p]));
+            sub.mpFlowContext = subscriberOf(ids[p], sessionName(1));
             QVERIFY(manager.subscribe(sub, result));
             expectedPerPlugin[p] += gPublishers * gPublications;
         }
@@ -198,9 +195,8 @@ void TestBridgeStress::manyProducersNothingLostNothingTwice()
     }
 
     // Clean shutdown: plug-ins, flows and builders all let go.
-    std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
-    bridge.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseTestBridge(bridge);
+    processDeferredDeletes();
     for (const QPointer<TestSourcePlugin> &plugin : watched)
         QVERIFY(!plugin);
     QCOMPARE(recorder.use_count(), 1L);
