@@ -67,6 +67,7 @@ class TestBridgeHost : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void firstQueuedMessageArrives();
@@ -94,12 +95,16 @@ private slots:
     void destroyedByItsOwnFlow();
 
 private:
+    // A plug-in registered with mRecorder's builder, or with `builder`; null
+    // when the bridge refuses it, `id` then saying why.
+    TestSourcePlugin *registerPlugin(const QString &name, long *id = nullptr);
     TestSourcePlugin *registerPlugin(const QString &name, const BridgeFlowBuilder &builder, long *id = nullptr);
     // Sends a last message through the plug-in's handler and waits for it, so
     // that everything the plug-in emitted before has been handled.
     void drain(TestSourcePlugin *plugin, FlowRecorder &recorder);
 
     std::shared_ptr<TrovaBridge> mBridge;
+    std::shared_ptr<FlowRecorder> mRecorder;
     BridgeConfig mDefaultConfig;
     int mBarrier = 100000;
 };
@@ -110,6 +115,11 @@ void TestBridgeHost::initTestCase()
     FileHelper::setBaseDirPath(QStringLiteral(TROVA_BIN_DIR));
 }
 
+void TestBridgeHost::init()
+{
+    mRecorder = std::make_shared<FlowRecorder>();
+}
+
 void TestBridgeHost::cleanup()
 {
     releaseTestBridge(mBridge);
@@ -117,6 +127,11 @@ void TestBridgeHost::cleanup()
     gBridgeConfig = mDefaultConfig;
     qunsetenv("TROVA_BRIDGE_INIT_RESULT");
     FileHelper::setBaseDirPath(QStringLiteral(TROVA_BIN_DIR));
+}
+
+TestSourcePlugin *TestBridgeHost::registerPlugin(const QString &name, long *id)
+{
+    return registerPlugin(name, mRecorder->builder(), id);
 }
 
 TestSourcePlugin *TestBridgeHost::registerPlugin(const QString &name, const BridgeFlowBuilder &builder, long *id)
@@ -150,15 +165,14 @@ void TestBridgeHost::firstQueuedMessageArrives()
     QCOMPARE(QMetaType::type("std::shared_ptr<void>"), int(QMetaType::UnknownType));
     mBridge = startTestBridge(1);
     QVERIFY(mBridge);
-    auto recorder = std::make_shared<FlowRecorder>();
-    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("first"), recorder->builder());
+    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("first"));
     QVERIFY(plugin);
     std::thread emitter([plugin] {
         plugin->announce(QStringLiteral("s"));
         plugin->send(QStringLiteral("s"), 0);
     });
     emitter.join();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), 1, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), 1, gWaitMs);
 }
 
 void TestBridgeHost::handlerThreads_data()
@@ -180,21 +194,20 @@ void TestBridgeHost::handlerThreads()
     QVERIFY(mBridge);
     // Consecutive ids cover every handler; each plug-in goes to the handler
     // at its id modulo the number of handlers.
-    auto recorder = std::make_shared<FlowRecorder>();
     QMap<QString, long> ids;
     for (int i = 0; i < threads * 2; ++i) {
         long id = -1;
-        TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p%1").arg(i), recorder->builder(), &id);
+        TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p%1").arg(i), &id);
         QVERIFY(plugin);
         ids.insert(plugin->objectName(), id);
         plugin->announce(QStringLiteral("s"));
         plugin->send(QStringLiteral("s"), i);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), threads * 2, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), threads * 2, gWaitMs);
 
     QSet<int> numbers;
     QMap<QString, int> numberOf;
-    for (const FlowRecorder::Delivery &delivery : recorder->deliveries()) {
+    for (const FlowRecorder::Delivery &delivery : mRecorder->deliveries()) {
         const int number = handlerNumber(delivery.threadName);
         QVERIFY2(number > 0, qPrintable(delivery.threadName));
         numbers.insert(number);
@@ -223,7 +236,6 @@ void TestBridgeHost::registrationFailures()
     QFETCH(QString, situation);
     QFETCH(long, expected);
 
-    auto recorder = std::make_shared<FlowRecorder>();
     if (situation == QLatin1String("no init")) {
         mBridge = std::make_shared<TrovaBridge>();
     } else if (situation == QLatin1String("init failed")) {
@@ -237,7 +249,7 @@ void TestBridgeHost::registrationFailures()
     auto *plugin = new TestSourcePlugin;
     QScopedPointer<TestSourcePlugin> unregistered(plugin);
     if (situation == QLatin1String("twice")) {
-        QVERIFY(mBridge->registerSrcPlugin(plugin, recorder->builder()) > 0);
+        QVERIFY(mBridge->registerSrcPlugin(plugin, mRecorder->builder()) > 0);
         unregistered.take();
     }
     const long idBefore = TrovaBridge::mLatestPluginId;
@@ -245,7 +257,7 @@ void TestBridgeHost::registrationFailures()
 
     const long result = mBridge->registerSrcPlugin(situation == QLatin1String("null") ? nullptr : plugin,
                                                    situation == QLatin1String("no builder") ? BridgeFlowBuilder()
-                                                                                            : recorder->builder());
+                                                                                            : mRecorder->builder());
     QCOMPARE(result, expected);
     QCOMPARE(TrovaBridge::mLatestPluginId.load(), idBefore);
     QCOMPARE(plugin->getPluginId(), firstId);
@@ -255,10 +267,10 @@ void TestBridgeHost::registrationFailures()
         // The first registration still works, and each message makes one flow.
         plugin->announce(QStringLiteral("s"));
         plugin->send(QStringLiteral("s"), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), 1, gWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), 1, gWaitMs);
         QVERIFY(mBridge->getFlow(firstId, QStringLiteral("s"), 1));
         QVERIFY(!mBridge->getFlow(firstId, QStringLiteral("s"), 2));
-        QCOMPARE(recorder->flowsBuilt(), 1);
+        QCOMPARE(mRecorder->flowsBuilt(), 1);
     }
 }
 
@@ -278,11 +290,10 @@ void TestBridgeHost::pluginLimit()
 
     gBridgeConfig.mMaxSrcPluginCount = limit;
     mBridge = startTestBridge(1);
-    auto recorder = std::make_shared<FlowRecorder>();
     for (bool expectAccepted : accepted) {
         const long before = TrovaBridge::mLatestPluginId;
         long id = 0;
-        registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
+        registerPlugin(QStringLiteral("p"), &id);
         if (expectAccepted) {
             QCOMPARE(id, before + 1);
         } else {
@@ -294,26 +305,25 @@ void TestBridgeHost::pluginLimit()
 
 void TestBridgeHost::idsAndThreadNumbersContinueAcrossBridges()
 {
-    auto recorder = std::make_shared<FlowRecorder>();
     mBridge = startTestBridge(1);
     long first = 0, second = 0, third = 0;
-    TestSourcePlugin *a = registerPlugin(QStringLiteral("a"), recorder->builder(), &first);
-    registerPlugin(QStringLiteral("b"), recorder->builder(), &second);
+    TestSourcePlugin *a = registerPlugin(QStringLiteral("a"), &first);
+    registerPlugin(QStringLiteral("b"), &second);
     a->announce(QStringLiteral("s"));
     a->send(QStringLiteral("s"), 0);
 
     // The first bridge lives on, out of the global, beside the second.
     std::shared_ptr<TrovaBridge> firstBridge = mBridge;
     mBridge = startTestBridge(1);
-    TestSourcePlugin *c = registerPlugin(QStringLiteral("c"), recorder->builder(), &third);
+    TestSourcePlugin *c = registerPlugin(QStringLiteral("c"), &third);
     c->announce(QStringLiteral("s"));
     c->send(QStringLiteral("s"), 1);
 
     QCOMPARE(second, first + 1);
     QCOMPARE(third, first + 2);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), 2, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), 2, gWaitMs);
     QMap<QString, int> numberOf;
-    for (const FlowRecorder::Delivery &delivery : recorder->deliveries())
+    for (const FlowRecorder::Delivery &delivery : mRecorder->deliveries())
         numberOf.insert(delivery.message.producer, handlerNumber(delivery.threadName));
     QVERIFY(numberOf.value(QStringLiteral("a")) > 0);
     QCOMPARE(numberOf.value(QStringLiteral("c")), numberOf.value(QStringLiteral("a")) + 1);
@@ -332,9 +342,8 @@ void TestBridgeHost::bridgeBasics()
 
     // A second init adds handler threads; plug-ins still register.
     QVERIFY(mBridge->init());
-    auto recorder = std::make_shared<FlowRecorder>();
     long id = 0;
-    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
+    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), &id);
     QVERIFY(plugin);
     BridgeSourcePluginInfo *info = mBridge->getSrcPluginInfo(id);
     QVERIFY(info);
@@ -345,16 +354,15 @@ void TestBridgeHost::bridgeBasics()
 void TestBridgeHost::sessionsAndFlows()
 {
     mBridge = startTestBridge(2);
-    auto recorder = std::make_shared<FlowRecorder>();
     long id = 0;
-    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
+    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), &id);
     const QString session = QStringLiteral("session-1");
     plugin->announce(session);
     for (int i = 0; i < 3; ++i)
         plugin->send(session, i);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), 3, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), 3, gWaitMs);
 
-    const QList<FlowRecorder::Delivery> deliveries = recorder->deliveries();
+    const QList<FlowRecorder::Delivery> deliveries = mRecorder->deliveries();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(deliveries[i].message.sequence, i);
         // Every flow of the session is built from the same context.
@@ -410,9 +418,8 @@ void TestBridgeHost::sessionRules()
     QFETCH(QStringList, missing);
 
     mBridge = startTestBridge(2);
-    auto recorder = std::make_shared<FlowRecorder>();
     long id = 0;
-    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
+    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), &id);
     for (const QString &step : script) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("open"))
@@ -424,10 +431,10 @@ void TestBridgeHost::sessionRules()
         else
             plugin->close(words[1]);
     }
-    drain(plugin, *recorder);
+    drain(plugin, *mRecorder);
 
     QList<int> sequences;
-    for (const FlowRecorder::Delivery &delivery : recorder->deliveries()) {
+    for (const FlowRecorder::Delivery &delivery : mRecorder->deliveries()) {
         if (delivery.message.sequence <= 100000)
             sequences.append(delivery.message.sequence);
     }
@@ -499,16 +506,15 @@ void TestBridgeHost::messagesToPlugins()
     QFETCH(bool, expected);
 
     mBridge = startTestBridge(1);
-    auto recorder = std::make_shared<FlowRecorder>();
     QThread pluginThread;
     pluginThread.start();
 
     long id = TrovaBridge::mLatestPluginId + 1000;
     TestSourcePlugin *receiver = nullptr;
     if (plugin == QLatin1String("deaf")) {
-        id = mBridge->registerSrcPlugin(new DeafSourcePlugin, recorder->builder());
+        id = mBridge->registerSrcPlugin(new DeafSourcePlugin, mRecorder->builder());
     } else if (plugin != QLatin1String("none")) {
-        receiver = registerPlugin(QStringLiteral("p"), recorder->builder(), &id);
+        receiver = registerPlugin(QStringLiteral("p"), &id);
         if (plugin == QLatin1String("thread"))
             receiver->moveToThread(&pluginThread);
     }
@@ -581,8 +587,7 @@ void TestBridgeHost::pluginLibraries()
     for (int i = 0; i < files.size(); ++i)
         QCOMPARE(mBridge->loadSrcPluginLib(files[i].toStdString()), loaded[i]);
 
-    auto recorder = std::make_shared<FlowRecorder>();
-    IBridgeSourcePlugin *plugin = mBridge->createSrcPluginBy(name.toStdString(), recorder->builder());
+    IBridgeSourcePlugin *plugin = mBridge->createSrcPluginBy(name.toStdString(), mRecorder->builder());
     QCOMPARE(plugin ? plugin->objectName() : QString(), maker);
     if (plugin)
         QVERIFY(mBridge->getSrcPluginId(plugin) > 0);
@@ -607,7 +612,7 @@ void TestBridgeHost::createdPlugins()
 {
     mBridge = startTestBridge(1);
     QCOMPARE(mBridge->loadSrcPluginLibs(), 0);
-    QVERIFY(!mBridge->createSrcPluginBy("basicsource", std::make_shared<FlowRecorder>()->builder()));
+    QVERIFY(!mBridge->createSrcPluginBy("basicsource", mRecorder->builder()));
     QVERIFY(mBridge->loadSrcPluginLib("basicsource"));
 
     // Without a flow builder the new plug-in is not registered: it is ours.
@@ -618,7 +623,7 @@ void TestBridgeHost::createdPlugins()
 
     // One that registration refuses is returned all the same.
     gBridgeConfig.mMaxSrcPluginCount = 0;
-    IBridgeSourcePlugin *refused = mBridge->createSrcPluginBy("basicsource", std::make_shared<FlowRecorder>()->builder());
+    IBridgeSourcePlugin *refused = mBridge->createSrcPluginBy("basicsource", mRecorder->builder());
     QVERIFY(refused);
     QCOMPARE(mBridge->getSrcPluginId(refused), -1L);
     delete refused;
@@ -626,7 +631,7 @@ void TestBridgeHost::createdPlugins()
     // A registered one is the bridge's, and released with it.
     gBridgeConfig.mMaxSrcPluginCount = 10;
     QPointer<IBridgeSourcePlugin> registered =
-        mBridge->createSrcPluginBy("basicsource", std::make_shared<FlowRecorder>()->builder());
+        mBridge->createSrcPluginBy("basicsource", mRecorder->builder());
     QVERIFY(registered);
     QCOMPARE(mBridge->getSrcPluginId(registered), registered->getPluginId());
     releaseTestBridge(mBridge);
@@ -638,16 +643,15 @@ void TestBridgeHost::pluginEmittingFromItsOwnThread()
 {
     mBridge = startTestBridge(3);
     QVERIFY(mBridge->loadSrcPluginLib("threadedsource"));
-    auto recorder = std::make_shared<FlowRecorder>();
-    IBridgeSourcePlugin *plugin = mBridge->createSrcPluginBy("threaded-source", recorder->builder());
+    IBridgeSourcePlugin *plugin = mBridge->createSrcPluginBy("threaded-source", mRecorder->builder());
     QVERIFY(plugin);
     const long id = plugin->getPluginId();
     const int count = 500;
     QVERIFY(QMetaObject::invokeMethod(plugin, "emitFromOwnThread", Q_ARG(QString, QStringLiteral("t")),
                                       Q_ARG(int, count)));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->count(), count, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder->count(), count, gWaitMs);
 
-    const QList<FlowRecorder::Delivery> deliveries = recorder->deliveries();
+    const QList<FlowRecorder::Delivery> deliveries = mRecorder->deliveries();
     for (int i = 0; i < count; ++i) {
         QCOMPARE(deliveries[i].message.sequence, i);
         QCOMPARE(deliveries[i].message.producer, QStringLiteral("threadedsource"));
@@ -699,21 +703,20 @@ void TestBridgeHost::destructionWaitsForRunningFlow()
 void TestBridgeHost::destructionWithLiveThreadsAndQueuedMessages()
 {
     mBridge = startTestBridge(2);
-    auto recorder = std::make_shared<FlowRecorder>();
     QList<QPointer<TestSourcePlugin>> plugins;
     for (int i = 0; i < 4; ++i) {
-        TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p%1").arg(i), recorder->builder());
+        TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p%1").arg(i));
         plugin->emitFromOwnThread(QStringLiteral("s"), 5000);
         plugins.append(plugin);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(recorder->count() > 0, gWaitMs);
-    const FlowRecorder::Delivery first = recorder->deliveries().first();
+    QTRY_VERIFY_WITH_TIMEOUT(mRecorder->count() > 0, gWaitMs);
+    const FlowRecorder::Delivery first = mRecorder->deliveries().first();
     QVERIFY(handlerNumber(first.threadName) > 0);
 
     // The only owners let go while the plug-ins' threads still emit and the
     // handlers have messages queued.
     releaseTestBridge(mBridge);
-    const int handled = recorder->count();
+    const int handled = mRecorder->count();
     QVERIFY(handled <= 4 * 5000);
 
     // Plug-ins and handler threads go when this thread's events run; the
@@ -723,8 +726,8 @@ void TestBridgeHost::destructionWithLiveThreadsAndQueuedMessages()
     for (const QPointer<TestSourcePlugin> &plugin : plugins)
         QVERIFY(!plugin);
     QVERIFY(!first.thread);
-    QCOMPARE(recorder->count(), handled);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.use_count(), 1L, gWaitMs);
+    QCOMPARE(mRecorder->count(), handled);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder.use_count(), 1L, gWaitMs);
 }
 
 void TestBridgeHost::destroyedByItsOwnFlow()
@@ -735,7 +738,6 @@ void TestBridgeHost::destroyedByItsOwnFlow()
     mBridge = startTestBridge(1);
     std::atomic<bool> destroyed{false};
     connect(mBridge.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; }, Qt::DirectConnection);
-    auto recorder = std::make_shared<FlowRecorder>();
     struct ReleasingFlow : IBridgeFlow
     {
         std::shared_ptr<FlowRecorder> recorder;
@@ -746,21 +748,22 @@ void TestBridgeHost::destroyedByItsOwnFlow()
             std::atomic_store(&gpTrovaBridge, std::shared_ptr<ITrovaBridge>());
         }
     };
-    TestSourcePlugin *plugin = registerPlugin(QStringLiteral("p"), [recorder](QSharedPointer<BridgeContext> context) {
-        auto flow = QSharedPointer<ReleasingFlow>::create();
-        flow->recorder = recorder;
-        flow->context = context;
-        return flow;
-    });
+    TestSourcePlugin *plugin =
+        registerPlugin(QStringLiteral("p"), [recorder = mRecorder](QSharedPointer<BridgeContext> context) {
+            auto flow = QSharedPointer<ReleasingFlow>::create();
+            flow->recorder = recorder;
+            flow->context = context;
+            return flow;
+        });
     QPointer<TestSourcePlugin> watched(plugin);
     plugin->announce(QStringLiteral("s"));
     plugin->send(QStringLiteral("s"), 0);
     mBridge.reset();
 
     QTRY_VERIFY_WITH_TIMEOUT(destroyed, gWaitMs);
-    const QPointer<QThread> handlerThread = recorder->deliveries().first().thread;
+    const QPointer<QThread> handlerThread = mRecorder->deliveries().first().thread;
     QTRY_VERIFY_WITH_TIMEOUT(!handlerThread && !watched, gWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.use_count(), 1L, gWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mRecorder.use_count(), 1L, gWaitMs);
     QCOMPARE(warnings.warnings(), QStringList());
 }
 
