@@ -28,3 +28,15 @@ def raises_with(exception, text, call, *args, **kwargs):
         call(*args, **kwargs)
     assert type(info.value) is exception
     assert str(info.value) == text
+
+
+def wrong_type(field, type_name):
+    """The message of an attribute setter that refuses a value."""
+    return "wrong type attributed to '{}', '{}' or convertible type expected".format(field, type_name)
+
+
+def assert_wrong_arguments(name, call, *args):
+    """Asserts that call refuses its arguments as the callee trovaauto.<name>."""
+    with pytest.raises(TypeError) as info:
+        call(*args)
+    assert str(info.value).startswith("'trovaauto.{}' called with wrong argument types:".format(name))

@@ -111,14 +111,15 @@ class Raising(Unnamed):
         raise ValueError('boom from Python')
 
 
-PURE_VIRTUAL = "NotImplementedError: pure virtual method 'ProbeSensor.name()' not implemented."
+PURE_VIRTUAL = "pure virtual method 'ProbeSensor.name()' not implemented."
+# How the error shows on standard error when it cannot be raised.
+PURE_VIRTUAL_REPORT = 'NotImplementedError: ' + PURE_VIRTUAL
 
 
 def test_a_missing_pure_virtual_raises_on_the_calling_thread():
     sensor = Unnamed()
     for _ in range(2):  # the first call and the cached path
-        raises_with(NotImplementedError, "pure virtual method 'ProbeSensor.name()' not implemented.",
-                    Host.callName, sensor)
+        raises_with(NotImplementedError, PURE_VIRTUAL, Host.callName, sensor)
 
 
 @pytest.mark.parametrize('first_on_calling_thread', [False, True])
@@ -129,7 +130,7 @@ def test_a_missing_pure_virtual_from_a_host_thread_is_reported(capfd, first_on_c
             Host.callName(sensor)
     assert Host.callNameFromThread(sensor) == ''
     assert Host.callNameFromThread(sensor) == ''
-    assert capfd.readouterr().err.count(PURE_VIRTUAL) == 2
+    assert capfd.readouterr().err.count(PURE_VIRTUAL_REPORT) == 2
 
 
 def test_many_host_threads_at_once(capfd):
@@ -176,7 +177,7 @@ def test_a_host_thread_started_from_a_python_thread(capfd):
     worker.start()
     worker.join()
     assert answers == ['']
-    assert PURE_VIRTUAL in capfd.readouterr().err
+    assert PURE_VIRTUAL_REPORT in capfd.readouterr().err
 
 
 def test_assigning_a_container_attribute_replaces_it():

@@ -4,7 +4,7 @@ import pytest
 import shiboken2
 
 import trovaauto
-from conftest import raises_with
+from conftest import assert_wrong_arguments, raises_with, wrong_type
 
 HOLDERS = [
     # holder, default, a value, what its setter's message names, something it refuses
@@ -35,13 +35,9 @@ def test_value_is_read_and_written(holder, default, value, type_name, refused):
 @pytest.mark.parametrize('holder, default, value, type_name, refused', HOLDERS)
 def test_a_refused_value_keeps_the_old_one(holder, default, value, type_name, refused):
     h = holder(value)
-    raises_with(TypeError,
-                "wrong type attributed to 'value', '{}' or convertible type expected".format(type_name),
-                setattr, h, 'value', refused)
+    raises_with(TypeError, wrong_type('value', type_name), setattr, h, 'value', refused)
     assert h.value == value
-    with pytest.raises(TypeError) as info:
-        holder(refused)
-    assert "'trovaauto.{}' called with wrong argument types".format(holder.__name__) in str(info.value)
+    assert_wrong_arguments(holder.__name__, holder, refused)
 
 
 @pytest.mark.parametrize('holder, default, value, type_name, refused', HOLDERS)

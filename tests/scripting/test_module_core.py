@@ -7,6 +7,7 @@ import textwrap
 import pytest
 
 import trovaauto
+from conftest import assert_wrong_arguments
 
 
 @pytest.mark.parametrize('function, value, expected', [
@@ -25,9 +26,7 @@ def test_length_conversion(function, value, expected):
 @pytest.mark.parametrize('function', [trovaauto.m2p, trovaauto.p2m])
 @pytest.mark.parametrize('value', ['10', None, [1.0], object()])
 def test_length_conversion_refuses_what_is_no_number(function, value):
-    with pytest.raises(TypeError) as info:
-        function(value)
-    assert "'trovaauto.{}' called with wrong argument types".format(function.__name__) in str(info.value)
+    assert_wrong_arguments(function.__name__, function, value)
 
 
 @pytest.mark.parametrize('call', [lambda: trovaauto.m2p(), lambda: trovaauto.p2m(1, 2),

@@ -11,9 +11,9 @@ from PySide2.QtGui import QColor, QVector3D
 
 import trovaauto
 import trovaprobe
-from conftest import raises_with
-from value_records import (NAMES, VIEW_TYPES, LaneConnector, LaneObject, element_type, fields, fill, make, plain,
-                           sample, snapshot)
+from conftest import raises_with, wrong_type
+from value_records import (NAMES, VIEW_TYPES, LaneConnector, LaneObject, element_type, fields, fill, make,
+                           message_type, plain, sample, snapshot)
 
 Online = trovaauto.Online
 
@@ -25,10 +25,6 @@ def fields_of_kind(test):
 LIST_FIELDS = fields_of_kind(element_type)
 VIEW_FIELDS = fields_of_kind(lambda type_word: type_word in VIEW_TYPES)
 POINTER_FIELDS = fields_of_kind(lambda type_word: type_word.endswith('*'))
-
-
-def wrong_type(field, type_word):
-    return "wrong type attributed to '{}', '{}' or convertible type expected".format(field, type_word)
 
 
 @pytest.mark.parametrize('name, field, type_word', LIST_FIELDS)
@@ -172,7 +168,7 @@ def test_a_pointer_field_refuses_what_is_no_such_interface(name, field, type_wor
     if type_word == 'ILaneConnector*':
         refused.append(LaneObject())
     for value in refused:
-        raises_with(TypeError, wrong_type(field, type_word.rstrip('*')), setattr, record, field, value)
+        raises_with(TypeError, wrong_type(field, message_type(type_word)), setattr, record, field, value)
     assert getattr(record, field) is kept
 
 

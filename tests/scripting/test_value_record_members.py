@@ -9,21 +9,11 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import raises_with
+from conftest import assert_wrong_arguments, raises_with
 from value_records import NAMES, LaneObject, make, record_type, snapshot
 
 Online = trovaauto.Online
 ValueHost = trovaprobe.ProbeValueHost
-
-
-def wrong_arguments(name):
-    return "'trovaauto.{}' called with wrong argument types:".format(name)
-
-
-def assert_wrong_arguments(name, call, *args):
-    with pytest.raises(TypeError) as info:
-        call(*args)
-    assert str(info.value).startswith(wrong_arguments(name))
 
 
 @pytest.mark.parametrize('record, args, fields', [

@@ -7,7 +7,7 @@ import copy
 import pytest
 
 import trovaauto
-from conftest import raises_with
+from conftest import assert_wrong_arguments, raises_with, wrong_type
 from value_records import (NAMES, WITHOUT_DEFAULT, default, fields, fill, make, message_type, plain, record_type,
                            sample, snapshot)
 
@@ -88,9 +88,7 @@ def test_constructor_argument_errors(name):
         name.split('.')[-1], most, 's' if most > 1 else '', most + 1), record, *[record()] * (most + 1))
     other = trovaauto._Lane() if name != '_Lane' else trovaauto._Link()
     for wrong in (None, 1, other):
-        with pytest.raises(TypeError) as info:
-            record(wrong)
-        assert str(info.value).startswith("'{}' called with wrong argument types:".format('trovaauto.' + name))
+        assert_wrong_arguments(name, record, wrong)
 
 
 @pytest.mark.parametrize('name', FAMILY)
@@ -112,17 +110,14 @@ def test_a_field_may_not_be_deleted(name, field, type_word):
 def test_a_value_of_the_wrong_type_names_the_field_type_and_changes_nothing(name, field, type_word):
     record = fill(make(name))
     before = snapshot(record)
-    raises_with(TypeError,
-                "wrong type attributed to '{}', '{}' or convertible type expected".format(field, message_type(type_word)),
-                setattr, record, field, object())
+    raises_with(TypeError, wrong_type(field, message_type(type_word)), setattr, record, field, object())
     assert snapshot(record) == before
 
 
 @pytest.mark.parametrize('name, field, type_word', [case for case in ALL_FIELDS if case[2] in ('int', 'long')])
 def test_an_integer_field_refuses_text(name, field, type_word):
     record = make(name)
-    raises_with(TypeError, "wrong type attributed to '{}', '{}' or convertible type expected".format(field, type_word),
-                setattr, record, field, '7')
+    raises_with(TypeError, wrong_type(field, type_word), setattr, record, field, '7')
 
 
 @pytest.mark.parametrize('name, field, type_word', [case for case in ALL_FIELDS if case[2] in ('double', 'qreal')])
