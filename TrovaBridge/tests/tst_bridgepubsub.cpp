@@ -12,17 +12,11 @@ namespace {
 
 const int gWaitMs = 30000;
 
-BridgeStdSubData request(const std::string &topic, const BridgeSubscriber &subscriber)
+// A subscription request, for good or (BridgeStdSubOnceData) for once.
+template<typename Request = BridgeStdSubData>
+Request request(const std::string &topic, const BridgeSubscriber &subscriber)
 {
-    BridgeStdSubData sub;
-    sub.mTopic = topic;
-    sub.mpFlowContext = subscriber;
-    return sub;
-}
-
-BridgeStdSubOnceData onceRequest(const std::string &topic, const BridgeSubscriber &subscriber)
-{
-    BridgeStdSubOnceData sub;
+    Request sub;
     sub.mTopic = topic;
     sub.mpFlowContext = subscriber;
     return sub;
@@ -124,7 +118,7 @@ void TestBridgePubSub::subscribeRules()
         result.mSuccess = true;
         const bool once = topic.startsWith(QLatin1String("once:"));
         topic.remove(QLatin1String("once:"));
-        const bool ok = once ? manager.subscribe(onceRequest(topic.toStdString(), subscriber), result)
+        const bool ok = once ? manager.subscribe(request<BridgeStdSubOnceData>(topic.toStdString(), subscriber), result)
                              : manager.subscribe(request(topic.toStdString(), subscriber), result);
         QCOMPARE(ok, returned[i]);
         QCOMPARE(QString::fromStdString(result.mTopic), resultTopics[i]);
@@ -158,7 +152,7 @@ void TestBridgePubSub::onceSubscription()
     BridgePubSubManager manager;
     const BridgeSubscriber subscriber = subscriberOf(id, "s");
     BridgeStdSubResultData subscribed;
-    QVERIFY(manager.subscribe(onceRequest("a", subscriber), subscribed));
+    QVERIFY(manager.subscribe(request<BridgeStdSubOnceData>("a", subscriber), subscribed));
     QCOMPARE(int(manager.getSubCountOfTopic("a")), 1);
 
     BridgeStdPubResultData first;
@@ -314,7 +308,7 @@ void TestBridgePubSub::managerCopyAndMove()
     BridgePubSubManager manager;
     BridgeStdSubResultData subscribed;
     QVERIFY(manager.subscribe(request("a", subscriberOf(1, "s")), subscribed));
-    QVERIFY(manager.subscribe(onceRequest("a", subscriberOf(2, "s")), subscribed));
+    QVERIFY(manager.subscribe(request<BridgeStdSubOnceData>("a", subscriberOf(2, "s")), subscribed));
 
     BridgePubSubManager copy(manager);
     QCOMPARE(int(copy.getSubCountOfTopic("a")), 2);
@@ -364,7 +358,7 @@ void TestBridgePubSub::texts_data()
     QTest::newRow("subscription without context") << request("abc", nullptr).toString()
                                                   << "BridgeStdSubData { mTopic: abc, mpFlowContext: null }";
     QTest::newRow("once-subscription")
-        << onceRequest("abc", nullptr).toString()
+        << request<BridgeStdSubOnceData>("abc", nullptr).toString()
         << "BridgeStdSubOnceData { BridgeStdSubData { mTopic: abc, mpFlowContext: null } }";
 }
 
@@ -394,7 +388,7 @@ void TestBridgePubSub::metadata()
 
 void TestBridgePubSub::recordCopiesKeepTheirOwnMetadata()
 {
-    BridgeStdSubOnceData original = onceRequest("topic", subscriberOf(1, "s"));
+    BridgeStdSubOnceData original = request<BridgeStdSubOnceData>("topic", subscriberOf(1, "s"));
     original.mMeta.mFrequence = BridgeFrequenceOnce;
     original.mOnceMeta.mName = "changed";
 
