@@ -10,7 +10,7 @@ from PySide2.QtCore import QPointF
 import trovaauto
 import trovaprobe
 from conftest import assert_wrong_arguments, raises_with
-from value_records import NAMES, LaneObject, make, record_type, snapshot
+from value_records import NAMES, WITHOUT_DEFAULT, LaneObject, make, record_type, snapshot
 
 Online = trovaauto.Online
 ValueHost = trovaprobe.ProbeValueHost
@@ -41,7 +41,7 @@ def test_value_constructors_refuse_wrong_arguments(name, args):
     assert_wrong_arguments(name, record_type(name), *args)
 
 
-@pytest.mark.parametrize('name', ['Online.RoutingFlowRatio', 'Online.VehiComposition'])
+@pytest.mark.parametrize('name', sorted(WITHOUT_DEFAULT))
 def test_records_made_only_from_values_need_arguments(name):
     short = name.split('.')[-1]
     record = record_type(name)
@@ -154,7 +154,7 @@ def test_each_record_is_registered_under_every_name(name):
     for native in native_names(name):
         for suffix in ('', '*', '&'):
             assert ValueHost.hasConverter(native + suffix), native + suffix
-        if name not in ('Online.RoutingFlowRatio', 'Online.VehiComposition'):
+        if name not in WITHOUT_DEFAULT:
             assert ValueHost.isMetaType(native), native
 
 
