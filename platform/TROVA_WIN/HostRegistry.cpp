@@ -1,5 +1,7 @@
 #include "HostRegistry.h"
 
+#include "HostAccessors.h"
+
 #include <atomic>
 
 namespace {
@@ -37,22 +39,22 @@ void HostRegistry::publishVexo(const TrovaInterface *root, const TrovaPlugin *pl
     vexo().plugin = plugin;
 }
 
-const TrovaInterface *HostRegistry::corvexRoot()
+const TrovaInterface *corvexIFace()
 {
     return corvex().root;
 }
 
-const TrovaPlugin *HostRegistry::corvexPlugin()
+const TrovaPlugin *corvexPlugin()
 {
     return corvex().plugin;
 }
 
-const TrovaInterface *HostRegistry::vexoRoot()
+const TrovaInterface *vexoIFace()
 {
     return vexo().root;
 }
 
-const TrovaPlugin *HostRegistry::vexoPlugin()
+const TrovaPlugin *vexoPlugin()
 {
     return vexo().plugin;
 }

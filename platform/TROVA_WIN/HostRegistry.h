@@ -13,9 +13,4 @@ class TROVA_WIN_EXPORT HostRegistry
 public:
     static void publishCorvex(const TrovaInterface *root, const TrovaPlugin *plugin);
     static void publishVexo(const TrovaInterface *root, const TrovaPlugin *plugin);
-
-    static const TrovaInterface *corvexRoot();
-    static const TrovaPlugin *corvexPlugin();
-    static const TrovaInterface *vexoRoot();
-    static const TrovaPlugin *vexoPlugin();
 };
