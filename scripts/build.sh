@@ -7,7 +7,7 @@ build_dir=${TROVA_BUILD_DIR:-build}
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$build_dir" "${generator[@]}" -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
+  cmake -S . -B "$build_dir" "${generator[@]}" "$@"
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build_dir" "$@"
 fi
