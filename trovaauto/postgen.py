@@ -19,7 +19,7 @@ import re
 import sys
 import zlib
 
-SUPPORT_INCLUDE = '#include <BindingErrors.h>\n'
+SUPPORT_INCLUDE = '#include <BindingErrors.h>\n#include <RecordViews.h>\n'
 
 
 class MendError(Exception):
@@ -116,6 +116,43 @@ def mend_argument_errors(text):
     return text, count
 
 
+def mend_view_traversal(text):
+    """The collector's traversal of records that hand out views.
+
+    A view on a field of a record is a child of the record's object. When the
+    collector found both unreachable and cleared the view first, shiboken's
+    clearing gave the view the ownership of the field, and releasing the view
+    then deleted memory inside the living record (free(): invalid pointer).
+    The traversal of such a record now hides its views from the collector
+    (TrovaBinding::traverseRecord), so a view is only ever released by its
+    record.
+    """
+    view_getter = re.compile(
+        r'^static PyObject \*(?P<prefix>Sbk_\w+?)_get_\w+\(PyObject \*self, void \*\)\n\{\n'
+        r'(?:(?!^\}$).)*?'
+        r'auto cppSelf = reinterpret_cast< (?P<type>[^\n*]+?) \*>\(Shiboken::Conversions::cppPointer\('
+        r'(?P<pytype>[^,\n]+), reinterpret_cast<SbkObject \*>\(self\)\)\);\n'
+        r'(?:(?!^\}$).)*?'
+        r'Shiboken::Object::setParent\(self, pyOut\);', re.M | re.S)
+    getters = list(view_getter.finditer(text))
+    if len(getters) != text.count('Shiboken::Object::setParent(self, pyOut);'):
+        raise MendError('unrecognised view getter')
+    records = {match.group('prefix'): (match.group('type'), match.group('pytype')) for match in getters}
+    count = 0
+    for prefix, (cpp_type, py_type) in records.items():
+        generated = ('static int {}_traverse(PyObject *self, visitproc visit, void *arg)\n{{\n'
+                     '    return reinterpret_cast<PyTypeObject *>(SbkObject_TypeF())->tp_traverse(self, visit, arg);\n'
+                     '}}\n').format(prefix)
+        if generated not in text:
+            raise MendError('no traversal to mend for ' + prefix)
+        text = text.replace(generated, (
+            'static int {}_traverse(PyObject *self, visitproc visit, void *arg)\n{{\n'
+            '    return TrovaBinding::traverseRecord(self, visit, arg, {}, sizeof({}));\n'
+            '}}\n').format(prefix, py_type, cpp_type))
+        count += 1
+    return text, count
+
+
 CONTAINER_TYPE = re.compile(r'(?:::)?(?:QList|QVector|QMap|QMultiMap|QHash|QMultiHash|QSet|QPair|QLinkedList'
                             r'|QQueue|QStack|QStringList|QByteArrayList|std::\w+)\b')
 
@@ -183,7 +220,7 @@ def mend_override_cache(header):
 
 
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
-                mend_attribute_setters)
+                mend_attribute_setters, mend_view_traversal)
 HEADER_MENDS = (mend_override_cache,)
 
 

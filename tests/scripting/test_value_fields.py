@@ -135,6 +135,34 @@ def test_a_view_dies_with_its_record(name, field, type_word):
 
 
 @pytest.mark.parametrize('name, field, type_word', VIEW_FIELDS)
+def test_the_collector_never_releases_a_view_ahead_of_its_record(name, field, type_word):
+    # Orders the collector's list as view, cycle, record: the view is kept by
+    # an older list, the record is reached only through a younger cycle.
+    older = []
+    record = make(name)
+    view = getattr(record, field)
+    older.append(view)
+    cycle = [record]
+    cycle.append(cycle)
+    del record, view
+    gc.collect()
+    del older, cycle
+    gc.collect()
+
+
+def test_a_cycle_through_a_kept_object_is_collected():
+    record = make('Online.Location')
+    kept = LaneObject()
+    kept.record = record
+    record.pLaneObject = kept
+    assert record.point is record.point
+    alive = weakref.ref(kept)
+    del record, kept
+    gc.collect()
+    assert alive() is None
+
+
+@pytest.mark.parametrize('name, field, type_word', VIEW_FIELDS)
 def test_a_view_field_refuses_a_value_of_another_kind(name, field, type_word):
     record = fill(make(name))
     before = snapshot(record)
