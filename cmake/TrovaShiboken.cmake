@@ -96,8 +96,8 @@ function(trova_add_shiboken_module name)
         add_library(trova_binding_support OBJECT
             ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.h
             ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.cpp
-            ${TROVA_BINDING_SUPPORT_DIR}/RecordViews.h
-            ${TROVA_BINDING_SUPPORT_DIR}/RecordViews.cpp)
+            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.h
+            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.cpp)
         target_link_libraries(trova_binding_support PRIVATE Shiboken2::libshiboken Python3::Module)
         set_target_properties(trova_binding_support PROPERTIES
             CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

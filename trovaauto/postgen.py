@@ -19,7 +19,7 @@ import re
 import sys
 import zlib
 
-SUPPORT_INCLUDE = '#include <BindingErrors.h>\n#include <RecordViews.h>\n'
+SUPPORT_INCLUDE = '#include <BindingErrors.h>\n#include <RecordLifetime.h>\n'
 
 
 class MendError(Exception):
@@ -116,6 +116,13 @@ def mend_argument_errors(text):
     return text, count
 
 
+# Inside one generated function (up to its closing brace), lazily.
+FUNCTION_BODY = r'(?:(?!^\}$).)*?'
+# The line of a getter or setter that finds the record's C++ object.
+CPP_SELF = (r'auto cppSelf = reinterpret_cast< (?P<type>[^\n*]+?) \*>\(Shiboken::Conversions::cppPointer\('
+            r'(?P<pytype>[^,\n]+), reinterpret_cast<SbkObject \*>\(self\)\)\);\n')
+
+
 def mend_view_traversal(text):
     """The collector's traversal of records that hand out views.
 
@@ -129,11 +136,7 @@ def mend_view_traversal(text):
     """
     view_getter = re.compile(
         r'^static PyObject \*(?P<prefix>Sbk_\w+?)_get_\w+\(PyObject \*self, void \*\)\n\{\n'
-        r'(?:(?!^\}$).)*?'
-        r'auto cppSelf = reinterpret_cast< (?P<type>[^\n*]+?) \*>\(Shiboken::Conversions::cppPointer\('
-        r'(?P<pytype>[^,\n]+), reinterpret_cast<SbkObject \*>\(self\)\)\);\n'
-        r'(?:(?!^\}$).)*?'
-        r'Shiboken::Object::setParent\(self, pyOut\);', re.M | re.S)
+        + FUNCTION_BODY + CPP_SELF + FUNCTION_BODY + r'Shiboken::Object::setParent\(self, pyOut\);', re.M | re.S)
     getters = list(view_getter.finditer(text))
     if len(getters) != text.count('Shiboken::Object::setParent(self, pyOut);'):
         raise MendError('unrecognised view getter')
@@ -150,6 +153,44 @@ def mend_view_traversal(text):
             '    return TrovaBinding::traverseRecord(self, visit, arg, {}, sizeof({}));\n'
             '}}\n').format(prefix, py_type, cpp_type))
         count += 1
+    return text, count
+
+
+def mend_pointed_objects(text):
+    """Records built from Python that point at interface objects.
+
+    Assigning an interface-pointer field keeps a reference to the assigned
+    object; a record copied from another (copy constructor, __copy__) or built
+    by a constructor that takes the pointer got the pointer only, and pointed
+    at freed memory once Python dropped the object. The constructor and
+    __copy__ of such a record now keep the objects their pointer fields point
+    at (TrovaBinding::keepPointedObjects).
+    """
+    kept_setter = re.compile(
+        r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
+        + FUNCTION_BODY + CPP_SELF + FUNCTION_BODY
+        + r'Shiboken::Object::keepReference\(reinterpret_cast<SbkObject \*>\(self\), "(?P=field)", pyIn\);',
+        re.M | re.S)
+    setters = list(kept_setter.finditer(text))
+    if len(setters) != len(re.findall(r'keepReference\(reinterpret_cast<SbkObject \*>\(self\), "\w+", pyIn\)', text)):
+        raise MendError('unrecognised keeping attribute setter')
+    records = {}
+    for match in setters:
+        records.setdefault((match.group('prefix'), match.group('pytype')), []).append(match.group('field'))
+    count = 0
+    for (prefix, py_type), fields in records.items():
+        names = ', '.join('"{}"'.format(field) for field in fields)
+        init = re.compile(r'^(?P<head>' + prefix + r'_Init\(PyObject \*self, PyObject \*args, PyObject \*kwds\)\n\{\n'
+                          + FUNCTION_BODY + r')(?P<end>\n    return 1;\n)', re.M | re.S)
+        copy = re.compile(r'^(?P<head>static PyObject \*' + prefix + r'___copy__\(PyObject \*self\)\n\{\n'
+                          + FUNCTION_BODY + r')(?P<end>\n    return pyResult;\n\})', re.M | re.S)
+        for function, target in ((init, 'self'), (copy, 'pyResult')):
+            call = 'TrovaBinding::keepPointedObjects({}, {}, {{{}}});'.format(target, py_type, names)
+            text, found = function.subn(
+                lambda match: '{}\n    {}{}'.format(match.group('head'), call, match.group('end')), text)
+            if found != 1:
+                raise MendError('no constructor or __copy__ to mend for ' + prefix)
+            count += 1
     return text, count
 
 
@@ -220,7 +261,7 @@ def mend_override_cache(header):
 
 
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
-                mend_attribute_setters, mend_view_traversal)
+                mend_attribute_setters, mend_view_traversal, mend_pointed_objects)
 HEADER_MENDS = (mend_override_cache,)
 
 

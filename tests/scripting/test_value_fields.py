@@ -2,6 +2,7 @@
 copies, replaced as a whole), views on Qt values, interface pointers (with a
 kept reference) and enums; each run over every such field of the table."""
 
+import copy
 import gc
 import weakref
 
@@ -185,6 +186,18 @@ def test_a_pointer_field_gives_back_the_object_and_keeps_it_alive(name, field, t
     assert getattr(record, field) is None
     gc.collect()
     assert alive() is None
+
+
+@pytest.mark.parametrize('copy_of', [lambda record: record.__copy__(), copy.copy, lambda record: type(record)(record)],
+                         ids=['__copy__', 'copy.copy', 'constructor'])
+@pytest.mark.parametrize('name, field, type_word', POINTER_FIELDS)
+def test_a_copy_keeps_the_object_its_pointer_field_points_at(name, field, type_word, copy_of):
+    record = make(name)
+    setattr(record, field, LaneConnector())
+    copied = copy_of(record)
+    del record
+    gc.collect()
+    assert getattr(copied, field).id() == 12
 
 
 @pytest.mark.parametrize('name, field, type_word', POINTER_FIELDS)

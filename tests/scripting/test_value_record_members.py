@@ -2,7 +2,7 @@
 take lists, the ordering of _RoutingFLowRatio; and what the module registers
 for the records with the binding and with Qt."""
 
-import sys
+import gc
 
 import pytest
 from PySide2.QtCore import QPointF
@@ -51,15 +51,13 @@ def test_records_made_only_from_values_need_arguments(name):
     assert not ValueHost.isMetaType(short) and not ValueHost.isMetaType('Online::' + short)
 
 
-def test_a_location_is_made_from_its_six_fields_without_keeping_the_lane_object():
+def test_a_location_is_made_from_its_six_fields_and_keeps_the_lane_object():
     made = Online.Location(None, QPointF(1, 2), 3.0, 4.0, 5, 6.0)
     assert (made.pLaneObject, made.point, made.leastDist, made.distToStart, made.segmIndex, made.angle) == (
         None, QPointF(1, 2), 3.0, 4.0, 5, 6.0)
-    lane_object = LaneObject()
-    references = sys.getrefcount(lane_object)
-    on_lane = Online.Location(lane_object, QPointF(), 0.0, 0.0, 0, 0.0)
-    assert on_lane.pLaneObject is lane_object
-    assert sys.getrefcount(lane_object) == references
+    on_lane = Online.Location(LaneObject(), QPointF(), 0.0, 0.0, 0, 0.0)
+    gc.collect()
+    assert on_lane.pLaneObject.id() == 11
 
 
 @pytest.mark.parametrize('args', [

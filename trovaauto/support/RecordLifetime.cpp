@@ -1,5 +1,6 @@
-#include "RecordViews.h"
+#include "RecordLifetime.h"
 
+#include <autodecref.h>
 #include <basewrapper.h>
 
 namespace {
@@ -43,6 +44,19 @@ int traverseRecord(PyObject *self, visitproc visit, void *arg, PyTypeObject *rec
         return baseTraverse(self, visit, arg);
     ViewFilter filter{visit, arg, record, record + recordSize};
     return baseTraverse(self, visitAllButViews, &filter);
+}
+
+void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> fields)
+{
+    for (const char *field : fields) {
+        PyObject *attribute = PyDict_GetItemString(recordType->tp_dict, field);
+        Shiboken::AutoDecRef pointed(attribute ? Py_TYPE(attribute)->tp_descr_get(attribute, record, nullptr) : nullptr);
+        if (pointed.isNull()) {
+            PyErr_Clear();
+            continue;
+        }
+        Shiboken::Object::keepReference(reinterpret_cast<SbkObject *>(record), field, pointed);
+    }
 }
 
 } // namespace TrovaBinding
