@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n
   qtdeclarative5-dev qtdeclarative5-dev-tools qtquickcontrols2-5-dev
-  libqt5svg5 libqt5svg5-dev libqt5sql5-sqlite
+  libqt5svg5 libqt5svg5-dev libqt5sql5-sqlite libsqlite3-dev
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-window2
   qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qttest
   qml-module-qtqml-models2 qml-module-qtquick-templates2

@@ -15,10 +15,56 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "RegularFile.h"
+
+#include <sqlite3.h>
+
 namespace TROVA_NET {
 namespace {
 
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
+const QString MetaTable = QStringLiteral("meta");
+// The tables the content is read from, besides meta.
+const char *const ContentTables[] = {"network", "link", "link_point", "lane", "connector", "lane_connector",
+                                     "signal_lamp"};
+
+// Asks SQLite to give up once it has run `maxSteps` steps of its virtual
+// machine on the connection, for as long as it lives.
+class WorkBound
+{
+public:
+    WorkBound(sqlite3 *database, qint64 maxSteps)
+        : mDatabase(database)
+        , mMaxCalls(maxSteps / StepsPerCall)
+    {
+        if (mDatabase)
+            sqlite3_progress_handler(mDatabase, StepsPerCall, &WorkBound::onProgress, this);
+    }
+
+    ~WorkBound()
+    {
+        if (mDatabase)
+            sqlite3_progress_handler(mDatabase, 0, nullptr, nullptr);
+    }
+
+    WorkBound(const WorkBound &) = delete;
+    WorkBound &operator=(const WorkBound &) = delete;
+
+    bool exceeded() const { return mCalls > mMaxCalls; }
+
+private:
+    static constexpr int StepsPerCall = 100;
+
+    static int onProgress(void *self)
+    {
+        auto *bound = static_cast<WorkBound *>(self);
+        return ++bound->mCalls > bound->mMaxCalls ? 1 : 0;
+    }
+
+    sqlite3 *mDatabase;
+    qint64 mMaxCalls;
+    qint64 mCalls = 0;
+};
 
 bool fail(QString *error, const QString &text)
 {
@@ -38,8 +84,9 @@ void readSection(SqlRowReader &row, RoadSection &section)
 
 } // namespace
 
-RoadNetFileReader::RoadNetFileReader(const QString &path)
+RoadNetFileReader::RoadNetFileReader(const QString &path, qint64 stepsPerByte)
     : mPath(QFileInfo(path).absoluteFilePath())
+    , mStepsPerByte(stepsPerByte)
 {
 }
 
@@ -52,8 +99,15 @@ bool RoadNetFileReader::read(RoadNet &net, QString *error)
     if (!connection.open(&reason))
         return fail(error, unreadable(reason));
     RoadNet loaded;
-    if (!checkMeta(connection.database(), error) || !readContent(connection.database(), loaded, error))
-        return false;
+    {
+        const WorkBound bound(connection.handle(), QFileInfo(mPath).size() * mStepsPerByte);
+        if (!readChecked(connection.database(), loaded, error)) {
+            if (bound.exceeded())
+                *error = unreadable(tr("it takes far more work to read than a network file of its size; "
+                                       "reading was given up."));
+            return false;
+        }
+    }
     if (!loaded.check(&reason))
         return fail(error, damaged(reason));
     loaded.setFilePath(mPath);
@@ -68,25 +122,64 @@ bool RoadNetFileReader::checkFile(QString *error) const
         return fail(error, tr("The file \"%1\" does not exist.").arg(mPath));
     if (info.isDir())
         return fail(error, tr("\"%1\" is a folder, not a network file.").arg(mPath));
+    // Opening a named pipe would block for good, and a device is no network.
+    const QString kind = RegularFile::otherKind(mPath);
+    if (!kind.isEmpty())
+        return fail(error, tr("\"%1\" is %2, not a network file.").arg(mPath, kind));
     QFile file(mPath);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, tr("The file \"%1\" cannot be read: %2").arg(mPath, file.errorString()));
     if (file.read(SqliteHeader.size()) != SqliteHeader)
-        return fail(error, tr("The file \"%1\" is not a TROVA road network: it is not an SQLite database.").arg(mPath));
+        return fail(error, notNetwork(tr("it is not an SQLite database.")));
+    return true;
+}
+
+bool RoadNetFileReader::readChecked(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    if (!checkTable(database, MetaTable, error) || !checkMeta(database, error))
+        return false;
+    for (const char *table : ContentTables) {
+        if (!checkTable(database, QString::fromLatin1(table), error))
+            return false;
+    }
+    return readContent(database, net, error);
+}
+
+bool RoadNetFileReader::checkTable(QSqlDatabase database, const QString &table, QString *error) const
+{
+    QSqlQuery query(database);
+    if (!query.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE")))
+        return fail(error, unreadable(query.lastError().text()));
+    query.addBindValue(table);
+    if (!query.exec())
+        return fail(error, unreadable(query.lastError().text()));
+    if (!query.next()) {
+        return fail(error, table == MetaTable ? notNetwork(tr("it has no meta table."))
+                                              : damaged(tr("the %1 table is missing.").arg(table)));
+    }
+    const QString type = query.value(0).toString();
+    if (type == QLatin1String("view"))
+        return fail(error, notNetwork(tr("\"%1\" is a view, not a table.").arg(table)));
+    if (type != QLatin1String("table"))
+        return fail(error, notNetwork(tr("\"%1\" is not a table but of the type \"%2\".").arg(table, type)));
+    if (query.value(1).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+        return fail(error, notNetwork(tr("\"%1\" is a virtual table, not a stored one.").arg(table)));
+
+    if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 0")))
+        return fail(error, unreadable(query.lastError().text()));
+    query.addBindValue(table);
+    if (!query.exec())
+        return fail(error, unreadable(query.lastError().text()));
+    if (query.next()) {
+        return fail(error, notNetwork(tr("the column \"%1\" of \"%2\" is computed, not stored.")
+                                          .arg(query.value(0).toString(), table)));
+    }
     return true;
 }
 
 bool RoadNetFileReader::checkMeta(QSqlDatabase database, QString *error) const
 {
     QSqlQuery query(database);
-    if (!query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?")))
-        return fail(error, unreadable(query.lastError().text()));
-    query.addBindValue(QStringLiteral("meta"));
-    if (!query.exec() || !query.next())
-        return fail(error, unreadable(query.lastError().text()));
-    if (query.value(0).toInt() == 0)
-        return fail(error, tr("The file \"%1\" is not a TROVA road network: it has no meta table.").arg(mPath));
-
     QHash<QString, QVariant> meta;
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta")))
         return fail(error, unreadable(query.lastError().text()));
@@ -95,8 +188,7 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, QString *error) const
 
     const QString format = meta.value(QStringLiteral("format")).toString();
     if (format != RoadNetFile::formatName())
-        return fail(error, tr("The file \"%1\" is not a TROVA road network: its meta table gives the format \"%2\".")
-                               .arg(mPath, format));
+        return fail(error, notNetwork(tr("its meta table gives the format \"%1\".").arg(format)));
     const QString versionText = meta.value(QStringLiteral("schema_version")).toString();
     bool isNumber = false;
     const int version = versionText.toInt(&isNumber);
@@ -266,6 +358,11 @@ bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, 
     if (query.lastError().isValid())
         return fail(error, unreadable(query.lastError().text()));
     return true;
+}
+
+QString RoadNetFileReader::notNetwork(const QString &reason) const
+{
+    return tr("The file \"%1\" is not a TROVA road network: %2").arg(mPath, reason);
 }
 
 QString RoadNetFileReader::damaged(const QString &reason) const

@@ -1,7 +1,11 @@
 #include "SqliteConnection.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 namespace TROVA_NET {
 namespace {
@@ -41,6 +45,14 @@ bool SqliteConnection::open(QString *error)
         return true;
     *error = mDatabase.lastError().text();
     return false;
+}
+
+sqlite3 *SqliteConnection::handle() const
+{
+    const QVariant handle = mDatabase.isOpen() ? mDatabase.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 } // namespace TROVA_NET

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 namespace TROVA_NET {
 
 // A QSQLITE connection under a name of its own, so that any number of them
@@ -24,6 +26,8 @@ public:
     // False, with the driver's reason, when the database cannot be opened.
     bool open(QString *error);
     QSqlDatabase database() const { return mDatabase; }
+    // SQLite's own handle of the open database, for what Qt does not offer.
+    sqlite3 *handle() const;
 
 private:
     QString mName;

@@ -4,6 +4,7 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
+#include "RoadNetFileReader.h"
 #include "RoadNetSamples.h"
 #include "RoadSignalLamp.h"
 
@@ -15,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace TROVA_NET;
 
@@ -105,6 +108,7 @@ private slots:
     void saveFailures();
     void loadErrors_data();
     void loadErrors();
+    void readingIsBounded();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -248,7 +252,8 @@ void TestRoadNetFile::saveFailures()
 
 void TestRoadNetFile::loadErrors_data()
 {
-    QTest::addColumn<QString>("setup"); // "missing", "folder", "raw" (content below) or "sql" (on a sample)
+    // "missing", "folder", "fifo", "device", "raw" (content below) or "sql" (on a sample)
+    QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QStringList>("sql");
@@ -263,6 +268,10 @@ void TestRoadNetFile::loadErrors_data()
     QTest::newRow("missing") << "missing" << QString() << QByteArray() << QStringList() << "\" does not exist.";
     QTest::newRow("folder") << "folder" << QString() << QByteArray() << QStringList()
                             << "\" is a folder, not a network file.";
+    QTest::newRow("named pipe") << "fifo" << QString() << QByteArray() << QStringList()
+                                << "\" is a named pipe (FIFO), not a network file.";
+    QTest::newRow("device") << "device" << QString() << QByteArray() << QStringList()
+                            << "\" is a character device, not a network file.";
     QTest::newRow("text file") << "raw" << QString() << QByteArray("<network/>\n") << QStringList()
                                << "\" is not a TROVA road network: it is not an SQLite database.";
     QTest::newRow("empty file") << "raw" << QString() << QByteArray() << QStringList()
@@ -280,8 +289,27 @@ void TestRoadNetFile::loadErrors_data()
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"\".");
-    damage("table missing", crossroads, {"DROP TABLE signal_lamp"},
-           "\": no such table: signal_lamp Unable to execute statement");
+    damage("table missing", crossroads, {"DROP TABLE signal_lamp"}, "\" is damaged: the signal_lamp table is missing.");
+    // Only tables as the writer makes them are read: anything else runs a
+    // query of the file's own, here an endless one.
+    const QString endless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ");
+    damage("endless view for a table", crossroads,
+           {"DROP TABLE link", "CREATE VIEW link AS " + endless
+                + "SELECT n AS id, 'x' AS name, 50.0 AS speed_limit_kmh, 0.0 AS min_speed_kmh,"
+                  " '{}' AS other_attrs, '' AS link_type FROM r"},
+           "\" is not a TROVA road network: \"link\" is a view, not a table.");
+    damage("endless view for meta", crossroads,
+           {"DROP TABLE meta", "CREATE VIEW Meta AS " + endless + "SELECT 'format' AS key, n AS value FROM r"},
+           "\" is not a TROVA road network: \"meta\" is a view, not a table.");
+    damage("virtual table", crossroads,
+           {"DROP TABLE signal_lamp",
+            "CREATE VIRTUAL TABLE signal_lamp USING fts4(id, name, lane_id, lane_connector_id, distance)"},
+           "\" is not a TROVA road network: \"signal_lamp\" is a virtual table, not a stored one.");
+    damage("computed column", crossroads,
+           {"ALTER TABLE link_point RENAME TO p",
+            "CREATE TABLE link_point (link_id INTEGER, seq INTEGER, y REAL, x REAL AS (length(zeroblob(1e9))))",
+            "INSERT INTO link_point (link_id, seq, y) SELECT link_id, seq, y FROM p", "DROP TABLE p"},
+           "\" is not a TROVA road network: the column \"x\" of \"link_point\" is computed, not stored.");
     damage("no network row", crossroads, {"DELETE FROM network"},
            "\" is damaged: the network table has 0 rows instead of one.");
     damage("lane on unknown link", crossroads, {"UPDATE lane SET link_id = 999 WHERE id = 1"},
@@ -332,6 +360,10 @@ void TestRoadNetFile::loadErrors()
     const QString file = path("bad.trova");
     if (setup == QLatin1String("folder"))
         QVERIFY(QDir(mDir->path()).mkdir("bad.trova"));
+    if (setup == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    if (setup == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
     if (setup == QLatin1String("raw"))
         writeFile(file, raw);
     if (setup == QLatin1String("sql")) {
@@ -347,6 +379,23 @@ void TestRoadNetFile::loadErrors()
     QVERIFY2(actual.contains(QStringLiteral("\"%1").arg(file) + error), qPrintable(actual));
     QVERIFY(net == sample("ring"));
     QCOMPARE(net.filePath(), QStringLiteral("/projects/ring.trova"));
+}
+
+// Whatever a file holds, SQLite's work on it is bounded by its size.
+void TestRoadNetFile::readingIsBounded()
+{
+    const QString file = path("net.trova");
+    QVERIFY(RoadNetFile::save(sample("crossroads"), file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFileReader(file).read(net, &error), qPrintable(error));
+
+    RoadNet untouched = sample("ring");
+    QVERIFY(!RoadNetFileReader(file, 0).read(untouched, &error));
+    QCOMPARE(error, QStringLiteral("Cannot read \"%1\": it takes far more work to read than a network file of its size; "
+                                   "reading was given up.")
+                        .arg(file));
+    QVERIFY(untouched == sample("ring"));
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
