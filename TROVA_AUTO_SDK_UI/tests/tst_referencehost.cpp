@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The workbench's host link against the reference host window: real
 // networks in .trova files.
 class TestReferenceHost : public QObject
@@ -25,6 +27,7 @@ private slots:
     void openSaveAsAndReopen();
     void unknownCommandIsRefused();
     void platformRoundTripSavesTheNetwork();
+    void saveAsRefusesASpecialFile();
 
 private:
     QString sample(const QString &kind, const QString &name);
@@ -149,6 +152,27 @@ void TestReferenceHost::platformRoundTripSavesTheNetwork()
     QVERIFY(!mHost->isVisible());
     QVERIFY(QFileInfo(path).lastModified() > before.addSecs(-60));
     QVERIFY(mShell->nativeCanvasHost()->hasGraphicsView());
+    QCOMPARE(mService->currentSnapshot().projectPath, path);
+}
+
+// Saving over a named pipe (or a device) would destroy what it stands for:
+// the host refuses it and keeps its project.
+void TestReferenceHost::saveAsRefusesASpecialFile()
+{
+    const QString path = sample(QStringLiteral("straight"), QStringLiteral("straight.trova"));
+    QVERIFY(mService->openProject(path).ok);
+    const QString pipe = mDir.filePath(QStringLiteral("pipe.trova"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    const TrovaAutoWorkspaceCommandResult saved =
+        mService->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", pipe}});
+    QVERIFY(!saved.success);
+    QCOMPARE(saved.message, QStringLiteral("Cannot save the network to \"%1\": it is a named pipe (FIFO), "
+                                           "not a regular file.")
+                                .arg(pipe));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(mService->currentSnapshot().projectPath, path);
 }
 

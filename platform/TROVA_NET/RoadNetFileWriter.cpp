@@ -9,17 +9,22 @@
 #include "RoadSignalLamp.h"
 #include "SqliteConnection.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TROVA_NET {
@@ -102,6 +107,73 @@ QString finalTarget(const QString &path)
     return info.isSymLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
 }
 
+// A save writes ".<name>.saving-XXXXXX" beside the target (and SQLite its
+// "-journal" beside that) and holds a lock on it until the rename.
+QString temporaryPrefix(const QString &targetName)
+{
+    return QStringLiteral(".%1.saving-").arg(targetName);
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Whether no save holds the temporary at `path` any more.
+bool isAbandoned(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return abandoned;
+}
+
+// Removes what saves to the same target left behind when they were cut
+// short (the program killed, the machine down): their temporaries and
+// journals. A save still under way keeps its lock, and its files.
+void removeStaleTemporaries(const QFileInfo &target)
+{
+    const QDir folder = target.dir();
+    const QString prefix = temporaryPrefix(target.fileName());
+    static const QRegularExpression leftover(QStringLiteral("^([A-Za-z0-9]+)(-journal)?$"));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match = leftover.match(name.mid(prefix.size()));
+        const QString path = folder.filePath(name);
+        if (!match.hasMatch() || !isRegularFile(path))
+            continue;
+        const QString database = folder.filePath(prefix + match.captured(1));
+        const bool isJournal = match.capturedLength(2) > 0;
+        // A journal goes with its database, or alone once that is gone.
+        if (isJournal ? !QFileInfo::exists(database) : isAbandoned(path)) {
+            QFile::remove(path);
+            if (!isJournal)
+                QFile::remove(path + QStringLiteral("-journal"));
+        }
+    }
+}
+
+// The replaced file's permission bits and, where the system allows it, its
+// owner and group; a new file gets 0644.
+void takeOwnerAndMode(int fd, const QString &target)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0) {
+        ::fchmod(fd, 0644);
+        return;
+    }
+    // Changing the owner clears set-id bits, so it goes first. A user who may
+    // not give the file away may still keep its group; else it stays theirs.
+    const bool ownerKept = ::fchown(fd, status.st_uid, status.st_gid) == 0
+        || ::fchown(fd, uid_t(-1), status.st_gid) == 0;
+    Q_UNUSED(ownerKept)
+    ::fchmod(fd, status.st_mode & 07777);
+}
+
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -127,13 +199,23 @@ bool RoadNetFileWriter::write(QString *error)
         return fail(error, reason);
     if (target.isDir())
         return fail(error, tr("it is a folder."));
+    // Replacing a device, a named pipe or a socket would destroy what it
+    // stands for; nothing is written then.
+    const QString kind = RegularFile::otherKind(mPath);
+    if (!kind.isEmpty())
+        return fail(error, tr("it is %1, not a regular file.").arg(kind));
     if (!target.dir().exists())
         return fail(error, tr("the folder does not exist."));
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    removeStaleTemporaries(target);
+    QTemporaryFile temporary(target.dir().filePath(temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX")));
     if (!temporary.open())
         return fail(error, temporary.errorString());
-    temporary.close();
-    if (!writeDatabase(temporary.fileName(), &reason) || !replaceTarget(temporary.fileName(), &reason))
+    // Held until the temporary is renamed: it is in use, not left behind.
+    ::flock(temporary.handle(), LOCK_EX | LOCK_NB);
+    if (!writeDatabase(temporary.fileName(), &reason))
+        return fail(error, reason);
+    takeOwnerAndMode(temporary.handle(), mPath);
+    if (!replaceTarget(temporary.fileName(), &reason))
         return fail(error, reason);
     temporary.setAutoRemove(false);
     syncFolder(target.absolutePath());
@@ -228,11 +310,6 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const
 {
-    const QFileInfo target(mPath);
-    const QFileDevice::Permissions permissions = target.exists()
-        ? target.permissions()
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(finishedPath, permissions);
     // rename() replaces the target in one step, unlike QFile::rename.
     if (std::rename(QFile::encodeName(finishedPath).constData(), QFile::encodeName(mPath).constData()) == 0)
         return true;

@@ -17,7 +17,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace TROVA_NET;
 
@@ -104,6 +109,9 @@ private slots:
     void savedFileOpensReadOnly();
     void saveReplacesTheFileWhole();
     void saveKeepsASymbolicLink();
+    void saveKeepsModeAndOwner_data();
+    void saveKeepsModeAndOwner();
+    void saveRemovesStaleTemporaries();
     void saveFailures_data();
     void saveFailures();
     void loadErrors_data();
@@ -217,6 +225,63 @@ void TestRoadNetFile::saveKeepsASymbolicLink()
     QVERIFY(net == sample("ring"));
 }
 
+void TestRoadNetFile::saveKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only") << 0444;
+    QTest::newRow("group may read") << 0640;
+    QTest::newRow("others may read") << 0604;
+}
+
+// The bits of the file replaced, not those its user may use; as root the
+// owner and group as well.
+void TestRoadNetFile::saveKeepsModeAndOwner()
+{
+    QFETCH(int, mode);
+    const QString target = path("net.trova");
+    QVERIFY(RoadNetFile::save(sample("crossroads"), target));
+    const QByteArray name = QFile::encodeName(target);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    QVERIFY(RoadNetFile::save(sample("straight"), target));
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), mode);
+    if (asRoot) {
+        QCOMPARE(status.st_uid, uid_t(65534));
+        QCOMPARE(status.st_gid, gid_t(65534));
+    }
+    RoadNet net;
+    QVERIFY(RoadNetFile::load(target, net));
+    QVERIFY(net == sample("straight"));
+}
+
+// Saves cut short leave their temporary and its journal; the next save to
+// the same target removes them, but not those of a save under way nor
+// anything else.
+void TestRoadNetFile::saveRemovesStaleTemporaries()
+{
+    const QString target = path("net.trova");
+    QVERIFY(RoadNetFile::save(sample("crossroads"), target));
+    const QStringList stale{".net.trova.saving-AbCdEf", ".net.trova.saving-AbCdEf-journal",
+                            ".net.trova.saving-GhIjKl-journal"};
+    const QStringList kept{".net.trova.saving-InUse1", ".net.trova.saving-InUse1-journal",
+                           ".net.trova.saving-notes.txt", ".other.trova.saving-AbCdEf", ".net.trova.AbCdEf"};
+    for (const QString &name : stale + kept)
+        writeFile(path(name), "left over");
+    QFile inUse(path(".net.trova.saving-InUse1"));
+    QVERIFY(inUse.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(inUse.handle(), LOCK_EX | LOCK_NB), 0);
+
+    QVERIFY(RoadNetFile::save(sample("ring"), target));
+    QStringList expected = kept + QStringList{"net.trova"};
+    expected.sort();
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
 void TestRoadNetFile::saveFailures_data()
 {
     QTest::addColumn<QString>("target");
@@ -226,6 +291,12 @@ void TestRoadNetFile::saveFailures_data()
     QTest::newRow("missing folder") << "missing/net.trova" << false << "the folder does not exist.";
     QTest::newRow("a folder") << "folder" << false << "it is a folder.";
     QTest::newRow("invalid network") << "net.trova" << true << "Link 2 has no lanes.";
+    // Replacing any of these would destroy what it stands for.
+    QTest::newRow("named pipe") << "pipe.trova" << false << "it is a named pipe (FIFO), not a regular file.";
+    QTest::newRow("link to a named pipe") << "pipe-link.trova" << false
+                                          << "it is a named pipe (FIFO), not a regular file.";
+    QTest::newRow("socket") << "socket.trova" << false << "it is a socket, not a regular file.";
+    QTest::newRow("device") << "device.trova" << false << "it is a character device, not a regular file.";
 }
 
 void TestRoadNetFile::saveFailures()
@@ -237,17 +308,37 @@ void TestRoadNetFile::saveFailures()
     QVERIFY(QDir(mDir->path()).mkdir("folder"));
     QVERIFY(RoadNetFile::save(sample("crossroads"), path("net.trova")));
     const QByteArray before = contentOf(path("net.trova"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.trova")).constData(), 0644), 0);
+    QVERIFY(QFile::link(path("pipe.trova"), path("pipe-link.trova")));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(socketFd >= 0);
+    const auto closeSocket = qScopeGuard([socketFd] { ::close(socketFd); });
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path("socket.trova")).constData(), sizeof address.sun_path);
+    QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    if (target == QLatin1String("device.trova")
+        && ::mknod(QFile::encodeName(path(target)).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node needs root");
+    struct stat special = {};
+    ::stat(QFile::encodeName(path(target)).constData(), &special);
 
     RoadNet net = sample("straight");
     if (invalidNetwork)
         net.addLink({{0, 0}, {1, 1}});
     QString actual;
     QVERIFY(!RoadNetFile::save(net, path(target), &actual));
-    QVERIFY2(actual.startsWith(QStringLiteral("Cannot save the network to \"%1\": ").arg(path(target))),
+    const QFileInfo named(path(target));
+    QVERIFY2(actual.startsWith(QStringLiteral("Cannot save the network to \"%1\": ")
+                                   .arg(named.isSymLink() ? named.symLinkTarget() : path(target))),
              qPrintable(actual));
     QVERIFY2(actual.endsWith(error), qPrintable(actual));
     QCOMPARE(contentOf(path("net.trova")), before);
-    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"net.trova"});
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks), QStringList{"net.trova"});
+    // A special file is still what it was.
+    struct stat after = {};
+    ::stat(QFile::encodeName(path(target)).constData(), &after);
+    QCOMPARE(after.st_mode & S_IFMT, special.st_mode & S_IFMT);
 }
 
 void TestRoadNetFile::loadErrors_data()

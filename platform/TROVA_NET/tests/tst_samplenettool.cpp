@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace TROVA_NET;
 
 namespace {
@@ -46,6 +48,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void forceReplaces();
+    void specialFileIsNeverReplaced_data();
+    void specialFileIsNeverReplaced();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -138,11 +142,41 @@ void TestSampleNetTool::usageErrors()
 void TestSampleNetTool::forceReplaces()
 {
     QVERIFY(runTool({"crossroads", "net.trova"}, mDir->path()).exitCode == 0);
+    // A read-only file stays read-only, whoever replaces it.
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(mDir->filePath("net.trova"), readOnly));
     const Run run = runTool({"--force", "ring", "net.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
     RoadNet written;
     QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
     QCOMPARE(written.name(), QStringLiteral("Ring road"));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(mDir->filePath("net.trova")).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0444));
+}
+
+void TestSampleNetTool::specialFileIsNeverReplaced_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("without --force") << QStringList();
+    QTest::newRow("with --force") << QStringList{"--force"};
+}
+
+void TestSampleNetTool::specialFileIsNeverReplaced()
+{
+    QFETCH(QStringList, options);
+    const QString pipe = mDir->filePath("pipe.trova");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    const Run run = runTool(options + QStringList{"straight", "pipe.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Cannot save the network to \"%1\": it is a named pipe (FIFO), "
+                                             "not a regular file.")
+                                  .arg(pipe)),
+             qPrintable(run.err));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 QTEST_GUILESS_MAIN(TestSampleNetTool)

@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
         return complain(QStringLiteral("unknown kind \"%1\"; the kinds are %2.")
                             .arg(kind, RoadNetSamples::kinds().join(QStringLiteral(", "))),
                         UsageError);
-    if (QFileInfo::exists(path) && !parser.isSet(force))
+    // Only a file is replaced; anything else is left to the save to refuse.
+    if (QFileInfo(path).isFile() && !parser.isSet(force))
         return complain(QStringLiteral("\"%1\" already exists; --force replaces it.").arg(path), Failure);
     QString error;
     if (!RoadNetFile::save(net, path, &error))
