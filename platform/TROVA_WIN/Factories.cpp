@@ -1,6 +1,8 @@
 #include "CrashTrigger.h"
 #include "HostMainWindow.h"
 #include "HostOnlineInterface.h"
+#include "HostRegistry.h"
+#include "HostRootInterface.h"
 #include "TROVA_WIN.h"
 #include "TrovaGlobals.h"
 
@@ -25,6 +27,9 @@ QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
 
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;
+    // What scripts in the process reach the host by.
+    static HostRootInterface rootInterface;
+    HostRegistry::publishCorvex(&rootInterface, nullptr);
 
     auto *window = new HostMainWindow(config);
     bool ok = false;

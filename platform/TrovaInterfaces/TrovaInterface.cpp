@@ -3,3 +3,8 @@
 TrovaInterface::TrovaInterface() = default;
 
 TrovaInterface::~TrovaInterface() = default;
+
+TrovaAutonomous::ITrovaAutoInterface *TrovaInterface::autoInterface()
+{
+    return nullptr;
+}

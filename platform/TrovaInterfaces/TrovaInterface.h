@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+namespace TrovaAutonomous {
+class ITrovaAutoInterface;
+}
+
 // The root of the host API: a script reaches every other host interface from
 // it. The host application owns it.
 class TROVAINTERFACES_EXPORT TrovaInterface : public QObject
@@ -13,4 +17,8 @@ class TROVAINTERFACES_EXPORT TrovaInterface : public QObject
 public:
     TrovaInterface();
     ~TrovaInterface() override;
+
+    // The host's service for externally driven vehicles; null where the host
+    // offers none.
+    virtual TrovaAutonomous::ITrovaAutoInterface *autoInterface();
 };

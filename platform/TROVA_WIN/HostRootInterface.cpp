@@ -1,0 +1,10 @@
+#include "HostRootInterface.h"
+
+HostRootInterface::HostRootInterface() = default;
+
+HostRootInterface::~HostRootInterface() = default;
+
+TrovaAutonomous::ITrovaAutoInterface *HostRootInterface::autoInterface()
+{
+    return &mAutoInterface;
+}

@@ -1,0 +1,5 @@
+#include "IConnector.h"
+
+IConnector::IConnector() = default;
+
+IConnector::~IConnector() = default;

@@ -1,0 +1,5 @@
+#include "IJunction.h"
+
+IJunction::IJunction() = default;
+
+IJunction::~IJunction() = default;

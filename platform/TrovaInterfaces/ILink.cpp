@@ -1,0 +1,5 @@
+#include "ILink.h"
+
+ILink::ILink() = default;
+
+ILink::~ILink() = default;

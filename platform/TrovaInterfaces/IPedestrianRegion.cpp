@@ -1,0 +1,5 @@
+#include "IPedestrianRegion.h"
+
+IPedestrianRegion::IPedestrianRegion() = default;
+
+IPedestrianRegion::~IPedestrianRegion() = default;

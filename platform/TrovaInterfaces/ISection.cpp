@@ -1,0 +1,5 @@
+#include "ISection.h"
+
+ISection::ISection() = default;
+
+ISection::~ISection() = default;

@@ -1,0 +1,5 @@
+#include "IVehicle.h"
+
+IVehicle::IVehicle() = default;
+
+IVehicle::~IVehicle() = default;

@@ -1,0 +1,10 @@
+#include "AutoSyncVehisReqMsg.h"
+
+namespace TrovaAutonomous {
+
+QString AutoSyncVehisReqMsg::toString() const
+{
+    return QStringLiteral("AutoSyncVehisReqMsg(id=%1)").arg(id);
+}
+
+} // namespace TrovaAutonomous
