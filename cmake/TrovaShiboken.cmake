@@ -97,7 +97,13 @@ function(trova_add_shiboken_module name)
             ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.h
             ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.cpp
             ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.h
-            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.cpp)
+            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.cpp
+            ${TROVA_BINDING_SUPPORT_DIR}/SmartPointers.h
+            ${TROVA_BINDING_SUPPORT_DIR}/SmartPointers.cpp
+            ${TROVA_BINDING_SUPPORT_DIR}/OverrideArguments.h
+            ${TROVA_BINDING_SUPPORT_DIR}/OverrideArguments.cpp
+            ${TROVA_BINDING_SUPPORT_DIR}/Containers.h
+            ${TROVA_BINDING_SUPPORT_DIR}/Containers.cpp)
         target_link_libraries(trova_binding_support PRIVATE Shiboken2::libshiboken Python3::Module)
         set_target_properties(trova_binding_support PROPERTIES
             CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

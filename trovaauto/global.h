@@ -16,8 +16,12 @@
 #include "core/ContainerInstances.h"
 
 // network
+#include <IConnector.h>
 #include <ILaneConnector.h>
 #include <ILaneObject.h>
+#include <ILink.h>
+#include <IRouting.h>
+#include <ISection.h>
 
 // values
 #include <IPedestrianType.h>
@@ -64,4 +68,72 @@
 #include <Online/VehicleParking.h>
 #include <Online/VehiclePosition.h>
 #include <Online/VehicleStatus.h>
+#include <Online/DynaFragmentSceneParam.h>
+#include <Online/DynaMultiDDrivingStatus.h>
+#include <Online/DynaObstacleParam.h>
+#include <Online/DynaPedestrianPathParam.h>
+#include <Online/DynaRoutingUnitParam.h>
+#include <Online/DynaScriptParam.h>
+#include <Online/DynaSingleRoutingParam.h>
+#include <Online/DynaTrajectoryAnchorGeometryParam.h>
+#include <Online/DynaVehiclePathParam.h>
+#include <Online/DynaVehicleWaypointParam.h>
+#include <Online/DynaWaypointParam.h>
+#include <Online/Junction/FlowTimeInterval.h>
+#include <Online/Junction/FlowTurning.h>
+#include <Online/Junction/JunctionFlow.h>
+#include <Online/Junction/TurnningBaseInfo.h>
+#include <Online/ParkingLot/DynaParkDisInfo.h>
+#include <Online/ParkingLot/DynaParkRegionVehicleDisDetail.h>
+#include <Online/ParkingLot/DynaParkingParkTime.h>
+#include <Online/ParkingLot/DynaParkingRegion.h>
+#include <Online/ParkingLot/DynaParkingStall.h>
+#include <Online/ParkingLot/DynaParkingTimeDis.h>
+#include <Online/ParkingLot/DynaRoutingDisVehicleInfo.h>
+#include <Online/Pedestrian/GenPedestrianInfo.h>
+#include <Online/Pedestrian/LayerInfo.h>
+#include <Online/Pedestrian/PedestrianComposition.h>
+#include <Online/Pedestrian/PedestrianDecisionPointConfigInfo.h>
+#include <Online/Pedestrian/PedestrianPathStartPointConfigInfo.h>
+#include <Online/Pedestrian/PedestrianStatus.h>
+#include <Online/Pedestrian/PedestrianTrafficDistributionInfo.h>
+#include <Online/TollStation/DynaEtcSpeedDetail.h>
+#include <Online/TollStation/DynaEtcTollInfo.h>
+#include <Online/TollStation/DynaMtcTimeDetail.h>
+#include <Online/TollStation/DynaRoutingDisTollInfo.h>
+#include <Online/TollStation/DynaTollDisInfo.h>
+#include <Online/TollStation/DynaTollLane.h>
+#include <Online/TollStation/DynaTollParkingTime.h>
+#include <Online/TollStation/DynaTollParkingTimeDis.h>
+#include <Online/TollStation/DynaTollPoint.h>
+#include <Online/TollStation/DynaVehicleTollDisDetail.h>
+#include <Online/TollStation/DynaVehicleTollDisInfo.h>
 #include "values/ValueContainerInstances.h"
+#include "values/ScenarioContainerInstances.h"
+
+// vehicles
+#include <IVehicle.h>
+
+// control
+#include <IJunction.h>
+
+// pedestrians
+#include <IPedestrianRegion.h>
+
+// autonomous
+#include <TrovaAutonomous/AutoCreateVehiReqMsg.h>
+#include <TrovaAutonomous/AutoCreateVehiRespMsg.h>
+#include <TrovaAutonomous/AutoSyncVehisReqMsg.h>
+#include <TrovaAutonomous/AutoSyncVehisRespMsg.h>
+#include <TrovaAutonomous/AutoUpdateVehiReqMsg.h>
+#include <TrovaAutonomous/AutoUpdateVehiRespMsg.h>
+#include <TrovaAutonomous/AutoVehiType.h>
+#include <TrovaAutonomous/IExternalVehicle.h>
+#include <TrovaAutonomous/ITrovaAuto.h>
+#include <TrovaAutonomous/ITrovaAutoInterface.h>
+#include <TrovaAutonomous/SurroundingVehi.h>
+#include <TrovaAutonomous/Vector3D.h>
+#include <TrovaAutonomous/VehiDrivingOneStep.h>
+#include <TrovaAutonomous/VehiDynaStatus.h>
+#include <TrovaAutonomous/VehiStableStatus.h>
+#include <TrovaAutonomous/VehiStatus.h>

@@ -19,7 +19,8 @@ import re
 import sys
 import zlib
 
-SUPPORT_INCLUDE = '#include <BindingErrors.h>\n#include <RecordLifetime.h>\n'
+SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
+    'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h'))
 
 
 class MendError(Exception):
@@ -109,6 +110,17 @@ def mend_keyword_arguments(text):
     return text, count
 
 
+def mend_sequence_checks(text):
+    """The check of a list of interface objects (QList<ILink*> …).
+
+    Shiboken's check took anything with a length for a sequence and read the
+    items of a set as null objects: assigning a set crashed the process. The
+    check now goes through TrovaBinding::checkSequenceTypes, which accepts
+    sequences only, as the checks of the other lists do.
+    """
+    return re.subn(r'\bShiboken::Conversions::checkSequenceTypes\(', 'TrovaBinding::checkSequenceTypes(', text)
+
+
 def mend_argument_errors(text):
     """Every wrong-arguments error goes through the module's own function."""
     text, count = re.subn(r'\bShiboken::setErrorAboutWrongArguments\(',
@@ -156,42 +168,108 @@ def mend_view_traversal(text):
     return text, count
 
 
-def mend_pointed_objects(text):
+SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
+                          r'\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n', re.M)
+LOCAL_VALUE = re.compile(r'^[ \t]*(?P<type>[^\n]+?) cppOut_local[(;]', re.M)
+
+
+def attribute_setters(text):
+    """(prefix, Python type, native type, field, native field type, whether
+    the setter keeps the assigned object, end of the setter) of each
+    attribute setter of the file."""
+    for start in SETTER_START.finditer(text):
+        end = text.index('\n}\n', start.end()) + 3
+        body = text[start.start():end]
+        cpp_self, local = re.search(CPP_SELF, body), LOCAL_VALUE.search(body)
+        if not cpp_self or not local:
+            continue
+        keeps = 'keepReference(reinterpret_cast<SbkObject *>(self), "{}", pyIn);'.format(start.group('field')) in body
+        yield (start.group('prefix'), cpp_self.group('pytype'), cpp_self.group('type').strip(': '),
+               start.group('field'), local.group('type'), keeps, end)
+
+
+def pointed_paths(records):
+    """The paths from each record to the interface objects its fields point
+    at, as "field" or "field.field…" (through nested records and lists of
+    records); only records that hold pointers anywhere are named."""
+    paths = {}
+
+    def of(record, seen):
+        if record in paths:
+            return paths[record]
+        found = []
+        for field, field_type, keeps in records[record]['fields']:
+            if keeps or '*' in field_type:
+                found.append(field)
+                continue
+            for name in set(re.findall(r'[A-Za-z_][\w:]*', field_type)):
+                name = name.strip(':')
+                if name in records and name not in seen:
+                    found += ['{}.{}'.format(field, path) for path in of(name, seen | {name})]
+        paths[record] = found
+        return found
+
+    for record in records:
+        of(record, {record})
+    return {record: found for record, found in paths.items() if found}
+
+
+def mend_pointed_objects(texts):
     """Records built from Python that point at interface objects.
 
     Assigning an interface-pointer field keeps a reference to the assigned
     object; a record copied from another (copy constructor, __copy__) or built
-    by a constructor that takes the pointer got the pointer only, and pointed
-    at freed memory once Python dropped the object. The constructor and
-    __copy__ of such a record now keep the objects their pointer fields point
-    at (TrovaBinding::keepPointedObjects).
+    by a constructor that takes the pointer got the pointer only, and so did
+    a record given a list of interface objects or a nested record (or a list
+    of them) that points at some: such a record pointed at freed memory once
+    Python dropped the objects. The constructor and __copy__ of a record that
+    holds pointers anywhere, and the setters of the fields that hold them
+    (other than a plain pointer field, which keeps its object itself), now
+    keep the objects those pointers point at (TrovaBinding::keepPointedObjects,
+    along the paths to them). Mends every file of the module at once, since a
+    record's fields may be records of other files.
     """
-    kept_setter = re.compile(
-        r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
-        + FUNCTION_BODY + CPP_SELF + FUNCTION_BODY
-        + r'Shiboken::Object::keepReference\(reinterpret_cast<SbkObject \*>\(self\), "(?P=field)", pyIn\);',
-        re.M | re.S)
-    setters = list(kept_setter.finditer(text))
-    if len(setters) != len(re.findall(r'keepReference\(reinterpret_cast<SbkObject \*>\(self\), "\w+", pyIn\)', text)):
-        raise MendError('unrecognised keeping attribute setter')
     records = {}
-    for match in setters:
-        records.setdefault((match.group('prefix'), match.group('pytype')), []).append(match.group('field'))
+    for name, text in texts.items():
+        for prefix, py_type, cpp_type, field, field_type, keeps, end in attribute_setters(text):
+            record = records.setdefault(cpp_type, {'file': name, 'prefix': prefix, 'pytype': py_type, 'fields': []})
+            record['fields'].append((field, field_type, keeps))
+    kept = sum(len(re.findall(r'keepReference\(reinterpret_cast<SbkObject \*>\(self\), "\w+", pyIn\)', text))
+               for text in texts.values())
+    if kept != sum(keeps for record in records.values() for _, _, keeps in record['fields']):
+        raise MendError('unrecognised keeping attribute setter')
+
+    def call(target, py_type, paths):
+        return 'TrovaBinding::keepPointedObjects({}, {}, {{{}}});'.format(
+            target, py_type, ', '.join('"{}"'.format(path) for path in paths))
+
     count = 0
-    for (prefix, py_type), fields in records.items():
-        names = ', '.join('"{}"'.format(field) for field in fields)
+    for cpp_type, paths in sorted(pointed_paths(records).items()):
+        record = records[cpp_type]
+        name, prefix, py_type = record['file'], record['prefix'], record['pytype']
+        text = texts[name]
         init = re.compile(r'^(?P<head>' + prefix + r'_Init\(PyObject \*self, PyObject \*args, PyObject \*kwds\)\n\{\n'
                           + FUNCTION_BODY + r')(?P<end>\n    return 1;\n)', re.M | re.S)
         copy = re.compile(r'^(?P<head>static PyObject \*' + prefix + r'___copy__\(PyObject \*self\)\n\{\n'
                           + FUNCTION_BODY + r')(?P<end>\n    return pyResult;\n\})', re.M | re.S)
         for function, target in ((init, 'self'), (copy, 'pyResult')):
-            call = 'TrovaBinding::keepPointedObjects({}, {}, {{{}}});'.format(target, py_type, names)
             text, found = function.subn(
-                lambda match: '{}\n    {}{}'.format(match.group('head'), call, match.group('end')), text)
+                lambda match: '{}\n    {}{}'.format(match.group('head'), call(target, py_type, paths),
+                                                    match.group('end')), text)
             if found != 1:
-                raise MendError('no constructor or __copy__ to mend for ' + prefix)
+                raise MendError('{}: no constructor or __copy__ to mend for {}'.format(name, prefix))
             count += 1
-    return text, count
+        for setter_prefix, _, _, field, _, keeps, end in reversed(list(attribute_setters(text))):
+            field_paths = [path for path in paths if path.split('.')[0] == field]
+            if setter_prefix != prefix or keeps or not field_paths:
+                continue
+            tail = '\n    return 0;\n}\n'
+            if text[end - len(tail):end] != tail:
+                raise MendError('{}: unrecognised end of the setter of {}'.format(name, field))
+            text = text[:end - len(tail)] + '\n    {}{}'.format(call('self', py_type, field_paths), tail) + text[end:]
+            count += 1
+        texts[name] = text
+    return count
 
 
 CONTAINER_TYPE = re.compile(r'(?:::)?(?:QList|QVector|QMap|QMultiMap|QHash|QMultiHash|QSet|QPair|QLinkedList'
@@ -242,6 +320,63 @@ def mend_attribute_setters(text):
     return text, count
 
 
+def mend_smart_pointers(text):
+    """The shared-pointer types (QSharedPointer<IExternalVehicle> …).
+
+    Such a type has no constructor of its own: its objects come from the
+    host. Calling the type still made an object that held no pointer, which
+    the host could then be handed; calling it now raises TypeError, as for a
+    namespace type. The generated attribute setter leaked a reference to the
+    pointee on every assignment it forwarded, and when the pointer's getter
+    failed (an object whose shared pointer is gone) it went on with the
+    error set and reported success; it now goes through
+    TrovaBinding::setSmartPointerAttribute.
+    """
+    if 'kSmartPointerGetter' not in text:
+        return text, 0
+    text, created = re.subn(r'(\{Py_tp_new, +reinterpret_cast<void \*>\()SbkObjectTpNew\)',
+                            r'\1SbkDummyNew)', text)
+    setter = re.compile(
+        r'\{\n[ \t]*// Try to find the \'name\' attribute, by retrieving the PyObject for the corresponding C\+\+ '
+        r'object held by the smart pointer\.\n'
+        r'[ \t]*PyObject \*rawObj = PyObject_CallMethod\(self, const_cast<char \*>\((?P<getter>\w+)\), 0\);\n'
+        r'[ \t]*if \(rawObj\) \{\n'
+        r'[ \t]*int hasAttribute = PyObject_HasAttr\(rawObj, name\);\n'
+        r'[ \t]*if \(hasAttribute\) \{\n'
+        r'[ \t]*return PyObject_GenericSetAttr\(rawObj, name, value\);\n'
+        r'[ \t]*\}\n'
+        r'[ \t]*Py_DECREF\(rawObj\);\n'
+        r'[ \t]*\}\n'
+        r'[ \t]*return PyObject_GenericSetAttr\(self, name, value\);\n\}')
+    text, forwarded = setter.subn(
+        lambda match: '{{\n    return TrovaBinding::setSmartPointerAttribute(self, name, value, {});\n}}'.format(
+            match.group('getter')), text)
+    if created != 1 or forwarded != 1:
+        raise MendError('unrecognised shared-pointer type')
+    return text, 1
+
+
+def mend_invalidate_after_use(text):
+    """Arguments that an override may use during the call only.
+
+    The generated override invalidated such an argument (an event, a host
+    record passed by pointer) only when the Python method returned a value of
+    the right type: one that raised or returned something else left the
+    argument valid, and an override that had kept it reached the host's
+    object after the host had freed it. The invalidation now happens on every
+    way out of the override (TrovaBinding::InvalidateAfterUse).
+    """
+    flag = re.compile(r'^(?P<indent>[ \t]*)bool invalidateArg(?P<number>\d+) = '
+                      r'PyTuple_GET_ITEM\(pyArgs, (?P<index>\d+)\)->ob_refcnt == 1;$', re.M)
+    text, count = flag.subn(
+        r'\g<indent>TrovaBinding::InvalidateAfterUse invalidateArg\g<number>(pyArgs, \g<index>);', text)
+    text, removed = re.subn(r'\n[ \t]*if \(invalidateArg\d+\)\n[ \t]*Shiboken::Object::invalidate\('
+                            r'PyTuple_GET_ITEM\(pyArgs, \d+\)\);', '', text)
+    if removed != count or re.search(r'\bbool invalidateArg|if \(invalidateArg', text):
+        raise MendError('unrecognised invalidation of an override argument')
+    return text, count
+
+
 def mend_override_cache(header):
     """The override cache of a wrapper class (one flag per virtual).
 
@@ -261,7 +396,10 @@ def mend_override_cache(header):
 
 
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
-                mend_attribute_setters, mend_view_traversal, mend_pointed_objects)
+                mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_smart_pointers,
+                mend_invalidate_after_use)
+# Mends that see every source of the module at once, after SOURCE_MENDS.
+MODULE_MENDS = (mend_pointed_objects,)
 HEADER_MENDS = (mend_override_cache,)
 
 
@@ -315,10 +453,14 @@ def main():
     parser.add_argument('--buckets', type=int, default=8)
     options = parser.parse_args()
     folder, module = options.folder, options.folder.name
-    totals = {mend.__name__: 0 for mend in SOURCE_MENDS + HEADER_MENDS}
+    totals = {mend.__name__: 0 for mend in SOURCE_MENDS + MODULE_MENDS + HEADER_MENDS}
     try:
-        for source in sorted(folder.glob('*_wrapper.cpp')):
-            source.write_text(add_support_include(mended(source, SOURCE_MENDS, totals), module))
+        sources = {source.name: mended(source, SOURCE_MENDS, totals)
+                   for source in sorted(folder.glob('*_wrapper.cpp'))}
+        for mend in MODULE_MENDS:
+            totals[mend.__name__] += mend(sources)
+        for name, text in sources.items():
+            (folder / name).write_text(add_support_include(text, module))
         for header in sorted(folder.glob('*_wrapper.h')):
             header.write_text(mended(header, HEADER_MENDS, totals))
     except MendError as error:

@@ -8,13 +8,13 @@ from PySide2.QtGui import QColor, QPolygonF, QVector3D
 
 import trovaauto
 import trovaprobe
-from value_records import LaneConnector, LaneObject, fill, make, snapshot
+from value_records import Connector, LaneConnector, LaneObject, Link, Region, fill, make, snapshot
 
 roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 56
+    assert trovaprobe.ProbeConverters.converterCount() == 87
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -157,12 +157,25 @@ RECORD_LISTS = [
     'Online.PassengerArrivings', 'Online.Location', 'IPedestrianType', '_Lane', 'Online.VehicleCompositionList',
     '_VehicleType', 'Online.SignalPhaseColor', 'Online.VehiclePosition', 'Online.VehiInfoAggregated',
     'Online.VehiInfoCollected', 'Online.VehiQueueAggregated', 'Online.VehiQueueCounted', 'Online.VehicleStatus',
-    'Online.VehiTravelAggregated', 'Online.VehiTravelDetected',
+    'Online.VehiTravelAggregated', 'Online.VehiTravelDetected', 'Online.DynaRoutingUnitParam',
+    'Online.DynaVehicleWaypointParam', 'Online.DynaVehiclePathParam', 'Online.DynaScriptParam',
+    'Online.DynaPedestrianPathParam', 'Online.Pedestrian.PedestrianStatus', 'Online.Pedestrian.GenPedestrianInfo',
+    'Online.Pedestrian.PedestrianTrafficDistributionInfo', 'Online.Pedestrian.LayerInfo',
+    'Online.Pedestrian.PedestrianComposition', 'Online.TollStation.DynaTollPoint', 'Online.TollStation.DynaMtcTimeDetail',
+    'Online.TollStation.DynaEtcSpeedDetail', 'Online.TollStation.DynaTollParkingTime',
+    'Online.TollStation.DynaTollParkingTimeDis', 'Online.TollStation.DynaEtcTollInfo',
+    'Online.TollStation.DynaVehicleTollDisDetail', 'Online.TollStation.DynaVehicleTollDisInfo',
+    'Online.TollStation.DynaRoutingDisTollInfo', 'Online.TollStation.DynaTollDisInfo',
+    'Online.ParkingLot.DynaParkingStall', 'Online.ParkingLot.DynaParkingParkTime',
+    'Online.ParkingLot.DynaParkRegionVehicleDisDetail', 'Online.ParkingLot.DynaRoutingDisVehicleInfo',
+    'Online.Junction.FlowTurning', 'TrovaAutonomous.SurroundingVehi',
 ]
+# Records whose list is a vector.
+VECTORS = {'TrovaAutonomous.SurroundingVehi'}
 
 
 def list_name(record):
-    return 'QList<{}>'.format(record.replace('.', '::'))
+    return '{}<{}>'.format('QVector' if record in VECTORS else 'QList', record.replace('.', '::'))
 
 
 @pytest.mark.parametrize('record', RECORD_LISTS)
@@ -184,13 +197,48 @@ def test_record_lists_take_only_sequences_of_their_records(record):
             roundTrip(list_name(record), refused)
 
 
-@pytest.mark.parametrize('name, accepted, refused', [
+INTERFACE_LISTS = [
     ('QList<ILaneObject*>', [LaneObject, LaneConnector], [trovaauto._Lane()]),
     ('QList<ILaneConnector*>', [LaneConnector], [LaneObject()]),
-])
-def test_lane_object_lists_carry_the_objects_themselves(name, accepted, refused):
+    ('QList<IConnector*>', [Connector], [Link()]),
+    ('QList<IPedestrianRegion*>', [Region], [None]),
+]
+
+
+@pytest.mark.parametrize('name, accepted, refused', INTERFACE_LISTS)
+def test_interface_object_lists_carry_the_objects_themselves(name, accepted, refused):
     objects = [kind() for kind in accepted]
     result = roundTrip(name, objects + objects[:1])
     assert all(made is original for made, original in zip(result, objects + objects[:1]))
     with pytest.raises(TypeError, match='the converter refuses'):
         roundTrip(name, objects + refused)
+
+
+@pytest.mark.parametrize('name, accepted, refused', INTERFACE_LISTS)
+def test_interface_object_lists_take_only_sequences(name, accepted, refused):
+    kind = accepted[0]
+    for value in ({kind()}, {1: kind()}, iter([kind()]), kind()):
+        with pytest.raises(TypeError, match='the converter refuses'):
+            roundTrip(name, value)
+
+
+def test_lists_of_lists_of_records():
+    unit = make('Online.DynaRoutingUnitParam')
+    unit.roadId = 3
+    result = roundTrip('QList<QList<Online::DynaRoutingUnitParam>>', [[unit], (), [unit, unit]])
+    assert [[item.roadId for item in inner] for inner in result] == [[3], [], [3, 3]]
+    assert result[0][0] is not unit
+    for refused in ([unit], [[unit, 1]], [{unit}]):
+        with pytest.raises(TypeError, match='the converter refuses'):
+            roundTrip('QList<QList<Online::DynaRoutingUnitParam>>', refused)
+
+
+def test_hashes_of_driving_steps_carry_copies():
+    step = make('TrovaAutonomous.VehiDrivingOneStep')
+    step.vehiDynaStatus.speed = 4.5
+    result = roundTrip('QHash<long,TrovaAutonomous::VehiDrivingOneStep>', {3: step, 2**40: step})
+    assert sorted(result) == [3, 2**40]
+    assert result[3].vehiDynaStatus.speed == 4.5 and result[3] is not step
+    for refused in ({'3': step}, {3: None}, [step]):
+        with pytest.raises(TypeError, match='the converter refuses'):
+            roundTrip('QHash<long,TrovaAutonomous::VehiDrivingOneStep>', refused)

@@ -240,6 +240,20 @@ static int Sbk_X_set_f(PyObject *self, PyObject *pyIn, void *)
     ::QList<int > &cppOut_ptr = cppSelf->f;
 }
 ''',
+    'shared-pointer type': '''
+static const char * kSmartPointerGetter = "get";
+static int Sbk_QSharedPointer_setattro(PyObject *self, PyObject *name, PyObject *value)
+{
+    return PyObject_GenericSetAttr(self, name, value);
+}
+''',
+    'override argument invalidation': '''
+bool XWrapper::event(QEvent * event)
+{
+    bool invalidateArg1 = PyTuple_GET_ITEM(pyArgs, 0)->ob_refcnt == 1;
+    return true;
+}
+''',
 }
 
 

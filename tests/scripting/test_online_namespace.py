@@ -70,3 +70,15 @@ def test_online_is_no_type_of_objects():
     with pytest.raises(TypeError):
         Online()
     assert Online.__module__ == 'trovaauto'
+
+
+@pytest.mark.parametrize('inner', ['Pedestrian', 'TollStation', 'ParkingLot', 'Junction'])
+def test_inner_namespaces_only_group_their_records(inner):
+    namespace = getattr(Online, inner)
+    assert namespace.__qualname__ == 'Online.' + inner and namespace.__module__ == 'trovaauto'
+    with pytest.raises(TypeError):
+        namespace()
+    records = [value for value in vars(namespace).values() if isinstance(value, type)]
+    assert records and all(record.__qualname__ == 'Online.{}.{}'.format(inner, record.__name__)
+                           for record in records)
+    assert all(callable(record) and hasattr(record, '__copy__') for record in records)

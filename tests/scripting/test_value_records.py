@@ -13,7 +13,14 @@ from value_records import (NAMES, WITHOUT_DEFAULT, default, fields, fill, make, 
 
 FAMILY = [name for name in NAMES if name not in WITHOUT_DEFAULT]
 # Records with a further constructor of more arguments.
-MOST_ARGUMENTS = {'Online.ColorInterval': 2, 'Online.Location': 6}
+MOST_ARGUMENTS = {
+    'Online.ColorInterval': 2, 'Online.Location': 6, 'TrovaAutonomous.VehiDynaStatus': 14,
+    'TrovaAutonomous.VehiStableStatus': 6, 'TrovaAutonomous.VehiStatus': 2, 'TrovaAutonomous.AutoCreateVehiRespMsg': 3,
+    'TrovaAutonomous.AutoUpdateVehiRespMsg': 4, 'TrovaAutonomous.SurroundingVehi': 2,
+    'TrovaAutonomous.AutoSyncVehisRespMsg': 6,
+}
+NAMESPACES = [trovaauto.Online, trovaauto.Online.Pedestrian, trovaauto.Online.TollStation, trovaauto.Online.ParkingLot,
+              trovaauto.Online.Junction, trovaauto.TrovaAutonomous]
 ALL_FIELDS = [(name, field, type_word) for name in NAMES for field, type_word, _ in fields(name)]
 
 
@@ -21,13 +28,14 @@ def value_types(scope):
     for value in vars(scope).values():
         if isinstance(value, type) and hasattr(value, '__copy__'):
             yield value
-        if value is trovaauto.Online:
+        if value in NAMESPACES:
             yield from value_types(value)
 
 
 def test_the_table_holds_every_value_record_of_the_module():
-    constants = {trovaauto.NetItemType, trovaauto.VehicleOtherPropertyType}
-    assert set(value_types(trovaauto)) - constants == {record_type(name) for name in NAMES}
+    others = {trovaauto.NetItemType, trovaauto.VehicleOtherPropertyType,
+              getattr(trovaauto, 'QSharedPointer<TrovaAutonomous::IExternalVehicle >')}
+    assert set(value_types(trovaauto)) - others == {record_type(name) for name in NAMES}
     for name in NAMES:
         assert record_type(name).__module__ == 'trovaauto'
         assert record_type(name).__qualname__ == name
@@ -45,7 +53,7 @@ def test_a_new_record_has_its_defaults(name):
     record = record_type(name)()
     for field, type_word, text in fields(name):
         value = getattr(record, field)
-        assert plain(value) == default(type_word, text), field
+        assert plain(value) == plain(default(type_word, text)), field
         assert type(value) is type(default(type_word, text)), field
 
 
@@ -95,7 +103,7 @@ def test_constructor_argument_errors(name):
 def test_keyword_arguments_are_not_looked_at(name):
     field, type_word, text = fields(name)[0]
     record = record_type(name)(**{field: sample(type_word)})
-    assert plain(getattr(record, field)) == default(type_word, text)
+    assert plain(getattr(record, field)) == plain(default(type_word, text))
 
 
 @pytest.mark.parametrize('name, field, type_word', ALL_FIELDS)

@@ -1,17 +1,20 @@
 """Every value record of trovaauto with its fields, in declaration order, as
 "name:type" or "name:type=default". The type is the word the record's setter
-names in its wrong-type message (list fields carry their element type); a
-field without a default starts at the zero of its type. Tests build samples,
-snapshots and copies of any record from this table."""
+names in its wrong-type message, with the element types of containers
+("QList<long>", "QMap<int,qreal>") and a pointer's mark ("IRouting*"); a
+field without a default starts at the zero of its type (an empty container, a
+default record, None for a pointer). Tests build samples, snapshots and copies
+of any record from this table."""
 
 import math
 
 from PySide2.QtCore import QPointF
-from PySide2.QtGui import QColor, QVector3D
+from PySide2.QtGui import QColor, QVector2D, QVector3D
 
 import trovaauto
 
 Online = trovaauto.Online
+TrovaAutonomous = trovaauto.TrovaAutonomous
 
 RECORDS = {
     '_Link': 'linkID:long linkName:QString netId:long roadId:long laneNumber:double laneWidth:double '
@@ -117,6 +120,121 @@ RECORDS = {
     'Online.FollowingParamByVehiType': 'vtype:int=1 safeInterval:qreal=1.5 safeDistance:qreal=2.0 alfa:qreal=4.0 '
                                        'beit:qreal=2.0',
     'Online.PassengerArrivings': 'passengerArrivingID:long startTime:long endTime:long passengerCount:int',
+    'Online.DynaWaypointParam': 'id:long singleRoutingId:long departurePointId:long name:QString number:int '
+                                'type:QString roadId:long dist:qreal laneId:long toLaneId:long desiredSpeed:qreal '
+                                'bRemoveVehi:bool desiredTime:qreal laneChangeMode:int parkingTime:qreal',
+    'Online.DynaRoutingUnitParam': 'id:long singleRoutingId:long type:QString roadId:long dist:qreal laneId:long '
+                                   'toLaneId:long',
+    'Online.DynaSingleRoutingParam': 'id:long level:QString name:QString lWaypointId:QList<long> '
+                                     'llRoutingUnitParam:QList<QList<DynaRoutingUnitParam>> desiredMode:int '
+                                     'laneChangeMode:int',
+    'Online.DynaTrajectoryAnchorGeometryParam': 'hasIncomingControl:bool incomingControlPoint:QPointF '
+                                                'hasIncomingControlElevation:bool incomingControlElevationMeters:qreal '
+                                                'hasOutgoingControl:bool outgoingControlPoint:QPointF '
+                                                'hasOutgoingControlElevation:bool outgoingControlElevationMeters:qreal '
+                                                'smooth:bool',
+    'Online.DynaVehicleWaypointParam': 'id:long scenePoint:QPointF hasElevation:bool elevationMeters:qreal '
+                                       'anchorType:QString anchorLaneId:long anchorToLaneId:long anchorSMeters:qreal '
+                                       'waypoint:DynaWaypointParam trajectoryGeometry:DynaTrajectoryAnchorGeometryParam '
+                                       'trajectoryTimeMs:qint64 hasTrajectoryHeading:bool trajectoryHeadingDeg:qreal',
+    'Online.DynaVehiclePathParam': 'id:long name:QString participantRef:QString level:QString '
+                                   'participantKind:AutoParticipantKind=AutoParticipantKind.Ego desiredMode:int '
+                                   'laneChangeMode:int egoAssertiveToBackground:bool '
+                                   'waypoints:QList<DynaVehicleWaypointParam> '
+                                   'importedTrajectoryWaypoints:QList<DynaVehicleWaypointParam> '
+                                   'trajectoryInteractionMode:TrajectoryInteractionMode=TrajectoryInteractionMode.SafeYield '
+                                   'trajectoryExecutionMode:TrajectoryExecutionMode=TrajectoryExecutionMode.FollowPath '
+                                   'importBatchId:QString importSourceFileName:QString importObjectId:QString '
+                                   'importedLengthMeters:qreal importedWidthMeters:qreal importedHeightMeters:qreal '
+                                   'dispatchMode:int dispatchTimes:QList<DispatchTime> '
+                                   'dispatchIntervals:QList<DispatchInterval> obeyRoadSpeedLimits:bool',
+    'Online.DynaScriptParam': 'id:long scriptType:ScriptType=ScriptType.Null executiveSingleRoutingId:long '
+                              'backgroundSingleRoutingId:long name:QString '
+                              'participantKind:AutoParticipantKind=AutoParticipantKind.Ego desiredParamValue:qreal '
+                              'triggerType:TriggerType=TriggerType.Time '
+                              'detailTriggerType:DetailTriggerType=DetailTriggerType.TimeScriptStart '
+                              'triggerValue:qreal dynamicConflictWaypointId:long protectThirdParties:bool',
+    'Online.DynaPedestrianPathParam': 'id:long participantRef:QString name:QString points:QList<QPointF> '
+                                      'durationSec:int pedestrianCount:int compositionCode:long',
+    'Online.DynaFragmentSceneParam': 'id:long name:QString executiveSingleRoutingIds:QList<long> '
+                                     'executiveSingleRoutingId:long vehiclePaths:QList<DynaVehiclePathParam> '
+                                     'scripts:QList<DynaScriptParam> pedestrianPathIds:QList<long> '
+                                     'pedestrianPaths:QList<DynaPedestrianPathParam>',
+    'Online.DynaMultiDDrivingStatus': 'drivingType:int x:qreal y:qreal z:qreal xAcce:qreal yAcce:qreal zAcce:qreal '
+                                      'xAcceForVehi:qreal yAcceForVehi:qreal zAcceForVehi:qreal xSpeed:qreal '
+                                      'ySpeed:qreal zSpeed:qreal roll:qreal pitch:qreal yaw:qreal bCalcYawSelf:bool',
+    'Online.DynaObstacleParam': 'obstacleId:long obstacleName:QString participantRef:QString obstacleType:int '
+                                'isStatic:bool targetObjectId:long startTime:long endTime:long lPoint:QList<QPointF> '
+                                'elevationMeters:qreal heightMeters:qreal',
+    'Online.Pedestrian.PedestrianStatus': 'id:long pos:QPointF elevation:qreal speed:QVector2D acce:QVector2D '
+                                          'mDirection:QVector2D pedestrianTypeId:long euler:QVector3D radius:qreal',
+    'Online.Pedestrian.GenPedestrianInfo': 'timeInterval:int pedestrianCount:int pedestrianCompositionCode:int',
+    'Online.Pedestrian.PedestrianTrafficDistributionInfo': 'timeInterval:int trafficRatio:QMap<int,int>',
+    'Online.Pedestrian.PedestrianPathStartPointConfigInfo': (
+        'id:int genPedestrianConfigInfo:QList<GenPedestrianInfo> '
+        'pedestrianTrafficDistributionConfigInfo:QList<PedestrianTrafficDistributionInfo>'),
+    'Online.Pedestrian.PedestrianDecisionPointConfigInfo': (
+        'id:int pedestrianTrafficDistributionConfigInfo:QMap<int,QList<PedestrianTrafficDistributionInfo>>'),
+    'Online.Pedestrian.LayerInfo': 'id:long name:QString height:qreal visible:bool locked:bool '
+                                   'pedestrianRegions:QList<IPedestrianRegion*>',
+    'Online.Pedestrian.PedestrianComposition': 'compositionCode:long compositionName:QString '
+                                               'compositionRatio:QMap<int,qreal>',
+    'Online.TollStation.DynaTollPoint': 'id:long tollLaneId:long timeDisId:long location:qreal tollType:int '
+                                        'enable:bool',
+    'Online.TollStation.DynaTollLane': 'id:long name:QString location:qreal length:qreal roadId:long laneNumber:int '
+                                       'tollPointLen:qreal speedId:long startTime:long endTime:long '
+                                       'tollPoint:QList<DynaTollPoint>',
+    'Online.TollStation.DynaEtcSpeedDetail': 'limitSpeed:qreal=10.0 prop:qreal=1.0',
+    'Online.TollStation.DynaMtcTimeDetail': 'time:qreal=3.0 prop:qreal=1.0',
+    'Online.TollStation.DynaTollParkingTime': 'vehicleTypeId:int timeDisList:QList<DynaMtcTimeDetail> '
+                                              'speedDisList:QList<DynaEtcSpeedDetail>',
+    'Online.TollStation.DynaTollParkingTimeDis': 'id:long=-1 name:QString '
+                                                 'parkingTimeList:QList<DynaTollParkingTime>',
+    'Online.TollStation.DynaEtcTollInfo': 'tollRoutingID:long tollLaneID:long etcRatio:qreal',
+    'Online.TollStation.DynaVehicleTollDisDetail': 'tollRoutingID:long tollLaneID:long prop:qreal=1.0',
+    'Online.TollStation.DynaVehicleTollDisInfo': 'vehicleType:int list:QList<DynaVehicleTollDisDetail>',
+    'Online.TollStation.DynaRoutingDisTollInfo': 'startTime:long endTime:long ectTollInfoList:QList<DynaEtcTollInfo> '
+                                                 'vehicleDisInfoList:QList<DynaVehicleTollDisInfo>',
+    'Online.TollStation.DynaTollDisInfo': 'pIRouting:IRouting* disTollInfoList:QList<DynaRoutingDisTollInfo>',
+    'Online.ParkingLot.DynaParkingStall': 'parkingRegionID:long parkingStallType:int length:qreal width:qreal '
+                                          'location:qreal',
+    'Online.ParkingLot.DynaParkingRegion': 'id:long name:QString location:qreal length:qreal roadId:long '
+                                           'laneNumber:int findParkingStallStrategy:int parkingStallPos:int '
+                                           'arrangeType:int firstParkingStallAttract:int middleParkingStallAttract:int '
+                                           'lastParkingStallAttract:int menaValue:qreal variance:qreal '
+                                           'parkingSpeed:qreal joinGap:qreal parkingType:int attract:int '
+                                           'startTime:long endTime:long parkingStalls:QList<DynaParkingStall>',
+    'Online.ParkingLot.DynaParkingParkTime': 'parkingTimeDisId:long time:int prop:qreal',
+    'Online.ParkingLot.DynaParkingTimeDis': 'id:long name:QString parkingTimeList:QList<DynaParkingParkTime>',
+    'Online.ParkingLot.DynaParkRegionVehicleDisDetail': 'parkingRoutingID:long parkingRegionID:long vehicleType:long '
+                                                        'prop:qreal parkingTimeDisId:long parkingSelection:long',
+    'Online.ParkingLot.DynaRoutingDisVehicleInfo': 'startTime:long endTime:long '
+                                                   'vehicleDisDetailList:QList<DynaParkRegionVehicleDisDetail>',
+    'Online.ParkingLot.DynaParkDisInfo': 'pIRouting:IRouting* disVehiclsInfoList:QList<DynaRoutingDisVehicleInfo>',
+    'Online.Junction.TurnningBaseInfo': 'turningId:long turningNum:long strTurningName:QString fromLink:ILink* '
+                                        'toLink:ILink* strDirection:QString strTurnType:QString '
+                                        'connectors:QList<IConnector*>',
+    'Online.Junction.FlowTimeInterval': 'timeId:long startTime:long endTime:long',
+    'Online.Junction.FlowTurning': 'pJunction:IJunction* flowTimeInterval:FlowTimeInterval '
+                                   'turningBaseInfo:TurnningBaseInfo inputFlowValue:long realFlow:long '
+                                   'relativeError:double',
+    'Online.Junction.JunctionFlow': 'timeId:long turningFlows:QList<FlowTurning>',
+    'TrovaAutonomous.Vector3D': 'x:double y:double z:double',
+    'TrovaAutonomous.VehiDynaStatus': 'x:double y:double z:double angle:double sectionId:qint64 laneNum:int '
+                                      'toLaneNum:int dist:double speed:double acce:double routingId:long '
+                                      'singleRoutingId:long euler:Vector3D traceType:int',
+    'TrovaAutonomous.VehiStableStatus': 'autoType:AutoVehiType=AutoVehiType.Null id:qint64 typeCode:int '
+                                        'length:double width:double height:double',
+    'TrovaAutonomous.VehiStatus': 'vehiStableStatus:VehiStableStatus vehiDynaStatus:VehiDynaStatus',
+    'TrovaAutonomous.VehiDrivingOneStep': 'vehiDynaStatus:VehiDynaStatus',
+    'TrovaAutonomous.AutoCreateVehiReqMsg': 'type:AutoVehiType=AutoVehiType.Null vehiStatus:VehiStatus',
+    'TrovaAutonomous.AutoCreateVehiRespMsg': 'err:QString type:AutoVehiType=AutoVehiType.Null vehiStatus:VehiStatus',
+    'TrovaAutonomous.AutoUpdateVehiReqMsg': 'id:long vehiDynaStatus:VehiDynaStatus needResp:bool',
+    'TrovaAutonomous.AutoUpdateVehiRespMsg': 'id:long err:QString batchNum:long timestamps:qint64',
+    'TrovaAutonomous.SurroundingVehi': 'vehiDynaStatus:VehiDynaStatus mDistToMainVehi:double',
+    'TrovaAutonomous.AutoSyncVehisReqMsg': 'id:long',
+    'TrovaAutonomous.AutoSyncVehisRespMsg': 'id:long err:QString batchNum:long timestamps:qint64 '
+                                            'vehiDynaStatus:VehiDynaStatus surroundingVehis:QVector<SurroundingVehi>',
 }
 
 # The records made only from values: the arguments of a record to start from.
@@ -126,8 +244,11 @@ WITHOUT_DEFAULT = {
 }
 
 NAMES = sorted(RECORDS)
-VIEW_TYPES = {'QPointF': QPointF, 'QColor': QColor, 'QVector3D': QVector3D}
-POINTER_TYPES = {'ILaneObject*', 'ILaneConnector*'}
+VIEW_TYPES = {'QPointF': QPointF, 'QColor': QColor, 'QVector2D': QVector2D, 'QVector3D': QVector3D}
+ENUMS = {enum: getattr(Online, enum) for enum in (
+    'MotorOrNonmotor', 'AutoParticipantKind', 'TrajectoryInteractionMode', 'TrajectoryExecutionMode', 'ScriptType',
+    'TriggerType', 'DetailTriggerType')}
+ENUMS['AutoVehiType'] = TrovaAutonomous.AutoVehiType
 
 
 class LaneObject(trovaauto.ILaneObject):
@@ -144,7 +265,57 @@ class LaneConnector(trovaauto.ILaneConnector):
         return 12
 
 
-# Two values per field type; objects are made anew for every use.
+class Routing(trovaauto.IRouting):
+    """A routing made in Python."""
+
+    def id(self):
+        return 13
+
+
+class Link(trovaauto.ILink):
+    """A link made in Python."""
+
+    def id(self):
+        return 14
+
+
+class Connector(trovaauto.IConnector):
+    """A connector made in Python."""
+
+    def id(self):
+        return 15
+
+
+class Junction(trovaauto.IJunction):
+    """A junction made in Python."""
+
+    def getId(self):
+        return 16
+
+
+class Region(trovaauto.IPedestrianRegion):
+    """A pedestrian region made in Python."""
+
+    def getId(self):
+        return 17
+
+
+# The interface objects a pointer of each type may point at: the first of the
+# field's own type, the second of a subtype where there is one.
+POINTER_CLASSES = {
+    'ILaneObject*': (LaneObject, LaneConnector),
+    'ILaneConnector*': (LaneConnector, LaneConnector),
+    'IRouting*': (Routing, Routing),
+    'ILink*': (Link, Link),
+    'IConnector*': (Connector, Connector),
+    'IJunction*': (Junction, Junction),
+    'IPedestrianRegion*': (Region, Region),
+}
+# Objects that samples share, so that snapshots of records filled alike
+# compare equal; tests of lifetimes make objects of their own.
+POINTED = {type_word: (first(), second()) for type_word, (first, second) in POINTER_CLASSES.items()}
+
+# Two values per field type; what a callable makes is made anew for every use.
 SAMPLES = {
     'long': (7, -70000),
     'int': (-5, 9),
@@ -156,12 +327,21 @@ SAMPLES = {
     'QJsonObject': (lambda: {'k': 'v'}, lambda: {'n': 1}),
     'QVariant': ('v', lambda: [1, 2]),
     'QColor': (lambda: QColor('red'), lambda: QColor(1, 2, 3)),
+    'QVector2D': (lambda: QVector2D(1, 2), lambda: QVector2D(-3, 0.25)),
     'QVector3D': (lambda: QVector3D(1, 2, 3), lambda: QVector3D(-4, 5, 0.5)),
     'QPointF': (lambda: QPointF(1, 2), lambda: QPointF(-3, 0.5)),
     'MotorOrNonmotor': (Online.Nonmotor, Online.Motor),
-    'ILaneObject*': (LaneObject, LaneConnector),
-    'ILaneConnector*': (LaneConnector, LaneConnector),
+    'AutoParticipantKind': (Online.AutoParticipantKind.NonMotor, Online.AutoParticipantKind.Motor),
+    'TrajectoryInteractionMode': (Online.TrajectoryInteractionMode.EgoAssertive,
+                                  Online.TrajectoryInteractionMode.SafeYield),
+    'TrajectoryExecutionMode': (Online.TrajectoryExecutionMode.TimestampExact,
+                                Online.TrajectoryExecutionMode.FollowPath),
+    'ScriptType': (Online.ScriptType.Formation, Online.ScriptType.StaticConfict),
+    'TriggerType': (Online.TriggerType.Location, Online.TriggerType.Event),
+    'DetailTriggerType': (Online.DetailTriggerType.DistDriven, Online.DetailTriggerType.EventStop),
+    'AutoVehiType': (TrovaAutonomous.AutoVehiType.EV, TrovaAutonomous.AutoVehiType.MV),
 }
+SAMPLES.update(POINTED)
 
 
 def record_type(name):
@@ -185,21 +365,52 @@ def make(name):
     return record_type(name)(*WITHOUT_DEFAULT.get(name, ()))
 
 
+def container(type_word):
+    """The container word of a container field type ("QList", "QMap" …) and
+    its element types, or (None, ())."""
+    head, bracket, rest = type_word.partition('<')
+    if not bracket:
+        return None, ()
+    depth, start, parts = 0, 0, []
+    inner = rest[:-1]
+    for index, char in enumerate(inner):
+        depth += {'<': 1, '>': -1}.get(char, 0)
+        if char == ',' and depth == 0:
+            parts.append(inner[start:index])
+            start = index + 1
+    return head, tuple(parts + [inner[start:]])
+
+
 def element_type(type_word):
     """The element type word of a list field, or None."""
-    return type_word[len('QList<'):-1] if type_word.startswith('QList<') else None
+    head, elements = container(type_word)
+    return elements[0] if head in ('QList', 'QVector') else None
+
+
+def map_types(type_word):
+    """The key and value type words of a map field, or None."""
+    head, elements = container(type_word)
+    return elements if head == 'QMap' else None
 
 
 def message_type(type_word):
     """What a setter's wrong-type message names for a field type."""
-    return 'QList' if element_type(type_word) else type_word.rstrip('*')
+    return container(type_word)[0] or type_word.rstrip('*')
+
+
+def record_name_of(element):
+    return next((name for name in NAMES if name.split('.')[-1] == element), None)
 
 
 def zero(type_word):
     if element_type(type_word):
         return []
+    if map_types(type_word):
+        return {}
     if type_word in VIEW_TYPES:
         return VIEW_TYPES[type_word]()
+    if record_name_of(type_word):
+        return make(record_name_of(type_word))
     return {'long': 0, 'int': 0, 'qint64': 0, 'double': 0.0, 'qreal': 0.0, 'bool': False, 'QString': '',
             'QJsonObject': {}, 'QVariant': None}.get(type_word)
 
@@ -207,25 +418,24 @@ def zero(type_word):
 def default(type_word, text):
     if not text:
         return zero(type_word)
-    return eval(text, {'inf': math.inf, 'Motor': Online.Motor})
-
-
-def record_name_of(element):
-    return next(name for name in NAMES if name.split('.')[-1] == element)
+    return eval(text, {'inf': math.inf, 'Motor': Online.Motor, **ENUMS})
 
 
 def sample(type_word, variant=0):
     """Variant 0 of a field type's sample values differs from the field's
     default, variant 1 from variant 0."""
     element = element_type(type_word)
-    if element == 'int':
+    if element in ('int', 'long'):
         return [[1, 2], [30]][variant]
     if element == 'QVariant':
         return [[1, 'a'], [2.5]][variant]
     if element:
-        record = make(record_name_of(element))
-        fill(record, variant)
-        return [record] * (variant + 1)
+        return [sample(element, variant)] * (variant + 1)
+    if map_types(type_word):
+        value_type = map_types(type_word)[1]
+        return {key: sample(value_type, variant) for key in [[1], [2, 3]][variant]}
+    if record_name_of(type_word):
+        return fill(make(record_name_of(type_word)), variant)
     value = SAMPLES[type_word][variant]
     return value() if callable(value) else value
 
@@ -246,9 +456,11 @@ def name_of(record):
 
 def plain(value):
     """A value that compares by content: records as their snapshots, views
-    as copies."""
+    as copies; interface objects stay themselves."""
     if isinstance(value, list):
         return [plain(item) for item in value]
+    if isinstance(value, dict):
+        return {key: plain(item) for key, item in value.items()}
     if type(value) in VIEW_TYPES.values():
         return type(value)(value)
     try:

@@ -3,6 +3,10 @@
 #include <autodecref.h>
 #include <basewrapper.h>
 
+#include <cstring>
+#include <map>
+#include <string>
+
 namespace {
 
 struct ViewFilter
@@ -31,6 +35,31 @@ int visitAllButViews(PyObject *object, void *data)
     return isViewInto(object, *filter) ? 0 : filter->visit(object, filter->arg);
 }
 
+// Appends to found the objects at the end of path, read from value: each
+// element of a list or tuple and each value of a dict is followed alike, and
+// None ends a path without an object.
+bool collectPointed(PyObject *value, const char *path, PyObject *found)
+{
+    if (value == Py_None)
+        return true;
+    if (PyList_Check(value) || PyTuple_Check(value) || PyDict_Check(value)) {
+        Shiboken::AutoDecRef items(PyDict_Check(value) ? PyDict_Values(value) : PySequence_Fast(value, ""));
+        if (items.isNull())
+            return false;
+        for (Py_ssize_t index = 0; index < PySequence_Fast_GET_SIZE(items.object()); ++index) {
+            if (!collectPointed(PySequence_Fast_GET_ITEM(items.object(), index), path, found))
+                return false;
+        }
+        return true;
+    }
+    if (!*path)
+        return PyList_Append(found, value) == 0;
+    const char *end = std::strchr(path, '.');
+    const std::string field = end ? std::string(path, end) : std::string(path);
+    Shiboken::AutoDecRef next(PyObject_GetAttrString(value, field.c_str()));
+    return !next.isNull() && collectPointed(next, end ? end + 1 : "", found);
+}
+
 } // namespace
 
 namespace TrovaBinding {
@@ -46,16 +75,27 @@ int traverseRecord(PyObject *self, visitproc visit, void *arg, PyTypeObject *rec
     return baseTraverse(self, visitAllButViews, &filter);
 }
 
-void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> fields)
+void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> paths)
 {
-    for (const char *field : fields) {
-        PyObject *attribute = PyDict_GetItemString(recordType->tp_dict, field);
-        Shiboken::AutoDecRef pointed(attribute ? Py_TYPE(attribute)->tp_descr_get(attribute, record, nullptr) : nullptr);
-        if (pointed.isNull()) {
+    std::map<std::string, Shiboken::AutoDecRef> keptByField;
+    for (const char *path : paths) {
+        const char *end = std::strchr(path, '.');
+        const std::string field = end ? std::string(path, end) : std::string(path);
+        auto kept = keptByField.find(field);
+        if (kept == keptByField.end())
+            kept = keptByField.emplace(field, PyList_New(0)).first;
+        PyObject *attribute = PyDict_GetItemString(recordType->tp_dict, field.c_str());
+        Shiboken::AutoDecRef value(attribute ? Py_TYPE(attribute)->tp_descr_get(attribute, record, nullptr) : nullptr);
+        if (kept->second.isNull() || value.isNull() || !collectPointed(value, end ? end + 1 : "", kept->second))
+            PyErr_Clear();
+    }
+    for (auto &[field, objects] : keptByField) {
+        Shiboken::AutoDecRef kept(objects.isNull() ? nullptr : PyList_AsTuple(objects));
+        if (kept.isNull()) {
             PyErr_Clear();
             continue;
         }
-        Shiboken::Object::keepReference(reinterpret_cast<SbkObject *>(record), field, pointed);
+        Shiboken::Object::keepReference(reinterpret_cast<SbkObject *>(record), field.c_str(), kept);
     }
 }
 

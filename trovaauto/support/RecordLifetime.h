@@ -19,11 +19,16 @@ namespace TrovaBinding {
 // destroyed, as before.
 int traverseRecord(PyObject *self, visitproc visit, void *arg, PyTypeObject *recordType, std::size_t recordSize);
 
-// Makes a newly built record (constructed or copied from Python) keep the
-// Python objects that its interface-pointer fields point at, as assigning the
-// field does; without it a copy, or a record built from a Python-made
-// interface object, pointed at an object Python could free. The fields are
-// read through recordType's own attributes, whatever a subclass defines.
-void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> fields);
+// Makes a record keep the Python objects that its interface pointers point
+// at, as assigning a plain pointer field does: called for a newly built
+// record (constructed or copied from Python) and after a list of interface
+// objects or a nested record that points at some is assigned to a field;
+// without it the record pointed at objects Python could free. A path names
+// a field ("pLaneObject") or a way through nested records and lists of them
+// ("turningFlows.turningBaseInfo.fromLink"); the objects found along the
+// paths of one field are kept under the field's name, replacing what it kept
+// before. The first field is read through recordType's own attribute,
+// whatever a subclass defines.
+void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> paths);
 
 } // namespace TrovaBinding

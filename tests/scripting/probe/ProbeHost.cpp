@@ -1,27 +1,16 @@
 #include "ProbeHost.h"
 
+#include "ProbeAutoHost.h"
 #include "ProbeSensor.h"
+#include "ProbeThreads.h"
 
 #include <HostRegistry.h>
-#include <TrovaInterface.h>
+#include <HostRootInterface.h>
 #include <TrovaPlugin.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
-
-namespace {
-
-template <class Result, class Call>
-Result onNativeThread(Call call)
-{
-    Result result{};
-    std::thread thread([&] { result = call(); });
-    thread.join();
-    return result;
-}
-
-} // namespace
 
 QString ProbeHost::callName(const ProbeSensor *sensor)
 {
@@ -67,11 +56,10 @@ int ProbeHost::callNameFromThreads(const ProbeSensor *sensor, int threads, int c
 
 void ProbeHost::publishHost(bool corvex, bool vexo)
 {
-    static TrovaInterface corvexRoot;
     static TrovaPlugin corvexHostPlugin(QStringLiteral("corvexHostPlugin"));
-    static TrovaInterface vexoRoot;
+    static HostRootInterface vexoRoot;
     static TrovaPlugin vexoHostPlugin(QStringLiteral("vexoHostPlugin"));
-    HostRegistry::publishCorvex(corvex ? &corvexRoot : nullptr, corvex ? &corvexHostPlugin : nullptr);
+    HostRegistry::publishCorvex(corvex ? ProbeAutoHost::hostRoot() : nullptr, corvex ? &corvexHostPlugin : nullptr);
     HostRegistry::publishVexo(vexo ? &vexoRoot : nullptr, vexo ? &vexoHostPlugin : nullptr);
 }
 

@@ -23,8 +23,8 @@ public:
     // returns how many calls were made.
     static int callNameFromThreads(const ProbeSensor *sensor, int threads, int calls);
 
-    // Publishes a host root interface and plug-in for the Corvex platform,
-    // the Vexo platform, both or neither.
+    // Publishes a root interface of the reference host and a plug-in for the
+    // Corvex platform, the Vexo platform, both or neither.
     static void publishHost(bool corvex, bool vexo);
 
     // A holder the host owns, holding 41 until someone writes to it.

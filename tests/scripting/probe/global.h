@@ -4,6 +4,7 @@
 #include <trovaauto/global.h>
 
 #include "ProbeArguments.h"
+#include "ProbeAutoHost.h"
 #include "ProbeConverters.h"
 #include "ProbeHost.h"
 #include "ProbeRecord.h"
