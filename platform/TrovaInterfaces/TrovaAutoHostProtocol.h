@@ -1,0 +1,211 @@
+#pragma once
+
+// The names of the protocol between the workbench and its host window: the
+// host's invokable members, signal and dynamic properties, the members of
+// its road-network view, the command keys, the keys of command answers and
+// of the snapshot maps. The workbench, the reference host and the test
+// doubles all spell them from here; each name is one line, so adding a key
+// is adding a line.
+//
+// The constants are plain character arrays: they go straight into
+// QMetaObject::invokeMethod and property calls, and into QLatin1String
+// where a QString is wanted.
+namespace TrovaAutoHostProtocol {
+
+// The library that makes host windows, and the library of the workbench.
+namespace Library {
+inline constexpr char MainWindowFile[] = "libTROVA_WIN.so";
+inline constexpr char ClassFactory[] = "classFactory";
+inline constexpr char ClassFactoryWithConfig[] = "classFactoryWithConfig";
+inline constexpr char WorkbenchFile[] = "libTROVA_AUTO_SDK_UI.so";
+inline constexpr char ShowSdkWindow[] = "trovaAutoShowSdkWindow";
+} // namespace Library
+
+// Members of the JSON object a hidden host is made with.
+namespace HostConfig {
+inline constexpr char ShowOnlineMap[] = "__showonlinemap";
+inline constexpr char CompatHost[] = "__trovaauto_compat_host";
+inline constexpr char SkipStartupNetOnShow[] = "__trovaauto_skip_startup_net_on_show";
+inline constexpr char OpenDump[] = "__opendump";
+inline constexpr char ProductVersion[] = "__trovaauto_product_version";
+} // namespace HostConfig
+
+// The host window's invokable members, by name.
+namespace HostMember {
+inline constexpr char WorkspaceCommand[] = "trovaAutoWorkspaceCommand";
+inline constexpr char WorkspaceSnapshot[] = "trovaAutoWorkspaceSnapshot";
+inline constexpr char RuntimeSnapshotForUi[] = "trovaAutoRuntimeSnapshotForUi";
+inline constexpr char RuntimeSnapshot[] = "trovaAutoRuntimeSnapshot";
+inline constexpr char TakeGraphicsView[] = "trovaAutoTakeGraphicsView";
+inline constexpr char RestoreGraphicsView[] = "trovaAutoRestoreGraphicsView";
+inline constexpr char EvaluationPendingForClose[] = "trovaAutoEvaluationPendingForClose";
+inline constexpr char OpenFileByPath[] = "openFileByPath";
+} // namespace HostMember
+
+// The host window's signals, by normalised signature.
+namespace HostSignal {
+inline constexpr char OpenNetFileSelected[] = "signalAutoOpenNetFileSelected()";
+} // namespace HostSignal
+
+// Dynamic properties of the host window.
+namespace HostProperty {
+inline constexpr char HiddenHost[] = "trovaAutoHiddenHost";
+inline constexpr char HiddenHostInitialized[] = "trovaAutoHiddenHostInitialized";
+inline constexpr char CompatVisible[] = "trovaAutoCompatVisible";
+inline constexpr char LastOpenSucceeded[] = "trovaAutoLastOpenSucceeded";
+inline constexpr char LastLoadedNetFile[] = "trovaAutoLastLoadedNetFile";
+inline constexpr char LastSaveSucceeded[] = "trovaAutoLastSaveSucceeded";
+inline constexpr char LastSavedNetFile[] = "trovaAutoLastSavedNetFile";
+inline constexpr char SnapshotRefreshReason[] = "trovaAutoSnapshotRefreshReason";
+} // namespace HostProperty
+
+// Why the workbench asks for a snapshot (HostProperty::SnapshotRefreshReason).
+namespace RefreshReason {
+inline constexpr char Open[] = "open";
+inline constexpr char Refresh[] = "refresh";
+inline constexpr char Command[] = "command";
+inline constexpr char PlatformReturn[] = "platformReturn";
+} // namespace RefreshReason
+
+// The road-network view's invokable members and properties.
+namespace ViewMember {
+inline constexpr char PrepareCanvas[] = "trovaAutoPrepareCanvas";
+inline constexpr char SetVisualProfile[] = "trovaAutoSetVisualProfile";
+inline constexpr char RestoreCanvasInput[] = "trovaAutoRestoreCanvasInput";
+} // namespace ViewMember
+
+namespace ViewProperty {
+inline constexpr char SceneScale[] = "trovaAutoSceneScale";
+inline constexpr char LightTheme[] = "trovaAutoLightTheme";
+} // namespace ViewProperty
+
+// Command keys of HostMember::WorkspaceCommand.
+namespace Command {
+inline constexpr char FileOpenNet[] = "file.openNet";
+inline constexpr char FileNewNet[] = "file.newNet";
+inline constexpr char FileSaveNet[] = "file.saveNet";
+inline constexpr char FileSaveNetAs[] = "file.saveNetAs";
+inline constexpr char SimStop[] = "sim.stop";
+inline constexpr char SceneSignalShowNetwork[] = "scene.signal.showNetwork";
+inline constexpr char SceneSignalRestoreAuto[] = "scene.signal.restoreAuto";
+inline constexpr char ManualDriveNeutralize[] = "manualDrive.neutralize";
+} // namespace Command
+
+// Payload keys of commands.
+namespace Payload {
+inline constexpr char Path[] = "path";
+// Set by the workbench: no full snapshot at once, even when the answer asks.
+inline constexpr char DeferSnapshotRefresh[] = "deferSnapshotRefresh";
+} // namespace Payload
+
+// Keys of a command answer.
+namespace Answer {
+inline constexpr char Success[] = "success";
+inline constexpr char Message[] = "message";
+inline constexpr char Level[] = "level";
+inline constexpr char Data[] = "data";
+inline constexpr char RefreshSnapshot[] = "refreshSnapshot";
+} // namespace Answer
+
+// Keys of an answer's data.
+namespace AnswerData {
+inline constexpr char ProjectPath[] = "projectPath";
+inline constexpr char SavedPath[] = "savedPath";
+} // namespace AnswerData
+
+// Keys of the snapshot maps: the full snapshot, the runtime snapshot for the
+// user interface, and the bare runtime state.
+namespace Snapshot {
+inline constexpr char Valid[] = "valid";
+inline constexpr char ErrorText[] = "errorText";
+inline constexpr char ProjectPath[] = "projectPath";
+inline constexpr char SourceNetPath[] = "sourceNetPath";
+inline constexpr char SimulationMode[] = "simulationMode";
+inline constexpr char SimulationSource[] = "simulationSource";
+inline constexpr char ProjectSessionToken[] = "projectSessionToken";
+inline constexpr char RunGeneration[] = "runGeneration";
+inline constexpr char SnapshotTimestampMs[] = "snapshotTimestampMs";
+inline constexpr char SimulationTimeMs[] = "simulationTimeMs";
+inline constexpr char SimulationBatchNumber[] = "simulationBatchNumber";
+inline constexpr char DeveloperSimulationElapsedMs[] = "developerSimulationElapsedMs";
+inline constexpr char SimulationFps[] = "simulationFps";
+inline constexpr char SimulationMultiplier[] = "simulationMultiplier";
+inline constexpr char SimulationRunning[] = "simulationRunning";
+inline constexpr char SimulationPaused[] = "simulationPaused";
+inline constexpr char DeveloperSimulationTimingEnabled[] = "developerSimulationTimingEnabled";
+inline constexpr char RuntimeWarnings[] = "runtimeWarnings";
+
+inline constexpr char LinkCount[] = "linkCount";
+inline constexpr char LaneCount[] = "laneCount";
+inline constexpr char ConnectorCount[] = "connectorCount";
+inline constexpr char LaneConnectorCount[] = "laneConnectorCount";
+inline constexpr char SignalLampCount[] = "signalLampCount";
+inline constexpr char AutoScriptCount[] = "autoScriptCount";
+inline constexpr char FragmentSceneCount[] = "fragmentSceneCount";
+inline constexpr char ContinuousSceneCount[] = "continuousSceneCount";
+inline constexpr char SingleRoutingCount[] = "singleRoutingCount";
+inline constexpr char ObstacleCount[] = "obstacleCount";
+
+inline constexpr char VehicleTotalCount[] = "vehicleTotalCount";
+inline constexpr char VehicleRunningCount[] = "vehicleRunningCount";
+inline constexpr char VehicleStatusCount[] = "vehicleStatusCount";
+inline constexpr char EgoVehicleRunningCount[] = "egoVehicleRunningCount";
+inline constexpr char BackgroundMotorVehicleRunningCount[] = "backgroundMotorVehicleRunningCount";
+inline constexpr char BackgroundNonMotorVehicleRunningCount[] = "backgroundNonMotorVehicleRunningCount";
+inline constexpr char PedestrianRunningCount[] = "pedestrianRunningCount";
+inline constexpr char EgoVehicleCreatedCount[] = "egoVehicleCreatedCount";
+inline constexpr char BackgroundMotorVehicleCreatedCount[] = "backgroundMotorVehicleCreatedCount";
+inline constexpr char BackgroundNonMotorVehicleCreatedCount[] = "backgroundNonMotorVehicleCreatedCount";
+inline constexpr char PedestrianCreatedCount[] = "pedestrianCreatedCount";
+
+inline constexpr char RoadBoundsX[] = "roadBoundsX";
+inline constexpr char RoadBoundsY[] = "roadBoundsY";
+inline constexpr char RoadBoundsWidth[] = "roadBoundsWidth";
+inline constexpr char RoadBoundsHeight[] = "roadBoundsHeight";
+inline constexpr char RoadBoundsValid[] = "roadBoundsValid";
+
+inline constexpr char VehicleItems[] = "vehicleItems";
+inline constexpr char TriggerTtcItems[] = "triggerTtcItems";
+inline constexpr char DispatchProgressItems[] = "dispatchProgressItems";
+inline constexpr char SignalItems[] = "signalItems";
+inline constexpr char ObstacleItems[] = "obstacleItems";
+inline constexpr char PedestrianAreaItems[] = "pedestrianAreaItems";
+inline constexpr char ScriptRouteItems[] = "scriptRouteItems";
+inline constexpr char FragmentSceneItems[] = "fragmentSceneItems";
+inline constexpr char SceneFolderItems[] = "sceneFolderItems";
+inline constexpr char ScenePlacementItems[] = "scenePlacementItems";
+inline constexpr char FragmentRevisionItems[] = "fragmentRevisionItems";
+inline constexpr char ContinuousSceneItems[] = "continuousSceneItems";
+inline constexpr char SceneSectionTypeItems[] = "sceneSectionTypeItems";
+inline constexpr char ContinuousRuntime[] = "continuousRuntime";
+inline constexpr char AutoHistory[] = "autoHistory";
+inline constexpr char ExternalEgoItems[] = "externalEgoItems";
+inline constexpr char ExternalTrajectoryItems[] = "externalTrajectoryItems";
+inline constexpr char ExternalTrajectoryTargetItems[] = "externalTrajectoryTargetItems";
+inline constexpr char StandaloneRouteItems[] = "standaloneRouteItems";
+inline constexpr char TrajectoryItems[] = "trajectoryItems";
+inline constexpr char ManualDrive[] = "manualDrive";
+
+inline constexpr char EvaluationContractVersion[] = "evaluationContractVersion";
+inline constexpr char RuntimeEventItems[] = "runtimeEventItems";
+inline constexpr char EvaluationItems[] = "evaluationItems";
+inline constexpr char ResultContractVersion[] = "resultContractVersion";
+inline constexpr char ResultState[] = "resultState";
+inline constexpr char ResultMessage[] = "resultMessage";
+inline constexpr char ResultRunId[] = "resultRunId";
+inline constexpr char ResultSceneName[] = "resultSceneName";
+inline constexpr char ResultArchivePath[] = "resultArchivePath";
+inline constexpr char ResultSimulationStartUtcMs[] = "resultSimulationStartUtcMs";
+inline constexpr char ResultSimulationEndUtcMs[] = "resultSimulationEndUtcMs";
+inline constexpr char ResultProjectSessionToken[] = "resultProjectSessionToken";
+inline constexpr char ResultRunGeneration[] = "resultRunGeneration";
+inline constexpr char ResultQuality[] = "resultQuality";
+inline constexpr char EvaluationSummary[] = "evaluationSummary";
+inline constexpr char EvaluationVehicleItems[] = "evaluationVehicleItems";
+inline constexpr char EvaluationDimensionItems[] = "evaluationDimensionItems";
+inline constexpr char EvaluationEventItems[] = "evaluationEventItems";
+inline constexpr char EvaluationInteractionItems[] = "evaluationInteractionItems";
+inline constexpr char EvaluationSceneItems[] = "evaluationSceneItems";
+} // namespace Snapshot
+
+} // namespace TrovaAutoHostProtocol
