@@ -1,5 +1,6 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QWindow>
 
 #include <cmath>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -87,7 +90,7 @@ void TrovaAutoNativeCanvasHost::applyTheme()
     QGraphicsView *view = mAttachedView;
     if (!view || !view->scene())
         return;
-    view->setProperty("trovaAutoLightTheme", mLightTheme);
+    view->setProperty(ViewProperty::LightTheme, mLightTheme);
     applyCanvasLook(view);
     const QList<QGraphicsItem *> items = view->scene()->items();
     for (QGraphicsItem *item : items)
@@ -126,17 +129,17 @@ bool TrovaAutoNativeCanvasHost::attachGraphicsView(QObject *candidate, QString *
     }
     ++mAttachCount;
     logCanvasState(QStringLiteral("attach.begin"), view);
-    if (!QMetaObject::invokeMethod(view, "trovaAutoPrepareCanvas", Qt::DirectConnection)) {
+    if (!QMetaObject::invokeMethod(view, ViewMember::PrepareCanvas, Qt::DirectConnection)) {
         qCritical("TROVA DUDA GraphicsView does not provide trovaAutoPrepareCanvas.");
         return refuse(QStringLiteral("Corvex GraphicsView 缺少 DUDA 画布初始化接口。"));
     }
-    const qreal scale = view->property("trovaAutoSceneScale").toReal();
+    const qreal scale = view->property(ViewProperty::SceneScale).toReal();
     if (!(scale > 0)) {
         qCritical("TROVA DUDA GraphicsView returned an invalid scene scale: %g", scale);
         return refuse(QStringLiteral("Corvex GraphicsView 未提供有效的路网比例尺。"));
     }
-    view->setProperty("trovaAutoLightTheme", mLightTheme);
-    if (!QMetaObject::invokeMethod(view, "trovaAutoSetVisualProfile", Qt::DirectConnection, Q_ARG(bool, true))) {
+    view->setProperty(ViewProperty::LightTheme, mLightTheme);
+    if (!QMetaObject::invokeMethod(view, ViewMember::SetVisualProfile, Qt::DirectConnection, Q_ARG(bool, true))) {
         qCritical("TROVA DUDA GraphicsView does not provide trovaAutoSetVisualProfile.");
         return refuse(QStringLiteral("Corvex GraphicsView 缺少 DUDA 视觉配置接口。"));
     }
@@ -184,7 +187,7 @@ QGraphicsView *TrovaAutoNativeCanvasHost::detachGraphicsView()
     logCanvasState(QStringLiteral("detach.begin"));
     clearOverlays();
     view->hide();
-    if (!QMetaObject::invokeMethod(view, "trovaAutoSetVisualProfile", Qt::DirectConnection, Q_ARG(bool, false)))
+    if (!QMetaObject::invokeMethod(view, ViewMember::SetVisualProfile, Qt::DirectConnection, Q_ARG(bool, false)))
         qCritical("TROVA DUDA GraphicsView does not provide trovaAutoSetVisualProfile while detaching.");
 
     view->setInteractive(mSavedState.interactive);
@@ -195,10 +198,10 @@ QGraphicsView *TrovaAutoNativeCanvasHost::detachGraphicsView()
     view->setStyleSheet(mSavedState.styleSheet);
     if (view->scene())
         view->scene()->setBackgroundBrush(mSavedState.sceneBackground);
-    view->setProperty("trovaAutoLightTheme", false);
+    view->setProperty(ViewProperty::LightTheme, false);
     view->viewport()->setCursor(mSavedState.viewportCursor);
     view->viewport()->setFocusPolicy(mSavedState.viewportFocusPolicy);
-    if (!QMetaObject::invokeMethod(view, "trovaAutoRestoreCanvasInput", Qt::DirectConnection))
+    if (!QMetaObject::invokeMethod(view, ViewMember::RestoreCanvasInput, Qt::DirectConnection))
         qCritical("TROVA DUDA GraphicsView does not provide trovaAutoRestoreCanvasInput.");
 
     view->resetCachedContent();

@@ -1,5 +1,6 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
 
@@ -10,8 +11,11 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QShortcut>
 #include <QWidget>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -41,11 +45,11 @@ void removeEmptyHostDirectories()
 
 QByteArray hiddenHostConfig()
 {
-    const QJsonObject config{{QStringLiteral("__showonlinemap"), false},
-                             {QStringLiteral("__trovaauto_compat_host"), true},
-                             {QStringLiteral("__trovaauto_skip_startup_net_on_show"), true},
-                             {QStringLiteral("__opendump"), false},
-                             {QStringLiteral("__trovaauto_product_version"), QCoreApplication::applicationVersion()}};
+    const QJsonObject config{{QLatin1String(HostConfig::ShowOnlineMap), false},
+                             {QLatin1String(HostConfig::CompatHost), true},
+                             {QLatin1String(HostConfig::SkipStartupNetOnShow), true},
+                             {QLatin1String(HostConfig::OpenDump), false},
+                             {QLatin1String(HostConfig::ProductVersion), QCoreApplication::applicationVersion()}};
     return QJsonDocument(config).toJson(QJsonDocument::Compact);
 }
 
@@ -78,16 +82,18 @@ bool TrovaAutoProjectOpenService::ensureHost(QString *errorText)
         return false;
     };
     if (!mHostLibrary.isLoaded()) {
-        mHostLibrary.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/libTROVA_WIN.so"));
+        mHostLibrary.setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                 + QLatin1String(Library::MainWindowFile));
         if (!mHostLibrary.load())
             return fail(QStringLiteral("加载 TROVA_WIN.dll 失败：%1").arg(mHostLibrary.errorString()));
     }
 
     QWidget *window = nullptr;
-    if (const auto configFactory = reinterpret_cast<ConfigFactory>(mHostLibrary.resolve("classFactoryWithConfig"))) {
+    if (const auto configFactory =
+            reinterpret_cast<ConfigFactory>(mHostLibrary.resolve(Library::ClassFactoryWithConfig))) {
         const QByteArray config = hiddenHostConfig();
         window = configFactory(config.constData());
-    } else if (const auto plainFactory = reinterpret_cast<PlainFactory>(mHostLibrary.resolve("classFactory"))) {
+    } else if (const auto plainFactory = reinterpret_cast<PlainFactory>(mHostLibrary.resolve(Library::ClassFactory))) {
         window = plainFactory(nullptr);
     } else {
         return fail(QStringLiteral("TROVA_WIN.dll 缺少 classFactory 入口，无法打开真实项目。"));
@@ -95,7 +101,7 @@ bool TrovaAutoProjectOpenService::ensureHost(QString *errorText)
     if (!window)
         return fail(QStringLiteral("创建隐藏 TROVA 打开宿主失败。"));
 
-    window->setProperty("trovaAutoHiddenHost", true);
+    window->setProperty(HostProperty::HiddenHost, true);
     // Created, but never on screen.
     const bool wasDontShow = window->testAttribute(Qt::WA_DontShowOnScreen);
     window->setAttribute(Qt::WA_DontShowOnScreen, true);
@@ -105,7 +111,7 @@ bool TrovaAutoProjectOpenService::ensureHost(QString *errorText)
 
     removeEmptyHostDirectories();
 
-    if (!window->property("trovaAutoHiddenHostInitialized").toBool()) {
+    if (!window->property(HostProperty::HiddenHostInitialized).toBool()) {
         const QString text = QStringLiteral("隐藏 TROVA 宿主未完成自动驾驶模型初始化，请查看运行日志。");
         if (errorText)
             *errorText = text;
@@ -126,8 +132,11 @@ void TrovaAutoProjectOpenService::attachHost()
         mHost->installEventFilter(this);
         mHostEventFilterInstalled = true;
     }
-    if (mHost->metaObject()->indexOfSignal("signalAutoOpenNetFileSelected()") >= 0)
-        connect(mHost, SIGNAL(signalAutoOpenNetFileSelected()), this, SIGNAL(workspaceNetworkOpenStarted()),
+    const QMetaObject *hostType = mHost->metaObject();
+    const int openSignal = hostType->indexOfSignal(HostSignal::OpenNetFileSelected);
+    if (openSignal >= 0)
+        connect(mHost, hostType->method(openSignal), this,
+                QMetaMethod::fromSignal(&TrovaAutoProjectOpenService::workspaceNetworkOpenStarted),
                 Qt::UniqueConnection);
     QWidget *window = hostWindow();
     if (mHostShortcut || !window)
@@ -200,9 +209,10 @@ bool TrovaAutoProjectOpenService::invokeHostSnapshot(const char *member, QVarian
 bool TrovaAutoProjectOpenService::invokeHostCommand(const QString &command, const QVariantMap &payload,
                                                     QVariantMap *answer) const
 {
-    return mHost && QMetaObject::invokeMethod(mHost, "trovaAutoWorkspaceCommand", Qt::DirectConnection,
-                                              Q_RETURN_ARG(QVariantMap, *answer), Q_ARG(QString, command),
-                                              Q_ARG(QVariantMap, payload));
+    return mHost
+           && QMetaObject::invokeMethod(mHost, HostMember::WorkspaceCommand, Qt::DirectConnection,
+                                        Q_RETURN_ARG(QVariantMap, *answer), Q_ARG(QString, command),
+                                        Q_ARG(QVariantMap, payload));
 }
 
 void TrovaAutoProjectOpenService::clearCanvasOverlays()

@@ -1,11 +1,14 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
 
 #include <QApplication>
 #include <QGraphicsView>
 #include <QWindow>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -34,7 +37,7 @@ bool TrovaAutoProjectOpenService::attachNativeCanvas(QString *errorText)
     if (canvas->hasGraphicsView())
         return true;
     QObject *view = nullptr;
-    const bool invoked = QMetaObject::invokeMethod(mHost, "trovaAutoTakeGraphicsView", Qt::DirectConnection,
+    const bool invoked = QMetaObject::invokeMethod(mHost, HostMember::TakeGraphicsView, Qt::DirectConnection,
                                                    Q_RETURN_ARG(QObject *, view));
     if (!invoked || !view) {
         if (errorText)
@@ -49,7 +52,7 @@ bool TrovaAutoProjectOpenService::attachNativeCanvas(QString *errorText)
         return true;
     }
     bool restored = false;
-    QMetaObject::invokeMethod(mHost, "trovaAutoRestoreGraphicsView", Qt::DirectConnection,
+    QMetaObject::invokeMethod(mHost, HostMember::RestoreGraphicsView, Qt::DirectConnection,
                               Q_RETURN_ARG(bool, restored));
     if (errorText)
         *errorText = attachError;
@@ -65,7 +68,7 @@ bool TrovaAutoProjectOpenService::restoreNativeCanvas(QString *errorText)
     TrovaAutoNativeCanvasHost *canvas = canvasHost();
     QGraphicsView *detached = canvas && canvas->hasGraphicsView() ? canvas->detachGraphicsView() : nullptr;
     bool restored = false;
-    const bool invoked = QMetaObject::invokeMethod(mHost, "trovaAutoRestoreGraphicsView", Qt::DirectConnection,
+    const bool invoked = QMetaObject::invokeMethod(mHost, HostMember::RestoreGraphicsView, Qt::DirectConnection,
                                                    Q_RETURN_ARG(bool, restored));
     if (invoked && restored) {
         qInfo("TROVA DUDA native GraphicsView restored to CORVEX host.");

@@ -1,21 +1,24 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+using namespace TrovaAutoHostProtocol;
+
 namespace {
 
 bool isFileCommand(const QString &command)
 {
-    return command == QLatin1String("file.openNet") || command == QLatin1String("file.newNet")
-           || command == QLatin1String("file.saveNet") || command == QLatin1String("file.saveNetAs");
+    return command == QLatin1String(Command::FileOpenNet) || command == QLatin1String(Command::FileNewNet)
+           || command == QLatin1String(Command::FileSaveNet) || command == QLatin1String(Command::FileSaveNetAs);
 }
 
 bool isSaveCommand(const QString &command)
 {
-    return command == QLatin1String("file.saveNet") || command == QLatin1String("file.saveNetAs");
+    return command == QLatin1String(Command::FileSaveNet) || command == QLatin1String(Command::FileSaveNetAs);
 }
 
 TrovaAutoWorkspaceCommandResult failure(const QString &message, const QString &level)
@@ -40,10 +43,11 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
     }
 
     // The host must hold its view while it opens, creates or names a network.
-    const bool handBack = !mCompatWindowActive
-                          && (command == QLatin1String("file.openNet") || command == QLatin1String("file.newNet")
-                              || command == QLatin1String("file.saveNetAs")
-                              || (command == QLatin1String("file.saveNet") && isTemporaryNetwork(mProjectPath)));
+    const bool handBack =
+        !mCompatWindowActive
+        && (command == QLatin1String(Command::FileOpenNet) || command == QLatin1String(Command::FileNewNet)
+            || command == QLatin1String(Command::FileSaveNetAs)
+            || (command == QLatin1String(Command::FileSaveNet) && isTemporaryNetwork(mProjectPath)));
     if (handBack) {
         QString error;
         if (!restoreNativeCanvas(&error))
@@ -64,19 +68,20 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
     }
 
     TrovaAutoWorkspaceCommandResult result;
-    result.success = answer.value(QStringLiteral("success")).toBool();
-    result.message = answer.value(QStringLiteral("message")).toString();
-    result.level = answer.value(QStringLiteral("level")).toString();
-    result.data = answer.value(QStringLiteral("data")).toMap();
+    result.success = answer.value(QLatin1String(Answer::Success)).toBool();
+    result.message = answer.value(QLatin1String(Answer::Message)).toString();
+    result.level = answer.value(QLatin1String(Answer::Level)).toString();
+    result.data = answer.value(QLatin1String(Answer::Data)).toMap();
     if (result.level.isEmpty())
         result.level = result.success ? QStringLiteral("info") : QStringLiteral("warning");
     if (result.message.isEmpty())
         result.message = result.success ? QStringLiteral("TROVA DUDA 工作台命令已执行。")
                                         : QStringLiteral("TROVA DUDA 工作台命令执行失败。");
 
-    if (result.success && (command == QLatin1String("file.openNet") || command == QLatin1String("file.newNet"))) {
+    if (result.success
+        && (command == QLatin1String(Command::FileOpenNet) || command == QLatin1String(Command::FileNewNet))) {
         mLastOpenElapsed = elapsed.elapsed();
-        const QString newPath = result.data.value(QStringLiteral("projectPath")).toString();
+        const QString newPath = result.data.value(QLatin1String(AnswerData::ProjectPath)).toString();
         if (!newPath.isEmpty()) {
             mRefreshTimer.stop();
             mRefreshCount = 0;
@@ -91,7 +96,7 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
     }
 
     if (result.success && isSaveCommand(command)) {
-        const QString savedPath = result.data.value(QStringLiteral("savedPath")).toString();
+        const QString savedPath = result.data.value(QLatin1String(AnswerData::SavedPath)).toString();
         if (!savedPath.isEmpty()) {
             const QString absolute = QFileInfo(savedPath).absoluteFilePath();
             const bool changed = absolute != mProjectPath;
@@ -102,9 +107,10 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
         }
     }
 
-    if (answer.value(QStringLiteral("refreshSnapshot")).toBool()
-        && !payload.value(QStringLiteral("deferSnapshotRefresh")).toBool()) {
-        TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(mProjectPath, QStringLiteral("command"));
+    if (answer.value(QLatin1String(Answer::RefreshSnapshot)).toBool()
+        && !payload.value(QLatin1String(Payload::DeferSnapshotRefresh)).toBool()) {
+        TrovaAutoWorkspaceSnapshot snapshot =
+            takeWorkspaceSnapshot(mProjectPath, QLatin1String(RefreshReason::Command));
         if (snapshot.valid) {
             const QString reported = snapshot.reportedNetPath();
             if (!reported.isEmpty()) {

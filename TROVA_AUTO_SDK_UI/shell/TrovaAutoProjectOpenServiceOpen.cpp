@@ -1,9 +1,12 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -48,10 +51,11 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
         return failure(error);
 
     logOpenStage(QStringLiteral("core-invoke"), absolutePath);
-    if (!QMetaObject::invokeMethod(mHost, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, absolutePath)))
+    if (!QMetaObject::invokeMethod(mHost, HostMember::OpenFileByPath, Qt::DirectConnection,
+                                   Q_ARG(QString, absolutePath)))
         return failure(QStringLiteral("未能调用 TROVA 真实项目打开接口。"));
-    const bool loaded = mHost->property("trovaAutoLastOpenSucceeded").toBool();
-    const QString loadedFile = mHost->property("trovaAutoLastLoadedNetFile").toString();
+    const bool loaded = mHost->property(HostProperty::LastOpenSucceeded).toBool();
+    const QString loadedFile = mHost->property(HostProperty::LastLoadedNetFile).toString();
     logOpenStage(QStringLiteral("core-return"),
                  QStringLiteral("invoked=1 loaded=%1 path=%2").arg(flag(loaded), loadedFile));
     if (!loaded)
@@ -60,7 +64,7 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
         return failure(QStringLiteral("TROVA 真实打开结果与请求路径不一致，已保持在启动页。"));
 
     qInfo("TROVA DUDA project opened through TROVA core: %s", qUtf8Printable(absolutePath));
-    mWorkspaceSnapshot = takeWorkspaceSnapshot(absolutePath, QStringLiteral("open"));
+    mWorkspaceSnapshot = takeWorkspaceSnapshot(absolutePath, QLatin1String(RefreshReason::Open));
     stampSnapshot(mWorkspaceSnapshot);
     logOpenStage(QStringLiteral("snapshot"), QStringLiteral("valid=%1 project=%2 source=%3 token=%4")
                                                  .arg(flag(mWorkspaceSnapshot.valid), mWorkspaceSnapshot.projectPath,

@@ -1,5 +1,6 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -61,10 +64,10 @@ void TrovaAutoProjectOpenService::logPlatformDiagnostics(bool toCompat, const QS
 bool TrovaAutoProjectOpenService::querySimulationActive(bool *active) const
 {
     QVariantMap runtime;
-    if (!invokeHostSnapshot("trovaAutoRuntimeSnapshot", &runtime))
+    if (!invokeHostSnapshot(HostMember::RuntimeSnapshot, &runtime))
         return false;
-    *active = runtime.value(QStringLiteral("simulationRunning")).toBool()
-              || runtime.value(QStringLiteral("simulationPaused")).toBool();
+    *active = runtime.value(QLatin1String(Snapshot::SimulationRunning)).toBool()
+              || runtime.value(QLatin1String(Snapshot::SimulationPaused)).toBool();
     return true;
 }
 
@@ -78,10 +81,10 @@ bool TrovaAutoProjectOpenService::runSignalProjectionCommand(const QString &comm
 {
     QVariantMap answer;
     const bool invoked = invokeHostCommand(command, {}, &answer);
-    if (invoked && answer.value(QStringLiteral("success")).toBool())
+    if (invoked && answer.value(QLatin1String(Answer::Success)).toBool())
         return true;
     if (errorText)
-        *errorText = invoked ? answer.value(QStringLiteral("message")).toString()
+        *errorText = invoked ? answer.value(QLatin1String(Answer::Message)).toString()
                              : QStringLiteral("隐藏 TROVA 宿主未提供信控投影切换命令。");
     return false;
 }
@@ -91,7 +94,7 @@ void TrovaAutoProjectOpenService::neutralizeManualDrive()
     if (!mHost)
         return;
     QVariantMap answer;
-    if (!invokeHostCommand(QStringLiteral("manualDrive.neutralize"), {}, &answer))
+    if (!invokeHostCommand(QLatin1String(Command::ManualDriveNeutralize), {}, &answer))
         qWarning("TROVA DUDA cannot neutralize manual drive while switching platform.");
 }
 
@@ -130,14 +133,15 @@ bool TrovaAutoProjectOpenService::switchToCompat(bool simulationIsActive, QStrin
         return fail(error);
     if (mAutoShellWindow && !mAutoShellWindow->setTaskbarEntryVisible(false, &error))
         return fail(error);
-    if (!simulationIsActive && !runSignalProjectionCommand(QStringLiteral("scene.signal.showNetwork"), &error)) {
+    if (!simulationIsActive && !runSignalProjectionCommand(QLatin1String(Command::SceneSignalShowNetwork), &error)) {
         if (mAutoShellWindow)
             mAutoShellWindow->setTaskbarEntryVisible(true, nullptr);
         return fail(error);
     }
     if (!restoreNativeCanvas(&error)) {
         QString restoreError;
-        if (!simulationIsActive && !runSignalProjectionCommand(QStringLiteral("scene.signal.restoreAuto"), &restoreError))
+        if (!simulationIsActive
+            && !runSignalProjectionCommand(QLatin1String(Command::SceneSignalRestoreAuto), &restoreError))
             error += QStringLiteral("；DUDA 场景信号配时恢复失败：") + restoreError;
         if (mAutoShellWindow && !mAutoShellWindow->setTaskbarEntryVisible(true, &restoreError))
             error += QStringLiteral("；恢复任务栏入口失败：") + restoreError;
@@ -152,8 +156,8 @@ bool TrovaAutoProjectOpenService::switchToCompat(bool simulationIsActive, QStrin
     }
     mCompatWindowActive = true;
     QWidget *host = hostWindow();
-    mHost->setProperty("trovaAutoHiddenHost", false);
-    mHost->setProperty("trovaAutoCompatVisible", true);
+    mHost->setProperty(HostProperty::HiddenHost, false);
+    mHost->setProperty(HostProperty::CompatVisible, true);
 
     if (host) {
         Qt::WindowState state = Qt::WindowMaximized;
@@ -202,8 +206,8 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
     } else {
         QString path = mProjectPath;
         bool savedInHost = false;
-        if (isTemporaryNetwork(path) && mHost->property("trovaAutoLastSaveSucceeded").toBool()) {
-            const QFileInfo saved(mHost->property("trovaAutoLastSavedNetFile").toString().trimmed());
+        if (isTemporaryNetwork(path) && mHost->property(HostProperty::LastSaveSucceeded).toBool()) {
+            const QFileInfo saved(mHost->property(HostProperty::LastSavedNetFile).toString().trimmed());
             if (saved.exists() && saved.isFile()
                 && saved.suffix().compare(QLatin1String("trova"), Qt::CaseInsensitive) == 0) {
                 path = saved.absoluteFilePath();
@@ -222,14 +226,14 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
         }
 
         QString error;
-        if (!simulationIsActive && !runSignalProjectionCommand(QStringLiteral("scene.signal.restoreAuto"), &error))
+        if (!simulationIsActive && !runSignalProjectionCommand(QLatin1String(Command::SceneSignalRestoreAuto), &error))
             warn(QStringLiteral("整理信控配置失败：%1").arg(error), QStringLiteral("signal-projection-prepare-failed"));
         if (!simulationIsActive && !savedInHost) {
-            const TrovaAutoWorkspaceCommandResult saved = runWorkspaceCommand(QStringLiteral("file.saveNet"), {});
+            const TrovaAutoWorkspaceCommandResult saved = runWorkspaceCommand(QLatin1String(Command::FileSaveNet), {});
             if (!saved.success)
                 warn(QStringLiteral("自动保存路网失败：%1").arg(saved.message), QStringLiteral("auto-save-failed"));
         }
-        if (!simulationIsActive && !runSignalProjectionCommand(QStringLiteral("scene.signal.showNetwork"), &error))
+        if (!simulationIsActive && !runSignalProjectionCommand(QLatin1String(Command::SceneSignalShowNetwork), &error))
             warn(QStringLiteral("刷新路网信控快照失败：%1").arg(error), QStringLiteral("network-projection-failed"));
 
         if (QWidget *host = hostWindow()) {
@@ -238,7 +242,7 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
             mHostWindowStateSaved = true;
         }
 
-        TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(path, QStringLiteral("platformReturn"));
+        TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(path, QLatin1String(RefreshReason::PlatformReturn));
         const QString reported = snapshot.reportedNetPath();
         if (!snapshot.valid) {
             warn(snapshot.errorText.isEmpty() ? QStringLiteral("无法读取当前 CORVEX 项目快照") : snapshot.errorText,
@@ -266,7 +270,7 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
 
         if (mAutoShellWindow && !mAutoShellWindow->setTaskbarEntryVisible(true, &error))
             warn(QStringLiteral("恢复任务栏入口失败：%1").arg(error), QStringLiteral("taskbar-restore-failed"));
-        if (!simulationIsActive && !runSignalProjectionCommand(QStringLiteral("scene.signal.restoreAuto"), &error))
+        if (!simulationIsActive && !runSignalProjectionCommand(QLatin1String(Command::SceneSignalRestoreAuto), &error))
             warn(QStringLiteral("恢复 DUDA 信控配置失败：%1").arg(error), QStringLiteral("signal-restore-failed"));
         if (!attachNativeCanvas(&error))
             warn(QStringLiteral("恢复原生画布失败：%1").arg(error), QStringLiteral("canvas-attach-failed"));
@@ -275,8 +279,8 @@ bool TrovaAutoProjectOpenService::returnFromCompat(bool simulationIsActive, QStr
     mCompatWindowActive = false;
     hideReturnBar();
     if (mHost) {
-        mHost->setProperty("trovaAutoHiddenHost", true);
-        mHost->setProperty("trovaAutoCompatVisible", false);
+        mHost->setProperty(HostProperty::HiddenHost, true);
+        mHost->setProperty(HostProperty::CompatVisible, false);
         if (QWidget *host = hostWindow())
             host->hide();
     }

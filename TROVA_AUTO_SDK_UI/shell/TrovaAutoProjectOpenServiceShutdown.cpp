@@ -1,6 +1,10 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
+
 #include <QWidget>
+
+using namespace TrovaAutoHostProtocol;
 
 TrovaAutoProjectOpenService::~TrovaAutoProjectOpenService()
 {
@@ -24,12 +28,12 @@ bool TrovaAutoProjectOpenService::shutdownProjectService()
         }
         if (active) {
             QVariantMap answer;
-            const bool stopInvoked = invokeHostCommand(QStringLiteral("sim.stop"), {}, &answer);
+            const bool stopInvoked = invokeHostCommand(QLatin1String(Command::SimStop), {}, &answer);
             bool stillActive = false;
             const bool checked = querySimulationActive(&stillActive);
             if (!stopInvoked || !checked || stillActive) {
                 qCritical("TROVA DUDA failed to stop simulation before shutdown: %s",
-                          qUtf8Printable(answer.value(QStringLiteral("message")).toString()));
+                          qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
                 return false;
             }
         }
@@ -70,7 +74,7 @@ bool TrovaAutoProjectOpenService::evaluationPendingForClose()
     if (!mHost)
         return false;
     bool pending = false;
-    if (!QMetaObject::invokeMethod(mHost, "trovaAutoEvaluationPendingForClose", Qt::DirectConnection,
+    if (!QMetaObject::invokeMethod(mHost, HostMember::EvaluationPendingForClose, Qt::DirectConnection,
                                    Q_RETURN_ARG(bool, pending))) {
         qWarning("TROVA DUDA cannot query the pending evaluation close gate.");
         return false;

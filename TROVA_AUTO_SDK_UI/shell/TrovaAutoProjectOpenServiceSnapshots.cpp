@@ -1,24 +1,28 @@
 #include "TrovaAutoProjectOpenService.h"
 
+#include "TrovaAutoHostProtocol.h"
+
+using namespace TrovaAutoHostProtocol;
+
 TrovaAutoWorkspaceSnapshot TrovaAutoProjectOpenService::takeWorkspaceSnapshot(const QString &projectPath,
                                                                               const QString &reason)
 {
     TrovaAutoWorkspaceSnapshot snapshot;
-    const bool refresh = reason == QLatin1String("refresh");
+    const bool refresh = reason == QLatin1String(RefreshReason::Refresh);
     snapshot.runtimeRefresh = refresh;
     snapshot.projectPath = projectPath;
     if (!mHost) {
         snapshot.errorText = QStringLiteral("隐藏 TROVA 打开宿主不可用，无法生成工作台快照。");
         return snapshot;
     }
-    mHost->setProperty("trovaAutoSnapshotRefreshReason", reason);
+    mHost->setProperty(HostProperty::SnapshotRefreshReason, reason);
     QVariantMap map;
-    if (!invokeHostSnapshot(refresh ? "trovaAutoRuntimeSnapshotForUi" : "trovaAutoWorkspaceSnapshot", &map)) {
+    if (!invokeHostSnapshot(refresh ? HostMember::RuntimeSnapshotForUi : HostMember::WorkspaceSnapshot, &map)) {
         snapshot.errorText = QStringLiteral("隐藏 TROVA 宿主未提供工作台快照接口。");
         return snapshot;
     }
-    snapshot.valid = map.value(QStringLiteral("valid")).toBool();
-    snapshot.errorText = map.value(QStringLiteral("errorText")).toString();
+    snapshot.valid = map.value(QLatin1String(Snapshot::Valid)).toBool();
+    snapshot.errorText = map.value(QLatin1String(Snapshot::ErrorText)).toString();
     if (!snapshot.valid) {
         if (snapshot.errorText.isEmpty())
             snapshot.errorText = QStringLiteral("隐藏 TROVA 宿主返回的工作台快照不可用。");
@@ -66,7 +70,7 @@ void TrovaAutoProjectOpenService::refreshRuntimeSnapshot()
 {
     if (mProjectPath.isEmpty())
         return;
-    TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(mProjectPath, QStringLiteral("refresh"));
+    TrovaAutoWorkspaceSnapshot snapshot = takeWorkspaceSnapshot(mProjectPath, QLatin1String(RefreshReason::Refresh));
     snapshot.copyFullMembersFrom(mWorkspaceSnapshot);
 
     const int interval = snapshot.simulationRunning && !snapshot.simulationPaused ? 100 : 500;

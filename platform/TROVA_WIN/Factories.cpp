@@ -4,6 +4,7 @@
 #include "HostRegistry.h"
 #include "HostRootInterface.h"
 #include "TROVA_WIN.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaGlobals.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,6 @@ extern "C" QWidget *classFactoryWithConfig(const char *compactJson)
     const QJsonObject config = document.object();
     qInfo("TROVA_WIN: classFactoryWithConfig %s", compactJson);
     HostWindowConfig windowConfig;
-    windowConfig.compatHost = config.value(QStringLiteral("__trovaauto_compat_host")).toBool();
+    windowConfig.compatHost = config.value(QLatin1String(TrovaAutoHostProtocol::HostConfig::CompatHost)).toBool();
     return createMainWindow(windowConfig);
 }

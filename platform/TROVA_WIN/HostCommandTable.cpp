@@ -1,5 +1,9 @@
 #include "HostCommandTable.h"
 
+#include "TrovaAutoHostProtocol.h"
+
+using namespace TrovaAutoHostProtocol;
+
 void HostCommandTable::add(const QString &key, Handler handler)
 {
     mHandlers.insert(key, std::move(handler));
@@ -16,8 +20,8 @@ QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload
 QVariantMap HostCommandTable::answer(bool success, const QString &message, const QVariantMap &data,
                                      bool refreshSnapshot)
 {
-    return {{QStringLiteral("success"), success},
-            {QStringLiteral("message"), message},
-            {QStringLiteral("data"), data},
-            {QStringLiteral("refreshSnapshot"), refreshSnapshot}};
+    return {{QLatin1String(Answer::Success), success},
+            {QLatin1String(Answer::Message), message},
+            {QLatin1String(Answer::Data), data},
+            {QLatin1String(Answer::RefreshSnapshot), refreshSnapshot}};
 }

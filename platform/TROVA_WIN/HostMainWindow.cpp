@@ -3,6 +3,7 @@
 #include "RoadNetFile.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
+#include "TrovaAutoHostProtocol.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -57,7 +60,7 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     registerCommands();
     resize(1280, 800);
     // Nothing of the autonomous-driving model needs preparing here.
-    setProperty("trovaAutoHiddenHostInitialized", true);
+    setProperty(HostProperty::HiddenHostInitialized, true);
 }
 
 HostMainWindow::~HostMainWindow()
@@ -135,11 +138,11 @@ QString HostMainWindow::saveNetwork(const QString &path)
     const bool saved = mNetOpen && TROVA_NET::RoadNetFile::save(mNet, absolute, &error);
     if (!mNetOpen)
         error = QStringLiteral("当前没有打开的路网。");
-    setProperty("trovaAutoLastSaveSucceeded", saved);
+    setProperty(HostProperty::LastSaveSucceeded, saved);
     if (!saved)
         return error;
     mNet.setFilePath(absolute);
-    setProperty("trovaAutoLastSavedNetFile", absolute);
+    setProperty(HostProperty::LastSavedNetFile, absolute);
     showNetwork();
     return {};
 }
@@ -180,8 +183,8 @@ void HostMainWindow::showNetwork()
 void HostMainWindow::openFileByPath(QString absolutePath)
 {
     const QString error = loadNetwork(absolutePath);
-    setProperty("trovaAutoLastOpenSucceeded", error.isEmpty());
-    setProperty("trovaAutoLastLoadedNetFile", error.isEmpty() ? mNet.filePath() : QString());
+    setProperty(HostProperty::LastOpenSucceeded, error.isEmpty());
+    setProperty(HostProperty::LastLoadedNetFile, error.isEmpty() ? mNet.filePath() : QString());
     if (error.isEmpty())
         qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
     else
@@ -233,8 +236,8 @@ void HostMainWindow::openWorkbench()
         qInfo("TROVA_WIN: workbench not opened (TROVA_WIN_WORKBENCH=off)");
         return;
     }
-    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTROVA_AUTO_SDK_UI.so"));
-    const auto showSdkWindow = reinterpret_cast<ShowSdkWindow>(library.resolve("trovaAutoShowSdkWindow"));
+    QLibrary library(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(Library::WorkbenchFile));
+    const auto showSdkWindow = reinterpret_cast<ShowSdkWindow>(library.resolve(Library::ShowSdkWindow));
     if (!showSdkWindow) {
         qWarning("TROVA_WIN: workbench unavailable: %s", qUtf8Printable(library.errorString()));
         return;

@@ -1,29 +1,33 @@
 #include "HostMainWindow.h"
 
+#include "TrovaAutoHostProtocol.h"
+
 #include <QFileInfo>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
 QVariantMap pathData(const char *key, const QString &path)
 {
-    return {{QString::fromLatin1(key), path}};
+    return {{QLatin1String(key), path}};
 }
 
 } // namespace
 
 void HostMainWindow::registerCommands()
 {
-    mCommands.add(QStringLiteral("file.openNet"), [this](const QVariantMap &p) { return openNetCommand(p); });
-    mCommands.add(QStringLiteral("file.newNet"), [this](const QVariantMap &p) { return newNetCommand(p); });
-    mCommands.add(QStringLiteral("file.saveNet"), [this](const QVariantMap &p) { return saveNetCommand(p); });
-    mCommands.add(QStringLiteral("file.saveNetAs"), [this](const QVariantMap &p) { return saveNetAsCommand(p); });
-    mCommands.add(QStringLiteral("sim.stop"), [this](const QVariantMap &p) { return simStopCommand(p); });
-    mCommands.add(QStringLiteral("scene.signal.showNetwork"),
-                  [this](const QVariantMap &) { return signalProjectionCommand(true); });
-    mCommands.add(QStringLiteral("scene.signal.restoreAuto"),
-                  [this](const QVariantMap &) { return signalProjectionCommand(false); });
-    mCommands.add(QStringLiteral("manualDrive.neutralize"),
-                  [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
+    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
+        mCommands.add(QLatin1String(key), std::move(handler));
+    };
+    add(Command::FileOpenNet, [this](const QVariantMap &p) { return openNetCommand(p); });
+    add(Command::FileNewNet, [this](const QVariantMap &p) { return newNetCommand(p); });
+    add(Command::FileSaveNet, [this](const QVariantMap &p) { return saveNetCommand(p); });
+    add(Command::FileSaveNetAs, [this](const QVariantMap &p) { return saveNetAsCommand(p); });
+    add(Command::SimStop, [this](const QVariantMap &p) { return simStopCommand(p); });
+    add(Command::SceneSignalShowNetwork, [this](const QVariantMap &) { return signalProjectionCommand(true); });
+    add(Command::SceneSignalRestoreAuto, [this](const QVariantMap &) { return signalProjectionCommand(false); });
+    add(Command::ManualDriveNeutralize, [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
@@ -34,7 +38,7 @@ QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap p
 // Opens the payload's "path", or asks the user for a network file.
 QVariantMap HostMainWindow::openNetCommand(const QVariantMap &payload)
 {
-    QString path = payload.value(QStringLiteral("path")).toString();
+    QString path = payload.value(QLatin1String(Payload::Path)).toString();
     if (path.isEmpty()) {
         path = askOpenPath();
         if (path.isEmpty())
@@ -45,7 +49,7 @@ QVariantMap HostMainWindow::openNetCommand(const QVariantMap &payload)
     if (!error.isEmpty())
         return HostCommandTable::answer(false, error);
     return HostCommandTable::answer(true, QStringLiteral("路网已打开：%1").arg(QFileInfo(path).fileName()),
-                                    pathData("projectPath", mNet.filePath()), true);
+                                    pathData(AnswerData::ProjectPath, mNet.filePath()), true);
 }
 
 // A blank network, under a temporary name until it is saved as a project.
@@ -53,7 +57,7 @@ QVariantMap HostMainWindow::newNetCommand(const QVariantMap &)
 {
     newNetwork();
     return HostCommandTable::answer(true, QStringLiteral("已新建空白路网。"),
-                                    pathData("projectPath", mNet.filePath()), true);
+                                    pathData(AnswerData::ProjectPath, mNet.filePath()), true);
 }
 
 // Saves to the network's own file; a network that has none yet is saved
@@ -72,7 +76,7 @@ QVariantMap HostMainWindow::saveNetAsCommand(const QVariantMap &payload)
 {
     if (!mNetOpen)
         return HostCommandTable::answer(false, QStringLiteral("当前没有打开的路网。"));
-    QString path = payload.value(QStringLiteral("path")).toString();
+    QString path = payload.value(QLatin1String(Payload::Path)).toString();
     if (path.isEmpty()) {
         path = askSavePath();
         if (path.isEmpty())
@@ -87,7 +91,7 @@ QVariantMap HostMainWindow::saveTo(const QString &path)
     if (!error.isEmpty())
         return HostCommandTable::answer(false, error);
     return HostCommandTable::answer(true, QStringLiteral("路网已保存：%1").arg(QFileInfo(path).fileName()),
-                                    pathData("savedPath", mNet.filePath()), true);
+                                    pathData(AnswerData::SavedPath, mNet.filePath()), true);
 }
 
 QVariantMap HostMainWindow::simStopCommand(const QVariantMap &)

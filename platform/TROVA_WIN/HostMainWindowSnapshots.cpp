@@ -3,9 +3,12 @@
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadSignalLamp.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoRuntimeEventItems.h"
 
 #include <QDateTime>
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -28,25 +31,25 @@ QVariantMap signalLampItem(const TROVA_NET::RoadSignalLamp &lamp)
 QVariantMap HostMainWindow::identitySnapshot() const
 {
     QVariantMap map = runtimeState();
-    map.insert(QStringLiteral("valid"), mNetOpen);
+    map.insert(QLatin1String(Snapshot::Valid), mNetOpen);
     if (!mNetOpen) {
-        map.insert(QStringLiteral("errorText"), QStringLiteral("CORVEX 当前没有打开的路网。"));
+        map.insert(QLatin1String(Snapshot::ErrorText), QStringLiteral("CORVEX 当前没有打开的路网。"));
         return map;
     }
-    map.insert(QStringLiteral("projectPath"), mNet.filePath());
-    map.insert(QStringLiteral("sourceNetPath"), mNet.filePath());
-    map.insert(QStringLiteral("projectSessionToken"), mSessionToken);
-    map.insert(QStringLiteral("runGeneration"), quint64(0));
-    map.insert(QStringLiteral("snapshotTimestampMs"), QDateTime::currentMSecsSinceEpoch());
-    map.insert(QStringLiteral("simulationTimeMs"), qint64(0));
-    map.insert(QStringLiteral("simulationMode"), QString());
+    map.insert(QLatin1String(Snapshot::ProjectPath), mNet.filePath());
+    map.insert(QLatin1String(Snapshot::SourceNetPath), mNet.filePath());
+    map.insert(QLatin1String(Snapshot::ProjectSessionToken), mSessionToken);
+    map.insert(QLatin1String(Snapshot::RunGeneration), quint64(0));
+    map.insert(QLatin1String(Snapshot::SnapshotTimestampMs), QDateTime::currentMSecsSinceEpoch());
+    map.insert(QLatin1String(Snapshot::SimulationTimeMs), qint64(0));
+    map.insert(QLatin1String(Snapshot::SimulationMode), QString());
     return map;
 }
 
 QVariantMap HostMainWindow::runtimeState() const
 {
-    return {{QStringLiteral("simulationRunning"), mSimulationRunning},
-            {QStringLiteral("simulationPaused"), mSimulationPaused}};
+    return {{QLatin1String(Snapshot::SimulationRunning), mSimulationRunning},
+            {QLatin1String(Snapshot::SimulationPaused), mSimulationPaused}};
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
@@ -54,22 +57,22 @@ QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
     QVariantMap map = identitySnapshot();
     if (!mNetOpen)
         return map;
-    map.insert(QStringLiteral("linkCount"), mNet.linkCount());
-    map.insert(QStringLiteral("laneCount"), mNet.laneCount());
-    map.insert(QStringLiteral("connectorCount"), mNet.connectorCount());
-    map.insert(QStringLiteral("laneConnectorCount"), mNet.laneConnectorCount());
-    map.insert(QStringLiteral("signalLampCount"), mNet.signalLampCount());
+    map.insert(QLatin1String(Snapshot::LinkCount), mNet.linkCount());
+    map.insert(QLatin1String(Snapshot::LaneCount), mNet.laneCount());
+    map.insert(QLatin1String(Snapshot::ConnectorCount), mNet.connectorCount());
+    map.insert(QLatin1String(Snapshot::LaneConnectorCount), mNet.laneConnectorCount());
+    map.insert(QLatin1String(Snapshot::SignalLampCount), mNet.signalLampCount());
     const QRectF bounds = mNet.roadBounds();
-    map.insert(QStringLiteral("roadBoundsValid"), !bounds.isNull());
-    map.insert(QStringLiteral("roadBoundsX"), bounds.x());
-    map.insert(QStringLiteral("roadBoundsY"), bounds.y());
-    map.insert(QStringLiteral("roadBoundsWidth"), bounds.width());
-    map.insert(QStringLiteral("roadBoundsHeight"), bounds.height());
+    map.insert(QLatin1String(Snapshot::RoadBoundsValid), !bounds.isNull());
+    map.insert(QLatin1String(Snapshot::RoadBoundsX), bounds.x());
+    map.insert(QLatin1String(Snapshot::RoadBoundsY), bounds.y());
+    map.insert(QLatin1String(Snapshot::RoadBoundsWidth), bounds.width());
+    map.insert(QLatin1String(Snapshot::RoadBoundsHeight), bounds.height());
     QVariantList lamps;
     for (const TROVA_NET::RoadSignalLamp *lamp : mNet.signalLamps())
         lamps << signalLampItem(*lamp);
-    map.insert(QStringLiteral("signalItems"), lamps);
-    map.insert(QStringLiteral("runtimeEventItems"), QVariantList());
+    map.insert(QLatin1String(Snapshot::SignalItems), lamps);
+    map.insert(QLatin1String(Snapshot::RuntimeEventItems), QVariantList());
     return map;
 }
 
@@ -77,7 +80,7 @@ QVariantMap HostMainWindow::trovaAutoRuntimeSnapshotForUi()
 {
     QVariantMap map = identitySnapshot();
     if (mNetOpen)
-        map.insert(QStringLiteral("runtimeEventItems"), QVariant::fromValue(TrovaAutoRuntimeEventItems()));
+        map.insert(QLatin1String(Snapshot::RuntimeEventItems), QVariant::fromValue(TrovaAutoRuntimeEventItems()));
     return map;
 }
 

@@ -1,6 +1,7 @@
 #include "RoadNetworkView.h"
 
 #include "RoadNetworkScene.h"
+#include "TrovaAutoHostProtocol.h"
 
 #include <QDynamicPropertyChangeEvent>
 #include <QResizeEvent>
@@ -86,8 +87,9 @@ void RoadNetworkView::trovaAutoRestoreCanvasInput()
 bool RoadNetworkView::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "trovaAutoLightTheme")
-        mScene->setLightTheme(property("trovaAutoLightTheme").toBool());
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName()
+               == TrovaAutoHostProtocol::ViewProperty::LightTheme)
+        mScene->setLightTheme(property(TrovaAutoHostProtocol::ViewProperty::LightTheme).toBool());
     return QGraphicsView::event(event);
 }
 

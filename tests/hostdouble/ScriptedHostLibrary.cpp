@@ -10,6 +10,7 @@
 // Built with SCRIPTED_HOST_PLAIN_ONLY it exports classFactory alone.
 
 #include "ScriptedHostWindow.h"
+#include "TrovaAutoHostProtocol.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ QWidget *makeHost(const QByteArray &call)
     if (qEnvironmentVariable("SCRIPTED_HOST_NULL") == QLatin1String("1"))
         return nullptr;
     auto *window = new ScriptedHostWindow;
-    window->setProperty("trovaAutoHiddenHostInitialized",
+    window->setProperty(TrovaAutoHostProtocol::HostProperty::HiddenHostInitialized,
                         qEnvironmentVariable("SCRIPTED_HOST_INITIALIZED") != QLatin1String("0"));
     return window;
 }

@@ -1,9 +1,12 @@
 #include "ScriptedHostWindow.h"
 
 #include "ScriptedHostView.h"
+#include "TrovaAutoHostProtocol.h"
 
 #include <QGraphicsScene>
 #include <QVBoxLayout>
+
+using namespace TrovaAutoHostProtocol;
 
 ScriptedHostWindow::ScriptedHostWindow(QWidget *parent)
     : QWidget(parent)
@@ -11,8 +14,8 @@ ScriptedHostWindow::ScriptedHostWindow(QWidget *parent)
     , mView(new ScriptedHostView(&journal, this))
 {
     mLayout->addWidget(mView);
-    fullSnapshot.insert(QStringLiteral("valid"), true);
-    runtimeSnapshotForUi.insert(QStringLiteral("valid"), true);
+    fullSnapshot.insert(QLatin1String(Snapshot::Valid), true);
+    runtimeSnapshotForUi.insert(QLatin1String(Snapshot::Valid), true);
     resize(800, 600);
 }
 
@@ -48,7 +51,7 @@ QStringList ScriptedHostWindow::journalOf(const QString &prefix) const
 
 QString ScriptedHostWindow::reason() const
 {
-    return property("trovaAutoSnapshotRefreshReason").toString();
+    return property(HostProperty::SnapshotRefreshReason).toString();
 }
 
 QVariantMap ScriptedHostWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
@@ -57,7 +60,7 @@ QVariantMap ScriptedHostWindow::trovaAutoWorkspaceCommand(QString key, QVariantM
     commands.append({key, payload});
     if (const auto handler = handlers.value(key))
         return handler(payload);
-    return answers.value(key, QVariantMap{{QStringLiteral("success"), true}});
+    return answers.value(key, QVariantMap{{QLatin1String(Answer::Success), true}});
 }
 
 QVariantMap ScriptedHostWindow::trovaAutoWorkspaceSnapshot()
@@ -115,14 +118,14 @@ void ScriptedHostWindow::openFileByPath(QString absolutePath)
 {
     journal << QStringLiteral("open:") + absolutePath;
     const QString reported = openReportsFile.isEmpty() ? absolutePath : openReportsFile;
-    setProperty("trovaAutoLastOpenSucceeded", openSucceeds);
-    setProperty("trovaAutoLastLoadedNetFile", openSucceeds ? reported : QString());
+    setProperty(HostProperty::LastOpenSucceeded, openSucceeds);
+    setProperty(HostProperty::LastLoadedNetFile, openSucceeds ? reported : QString());
     if (!openSucceeds)
         return;
     ++sessionToken;
     const QString session = snapshotReportsFile.isEmpty() ? reported : snapshotReportsFile;
-    fullSnapshot.insert(QStringLiteral("projectPath"), session);
+    fullSnapshot.insert(QLatin1String(Snapshot::ProjectPath), session);
     if (reportSourceNetPath)
-        fullSnapshot.insert(QStringLiteral("sourceNetPath"), session);
-    fullSnapshot.insert(QStringLiteral("projectSessionToken"), sessionToken);
+        fullSnapshot.insert(QLatin1String(Snapshot::SourceNetPath), session);
+    fullSnapshot.insert(QLatin1String(Snapshot::ProjectSessionToken), sessionToken);
 }

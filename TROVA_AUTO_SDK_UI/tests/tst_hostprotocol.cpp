@@ -1,0 +1,106 @@
+#include "HostMainWindow.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "RoadNetworkView.h"
+#include "ScriptedHostView.h"
+#include "ScriptedHostWindow.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+// A member the workbench calls, by its protocol name and its argument list.
+struct Member
+{
+    const char *name;
+    const char *arguments;
+
+    QByteArray signature() const { return QByteArray(name) + arguments; }
+};
+
+const Member hostMembers[] = {
+    {HostMember::WorkspaceCommand, "(QString,QVariantMap)"},
+    {HostMember::WorkspaceSnapshot, "()"},
+    {HostMember::RuntimeSnapshotForUi, "()"},
+    {HostMember::RuntimeSnapshot, "()"},
+    {HostMember::TakeGraphicsView, "()"},
+    {HostMember::RestoreGraphicsView, "()"},
+    {HostMember::EvaluationPendingForClose, "()"},
+    {HostMember::OpenFileByPath, "(QString)"},
+};
+
+const Member viewMembers[] = {
+    {ViewMember::PrepareCanvas, "()"},
+    {ViewMember::SetVisualProfile, "(bool)"},
+    {ViewMember::RestoreCanvasInput, "()"},
+};
+
+} // namespace
+
+// The workbench, the reference host and the scriptable host double speak
+// the protocol by the names of TrovaAutoHostProtocol: both hosts offer every
+// member the workbench calls by those names, and the reference host answers
+// every command key the workbench sends of its own.
+class TestHostProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostsOfferEveryMember();
+    void referenceHostAnswersTheWorkbenchsCommands();
+};
+
+void TestHostProtocol::hostsOfferEveryMember()
+{
+    const QList<QPair<const QMetaObject *, const QMetaObject *>> hosts{
+        {&HostMainWindow::staticMetaObject, &RoadNetworkView::staticMetaObject},
+        {&ScriptedHostWindow::staticMetaObject, &ScriptedHostView::staticMetaObject}};
+    for (const auto &[host, view] : hosts) {
+        for (const Member &member : hostMembers)
+            QVERIFY2(host->indexOfMethod(member.signature()) >= 0, qPrintable(member.signature()));
+        QVERIFY(host->indexOfSignal(HostSignal::OpenNetFileSelected) >= 0);
+        for (const Member &member : viewMembers)
+            QVERIFY2(view->indexOfMethod(member.signature()) >= 0, qPrintable(member.signature()));
+        QVERIFY(view->indexOfProperty(ViewProperty::SceneScale) >= 0);
+    }
+}
+
+void TestHostProtocol::referenceHostAnswersTheWorkbenchsCommands()
+{
+    QTemporaryDir dir;
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("straight"), net));
+    const QString path = dir.filePath(QStringLiteral("net.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+
+    HostWindowConfig config;
+    config.compatHost = true;
+    HostMainWindow host(config);
+    const QVariantMap withPath{{QLatin1String(Payload::Path), path}};
+    const QVariantMap withCopy{{QLatin1String(Payload::Path), dir.filePath(QStringLiteral("copy.trova"))}};
+    const QList<QPair<const char *, QVariantMap>> commands{
+        {Command::FileOpenNet, withPath},
+        {Command::FileSaveNetAs, withCopy},
+        {Command::FileSaveNet, {}},
+        {Command::SceneSignalShowNetwork, {}},
+        {Command::SceneSignalRestoreAuto, {}},
+        {Command::ManualDriveNeutralize, {}},
+        {Command::SimStop, {}},
+        {Command::FileNewNet, {}},
+    };
+    for (const auto &command : commands) {
+        const QVariantMap answer = host.trovaAutoWorkspaceCommand(QLatin1String(command.first), command.second);
+        QVERIFY2(answer.value(QLatin1String(Answer::Success)).toBool(),
+                 qPrintable(answer.value(QLatin1String(Answer::Message)).toString()));
+    }
+    const QVariantMap snapshot = host.trovaAutoWorkspaceSnapshot();
+    QVERIFY(snapshot.value(QLatin1String(Snapshot::Valid)).toBool());
+    QVERIFY(snapshot.contains(QLatin1String(Snapshot::ProjectSessionToken)));
+}
+
+QTEST_MAIN(TestHostProtocol)
+#include "tst_hostprotocol.moc"
