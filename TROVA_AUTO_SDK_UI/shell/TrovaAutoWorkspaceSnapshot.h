@@ -11,7 +11,8 @@
 // The read-only picture of the host's state that the workbench works from,
 // built by the project-open service from the host's snapshot maps. Members
 // marked "full" come from the full snapshot only: a refresh tick copies them
-// from the last full one.
+// from the last full one. A new member gets a row in the table of
+// TrovaAutoWorkspaceSnapshot.cpp, which reads and copies it.
 struct TrovaAutoWorkspaceSnapshot
 {
     bool valid = false;
@@ -111,11 +112,11 @@ struct TrovaAutoWorkspaceSnapshot
     QVariantList evaluationSceneItems;
 
     // Reads every member but valid, errorText and runtimeRefresh from a
-    // host snapshot map. A missing or unconvertible value gives the
-    // member's zero, except the two members with a default of their own;
-    // projectPath is replaced only by a non-empty text. Runtime events
-    // arrive as a TrovaAutoRuntimeEventItems value in a runtime snapshot
-    // (typedRuntimeEvents) and as a list of maps in a full one.
+    // host snapshot map, by the table of members in the source file. A
+    // missing key gives the member's default, a value that does not convert
+    // its zero; projectPath is replaced only by a non-empty text. Runtime
+    // events arrive as a TrovaAutoRuntimeEventItems value in a runtime
+    // snapshot (typedRuntimeEvents) and as a list of maps in a full one.
     void readHostMap(const QVariantMap &map, bool typedRuntimeEvents);
 
     // Takes the members of the full snapshot from `full`: what a runtime
