@@ -1,7 +1,7 @@
 #include "TrovaAutoUiBridge.h"
 
 #include "TrovaAutoProtocolExport.h"
-#include "TrovaAutoRuntimeFilePath.h"
+#include "TrovaAutoWorkspacePaths.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -2,7 +2,6 @@
 
 #include "TrovaAutoAtomicFile.h"
 #include "TrovaAutoLogger.h"
-#include "TrovaAutoRuntimeFilePath.h"
 #include "TrovaAutoWorkspacePaths.h"
 
 #include <QCoreApplication>

@@ -1,24 +1,48 @@
 #include "TrovaAutoWorkspacePaths.h"
 
-#include "TrovaAutoRuntimeFilePath.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QVariant>
 
+namespace {
+
+// The application property `name` as text; empty without an application.
 QString applicationTextProperty(const char *name)
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application ? application->property(name).toString() : QString();
 }
 
+// `name` under `base`, made with its parents; empty when it cannot be made.
+QString madeFolder(const QString &base, const QString &name)
+{
+    const QString path = QDir(base).filePath(name);
+    return QDir().mkpath(path) ? path : QString();
+}
+
+} // namespace
+
+QString runtimeDirectory()
+{
+    const QString directory = applicationTextProperty("trovaAutoRuntimeDirectory");
+    return directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
+}
+
+QString workspaceDirectory()
+{
+    const QString directory = applicationTextProperty("trovaAutoWorkspaceDirectory");
+    return directory.isEmpty() ? runtimeDirectory() : directory;
+}
+
 QString workspaceFilePath(const QString &relativePath)
 {
-    QString base = applicationTextProperty("trovaAutoWorkspaceDirectory");
-    if (base.isEmpty())
-        base = runtimeDirectory();
-    const QString path = QDir(base).filePath(relativePath);
-    return QDir().mkpath(path) ? path : QString();
+    return madeFolder(workspaceDirectory(), relativePath);
+}
+
+QString runtimeFilePath(const QString &name)
+{
+    const QString directory = runtimeDirectory();
+    return directory.isEmpty() ? QString() : madeFolder(directory, name);
 }
 
 QString joinPath(const QString &directory, const QString &fileName)
