@@ -1,230 +1,285 @@
 #include "TrovaAutoProjectOpenService.h"
 
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoLogger.h"
 #include "TrovaAutoShellWindow.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMetaMethod>
 #include <QShortcut>
-#include <QWidget>
 
 using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-using ConfigFactory = QWidget *(*)(const char *compactJson);
-using PlainFactory = QWidget *(*)(void *reserved);
-
-// The folders the hidden host's start-up makes in the program folder; those
-// it left empty go again.
-void removeEmptyHostDirectories()
+QString flag(bool value)
 {
-    static const char *const names[] = {"Backup",
-                                         "logs",
-                                         "Crash",
-                                         "Temp",
-                                         "SimuResult",
-                                         "SimuResult(Emission)",
-                                         "SimuResult(Junction)",
-                                         "AutoDriving",
-                                         "Data",
-                                         "trovaplugins",
-                                         "Models3d",
-                                         "osm"};
-    QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const char *name : names)
-        programFolder.rmdir(QString::fromLatin1(name));
+    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QByteArray hiddenHostConfig()
+void logOpenStage(const QString &stage, const QString &detail)
 {
-    const QJsonObject config{{QLatin1String(HostConfig::ShowOnlineMap), false},
-                             {QLatin1String(HostConfig::CompatHost), true},
-                             {QLatin1String(HostConfig::SkipStartupNetOnShow), true},
-                             {QLatin1String(HostConfig::OpenDump), false},
-                             {QLatin1String(HostConfig::ProductVersion), QCoreApplication::applicationVersion()}};
-    return QJsonDocument(config).toJson(QJsonDocument::Compact);
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Info, QStringLiteral("project.open"),
+                         QStringLiteral("stage=%1 detail=%2").arg(stage, detail));
 }
 
 } // namespace
 
 TrovaAutoProjectOpenService::TrovaAutoProjectOpenService(QObject *parent, QObject *host)
     : QObject(parent)
-    , mHost(host)
+    , mLink(host, this)
+    , mSession(mLink)
+    , mCanvas(mLink, mSession)
+    , mCommands(mLink, mSession, mCanvas)
+    , mPlatform(mLink, mSession, mCanvas, mCommands)
 {
-    mRefreshTimer.setInterval(mRefreshIntervalMs);
-    mRefreshTimer.setTimerType(Qt::CoarseTimer);
-    connect(&mRefreshTimer, &QTimer::timeout, this, &TrovaAutoProjectOpenService::refreshRuntimeSnapshot);
-    mScreenSettleTimer.setInterval(1500);
-    mScreenSettleTimer.setSingleShot(true);
-    connect(&mScreenSettleTimer, &QTimer::timeout, this, &TrovaAutoProjectOpenService::runScreenChangeRemount);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            &TrovaAutoProjectOpenService::handleApplicationStateChanged);
-    if (mHost)
-        attachHost();
+    connect(&mSession, &TrovaAutoProjectSession::snapshotPublished, this,
+            &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed);
+    connect(&mLink, &TrovaAutoHostLink::networkOpenStarted, this,
+            &TrovaAutoProjectOpenService::workspaceNetworkOpenStarted);
+    connect(&mLink, &TrovaAutoHostLink::platformToggleRequested, this,
+            &TrovaAutoProjectOpenService::platformToggleRequested);
+    connect(&mCommands, &TrovaAutoHostCommands::projectIdentityChanged, this,
+            &TrovaAutoProjectOpenService::projectIdentityChanged);
+    connect(&mPlatform, &TrovaAutoPlatformSwitch::projectIdentityChanged, this,
+            &TrovaAutoProjectOpenService::projectIdentityChanged);
+    connect(&mPlatform, &TrovaAutoPlatformSwitch::returnToAutoRequested, this,
+            &TrovaAutoProjectOpenService::returnToAutoRequested);
+    mLink.attach();
+}
+
+TrovaAutoProjectOpenService::~TrovaAutoProjectOpenService()
+{
+    shutdownProjectService();
+    // A shutdown that failed still leaves no window behind.
+    mLink.deleteHost();
 }
 
 bool TrovaAutoProjectOpenService::ensureHost(QString *errorText)
 {
-    if (mHost)
-        return true;
-    const auto fail = [errorText](const QString &text) {
-        if (errorText)
-            *errorText = text;
-        qWarning("%s", qUtf8Printable(text));
-        return false;
-    };
-    if (!mHostLibrary.isLoaded()) {
-        mHostLibrary.setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                 + QLatin1String(Library::MainWindowFile));
-        if (!mHostLibrary.load())
-            return fail(QStringLiteral("加载 TROVA_WIN.dll 失败：%1").arg(mHostLibrary.errorString()));
-    }
-
-    QWidget *window = nullptr;
-    if (const auto configFactory =
-            reinterpret_cast<ConfigFactory>(mHostLibrary.resolve(Library::ClassFactoryWithConfig))) {
-        const QByteArray config = hiddenHostConfig();
-        window = configFactory(config.constData());
-    } else if (const auto plainFactory = reinterpret_cast<PlainFactory>(mHostLibrary.resolve(Library::ClassFactory))) {
-        window = plainFactory(nullptr);
-    } else {
-        return fail(QStringLiteral("TROVA_WIN.dll 缺少 classFactory 入口，无法打开真实项目。"));
-    }
-    if (!window)
-        return fail(QStringLiteral("创建隐藏 TROVA 打开宿主失败。"));
-
-    window->setProperty(HostProperty::HiddenHost, true);
-    // Created, but never on screen.
-    const bool wasDontShow = window->testAttribute(Qt::WA_DontShowOnScreen);
-    window->setAttribute(Qt::WA_DontShowOnScreen, true);
-    window->show();
-    window->hide();
-    window->setAttribute(Qt::WA_DontShowOnScreen, wasDontShow);
-
-    removeEmptyHostDirectories();
-
-    if (!window->property(HostProperty::HiddenHostInitialized).toBool()) {
-        const QString text = QStringLiteral("隐藏 TROVA 宿主未完成自动驾驶模型初始化，请查看运行日志。");
-        if (errorText)
-            *errorText = text;
-        qCritical("%s", qUtf8Printable(text));
-        delete window;
-        return false;
-    }
-    mHost = window;
-    attachHost();
-    return true;
+    return mLink.ensureHost(errorText);
 }
 
 void TrovaAutoProjectOpenService::attachHost()
 {
-    if (!mHost)
-        return;
-    if (!mHostEventFilterInstalled) {
-        mHost->installEventFilter(this);
-        mHostEventFilterInstalled = true;
-    }
-    const QMetaObject *hostType = mHost->metaObject();
-    const int openSignal = hostType->indexOfSignal(HostSignal::OpenNetFileSelected);
-    if (openSignal >= 0)
-        connect(mHost, hostType->method(openSignal), this,
-                QMetaMethod::fromSignal(&TrovaAutoProjectOpenService::workspaceNetworkOpenStarted),
-                Qt::UniqueConnection);
-    QWidget *window = hostWindow();
-    if (mHostShortcut || !window)
-        return;
-    mHostShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), window);
-    mHostShortcut->setContext(Qt::ApplicationShortcut);
-    connect(mHostShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
+    mLink.attach();
 }
 
 void TrovaAutoProjectOpenService::setAutoShellWindow(TrovaAutoShellWindow *shell)
 {
-    mAutoShellWindow = shell;
-    if (!shell)
+    mCanvas.setShellWindow(shell);
+    mPlatform.setShellWindow(shell);
+    if (!shell || mShellShortcut)
         return;
-    connect(shell, &TrovaAutoShellWindow::visibilityChanged, this,
-            &TrovaAutoProjectOpenService::handleShellVisibilityChanged, Qt::UniqueConnection);
-    connect(shell, &TrovaAutoShellWindow::screenTransitionFinished, this,
-            &TrovaAutoProjectOpenService::handleScreenTransitionFinished, Qt::UniqueConnection);
-    if (TrovaAutoNativeCanvasHost *canvas = shell->nativeCanvasHost())
-        connect(canvas, &TrovaAutoNativeCanvasHost::fitNetworkPaintTimedOut, this,
-                [this] { remountNativeCanvas(QStringLiteral("fit-network-paint-timeout")); });
-    if (!mShellShortcut) {
-        mShellShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), shell);
-        mShellShortcut->setContext(Qt::ApplicationShortcut);
-        connect(mShellShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
-    }
+    mShellShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), shell);
+    mShellShortcut->setContext(Qt::ApplicationShortcut);
+    connect(mShellShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
 }
 
 TrovaAutoWorkspaceSnapshot TrovaAutoProjectOpenService::currentSnapshot() const
 {
-    return mWorkspaceSnapshot;
+    return mSession.currentSnapshot();
 }
 
 void TrovaAutoProjectOpenService::resetCurrentSnapshot()
 {
-    mWorkspaceSnapshot = TrovaAutoWorkspaceSnapshot();
+    mSession.resetSnapshot();
+}
+
+qint64 TrovaAutoProjectOpenService::lastOpenElapsedMs() const
+{
+    return mSession.lastOpenElapsedMs();
+}
+
+bool TrovaAutoProjectOpenService::compatibilityWindowActive() const
+{
+    return mLink.stage() == TrovaAutoHostLink::Stage::CompatibilityWindow;
 }
 
 QObject *TrovaAutoProjectOpenService::releaseHost()
 {
-    QObject *host = mHost;
-    if (host && mHostEventFilterInstalled)
-        host->removeEventFilter(this);
-    mHostEventFilterInstalled = false;
-    delete mHostShortcut.data();
-    mHost = nullptr;
-    return host;
+    return mLink.release();
 }
 
-bool TrovaAutoProjectOpenService::isTemporaryNetwork(const QString &path)
+TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand(const QString &command,
+                                                                                 const QVariantMap &payload)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
+    return mCommands.run(command, payload);
 }
 
-QWidget *TrovaAutoProjectOpenService::hostWindow() const
+TrovaAutoWorkspaceSnapshot TrovaAutoProjectOpenService::takeWorkspaceSnapshot(const QString &projectPath,
+                                                                              const QString &reason)
 {
-    return qobject_cast<QWidget *>(mHost);
+    return mSession.take(projectPath, reason);
 }
 
-TrovaAutoNativeCanvasHost *TrovaAutoProjectOpenService::canvasHost() const
+void TrovaAutoProjectOpenService::refreshRuntimeSnapshot()
 {
-    return mAutoShellWindow ? mAutoShellWindow->nativeCanvasHost() : nullptr;
+    mSession.refreshRuntime();
 }
 
-bool TrovaAutoProjectOpenService::invokeHostSnapshot(const char *member, QVariantMap *answer) const
+void TrovaAutoProjectOpenService::startSnapshotRefresh()
 {
-    return mHost && QMetaObject::invokeMethod(mHost, member, Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, *answer));
+    mSession.startRefresh();
 }
 
-bool TrovaAutoProjectOpenService::invokeHostCommand(const QString &command, const QVariantMap &payload,
-                                                    QVariantMap *answer) const
+bool TrovaAutoProjectOpenService::attachNativeCanvas(QString *errorText)
 {
-    return mHost
-           && QMetaObject::invokeMethod(mHost, HostMember::WorkspaceCommand, Qt::DirectConnection,
-                                        Q_RETURN_ARG(QVariantMap, *answer), Q_ARG(QString, command),
-                                        Q_ARG(QVariantMap, payload));
+    return mCanvas.attach(errorText);
 }
 
-void TrovaAutoProjectOpenService::clearCanvasOverlays()
+bool TrovaAutoProjectOpenService::restoreNativeCanvas(QString *errorText)
 {
-    if (TrovaAutoNativeCanvasHost *canvas = canvasHost())
-        canvas->clearOverlays();
+    return mCanvas.restore(errorText);
 }
 
-void TrovaAutoProjectOpenService::stampSnapshot(TrovaAutoWorkspaceSnapshot &snapshot)
+bool TrovaAutoProjectOpenService::remountNativeCanvas(const QString &reason)
 {
-    snapshot.snapshotBatch = ++mRefreshCount;
-    if (snapshot.snapshotTimestampMs < 1)
-        snapshot.snapshotTimestampMs = QDateTime::currentMSecsSinceEpoch();
-    snapshot.snapshotRefreshIntervalMs = mRefreshIntervalMs;
+    return mCanvas.remount(reason);
+}
+
+bool TrovaAutoProjectOpenService::switchPlatform(bool toCompat, QString *errorText)
+{
+    return mPlatform.switchPlatform(toCompat, errorText);
+}
+
+TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QString &path)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    mSession.setLastOpenElapsedMs(0);
+    const QFileInfo file(path);
+    const QString absolutePath = file.absoluteFilePath();
+    logOpenStage(QStringLiteral("request"), absolutePath);
+
+    forgetProject();
+    mSession.restartCount();
+    mSession.stopRefresh();
+
+    const auto failure = [&absolutePath](const QString &errorText) {
+        return TrovaAutoProjectOpenResult{false, absolutePath, errorText};
+    };
+    if (!file.exists() || !file.isFile())
+        return {false, path, QStringLiteral("项目文件不存在：%1").arg(path)};
+    if (file.suffix().toLower() != QLatin1String("trova"))
+        return failure(QStringLiteral("当前阶段只接入 .trova 项目的真实打开链路。"));
+    QString error;
+    if (!mLink.ensureHost(&error) || !mCanvas.restore(&error))
+        return failure(error);
+
+    logOpenStage(QStringLiteral("core-invoke"), absolutePath);
+    if (!mLink.invoke(HostMember::OpenFileByPath, Q_ARG(QString, absolutePath)))
+        return failure(QStringLiteral("未能调用 TROVA 真实项目打开接口。"));
+    const bool loaded = mLink.host()->property(HostProperty::LastOpenSucceeded).toBool();
+    const QString loadedFile = mLink.host()->property(HostProperty::LastLoadedNetFile).toString();
+    logOpenStage(QStringLiteral("core-return"),
+                 QStringLiteral("invoked=1 loaded=%1 path=%2").arg(flag(loaded), loadedFile));
+    if (!loaded)
+        return failure(QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。"));
+    if (QFileInfo(loadedFile).absoluteFilePath() != absolutePath)
+        return failure(QStringLiteral("TROVA 真实打开结果与请求路径不一致，已保持在启动页。"));
+
+    qInfo("TROVA DUDA project opened through TROVA core: %s", qUtf8Printable(absolutePath));
+    mSession.store(mSession.take(absolutePath, QLatin1String(RefreshReason::Open)));
+    const TrovaAutoWorkspaceSnapshot snapshot = mSession.currentSnapshot();
+    logOpenStage(QStringLiteral("snapshot"),
+                 QStringLiteral("valid=%1 project=%2 source=%3 token=%4")
+                     .arg(flag(snapshot.valid), snapshot.projectPath, snapshot.sourceNetPath,
+                          QString::number(snapshot.projectSessionToken)));
+    // A failed open leaves the service as it began: no project, the default
+    // snapshot, no refresh.
+    const auto reject = [this, &failure](const QString &errorText) {
+        forgetProject();
+        return failure(errorText);
+    };
+    if (!snapshot.valid) {
+        qWarning("TROVA DUDA workspace snapshot unavailable: %s", qUtf8Printable(snapshot.errorText));
+        return reject(
+            QStringLiteral("TROVA 真实项目已打开，但无法确认当前宿主会话，已保持在启动页：%1").arg(snapshot.errorText));
+    }
+    const QString reported = snapshot.reportedNetPath();
+    if (reported.isEmpty() || QFileInfo(reported).absoluteFilePath() != absolutePath)
+        return reject(QStringLiteral("TROVA 打开结果与当前宿主会话不一致，已拒绝进入工作台。请求：%1；当前：%2")
+                          .arg(absolutePath, reported));
+
+    mSession.setProjectPath(absolutePath);
+    mSession.setKnownSessionToken(snapshot.projectSessionToken);
+    if (!mCanvas.attach(&error))
+        return reject(error);
+    mSession.startRefresh();
+    mSession.setLastOpenElapsedMs(elapsed.elapsed());
+    return {true, absolutePath, QString()};
+}
+
+void TrovaAutoProjectOpenService::forgetProject()
+{
+    mSession.resetSnapshot();
+    mSession.setProjectPath(QString());
+    mSession.setKnownSessionToken(0);
+}
+
+bool TrovaAutoProjectOpenService::shutdownProjectService()
+{
+    if (mLink.stage() == TrovaAutoHostLink::Stage::ShutDown)
+        return true;
+    qInfo("TROVA DUDA shutdown: project service begin");
+    mSession.stopRefresh();
+    if (mLink.host() && !mSession.projectPath().isEmpty() && !stopSimulationForShutdown())
+        return false;
+
+    mPlatform.closeReturnBar();
+    mLink.stopWatching();
+    QString error;
+    if (!mCanvas.restore(&error)) {
+        qCritical("TROVA DUDA failed to restore GraphicsView during shutdown: %s", qUtf8Printable(error));
+        return false;
+    }
+    mSession.resetSnapshot();
+    qInfo("TROVA DUDA shutdown: GraphicsView restored, deleting TROVA window");
+    mLink.deleteHost();
+    mLink.keepLibraryLoaded();
+    mLink.setStage(TrovaAutoHostLink::Stage::ShutDown);
+    qInfo("TROVA DUDA shutdown: project service complete");
+    return true;
+}
+
+// False, with nothing changed, when the host cannot tell whether a
+// simulation runs or does not stop it.
+bool TrovaAutoProjectOpenService::stopSimulationForShutdown()
+{
+    bool active = false;
+    if (!mLink.querySimulationActive(&active)) {
+        qCritical("TROVA DUDA cannot verify simulation state during shutdown.");
+        return false;
+    }
+    if (!active)
+        return true;
+    QVariantMap answer;
+    const bool stopInvoked = mLink.invokeCommand(QLatin1String(Command::SimStop), {}, &answer);
+    bool stillActive = false;
+    const bool checked = mLink.querySimulationActive(&stillActive);
+    if (stopInvoked && checked && !stillActive)
+        return true;
+    qCritical("TROVA DUDA failed to stop simulation before shutdown: %s",
+              qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
+    return false;
+}
+
+bool TrovaAutoProjectOpenService::evaluationPendingForClose()
+{
+    if (!mLink.host())
+        return false;
+    bool pending = false;
+    if (!mLink.invoke(HostMember::EvaluationPendingForClose, Q_RETURN_ARG(bool, pending))) {
+        qWarning("TROVA DUDA cannot query the pending evaluation close gate.");
+        return false;
+    }
+    return pending;
+}
+
+bool TrovaAutoProjectOpenService::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mLink.host() && mLink.stage() == TrovaAutoHostLink::Stage::CompatibilityWindow)
+        mPlatform.handleHostEvent(event);
+    return QObject::eventFilter(watched, event);
 }
