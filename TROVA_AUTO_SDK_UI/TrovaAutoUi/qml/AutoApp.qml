@@ -15,8 +15,8 @@ Item {
     objectName: "autoApp"
 
     readonly property int resizeBorderWidth: 6
-    readonly property bool windowResizeEnabled: autoShellWindow !== null && autoShellWindow.visibility === 2
-    readonly property bool workspaceReady: trovaAutoUiBridge.startupController.startupState === "WorkspaceReady"
+    readonly property bool windowResizeEnabled: autoShellWindow !== null && autoShellWindow.visibility === AutoStateWords.windowWindowed
+    readonly property bool workspaceReady: trovaAutoUiBridge.startupController.startupState === AutoStateWords.workspaceReady
     readonly property QtObject updateController: trovaAutoUiBridge.updateController
     property bool initialGuideBlankProject: false
 
@@ -45,10 +45,6 @@ Item {
         target: trovaAutoUiBridge.startupController
         function onNewProjectCreated() { app.initialGuideBlankProject = true }
         function onProjectOpened(projectPath) { app.initialGuideBlankProject = false }
-    }
-
-    AutoTheme {
-        id: theme
     }
 
     AutoWorkspacePage {
@@ -93,18 +89,18 @@ Item {
 
             Text {
                 text: "版本 " + (app.updateController ? app.updateController.releaseNotesVersion : "")
-                font.family: theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 13
                 font.bold: true
-                color: theme.cyan
+                color: AutoTheme.cyan
             }
 
             Text {
                 text: "本次更新内容"
-                font.family: theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 24
                 font.bold: true
-                color: theme.primaryText
+                color: AutoTheme.primaryText
             }
 
             ScrollView {
@@ -130,16 +126,16 @@ Item {
                                 width: 7
                                 height: 7
                                 radius: 4
-                                color: theme.actionBlue
+                                color: AutoTheme.actionBlue
                             }
 
                             Text {
                                 width: parent.width - 17
                                 text: modelData
-                                font.family: theme.fontFamily
+                                font.family: AutoTheme.fontFamily
                                 font.pixelSize: 14
                                 lineHeight: 1.35
-                                color: theme.secondaryText
+                                color: AutoTheme.secondaryText
                                 wrapMode: Text.Wrap
                             }
                         }

@@ -9,7 +9,7 @@ Item {
     width: 800
     height: 600
 
-    AutoTheme { id: theme }
+    readonly property QtObject theme: AutoTheme
 
     Component {
         id: cardWithField

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../components"
 import "../theme"
 
 // The canvas place of the workspace page. The road network is not drawn by
@@ -10,7 +11,6 @@ Item {
     property var canvasController
     property var workspaceController
     property var hostWindow
-    readonly property AutoTheme theme: AutoTheme {}
 
     function syncNativeRect() {
         const origin = nativeRect.mapToItem(null, 0, 0)
@@ -20,9 +20,9 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: view.theme.panelRadius
-        color: view.theme.canvasBackground
-        border.color: view.theme.panelBorderMuted
+        radius: AutoTheme.panelRadius
+        color: AutoTheme.canvasBackground
+        border.color: AutoTheme.panelBorderMuted
     }
 
     Rectangle {
@@ -30,7 +30,7 @@ Item {
 
         anchors.fill: parent
         anchors.margins: 1
-        color: view.theme.canvasBackground
+        color: AutoTheme.canvasBackground
 
         onXChanged: Qt.callLater(view.syncNativeRect)
         onYChanged: Qt.callLater(view.syncNativeRect)
@@ -40,10 +40,10 @@ Item {
 
         Text {
             anchors.centerIn: parent
-            visible: !view.canvasController || view.canvasController.canvasState === "CanvasDetached"
+            visible: !view.canvasController || view.canvasController.canvasState === AutoStateWords.canvasDetached
             text: "正在迁移 Corvex 原生画布…"
             font.pixelSize: 12
-            color: view.theme.secondaryText
+            color: AutoTheme.secondaryText
         }
     }
 

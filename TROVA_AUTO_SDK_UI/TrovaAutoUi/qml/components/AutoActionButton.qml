@@ -7,12 +7,13 @@ Button {
 
     property bool primary: false
     property bool danger: false
-    property color primaryColor: theme.activeBlue
-    property color primaryHoverColor: theme.hoverBlue
-    readonly property AutoTheme theme: AutoTheme {}
+    property color primaryColor: AutoTheme.activeBlue
+    property color primaryHoverColor: AutoTheme.hoverBlue
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     implicitHeight: 30
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
     font.pixelSize: 12
 
     HoverHandler {
@@ -24,23 +25,23 @@ Button {
         font.family: control.font.family
         font.pixelSize: control.font.pixelSize
         font.bold: control.primary
-        color: control.enabled ? control.theme.primaryText : control.theme.disabledText
+        color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
 
     background: Rectangle {
-        radius: control.theme.smallRadius
+        radius: AutoTheme.smallRadius
         color: {
             if (!control.enabled)
-                return control.theme.panelGlassMuted
+                return AutoTheme.panelGlassMuted
             if (control.pressed || control.hovered)
-                return control.danger ? control.theme.dangerRed : control.primaryHoverColor
-            return control.primary ? control.primaryColor : control.theme.panelGlassMuted
+                return control.danger ? AutoTheme.dangerRed : control.primaryHoverColor
+            return control.primary ? control.primaryColor : AutoTheme.panelGlassMuted
         }
         border.width: 1
-        border.color: control.danger ? control.theme.dangerRed
-                                     : control.primary ? control.theme.actionBlue : control.theme.panelBorderSoft
+        border.color: control.danger ? AutoTheme.dangerRed
+                                     : control.primary ? AutoTheme.actionBlue : AutoTheme.panelBorderSoft
     }
 }

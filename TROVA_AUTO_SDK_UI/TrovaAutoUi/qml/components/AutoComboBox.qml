@@ -7,27 +7,28 @@ ComboBox {
     id: control
 
     property int textAlignment: Text.AlignLeft
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
     readonly property Item accentSource: FieldAccent.accentSource(control)
-    readonly property color hoverBorderColor: accentSource ? accentSource.fieldAccentColor : theme.panelBorderSoft
-    readonly property color focusBorderColor: accentSource ? accentSource.fieldAccentColor : theme.actionBlue
+    readonly property color hoverBorderColor: accentSource ? accentSource.fieldAccentColor : AutoTheme.panelBorderSoft
+    readonly property color focusBorderColor: accentSource ? accentSource.fieldAccentColor : AutoTheme.actionBlue
     readonly property bool emphasised: activeFocus || popup.visible
-    readonly property color currentBorderColor: !enabled ? theme.panelBorderMuted
+    readonly property color currentBorderColor: !enabled ? AutoTheme.panelBorderMuted
                                                          : emphasised ? focusBorderColor
                                                                       : hovered ? hoverBorderColor
-                                                                                : theme.panelBorderSoft
+                                                                                : AutoTheme.panelBorderSoft
 
     implicitHeight: 30
     leftPadding: 10
     rightPadding: 30
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
     font.pixelSize: 12
     hoverEnabled: true
 
     contentItem: Text {
         text: control.displayText
         font: control.font
-        color: control.enabled ? control.theme.primaryText : control.theme.disabledText
+        color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
         horizontalAlignment: control.textAlignment
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -50,14 +51,14 @@ ComboBox {
                                                                     : model[control.textRole])
                                    : modelData
             font: control.font
-            color: control.theme.primaryText
+            color: AutoTheme.primaryText
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: control.textAlignment
             elide: Text.ElideRight
         }
 
         background: Rectangle {
-            color: row.highlighted ? control.theme.hoverBlue : control.theme.panelDeep
+            color: row.highlighted ? AutoTheme.hoverBlue : AutoTheme.panelDeep
         }
     }
 
@@ -67,15 +68,15 @@ ComboBox {
         width: 22
         height: 22
         radius: 5
-        color: control.popup.visible ? control.theme.activeBlue
-                                     : control.hovered ? control.theme.panelGlassSoft : "transparent"
+        color: control.popup.visible ? AutoTheme.activeBlue
+                                     : control.hovered ? AutoTheme.panelGlassSoft : "transparent"
 
         Text {
             anchors.centerIn: parent
             text: "▾"
             font.pixelSize: 15
             font.bold: true
-            color: control.enabled ? control.currentBorderColor : control.theme.disabledText
+            color: control.enabled ? control.currentBorderColor : AutoTheme.disabledText
             rotation: control.popup.visible ? 180 : 0
 
             Behavior on rotation {
@@ -85,8 +86,8 @@ ComboBox {
     }
 
     background: Rectangle {
-        radius: control.theme.smallRadius
-        color: control.enabled ? control.theme.panelGlassMuted : control.theme.panelDeep
+        radius: AutoTheme.smallRadius
+        color: control.enabled ? AutoTheme.panelGlassMuted : AutoTheme.panelDeep
         border.width: control.emphasised ? 2 : 1
         border.color: control.currentBorderColor
     }
@@ -107,9 +108,9 @@ ComboBox {
         }
 
         background: Rectangle {
-            color: control.theme.panelDeep
+            color: AutoTheme.panelDeep
             border.width: 1
-            border.color: control.theme.actionBlue
+            border.color: AutoTheme.actionBlue
         }
     }
 }

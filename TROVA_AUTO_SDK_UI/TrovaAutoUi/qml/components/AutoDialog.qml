@@ -11,22 +11,23 @@ Dialog {
     property real minimumDialogWidth: 0
     property real minimumDialogHeight: 0
     property bool resizable: true
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
     readonly property real titleBarHeight: title !== "" ? 54 : 0
 
     parent: Overlay.overlay
     padding: 16
     closePolicy: Popup.CloseOnEscape
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
 
-    palette.window: theme.panel
-    palette.base: theme.panelDeep
-    palette.button: theme.panelRaised
-    palette.highlight: theme.actionBlue
+    palette.window: AutoTheme.panel
+    palette.base: AutoTheme.panelDeep
+    palette.button: AutoTheme.panelRaised
+    palette.highlight: AutoTheme.actionBlue
     palette.highlightedText: "#ffffff"
-    palette.text: theme.primaryText
-    palette.windowText: theme.primaryText
-    palette.buttonText: theme.primaryText
+    palette.text: AutoTheme.primaryText
+    palette.windowText: AutoTheme.primaryText
+    palette.buttonText: AutoTheme.primaryText
 
     // Modal dialogs block input without darkening the canvas behind them.
     Overlay.modal: Item {}
@@ -55,10 +56,10 @@ Dialog {
     }
 
     background: Rectangle {
-        radius: dialog.theme.panelRadius
-        color: dialog.theme.panel
+        radius: AutoTheme.panelRadius
+        color: AutoTheme.panel
         border.width: 1
-        border.color: dialog.theme.panelBorder
+        border.color: AutoTheme.panelBorder
     }
 
     header: Item {
@@ -87,10 +88,10 @@ Dialog {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.title
-            font.family: dialog.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: 16
             font.bold: true
-            color: dialog.theme.primaryText
+            color: AutoTheme.primaryText
             elide: Text.ElideRight
         }
 
@@ -102,14 +103,14 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             width: 36
             height: 36
-            radius: dialog.theme.smallRadius
-            color: closeArea.containsMouse ? dialog.theme.hoverBlue : "transparent"
+            radius: AutoTheme.smallRadius
+            color: closeArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
 
             Text {
                 anchors.centerIn: parent
                 text: "×"
                 font.pixelSize: 22
-                color: dialog.theme.secondaryText
+                color: AutoTheme.secondaryText
             }
 
             MouseArea {
@@ -126,7 +127,7 @@ Dialog {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: dialog.theme.divider
+            color: AutoTheme.divider
         }
     }
 
@@ -139,7 +140,7 @@ Dialog {
         visible: dialog.visible && dialog.resizable
         text: "◢"
         font.pixelSize: 11
-        color: dialog.theme.mutedText
+        color: AutoTheme.mutedText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
 

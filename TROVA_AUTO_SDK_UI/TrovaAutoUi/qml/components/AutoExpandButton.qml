@@ -5,21 +5,22 @@ import "../theme"
 Rectangle {
     id: root
 
-    property color accentColor: theme.actionBlue
+    property color accentColor: AutoTheme.actionBlue
     property bool expanded: true
     property bool framed: true
     property bool interactive: true
     property bool hovered: false
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     signal clicked()
 
     implicitWidth: 32
     implicitHeight: 32
     radius: 7
-    color: framed ? theme.withAlpha(accentColor, hovered ? 0.18 : expanded ? 0.12 : 0.06) : "transparent"
+    color: framed ? AutoTheme.withAlpha(accentColor, hovered ? 0.18 : expanded ? 0.12 : 0.06) : "transparent"
     border.width: framed ? 1 : 0
-    border.color: theme.withAlpha(accentColor, expanded ? 0.62 : 0.32)
+    border.color: AutoTheme.withAlpha(accentColor, expanded ? 0.62 : 0.32)
 
     Canvas {
         id: chevron

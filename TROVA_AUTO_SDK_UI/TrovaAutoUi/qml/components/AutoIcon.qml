@@ -8,8 +8,9 @@ Item {
     id: root
 
     property url source
-    property color color: theme.secondaryText
-    readonly property AutoTheme theme: AutoTheme {}
+    property color color: AutoTheme.secondaryText
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     implicitWidth: 24
     implicitHeight: 24

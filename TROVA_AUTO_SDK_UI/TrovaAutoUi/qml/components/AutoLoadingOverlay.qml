@@ -11,7 +11,8 @@ Item {
     property string message: "正在打开路网"
     property real uiScale: 1.0
     property bool animateTransitions: true
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
     readonly property real scaleFactor: Math.max(0.72, uiScale)
 
     function px(value) {
@@ -36,7 +37,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: root.theme.lightMode ? "#66172b3f" : "#94020812"
+        color: AutoTheme.lightMode ? "#66172b3f" : "#94020812"
     }
 
     Repeater {
@@ -53,8 +54,8 @@ Item {
             height: card.height + 2 * modelData.spread
             radius: card.radius + modelData.spread
             scale: card.scale
-            color: root.theme.lightMode ? "#031526" : "#000000"
-            opacity: root.theme.lightMode ? modelData.light : modelData.dark
+            color: AutoTheme.lightMode ? "#031526" : "#000000"
+            opacity: AutoTheme.lightMode ? modelData.light : modelData.dark
         }
     }
 
@@ -66,9 +67,9 @@ Item {
         height: root.px(76)
         radius: root.px(14)
         scale: root.active ? 1 : 0.96
-        color: root.theme.lightMode ? "#fbffffff" : "#fa0b2033"
+        color: AutoTheme.lightMode ? "#fbffffff" : "#fa0b2033"
         border.width: 1
-        border.color: root.theme.withAlpha(root.theme.actionBlue, root.theme.lightMode ? 0.28 : 0.42)
+        border.color: AutoTheme.withAlpha(AutoTheme.actionBlue, AutoTheme.lightMode ? 0.28 : 0.42)
 
         Behavior on scale {
             enabled: root.animateTransitions
@@ -80,7 +81,7 @@ Item {
             anchors.verticalCenter: parent.top
             width: root.px(64)
             height: root.px(2)
-            color: root.theme.actionBlue
+            color: AutoTheme.actionBlue
         }
 
         Row {
@@ -91,9 +92,9 @@ Item {
                 width: root.px(40)
                 height: width
                 radius: width / 2
-                color: root.theme.semanticBlueSoft
+                color: AutoTheme.semanticBlueSoft
                 border.width: 1
-                border.color: root.theme.withAlpha(root.theme.actionBlue, root.theme.lightMode ? 0.20 : 0.32)
+                border.color: AutoTheme.withAlpha(AutoTheme.actionBlue, AutoTheme.lightMode ? 0.20 : 0.32)
 
                 Canvas {
                     id: spinner
@@ -109,11 +110,11 @@ Item {
                         context.reset()
                         context.lineWidth = lineWidth
                         context.lineCap = "round"
-                        context.strokeStyle = root.theme.withAlpha(root.theme.actionBlue, 0.20)
+                        context.strokeStyle = AutoTheme.withAlpha(AutoTheme.actionBlue, 0.20)
                         context.beginPath()
                         context.arc(width / 2, height / 2, radius, 0, 2 * Math.PI)
                         context.stroke()
-                        context.strokeStyle = root.theme.actionBlue
+                        context.strokeStyle = AutoTheme.actionBlue
                         context.beginPath()
                         context.arc(width / 2, height / 2, radius, -Math.PI / 2, Math.PI / 3)
                         context.stroke()
@@ -128,7 +129,7 @@ Item {
                     }
 
                     Connections {
-                        target: root.theme
+                        target: AutoTheme
                         function onLightModeChanged() { spinner.requestPaint() }
                     }
                 }
@@ -137,11 +138,11 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.message
-                font.family: root.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: root.px(15)
                 font.weight: Font.DemiBold
                 font.letterSpacing: root.px(0.2)
-                color: root.theme.primaryText
+                color: AutoTheme.primaryText
             }
         }
     }

@@ -12,7 +12,7 @@ Rectangle {
     property string titleTagText
     property string titleTagToolTipText
     property string metaText
-    property color accentColor: theme.actionBlue
+    property color accentColor: AutoTheme.actionBlue
     readonly property color fieldAccentColor: accentColor
     property bool collapsible: true
     property bool expanded: true
@@ -35,7 +35,8 @@ Rectangle {
     property bool deleteConfirmation: false
     property bool selected: false
     default property alias bodyData: body.data
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     signal titleCommitted(string title)
     signal visibilityToggled()
@@ -59,11 +60,11 @@ Rectangle {
 
     width: parent ? parent.width : implicitWidth
     height: header.height + (bodyShown && body.children.length > 0 ? body.height + 18 : 0)
-    radius: theme.panelRadius
+    radius: AutoTheme.panelRadius
     clip: true
-    color: bodyShown ? theme.panelDeep : theme.panelGlassMuted
+    color: bodyShown ? AutoTheme.panelDeep : AutoTheme.panelGlassMuted
     border.width: selected ? 2 : 1
-    border.color: selected || bodyShown ? accentColor : theme.panelBorderMuted
+    border.color: selected || bodyShown ? accentColor : AutoTheme.panelBorderMuted
 
     Row {
         id: header
@@ -86,9 +87,9 @@ Rectangle {
             width: 32
             height: 32
             radius: 8
-            color: card.theme.withAlpha(card.accentColor, 0.14)
+            color: AutoTheme.withAlpha(card.accentColor, 0.14)
             border.width: 1
-            border.color: card.theme.withAlpha(card.accentColor, 0.42)
+            border.color: AutoTheme.withAlpha(card.accentColor, 0.42)
 
             AutoIcon {
                 anchors.centerIn: parent
@@ -107,15 +108,15 @@ Rectangle {
             width: tagLabel.implicitWidth + 12
             height: 20
             radius: 6
-            color: card.theme.withAlpha(card.accentColor, 0.12)
+            color: AutoTheme.withAlpha(card.accentColor, 0.12)
             border.width: 1
-            border.color: card.theme.withAlpha(card.accentColor, 0.48)
+            border.color: AutoTheme.withAlpha(card.accentColor, 0.48)
 
             Text {
                 id: tagLabel
                 anchors.centerIn: parent
                 text: card.titleTagText
-                font.family: card.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 10
                 font.bold: true
                 color: card.accentColor
@@ -147,10 +148,10 @@ Rectangle {
                 width: parent.width
                 visible: card.titleEditable
                 text: card.titleText
-                font.family: card.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 13
                 font.bold: true
-                color: card.theme.primaryText
+                color: AutoTheme.primaryText
                 selectByMouse: true
                 padding: 2
                 background: Item {}
@@ -167,10 +168,10 @@ Rectangle {
                 width: parent.width
                 visible: !card.titleEditable
                 text: card.titleText
-                font.family: card.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 13
                 font.bold: true
-                color: card.theme.primaryText
+                color: AutoTheme.primaryText
                 elide: Text.ElideRight
             }
 
@@ -178,9 +179,9 @@ Rectangle {
                 width: parent.width
                 visible: card.metaText !== ""
                 text: card.metaText
-                font.family: card.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: 10
-                color: card.theme.mutedText
+                color: AutoTheme.mutedText
                 elide: Text.ElideRight
             }
         }
@@ -207,10 +208,10 @@ Rectangle {
             visible: card.showVisibilityAction
             width: card.visibilityIconOnly ? 32 : 68
             height: 32
-            radius: card.theme.smallRadius
-            opacity: card.visibilityActionEnabled ? 1 : card.theme.disabledOpacity
-            color: card.objectVisible ? card.theme.semanticGreenSoft : card.theme.panelGlassMuted
-            readonly property color tint: card.objectVisible ? card.theme.successGreen : card.theme.secondaryText
+            radius: AutoTheme.smallRadius
+            opacity: card.visibilityActionEnabled ? 1 : AutoTheme.disabledOpacity
+            color: card.objectVisible ? AutoTheme.semanticGreenSoft : AutoTheme.panelGlassMuted
+            readonly property color tint: card.objectVisible ? AutoTheme.successGreen : AutoTheme.secondaryText
 
             Row {
                 anchors.centerIn: parent
@@ -228,7 +229,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !card.visibilityIconOnly
                     text: card.objectVisible ? card.visibleStateText : card.hiddenStateText
-                    font.family: card.theme.fontFamily
+                    font.family: AutoTheme.fontFamily
                     font.pixelSize: 11
                     color: visibilityButton.tint
                 }
@@ -256,16 +257,16 @@ Rectangle {
             visible: card.showDeleteAction
             width: 32
             height: 32
-            radius: card.theme.smallRadius
-            opacity: card.deleteActionEnabled ? 1 : card.theme.disabledOpacity
-            color: card.deleteConfirmation || deleteArea.containsMouse ? card.theme.semanticRedSoft : "transparent"
+            radius: AutoTheme.smallRadius
+            opacity: card.deleteActionEnabled ? 1 : AutoTheme.disabledOpacity
+            color: card.deleteConfirmation || deleteArea.containsMouse ? AutoTheme.semanticRedSoft : "transparent"
 
             AutoIcon {
                 anchors.centerIn: parent
                 width: 16
                 height: 16
                 source: card.deleteIconSource
-                color: card.theme.dangerRed
+                color: AutoTheme.dangerRed
             }
 
             MouseArea {

@@ -7,12 +7,13 @@ CheckBox {
     id: control
 
     property bool framed: true
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     implicitHeight: 36
     padding: 10
     spacing: 8
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
     font.pixelSize: 12
     hoverEnabled: true
 
@@ -26,9 +27,9 @@ CheckBox {
         width: 30
         height: 16
         radius: height / 2
-        color: control.checked ? control.theme.actionBlue : control.theme.panelDeep
+        color: control.checked ? AutoTheme.actionBlue : AutoTheme.panelDeep
         border.width: control.checked ? 0 : 1
-        border.color: control.theme.panelBorderSoft
+        border.color: AutoTheme.panelBorderSoft
 
         Rectangle {
             x: control.checked ? parent.width - width - 2 : 2
@@ -46,16 +47,16 @@ CheckBox {
         font.family: control.font.family
         font.pixelSize: control.font.pixelSize
         font.bold: control.checked
-        color: control.enabled ? control.theme.primaryText : control.theme.disabledText
+        color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
 
     background: Rectangle {
-        radius: control.theme.smallRadius
-        color: control.hovered ? control.theme.hoverBlue
-                               : control.framed ? control.theme.panelGlassMuted : "transparent"
+        radius: AutoTheme.smallRadius
+        color: control.hovered ? AutoTheme.hoverBlue
+                               : control.framed ? AutoTheme.panelGlassMuted : "transparent"
         border.width: control.framed ? 1 : 0
-        border.color: control.checked ? control.theme.actionBlue : control.theme.panelBorderMuted
+        border.color: control.checked ? AutoTheme.actionBlue : AutoTheme.panelBorderMuted
     }
 }

@@ -6,19 +6,20 @@ import "AutoFieldAccent.js" as FieldAccent
 TextField {
     id: control
 
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
     readonly property Item accentSource: FieldAccent.accentSource(control)
-    readonly property color hoverBorderColor: accentSource ? accentSource.fieldAccentColor : theme.panelBorderSoft
-    readonly property color focusBorderColor: accentSource ? accentSource.fieldAccentColor : theme.actionBlue
+    readonly property color hoverBorderColor: accentSource ? accentSource.fieldAccentColor : AutoTheme.panelBorderSoft
+    readonly property color focusBorderColor: accentSource ? accentSource.fieldAccentColor : AutoTheme.actionBlue
 
     implicitHeight: 30
     leftPadding: 10
     rightPadding: readOnly ? 42 : 10
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
     font.pixelSize: 12
-    color: enabled ? theme.primaryText : theme.disabledText
-    placeholderTextColor: theme.mutedText
-    selectionColor: theme.actionBlue
+    color: enabled ? AutoTheme.primaryText : AutoTheme.disabledText
+    placeholderTextColor: AutoTheme.mutedText
+    selectionColor: AutoTheme.actionBlue
     selectedTextColor: "#ffffff"
     selectByMouse: true
     hoverEnabled: true
@@ -26,13 +27,13 @@ TextField {
     background: Rectangle {
         readonly property bool passive: control.readOnly || !control.enabled
 
-        radius: control.theme.smallRadius
-        color: passive ? control.theme.panelDeep : control.theme.panelGlassMuted
+        radius: AutoTheme.smallRadius
+        color: passive ? AutoTheme.panelDeep : AutoTheme.panelGlassMuted
         border.width: control.activeFocus ? 2 : 1
-        border.color: passive ? control.theme.panelBorderMuted
+        border.color: passive ? AutoTheme.panelBorderMuted
                               : control.activeFocus ? control.focusBorderColor
                                                     : control.hovered ? control.hoverBorderColor
-                                                                      : control.theme.panelBorderSoft
+                                                                      : AutoTheme.panelBorderSoft
 
         Text {
             anchors.right: parent.right
@@ -40,9 +41,9 @@ TextField {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.readOnly
             text: "只读"
-            font.family: control.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: 9
-            color: control.theme.mutedText
+            color: AutoTheme.mutedText
         }
     }
 }

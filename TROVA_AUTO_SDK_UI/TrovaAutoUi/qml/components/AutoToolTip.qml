@@ -11,13 +11,14 @@ ToolTip {
     property real preferredWidth: 240
     property real minimumWidth: 80
     property bool placeBelow: false
-    readonly property AutoTheme theme: AutoTheme {}
+    // The workbench's one theme, also for content laid into the control.
+    readonly property QtObject theme: AutoTheme
 
     delay: 300
     timeout: -1
     padding: 9
     z: 10000
-    font.family: theme.fontFamily
+    font.family: AutoTheme.fontFamily
     font.pixelSize: 11
 
     width: {
@@ -63,13 +64,13 @@ ToolTip {
         text: control.text
         font: control.font
         wrapMode: Text.Wrap
-        color: control.theme.primaryText
+        color: AutoTheme.primaryText
     }
 
     background: Rectangle {
-        radius: control.theme.smallRadius
-        color: control.theme.panelDeep
+        radius: AutoTheme.smallRadius
+        color: AutoTheme.panelDeep
         border.width: 1
-        border.color: control.theme.actionBlue
+        border.color: AutoTheme.actionBlue
     }
 }

@@ -6,8 +6,7 @@ Row {
     id: controls
 
     property QtObject hostWindow
-    property AutoTheme theme
-    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === 4
+    readonly property bool maximized: hostWindow !== null && hostWindow.visibility === AutoStateWords.windowMaximized
 
     Repeater {
         model: [
@@ -19,15 +18,15 @@ Row {
         Rectangle {
             width: 38
             height: 32
-            color: buttonArea.containsMouse ? (modelData.action === "close" ? controls.theme.dangerRed
-                                                                            : controls.theme.hoverBlue)
+            color: buttonArea.containsMouse ? (modelData.action === "close" ? AutoTheme.dangerRed
+                                                                            : AutoTheme.hoverBlue)
                                             : "transparent"
 
             Text {
                 anchors.centerIn: parent
                 text: modelData.glyph
                 font.pixelSize: 16
-                color: controls.theme.primaryText
+                color: AutoTheme.primaryText
             }
 
             MouseArea {

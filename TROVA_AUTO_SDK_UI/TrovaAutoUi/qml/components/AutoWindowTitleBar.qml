@@ -9,11 +9,10 @@ Rectangle {
 
     property string productName
     property QtObject hostWindow
-    property AutoTheme theme
     default property alias titleContent: titleRow.data
 
-    height: theme.titleBarHeight
-    color: theme.titleBar
+    height: AutoTheme.titleBarHeight
+    color: AutoTheme.titleBar
 
     MouseArea {
         anchors.left: parent.left
@@ -50,10 +49,10 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: bar.productName
-            font.family: bar.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: 15
             font.bold: true
-            color: bar.theme.primaryText
+            color: AutoTheme.primaryText
         }
     }
 
@@ -63,6 +62,5 @@ Rectangle {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         hostWindow: bar.hostWindow
-        theme: bar.theme
     }
 }

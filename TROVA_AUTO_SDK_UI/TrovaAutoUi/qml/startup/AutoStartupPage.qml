@@ -10,9 +10,8 @@ Item {
     property QtObject startupController
     property QtObject updateController
     property QtObject hostWindow
-    readonly property AutoTheme theme: AutoTheme {}
     readonly property real contentScale: Math.max(0.56, Math.min(Math.max(1, width - 48) / 1240,
-                                                                 Math.max(1, height - theme.titleBarHeight - 42) / 620))
+                                                                 Math.max(1, height - AutoTheme.titleBarHeight - 42) / 620))
 
     function dp(value) {
         return Math.round(value * contentScale)
@@ -21,9 +20,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: page.theme.backgroundWash }
-            GradientStop { position: 0.45; color: page.theme.background }
-            GradientStop { position: 1; color: page.theme.backgroundDeep }
+            GradientStop { position: 0; color: AutoTheme.backgroundWash }
+            GradientStop { position: 0.45; color: AutoTheme.background }
+            GradientStop { position: 1; color: AutoTheme.backgroundDeep }
         }
     }
 
@@ -33,7 +32,6 @@ Item {
         width: parent.width
         productName: page.productName
         hostWindow: page.hostWindow
-        theme: page.theme
     }
 
     Column {
@@ -47,36 +45,36 @@ Item {
 
         Text {
             text: "  2D AUTONOMOUS DRIVING SIMULATION"
-            font.family: page.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: page.dp(13)
             font.bold: true
-            color: page.theme.cyan
+            color: AutoTheme.cyan
         }
 
         Text {
             text: "自动驾驶二维仿真软件"
-            font.family: page.theme.fontFamily
-            font.pixelSize: page.dp(page.theme.pageTitleFontSize)
+            font.family: AutoTheme.fontFamily
+            font.pixelSize: page.dp(AutoTheme.pageTitleFontSize)
             font.bold: true
-            color: page.theme.primaryText
+            color: AutoTheme.primaryText
         }
 
         Text {
             text: page.productName
-            font.family: page.theme.fontFamily
-            font.pixelSize: page.dp(page.theme.pageTitleFontSize)
+            font.family: AutoTheme.fontFamily
+            font.pixelSize: page.dp(AutoTheme.pageTitleFontSize)
             font.bold: true
-            color: page.theme.primaryText
+            color: AutoTheme.primaryText
             style: Text.Outline
-            styleColor: page.theme.withAlpha(page.theme.cyan, 0.35)
+            styleColor: AutoTheme.withAlpha(AutoTheme.cyan, 0.35)
         }
 
         Text {
             width: parent.width
             text: "面向自动驾驶仿真测试，提供场景构建、二维背景车流、虚实融合、测试评价的一体化测试平台。"
-            font.family: page.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: page.dp(16)
-            color: page.theme.secondaryText
+            color: AutoTheme.secondaryText
             elide: Text.ElideRight
         }
 
@@ -84,18 +82,18 @@ Item {
             width: Math.min(parent.width, page.dp(560))
             height: page.dp(52)
             visible: page.startupController !== null && page.startupController.errorText !== ""
-            radius: page.theme.smallRadius
-            color: page.theme.semanticRedSoft
+            radius: AutoTheme.smallRadius
+            color: AutoTheme.semanticRedSoft
             border.width: 1
-            border.color: page.theme.dangerRed
+            border.color: AutoTheme.dangerRed
 
             Text {
                 anchors.fill: parent
                 anchors.margins: page.dp(10)
                 text: page.startupController ? page.startupController.errorText : ""
-                font.family: page.theme.fontFamily
+                font.family: AutoTheme.fontFamily
                 font.pixelSize: page.dp(13)
-                color: page.theme.dangerRed
+                color: AutoTheme.dangerRed
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignVCenter
             }

@@ -1,8 +1,9 @@
+pragma Singleton
 import QtQuick 2.15
 
 // The palette of the workbench in its dark and light looks, and the shared
-// sizes. Every control makes its own instance; all of them follow the one
-// switch, the bridge's lightTheme.
+// sizes: one instance for every page and control, following the one switch,
+// the bridge's lightTheme.
 QtObject {
     readonly property bool lightMode: typeof trovaAutoUiBridge !== "undefined" && trovaAutoUiBridge !== null
                                       && trovaAutoUiBridge.lightTheme

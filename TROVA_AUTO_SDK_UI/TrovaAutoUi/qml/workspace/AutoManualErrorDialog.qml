@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../components"
+import "../theme"
 
 // Shows why a manual could not be opened.
 AutoDialog {
@@ -19,7 +20,7 @@ AutoDialog {
     Text {
         width: dialog.availableWidth
         text: dialog.errorText
-        color: dialog.theme.primaryText
+        color: AutoTheme.primaryText
         font.family: dialog.host && dialog.host.appFont ? dialog.host.appFont.family : "Microsoft YaHei UI"
         font.pixelSize: 13
         wrapMode: Text.WordWrap

@@ -16,11 +16,10 @@ Item {
     property QtObject updateController
     property QtObject uiBridge
     property QtObject hostWindow
-    readonly property AutoTheme theme: AutoTheme {}
 
     Rectangle {
         anchors.fill: parent
-        color: page.theme.background
+        color: AutoTheme.background
     }
 
     AutoWindowTitleBar {
@@ -29,16 +28,15 @@ Item {
         width: parent.width
         productName: page.productName
         hostWindow: page.hostWindow
-        theme: page.theme
 
         Text {
             objectName: "workspaceProjectName"
             anchors.verticalCenter: parent.verticalCenter
             text: page.workspaceController ? page.workspaceController.currentProjectName : ""
             textFormat: Text.PlainText
-            font.family: page.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: 14
-            color: page.theme.primaryText
+            color: AutoTheme.primaryText
         }
 
         Text {
@@ -46,9 +44,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: page.canvasController ? page.canvasController.snapshotSummary : ""
             textFormat: Text.PlainText
-            font.family: page.theme.fontFamily
+            font.family: AutoTheme.fontFamily
             font.pixelSize: 13
-            color: page.theme.secondaryText
+            color: AutoTheme.secondaryText
         }
     }
 
