@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ private slots:
     void distributedRun_data();
     void distributedRun();
     void unwritableLogFolder();
+    void unusableConfiguration_data();
+    void unusableConfiguration();
     void terminalInterruptEndsNormally_data();
     void terminalInterruptEndsNormally();
     void crashReport_data();
@@ -272,6 +275,43 @@ void TestLauncherProcess::unwritableLogFolder()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains(QLatin1String("cannot open the log file")), qPrintable(result.err));
     QVERIFY(!result.err.contains(QLatin1String("CRASH DETECTED")));
+}
+
+void TestLauncherProcess::unusableConfiguration_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "it is a named pipe (FIFO), not a regular file";
+    QTest::newRow("endless device") << "device" << "it is a character device, not a regular file";
+    QTest::newRow("too large") << "large" << "it is larger than 4194304 bytes";
+}
+
+// A named pipe would hang the launcher before its first log line, a device
+// or a huge file would take its memory and time: the configuration is read
+// only from a regular file of a few MB, and otherwise ignored with a warning.
+void TestLauncherProcess::unusableConfiguration()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString config = mDir->filePath(QStringLiteral("trova_config.json"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(config).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), config));
+    } else {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"__distributed": true, "padding": ")" + QByteArray(4 << 20, 'x') + "\"}");
+    }
+
+    const Run result = run({});
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 0);
+    const QString warning =
+        QStringLiteral("TrovaSupport: cannot read the configuration file %1: %2; it is ignored").arg(config, reason);
+    QVERIFY2(result.log.contains(warning), qPrintable(result.log));
+    QVERIFY(result.log.contains(QLatin1String("TROVA_WIN: main window shown maximized")));
+    QVERIFY(!result.log.contains(QLatin1String("TrovaCluster")));
 }
 
 void TestLauncherProcess::terminalInterruptEndsNormally_data()

@@ -1,5 +1,7 @@
 #include "FileHelper.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,10 @@
 #include <QMutexLocker>
 
 namespace {
+
+// Far above any real configuration; a bound, so that a huge or endless file
+// (a device given by mistake) cannot take the memory and the time.
+constexpr qint64 MaxConfigFileBytes = 4 * 1024 * 1024;
 
 QMutex gBaseDirMutex;
 QString gBaseDirPath;
@@ -69,19 +75,21 @@ QString FileHelper::configFilePath()
 
 QJsonObject FileHelper::readConfigFile()
 {
-    QFile file(configFilePath());
-    if (!file.exists())
+    const QString path = configFilePath();
+    if (!QFile::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("TrovaSupport: cannot read the configuration file %s: %s",
-                 qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
+    QByteArray content;
+    QString reason;
+    if (!RegularFile::read(path, MaxConfigFileBytes, &content, &reason)) {
+        qWarning("TrovaSupport: cannot read the configuration file %s: %s; it is ignored", qUtf8Printable(path),
+                 qUtf8Printable(reason));
         return {};
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning("TrovaSupport: the configuration file %s is not a JSON object (%s at offset %d)",
-                 qUtf8Printable(file.fileName()),
+                 qUtf8Printable(path),
                  qUtf8Printable(error.error != QJsonParseError::NoError ? error.errorString()
                                                                        : QStringLiteral("no object")),
                  error.offset);

@@ -27,7 +27,8 @@ public:
     // The simulator configuration file: JSON, an object at the top.
     static QString configFilePath();
 
-    // The configuration object; empty when the file is missing or unreadable
-    // (a file that exists but does not parse is reported as a warning).
+    // The configuration object; empty when the file is missing or unusable.
+    // A file that is no regular file, holds more than 4 MB, cannot be read
+    // or does not parse is reported as a warning and never opened or parsed.
     static QJsonObject readConfigFile();
 };

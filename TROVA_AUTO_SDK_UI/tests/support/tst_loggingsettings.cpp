@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -43,6 +45,8 @@ private slots:
     void loading();
     void unusableFileIsNotOverwritten_data();
     void unusableFileIsNotOverwritten();
+    void specialFileIsNotRead_data();
+    void specialFileIsNotRead();
 
 private:
     QString workspaceConfig() const;
@@ -214,6 +218,46 @@ void TestLoggingSettings::unusableFileIsNotOverwritten()
         QCOMPARE(readFile(workspaceConfig()), content);
     QCOMPARE(countLogRecords(QStringLiteral("warning"), QStringLiteral("logging.settings"), QStringLiteral("save failed")),
              failuresBefore + 1);
+}
+
+void TestLoggingSettings::specialFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("named pipe") << "fifo" << "it is not a regular file";
+    QTest::newRow("device") << "device" << "it is not a regular file";
+    QTest::newRow("too large") << "large" << "it is larger than 4194304 bytes";
+}
+
+// A named pipe would block the user interface for good, a device or a huge
+// file would take its memory: none is read, and the defaults apply.
+void TestLoggingSettings::specialFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    const QString config = workspaceConfig();
+    QVERIFY(QDir().mkpath(QFileInfo(config).absolutePath()));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(config).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), config));
+    else
+        QVERIFY(writeFile(config, R"({"logging": {"enabled": false}, "padding": ")" + QByteArray(4 << 20, 'x')
+                                      + "\"}"));
+    // The logger on while the file is looked at, so the warning is written.
+    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 42);
+
+    TrovaAutoUiBridge bridge(nullptr, nullptr);
+    QCOMPARE(bridge.loggingEnabled(), true);
+    QCOMPARE(bridge.loggingMinimumLevel(), QStringLiteral("info"));
+    QVERIFY(hasLogRecord(QStringLiteral("warning"), QStringLiteral("logging.settings"),
+                         QStringLiteral("%1 is not read: %2").arg(config, refusal)));
+
+    // Nor is it replaced by a save.
+    bridge.setLoggingMinimumLevel(QStringLiteral("warning"));
+    QCOMPARE(QFileInfo(config).isFile(), kind == QLatin1String("large"));
+    if (kind == QLatin1String("large"))
+        QVERIFY(readFile(config).endsWith("\"}"));
 }
 
 QTEST_MAIN(TestLoggingSettings)
