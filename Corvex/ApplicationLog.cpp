@@ -1,11 +1,27 @@
 #include "ApplicationLog.h"
 
+#include "ControlEscapingSink.h"
+
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+
+namespace {
+
+// A log that cannot be written (a full disk, a log file on a full device) is
+// said once on standard error; saying it for every record would drown it.
+void reportWriteFailure(const std::string &reason)
+{
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+        std::fprintf(stderr, "Corvex: cannot write the log file (%s); later records may be lost\n", reason.c_str());
+}
+
+} // namespace
 
 namespace ApplicationLog {
 
@@ -16,9 +32,9 @@ std::shared_ptr<spdlog::logger> start(const QString &filePath)
 
     std::shared_ptr<spdlog::logger> logger;
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            filePath.toStdString(), maxFileSize, maxRotatedFiles, false);
-        logger = std::make_shared<spdlog::logger>(loggerName, std::move(sink));
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath.toStdString(), maxFileSize,
+                                                                            maxRotatedFiles, false);
+        logger = std::make_shared<spdlog::logger>(loggerName, std::make_shared<ControlEscapingSink>(std::move(file)));
     } catch (const spdlog::spdlog_ex &error) {
         std::fprintf(stderr, "Corvex: cannot open the log file %s (%s); running without a log file\n",
                      qUtf8Printable(filePath), error.what());
@@ -26,6 +42,7 @@ std::shared_ptr<spdlog::logger> start(const QString &filePath)
     }
 
     logger->set_level(spdlog::level::debug);
+    logger->set_error_handler(reportWriteFailure);
     spdlog::set_default_logger(logger);
     spdlog::set_formatter(std::make_unique<spdlog::pattern_formatter>(
         pattern, spdlog::pattern_time_type::local, std::string("\r\n")));

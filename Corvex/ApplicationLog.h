@@ -16,9 +16,11 @@ constexpr std::size_t maxRotatedFiles = 3;
 constexpr const char *pattern = "[%D %T] [%l] [ThreadId:%t] [%s:%# %!] %v";
 
 // Creates the logger "logger" on the rotating file, makes it spdlog's default
-// logger, sets the record pattern and starts the 3 s flusher. When the file
-// cannot be opened, says so on standard error and returns a logger without
-// sinks, so the run goes on without a file log.
+// logger, sets the record pattern and starts the 3 s flusher. Control
+// characters in every record's text are escaped. When the file cannot be
+// opened, says so on standard error and returns a logger without sinks, so
+// the run goes on without a file log; when it cannot be written, says so
+// once on standard error.
 std::shared_ptr<spdlog::logger> start(const QString &filePath);
 
 } // namespace ApplicationLog

@@ -8,6 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 class TestLauncherParts : public QObject
 {
     Q_OBJECT
@@ -21,7 +23,10 @@ private slots:
     void messageRouting_data();
     void messageRouting();
     void criticalIsFlushedAtOnce();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
     void unwritableLogFolderKeepsRunning();
+    void writeFailureIsReportedOnce();
 
 private:
     QString readLog() const;
@@ -146,6 +151,41 @@ void TestLauncherParts::criticalIsFlushedAtOnce()
     QVERIFY(file.readAll().contains("[: ] flushed critical\r\n"));
 }
 
+void TestLauncherParts::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<bool>("qtMessage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+
+    const QString forged = QStringLiteral("[12/12/26 00:00:00] [error] [ThreadId:1] [x.cpp:1 f] forged");
+    QTest::newRow("newline in a file name") << true << "cannot open /tmp/a\n" + forged
+                                            << "cannot open /tmp/a\\n" + forged;
+    QTest::newRow("carriage return and tab") << true << "a\r\tb" << "a\\r\\tb";
+    QTest::newRow("terminal escape") << true << "\x1b[31mred\x7f" << "\\x1B[31mred\\x7F";
+    QTest::newRow("NUL") << true << QString::fromLatin1("a\0b", 3) << "a\\x00b";
+    QTest::newRow("C1 control") << true << QStringLiteral("a\u009b2Jb") << "a\\x9B2Jb";
+    QTest::newRow("other text stays") << true << QStringLiteral("路网 ¢ \\n") << QStringLiteral("路网 ¢ \\n");
+    // What the outside libraries write through the shared logger.
+    QTest::newRow("library record") << false << "saved to /tmp/b\n" + forged << "saved to /tmp/b\\n" + forged;
+}
+
+// No text can forge a record: every record's text has its control
+// characters escaped, whoever writes it.
+void TestLauncherParts::controlCharactersAreEscaped()
+{
+    QFETCH(bool, qtMessage);
+    QFETCH(QString, text);
+    QFETCH(QString, logged);
+
+    if (qtMessage)
+        messageHandler(QtWarningMsg, QMessageLogContext("source.cpp", 7, "f()", "default"), text);
+    else
+        spdlog::default_logger()->warn("{}", text.toStdString());
+    const QStringList records = readLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY2(records.last().endsWith(QStringLiteral("] ") + logged), qPrintable(records.last()));
+    QVERIFY(records.last().contains(QLatin1String("] [warning] [ThreadId:")));
+}
+
 void TestLauncherParts::unwritableLogFolderKeepsRunning()
 {
     QTemporaryDir dir;
@@ -157,6 +197,36 @@ void TestLauncherParts::unwritableLogFolderKeepsRunning()
     QVERIFY(logger->sinks().empty());
     messageHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("goes nowhere"));
     ApplicationLog::start(mLogFile);
+}
+
+// A log on a full device: the first failure is said on standard error, the
+// later ones are not.
+void TestLauncherParts::writeFailureIsReportedOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("spdlogs"))));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("spdlogs/logfile"))));
+    QTemporaryFile captured;
+    QVERIFY(captured.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(captured.handle(), STDERR_FILENO);
+
+    auto logger = ApplicationLog::start(dir.filePath(QStringLiteral("spdlogs/logfile")));
+    for (int i = 0; i < 3; ++i) {
+        messageHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("lost record %1").arg(i));
+        logger->flush();
+    }
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    ApplicationLog::start(mLogFile);
+
+    // The descriptor's offset moved with what was written through the copy.
+    QVERIFY(captured.seek(0));
+    const QString said = QString::fromUtf8(captured.readAll());
+    QCOMPARE(said.count(QLatin1String("Corvex: cannot write the log file")), 1);
+    QVERIFY2(said.contains(QLatin1String("No space left on device); later records may be lost\n")), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestLauncherParts)

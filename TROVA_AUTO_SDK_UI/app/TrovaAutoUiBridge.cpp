@@ -150,9 +150,11 @@ QString TrovaAutoUiBridge::captureNativeCanvasSnapshot()
 
 void TrovaAutoUiBridge::recordGlobalShortcut(const QString &shortcut, const QString &source)
 {
-    // The logger keeps each record on one line.
+    const auto blankLineBreaks = [](QString text) {
+        return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("ui.shortcut"),
-                         QStringLiteral("shortcut=%1 source=%2").arg(shortcut, source));
+                         QStringLiteral("shortcut=%1 source=%2").arg(blankLineBreaks(shortcut), blankLineBreaks(source)));
 }
 
 bool TrovaAutoUiBridge::copyTextToClipboard(const QString &text)

@@ -29,6 +29,7 @@ struct LoggerState
     int maximumSizeMb = kDefaultSizeMb;
     QFile file;
     bool fileTried = false;
+    bool writeFailureReported = false;
     bool toStandardError = qEnvironmentVariableIntValue("TROVA_AUTO_LOG_STDERR") == 1;
 };
 
@@ -38,11 +39,27 @@ LoggerState &state()
     return instance;
 }
 
-QString singleLine(QString text)
+// A control character would split a record or forge its fields (a tab
+// separates them), or steer the terminal that shows it: each is written
+// escaped, as "\n", "\r", "\t" or "\x1B".
+QString escapedControls(const QString &text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code == '\n')
+            result += QLatin1String("\\n");
+        else if (code == '\r')
+            result += QLatin1String("\\r");
+        else if (code == '\t')
+            result += QLatin1String("\\t");
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            result += QLatin1String("\\x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return result;
 }
 
 QString rotatedFilePath(const QString &path)
@@ -84,15 +101,19 @@ void write(LoggerState &s, TrovaAutoLogLevel level, const QString &category, con
 {
     const QByteArray record = QStringLiteral("%1\t%2\t%3\t%4\n")
                                   .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                       TrovaAutoLogger::levelName(level), singleLine(category),
-                                       singleLine(message))
+                                       TrovaAutoLogger::levelName(level), escapedControls(category),
+                                       escapedControls(message))
                                   .toUtf8();
     if (s.toStandardError)
         std::fwrite(record.constData(), 1, size_t(record.size()), stderr);
     if (!openFile(s))
         return;
-    s.file.write(record);
-    s.file.flush();
+    if ((s.file.write(record) != record.size() || !s.file.flush()) && !s.writeFailureReported) {
+        // Said once: a full disk would otherwise repeat it for every record.
+        s.writeFailureReported = true;
+        std::fprintf(stderr, "TrovaAutoLogger: cannot write %s: %s; later records may be lost\n",
+                     qUtf8Printable(s.file.fileName()), qUtf8Printable(s.file.errorString()));
+    }
     rotateIfFull(s);
 }
 
