@@ -50,6 +50,12 @@ std::shared_ptr<spdlog::logger> start(const QString &filePath)
     return logger;
 }
 
+void flush()
+{
+    if (const std::shared_ptr<spdlog::logger> logger = spdlog::default_logger())
+        logger->flush();
+}
+
 } // namespace ApplicationLog
 
 namespace {

@@ -23,6 +23,9 @@ constexpr const char *pattern = "[%D %T] [%l] [ThreadId:%t] [%s:%# %!] %v";
 // once on standard error.
 std::shared_ptr<spdlog::logger> start(const QString &filePath);
 
+// Writes out what the log holds.
+void flush();
+
 } // namespace ApplicationLog
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);

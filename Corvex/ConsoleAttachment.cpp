@@ -10,8 +10,37 @@
 #include <unistd.h>
 
 namespace {
+
 bool gAttached = false;
 int gInterruptPipe[2] = {-1, -1};
+
+bool openInterruptPipe()
+{
+    return gInterruptPipe[0] >= 0 || ::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) == 0;
+}
+
+void handleBySelfPipe(int signalNumber)
+{
+    struct sigaction action = {};
+    action.sa_handler = consoleCtrlHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+const char *signalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGTERM:
+        return "SIGTERM";
+    }
+    return "a signal";
+}
+
 } // namespace
 
 void consoleCtrlHandler(int signalNumber)
@@ -28,7 +57,7 @@ bool attachParentConsole()
         return true;
     if (!::isatty(STDERR_FILENO))
         return false;
-    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (!openInterruptPipe())
         return false;
 
     std::ios::sync_with_stdio(true);
@@ -36,12 +65,8 @@ bool attachParentConsole()
     std::cerr.clear();
     std::cin.clear();
 
-    struct sigaction action = {};
-    action.sa_handler = consoleCtrlHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    handleBySelfPipe(SIGINT);
+    handleBySelfPipe(SIGHUP);
     gAttached = true;
     return true;
 }
@@ -49,6 +74,14 @@ bool attachParentConsole()
 bool consoleAttached()
 {
     return gAttached;
+}
+
+bool endEventLoopOnTermination()
+{
+    if (!openInterruptPipe())
+        return false;
+    handleBySelfPipe(SIGTERM);
+    return true;
 }
 
 ConsoleInterruptWatcher::ConsoleInterruptWatcher(QObject *parent)
@@ -63,7 +96,10 @@ ConsoleInterruptWatcher::ConsoleInterruptWatcher(QObject *parent)
 void ConsoleInterruptWatcher::drain()
 {
     char buffer[16];
-    while (::read(gInterruptPipe[0], buffer, sizeof buffer) > 0) {
+    ssize_t count = 0;
+    while ((count = ::read(gInterruptPipe[0], buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < count; ++i)
+            qInfo("Corvex: %s received; ending the application", signalName(buffer[i]));
     }
     QCoreApplication::exit(0);
 }

@@ -10,11 +10,16 @@ class QSocketNotifier;
 bool attachParentConsole();
 bool consoleAttached();
 
+// SIGTERM, what a desktop session sends at logout, ends the event loop with
+// code 0 as well, attached or not, so that the shutdown runs and the log is
+// complete.
+bool endEventLoopOnTermination();
+
 // The signal handler: it only writes one byte to a pipe.
 void consoleCtrlHandler(int signalNumber);
 
 // Turns the bytes written by consoleCtrlHandler into QCoreApplication::exit(0)
-// on the GUI thread.
+// on the GUI thread, with a log record naming the signal.
 class ConsoleInterruptWatcher : public QObject
 {
     Q_OBJECT

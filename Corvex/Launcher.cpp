@@ -36,8 +36,7 @@ int Launcher::run()
 
     delete mApplication;
     mApplication = new QApplication(mArgc, mArgv);
-    if (consoleAttached())
-        new ConsoleInterruptWatcher(mApplication);
+    new ConsoleInterruptWatcher(mApplication);
 
     initPaths();
     initLogger();

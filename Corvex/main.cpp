@@ -1,3 +1,4 @@
+#include "ApplicationLog.h"
 #include "CommandLine.h"
 #include "ConsoleAttachment.h"
 #include "CrashReporter.h"
@@ -18,6 +19,12 @@ int main(int argc, char **argv)
         qCritical("TROVA DUDA does not support the legacy Corvex console kernel.");
         return 1;
     }
+    endEventLoopOnTermination();
     auto launcher = std::make_unique<WindowLauncher>(argc, argv);
-    return launcher->run();
+    const int result = launcher->run();
+    // The main window and the application are gone; what their shutdown
+    // logged is written out before the process ends.
+    launcher.reset();
+    ApplicationLog::flush();
+    return result;
 }

@@ -49,6 +49,7 @@ private slots:
     void unusableConfiguration();
     void terminalInterruptEndsNormally_data();
     void terminalInterruptEndsNormally();
+    void terminationEndsNormally();
     void crashReport_data();
     void crashReport();
 
@@ -355,6 +356,29 @@ void TestLauncherProcess::terminalInterruptEndsNormally()
     QVERIFY2(WIFEXITED(status), "the launcher did not end normally");
     QCOMPARE(WEXITSTATUS(status), 0);
     QTRY_VERIFY(logText().contains(QLatin1String("TROVA_WIN: main window closed")));
+}
+
+// SIGTERM (what a desktop session sends at logout) ends the application as
+// Ctrl+C does, also without --attach: the shutdown runs and is logged.
+void TestLauncherProcess::terminationEndsNormally()
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(launcherEnvironment());
+    process.setProcessEnvironment(env);
+    process.start(corvex, QStringList());
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("TROVA_WIN: workbench opened")), 30000);
+
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString log = logText();
+    QVERIFY2(log.contains(QLatin1String("Corvex: SIGTERM received; ending the application")), qPrintable(log));
+    QVERIFY(log.contains(QLatin1String("TROVA_WIN: main window closed")));
+    // The workbench's teardown, which deletes the host window, is the last.
+    QVERIFY(log.endsWith(QLatin1String("TROVA DUDA shutdown: project service complete\r\n")));
 }
 
 void TestLauncherProcess::crashReport_data()
