@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <spdlog/spdlog.h>
@@ -20,6 +21,7 @@ private slots:
     void translatorChoice();
     void languageCodes_data();
     void languageCodes();
+    void qtTranslationReachesQtDialogs();
     void messageRouting_data();
     void messageRouting();
     void criticalIsFlushedAtOnce();
@@ -91,6 +93,21 @@ void TestLauncherParts::languageCodes()
     QFETCH(QString, language);
     QFETCH(bool, plain);
     QCOMPARE(isPlainLanguageCode(language), plain);
+}
+
+// The Chinese Qt translation the launcher loads from the program's folder
+// holds the texts of Qt's own dialogs, such as the host's file dialog.
+void TestLauncherParts::qtTranslationReachesQtDialogs()
+{
+    const TranslatorFiles files =
+        chooseTranslatorFiles(QJsonDocument::fromJson(R"({"__language": "zh_CN"})").object(), TROVA_BIN_DIR "/");
+    QTranslator translator;
+    QVERIFY2(translator.load(files.qtFile), qPrintable(files.qtFile));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QString TestLauncherParts::readLog() const
