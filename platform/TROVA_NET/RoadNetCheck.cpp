@@ -23,15 +23,17 @@ bool isUsableAmount(qreal value)
     return std::isfinite(value) && value >= 0;
 }
 
-// `subject` is "Link 3" or "Connector 5".
-bool checkSpeeds(const QString &subject, qreal speedLimit, qreal minSpeed, QString *error)
+// `subject` names the section, "Link 3" or "Connector 5"; it is only made
+// for a fault, as a network has hundreds of thousands of sections.
+template <typename Subject>
+bool checkSpeeds(const Subject &subject, qreal speedLimit, qreal minSpeed, QString *error)
 {
     if (!isUsableAmount(speedLimit))
         return fail(error, RoadNet::tr("%1 has a speed limit of %2 km/h; speeds must be finite and not below 0.")
-                               .arg(subject).arg(speedLimit));
+                               .arg(subject()).arg(speedLimit));
     if (!isUsableAmount(minSpeed))
         return fail(error, RoadNet::tr("%1 has a minimum speed of %2 km/h; speeds must be finite and not below 0.")
-                               .arg(subject).arg(minSpeed));
+                               .arg(subject()).arg(minSpeed));
     return true;
 }
 
@@ -62,7 +64,8 @@ bool checkLink(const RoadLink &link, QString *error)
             return fail(error, RoadNet::tr("Lane %1 has a width of %2 m; widths must be finite and above 0.")
                                    .arg(lane->id()).arg(lane->width()));
     }
-    return checkSpeeds(RoadNet::tr("Link %1").arg(link.id()), link.speedLimit(), link.minSpeed(), error);
+    return checkSpeeds([&] { return RoadNet::tr("Link %1").arg(link.id()); }, link.speedLimit(), link.minSpeed(),
+                       error);
 }
 
 } // namespace
@@ -76,8 +79,8 @@ bool RoadNet::check(QString *error) const
             return false;
     }
     for (const RoadConnector *connector : connectors()) {
-        if (!checkSpeeds(tr("Connector %1").arg(connector->id()), connector->speedLimit(), connector->minSpeed(),
-                         error))
+        if (!checkSpeeds([&] { return tr("Connector %1").arg(connector->id()); }, connector->speedLimit(),
+                         connector->minSpeed(), error))
             return false;
     }
     for (const RoadSignalLamp *lamp : signalLamps()) {

@@ -4,6 +4,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RegularFile.h"
 #include "RoadNetFile.h"
 #include "RoadSignalLamp.h"
 #include "SqlRowReader.h"
@@ -15,7 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "RegularFile.h"
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -345,18 +346,23 @@ bool RoadNetFileReader::readSignalLamps(QSqlDatabase database, RoadNet &net, QSt
 bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, const QString &sql,
                                    const RowHandler &handle, QString *error) const
 {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        return fail(error, unreadable(query.lastError().text()));
-    while (query.next()) {
-        SqlRowReader row(query, table);
+    // Straight through SQLite: a network has hundreds of thousands of rows.
+    sqlite3 *connection = SqliteConnection::handleOf(database);
+    sqlite3_stmt *statement = nullptr;
+    if (!connection || sqlite3_prepare_v2(connection, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return fail(error, unreadable(connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                                 : tr("the SQLite driver gives no handle")));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizer(statement, sqlite3_finalize);
+    const SqlRowReader::ColumnNames columns = SqlRowReader::columnNames(statement);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        SqlRowReader row(statement, columns, table);
         QString reason;
         if (!handle(row, &reason))
             return fail(error, damaged(row.ok() ? reason : row.fault()));
     }
-    if (query.lastError().isValid())
-        return fail(error, unreadable(query.lastError().text()));
+    if (step != SQLITE_DONE)
+        return fail(error, unreadable(QString::fromUtf8(sqlite3_errmsg(connection))));
     return true;
 }
 

@@ -2,81 +2,107 @@
 
 #include <QJsonDocument>
 
-namespace TROVA_NET {
-namespace {
+#include <sqlite3.h>
 
-bool isWhole(const QVariant &v)
+namespace TROVA_NET {
+
+SqlRowReader::ColumnNames SqlRowReader::columnNames(sqlite3_stmt *statement)
 {
-    return v.type() == QVariant::LongLong || v.type() == QVariant::Int;
+    ColumnNames names(size_t(sqlite3_column_count(statement)));
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = sqlite3_column_name(statement, int(i));
+    return names;
 }
 
-} // namespace
-
-SqlRowReader::SqlRowReader(const QSqlQuery &query, const QString &table)
-    : mQuery(query)
+SqlRowReader::SqlRowReader(sqlite3_stmt *statement, const ColumnNames &columns, const QString &table)
+    : mStatement(statement)
+    , mColumns(columns)
     , mTable(table)
 {
 }
 
-qint64 SqlRowReader::id(const char *column)
+qint64 SqlRowReader::id(const char *name)
 {
-    const QVariant v = value(column);
-    if (!ok())
+    const int i = column(name);
+    if (i < 0)
         return 0;
-    if (!isWhole(v) || v.toLongLong() <= 0) {
-        complain(column, tr("a whole number above 0"));
+    const qint64 value = sqlite3_column_int64(mStatement, i);
+    if (sqlite3_column_type(mStatement, i) != SQLITE_INTEGER || value <= 0) {
+        complain(name, tr("a whole number above 0"));
         return 0;
     }
-    if (qstrcmp(column, "id") == 0)
-        mRowId = v.toLongLong();
-    return v.toLongLong();
+    if (qstrcmp(name, "id") == 0)
+        mRowId = value;
+    return value;
 }
 
-qint64 SqlRowReader::optionalId(const char *column)
+qint64 SqlRowReader::optionalId(const char *name)
 {
-    return ok() && value(column).isNull() ? 0 : id(column);
+    const int i = column(name);
+    return i >= 0 && sqlite3_column_type(mStatement, i) == SQLITE_NULL ? 0 : id(name);
 }
 
-qint64 SqlRowReader::wholeNumber(const char *column)
+qint64 SqlRowReader::wholeNumber(const char *name)
 {
-    const QVariant v = value(column);
-    if (ok() && !isWhole(v))
-        complain(column, tr("a whole number"));
-    return ok() ? v.toLongLong() : 0;
+    const int i = column(name);
+    if (i >= 0 && sqlite3_column_type(mStatement, i) != SQLITE_INTEGER)
+        complain(name, tr("a whole number"));
+    return ok() ? sqlite3_column_int64(mStatement, i) : 0;
 }
 
-qreal SqlRowReader::number(const char *column)
+qreal SqlRowReader::number(const char *name)
 {
-    const QVariant v = value(column);
-    if (ok() && !isWhole(v) && v.type() != QVariant::Double)
-        complain(column, tr("a number"));
-    return ok() ? v.toDouble() : 0;
+    const int i = column(name);
+    if (i < 0)
+        return 0;
+    const int type = sqlite3_column_type(mStatement, i);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+        complain(name, tr("a number"));
+        return 0;
+    }
+    return sqlite3_column_double(mStatement, i);
 }
 
-QString SqlRowReader::text(const char *column)
+QString SqlRowReader::text(const char *name)
 {
-    const QVariant v = value(column);
-    if (ok() && (v.isNull() || v.type() != QVariant::String))
-        complain(column, tr("text"));
-    return ok() ? v.toString() : QString();
+    const int i = column(name);
+    if (i < 0)
+        return {};
+    if (sqlite3_column_type(mStatement, i) != SQLITE_TEXT) {
+        complain(name, tr("text"));
+        return {};
+    }
+    // The text first, then its length, as SQLite asks.
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, i));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(mStatement, i));
 }
 
-QJsonObject SqlRowReader::jsonObject(const char *column)
+QJsonObject SqlRowReader::jsonObject(const char *name)
 {
-    const QString source = text(column);
+    const QString source = text(name);
     if (!ok())
+        return {};
+    // What the writer stores for no attributes, by far the most common.
+    if (source == QLatin1String("{}"))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(source.toUtf8());
     if (!document.isObject()) {
-        complain(column, tr("a JSON object"));
+        complain(name, tr("a JSON object"));
         return {};
     }
     return document.object();
 }
 
-QVariant SqlRowReader::value(const char *column) const
+int SqlRowReader::column(const char *name)
 {
-    return ok() ? mQuery.value(QString::fromLatin1(column)) : QVariant();
+    if (!ok())
+        return -1;
+    for (size_t i = 0; i < mColumns.size(); ++i) {
+        if (qstrcmp(mColumns[i], name) == 0)
+            return int(i);
+    }
+    mFault = tr("the %1 table has no column %2.").arg(mTable, QString::fromLatin1(name));
+    return -1;
 }
 
 void SqlRowReader::complain(const char *column, const QString &expected)

@@ -2,21 +2,30 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
-#include <QSqlQuery>
 #include <QString>
+
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace TROVA_NET {
 
-// Takes typed values from the current row of a query. SQLite keeps any type
-// in any column, so each value is checked; the first that does not fit is
-// remembered, naming the table, the row's id when known, and the column.
-// Later reads then give zero values.
+// Takes typed values from the current row of a statement, straight from
+// SQLite. SQLite keeps any type in any column, so each value is checked; the
+// first that does not fit is remembered, naming the table, the row's id when
+// known, and the column. Later reads then give zero values.
 class SqlRowReader
 {
     Q_DECLARE_TR_FUNCTIONS(SqlRowReader)
 
 public:
-    SqlRowReader(const QSqlQuery &query, const QString &table);
+    // The names of the statement's result columns, taken once for all its
+    // rows: looking them up in SQLite for every value would cost more than
+    // the values themselves.
+    using ColumnNames = std::vector<const char *>;
+    static ColumnNames columnNames(sqlite3_stmt *statement);
+
+    SqlRowReader(sqlite3_stmt *statement, const ColumnNames &columns, const QString &table);
 
     // A whole number above 0; the row is then known by it.
     qint64 id(const char *column);
@@ -31,10 +40,13 @@ public:
     QString fault() const { return mFault; }
 
 private:
-    QVariant value(const char *column) const;
+    // The index of the column in the result, or -1 once the row is at fault
+    // or when there is no such column.
+    int column(const char *name);
     void complain(const char *column, const QString &expected);
 
-    const QSqlQuery &mQuery;
+    sqlite3_stmt *mStatement;
+    const ColumnNames &mColumns;
     QString mTable;
     qint64 mRowId = 0;
     QString mFault;

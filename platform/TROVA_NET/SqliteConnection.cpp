@@ -47,9 +47,9 @@ bool SqliteConnection::open(QString *error)
     return false;
 }
 
-sqlite3 *SqliteConnection::handle() const
+sqlite3 *SqliteConnection::handleOf(const QSqlDatabase &database)
 {
-    const QVariant handle = mDatabase.isOpen() ? mDatabase.driver()->handle() : QVariant();
+    const QVariant handle = database.isOpen() ? database.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());

@@ -27,7 +27,9 @@ public:
     bool open(QString *error);
     QSqlDatabase database() const { return mDatabase; }
     // SQLite's own handle of the open database, for what Qt does not offer.
-    sqlite3 *handle() const;
+    sqlite3 *handle() const { return handleOf(mDatabase); }
+    // That of any open QSQLITE database; null for any other.
+    static sqlite3 *handleOf(const QSqlDatabase &database);
 
 private:
     QString mName;
