@@ -2,6 +2,7 @@
 
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
+#include "RoadNetworkScene.h"
 #include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoRuntimeEventItems.h"
@@ -62,7 +63,8 @@ QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
     map.insert(QLatin1String(Snapshot::ConnectorCount), mNet.connectorCount());
     map.insert(QLatin1String(Snapshot::LaneConnectorCount), mNet.laneConnectorCount());
     map.insert(QLatin1String(Snapshot::SignalLampCount), mNet.signalLampCount());
-    const QRectF bounds = mNet.roadBounds();
+    // The scene shows the network and knows its bounds.
+    const QRectF bounds = mScene->networkRect();
     map.insert(QLatin1String(Snapshot::RoadBoundsValid), !bounds.isNull());
     map.insert(QLatin1String(Snapshot::RoadBoundsX), bounds.x());
     map.insert(QLatin1String(Snapshot::RoadBoundsY), bounds.y());

@@ -68,17 +68,20 @@ void RoadNetworkScene::clearNetwork()
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
 {
     clearNetwork();
+    // The network's road bounds, from the outlines made here anyway: the
+    // network would work every outline out again.
+    QRectF bounds;
     for (const TROVA_NET::RoadLink *link : net.links()) {
         QVector<QVector<QPointF>> edges{link->leftEdge(), link->rightEdge()};
         const QVector<TROVA_NET::RoadLane *> lanes = link->lanes();
         // The lines between neighbouring lanes.
         for (int i = 1; i < lanes.size(); ++i)
             edges << lanes.at(i)->rightEdge();
-        addSection(link->polygon(), edges, false);
+        bounds |= addSection(link->polygon(), edges, false);
     }
     for (const TROVA_NET::RoadConnector *connector : net.connectors()) {
         for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors())
-            addSection(laneConnector->polygon(), {}, true);
+            bounds |= addSection(laneConnector->polygon(), {}, true);
     }
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
@@ -86,12 +89,12 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         item->setZValue(3);
         mLampItems << item;
     }
-    mNetworkRect = net.roadBounds();
+    mNetworkRect = bounds;
     recolour();
     setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
 }
 
-void RoadNetworkScene::addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector)
+QRectF RoadNetworkScene::addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector)
 {
     QGraphicsPolygonItem *body = addPolygon(outline);
     body->setZValue(connector ? 0 : 1);
@@ -101,6 +104,7 @@ void RoadNetworkScene::addSection(const QPolygonF &outline, const QVector<QVecto
         line->setZValue(2);
         mEdgeItems << line;
     }
+    return outline.boundingRect();
 }
 
 void RoadNetworkScene::setLightTheme(bool light)

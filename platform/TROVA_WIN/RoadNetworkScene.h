@@ -17,7 +17,8 @@ public:
     // Replaces what the scene shows by the network.
     void showNetwork(const TROVA_NET::RoadNet &net);
     void clearNetwork();
-    // The rectangle the network covers; null when there is none.
+    // The rectangle the network covers (its road bounds); null when there is
+    // none.
     QRectF networkRect() const { return mNetworkRect; }
 
     void setLightTheme(bool light);
@@ -25,7 +26,8 @@ public:
 private:
     struct Palette;
     const Palette &palette() const;
-    void addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector);
+    // Adds a link or lane connector; the rectangle around its outline.
+    QRectF addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector);
     void recolour();
 
     QList<QGraphicsItem *> mLinkItems;
