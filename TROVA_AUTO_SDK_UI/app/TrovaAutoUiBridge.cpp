@@ -153,8 +153,9 @@ void TrovaAutoUiBridge::recordGlobalShortcut(const QString &shortcut, const QStr
     const auto blankLineBreaks = [](QString text) {
         return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     };
-    TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("ui.shortcut"),
-                         QStringLiteral("shortcut=%1 source=%2").arg(blankLineBreaks(shortcut), blankLineBreaks(source)));
+    TrovaAutoLogger::log(
+        TrovaAutoLogLevel::Debug, QStringLiteral("ui.shortcut"),
+        QStringLiteral("shortcut=%1 source=%2").arg(blankLineBreaks(shortcut), blankLineBreaks(source)));
 }
 
 bool TrovaAutoUiBridge::copyTextToClipboard(const QString &text)

@@ -483,8 +483,8 @@ void TestRoadNetFile::readingIsBounded()
 
     RoadNet untouched = sample("ring");
     QVERIFY(!RoadNetFileReader(file, 0).read(untouched, &error));
-    QCOMPARE(error, QStringLiteral("Cannot read \"%1\": it takes far more work to read than a network file of its size; "
-                                   "reading was given up.")
+    QCOMPARE(error, QStringLiteral("Cannot read \"%1\": it takes far more work to read than a network file "
+                                   "of its size; reading was given up.")
                         .arg(file));
     QVERIFY(untouched == sample("ring"));
 }
