@@ -1,6 +1,7 @@
 #include "RoadNet.h"
 
 #include "OwnedObjects.h"
+#include "RoadNetIds.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -8,39 +9,14 @@
 #include "RoadSignalLamp.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace TROVA_NET {
 namespace {
 
-std::nullptr_t fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return nullptr;
-}
-
-// The id a new object gets: the one asked for, or else the next free one.
-// 0 when it cannot have it.
 template <typename Index>
-qint64 chooseId(qint64 wanted, qint64 next, const Index &index, const QString &kind, QString *error)
+auto holds(const Index &index)
 {
-    if (wanted < 0) {
-        fail(error, RoadNet::tr("The %1 id %2 is not above 0.").arg(kind).arg(wanted));
-        return 0;
-    }
-    const qint64 id = wanted ? wanted : next;
-    if (index.count(id)) {
-        fail(error, RoadNet::tr("The %1 id %2 is already in use.").arg(kind).arg(id));
-        return 0;
-    }
-    return id;
-}
-
-void advance(qint64 &next, qint64 used)
-{
-    if (used < std::numeric_limits<qint64>::max())
-        next = std::max(next, used + 1);
+    return [&index](qint64 id) { return index.count(id) > 0; };
 }
 
 template <typename T>
@@ -59,7 +35,7 @@ RoadNet &RoadNet::operator=(RoadNet &&other) noexcept = default;
 
 RoadLink *RoadNet::addLink(const QVector<QPointF> &centerLine, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLinkId, mLinks, tr("link"), error);
+    id = chooseId(id, mNextLinkId, holds(mLinks), tr("link"), error);
     if (!id)
         return nullptr;
     auto link = std::make_unique<RoadLink>(id);
@@ -70,12 +46,12 @@ RoadLink *RoadNet::addLink(const QVector<QPointF> &centerLine, qint64 id, QStrin
 
 RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLaneId, mLanes, tr("lane"), error);
+    id = chooseId(id, mNextLaneId, holds(mLanes), tr("lane"), error);
     if (!id)
         return nullptr;
     RoadLink *owner = link(linkId);
     if (!owner)
-        return fail(error, tr("Lane %1 refers to the unknown link %2.").arg(id).arg(linkId));
+        return refuse(error, tr("Lane %1 refers to the unknown link %2.").arg(id).arg(linkId));
     RoadLane *lane = owner->appendLane(id);
     lane->setWidth(width);
     mLanes.insert(id, lane);
@@ -85,13 +61,13 @@ RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error
 
 RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextConnectorId, mConnectors, tr("connector"), error);
+    id = chooseId(id, mNextConnectorId, holds(mConnectors), tr("connector"), error);
     if (!id)
         return nullptr;
     RoadLink *from = link(fromLinkId);
     RoadLink *to = link(toLinkId);
     if (!from || !to)
-        return fail(error, tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
+        return refuse(error, tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
     advance(mNextConnectorId, id);
     return (mConnectors[id] = std::make_unique<RoadConnector>(id, from, to)).get();
 }
@@ -99,27 +75,27 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
 RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLaneId, qint64 toLaneId, qint64 id,
                                              QString *error)
 {
-    id = chooseId(id, mNextLaneConnectorId, mLaneConnectors, tr("lane connector"), error);
+    id = chooseId(id, mNextLaneConnectorId, holds(mLaneConnectors), tr("lane connector"), error);
     if (!id)
         return nullptr;
     RoadConnector *owner = connector(connectorId);
     if (!owner)
-        return fail(error, tr("Lane connector %1 refers to the unknown connector %2.").arg(id).arg(connectorId));
+        return refuse(error, tr("Lane connector %1 refers to the unknown connector %2.").arg(id).arg(connectorId));
     RoadLane *from = lane(fromLaneId);
     RoadLane *to = lane(toLaneId);
     if (!from || !to)
-        return fail(error,
+        return refuse(error,
                     tr("Lane connector %1 refers to the unknown lane %2.").arg(id).arg(from ? toLaneId : fromLaneId));
     if (from->link() != owner->fromLink())
-        return fail(error, tr("Lane connector %1 starts on lane %2, which is not on link %3 where connector %4 starts.")
+        return refuse(error, tr("Lane connector %1 starts on lane %2, which is not on link %3 where connector %4 starts.")
                                .arg(id).arg(fromLaneId).arg(owner->fromLink()->id()).arg(connectorId));
     if (to->link() != owner->toLink())
-        return fail(error, tr("Lane connector %1 ends on lane %2, which is not on link %3 where connector %4 ends.")
+        return refuse(error, tr("Lane connector %1 ends on lane %2, which is not on link %3 where connector %4 ends.")
                                .arg(id).arg(toLaneId).arg(owner->toLink()->id()).arg(connectorId));
     const QVector<RoadLaneConnector *> existing = owner->laneConnectors();
     if (std::any_of(existing.begin(), existing.end(),
                     [&](const RoadLaneConnector *c) { return c->fromLane() == from && c->toLane() == to; }))
-        return fail(error,
+        return refuse(error,
                     tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
     RoadLaneConnector *laneConnector = owner->appendLaneConnector(id, from, to);
     mLaneConnectors.insert(id, laneConnector);
@@ -129,23 +105,23 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
 
 RoadSignalLamp *RoadNet::addSignalLampOnLane(qint64 laneId, qreal distance, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextSignalLampId, mSignalLamps, tr("signal lamp"), error);
+    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), tr("signal lamp"), error);
     if (!id)
         return nullptr;
     RoadLane *place = lane(laneId);
     if (!place)
-        return fail(error, tr("Signal lamp %1 refers to the unknown lane %2.").arg(id).arg(laneId));
+        return refuse(error, tr("Signal lamp %1 refers to the unknown lane %2.").arg(id).arg(laneId));
     return addSignalLamp(place, nullptr, distance, id);
 }
 
 RoadSignalLamp *RoadNet::addSignalLampOnLaneConnector(qint64 laneConnectorId, qreal distance, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextSignalLampId, mSignalLamps, tr("signal lamp"), error);
+    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), tr("signal lamp"), error);
     if (!id)
         return nullptr;
     RoadLaneConnector *place = laneConnector(laneConnectorId);
     if (!place)
-        return fail(error, tr("Signal lamp %1 refers to the unknown lane connector %2.").arg(id).arg(laneConnectorId));
+        return refuse(error, tr("Signal lamp %1 refers to the unknown lane connector %2.").arg(id).arg(laneConnectorId));
     return addSignalLamp(nullptr, place, distance, id);
 }
 
@@ -210,7 +186,9 @@ bool operator==(const RoadNet &a, const RoadNet &b)
     return a.name() == b.name() && a.sourceType() == b.sourceType() && a.centerPoint() == b.centerPoint()
         && a.backgroundUrl() == b.backgroundUrl() && a.otherAttrs() == b.otherAttrs()
         && samePointees(a.links(), b.links()) && samePointees(a.connectors(), b.connectors())
-        && samePointees(a.signalLamps(), b.signalLamps());
+        && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
+        && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
+        && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "RoadDecisionPoint.h"
+#include "RoadFlow.h"
+#include "RoadRouting.h"
+#include "RoadSignalPlan.h"
+#include "RoadVehicleComposition.h"
+#include "RoadVehicleType.h"
 #include "TrovaNetGlobal.h"
 
 #include <QCoreApplication>
@@ -91,9 +97,40 @@ public:
     // when there are none.
     QRectF roadBounds() const;
 
+    // The traffic a simulation runs on the network. The add functions take
+    // the record with the id to give (0 for the next free one; the phases of
+    // a plan likewise) and return the record as added, or null with the
+    // reason when an id is taken or a reference is unknown.
+    const RoadVehicleType *addVehicleType(RoadVehicleType type, QString *error = nullptr);
+    // Each vehicle type at most once; the shares are kept in type id order.
+    const RoadVehicleComposition *addVehicleComposition(RoadVehicleComposition composition, QString *error = nullptr);
+    const RoadDecisionPoint *addDecisionPoint(const RoadDecisionPoint &point, QString *error = nullptr);
+    const RoadRouting *addRouting(const RoadRouting &routing, QString *error = nullptr);
+    const RoadFlow *addFlow(const RoadFlow &flow, QString *error = nullptr);
+    // Each lamp at most once in a phase; a phase's lamps are kept in id order.
+    const RoadSignalPlan *addSignalPlan(RoadSignalPlan plan, QString *error = nullptr);
+
+    QVector<RoadVehicleType> vehicleTypes() const;
+    QVector<RoadVehicleComposition> vehicleCompositions() const;
+    QVector<RoadDecisionPoint> decisionPoints() const;
+    QVector<RoadRouting> routings() const;
+    QVector<RoadFlow> flows() const;
+    QVector<RoadSignalPlan> signalPlans() const;
+
+    // Null when there is no such record.
+    const RoadVehicleType *vehicleType(qint64 id) const;
+    const RoadVehicleComposition *vehicleComposition(qint64 id) const;
+    const RoadDecisionPoint *decisionPoint(qint64 id) const;
+    const RoadRouting *routing(qint64 id) const;
+    const RoadFlow *flow(qint64 id) const;
+    const RoadSignalPlan *signalPlan(qint64 id) const;
+
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
-    // speeds and distances not below 0. The first fault goes to `error`.
+    // speeds and distances not below 0, and likewise for the traffic: sizes,
+    // speeds, accelerations, shares and rates above 0 where 0 means nothing,
+    // times and ratios not below 0, flows that end after they start. The
+    // first fault goes to `error`.
     bool check(QString *error = nullptr) const;
 
 private:
@@ -116,14 +153,30 @@ private:
     QHash<qint64, RoadLane *> mLanes;
     QHash<qint64, RoadLaneConnector *> mLaneConnectors;
 
+    std::map<qint64, RoadVehicleType> mVehicleTypes;
+    std::map<qint64, RoadVehicleComposition> mVehicleCompositions;
+    std::map<qint64, RoadDecisionPoint> mDecisionPoints;
+    std::map<qint64, RoadRouting> mRoutings;
+    std::map<qint64, RoadFlow> mFlows;
+    std::map<qint64, RoadSignalPlan> mSignalPlans;
+    // Phases have ids of their own across all plans.
+    QHash<qint64, qint64> mSignalPhasePlans;
+
     qint64 mNextLinkId = 1;
     qint64 mNextLaneId = 1;
     qint64 mNextConnectorId = 1;
     qint64 mNextLaneConnectorId = 1;
     qint64 mNextSignalLampId = 1;
+    qint64 mNextVehicleTypeId = 1;
+    qint64 mNextVehicleCompositionId = 1;
+    qint64 mNextDecisionPointId = 1;
+    qint64 mNextRoutingId = 1;
+    qint64 mNextFlowId = 1;
+    qint64 mNextSignalPlanId = 1;
+    qint64 mNextSignalPhaseId = 1;
 };
 
-// Same attributes and objects; the file path is not compared.
+// Same attributes, objects and traffic; the file path is not compared.
 TROVA_NET_EXPORT bool operator==(const RoadNet &a, const RoadNet &b);
 TROVA_NET_EXPORT bool operator!=(const RoadNet &a, const RoadNet &b);
 

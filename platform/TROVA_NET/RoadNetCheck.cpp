@@ -68,6 +68,99 @@ bool checkLink(const RoadLink &link, QString *error)
                        error);
 }
 
+// A value of a traffic record: `subject` is "Vehicle type 3", `what` the
+// value's name with its unit ("a length of %1 m"), `positive` whether 0 is
+// refused too.
+bool checkAmount(const QString &subject, const QString &what, qreal value, bool positive, QString *error)
+{
+    if (isUsableAmount(value) && (!positive || value > 0))
+        return true;
+    return fail(error, RoadNet::tr("%1 has %2; it must be finite and %3.")
+                           .arg(subject, what.arg(value),
+                                positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
+}
+
+bool checkVehicleType(const RoadVehicleType &type, QString *error)
+{
+    const QString subject = RoadNet::tr("Vehicle type %1").arg(type.id);
+    return checkAmount(subject, RoadNet::tr("a length of %1 m"), type.length, true, error)
+        && checkAmount(subject, RoadNet::tr("a width of %1 m"), type.width, true, error)
+        && checkAmount(subject, RoadNet::tr("a desired speed of %1 km/h"), type.desiredSpeed, true, error)
+        && checkAmount(subject, RoadNet::tr("a maximum acceleration of %1 m/s²"), type.maxAcceleration, true, error)
+        && checkAmount(subject, RoadNet::tr("a comfortable deceleration of %1 m/s²"), type.comfortableDeceleration,
+                       true, error)
+        && checkAmount(subject, RoadNet::tr("a maximum deceleration of %1 m/s²"), type.maxDeceleration, true, error)
+        && checkAmount(subject, RoadNet::tr("a minimum gap of %1 m"), type.minGap, false, error)
+        && checkAmount(subject, RoadNet::tr("a time headway of %1 s"), type.timeHeadway, false, error);
+}
+
+bool checkFlow(const RoadFlow &flow, QString *error)
+{
+    const QString subject = RoadNet::tr("Flow %1").arg(flow.id);
+    if (!checkAmount(subject, RoadNet::tr("%1 vehicles per hour"), flow.vehiclesPerHour, false, error)
+        || !checkAmount(subject, RoadNet::tr("a start time of %1 s"), flow.startTime, false, error)
+        || !checkAmount(subject, RoadNet::tr("an end time of %1 s"), flow.endTime, false, error))
+        return false;
+    if (flow.endTime <= flow.startTime)
+        return fail(error, RoadNet::tr("Flow %1 ends at %2 s, not after its start at %3 s.")
+                               .arg(flow.id)
+                               .arg(flow.endTime)
+                               .arg(flow.startTime));
+    return true;
+}
+
+bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
+{
+    if (!checkAmount(RoadNet::tr("Signal plan %1").arg(plan.id), RoadNet::tr("an offset of %1 s"), plan.offset, false,
+                     error))
+        return false;
+    for (const RoadSignalPlan::Phase &phase : plan.phases) {
+        const QString subject = RoadNet::tr("Signal phase %1").arg(phase.id);
+        if (!checkAmount(subject, RoadNet::tr("a green time of %1 s"), phase.green, false, error)
+            || !checkAmount(subject, RoadNet::tr("an amber time of %1 s"), phase.amber, false, error)
+            || !checkAmount(subject, RoadNet::tr("a clearance time of %1 s"), phase.clearance, false, error))
+            return false;
+    }
+    return true;
+}
+
+bool checkTraffic(const RoadNet &net, QString *error)
+{
+    for (const RoadVehicleType &type : net.vehicleTypes()) {
+        if (!checkVehicleType(type, error))
+            return false;
+    }
+    for (const RoadVehicleComposition &composition : net.vehicleCompositions()) {
+        for (const RoadVehicleComposition::Share &share : composition.shares) {
+            if (!checkAmount(RoadNet::tr("Vehicle composition %1").arg(composition.id),
+                             // One pass: the value's place stays for checkAmount.
+                             RoadNet::tr("a share of %1 for vehicle type %2")
+                                 .arg(QStringLiteral("%1"), QString::number(share.vehicleTypeId)),
+                             share.share, true, error))
+                return false;
+        }
+    }
+    for (const RoadDecisionPoint &point : net.decisionPoints()) {
+        if (!checkAmount(RoadNet::tr("Decision point %1").arg(point.id), RoadNet::tr("a distance of %1 m"),
+                         point.distance, false, error))
+            return false;
+    }
+    for (const RoadRouting &routing : net.routings()) {
+        if (!checkAmount(RoadNet::tr("Routing %1").arg(routing.id), RoadNet::tr("a ratio of %1"), routing.ratio, false,
+                         error))
+            return false;
+    }
+    for (const RoadFlow &flow : net.flows()) {
+        if (!checkFlow(flow, error))
+            return false;
+    }
+    for (const RoadSignalPlan &plan : net.signalPlans()) {
+        if (!checkSignalPlan(plan, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RoadNet::check(QString *error) const
@@ -90,7 +183,7 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->id())
                             .arg(lamp->distance()));
     }
-    return true;
+    return checkTraffic(*this, error);
 }
 
 } // namespace TROVA_NET

@@ -19,8 +19,6 @@ class TROVA_NET_EXPORT RoadNetFile
     Q_DECLARE_TR_FUNCTIONS(RoadNetFile)
 
 public:
-    // The schema this code writes and the newest it reads.
-    static constexpr int SchemaVersion = 1;
     // The value of the meta key "format".
     static QString formatName();
 

@@ -6,6 +6,7 @@
 #include "RoadNet.h"
 #include "RegularFile.h"
 #include "RoadNetFile.h"
+#include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
 #include "SqlRowReader.h"
 #include "SqliteConnection.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,9 +27,6 @@ namespace {
 
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
 const QString MetaTable = QStringLiteral("meta");
-// The tables the content is read from, besides meta.
-const char *const ContentTables[] = {"network", "link", "link_point", "lane", "connector", "lane_connector",
-                                     "signal_lamp"};
 
 // Asks SQLite to give up once it has run `maxSteps` steps of its virtual
 // machine on the connection, for as long as it lives.
@@ -67,12 +66,6 @@ private:
     qint64 mCalls = 0;
 };
 
-bool fail(QString *error, const QString &text)
-{
-    *error = text;
-    return false;
-}
-
 // The network being read is thrown away on any fault, so values may go
 // straight into it.
 void readSection(SqlRowReader &row, RoadSection &section)
@@ -95,20 +88,66 @@ bool RoadNetFileReader::read(RoadNet &net, QString *error)
 {
     if (!checkFile(error))
         return false;
-    SqliteConnection connection(mPath, SqliteConnection::Mode::ReadOnly);
+    int version = 0;
+    {
+        SqliteConnection connection(mPath, SqliteConnection::Mode::ReadOnly);
+        QString reason;
+        if (!connection.open(&reason))
+            return fail(error, unreadable(reason));
+        const QSqlDatabase database = connection.database();
+        const bool read = bounded(connection, error, [&] {
+            return checkTable(database, MetaTable, error) && checkMeta(database, &version, error)
+                && checkTables(database, version, error)
+                && (version < RoadNetSchema::currentVersion() || readNetwork(database, net, error));
+        });
+        if (!read || version == RoadNetSchema::currentVersion())
+            return read;
+    }
+    return readUpgraded(version, net, error);
+}
+
+bool RoadNetFileReader::readUpgraded(int version, RoadNet &net, QString *error) const
+{
+    // The file itself stays as it is: the steps run on a private copy, in a
+    // transaction that is never committed.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return fail(error, unreadable(tr("no temporary folder to bring it up to date: %1").arg(folder.errorString())));
+    const QString copy = folder.filePath(QStringLiteral("upgrade.trova"));
+    if (!QFile::copy(mPath, copy) || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(error, unreadable(tr("it cannot be copied to bring it up to date.")));
+    SqliteConnection connection(copy, SqliteConnection::Mode::ReadWrite);
     QString reason;
     if (!connection.open(&reason))
         return fail(error, unreadable(reason));
+    QSqlDatabase database = connection.database();
+    if (!database.transaction())
+        return fail(error, unreadable(database.lastError().text()));
+    const bool read = bounded(connection, error, [&] {
+        return RoadNetSchema::upgrade(database, version, &reason) ? readNetwork(database, net, error)
+                                                                 : fail(error, unreadable(reason));
+    });
+    database.rollback();
+    return read;
+}
+
+bool RoadNetFileReader::bounded(const SqliteConnection &connection, QString *error,
+                                const std::function<bool()> &work) const
+{
+    const WorkBound bound(connection.handle(), QFileInfo(mPath).size() * mStepsPerByte);
+    if (work())
+        return true;
+    if (bound.exceeded())
+        *error = unreadable(tr("it takes far more work to read than a network file of its size; reading was given up."));
+    return false;
+}
+
+bool RoadNetFileReader::readNetwork(QSqlDatabase database, RoadNet &net, QString *error) const
+{
     RoadNet loaded;
-    {
-        const WorkBound bound(connection.handle(), QFileInfo(mPath).size() * mStepsPerByte);
-        if (!readChecked(connection.database(), loaded, error)) {
-            if (bound.exceeded())
-                *error = unreadable(tr("it takes far more work to read than a network file of its size; "
-                                       "reading was given up."));
-            return false;
-        }
-    }
+    if (!readContent(database, loaded, error))
+        return false;
+    QString reason;
     if (!loaded.check(&reason))
         return fail(error, damaged(reason));
     loaded.setFilePath(mPath);
@@ -135,15 +174,15 @@ bool RoadNetFileReader::checkFile(QString *error) const
     return true;
 }
 
-bool RoadNetFileReader::readChecked(QSqlDatabase database, RoadNet &net, QString *error) const
+// The tables of the file's schema version, besides meta.
+bool RoadNetFileReader::checkTables(QSqlDatabase database, int version, QString *error) const
 {
-    if (!checkTable(database, MetaTable, error) || !checkMeta(database, error))
-        return false;
-    for (const char *table : ContentTables) {
-        if (!checkTable(database, QString::fromLatin1(table), error))
+    const QStringList tables = RoadNetSchema::tables(version);
+    for (const QString &table : tables) {
+        if (table != MetaTable && !checkTable(database, table, error))
             return false;
     }
-    return readContent(database, net, error);
+    return true;
 }
 
 bool RoadNetFileReader::checkTable(QSqlDatabase database, const QString &table, QString *error) const
@@ -178,7 +217,7 @@ bool RoadNetFileReader::checkTable(QSqlDatabase database, const QString &table, 
     return true;
 }
 
-bool RoadNetFileReader::checkMeta(QSqlDatabase database, QString *error) const
+bool RoadNetFileReader::checkMeta(QSqlDatabase database, int *version, QString *error) const
 {
     QSqlQuery query(database);
     QHash<QString, QVariant> meta;
@@ -192,13 +231,13 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, QString *error) const
         return fail(error, notNetwork(tr("its meta table gives the format \"%1\".").arg(format)));
     const QString versionText = meta.value(QStringLiteral("schema_version")).toString();
     bool isNumber = false;
-    const int version = versionText.toInt(&isNumber);
-    if (!isNumber || version < 1)
+    *version = versionText.toInt(&isNumber);
+    if (!isNumber || *version < 1)
         return fail(error, tr("The file \"%1\" has an unknown schema version \"%2\".").arg(mPath, versionText));
-    if (version > RoadNetFile::SchemaVersion)
+    if (*version > RoadNetSchema::currentVersion())
         return fail(error, tr("The file \"%1\" has schema version %2, from a newer version of the program; "
                               "this one reads up to version %3.")
-                               .arg(mPath).arg(version).arg(RoadNetFile::SchemaVersion));
+                               .arg(mPath).arg(*version).arg(RoadNetSchema::currentVersion()));
     return true;
 }
 
@@ -206,7 +245,10 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
 {
     return readAttributes(database, net, error) && readLinks(database, net, error) && readLanes(database, net, error)
         && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
-        && readSignalLamps(database, net, error);
+        && readSignalLamps(database, net, error) && readVehicleTypes(database, net, error)
+        && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
+        && readRoutings(database, net, error) && readFlows(database, net, error)
+        && readSignalPlans(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -364,6 +406,12 @@ bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, 
     if (step != SQLITE_DONE)
         return fail(error, unreadable(QString::fromUtf8(sqlite3_errmsg(connection))));
     return true;
+}
+
+bool RoadNetFileReader::fail(QString *error, const QString &text)
+{
+    *error = text;
+    return false;
 }
 
 QString RoadNetFileReader::notNetwork(const QString &reason) const

@@ -9,6 +9,7 @@
 namespace TROVA_NET {
 
 class RoadNet;
+class SqliteConnection;
 class SqlRowReader;
 
 // Reads one file for RoadNetFile::load.
@@ -30,11 +31,17 @@ private:
     using RowHandler = std::function<bool(SqlRowReader &row, QString *reason)>;
 
     bool checkFile(QString *error) const;
-    bool readChecked(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Runs `work` on the connection, giving up beyond the bound of work.
+    bool bounded(const SqliteConnection &connection, QString *error, const std::function<bool()> &work) const;
     // Whether `table` is a table as the writer makes it: no view, virtual
     // table or computed column, which would run a query of the file's own.
     bool checkTable(QSqlDatabase database, const QString &table, QString *error) const;
-    bool checkMeta(QSqlDatabase database, QString *error) const;
+    bool checkTables(QSqlDatabase database, int version, QString *error) const;
+    // The file's schema version, when it is one this reader can take.
+    bool checkMeta(QSqlDatabase database, int *version, QString *error) const;
+    // Reads a file of an older schema from a copy brought up to date.
+    bool readUpgraded(int version, RoadNet &net, QString *error) const;
+    bool readNetwork(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readContent(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readLinks(QSqlDatabase database, RoadNet &net, QString *error) const;
@@ -42,9 +49,16 @@ private:
     bool readConnectors(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readLaneConnectors(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSignalLamps(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readVehicleTypes(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readVehicleCompositions(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readDecisionPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readRoutings(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readFlows(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;
+    static bool fail(QString *error, const QString &text);
     QString notNetwork(const QString &reason) const;
     QString damaged(const QString &reason) const;
     QString unreadable(const QString &reason) const;

@@ -6,7 +6,9 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
+#include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
+#include "SqlInsert.h"
 #include "SqliteConnection.h"
 
 #include "RegularFile.h"
@@ -30,28 +32,6 @@
 namespace TROVA_NET {
 namespace {
 
-const char *const SchemaStatements[] = {
-    "CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-    "CREATE TABLE network (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL, source_type TEXT NOT NULL,"
-    " center_x REAL NOT NULL, center_y REAL NOT NULL, background_url TEXT NOT NULL, other_attrs TEXT NOT NULL)",
-    "CREATE TABLE link (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, speed_limit_kmh REAL NOT NULL,"
-    " min_speed_kmh REAL NOT NULL, other_attrs TEXT NOT NULL, link_type TEXT NOT NULL)",
-    "CREATE TABLE link_point (link_id INTEGER NOT NULL REFERENCES link (id), seq INTEGER NOT NULL,"
-    " x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (link_id, seq))",
-    "CREATE TABLE lane (id INTEGER PRIMARY KEY CHECK (id > 0), link_id INTEGER NOT NULL REFERENCES link (id),"
-    " number INTEGER NOT NULL, width REAL NOT NULL, action_type TEXT NOT NULL, emergency INTEGER NOT NULL,"
-    " UNIQUE (link_id, number))",
-    "CREATE TABLE connector (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, speed_limit_kmh REAL NOT NULL,"
-    " min_speed_kmh REAL NOT NULL, other_attrs TEXT NOT NULL, from_link_id INTEGER NOT NULL REFERENCES link (id),"
-    " to_link_id INTEGER NOT NULL REFERENCES link (id))",
-    "CREATE TABLE lane_connector (id INTEGER PRIMARY KEY CHECK (id > 0),"
-    " connector_id INTEGER NOT NULL REFERENCES connector (id), from_lane_id INTEGER NOT NULL REFERENCES lane (id),"
-    " to_lane_id INTEGER NOT NULL REFERENCES lane (id), UNIQUE (connector_id, from_lane_id, to_lane_id))",
-    "CREATE TABLE signal_lamp (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
-    " lane_id INTEGER REFERENCES lane (id), lane_connector_id INTEGER REFERENCES lane_connector (id),"
-    " distance REAL NOT NULL, CHECK ((lane_id IS NULL) <> (lane_connector_id IS NULL)))",
-};
-
 QString jsonText(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -62,41 +42,6 @@ QVariantList sectionValues(const RoadSection &section)
 {
     return {section.name(), section.speedLimit(), section.minSpeed(), jsonText(section.otherAttrs())};
 }
-
-QVariant idOrNull(qint64 id)
-{
-    return id ? QVariant(id) : QVariant(QVariant::LongLong);
-}
-
-// One prepared INSERT, run once per row with bound values only.
-class Insert
-{
-public:
-    Insert(QSqlDatabase database, const char *sql)
-        : mQuery(database)
-    {
-        mPrepared = mQuery.prepare(QString::fromLatin1(sql));
-    }
-
-    bool run(const QVariantList &values, QString *reason)
-    {
-        if (mPrepared) {
-            // A null QString would bind as NULL; text columns hold "" instead.
-            for (int i = 0; i < values.size(); ++i) {
-                const QVariant &v = values[i];
-                mQuery.bindValue(i, v.type() == QVariant::String && v.isNull() ? QVariant(QStringLiteral("")) : v);
-            }
-            if (mQuery.exec())
-                return true;
-        }
-        *reason = mQuery.lastError().text();
-        return false;
-    }
-
-private:
-    QSqlQuery mQuery;
-    bool mPrepared = false;
-};
 
 // Like QSaveFile, a symbolic link stays and the file it points to is replaced.
 QString finalTarget(const QString &path)
@@ -242,30 +187,23 @@ bool RoadNetFileWriter::writeDatabase(const QString &databasePath, QString *reas
 
 bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
 {
-    for (const char *statement : SchemaStatements) {
-        QSqlQuery query(database);
-        if (!query.exec(QString::fromLatin1(statement))) {
-            *reason = query.lastError().text();
-            return false;
-        }
-    }
-
-    Insert meta(database, "INSERT INTO meta (key, value) VALUES (?, ?)");
-    if (!meta.run({QStringLiteral("format"), RoadNetFile::formatName()}, reason)
-        || !meta.run({QStringLiteral("schema_version"), QString::number(RoadNetFile::SchemaVersion)}, reason))
+    if (!RoadNetSchema::upgrade(database, 0, reason))
+        return false;
+    SqlInsert meta(database, "INSERT INTO meta (key, value) VALUES (?, ?)");
+    if (!meta.run({QStringLiteral("format"), RoadNetFile::formatName()}, reason))
         return false;
 
-    Insert network(database, "INSERT INTO network (id, name, source_type, center_x, center_y, background_url,"
+    SqlInsert network(database, "INSERT INTO network (id, name, source_type, center_x, center_y, background_url,"
                              " other_attrs) VALUES (1, ?, ?, ?, ?, ?, ?)");
     if (!network.run({mNet.name(), mNet.sourceType(), mNet.centerPoint().x(), mNet.centerPoint().y(),
                       mNet.backgroundUrl(), jsonText(mNet.otherAttrs())},
                      reason))
         return false;
 
-    Insert link(database, "INSERT INTO link (id, name, speed_limit_kmh, min_speed_kmh, other_attrs, link_type)"
+    SqlInsert link(database, "INSERT INTO link (id, name, speed_limit_kmh, min_speed_kmh, other_attrs, link_type)"
                           " VALUES (?, ?, ?, ?, ?, ?)");
-    Insert point(database, "INSERT INTO link_point (link_id, seq, x, y) VALUES (?, ?, ?, ?)");
-    Insert lane(database, "INSERT INTO lane (id, link_id, number, width, action_type, emergency)"
+    SqlInsert point(database, "INSERT INTO link_point (link_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    SqlInsert lane(database, "INSERT INTO lane (id, link_id, number, width, action_type, emergency)"
                           " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadLink *l : mNet.links()) {
         if (!link.run(QVariantList{l->id()} + sectionValues(*l) + QVariantList{l->linkType()}, reason))
@@ -282,9 +220,9 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
         }
     }
 
-    Insert connector(database, "INSERT INTO connector (id, name, speed_limit_kmh, min_speed_kmh, other_attrs,"
+    SqlInsert connector(database, "INSERT INTO connector (id, name, speed_limit_kmh, min_speed_kmh, other_attrs,"
                                " from_link_id, to_link_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    Insert laneConnector(database, "INSERT INTO lane_connector (id, connector_id, from_lane_id, to_lane_id)"
+    SqlInsert laneConnector(database, "INSERT INTO lane_connector (id, connector_id, from_lane_id, to_lane_id)"
                                    " VALUES (?, ?, ?, ?)");
     for (const RoadConnector *c : mNet.connectors()) {
         if (!connector.run(QVariantList{c->id()} + sectionValues(*c)
@@ -297,7 +235,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
         }
     }
 
-    Insert lamp(database, "INSERT INTO signal_lamp (id, name, lane_id, lane_connector_id, distance)"
+    SqlInsert lamp(database, "INSERT INTO signal_lamp (id, name, lane_id, lane_connector_id, distance)"
                           " VALUES (?, ?, ?, ?, ?)");
     for (const RoadSignalLamp *s : mNet.signalLamps()) {
         if (!lamp.run({s->id(), s->name(), idOrNull(s->lane() ? s->lane()->id() : 0),
@@ -305,7 +243,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
                       reason))
             return false;
     }
-    return true;
+    return writeTraffic(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

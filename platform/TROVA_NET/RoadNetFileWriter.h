@@ -20,6 +20,8 @@ public:
 private:
     bool writeDatabase(const QString &databasePath, QString *reason) const;
     bool writeRows(QSqlDatabase database, QString *reason) const;
+    // The vehicle types, compositions, routings, flows and signal plans.
+    bool writeTraffic(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
     // Sets `error` to why the network cannot be saved; false.
     bool fail(QString *error, const QString &reason) const;

@@ -6,7 +6,12 @@
 #include "RoadNet.h"
 #include "RoadSignalLamp.h"
 
+#include <QLineF>
+#include <QSet>
 #include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace TROVA_NET {
 namespace RoadNetSamples {
@@ -55,36 +60,60 @@ QPointF turned(QPointF p, int quarterTurns)
     return p;
 }
 
-void buildCrossroads(RoadNet &net)
+// A junction's links by arm (west, north, east, south): the links that
+// enter it and the links that leave it.
+struct Junction
 {
-    const QString arms[] = {QStringLiteral("West"), QStringLiteral("North"), QStringLiteral("East"),
-                            QStringLiteral("South")};
-    constexpr qreal junctionHalf = 15;
-    constexpr qreal armEnd = junctionHalf + 150;
-    constexpr qreal side = LaneWidth; // from the road's axis to a link's center line
+    QString name;
+    RoadLink *entries[4] = {};
+    RoadLink *exits[4] = {};
+};
 
-    net.setName(QStringLiteral("Crossroads"));
-    QVector<RoadLink *> entries;
-    QVector<RoadLink *> exits;
-    for (int k = 0; k < 4; ++k) {
-        entries.append(addTwoLaneLink(net, arms[k] + QStringLiteral(" approach"),
-                                      {turned({-armEnd, side}, k), turned({-junctionHalf, side}, k)}));
-        exits.append(addTwoLaneLink(net, arms[k] + QStringLiteral(" exit"),
-                                    {turned({-junctionHalf, -side}, k), turned({-armEnd, -side}, k)}));
-    }
-    // Lane 0 is the outer lane: right turns keep to it, left turns to the inner one.
-    for (int k = 0; k < 4; ++k) {
-        const auto name = [&](int to) { return arms[k] + QStringLiteral(" to ") + arms[to]; };
-        connect(net, entries[k], exits[(k + 1) % 4], {1}, name((k + 1) % 4));
-        connect(net, entries[k], exits[(k + 2) % 4], {0, 1}, name((k + 2) % 4));
-        connect(net, entries[k], exits[(k + 3) % 4], {0}, name((k + 3) % 4));
-    }
-    for (int k = 0; k < 4; ++k) {
-        for (const RoadLane *lane : entries[k]->lanes()) {
-            RoadSignalLamp *lamp = net.addSignalLampOnLane(lane->id(), lane->length());
-            lamp->setName(QStringLiteral("%1 signal %2").arg(arms[k]).arg(lane->number() + 1));
+const QString ArmNames[] = {QStringLiteral("West"), QStringLiteral("North"), QStringLiteral("East"),
+                            QStringLiteral("South")};
+constexpr qreal JunctionHalf = 15;
+constexpr qreal Side = LaneWidth; // from the road's axis to a link's center line
+
+// Every turn, then a signal lamp at the end of every entering lane. Lane 0
+// is the outer lane: right turns keep to it, left turns to the inner one.
+void connectJunctions(RoadNet &net, const QVector<Junction> &junctions)
+{
+    for (const Junction &j : junctions) {
+        for (int k = 0; k < 4; ++k) {
+            const auto name = [&](int to) { return j.name + ArmNames[k] + QStringLiteral(" to ") + ArmNames[to]; };
+            connect(net, j.entries[k], j.exits[(k + 1) % 4], {1}, name((k + 1) % 4));
+            connect(net, j.entries[k], j.exits[(k + 2) % 4], {0, 1}, name((k + 2) % 4));
+            connect(net, j.entries[k], j.exits[(k + 3) % 4], {0}, name((k + 3) % 4));
         }
     }
+    for (const Junction &j : junctions) {
+        for (int k = 0; k < 4; ++k) {
+            for (const RoadLane *lane : j.entries[k]->lanes()) {
+                RoadSignalLamp *lamp = net.addSignalLampOnLane(lane->id(), lane->length());
+                lamp->setName(QStringLiteral("%1%2 signal %3").arg(j.name, ArmNames[k]).arg(lane->number() + 1));
+            }
+        }
+    }
+}
+
+void buildCrossroads(RoadNet &net)
+{
+    constexpr qreal armEnd = JunctionHalf + 150;
+
+    net.setName(QStringLiteral("Crossroads"));
+    Junction junction;
+    for (int k = 0; k < 4; ++k) {
+        junction.entries[k] = addTwoLaneLink(net, ArmNames[k] + QStringLiteral(" approach"),
+                                             {turned({-armEnd, Side}, k), turned({-JunctionHalf, Side}, k)});
+        junction.exits[k] = addTwoLaneLink(net, ArmNames[k] + QStringLiteral(" exit"),
+                                           {turned({-JunctionHalf, -Side}, k), turned({-armEnd, -Side}, k)});
+    }
+    connectJunctions(net, {junction});
+}
+
+void buildSampleGrid(RoadNet &net)
+{
+    buildGrid(net, 3, 200);
 }
 
 void buildRing(RoadNet &net)
@@ -112,6 +141,7 @@ const Kind AllKinds[] = {
     {"straight", "one road of two lanes, 200 m long", buildStraight},
     {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
     {"ring", "a ring road of four curved sections joined by connectors", buildRing},
+    {"grid", "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},
 };
 
 const Kind *findKind(const QString &name)
@@ -124,6 +154,123 @@ const Kind *findKind(const QString &name)
 }
 
 } // namespace
+
+void buildGrid(RoadNet &built, int side, qreal spacing)
+{
+    RoadNet net;
+    net.setName(QStringLiteral("Grid %1 x %1").arg(side));
+    const auto index = [side](int column, int row) { return row * side + column; };
+    // Arm k of a junction points to the neighbour at (column, row) + step[k].
+    const QPoint step[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    QVector<Junction> junctions(side * side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column)
+            junctions[index(column, row)].name = QStringLiteral("J%1,%2 ").arg(column + 1).arg(row + 1);
+    }
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            Junction &j = junctions[index(column, row)];
+            const QPointF center(column * spacing, row * spacing);
+            for (int k = 0; k < 4; ++k) {
+                const int c = column + step[k].x();
+                const int r = row + step[k].y();
+                const QPointF start = center + turned({-JunctionHalf, -Side}, k);
+                if (c >= 0 && c < side && r >= 0 && r < side) {
+                    Junction &next = junctions[index(c, r)];
+                    const QPointF nextCenter(c * spacing, r * spacing);
+                    j.exits[k] = next.entries[(k + 2) % 4] =
+                        addTwoLaneLink(net, j.name + QStringLiteral("to ") + next.name.trimmed(),
+                                       {start, nextCenter + turned({-JunctionHalf, Side}, (k + 2) % 4)});
+                    continue;
+                }
+                const qreal armEnd = JunctionHalf + spacing / 2;
+                j.entries[k] = addTwoLaneLink(net, j.name + ArmNames[k] + QStringLiteral(" approach"),
+                                              {center + turned({-armEnd, Side}, k), center + turned({-JunctionHalf, Side}, k)});
+                j.exits[k] = addTwoLaneLink(net, j.name + ArmNames[k] + QStringLiteral(" exit"),
+                                            {start, center + turned({-armEnd, -Side}, k)});
+            }
+        }
+    }
+    connectJunctions(net, junctions);
+    built = std::move(net);
+}
+
+int addFlows(RoadNet &net, qreal vehiclesPerHour)
+{
+    using Category = RoadVehicleType::Category;
+    // id, name, category, length, width, desired speed, maximum acceleration,
+    // comfortable and maximum deceleration, minimum gap, time headway.
+    const RoadVehicleType car{0, QStringLiteral("Car"), Category::Motor, 4.5, 1.8, 70, 2, 3, 8, 2, 1.2};
+    const RoadVehicleType bus{0, QStringLiteral("Bus"), Category::Motor, 12, 2.5, 50, 1.2, 2.5, 7, 3, 1.5};
+    const RoadVehicleType bicycle{0, QStringLiteral("Bicycle"), Category::NonMotor, 1.8, 0.7, 18, 1, 2, 5, 1, 1};
+    RoadVehicleComposition mix;
+    mix.name = QStringLiteral("Mixed traffic");
+    mix.shares = {{net.addVehicleType(car)->id, 0.9}, {net.addVehicleType(bus)->id, 0.07},
+                  {net.addVehicleType(bicycle)->id, 0.03}};
+    const qint64 compositionId = net.addVehicleComposition(mix)->id;
+
+    QSet<qint64> entered;
+    for (const RoadConnector *connector : net.connectors())
+        entered.insert(connector->toLink()->id());
+    int count = 0;
+    for (const RoadLink *link : net.links()) {
+        if (entered.contains(link->id()))
+            continue;
+        RoadFlow flow;
+        flow.name = link->name();
+        flow.linkId = link->id();
+        flow.compositionId = compositionId;
+        flow.vehiclesPerHour = vehiclesPerHour;
+        net.addFlow(flow);
+        ++count;
+    }
+    return count;
+}
+
+int addSignalPlans(RoadNet &net)
+{
+    // The links that carry lamps, by where they end.
+    QVector<const RoadLink *> approaches;
+    for (const RoadSignalLamp *lamp : net.signalLamps()) {
+        if (lamp->lane() && !approaches.contains(lamp->lane()->link()))
+            approaches.append(lamp->lane()->link());
+    }
+    const auto endOf = [](const RoadLink *link) { return link->centerLine().last(); };
+    QVector<QVector<const RoadLink *>> junctions;
+    for (const RoadLink *link : qAsConst(approaches)) {
+        const auto near = std::find_if(junctions.begin(), junctions.end(), [&](const QVector<const RoadLink *> &j) {
+            return QLineF(endOf(j.first()), endOf(link)).length() <= 50;
+        });
+        if (near == junctions.end())
+            junctions.append({link});
+        else
+            near->append(link);
+    }
+    for (QVector<const RoadLink *> &junction : junctions) {
+        QPointF center;
+        for (const RoadLink *link : qAsConst(junction))
+            center += endOf(link) / junction.size();
+        std::sort(junction.begin(), junction.end(), [&](const RoadLink *a, const RoadLink *b) {
+            const QPointF p = endOf(a) - center;
+            const QPointF q = endOf(b) - center;
+            return std::atan2(p.y(), p.x()) < std::atan2(q.y(), q.x());
+        });
+        RoadSignalPlan plan;
+        plan.name = QStringLiteral("Junction %1").arg(net.signalPlans().size() + 1);
+        for (const RoadLink *link : qAsConst(junction)) {
+            RoadSignalPlan::Phase phase;
+            phase.name = link->name();
+            phase.green = 20;
+            for (const RoadSignalLamp *lamp : net.signalLamps()) {
+                if (lamp->lane() && lamp->lane()->link() == link)
+                    phase.lampIds.append(lamp->id());
+            }
+            plan.phases.append(phase);
+        }
+        net.addSignalPlan(plan);
+    }
+    return junctions.size();
+}
 
 QStringList kinds()
 {

@@ -17,11 +17,27 @@ namespace RoadNetSamples {
 //   connectors for every turn and a signal lamp at the end of every lane
 //   that enters the junction.
 // "ring": a ring road of four curved sections, joined by connectors.
+// "grid": 3 x 3 junctions like the crossroads' one, 200 m apart.
 TROVA_NET_EXPORT QStringList kinds();
 TROVA_NET_EXPORT QString description(const QString &kind);
 
 // Replaces `net` by a new network of that kind; false for an unknown kind.
 TROVA_NET_EXPORT bool build(const QString &kind, RoadNet &net);
+
+// Replaces `net` by a grid of `side` x `side` junctions, `spacing` metres
+// apart, with approaches of half that length around its edge.
+TROVA_NET_EXPORT void buildGrid(RoadNet &net, int side, qreal spacing);
+
+// Adds three vehicle types (a car, a bus and a bicycle), a composition of
+// them and, on every link no connector leads into, a flow of that many
+// vehicles per hour for the first hour. Returns the number of flows.
+TROVA_NET_EXPORT int addFlows(RoadNet &net, qreal vehiclesPerHour);
+
+// Adds a fixed-time plan to every junction with signal lamps on the lanes
+// that enter it (lamps within 50 m of each other make one junction): one
+// phase per entering link, in turn around the junction, 20 s green, 3 s
+// amber and 2 s clearance. Returns the number of plans.
+TROVA_NET_EXPORT int addSignalPlans(RoadNet &net);
 
 } // namespace RoadNetSamples
 } // namespace TROVA_NET

@@ -93,6 +93,15 @@ QJsonObject SqlRowReader::jsonObject(const char *name)
     return document.object();
 }
 
+int SqlRowReader::oneOf(const char *column, const QStringList &words)
+{
+    const QString word = text(column);
+    const int index = words.indexOf(word);
+    if (ok() && index < 0)
+        complain(column, tr("one of \"%1\"").arg(words.join(QStringLiteral("\", \""))));
+    return qMax(index, 0);
+}
+
 int SqlRowReader::column(const char *name)
 {
     if (!ok())

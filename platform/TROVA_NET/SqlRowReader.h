@@ -35,6 +35,8 @@ public:
     qreal number(const char *column);
     QString text(const char *column);
     QJsonObject jsonObject(const char *column);
+    // The index of the column's text among `words`; 0 when it is none.
+    int oneOf(const char *column, const QStringList &words);
 
     bool ok() const { return mFault.isEmpty(); }
     QString fault() const { return mFault; }

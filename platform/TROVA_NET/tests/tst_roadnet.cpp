@@ -52,6 +52,28 @@ RoadNet twoLinksInARow()
     return net;
 }
 
+// Two links in a row with one record of every kind of traffic: vehicle
+// type 1, composition 1, decision point 1 on link 1, routing 1 from it over
+// both links, flow 1 on link 1, lamp 1 and plan 1 with phase 1.
+RoadNet trafficInARow()
+{
+    RoadNet net = twoLinksInARow();
+    net.addVehicleType({});
+    net.addVehicleComposition({0, QStringLiteral("mix"), {{1, 1}}});
+    net.addDecisionPoint({0, QStringLiteral("split"), 1, 10});
+    net.addRouting({0, QStringLiteral("on"), 1, 1, {1, 2}});
+    RoadFlow flow;
+    flow.linkId = 1;
+    flow.compositionId = 1;
+    flow.vehiclesPerHour = 300;
+    net.addFlow(flow);
+    net.addSignalLampOnLane(1, 100);
+    RoadSignalPlan plan;
+    plan.phases = {RoadSignalPlan::Phase{0, QStringLiteral("only"), 30, 3, 2, {1}}};
+    net.addSignalPlan(plan);
+    return net;
+}
+
 bool closeTo(qreal a, qreal b)
 {
     return std::abs(a - b) < 1e-6;
@@ -80,6 +102,9 @@ private slots:
     void idsAreGivenInOrder();
     void refusedAdditions_data();
     void refusedAdditions();
+    void trafficRecordsAreKeptInOrder();
+    void refusedTrafficAdditions_data();
+    void refusedTrafficAdditions();
     void check_data();
     void check();
     void equality_data();
@@ -291,6 +316,112 @@ void TestRoadNet::refusedAdditions()
     QVERIFY(net == twoLinksInARow());
 }
 
+void TestRoadNet::trafficRecordsAreKeptInOrder()
+{
+    RoadNet net = twoLinksInARow();
+    net.addVehicleType({5, QStringLiteral("five")});
+    net.addVehicleType({2, QStringLiteral("two")});
+    QCOMPARE(net.addVehicleType({})->id, 6);
+    const RoadVehicleComposition *mix = net.addVehicleComposition({0, {}, {{6, 1}, {2, 3}, {5, 0.5}}});
+    QCOMPARE(mix->id, 1);
+    QCOMPARE(mix->shares, (QVector<RoadVehicleComposition::Share>{{2, 3}, {5, 0.5}, {6, 1}}));
+    QCOMPARE(net.vehicleCompositions().size(), 1);
+    QCOMPARE(net.vehicleTypes().last().id, 6);
+    QCOMPARE(net.vehicleType(2)->name, QStringLiteral("two"));
+    QCOMPARE(net.vehicleType(3), nullptr);
+
+    // Phases get ids across plans; lamps are kept in id order.
+    net.addSignalLampOnLane(1, 100);
+    net.addSignalLampOnLane(2, 100);
+    RoadSignalPlan plan;
+    plan.phases = {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {2, 1}}, RoadSignalPlan::Phase{7, {}, 10, 3, 2, {}}};
+    const RoadSignalPlan *added = net.addSignalPlan(plan);
+    QCOMPARE(added->phases[0].id, 1);
+    QCOMPARE(added->phases[0].lampIds, (QVector<qint64>{1, 2}));
+    QCOMPARE(added->phases[1].id, 7);
+    // A refused plan takes no phase id.
+    RoadSignalPlan clash;
+    clash.phases = {RoadSignalPlan::Phase{}, RoadSignalPlan::Phase{7, {}, 1, 1, 1, {}}};
+    QString error;
+    QVERIFY(!net.addSignalPlan(clash, &error));
+    QCOMPARE(error, QStringLiteral("The signal phase id 7 is already in use."));
+    clash.phases.removeLast();
+    QCOMPARE(net.addSignalPlan(clash)->phases[0].id, 8);
+    QCOMPARE(net.signalPlan(2)->phases.size(), 1);
+}
+
+void TestRoadNet::refusedTrafficAdditions_data()
+{
+    QTest::addColumn<NetAddition>("add");
+    QTest::addColumn<QString>("error");
+
+    const auto add = [](const char *name, NetAddition addition, const char *error) {
+        QTest::newRow(name) << addition << QString::fromUtf8(error);
+    };
+    add("vehicle type id in use", [](RoadNet &n, QString *e) { return n.addVehicleType({1, {}}, e) != nullptr; },
+        "The vehicle type id 1 is already in use.");
+    add("composition of an unknown type", [](RoadNet &n, QString *e) {
+        return n.addVehicleComposition({0, {}, {{1, 1}, {4, 1}}}, e) != nullptr;
+    }, "Vehicle composition 2 refers to the unknown vehicle type 4.");
+    add("type twice in a composition", [](RoadNet &n, QString *e) {
+        return n.addVehicleComposition({0, {}, {{1, 1}, {1, 2}}}, e) != nullptr;
+    }, "Vehicle composition 2 names vehicle type 1 twice.");
+    add("decision point on unknown link", [](RoadNet &n, QString *e) {
+        return n.addDecisionPoint({0, {}, 9, 0}, e) != nullptr;
+    }, "Decision point 2 refers to the unknown link 9.");
+    add("routing of unknown decision point", [](RoadNet &n, QString *e) {
+        return n.addRouting({0, {}, 8, 1, {1}}, e) != nullptr;
+    }, "Routing 2 refers to the unknown decision point 8.");
+    add("routing over unknown link", [](RoadNet &n, QString *e) {
+        return n.addRouting({0, {}, 0, 1, {1, 2, 3}}, e) != nullptr;
+    }, "Routing 2 refers to the unknown link 3.");
+    add("flow on unknown link", [](RoadNet &n, QString *e) {
+        RoadFlow flow = *n.flow(1);
+        flow.id = 0;
+        flow.linkId = 7;
+        return n.addFlow(flow, e) != nullptr;
+    }, "Flow 2 refers to the unknown link 7.");
+    add("flow of unknown composition", [](RoadNet &n, QString *e) {
+        RoadFlow flow = *n.flow(1);
+        flow.id = 0;
+        flow.compositionId = 7;
+        return n.addFlow(flow, e) != nullptr;
+    }, "Flow 2 refers to the unknown vehicle composition 7.");
+    add("flow on unknown routing", [](RoadNet &n, QString *e) {
+        RoadFlow flow = *n.flow(1);
+        flow.id = 0;
+        flow.routingId = 7;
+        return n.addFlow(flow, e) != nullptr;
+    }, "Flow 2 refers to the unknown routing 7.");
+    add("phase of unknown lamp", [](RoadNet &n, QString *e) {
+        RoadSignalPlan plan;
+        plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 5}}};
+        return n.addSignalPlan(plan, e) != nullptr;
+    }, "Signal phase 2 refers to the unknown signal lamp 5.");
+    add("lamp twice in a phase", [](RoadNet &n, QString *e) {
+        RoadSignalPlan plan;
+        plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 1}}};
+        return n.addSignalPlan(plan, e) != nullptr;
+    }, "Signal phase 2 names signal lamp 1 twice.");
+    add("phase id of another plan", [](RoadNet &n, QString *e) {
+        RoadSignalPlan plan;
+        plan.phases = {RoadSignalPlan::Phase{1, {}, 1, 1, 1, {}}};
+        return n.addSignalPlan(plan, e) != nullptr;
+    }, "The signal phase id 1 is already in use.");
+}
+
+void TestRoadNet::refusedTrafficAdditions()
+{
+    QFETCH(NetAddition, add);
+    QFETCH(QString, error);
+
+    RoadNet net = trafficInARow();
+    QString actual;
+    QVERIFY(!add(net, &actual));
+    QCOMPARE(actual, error);
+    QVERIFY(net == trafficInARow());
+}
+
 void TestRoadNet::check_data()
 {
     QTest::addColumn<NetChange>("change");
@@ -323,6 +454,51 @@ void TestRoadNet::check_data()
         << "Signal lamp 1 stands at a distance of -1 m; distances must be finite and not below 0.";
     QTest::newRow("NaN center point") << NetChange([](RoadNet &n) { n.setCenterPoint({NaN, 0}); })
                                       << "The network's center point is not a finite number.";
+
+    const auto type = [](auto change) {
+        return NetChange([change](RoadNet &n) {
+            RoadVehicleType t;
+            change(t);
+            n.addVehicleType(t);
+        });
+    };
+    QTest::newRow("vehicle of no length") << type([](RoadVehicleType &t) { t.length = 0; })
+                                          << "Vehicle type 1 has a length of 0 m; it must be finite and above 0.";
+    QTest::newRow("NaN desired speed")
+        << type([](RoadVehicleType &t) { t.desiredSpeed = NaN; })
+        << "Vehicle type 1 has a desired speed of nan km/h; it must be finite and above 0.";
+    QTest::newRow("negative time headway")
+        << type([](RoadVehicleType &t) { t.timeHeadway = -1; })
+        << "Vehicle type 1 has a time headway of -1 s; it must be finite and not below 0.";
+    QTest::newRow("zero share") << NetChange([](RoadNet &n) {
+        n.addVehicleType({});
+        n.addVehicleComposition({0, {}, {{1, 0}}});
+    }) << "Vehicle composition 1 has a share of 0 for vehicle type 1; it must be finite and above 0.";
+    const auto flow = [](auto change) {
+        return NetChange([change](RoadNet &n) {
+            n.addVehicleType({});
+            n.addVehicleComposition({0, {}, {{1, 1}}});
+            RoadFlow f;
+            f.linkId = 1;
+            f.compositionId = 1;
+            change(f);
+            n.addFlow(f);
+        });
+    };
+    QTest::newRow("infinite flow") << flow([](RoadFlow &f) { f.vehiclesPerHour = Inf; })
+                                   << "Flow 1 has inf vehicles per hour; it must be finite and not below 0.";
+    QTest::newRow("flow ends at its start") << flow([](RoadFlow &f) { f.startTime = f.endTime = 60; })
+                                            << "Flow 1 ends at 60 s, not after its start at 60 s.";
+    QTest::newRow("negative ratio") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, -0.5, {1}}); })
+                                    << "Routing 1 has a ratio of -0.5; it must be finite and not below 0.";
+    QTest::newRow("NaN decision point distance")
+        << NetChange([](RoadNet &n) { n.addDecisionPoint({0, {}, 1, NaN}); })
+        << "Decision point 1 has a distance of nan m; it must be finite and not below 0.";
+    QTest::newRow("negative amber") << NetChange([](RoadNet &n) {
+        RoadSignalPlan plan;
+        plan.phases = {RoadSignalPlan::Phase{0, {}, 10, -3, 2, {}}};
+        n.addSignalPlan(plan);
+    }) << "Signal phase 1 has an amber time of -3 s; it must be finite and not below 0.";
 }
 
 void TestRoadNet::check()
@@ -352,6 +528,9 @@ void TestRoadNet::equality_data()
     QTest::newRow("connector name") << NetChange([](RoadNet &n) { n.connector(1)->setName("c"); }) << false;
     QTest::newRow("extra lane connector") << NetChange([](RoadNet &n) { n.addLaneConnector(1, 1, 4); }) << false;
     QTest::newRow("extra signal lamp") << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5); }) << false;
+    QTest::newRow("extra vehicle type") << NetChange([](RoadNet &n) { n.addVehicleType({}); }) << false;
+    QTest::newRow("extra routing") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, 1, {1}}); }) << false;
+    QTest::newRow("extra signal plan") << NetChange([](RoadNet &n) { n.addSignalPlan({}); }) << false;
 }
 
 void TestRoadNet::equality()

@@ -63,6 +63,31 @@ RoadNet everyAttribute()
     net.addLaneConnector(9, 90, 3, 54);
     net.addSignalLampOnLaneConnector(55, 2.5, 8)->setName(QStringLiteral("lamp"));
     net.addSignalLampOnLane(90, 12, 2);
+
+    RoadVehicleType bike{31, QStringLiteral("自行车"), RoadVehicleType::Category::NonMotor, 1.75, 0.6, 18.5,
+                         1.1, 1.9, 4.5, 1.25, 0.8};
+    net.addVehicleType(bike);
+    net.addVehicleType({4, QStringLiteral("car")});
+    net.addVehicleComposition({12, QStringLiteral("mix"), {{31, 0.25}, {4, 3}}});
+    net.addVehicleComposition({13, QStringLiteral("empty"), {}});
+    net.addDecisionPoint({6, QStringLiteral("split"), 7, 20.5});
+    net.addRouting({21, QStringLiteral("via b"), 6, 0.75, {7, 42}});
+    net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
+    net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
+    net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
+    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}};
+    plan.phases = {RoadSignalPlan::Phase{40, QStringLiteral("first"), 25, 3.5, 1.5, {8, 2}},
+                   RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
+    net.addSignalPlan(plan);
+    return net;
+}
+
+// A sample with flows and signal plans.
+RoadNet withTraffic(const QString &kind)
+{
+    RoadNet net = sample(kind);
+    RoadNetSamples::addFlows(net, 600);
+    RoadNetSamples::addSignalPlans(net);
     return net;
 }
 
@@ -117,6 +142,7 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void readingIsBounded();
+    void versionOneFileOpens();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -142,6 +168,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("empty") << QString();
     QTest::newRow("every attribute") << QStringLiteral("every attribute");
+    QTest::newRow("grid with traffic") << QStringLiteral("grid with traffic");
     for (const QString &kind : RoadNetSamples::kinds())
         QTest::newRow(qPrintable(kind)) << kind;
 }
@@ -149,7 +176,9 @@ void TestRoadNetFile::roundTrip_data()
 void TestRoadNetFile::roundTrip()
 {
     QFETCH(QString, kind);
-    const RoadNet original = kind == QLatin1String("every attribute") ? everyAttribute() : sample(kind);
+    const RoadNet original = kind == QLatin1String("every attribute") ? everyAttribute()
+        : kind == QLatin1String("grid with traffic")                  ? withTraffic(QStringLiteral("grid"))
+                                                                      : sample(kind);
 
     QString error;
     QVERIFY2(RoadNetFile::save(original, path("a.trova"), &error), qPrintable(error));
@@ -186,8 +215,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"connector", "lane", "lane_connector", "link", "link_point", "meta", "network",
-                                      "signal_lamp"}));
+        QCOMPARE(tables, (QStringList{"connector", "decision_point", "flow", "lane", "lane_connector", "link",
+                                      "link_point", "meta", "network", "routing", "routing_link", "signal_lamp",
+                                      "signal_phase", "signal_phase_lamp", "signal_plan", "vehicle_composition",
+                                      "vehicle_composition_share", "vehicle_type"}));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
         QCOMPARE(query.value(0).toInt(), 8);
     }
@@ -374,8 +405,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '2' WHERE key = 'schema_version'"},
-           "\" has schema version 2, from a newer version of the program; this one reads up to version 1.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '3' WHERE key = 'schema_version'"},
+           "\" has schema version 3, from a newer version of the program; this one reads up to version 2.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -436,6 +467,30 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: the link table has a row (id 2) whose name is not text.");
     damage("attributes not an object", crossroads, {"UPDATE link SET other_attrs = '[1]' WHERE id = 1"},
            "\" is damaged: the link table has a row (id 1) whose other_attrs is not a JSON object.");
+    const QString traffic = QStringLiteral("crossroads with traffic");
+    damage("flow on unknown link", traffic, {"UPDATE flow SET link_id = 999 WHERE id = 2"},
+           "\" is damaged: Flow 2 refers to the unknown link 999.");
+    damage("share of unknown vehicle type", traffic,
+           {"UPDATE vehicle_composition_share SET vehicle_type_id = 9 WHERE vehicle_type_id = 3"},
+           "\" is damaged: Vehicle composition 1 refers to the unknown vehicle type 9.");
+    damage("shares of unknown composition", traffic,
+           {"UPDATE vehicle_composition_share SET composition_id = 4 WHERE vehicle_type_id = 2"},
+           "\" is damaged: the vehicle_composition_share table has shares of the unknown vehicle composition 4.");
+    damage("unknown category", traffic, {bypassChecks, "UPDATE vehicle_type SET category = 'truck' WHERE id = 2"},
+           "\" is damaged: the vehicle_type table has a row (id 2) whose category is not one of \"motor\", "
+           "\"nonmotor\".");
+    damage("phase of unknown lamp", traffic, {"UPDATE signal_phase_lamp SET lamp_id = 99 WHERE lamp_id = 5"},
+           "\" is damaged: Signal phase 2 refers to the unknown signal lamp 99.");
+    damage("lamps of unknown phase", traffic, {"UPDATE signal_phase_lamp SET phase_id = 77 WHERE phase_id = 2"},
+           "\" is damaged: the signal_phase_lamp table has lamps of the unknown signal phase 77.");
+    damage("phases of unknown plan", traffic, {"UPDATE signal_phase SET plan_id = 5 WHERE id = 4"},
+           "\" is damaged: the signal_phase table has phases of the unknown signal plan 5.");
+    damage("routing over unknown link", traffic,
+           {"INSERT INTO routing (id, name, ratio) VALUES (1, 'r', 1)",
+            "INSERT INTO routing_link (routing_id, seq, link_id) VALUES (1, 0, 1), (1, 1, 404)"},
+           "\" is damaged: Routing 1 refers to the unknown link 404.");
+    damage("flow ends before it starts", traffic, {"UPDATE flow SET end_time = 10, start_time = 20 WHERE id = 1"},
+           "\" is damaged: Flow 1 ends at 10 s, not after its start at 20 s.");
     damage("negative lamp distance", crossroads, {"UPDATE signal_lamp SET distance = -1 WHERE id = 2"},
            "\" is damaged: Signal lamp 2 stands at a distance of -1 m; distances must be finite and not below 0.");
 }
@@ -459,7 +514,9 @@ void TestRoadNetFile::loadErrors()
         writeFile(file, raw);
     if (setup == QLatin1String("sql")) {
         if (!kind.isEmpty())
-            QVERIFY(RoadNetFile::save(sample(kind), file));
+            QVERIFY(RoadNetFile::save(kind.endsWith(QLatin1String(" with traffic")) ? withTraffic(kind.section(' ', 0, 0))
+                                                                                     : sample(kind),
+                                      file));
         runSql(file, sql);
     }
 
@@ -487,6 +544,43 @@ void TestRoadNetFile::readingIsBounded()
                                    "of its size; reading was given up.")
                         .arg(file));
     QVERIFY(untouched == sample("ring"));
+}
+
+// A file of the first schema version, before there was traffic: it opens
+// with no traffic, and reading it changes nothing on disk.
+void TestRoadNetFile::versionOneFileOpens()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
+    runSql(file, {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+                  "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+                  "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+                  "UPDATE meta SET value = '1' WHERE key = 'schema_version'", "VACUUM"});
+    const QByteArray before = contentOf(file);
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == sample(QStringLiteral("crossroads")));
+    QCOMPARE(net.filePath(), file);
+    QCOMPARE(contentOf(file), before);
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.trova"});
+
+    // Saved again, it is a file of the current version.
+    QVERIFY(RoadNetFile::save(net, file));
+    RoadNet again;
+    QVERIFY(RoadNetFile::load(file, again));
+    QVERIFY(again == net);
+
+    // A version-1 file that is damaged says so as any other.
+    runSql(file, {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+                  "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+                  "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+                  "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
+                  "UPDATE lane SET link_id = 999 WHERE id = 1"});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")), qPrintable(error));
+    QVERIFY(net == again);
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)

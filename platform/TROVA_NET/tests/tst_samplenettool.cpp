@@ -1,3 +1,4 @@
+#include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -50,6 +51,7 @@ private slots:
     void forceReplaces();
     void specialFileIsNeverReplaced_data();
     void specialFileIsNeverReplaced();
+    void addsFlowsAndPlans();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -109,7 +111,11 @@ void TestSampleNetTool::usageErrors_data()
     QTest::newRow("three arguments") << QStringList{"straight", "a.trova", "b.trova"} << 2
                                      << "expects a kind and a file, got 3 arguments.";
     QTest::newRow("unknown kind") << QStringList{"motorway", "a.trova"} << 2
-                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring.";
+                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring, grid.";
+    QTest::newRow("flow not a number") << QStringList{"--flow", "many", "straight", "a.trova"} << 2
+                                       << "--flow takes a number of vehicles per hour, not \"many\".";
+    QTest::newRow("negative flow") << QStringList{"--flow=-5", "straight", "a.trova"} << 2
+                                   << "--flow takes a number of vehicles per hour, not \"-5\".";
     QTest::newRow("unknown option") << QStringList{"--size=3", "straight", "a.trova"} << 2 << "Unknown option 'size'.";
     QTest::newRow("file exists") << QStringList{"straight", "existing.trova"} << 1
                                  << "\"existing.trova\" already exists; --force replaces it.";
@@ -177,6 +183,33 @@ void TestSampleNetTool::specialFileIsNeverReplaced()
     struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+void TestSampleNetTool::addsFlowsAndPlans()
+{
+    const Run run = runTool({"--flow", "600", "--plan", "crossroads", "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith("Flows added: 4, of 600 vehicles per hour each.\nSignal plans added: 1.\n"),
+             qPrintable(run.out));
+    RoadNet written;
+    QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
+    QCOMPARE(written.vehicleTypes().size(), 3);
+    const QVector<RoadFlow> flows = written.flows();
+    QCOMPARE(flows.size(), 4);
+    for (const RoadFlow &flow : flows) {
+        QCOMPARE(flow.vehiclesPerHour, 600.0);
+        QVERIFY(written.link(flow.linkId)->name().endsWith(QLatin1String(" approach")));
+    }
+    // One phase per approach, each with the lamps of its two lanes.
+    const QVector<RoadSignalPlan> plans = written.signalPlans();
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans[0].phases.size(), 4);
+    QSet<qint64> lamps;
+    for (const RoadSignalPlan::Phase &phase : plans[0].phases) {
+        QCOMPARE(phase.lampIds.size(), 2);
+        lamps.unite(QSet<qint64>(phase.lampIds.begin(), phase.lampIds.end()));
+    }
+    QCOMPARE(lamps.size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestSampleNetTool)

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cmath>
+
 using namespace TROVA_NET;
 
 namespace {
@@ -45,6 +47,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption force({QStringLiteral("f"), QStringLiteral("force")},
                                    QStringLiteral("Replace the file if it exists."));
     parser.addOption(force);
+    const QCommandLineOption flow(QStringLiteral("flow"),
+                                  QStringLiteral("Add vehicle types and, on every link nothing leads into, a flow of "
+                                                 "<vehicles> per hour for the first hour."),
+                                  QStringLiteral("vehicles"));
+    parser.addOption(flow);
+    const QCommandLineOption plan(QStringLiteral("plan"),
+                                  QStringLiteral("Add a fixed-time signal plan to every junction with signal lamps."));
+    parser.addOption(plan);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -58,6 +68,11 @@ int main(int argc, char *argv[])
                         UsageError);
     const QString kind = arguments[0];
     const QString path = arguments[1];
+    bool isNumber = true;
+    const qreal vehiclesPerHour = parser.isSet(flow) ? parser.value(flow).toDouble(&isNumber) : 0;
+    if (!isNumber || !std::isfinite(vehiclesPerHour) || vehiclesPerHour < 0)
+        return complain(QStringLiteral("--flow takes a number of vehicles per hour, not \"%1\".").arg(parser.value(flow)),
+                        UsageError);
 
     RoadNet net;
     if (!RoadNetSamples::build(kind, net))
@@ -67,6 +82,8 @@ int main(int argc, char *argv[])
     // Only a file is replaced; anything else is left to the save to refuse.
     if (QFileInfo(path).isFile() && !parser.isSet(force))
         return complain(QStringLiteral("\"%1\" already exists; --force replaces it.").arg(path), Failure);
+    const int flows = parser.isSet(flow) ? RoadNetSamples::addFlows(net, vehiclesPerHour) : 0;
+    const int plans = parser.isSet(plan) ? RoadNetSamples::addSignalPlans(net) : 0;
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
@@ -79,5 +96,9 @@ int main(int argc, char *argv[])
                                .arg(net.connectorCount())
                                .arg(net.laneConnectorCount())
                                .arg(net.signalLampCount());
+    if (parser.isSet(flow))
+        QTextStream(stdout) << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);
+    if (parser.isSet(plan))
+        QTextStream(stdout) << QStringLiteral("Signal plans added: %1.\n").arg(plans);
     return Success;
 }

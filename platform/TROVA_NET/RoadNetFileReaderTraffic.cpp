@@ -1,0 +1,197 @@
+#include "RoadNetFileReader.h"
+
+#include "RoadNet.h"
+#include "SqlRowReader.h"
+
+#include <QHash>
+
+namespace TROVA_NET {
+
+bool RoadNetFileReader::readVehicleTypes(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("vehicle_type"),
+        QStringLiteral("SELECT id, name, category, length, width, desired_speed_kmh, max_acceleration,"
+                       " comfortable_deceleration, max_deceleration, min_gap, time_headway FROM vehicle_type ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadVehicleType type;
+            type.id = row.id("id");
+            type.name = row.text("name");
+            type.category = row.oneOf("category", {QStringLiteral("motor"), QStringLiteral("nonmotor")})
+                ? RoadVehicleType::Category::NonMotor
+                : RoadVehicleType::Category::Motor;
+            type.length = row.number("length");
+            type.width = row.number("width");
+            type.desiredSpeed = row.number("desired_speed_kmh");
+            type.maxAcceleration = row.number("max_acceleration");
+            type.comfortableDeceleration = row.number("comfortable_deceleration");
+            type.maxDeceleration = row.number("max_deceleration");
+            type.minGap = row.number("min_gap");
+            type.timeHeadway = row.number("time_headway");
+            return row.ok() && net.addVehicleType(type, reason);
+        },
+        error);
+}
+
+bool RoadNetFileReader::readVehicleCompositions(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QHash<qint64, QVector<RoadVehicleComposition::Share>> shares;
+    const bool sharesRead = forEachRow(
+        database, QStringLiteral("vehicle_composition_share"),
+        QStringLiteral("SELECT composition_id, vehicle_type_id, share FROM vehicle_composition_share"
+                       " ORDER BY composition_id, vehicle_type_id"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 compositionId = row.id("composition_id");
+            RoadVehicleComposition::Share share;
+            share.vehicleTypeId = row.id("vehicle_type_id");
+            share.share = row.number("share");
+            shares[compositionId].append(share);
+            return row.ok();
+        },
+        error);
+    if (!sharesRead)
+        return false;
+    const bool read = forEachRow(
+        database, QStringLiteral("vehicle_composition"),
+        QStringLiteral("SELECT id, name FROM vehicle_composition ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadVehicleComposition composition;
+            composition.id = row.id("id");
+            composition.name = row.text("name");
+            composition.shares = shares.take(composition.id);
+            return row.ok() && net.addVehicleComposition(composition, reason);
+        },
+        error);
+    if (read && !shares.isEmpty())
+        return fail(error, damaged(tr("the vehicle_composition_share table has shares of the unknown vehicle"
+                                      " composition %1.")
+                                       .arg(shares.keys().first())));
+    return read;
+}
+
+bool RoadNetFileReader::readDecisionPoints(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("decision_point"),
+        QStringLiteral("SELECT id, name, link_id, distance FROM decision_point ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadDecisionPoint point;
+            point.id = row.id("id");
+            point.name = row.text("name");
+            point.linkId = row.id("link_id");
+            point.distance = row.number("distance");
+            return row.ok() && net.addDecisionPoint(point, reason);
+        },
+        error);
+}
+
+bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QHash<qint64, QVector<qint64>> links;
+    const bool linksRead = forEachRow(
+        database, QStringLiteral("routing_link"),
+        QStringLiteral("SELECT routing_id, link_id FROM routing_link ORDER BY routing_id, seq"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 routingId = row.id("routing_id");
+            const qint64 linkId = row.id("link_id");
+            links[routingId].append(linkId);
+            return row.ok();
+        },
+        error);
+    if (!linksRead)
+        return false;
+    const bool read = forEachRow(
+        database, QStringLiteral("routing"),
+        QStringLiteral("SELECT id, name, decision_point_id, ratio FROM routing ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadRouting routing;
+            routing.id = row.id("id");
+            routing.name = row.text("name");
+            routing.decisionPointId = row.optionalId("decision_point_id");
+            routing.ratio = row.number("ratio");
+            routing.linkIds = links.take(routing.id);
+            return row.ok() && net.addRouting(routing, reason);
+        },
+        error);
+    if (read && !links.isEmpty())
+        return fail(error, damaged(tr("the routing_link table has links of the unknown routing %1.")
+                                       .arg(links.keys().first())));
+    return read;
+}
+
+bool RoadNetFileReader::readFlows(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("flow"),
+        QStringLiteral("SELECT id, name, link_id, composition_id, vehicles_per_hour, start_time, end_time, routing_id"
+                       " FROM flow ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadFlow flow;
+            flow.id = row.id("id");
+            flow.name = row.text("name");
+            flow.linkId = row.id("link_id");
+            flow.compositionId = row.id("composition_id");
+            flow.vehiclesPerHour = row.number("vehicles_per_hour");
+            flow.startTime = row.number("start_time");
+            flow.endTime = row.number("end_time");
+            flow.routingId = row.optionalId("routing_id");
+            return row.ok() && net.addFlow(flow, reason);
+        },
+        error);
+}
+
+bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QHash<qint64, QVector<qint64>> lamps;
+    const bool lampsRead = forEachRow(
+        database, QStringLiteral("signal_phase_lamp"),
+        QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 phaseId = row.id("phase_id");
+            const qint64 lampId = row.id("lamp_id");
+            lamps[phaseId].append(lampId);
+            return row.ok();
+        },
+        error);
+    if (!lampsRead)
+        return false;
+    QHash<qint64, QVector<RoadSignalPlan::Phase>> phases;
+    const bool phasesRead = forEachRow(
+        database, QStringLiteral("signal_phase"),
+        QStringLiteral("SELECT id, plan_id, name, green, amber, clearance FROM signal_phase ORDER BY plan_id, number"),
+        [&](SqlRowReader &row, QString *) {
+            RoadSignalPlan::Phase phase;
+            phase.id = row.id("id");
+            const qint64 planId = row.id("plan_id");
+            phase.name = row.text("name");
+            phase.green = row.number("green");
+            phase.amber = row.number("amber");
+            phase.clearance = row.number("clearance");
+            phase.lampIds = lamps.take(phase.id);
+            phases[planId].append(phase);
+            return row.ok();
+        },
+        error);
+    if (!phasesRead)
+        return false;
+    if (!lamps.isEmpty())
+        return fail(error, damaged(tr("the signal_phase_lamp table has lamps of the unknown signal phase %1.")
+                                       .arg(lamps.keys().first())));
+    const bool read = forEachRow(
+        database, QStringLiteral("signal_plan"), QStringLiteral("SELECT id, name, offset FROM signal_plan ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadSignalPlan plan;
+            plan.id = row.id("id");
+            plan.name = row.text("name");
+            plan.offset = row.number("offset");
+            plan.phases = phases.take(plan.id);
+            return row.ok() && net.addSignalPlan(plan, reason);
+        },
+        error);
+    if (read && !phases.isEmpty())
+        return fail(error, damaged(tr("the signal_phase table has phases of the unknown signal plan %1.")
+                                       .arg(phases.keys().first())));
+    return read;
+}
+
+} // namespace TROVA_NET

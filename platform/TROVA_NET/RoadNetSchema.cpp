@@ -1,0 +1,108 @@
+#include "RoadNetSchema.h"
+
+#include "SqlInsert.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <iterator>
+
+namespace TROVA_NET {
+namespace {
+
+using Statements = std::initializer_list<const char *>;
+
+// Version 1: the road network.
+const Statements RoadTables = {
+    "CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+    "CREATE TABLE network (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL, source_type TEXT NOT NULL,"
+    " center_x REAL NOT NULL, center_y REAL NOT NULL, background_url TEXT NOT NULL, other_attrs TEXT NOT NULL)",
+    "CREATE TABLE link (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, speed_limit_kmh REAL NOT NULL,"
+    " min_speed_kmh REAL NOT NULL, other_attrs TEXT NOT NULL, link_type TEXT NOT NULL)",
+    "CREATE TABLE link_point (link_id INTEGER NOT NULL REFERENCES link (id), seq INTEGER NOT NULL,"
+    " x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (link_id, seq))",
+    "CREATE TABLE lane (id INTEGER PRIMARY KEY CHECK (id > 0), link_id INTEGER NOT NULL REFERENCES link (id),"
+    " number INTEGER NOT NULL, width REAL NOT NULL, action_type TEXT NOT NULL, emergency INTEGER NOT NULL,"
+    " UNIQUE (link_id, number))",
+    "CREATE TABLE connector (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, speed_limit_kmh REAL NOT NULL,"
+    " min_speed_kmh REAL NOT NULL, other_attrs TEXT NOT NULL, from_link_id INTEGER NOT NULL REFERENCES link (id),"
+    " to_link_id INTEGER NOT NULL REFERENCES link (id))",
+    "CREATE TABLE lane_connector (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " connector_id INTEGER NOT NULL REFERENCES connector (id), from_lane_id INTEGER NOT NULL REFERENCES lane (id),"
+    " to_lane_id INTEGER NOT NULL REFERENCES lane (id), UNIQUE (connector_id, from_lane_id, to_lane_id))",
+    "CREATE TABLE signal_lamp (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " lane_id INTEGER REFERENCES lane (id), lane_connector_id INTEGER REFERENCES lane_connector (id),"
+    " distance REAL NOT NULL, CHECK ((lane_id IS NULL) <> (lane_connector_id IS NULL)))",
+};
+
+// Version 2: the traffic a simulation runs (vehicle types and compositions,
+// flows, routings, fixed-time signal plans).
+const Statements TrafficTables = {
+    "CREATE TABLE vehicle_type (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " category TEXT NOT NULL CHECK (category IN ('motor', 'nonmotor')), length REAL NOT NULL, width REAL NOT NULL,"
+    " desired_speed_kmh REAL NOT NULL, max_acceleration REAL NOT NULL, comfortable_deceleration REAL NOT NULL,"
+    " max_deceleration REAL NOT NULL, min_gap REAL NOT NULL, time_headway REAL NOT NULL)",
+    "CREATE TABLE vehicle_composition (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL)",
+    "CREATE TABLE vehicle_composition_share (composition_id INTEGER NOT NULL REFERENCES vehicle_composition (id),"
+    " vehicle_type_id INTEGER NOT NULL REFERENCES vehicle_type (id), share REAL NOT NULL,"
+    " PRIMARY KEY (composition_id, vehicle_type_id))",
+    "CREATE TABLE decision_point (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), distance REAL NOT NULL)",
+    "CREATE TABLE routing (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " decision_point_id INTEGER REFERENCES decision_point (id), ratio REAL NOT NULL)",
+    "CREATE TABLE routing_link (routing_id INTEGER NOT NULL REFERENCES routing (id), seq INTEGER NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), PRIMARY KEY (routing_id, seq))",
+    "CREATE TABLE flow (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id),"
+    " composition_id INTEGER NOT NULL REFERENCES vehicle_composition (id), vehicles_per_hour REAL NOT NULL,"
+    " start_time REAL NOT NULL, end_time REAL NOT NULL, routing_id INTEGER REFERENCES routing (id))",
+    "CREATE TABLE signal_plan (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, offset REAL NOT NULL)",
+    "CREATE TABLE signal_phase (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " plan_id INTEGER NOT NULL REFERENCES signal_plan (id), number INTEGER NOT NULL, name TEXT NOT NULL,"
+    " green REAL NOT NULL, amber REAL NOT NULL, clearance REAL NOT NULL, UNIQUE (plan_id, number))",
+    "CREATE TABLE signal_phase_lamp (phase_id INTEGER NOT NULL REFERENCES signal_phase (id),"
+    " lamp_id INTEGER NOT NULL REFERENCES signal_lamp (id), PRIMARY KEY (phase_id, lamp_id))",
+};
+
+// Step N is Steps[N - 1].
+const Statements Steps[] = {RoadTables, TrafficTables};
+
+
+} // namespace
+
+int RoadNetSchema::currentVersion()
+{
+    return int(std::size(Steps));
+}
+
+QStringList RoadNetSchema::tables(int version)
+{
+    // Each step's statements make tables: "CREATE TABLE <name> (…".
+    static const QLatin1String Create("CREATE TABLE ");
+    QStringList names;
+    for (int step = 1; step <= version && step <= currentVersion(); ++step) {
+        for (const char *statement : Steps[step - 1]) {
+            const QString sql = QString::fromLatin1(statement);
+            if (sql.startsWith(Create))
+                names.append(sql.mid(Create.size()).section(QLatin1Char(' '), 0, 0));
+        }
+    }
+    return names;
+}
+
+bool RoadNetSchema::upgrade(QSqlDatabase database, int fromVersion, QString *reason)
+{
+    for (int version = fromVersion + 1; version <= currentVersion(); ++version) {
+        for (const char *statement : Steps[version - 1]) {
+            QSqlQuery query(database);
+            if (!query.exec(QString::fromLatin1(statement))) {
+                *reason = query.lastError().text();
+                return false;
+            }
+        }
+    }
+    SqlInsert meta(database, "INSERT OR REPLACE INTO meta (key, value) VALUES ('schema_version', ?)");
+    return meta.run({QString::number(currentVersion())}, reason);
+}
+
+} // namespace TROVA_NET
