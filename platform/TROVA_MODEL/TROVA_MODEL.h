@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "TrovaModelGlobal.h"
 
 #include <memory>
-
-#if defined(TROVA_MODEL_LIBRARY)
-#define TROVA_MODEL_EXPORT Q_DECL_EXPORT
-#else
-#define TROVA_MODEL_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace spdlog { class logger; }
 

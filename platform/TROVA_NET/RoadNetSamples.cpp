@@ -195,14 +195,14 @@ void buildGrid(RoadNet &built, int side, qreal spacing)
     built = std::move(net);
 }
 
-int addFlows(RoadNet &net, qreal vehiclesPerHour)
+int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
 {
     using Category = RoadVehicleType::Category;
     // id, name, category, length, width, desired speed, maximum acceleration,
     // comfortable and maximum deceleration, minimum gap, time headway.
     const RoadVehicleType car{0, QStringLiteral("Car"), Category::Motor, 4.5, 1.8, 70, 2, 3, 8, 2, 1.2};
     const RoadVehicleType bus{0, QStringLiteral("Bus"), Category::Motor, 12, 2.5, 50, 1.2, 2.5, 7, 3, 1.5};
-    const RoadVehicleType bicycle{0, QStringLiteral("Bicycle"), Category::NonMotor, 1.8, 0.7, 18, 1, 2, 5, 1, 1};
+    const RoadVehicleType bicycle{0, QStringLiteral("Bicycle"), Category::NonMotor, 1.8, 0.7, 18, 1, 2, 5, 1.5, 1.2};
     RoadVehicleComposition mix;
     mix.name = QStringLiteral("Mixed traffic");
     mix.shares = {{net.addVehicleType(car)->id, 0.9}, {net.addVehicleType(bus)->id, 0.07},
@@ -221,6 +221,7 @@ int addFlows(RoadNet &net, qreal vehiclesPerHour)
         flow.linkId = link->id();
         flow.compositionId = compositionId;
         flow.vehiclesPerHour = vehiclesPerHour;
+        flow.endTime = seconds;
         net.addFlow(flow);
         ++count;
     }

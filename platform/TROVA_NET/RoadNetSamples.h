@@ -30,8 +30,9 @@ TROVA_NET_EXPORT void buildGrid(RoadNet &net, int side, qreal spacing);
 
 // Adds three vehicle types (a car, a bus and a bicycle), a composition of
 // them and, on every link no connector leads into, a flow of that many
-// vehicles per hour for the first hour. Returns the number of flows.
-TROVA_NET_EXPORT int addFlows(RoadNet &net, qreal vehiclesPerHour);
+// vehicles per hour for the first `seconds` of a run. Returns the number
+// of flows.
+TROVA_NET_EXPORT int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds = 3600);
 
 // Adds a fixed-time plan to every junction with signal lamps on the lanes
 // that enter it (lamps within 50 m of each other make one junction): one

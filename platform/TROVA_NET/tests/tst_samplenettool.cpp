@@ -2,9 +2,9 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "ToolProcess.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,25 +14,9 @@ using namespace TROVA_NET;
 
 namespace {
 
-struct Run
+ToolRun runSampleNet(const QStringList &arguments, const QString &folder)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(SAMPLE_NET_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral(SAMPLE_NET_TOOL), arguments, folder);
 }
 
 } // namespace
@@ -74,7 +58,7 @@ void TestSampleNetTool::writesEachKind()
 {
     QFETCH(QString, kind);
 
-    const Run run = runTool({kind, "net.trova"}, mDir->path());
+    const ToolRun run = runSampleNet({kind, "net.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith(QStringLiteral("Wrote the %1 network to %2: ").arg(kind, mDir->filePath("net.trova"))),
              qPrintable(run.out));
@@ -91,7 +75,7 @@ void TestSampleNetTool::writesEachKind()
 
 void TestSampleNetTool::help()
 {
-    const Run run = runTool({"--help"}, mDir->path());
+    const ToolRun run = runSampleNet({"--help"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
     for (const QString &kind : RoadNetSamples::kinds()) {
         QVERIFY2(run.out.contains(kind), qPrintable(kind));
@@ -134,7 +118,7 @@ void TestSampleNetTool::usageErrors()
     existing.write("keep me");
     existing.close();
 
-    const Run run = runTool(arguments, mDir->path());
+    const ToolRun run = runSampleNet(arguments, mDir->path());
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.startsWith("trova-sample-net: "), qPrintable(run.err));
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
@@ -147,11 +131,11 @@ void TestSampleNetTool::usageErrors()
 
 void TestSampleNetTool::forceReplaces()
 {
-    QVERIFY(runTool({"crossroads", "net.trova"}, mDir->path()).exitCode == 0);
+    QVERIFY(runSampleNet({"crossroads", "net.trova"}, mDir->path()).exitCode == 0);
     // A read-only file stays read-only, whoever replaces it.
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QVERIFY(QFile::setPermissions(mDir->filePath("net.trova"), readOnly));
-    const Run run = runTool({"--force", "ring", "net.trova"}, mDir->path());
+    const ToolRun run = runSampleNet({"--force", "ring", "net.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
     RoadNet written;
     QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
@@ -174,7 +158,7 @@ void TestSampleNetTool::specialFileIsNeverReplaced()
     const QString pipe = mDir->filePath("pipe.trova");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
 
-    const Run run = runTool(options + QStringList{"straight", "pipe.trova"}, mDir->path());
+    const ToolRun run = runSampleNet(options + QStringList{"straight", "pipe.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Cannot save the network to \"%1\": it is a named pipe (FIFO), "
                                              "not a regular file.")
@@ -187,7 +171,7 @@ void TestSampleNetTool::specialFileIsNeverReplaced()
 
 void TestSampleNetTool::addsFlowsAndPlans()
 {
-    const Run run = runTool({"--flow", "600", "--plan", "crossroads", "net.trova"}, mDir->path());
+    const ToolRun run = runSampleNet({"--flow", "600", "--plan", "crossroads", "net.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith("Flows added: 4, of 600 vehicles per hour each.\nSignal plans added: 1.\n"),
              qPrintable(run.out));

@@ -1,5 +1,6 @@
 // trova-sample-net: writes one of the sample road networks to a .trova file.
 
+#include "CommandLineTool.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -12,10 +13,9 @@
 #include <cmath>
 
 using namespace TROVA_NET;
+using namespace CommandLineTool;
 
 namespace {
-
-enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
 QString kindList()
 {
@@ -23,14 +23,6 @@ QString kindList()
     for (const QString &kind : RoadNetSamples::kinds())
         lines.append(QStringLiteral("  %1  %2").arg(kind, -10).arg(RoadNetSamples::description(kind)));
     return lines.join(QLatin1Char('\n'));
-}
-
-int complain(const QString &message, int code)
-{
-    QTextStream(stderr) << QCoreApplication::applicationName() << ": " << message << '\n';
-    if (code == UsageError)
-        QTextStream(stderr) << "Try '" << QCoreApplication::applicationName() << " --help'.\n";
-    return code;
 }
 
 } // namespace

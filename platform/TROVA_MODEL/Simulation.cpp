@@ -1,0 +1,248 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TROVA_MODEL {
+namespace {
+
+// Each vehicle's desired speed is its type's times a factor drawn from this
+// range, so that vehicles of one type differ a little.
+constexpr double SpeedFactorLow = 0.9;
+constexpr double SpeedFactorHigh = 1.1;
+// A vehicle enters no faster than closes the gap to the one ahead in this
+// many seconds.
+constexpr double EntryClosingSeconds = 4;
+
+} // namespace
+
+Simulation::Simulation(SimulationNetwork network, const SimulationOptions &options)
+    : mNetwork(std::move(network))
+    , mOptions(options)
+    , mStepSeconds(options.stepMs / 1000.0)
+    , mRandom(options.seed)
+    , mSignals(mNetwork)
+    , mOccupants(mNetwork.paths.size())
+    , mClearances(mNetwork.paths.size(), 0)
+    , mClaimed(mNetwork.paths.size(), -1)
+    , mFlows(mNetwork.flows.size())
+{
+    for (size_t f = 0; f < mFlows.size(); ++f)
+        mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+    mSignals.update(0);
+}
+
+void Simulation::step()
+{
+    spawn();
+    grantClearances();
+    computeAccelerations();
+    changeLanes();
+    move();
+    checkJunctions();
+    mTime = double(++mSteps) * mStepSeconds;
+    mSignals.update(mTime);
+    // A pair not seen in this step may be reported again later.
+    mActivePairs.swap(mStepPairs);
+    mStepPairs.clear();
+}
+
+// Vehicles arrive spread evenly over a flow's time window, each at a random
+// moment within its share of it, and wait at the start of the link until a
+// lane has room.
+void Simulation::spawn()
+{
+    for (size_t f = 0; f < mFlows.size(); ++f) {
+        const SimulationNetwork::Flow &flow = mNetwork.flows[f];
+        FlowState &state = mFlows[f];
+        while (state.nextArrival <= mTime) {
+            const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
+            const double u = mRandom.uniform();
+            const size_t which = size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u)
+                                        - mix.thresholds.begin());
+            Arrival arrival;
+            arrival.type = mix.types[std::min(which, mix.types.size() - 1)];
+            arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
+            const SimulationNetwork::Routing *routing =
+                flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
+            arrival.nextConnector = routing ? (routing->connectors.empty() ? pickConnector(flow.link)
+                                                                           : routing->connectors.front())
+                                            : pickConnector(flow.link);
+            state.waiting.push_back(arrival);
+            state.nextArrival = arrivalTime(flow, ++state.arrived);
+        }
+        while (!state.waiting.empty() && enter(int(f), state.waiting.front()))
+            state.waiting.pop_front();
+    }
+}
+
+double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index)
+{
+    const double time = flow.vehiclesPerSecond > 0
+        ? flow.startTime + (double(index) + mRandom.uniform()) / flow.vehiclesPerSecond
+        : std::numeric_limits<double>::infinity();
+    return time < flow.endTime ? time : std::numeric_limits<double>::infinity();
+}
+
+// Into the lane with the most room at its start among those that lead on
+// to the vehicle's next connector.
+bool Simulation::enter(int flow, const Arrival &arrival)
+{
+    const SimulationNetwork::Flow &f = mNetwork.flows[size_t(flow)];
+    const SimulationNetwork::Link &link = mNetwork.links[size_t(f.link)];
+    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
+    bool anyLeadsOn = false;
+    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane)
+        anyLeadsOn = anyLeadsOn || mNetwork.laneConnectorFrom(lane, arrival.nextConnector) >= 0;
+    int best = -1;
+    double bestRoom = 0;
+    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
+        if (anyLeadsOn && mNetwork.laneConnectorFrom(lane, arrival.nextConnector) < 0)
+            continue;
+        const std::vector<int> &on = mOccupants[size_t(lane)];
+        const double room = on.empty() ? mNetwork.paths[size_t(lane)].length + type.minGap + 1
+                                       : mMotion[size_t(on.back())].position - mDrivers[size_t(on.back())].length;
+        if (room > bestRoom) {
+            best = lane;
+            bestRoom = room;
+        }
+    }
+    if (best < 0 || bestRoom < type.minGap + 1)
+        return false;
+    // No faster than closes the gap to the vehicle ahead within a few seconds.
+    const std::vector<int> &ahead = mOccupants[size_t(best)];
+    const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(best)].speedLimit);
+    const double safe = ahead.empty() ? desired
+                                      : mMotion[size_t(ahead.back())].speed + (bestRoom - type.minGap) / EntryClosingSeconds;
+    const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, std::min(desired, safe));
+    Route &route = mRoutes[size_t(slot)];
+    route.routing = f.routing;
+    route.nextConnector = arrival.nextConnector;
+    if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
+        route.routing = -1;
+    chooseLane(slot);
+    passDecisionPoints(slot, -1, 0);
+    return true;
+}
+
+int Simulation::newVehicle(int type, double speedFactor, int path, double position, double speed)
+{
+    int slot = 0;
+    if (mFreeSlots.empty()) {
+        slot = int(mDrivers.size());
+        mMotion.emplace_back();
+        mDrivers.emplace_back();
+        mRoutes.emplace_back();
+        mLeader.push_back(-1);
+        mLeaderGap.push_back(0);
+    } else {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    }
+    const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
+    const CarFollowing::Driver following{t.desiredSpeed * speedFactor, t.maxAcceleration, t.comfortableDeceleration,
+                                         t.minGap, t.timeHeadway,
+                                         CarFollowing::brakingTerm(t.maxAcceleration, t.comfortableDeceleration)};
+    mDrivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++, type, t.nonMotor, true};
+    mMotion[size_t(slot)] = {position, speed, 0, 0};
+    mRoutes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1};
+    mLeader[size_t(slot)] = -1;
+    mLeaderGap[size_t(slot)] = 0;
+    insertSorted(path, slot);
+    const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
+    ++mCounts.entered[category];
+    ++mCounts.running[category];
+    return slot;
+}
+
+void Simulation::leave(int slot)
+{
+    releaseClearance(slot);
+    const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
+    ++mCounts.left[category];
+    --mCounts.running[category];
+    mDrivers[size_t(slot)].id = 0;
+    mFreeSlots.push_back(slot);
+}
+
+// A connector leaving the link, each as likely as the others; -1 at an exit.
+int Simulation::pickConnector(int link)
+{
+    const SimulationNetwork::Link &l = mNetwork.links[size_t(link)];
+    const int count = l.connectorEnd - l.connectorBegin;
+    return count > 0 ? mNetwork.linkConnectors[size_t(l.connectorBegin + mRandom.below(count))] : -1;
+}
+
+qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error)
+{
+    const int lane = mNetwork.pathOfLane(laneId);
+    const int type = mNetwork.vehicleTypeIndex(vehicleTypeId);
+    QString reason;
+    if (lane < 0)
+        reason = tr("There is no lane %1.").arg(laneId);
+    else if (type < 0)
+        reason = tr("There is no vehicle type %1.").arg(vehicleTypeId);
+    else if (!(position >= 0 && position <= mNetwork.paths[size_t(lane)].length))
+        reason = tr("Lane %1 is %2 m long; %3 m is not on it.").arg(laneId).arg(mNetwork.paths[size_t(lane)].length).arg(position);
+    else if (!(speed >= 0 && std::isfinite(speed)))
+        reason = tr("A speed of %1 m/s is not one a vehicle can drive.").arg(speed);
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return 0;
+    }
+    const int slot = newVehicle(type, 1, lane, position, speed);
+    enterLink(slot, -1);
+    return mDrivers[size_t(slot)].id;
+}
+
+bool Simulation::disobeySignals(qint64 vehicleId)
+{
+    for (Driver &driver : mDrivers) {
+        if (driver.id == vehicleId && vehicleId) {
+            driver.obeysSignals = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+SimulationFrame Simulation::frame() const
+{
+    SimulationFrame frame;
+    frame.timeMs = timeMs();
+    frame.steps = mSteps;
+    frame.vehicles.resize(vehicleCount());
+    int count = 0;
+    for (size_t path = 0; path < mOccupants.size(); ++path) {
+        for (int slot : mOccupants[path]) {
+            const Driver &d = mDrivers[size_t(slot)];
+            const Motion &m = mMotion[size_t(slot)];
+            SimulationFrame::Vehicle &v = frame.vehicles[count++];
+            v.id = d.id;
+            v.laneId = mNetwork.paths[path].id;
+            v.onLaneConnector = mNetwork.paths[path].isLaneConnector;
+            v.type = d.type;
+            v.nonMotor = d.nonMotor;
+            v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+            v.speed = m.speed;
+            v.acceleration = m.acceleration;
+            v.length = d.length;
+            v.width = d.width;
+            const int leader = mLeader[size_t(slot)];
+            v.leaderId = leader >= 0 ? mDrivers[size_t(leader)].id : 0;
+            v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
+        }
+    }
+    frame.lamps.reserve(int(mNetwork.lamps.size()));
+    for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp)
+        frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp))});
+    frame.events = mEvents;
+    frame.counts = mCounts;
+    for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
+        frame.vehicleTypeNames.append(type.name);
+    return frame;
+}
+
+} // namespace TROVA_MODEL

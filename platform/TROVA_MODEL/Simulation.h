@@ -1,0 +1,178 @@
+#pragma once
+
+#include "CarFollowing.h"
+#include "Random.h"
+#include "SignalController.h"
+#include "SimulationCounts.h"
+#include "SimulationEvent.h"
+#include "SimulationFrame.h"
+#include "SimulationNetwork.h"
+#include "SimulationOptions.h"
+
+#include <QCoreApplication>
+#include <QVector>
+
+#include <deque>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace TROVA_MODEL {
+
+// The simulation: a fixed-step, deterministic microscopic traffic model on
+// one network (README.md describes its rules). Vehicles live in flat
+// arrays indexed by a slot, reused when a vehicle leaves; each path keeps
+// the slots of the vehicles on it, front first. Not thread-safe: one thread
+// steps it (SimulationRunner runs it on a thread of its own).
+class TROVA_MODEL_EXPORT Simulation
+{
+    Q_DECLARE_TR_FUNCTIONS(Simulation)
+
+public:
+    Simulation(SimulationNetwork network, const SimulationOptions &options);
+
+    // Advances the run by one step.
+    void step();
+
+    qint64 timeMs() const { return mSteps * mOptions.stepMs; }
+    qint64 steps() const { return mSteps; }
+    int vehicleCount() const { return int(mDrivers.size() - mFreeSlots.size()); }
+    const SimulationCounts &counts() const { return mCounts; }
+    const QVector<SimulationEvent> &events() const { return mEvents; }
+    const SimulationNetwork &network() const { return mNetwork; }
+    const SimulationOptions &options() const { return mOptions; }
+
+    // A copy of the run as it stands, for readers.
+    SimulationFrame frame() const;
+
+    // Puts a vehicle of that type on a lane, its front `position` metres
+    // from the lane's start, driving at `speed` (m/s); it then goes on like
+    // any other. Its id, or 0 with the reason.
+    qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+
+    // For tests: the vehicle ignores signal lamps and give-way rules from
+    // now on. False when there is no such vehicle.
+    bool disobeySignals(qint64 vehicleId);
+
+private:
+    struct Motion
+    {
+        double position; // of the front, along the path
+        double speed;
+        double acceleration;
+        double lateral; // to the right of the path, while changing lanes
+    };
+
+    struct Driver
+    {
+        CarFollowing::Driver following;
+        double maxDeceleration;
+        double length;
+        double width;
+        qint64 id;
+        int type;
+        bool nonMotor;
+        bool obeysSignals;
+    };
+
+    struct Route
+    {
+        int path;
+        int routing; // -1: none
+        int routingStep; // the routing's link this vehicle is on
+        int nextConnector; // -1: it leaves at the end of its link
+        int laneConnector; // from its lane into nextConnector; -1: none
+        int targetLane; // the lane to change to, -1: none
+        bool cleared; // may enter a conflicting lane connector
+        double requestTime; // when it began to wait for that; -1: not waiting
+    };
+
+    struct Arrival
+    {
+        int type;
+        double speedFactor;
+        int nextConnector;
+    };
+
+    struct FlowState
+    {
+        qint64 arrived = 0;
+        double nextArrival = 0;
+        std::deque<Arrival> waiting;
+    };
+
+    // Setting off (Simulation.cpp).
+    void spawn();
+    double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
+    bool enter(int flow, const Arrival &arrival);
+    int newVehicle(int type, double speedFactor, int path, double position, double speed);
+    void leave(int slot);
+    int pickConnector(int link);
+
+    // Routes and lanes (SimulationRoutes.cpp).
+    void enterLink(int slot, double from);
+    void planNext(int slot);
+    void chooseLane(int slot);
+    void passDecisionPoints(int slot, double from, double to);
+    void releaseClearance(int slot);
+    void changeLanes();
+    void takeWayOfLane(int slot);
+    bool tryLaneChange(int slot, int lane);
+
+    // Driving (SimulationMotion.cpp).
+    void computeAccelerations();
+    double accelerationOf(int slot, int path, int leader, double gap, bool first);
+    bool mustStop(int slot, int lamp, double distance, double clearingSpeed) const;
+    double requestDistance(int slot) const;
+    void move();
+    void advance(int slot, int path);
+    void insertSorted(int path, int slot);
+    void checkStopLines(int slot, int path, double from, double to);
+
+    // Junctions and events (SimulationJunctions.cpp).
+    void grantClearances();
+    bool mayEnter(int slot, int laneConnector) const;
+    bool roomAfter(int slot, int laneConnector) const;
+    bool blocks(const SimulationNetwork::Conflict &conflict) const;
+    double rearOn(int laneConnector) const;
+    void checkFollowing(int slot, int leader, double gap);
+    void checkJunctions();
+    // `secondary` is -1 when a red lamp (`lamp`) was passed.
+    void report(SimulationEvent::Type type, int primary, int secondary, int lamp = -1);
+    QPointF positionOf(int slot) const;
+
+    SimulationNetwork mNetwork;
+    SimulationOptions mOptions;
+    double mStepSeconds;
+    Random mRandom;
+    SignalController mSignals;
+    double mTime = 0;
+    qint64 mSteps = 0;
+    qint64 mNextVehicleId = 1;
+
+    std::vector<Motion> mMotion;
+    std::vector<Driver> mDrivers;
+    std::vector<Route> mRoutes;
+    std::vector<int> mLeader;
+    std::vector<double> mLeaderGap;
+    std::vector<int> mFreeSlots;
+    // Per path: the vehicles on it, front first.
+    std::vector<std::vector<int>> mOccupants;
+    // Per lane connector: how many vehicles are cleared to enter it.
+    std::vector<int> mClearances;
+    // Per lane connector: the step in which a waiting vehicle claimed it.
+    std::vector<qint64> mClaimed;
+    std::vector<FlowState> mFlows;
+    std::vector<int> mChangers;
+    std::vector<int> mRequests;
+
+    QVector<SimulationEvent> mEvents;
+    SimulationCounts mCounts;
+    // Vehicle pairs in a collision or near miss, by event type: reported
+    // once while the situation lasts.
+    using Pair = std::tuple<int, qint64, qint64>;
+    std::set<Pair> mActivePairs;
+    std::set<Pair> mStepPairs;
+};
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace TROVA_MODEL {
+
+// What a run has done so far, by vehicle category (motor, non-motor).
+struct SimulationCounts
+{
+    enum Category { Motor = 0, NonMotor = 1 };
+
+    qint64 entered[2] = {0, 0};
+    qint64 left[2] = {0, 0};
+    qint64 running[2] = {0, 0};
+    qint64 collisions = 0;
+    qint64 nearMisses = 0;
+    qint64 redLightViolations = 0;
+    // Every vehicle's speed after every step, summed, and how many.
+    double speedSum = 0;
+    qint64 vehicleSteps = 0;
+
+    qint64 totalEntered() const { return entered[Motor] + entered[NonMotor]; }
+    qint64 totalLeft() const { return left[Motor] + left[NonMotor]; }
+    qint64 totalRunning() const { return running[Motor] + running[NonMotor]; }
+    // m/s over all vehicles and steps; 0 before any.
+    double meanSpeed() const { return vehicleSteps ? speedSum / double(vehicleSteps) : 0; }
+};
+
+} // namespace TROVA_MODEL

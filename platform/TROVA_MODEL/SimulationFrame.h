@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SignalController.h"
+#include "SimulationCounts.h"
+#include "SimulationEvent.h"
+
+#include <QPointF>
+#include <QStringList>
+#include <QVector>
+
+namespace TROVA_MODEL {
+
+// A consistent copy of a run at the end of one step, for readers on other
+// threads: the vehicles where they are, the lamps, the events so far.
+struct SimulationFrame
+{
+    struct Vehicle
+    {
+        qint64 id;
+        // The lane or lane connector it drives on.
+        qint64 laneId;
+        bool onLaneConnector;
+        // Into vehicleTypeNames.
+        int type;
+        bool nonMotor;
+        // The middle of the vehicle, metres; the direction it faces, radians.
+        QPointF position;
+        double heading;
+        double speed;
+        double acceleration;
+        double length;
+        double width;
+        // The vehicle ahead on its way (0: none) and the gap to it, metres.
+        qint64 leaderId;
+        double leaderGap;
+    };
+
+    struct Lamp
+    {
+        qint64 id;
+        LampColour colour;
+    };
+
+    qint64 timeMs = 0;
+    qint64 steps = 0;
+    QVector<Vehicle> vehicles;
+    QVector<Lamp> lamps;
+    // Every event of the run so far, oldest first.
+    QVector<SimulationEvent> events;
+    SimulationCounts counts;
+    QStringList vehicleTypeNames;
+};
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,214 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace TROVA_MODEL {
+namespace {
+
+// A vehicle keeps a conflict point blocked until its rear is this far past.
+constexpr double ClearMargin = 2;
+// A moving queue ahead counts as this many seconds further on when a
+// vehicle asks whether there is room beyond a junction.
+constexpr double RoomLookAhead = 5;
+// Two vehicles on crossing lane connectors touch when both are within this
+// distance of the crossing point.
+constexpr double ContactMargin = 1;
+// No vehicle is longer: a vehicle whose front is further into a lane has
+// left the lane connector behind it.
+constexpr double MaxVehicleLength = 30;
+
+} // namespace
+
+// Give way: a vehicle that comes near a lane connector crossing or merging
+// with others asks to enter it, and may when none of those is taken by a
+// vehicle short of the crossing point, cleared for other vehicles or asked
+// for by one that has waited longer. A conflicting lane connector behind a
+// red lamp only counts while a vehicle is still on it. Answering in order
+// of waiting time serves everyone in turn.
+void Simulation::grantClearances()
+{
+    mRequests.clear();
+    for (int lane : mNetwork.giveWayLanes) {
+        // Vehicles behind one that may not go yet keep no clearance.
+        bool heldUp = false;
+        for (int slot : mOccupants[size_t(lane)]) {
+            if (mNetwork.paths[size_t(lane)].length - mMotion[size_t(slot)].position > requestDistance(slot))
+                break;
+            Route &route = mRoutes[size_t(slot)];
+            const int connector = route.laneConnector;
+            if (heldUp) {
+                releaseClearance(slot);
+                continue;
+            }
+            heldUp = connector < 0;
+            if (heldUp || !mDrivers[size_t(slot)].obeysSignals)
+                continue;
+            const SimulationNetwork::Path &c = mNetwork.paths[size_t(connector)];
+            if (c.controllingLamp >= 0 && mSignals.colour(c.controllingLamp) == LampColour::Red) {
+                // Held at red, it asks again at green.
+                releaseClearance(slot);
+                heldUp = true;
+                continue;
+            }
+            if (c.conflictEnd == c.conflictBegin || route.cleared)
+                continue;
+            if (route.requestTime < 0)
+                route.requestTime = mTime;
+            mRequests.push_back(slot);
+            heldUp = true;
+        }
+    }
+    std::sort(mRequests.begin(), mRequests.end(), [this](int a, int b) {
+        const double ta = mRoutes[size_t(a)].requestTime;
+        const double tb = mRoutes[size_t(b)].requestTime;
+        return ta != tb ? ta < tb : mDrivers[size_t(a)].id < mDrivers[size_t(b)].id;
+    });
+    for (int slot : mRequests) {
+        Route &route = mRoutes[size_t(slot)];
+        const SimulationNetwork::Path &c = mNetwork.paths[size_t(route.laneConnector)];
+        bool free = mClaimed[size_t(route.laneConnector)] != mSteps && roomAfter(slot, route.laneConnector);
+        for (int i = c.conflictBegin; free && i < c.conflictEnd; ++i)
+            free = !blocks(mNetwork.conflicts[size_t(i)]);
+        if (free) {
+            route.cleared = true;
+            ++mClearances[size_t(route.laneConnector)];
+        } else {
+            mClaimed[size_t(route.laneConnector)] = mSteps;
+        }
+    }
+}
+
+// How far along a lane connector the rearmost vehicle still on it is,
+// counting vehicles whose front has moved on but whose rear has not;
+// infinite when there is none.
+double Simulation::rearOn(int laneConnector) const
+{
+    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
+    double rear = std::numeric_limits<double>::infinity();
+    const std::vector<int> &on = mOccupants[size_t(laneConnector)];
+    if (!on.empty())
+        rear = mMotion[size_t(on.back())].position - mDrivers[size_t(on.back())].length;
+    const std::vector<int> &beyond = mOccupants[size_t(c.toLane)];
+    for (auto it = beyond.rbegin(); it != beyond.rend() && mMotion[size_t(*it)].position < MaxVehicleLength; ++it)
+        rear = std::min(rear, c.length + mMotion[size_t(*it)].position - mDrivers[size_t(*it)].length);
+    return rear;
+}
+
+bool Simulation::blocks(const SimulationNetwork::Conflict &conflict) const
+{
+    if (rearOn(conflict.other) < conflict.otherDistance + ClearMargin)
+        return true;
+    const SimulationNetwork::Path &other = mNetwork.paths[size_t(conflict.other)];
+    if (other.controllingLamp >= 0 && mSignals.colour(other.controllingLamp) == LampColour::Red)
+        return false;
+    return mClearances[size_t(conflict.other)] > 0 || mClaimed[size_t(conflict.other)] == mSteps;
+}
+
+bool Simulation::mayEnter(int slot, int laneConnector) const
+{
+    if (!mDrivers[size_t(slot)].obeysSignals)
+        return true;
+    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
+    if (c.conflictEnd > c.conflictBegin && !mRoutes[size_t(slot)].cleared)
+        return false;
+    return roomAfter(slot, laneConnector);
+}
+
+// Keep the junction clear: enter only when the lane beyond has room for the
+// vehicle behind the ones already on their way there.
+bool Simulation::roomAfter(int slot, int laneConnector) const
+{
+    const int lane = mNetwork.paths[size_t(laneConnector)].toLane;
+    const std::vector<int> &beyond = mOccupants[size_t(lane)];
+    double room = mNetwork.paths[size_t(lane)].length;
+    if (!beyond.empty()) {
+        const int last = beyond.back();
+        room = mMotion[size_t(last)].position - mDrivers[size_t(last)].length
+            + mMotion[size_t(last)].speed * RoomLookAhead;
+    }
+    for (int other : mOccupants[size_t(laneConnector)])
+        room -= mDrivers[size_t(other)].length + mDrivers[size_t(other)].following.minGap;
+    const Driver &d = mDrivers[size_t(slot)];
+    return room >= d.length + d.following.minGap;
+}
+
+// A rear-end collision when the gap is gone, a near miss when the time to
+// collision drops below the threshold.
+void Simulation::checkFollowing(int slot, int leader, double gap)
+{
+    const double closing = mMotion[size_t(slot)].speed - mMotion[size_t(leader)].speed;
+    if (gap < 0)
+        report(SimulationEvent::Type::Collision, slot, leader);
+    else if (closing > 0 && gap < closing * mOptions.nearMissSeconds)
+        report(SimulationEvent::Type::NearMiss, slot, leader);
+}
+
+// Vehicles on crossing or merging lane connectors at the crossing point at
+// the same time.
+void Simulation::checkJunctions()
+{
+    const auto covers = [this](int slot, double distance) {
+        const Motion &m = mMotion[size_t(slot)];
+        return m.position - mDrivers[size_t(slot)].length - ContactMargin <= distance
+            && distance <= m.position + ContactMargin;
+    };
+    for (size_t path = 0; path < mOccupants.size(); ++path) {
+        const SimulationNetwork::Path &here = mNetwork.paths[path];
+        if (mOccupants[path].empty() || here.conflictEnd == here.conflictBegin)
+            continue;
+        for (int i = here.conflictBegin; i < here.conflictEnd; ++i) {
+            const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
+            if (conflict.other < int(path))
+                continue; // seen from the other side
+            for (int a : mOccupants[path]) {
+                if (!covers(a, conflict.distance))
+                    continue;
+                for (int b : mOccupants[size_t(conflict.other)]) {
+                    if (covers(b, conflict.otherDistance))
+                        report(SimulationEvent::Type::Collision, a, b);
+                }
+            }
+        }
+    }
+}
+
+void Simulation::report(SimulationEvent::Type type, int primary, int secondary, int lamp)
+{
+    const qint64 lampId = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].id : 0;
+    const qint64 first = mDrivers[size_t(primary)].id;
+    const qint64 second = secondary >= 0 ? mDrivers[size_t(secondary)].id : lampId;
+    const Pair pair{int(type), std::min(first, second), std::max(first, second)};
+    mStepPairs.insert(pair);
+    if (mActivePairs.count(pair))
+        return;
+    SimulationEvent event;
+    event.id = mEvents.size() + 1;
+    event.type = type;
+    event.timeMs = timeMs();
+    event.primaryVehicleId = first;
+    event.secondaryVehicleId = secondary >= 0 ? second : 0;
+    event.position = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : positionOf(primary);
+    event.lampId = lampId;
+    mEvents.append(event);
+    switch (type) {
+    case SimulationEvent::Type::Collision:
+        ++mCounts.collisions;
+        break;
+    case SimulationEvent::Type::NearMiss:
+        ++mCounts.nearMisses;
+        break;
+    case SimulationEvent::Type::RedLightViolation:
+        ++mCounts.redLightViolations;
+        break;
+    }
+}
+
+QPointF Simulation::positionOf(int slot) const
+{
+    const Motion &m = mMotion[size_t(slot)];
+    return mNetwork.pointAt(mRoutes[size_t(slot)].path, std::max(0.0, m.position - mDrivers[size_t(slot)].length / 2),
+                            m.lateral);
+}
+
+} // namespace TROVA_MODEL

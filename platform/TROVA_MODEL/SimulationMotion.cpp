@@ -1,0 +1,243 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TROVA_MODEL {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+// Vehicles stop this far before a stop line or the end of their lane.
+constexpr double StopMargin = 1;
+// How fast a vehicle drawn beside its new lane slides over into it, m/s.
+constexpr double LateralSpeed = 1.2;
+
+} // namespace
+
+void Simulation::computeAccelerations()
+{
+    mChangers.clear();
+    for (size_t path = 0; path < mOccupants.size(); ++path) {
+        const std::vector<int> &on = mOccupants[path];
+        for (size_t k = 0; k < on.size(); ++k) {
+            const int slot = on[k];
+            const Motion &m = mMotion[size_t(slot)];
+            int leader = -1;
+            double gap = 0;
+            if (k > 0) {
+                leader = on[k - 1];
+                gap = mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position;
+            } else {
+                // The last vehicle on the next two paths of its way.
+                const SimulationNetwork::Path &here = mNetwork.paths[path];
+                int next = here.isLaneConnector ? here.toLane : mRoutes[size_t(slot)].laneConnector;
+                double offset = here.length - m.position;
+                for (int hop = 0; next >= 0 && hop < 2; ++hop) {
+                    const std::vector<int> &ahead = mOccupants[size_t(next)];
+                    if (!ahead.empty()) {
+                        leader = ahead.back();
+                        gap = offset + mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length;
+                        break;
+                    }
+                    const SimulationNetwork::Path &p = mNetwork.paths[size_t(next)];
+                    offset += p.length;
+                    next = p.isLaneConnector ? p.toLane : -1;
+                }
+            }
+            mMotion[size_t(slot)].acceleration = accelerationOf(slot, int(path), leader, gap, k == 0);
+            mLeader[size_t(slot)] = leader;
+            mLeaderGap[size_t(slot)] = gap;
+            if (leader >= 0)
+                checkFollowing(slot, leader, gap);
+            if (mRoutes[size_t(slot)].targetLane >= 0)
+                mChangers.push_back(slot);
+        }
+    }
+}
+
+// The car-following rule against the leader and against whatever it must
+// stop at: a stop line of a lamp that tells it to, or the end of its lane
+// when it cannot go on from there yet.
+double Simulation::accelerationOf(int slot, int path, int leader, double gap, bool first)
+{
+    const Motion &m = mMotion[size_t(slot)];
+    const Driver &d = mDrivers[size_t(slot)];
+    const Route &route = mRoutes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    CarFollowing::Driver f = d.following;
+    f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
+    const double toEnd = here.length - m.position;
+    const int next = here.isLaneConnector ? here.toLane : route.laneConnector;
+    // At amber, it counts on the speed it will have: no more than the
+    // limit beyond.
+    double clearingSpeed = m.speed;
+    if (next >= 0) {
+        // Slow down ahead of a lower speed limit.
+        const double limit = mNetwork.paths[size_t(next)].speedLimit;
+        if (limit < f.desiredSpeed && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
+            f.desiredSpeed = limit;
+        clearingSpeed = std::min(clearingSpeed, limit);
+    }
+    double acceleration = CarFollowing::freeRoad(f, m.speed);
+    if (leader >= 0)
+        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
+
+    double stop = Infinity;
+    if (d.obeysSignals) {
+        for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
+            const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+            const double distance = line.distance - m.position;
+            // A leader short of the line is the nearer thing to stop for.
+            const bool leaderShort = !first && mMotion[size_t(leader)].position < line.distance;
+            if (distance >= 0 && !leaderShort && mustStop(slot, line.lamp, distance, clearingSpeed))
+                stop = std::min(stop, distance);
+        }
+    }
+    if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
+        const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
+        if (wrongLane || (route.laneConnector >= 0 && !mayEnter(slot, route.laneConnector)))
+            stop = std::min(stop, toEnd);
+        // Lamps on the lane connector; a leader in the lane stops there first.
+        if (first && route.laneConnector >= 0 && d.obeysSignals) {
+            const SimulationNetwork::Path &connector = mNetwork.paths[size_t(route.laneConnector)];
+            for (int s = connector.stopLineBegin; s < connector.stopLineEnd; ++s) {
+                const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+                if (mustStop(slot, line.lamp, toEnd + line.distance, clearingSpeed))
+                    stop = std::min(stop, toEnd + line.distance);
+            }
+        }
+    }
+    if (stop < Infinity)
+        acceleration = std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
+    return std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
+}
+
+// Red stops everyone. Amber stops whoever can stop comfortably, and whoever
+// would not be past the line before red, at `clearingSpeed`, while it still
+// can stop at all.
+bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSpeed) const
+{
+    switch (mSignals.colour(lamp)) {
+    case LampColour::Red:
+        return true;
+    case LampColour::Amber: {
+        const double v = mMotion[size_t(slot)].speed;
+        const Driver &d = mDrivers[size_t(slot)];
+        const bool comfortable = v * v <= 2 * d.following.comfortableDeceleration * distance;
+        const bool clears = clearingSpeed * mSignals.remaining(lamp) >= distance;
+        const bool canStop = v * v <= 2 * d.maxDeceleration * distance;
+        return comfortable || (!clears && canStop);
+    }
+    case LampColour::Green:
+    case LampColour::Off:
+        break;
+    }
+    return false;
+}
+
+// How far from the end of its lane a vehicle starts to care whether it may
+// go on: well before the rule would make it brake for a standing obstacle.
+double Simulation::requestDistance(int slot) const
+{
+    const double v = mMotion[size_t(slot)].speed;
+    const CarFollowing::Driver &f = mDrivers[size_t(slot)].following;
+    return 1.5 * (f.minGap + v * f.timeHeadway + v * v * f.brakingTerm) + 10;
+}
+
+void Simulation::move()
+{
+    const double dt = mStepSeconds;
+    for (size_t path = 0; path < mOccupants.size(); ++path) {
+        const SimulationNetwork::Path &here = mNetwork.paths[path];
+        const bool checkLines = here.stopLineEnd > here.stopLineBegin;
+        const bool checkPoints = !here.isLaneConnector
+            && mNetwork.links[size_t(here.section)].decisionPointEnd > mNetwork.links[size_t(here.section)].decisionPointBegin;
+        for (int slot : mOccupants[path]) {
+            Motion &m = mMotion[size_t(slot)];
+            const double v = m.speed;
+            const double a = m.acceleration;
+            const double from = m.position;
+            if (v + a * dt < 0) {
+                // It comes to a stop within the step.
+                m.position -= v * v / (2 * a);
+                m.speed = 0;
+            } else {
+                m.position += (v + a * dt / 2) * dt;
+                m.speed = v + a * dt;
+            }
+            if (m.lateral != 0)
+                m.lateral = std::abs(m.lateral) <= LateralSpeed * dt ? 0 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
+            if (checkLines)
+                checkStopLines(slot, int(path), from, m.position);
+            if (checkPoints)
+                passDecisionPoints(slot, from, m.position);
+            mCounts.speedSum += m.speed;
+            ++mCounts.vehicleSteps;
+        }
+    }
+    // Past the end of a path: on to the next, or out of the network.
+    for (size_t path = 0; path < mOccupants.size(); ++path) {
+        std::vector<int> &on = mOccupants[path];
+        const double length = mNetwork.paths[path].length;
+        while (!on.empty() && mMotion[size_t(on.front())].position >= length) {
+            const int slot = on.front();
+            on.erase(on.begin());
+            advance(slot, int(path));
+        }
+    }
+}
+
+void Simulation::advance(int slot, int path)
+{
+    Motion &m = mMotion[size_t(slot)];
+    Route &route = mRoutes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    int next = here.toLane;
+    if (!here.isLaneConnector) {
+        if (route.nextConnector < 0) {
+            leave(slot);
+            return;
+        }
+        // It could not reach its lane in time.
+        if (route.laneConnector < 0)
+            takeWayOfLane(slot);
+        next = route.laneConnector;
+        if (next < 0) {
+            // A lane that leads nowhere: it waits at its end.
+            m.position = here.length - StopMargin / 2;
+            m.speed = 0;
+            mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
+            return;
+        }
+        releaseClearance(slot);
+    }
+    m.position -= here.length;
+    route.path = next;
+    insertSorted(next, slot);
+    if (!mNetwork.paths[size_t(next)].isLaneConnector)
+        enterLink(slot, -1);
+    checkStopLines(slot, next, -1, m.position);
+}
+
+void Simulation::insertSorted(int path, int slot)
+{
+    std::vector<int> &on = mOccupants[size_t(path)];
+    const double position = mMotion[size_t(slot)].position;
+    auto at = on.end();
+    while (at != on.begin() && mMotion[size_t(*(at - 1))].position < position)
+        --at;
+    on.insert(at, slot);
+}
+
+void Simulation::checkStopLines(int slot, int path, double from, double to)
+{
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
+        const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+        if (from < line.distance && line.distance <= to && mSignals.colour(line.lamp) == LampColour::Red)
+            report(SimulationEvent::Type::RedLightViolation, slot, -1, line.lamp);
+    }
+}
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,55 @@
+#include "SimulationNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TROVA_MODEL {
+
+QPointF SimulationNetwork::pointAt(int path, double distance, double lateral, double *heading) const
+{
+    const Path &p = paths[size_t(path)];
+    const auto begin = pointDistances.begin() + p.pointBegin;
+    const auto end = pointDistances.begin() + p.pointEnd;
+    // The segment that holds the distance; the ends extend the first and last.
+    const auto after = std::upper_bound(begin + 1, end - 1, distance);
+    const int i = int(after - pointDistances.begin()) - 1;
+    const QPointF from = points[size_t(i)];
+    const QPointF to = points[size_t(i + 1)];
+    const double span = pointDistances[size_t(i + 1)] - pointDistances[size_t(i)];
+    const QPointF direction = span > 0 ? (to - from) / span : QPointF(1, 0);
+    if (heading)
+        *heading = std::atan2(direction.y(), direction.x());
+    // Right of the direction of travel turns clockwise on screen (y downwards).
+    const QPointF right(-direction.y(), direction.x());
+    return from + direction * (distance - pointDistances[size_t(i)]) + right * lateral;
+}
+
+int SimulationNetwork::laneConnectorFrom(int lane, int connector) const
+{
+    const Path &p = paths[size_t(lane)];
+    for (int i = p.outBegin; i < p.outEnd; ++i) {
+        if (paths[size_t(outgoing[size_t(i)])].section == connector)
+            return outgoing[size_t(i)];
+    }
+    return -1;
+}
+
+int SimulationNetwork::pathOfLane(qint64 laneId) const
+{
+    for (const Link &link : links) {
+        for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
+            if (paths[size_t(lane)].id == laneId)
+                return lane;
+        }
+    }
+    return -1;
+}
+
+int SimulationNetwork::vehicleTypeIndex(qint64 id) const
+{
+    const auto it = std::find_if(vehicleTypes.begin(), vehicleTypes.end(),
+                                 [id](const VehicleType &type) { return type.id == id; });
+    return it == vehicleTypes.end() ? -1 : int(it - vehicleTypes.begin());
+}
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,462 @@
+#include "SimulationNetwork.h"
+
+#include "RoadConnector.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadSignalLamp.h"
+
+#include <QHash>
+#include <QLineF>
+#include <QPolygonF>
+#include <QRectF>
+
+#include <algorithm>
+
+using namespace TROVA_NET;
+
+namespace TROVA_MODEL {
+namespace {
+
+constexpr double KmhToMs = 1 / 3.6;
+
+bool fail(QString *error, const QString &text)
+{
+    *error = text;
+    return false;
+}
+
+// Builds one network; each step returns false with the reason.
+class Builder
+{
+public:
+    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+        : mNet(net)
+        , n(n)
+        , mError(error)
+    {
+    }
+
+    bool run()
+    {
+        if (!mNet.check(mError))
+            return false;
+        n.name = mNet.name();
+        return addLinks() && addConnectors() && addSignals() && addTypes() && addRoutings() && addFlows()
+            && (findConflicts(), true);
+    }
+
+private:
+    int addPath(SimulationNetwork::Path path, const QVector<QPointF> &centerLine)
+    {
+        path.pointBegin = int(n.points.size());
+        double along = 0;
+        for (int i = 0; i < centerLine.size(); ++i) {
+            if (i > 0)
+                along += QLineF(centerLine[i - 1], centerLine[i]).length();
+            n.points.push_back(centerLine[i]);
+            n.pointDistances.push_back(along);
+        }
+        path.pointEnd = int(n.points.size());
+        path.length = along;
+        path.outBegin = path.outEnd = 0;
+        path.inBegin = path.inEnd = 0;
+        path.stopLineBegin = path.stopLineEnd = 0;
+        path.conflictBegin = path.conflictEnd = 0;
+        path.controllingLamp = -1;
+        n.paths.push_back(path);
+        return int(n.paths.size()) - 1;
+    }
+
+    bool speedLimit(const RoadSection &section, const QString &subject, double *limit)
+    {
+        *limit = section.speedLimit() * KmhToMs;
+        if (*limit > 0)
+            return true;
+        return fail(mError, SimulationNetwork::tr("%1 has a speed limit of 0 km/h, so nothing could move on it.")
+                                .arg(subject));
+    }
+
+    bool addLinks()
+    {
+        for (const RoadLink *link : mNet.links()) {
+            SimulationNetwork::Link l{link->id(), int(n.paths.size()), link->laneCount(), 0, 0, 0, 0, 0};
+            if (!speedLimit(*link, SimulationNetwork::tr("Link %1").arg(link->id()), &l.speedLimit))
+                return false;
+            mLinkIndex.insert(link->id(), int(n.links.size()));
+            for (const RoadLane *lane : link->lanes()) {
+                const int number = lane->number();
+                SimulationNetwork::Path path{};
+                path.id = lane->id();
+                path.speedLimit = l.speedLimit;
+                path.section = int(n.links.size());
+                path.left = number + 1 < link->laneCount() ? l.firstLane + number + 1 : -1;
+                path.right = number > 0 ? l.firstLane + number - 1 : -1;
+                path.number = number;
+                path.width = lane->width();
+                path.fromLane = path.toLane = -1;
+                mLaneIndex.insert(lane->id(), addPath(path, lane->centerLine()));
+            }
+            n.links.push_back(l);
+        }
+        return true;
+    }
+
+    bool addConnectors()
+    {
+        QHash<int, QVector<int>> fromLink;
+        QHash<int, QVector<int>> fromLane;
+        QHash<int, QVector<int>> toLane;
+        for (const RoadConnector *connector : mNet.connectors()) {
+            double limit = 0;
+            if (!speedLimit(*connector, SimulationNetwork::tr("Connector %1").arg(connector->id()), &limit))
+                return false;
+            const int index = int(n.connectors.size());
+            const int from = mLinkIndex.value(connector->fromLink()->id());
+            n.connectors.push_back({connector->id(), from, mLinkIndex.value(connector->toLink()->id())});
+            if (!connector->laneConnectors().isEmpty())
+                fromLink[from].append(index);
+            for (const RoadLaneConnector *laneConnector : connector->laneConnectors()) {
+                SimulationNetwork::Path path{};
+                path.id = laneConnector->id();
+                path.isLaneConnector = true;
+                path.speedLimit = limit;
+                path.section = index;
+                path.left = path.right = path.number = -1;
+                path.width = (laneConnector->fromLane()->width() + laneConnector->toLane()->width()) / 2;
+                path.fromLane = mLaneIndex.value(laneConnector->fromLane()->id());
+                path.toLane = mLaneIndex.value(laneConnector->toLane()->id());
+                const int added = addPath(path, laneConnector->centerLine());
+                mLaneConnectorIndex.insert(laneConnector->id(), added);
+                fromLane[path.fromLane].append(added);
+                toLane[path.toLane].append(added);
+            }
+        }
+        for (int link = 0; link < int(n.links.size()); ++link) {
+            n.links[size_t(link)].connectorBegin = int(n.linkConnectors.size());
+            for (int connector : fromLink.value(link))
+                n.linkConnectors.push_back(connector);
+            n.links[size_t(link)].connectorEnd = int(n.linkConnectors.size());
+        }
+        for (int path = 0; path < int(n.paths.size()); ++path) {
+            n.paths[size_t(path)].outBegin = int(n.outgoing.size());
+            for (int laneConnector : fromLane.value(path))
+                n.outgoing.push_back(laneConnector);
+            n.paths[size_t(path)].outEnd = int(n.outgoing.size());
+            n.paths[size_t(path)].inBegin = int(n.incoming.size());
+            for (int laneConnector : toLane.value(path))
+                n.incoming.push_back(laneConnector);
+            n.paths[size_t(path)].inEnd = int(n.incoming.size());
+        }
+        return true;
+    }
+
+    bool addSignals()
+    {
+        QHash<qint64, int> lampIndex;
+        for (const RoadSignalLamp *lamp : mNet.signalLamps()) {
+            lampIndex.insert(lamp->id(), int(n.lamps.size()));
+            n.lamps.push_back({lamp->id(), -1, lamp->position()});
+        }
+        for (const RoadSignalPlan &plan : mNet.signalPlans()) {
+            if (plan.phases.isEmpty())
+                return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
+            const int planIndex = int(n.plans.size());
+            SimulationNetwork::Plan p{plan.id, plan.offset, 0, int(n.phases.size()), 0, int(n.planLamps.size()), 0};
+            for (const RoadSignalPlan::Phase &phase : plan.phases) {
+                SimulationNetwork::Phase h{phase.green, phase.amber, phase.clearance, int(n.phaseLamps.size()), 0};
+                for (qint64 lampId : phase.lampIds) {
+                    const int lamp = lampIndex.value(lampId);
+                    SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
+                    if (l.plan >= 0 && l.plan != planIndex)
+                        return fail(mError, tr("Signal lamp %1 is in signal plans %2 and %3; a lamp follows one plan.")
+                                                .arg(lampId)
+                                                .arg(n.plans[size_t(l.plan)].id)
+                                                .arg(plan.id));
+                    if (l.plan < 0)
+                        n.planLamps.push_back(lamp);
+                    l.plan = planIndex;
+                    n.phaseLamps.push_back(lamp);
+                }
+                h.lampEnd = int(n.phaseLamps.size());
+                p.cycle += phase.green + phase.amber + phase.clearance;
+                n.phases.push_back(h);
+            }
+            if (p.cycle <= 0)
+                return fail(mError, tr("Signal plan %1 (\"%2\") lasts 0 s: its phases need green, amber or clearance"
+                                       " time.")
+                                        .arg(plan.id)
+                                        .arg(plan.name));
+            p.phaseEnd = int(n.phases.size());
+            p.lampEnd = int(n.planLamps.size());
+            n.plans.push_back(p);
+        }
+        addStopLines();
+        return true;
+    }
+
+    // Only lamps of a plan make stop lines: a dark lamp stops nobody.
+    void addStopLines()
+    {
+        QHash<int, QVector<SimulationNetwork::StopLine>> byPath;
+        const QVector<RoadSignalLamp *> lamps = mNet.signalLamps();
+        for (int lamp = 0; lamp < lamps.size(); ++lamp) {
+            if (n.lamps[size_t(lamp)].plan < 0)
+                continue;
+            const RoadSignalLamp *l = lamps[lamp];
+            const int path = l->lane() ? mLaneIndex.value(l->lane()->id())
+                                       : mLaneConnectorIndex.value(l->laneConnector()->id());
+            byPath[path].append({std::min(l->distance(), n.paths[size_t(path)].length), lamp});
+        }
+        for (int path = 0; path < int(n.paths.size()); ++path) {
+            QVector<SimulationNetwork::StopLine> lines = byPath.value(path);
+            std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.distance < b.distance; });
+            SimulationNetwork::Path &p = n.paths[size_t(path)];
+            p.stopLineBegin = int(n.stopLines.size());
+            n.stopLines.insert(n.stopLines.end(), lines.begin(), lines.end());
+            p.stopLineEnd = int(n.stopLines.size());
+        }
+        // Entering a lane connector is controlled by a lamp on it or, else,
+        // by the last lamp on its from-lane.
+        for (SimulationNetwork::Path &p : n.paths) {
+            if (!p.isLaneConnector)
+                continue;
+            const SimulationNetwork::Path &from = n.paths[size_t(p.fromLane)];
+            if (p.stopLineEnd > p.stopLineBegin)
+                p.controllingLamp = n.stopLines[size_t(p.stopLineBegin)].lamp;
+            else if (from.stopLineEnd > from.stopLineBegin)
+                p.controllingLamp = n.stopLines[size_t(from.stopLineEnd - 1)].lamp;
+        }
+    }
+
+    bool addTypes()
+    {
+        for (const RoadVehicleType &type : mNet.vehicleTypes()) {
+            mTypeIndex.insert(type.id, int(n.vehicleTypes.size()));
+            n.vehicleTypes.push_back({type.id, type.name, type.category == RoadVehicleType::Category::NonMotor,
+                                      type.length, type.width, type.desiredSpeed * KmhToMs, type.maxAcceleration,
+                                      type.comfortableDeceleration,
+                                      std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap,
+                                      type.timeHeadway});
+        }
+        for (const RoadVehicleComposition &composition : mNet.vehicleCompositions()) {
+            mCompositionIndex.insert(composition.id, int(n.compositions.size()));
+            SimulationNetwork::Composition c;
+            double sum = 0;
+            for (const RoadVehicleComposition::Share &share : composition.shares)
+                sum += share.share;
+            double running = 0;
+            for (const RoadVehicleComposition::Share &share : composition.shares) {
+                running += share.share;
+                c.types.push_back(mTypeIndex.value(share.vehicleTypeId));
+                c.thresholds.push_back(running / sum);
+            }
+            if (!c.thresholds.empty())
+                c.thresholds.back() = 1;
+            n.compositions.push_back(c);
+        }
+        return true;
+    }
+
+    bool addRoutings()
+    {
+        QHash<qint64, int> pointIndex;
+        QHash<int, QVector<int>> pointsOfLink;
+        const QVector<RoadDecisionPoint> points = mNet.decisionPoints();
+        for (const RoadDecisionPoint &point : points) {
+            const int link = mLinkIndex.value(point.linkId);
+            const double length = n.paths[size_t(n.links[size_t(link)].firstLane)].length;
+            pointIndex.insert(point.id, int(pointIndex.size()));
+            pointsOfLink[link].append(pointIndex.value(point.id));
+            mPoints.push_back({point.id, std::min(point.distance, length), {}, 0});
+        }
+        for (const RoadRouting &routing : mNet.routings()) {
+            SimulationNetwork::Routing r{routing.id, routing.ratio, {}, {}};
+            if (routing.linkIds.isEmpty())
+                return fail(mError, tr("Routing %1 (\"%2\") has no links.").arg(routing.id).arg(routing.name));
+            for (int i = 0; i < routing.linkIds.size(); ++i) {
+                r.links.push_back(mLinkIndex.value(routing.linkIds[i]));
+                if (i == 0)
+                    continue;
+                const int connector = connectorBetween(r.links[size_t(i - 1)], r.links[size_t(i)]);
+                if (connector < 0)
+                    return fail(mError, tr("Routing %1 (\"%2\") leads nowhere: no connector goes from link %3 to link"
+                                           " %4.")
+                                            .arg(routing.id)
+                                            .arg(routing.name)
+                                            .arg(routing.linkIds[i - 1])
+                                            .arg(routing.linkIds[i]));
+                r.connectors.push_back(connector);
+            }
+            if (routing.decisionPointId) {
+                const RoadDecisionPoint *point = mNet.decisionPoint(routing.decisionPointId);
+                if (point->linkId != routing.linkIds.first())
+                    return fail(mError, tr("Routing %1 (\"%2\") starts on link %3, not on link %4 where its decision"
+                                           " point %5 stands.")
+                                            .arg(routing.id)
+                                            .arg(routing.name)
+                                            .arg(routing.linkIds.first())
+                                            .arg(point->linkId)
+                                            .arg(point->id));
+                SimulationNetwork::DecisionPoint &p = mPoints[size_t(pointIndex.value(point->id))];
+                p.routings.push_back(int(n.routings.size()));
+                p.totalRatio += routing.ratio;
+            }
+            mRoutingIndex.insert(routing.id, int(n.routings.size()));
+            n.routings.push_back(r);
+        }
+        // Each link's decision points, nearest to its start first.
+        for (int link = 0; link < int(n.links.size()); ++link) {
+            QVector<int> onLink = pointsOfLink.value(link);
+            std::sort(onLink.begin(), onLink.end(),
+                      [&](int a, int b) { return mPoints[size_t(a)].distance < mPoints[size_t(b)].distance; });
+            n.links[size_t(link)].decisionPointBegin = int(n.decisionPoints.size());
+            for (int point : qAsConst(onLink))
+                n.decisionPoints.push_back(mPoints[size_t(point)]);
+            n.links[size_t(link)].decisionPointEnd = int(n.decisionPoints.size());
+        }
+        return true;
+    }
+
+    // The first connector with lane connectors from one link to the other.
+    int connectorBetween(int from, int to) const
+    {
+        const SimulationNetwork::Link &link = n.links[size_t(from)];
+        for (int i = link.connectorBegin; i < link.connectorEnd; ++i) {
+            const int connector = n.linkConnectors[size_t(i)];
+            if (n.connectors[size_t(connector)].toLink == to)
+                return connector;
+        }
+        return -1;
+    }
+
+    bool addFlows()
+    {
+        const QVector<RoadFlow> flows = mNet.flows();
+        if (flows.isEmpty())
+            return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
+        for (const RoadFlow &flow : flows) {
+            const int composition = mCompositionIndex.value(flow.compositionId);
+            if (n.compositions[size_t(composition)].types.empty())
+                return fail(mError, tr("Flow %1 uses vehicle composition %2, which has no vehicle types.")
+                                        .arg(flow.id)
+                                        .arg(flow.compositionId));
+            const int link = mLinkIndex.value(flow.linkId);
+            const int routing = flow.routingId ? mRoutingIndex.value(flow.routingId) : -1;
+            if (routing >= 0 && n.routings[size_t(routing)].links.front() != link)
+                return fail(mError, tr("Flow %1 follows routing %2, which starts on link %3, not on the flow's link %4.")
+                                        .arg(flow.id)
+                                        .arg(flow.routingId)
+                                        .arg(n.links[size_t(n.routings[size_t(routing)].links.front())].id)
+                                        .arg(flow.linkId));
+            n.flows.push_back({flow.id, link, composition, flow.vehiclesPerHour / 3600, flow.startTime, flow.endTime,
+                               routing});
+        }
+        return true;
+    }
+
+    // Where two lane connectors' center lines first cross, or meet at the
+    // lane they both lead to. Lane connectors from one lane part there and
+    // do not conflict.
+    void findConflicts()
+    {
+        std::vector<int> order;
+        std::vector<QRectF> bounds(n.paths.size());
+        for (int path = 0; path < int(n.paths.size()); ++path) {
+            const SimulationNetwork::Path &p = n.paths[size_t(path)];
+            if (!p.isLaneConnector)
+                continue;
+            order.push_back(path);
+            QPolygonF polygon;
+            for (int i = p.pointBegin; i < p.pointEnd; ++i)
+                polygon << n.points[size_t(i)];
+            bounds[size_t(path)] = polygon.boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return bounds[size_t(a)].left() < bounds[size_t(b)].left(); });
+        std::vector<std::vector<SimulationNetwork::Conflict>> found(n.paths.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int a = order[i];
+            for (size_t j = i + 1; j < order.size() && bounds[size_t(order[j])].left() <= bounds[size_t(a)].right(); ++j) {
+                const int b = order[j];
+                if (!bounds[size_t(a)].intersects(bounds[size_t(b)]))
+                    continue;
+                double da = 0;
+                double db = 0;
+                if (meet(a, b, &da, &db)) {
+                    found[size_t(a)].push_back({b, da, db});
+                    found[size_t(b)].push_back({a, db, da});
+                }
+            }
+        }
+        for (int path = 0; path < int(n.paths.size()); ++path) {
+            SimulationNetwork::Path &p = n.paths[size_t(path)];
+            std::sort(found[size_t(path)].begin(), found[size_t(path)].end(),
+                      [](const auto &x, const auto &y) { return x.other < y.other; });
+            p.conflictBegin = int(n.conflicts.size());
+            n.conflicts.insert(n.conflicts.end(), found[size_t(path)].begin(), found[size_t(path)].end());
+            p.conflictEnd = int(n.conflicts.size());
+            if (p.isLaneConnector && p.conflictEnd > p.conflictBegin) {
+                auto &lanes = n.giveWayLanes;
+                if (std::find(lanes.begin(), lanes.end(), p.fromLane) == lanes.end())
+                    lanes.push_back(p.fromLane);
+            }
+        }
+        std::sort(n.giveWayLanes.begin(), n.giveWayLanes.end());
+    }
+
+    bool meet(int a, int b, double *da, double *db) const
+    {
+        const SimulationNetwork::Path &pa = n.paths[size_t(a)];
+        const SimulationNetwork::Path &pb = n.paths[size_t(b)];
+        if (pa.fromLane == pb.fromLane)
+            return false;
+        if (pa.toLane == pb.toLane) {
+            *da = pa.length;
+            *db = pb.length;
+            return true;
+        }
+        for (int i = pa.pointBegin; i + 1 < pa.pointEnd; ++i) {
+            const QLineF sa(n.points[size_t(i)], n.points[size_t(i + 1)]);
+            for (int j = pb.pointBegin; j + 1 < pb.pointEnd; ++j) {
+                const QLineF sb(n.points[size_t(j)], n.points[size_t(j + 1)]);
+                QPointF at;
+                if (sa.intersects(sb, &at) != QLineF::BoundedIntersection)
+                    continue;
+                *da = n.pointDistances[size_t(i)] + QLineF(sa.p1(), at).length();
+                *db = n.pointDistances[size_t(j)] + QLineF(sb.p1(), at).length();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QString tr(const char *text) const { return SimulationNetwork::tr(text); }
+
+    const RoadNet &mNet;
+    SimulationNetwork &n;
+    QString *mError;
+    QHash<qint64, int> mLinkIndex;
+    QHash<qint64, int> mLaneIndex;
+    QHash<qint64, int> mLaneConnectorIndex;
+    QHash<qint64, int> mTypeIndex;
+    QHash<qint64, int> mCompositionIndex;
+    QHash<qint64, int> mRoutingIndex;
+    std::vector<SimulationNetwork::DecisionPoint> mPoints;
+};
+
+} // namespace
+
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error)
+{
+    SimulationNetwork built;
+    QString reason;
+    if (!Builder(net, built, &reason).run())
+        return fail(error, reason);
+    network = std::move(built);
+    return true;
+}
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace TROVA_MODEL {
+
+struct SimulationOptions
+{
+    // The same seed on the same network repeats a run exactly.
+    quint64 seed = 1;
+    int stepMs = 100;
+    // A vehicle closing in on the one ahead with less time to collision is
+    // a near miss.
+    double nearMissSeconds = 1.5;
+};
+
+} // namespace TROVA_MODEL

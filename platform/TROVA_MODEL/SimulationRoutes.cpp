@@ -1,0 +1,204 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace TROVA_MODEL {
+namespace {
+
+// Slower than this, a vehicle counts as standing.
+constexpr double StandingSpeed = 0.1;
+// A vehicle standing this close to the end of the wrong lane gives up its
+// lane change.
+constexpr double GiveUpDistance = 3;
+
+} // namespace
+
+// On a new link: one step further along its routing, a new plan for where
+// to go next, and the decision points up to where it stands.
+void Simulation::enterLink(int slot, double from)
+{
+    Route &route = mRoutes[size_t(slot)];
+    if (route.routing >= 0 && ++route.routingStep + 1 >= int(mNetwork.routings[size_t(route.routing)].links.size()))
+        route.routing = -1;
+    planNext(slot);
+    passDecisionPoints(slot, from, mMotion[size_t(slot)].position);
+}
+
+// The connector it takes at the end of its link: along its routing, or
+// else one at random.
+void Simulation::planNext(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    const int link = mNetwork.paths[size_t(route.path)].section;
+    route.nextConnector = route.routing >= 0
+        ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
+        : pickConnector(link);
+    chooseLane(slot);
+}
+
+// Its lane connector when its lane leads on; otherwise the nearest lane
+// that does, to change to.
+void Simulation::chooseLane(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    releaseClearance(slot);
+    route.laneConnector = -1;
+    route.targetLane = -1;
+    if (route.nextConnector < 0)
+        return;
+    route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    if (route.laneConnector >= 0)
+        return;
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
+    int best = -1;
+    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
+        if (mNetwork.laneConnectorFrom(lane, route.nextConnector) < 0)
+            continue;
+        if (best < 0 || std::abs(lane - route.path) < std::abs(best - route.path))
+            best = lane;
+    }
+    route.targetLane = best;
+}
+
+// A vehicle without a routing takes one of a decision point's routings as
+// it passes, by their ratios.
+void Simulation::passDecisionPoints(int slot, double from, double to)
+{
+    Route &route = mRoutes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
+    for (int p = link.decisionPointBegin; p < link.decisionPointEnd && route.routing < 0; ++p) {
+        const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[size_t(p)];
+        if (!(from < point.distance && point.distance <= to) || point.totalRatio <= 0)
+            continue;
+        double pick = mRandom.uniform() * point.totalRatio;
+        int chosen = point.routings.back();
+        for (int routing : point.routings) {
+            pick -= mNetwork.routings[size_t(routing)].ratio;
+            if (pick < 0) {
+                chosen = routing;
+                break;
+            }
+        }
+        if (mNetwork.routings[size_t(chosen)].links.size() < 2)
+            continue;
+        route.routing = chosen;
+        route.routingStep = 0;
+        planNext(slot);
+    }
+}
+
+void Simulation::releaseClearance(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    if (route.cleared && route.laneConnector >= 0)
+        --mClearances[size_t(route.laneConnector)];
+    route.cleared = false;
+    route.requestTime = -1;
+}
+
+// Lane changes that the route needs, one lane at a time, into a gap that
+// neither this vehicle nor the one behind has to brake hard for. A vehicle
+// that has come to a stop at the end of its lane without finding one gives
+// up and goes where its lane leads.
+void Simulation::changeLanes()
+{
+    for (int slot : mChangers) {
+        const Route &route = mRoutes[size_t(slot)];
+        const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+        if (route.targetLane < 0 || here.isLaneConnector
+            || tryLaneChange(slot, route.targetLane > route.path ? here.left : here.right))
+            continue;
+        const Motion &m = mMotion[size_t(slot)];
+        if (m.speed < StandingSpeed && here.length - m.position < GiveUpDistance)
+            takeWayOfLane(slot);
+    }
+}
+
+// Leaves its routing for a way its lane offers, when there is one.
+void Simulation::takeWayOfLane(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    const int ways = here.outEnd - here.outBegin;
+    if (ways == 0)
+        return;
+    route.routing = -1;
+    route.nextConnector =
+        mNetwork.paths[size_t(mNetwork.outgoing[size_t(here.outBegin + mRandom.below(ways))])].section;
+    chooseLane(slot);
+}
+
+bool Simulation::tryLaneChange(int slot, int lane)
+{
+    Motion &m = mMotion[size_t(slot)];
+    const Driver &d = mDrivers[size_t(slot)];
+    // Only once it is wholly on its lane, out of the junction behind.
+    if (lane < 0 || m.position < d.length)
+        return false;
+    std::vector<int> &into = mOccupants[size_t(lane)];
+    // The first vehicle behind it there.
+    const auto behind = std::find_if(into.begin(), into.end(),
+                                     [&](int other) { return mMotion[size_t(other)].position < m.position; });
+    // Who would lead it: the vehicle ahead in the lane or, without one, the
+    // last on each lane connector that leaves the lane.
+    const SimulationNetwork::Path &target = mNetwork.paths[size_t(lane)];
+    double accelerationAfter = d.following.maxAcceleration;
+    const auto mayLead = [&](int leader, double gap) {
+        const double a = CarFollowing::acceleration(d.following, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
+        accelerationAfter = std::min(accelerationAfter, a);
+        return gap >= d.following.minGap && a >= -d.following.comfortableDeceleration;
+    };
+    if (behind != into.begin()) {
+        const int leader = *(behind - 1);
+        if (!mayLead(leader, mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position))
+            return false;
+    } else {
+        for (int i = target.outBegin; i < target.outEnd; ++i) {
+            const std::vector<int> &on = mOccupants[size_t(mNetwork.outgoing[size_t(i)])];
+            if (!on.empty()
+                && !mayLead(on.back(), target.length - m.position + mMotion[size_t(on.back())].position
+                                           - mDrivers[size_t(on.back())].length))
+                return false;
+        }
+    }
+    // Who would follow it: the vehicle behind in the lane or, without one,
+    // the first on each lane connector that leads into the lane.
+    const auto mayFollow = [&](int follower, double gap) {
+        const Driver &f = mDrivers[size_t(follower)];
+        const Motion &fm = mMotion[size_t(follower)];
+        return gap >= f.following.minGap
+            && CarFollowing::acceleration(f.following, fm.speed, gap, fm.speed - m.speed)
+            >= -f.following.comfortableDeceleration;
+    };
+    if (behind != into.end()) {
+        if (!mayFollow(*behind, m.position - d.length - mMotion[size_t(*behind)].position))
+            return false;
+    } else {
+        for (int i = target.inBegin; i < target.inEnd; ++i) {
+            const int connector = mNetwork.incoming[size_t(i)];
+            const std::vector<int> &on = mOccupants[size_t(connector)];
+            if (!on.empty()
+                && !mayFollow(on.front(), mNetwork.paths[size_t(connector)].length - mMotion[size_t(on.front())].position
+                                              + m.position - d.length))
+                return false;
+        }
+    }
+    Route &route = mRoutes[size_t(slot)];
+    std::vector<int> &from = mOccupants[size_t(route.path)];
+    from.erase(std::find(from.begin(), from.end(), slot));
+    into.insert(behind, slot);
+    const SimulationNetwork::Path &old = mNetwork.paths[size_t(route.path)];
+    const SimulationNetwork::Path &now = mNetwork.paths[size_t(lane)];
+    // Drawn where it was, it slides over from there.
+    m.lateral += (lane == old.left ? 1 : -1) * (old.width + now.width) / 2;
+    m.acceleration = std::min(m.acceleration, std::max(accelerationAfter, -d.maxDeceleration));
+    route.path = lane;
+    chooseLane(slot);
+    return true;
+}
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,131 @@
+#include "SimulationRunner.h"
+
+#include "Simulation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace TROVA_MODEL {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto PublishInterval = std::chrono::milliseconds(20);
+
+} // namespace
+
+SimulationRunner::SimulationRunner(std::unique_ptr<Simulation> simulation, int multiplier)
+    : mSimulation(std::move(simulation))
+    , mMultiplier(clampedMultiplier(multiplier))
+{
+    publish();
+    mThread = std::thread([this] { run(); });
+}
+
+SimulationRunner::~SimulationRunner()
+{
+    stop();
+}
+
+int SimulationRunner::clampedMultiplier(int multiplier)
+{
+    return std::clamp(multiplier, 1, 1000);
+}
+
+void SimulationRunner::setPaused(bool paused)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mPaused = paused;
+    }
+    mWake.notify_all();
+}
+
+void SimulationRunner::setMultiplier(int multiplier)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mMultiplier = clampedMultiplier(multiplier);
+        mPaceChanged = true;
+    }
+    mWake.notify_all();
+}
+
+void SimulationRunner::stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mStopping = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable())
+        mThread.join();
+}
+
+std::shared_ptr<const SimulationFrame> SimulationRunner::latestFrame() const
+{
+    const std::lock_guard<std::mutex> lock(mFrameMutex);
+    return mFrame;
+}
+
+QString SimulationRunner::failure() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mFailure;
+}
+
+void SimulationRunner::publish()
+{
+    auto frame = std::make_shared<const SimulationFrame>(mSimulation->frame());
+    const std::lock_guard<std::mutex> lock(mFrameMutex);
+    mFrame = std::move(frame);
+}
+
+// Step k after the last change of pace is due at anchor + k steps of
+// (step length / multiplier) of wall time; the run sleeps until then, and
+// wakes early for a pause, a new pace or the stop.
+void SimulationRunner::run()
+{
+    const std::chrono::microseconds stepTime(qint64(mSimulation->options().stepMs) * 1000);
+    auto anchor = Clock::now();
+    qint64 anchorStep = mSimulation->steps();
+    auto lastPublish = anchor;
+    int multiplier = 0;
+    try {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                if (mPaused && !mStopping) {
+                    lock.unlock();
+                    publish();
+                    lock.lock();
+                    mWake.wait(lock, [this] { return mStopping || !mPaused; });
+                    multiplier = 0;
+                }
+                if (mStopping)
+                    break;
+                if (multiplier != mMultiplier || mPaceChanged) {
+                    multiplier = mMultiplier;
+                    mPaceChanged = false;
+                    anchor = Clock::now();
+                    anchorStep = mSimulation->steps();
+                }
+            }
+            mSimulation->step();
+            const auto now = Clock::now();
+            if (now - lastPublish >= PublishInterval) {
+                publish();
+                lastPublish = now;
+            }
+            const auto due = anchor + stepTime * (mSimulation->steps() - anchorStep) / multiplier;
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged; });
+        }
+    } catch (const std::exception &e) {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mFailure = QString::fromLocal8Bit(e.what());
+    }
+    publish();
+}
+
+} // namespace TROVA_MODEL

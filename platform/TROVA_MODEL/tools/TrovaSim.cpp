@@ -1,0 +1,93 @@
+// trova-sim: runs a network's traffic without a window and says what
+// happened.
+
+#include "CommandLineTool.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "Simulation.h"
+#include "SimulationNetwork.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+
+using namespace TROVA_MODEL;
+using namespace CommandLineTool;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("trova-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs the traffic of a .trova network and prints what the run did."));
+    parser.addHelpOption();
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("Simulated time to run, in seconds (default 600)."),
+                                     QStringLiteral("N"), QStringLiteral("600"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the random choices; a seed repeats a run (default 1)."),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    parser.addOption(seconds);
+    parser.addOption(seed);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova network to run."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return complain(parser.errorText(), UsageError);
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Success);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1)
+        return complain(QStringLiteral("expects one network file, got %1 arguments.").arg(arguments.size()), UsageError);
+    bool isNumber = false;
+    const double duration = parser.value(seconds).toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(duration) || duration < 0 || duration > 1e7)
+        return complain(QStringLiteral("--seconds takes a number of seconds from 0 to 10000000, not \"%1\".")
+                            .arg(parser.value(seconds)),
+                        UsageError);
+    SimulationOptions options;
+    options.seed = parser.value(seed).toULongLong(&isNumber);
+    if (!isNumber)
+        return complain(QStringLiteral("--seed takes a whole number from 0 up, not \"%1\".").arg(parser.value(seed)),
+                        UsageError);
+
+    TROVA_NET::RoadNet net;
+    SimulationNetwork network;
+    QString error;
+    if (!TROVA_NET::RoadNetFile::load(arguments[0], net, &error) || !SimulationNetwork::build(net, network, &error))
+        return complain(error, Failure);
+
+    Simulation simulation(std::move(network), options);
+    const qint64 steps = qint64(std::ceil(duration * 1000 / options.stepMs));
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 i = 0; i < steps; ++i)
+        simulation.step();
+    const double computing = clock.nsecsElapsed() / 1e9;
+
+    const SimulationCounts &counts = simulation.counts();
+    QTextStream out(stdout);
+    out << QStringLiteral("Network: %1 (%2)\n").arg(net.name(), QFileInfo(arguments[0]).absoluteFilePath())
+        << QStringLiteral("Simulated %1 s in %2 steps of %3 ms, seed %4, in %5 s of computing.\n")
+               .arg(simulation.timeMs() / 1000.0, 0, 'f', 1)
+               .arg(simulation.steps())
+               .arg(options.stepMs)
+               .arg(options.seed)
+               .arg(computing, 0, 'f', 2)
+        << QStringLiteral("Vehicles entered: %1 (motor %2, non-motor %3)\n")
+               .arg(counts.totalEntered())
+               .arg(counts.entered[SimulationCounts::Motor])
+               .arg(counts.entered[SimulationCounts::NonMotor])
+        << QStringLiteral("Vehicles left: %1\n").arg(counts.totalLeft())
+        << QStringLiteral("Vehicles in the network: %1\n").arg(counts.totalRunning())
+        << QStringLiteral("Mean speed: %1 km/h\n").arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
+        << QStringLiteral("Events: %1 collisions, %2 near misses, %3 red-light violations\n")
+               .arg(counts.collisions)
+               .arg(counts.nearMisses)
+               .arg(counts.redLightViolations);
+    return Success;
+}
