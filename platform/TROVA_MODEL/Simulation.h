@@ -123,7 +123,15 @@ private:
     void computeAccelerations();
     double accelerationOf(int slot, int path, int leader, double gap, bool first);
     bool mustStop(int slot, int lamp, double distance, double clearingSpeed) const;
-    double requestDistance(int slot) const;
+    // How far from the end of its lane a vehicle starts to care whether it
+    // may go on: well before the rule would make it brake for a standing
+    // obstacle.
+    double requestDistance(int slot) const
+    {
+        const double v = mMotion[size_t(slot)].speed;
+        const CarFollowing::Driver &f = mDrivers[size_t(slot)].following;
+        return 1.5 * (f.minGap + v * f.timeHeadway + v * v * f.brakingTerm) + 10;
+    }
     void move();
     void advance(int slot, int path);
     void insertSorted(int path, int slot);
@@ -163,6 +171,7 @@ private:
     // Per lane connector: the step in which a waiting vehicle claimed it.
     std::vector<qint64> mClaimed;
     std::vector<FlowState> mFlows;
+    std::vector<int> mBusyPaths;
     std::vector<int> mChangers;
     std::vector<int> mRequests;
 

@@ -153,9 +153,10 @@ void Simulation::checkJunctions()
         return m.position - mDrivers[size_t(slot)].length - ContactMargin <= distance
             && distance <= m.position + ContactMargin;
     };
-    for (size_t path = 0; path < mOccupants.size(); ++path) {
+    for (int connector : mNetwork.conflictingLaneConnectors) {
+        const size_t path = size_t(connector);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
-        if (mOccupants[path].empty() || here.conflictEnd == here.conflictBegin)
+        if (mOccupants[path].empty())
             continue;
         for (int i = here.conflictBegin; i < here.conflictEnd; ++i) {
             const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];

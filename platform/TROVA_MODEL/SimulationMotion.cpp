@@ -18,7 +18,14 @@ constexpr double LateralSpeed = 1.2;
 void Simulation::computeAccelerations()
 {
     mChangers.clear();
+    // The paths with vehicles, in order, for this step's passes.
+    mBusyPaths.clear();
     for (size_t path = 0; path < mOccupants.size(); ++path) {
+        if (!mOccupants[path].empty())
+            mBusyPaths.push_back(int(path));
+    }
+    for (int busy : mBusyPaths) {
+        const size_t path = size_t(busy);
         const std::vector<int> &on = mOccupants[path];
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
@@ -136,19 +143,11 @@ bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSp
     return false;
 }
 
-// How far from the end of its lane a vehicle starts to care whether it may
-// go on: well before the rule would make it brake for a standing obstacle.
-double Simulation::requestDistance(int slot) const
-{
-    const double v = mMotion[size_t(slot)].speed;
-    const CarFollowing::Driver &f = mDrivers[size_t(slot)].following;
-    return 1.5 * (f.minGap + v * f.timeHeadway + v * v * f.brakingTerm) + 10;
-}
-
 void Simulation::move()
 {
     const double dt = mStepSeconds;
-    for (size_t path = 0; path < mOccupants.size(); ++path) {
+    for (int busy : mBusyPaths) {
+        const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
         const bool checkPoints = !here.isLaneConnector
@@ -176,8 +175,10 @@ void Simulation::move()
             ++mCounts.vehicleSteps;
         }
     }
-    // Past the end of a path: on to the next, or out of the network.
-    for (size_t path = 0; path < mOccupants.size(); ++path) {
+    // Past the end of a path: on to the next, or out of the network. (A
+    // vehicle that passes a whole path in one step goes on in the next.)
+    for (int busy : mBusyPaths) {
+        const size_t path = size_t(busy);
         std::vector<int> &on = mOccupants[path];
         const double length = mNetwork.paths[path].length;
         while (!on.empty() && mMotion[size_t(on.front())].position >= length) {

@@ -197,8 +197,9 @@ public:
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
     // Paths of lanes whose lane connectors have conflicts: where vehicles
-    // may have to give way.
+    // may have to give way; and those lane connectors.
     std::vector<int> giveWayLanes;
+    std::vector<int> conflictingLaneConnectors;
     QString name;
 };
 

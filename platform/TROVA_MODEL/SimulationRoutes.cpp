@@ -12,6 +12,7 @@ constexpr double StandingSpeed = 0.1;
 // A vehicle standing this close to the end of the wrong lane gives up its
 // lane change.
 constexpr double GiveUpDistance = 3;
+constexpr int LaneChangeEverySteps = 5;
 
 } // namespace
 
@@ -109,7 +110,8 @@ void Simulation::changeLanes()
     for (int slot : mChangers) {
         const Route &route = mRoutes[size_t(slot)];
         const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
-        if (route.targetLane < 0 || here.isLaneConnector
+        // Each looks for a gap every fifth step, not all in the same one.
+        if ((mSteps + slot) % LaneChangeEverySteps || route.targetLane < 0 || here.isLaneConnector
             || tryLaneChange(slot, route.targetLane > route.path ? here.left : here.right))
             continue;
         const Motion &m = mMotion[size_t(slot)];
@@ -140,9 +142,10 @@ bool Simulation::tryLaneChange(int slot, int lane)
     if (lane < 0 || m.position < d.length)
         return false;
     std::vector<int> &into = mOccupants[size_t(lane)];
-    // The first vehicle behind it there.
-    const auto behind = std::find_if(into.begin(), into.end(),
-                                     [&](int other) { return mMotion[size_t(other)].position < m.position; });
+    // The first vehicle behind it there (the lane's vehicles are in
+    // falling order of position).
+    const auto behind = std::partition_point(into.begin(), into.end(),
+                                             [&](int other) { return mMotion[size_t(other)].position >= m.position; });
     // Who would lead it: the vehicle ahead in the lane or, without one, the
     // last on each lane connector that leaves the lane.
     const SimulationNetwork::Path &target = mNetwork.paths[size_t(lane)];
