@@ -107,7 +107,8 @@ Measure measureFloor(int count)
         }
         for (size_t i = 0; i < size_t(count); ++i) {
             const double v = speed[i] + acceleration[i] * dt;
-            position[i] += v < 0 ? -speed[i] * speed[i] / (2 * acceleration[i]) : (speed[i] + acceleration[i] * dt / 2) * dt;
+            position[i] +=
+                v < 0 ? -speed[i] * speed[i] / (2 * acceleration[i]) : (speed[i] + acceleration[i] * dt / 2) * dt;
             speed[i] = std::max(v, 0.0);
         }
     };

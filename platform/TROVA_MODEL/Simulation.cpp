@@ -59,16 +59,16 @@ void Simulation::spawn()
         while (state.nextArrival <= mTime) {
             const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
             const double u = mRandom.uniform();
-            const size_t which = size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u)
-                                        - mix.thresholds.begin());
+            const size_t which =
+                size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u) - mix.thresholds.begin());
             Arrival arrival;
             arrival.type = mix.types[std::min(which, mix.types.size() - 1)];
             arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
             const SimulationNetwork::Routing *routing =
                 flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
-            arrival.nextConnector = routing ? (routing->connectors.empty() ? pickConnector(flow.link)
-                                                                           : routing->connectors.front())
-                                            : pickConnector(flow.link);
+            arrival.nextConnector =
+                routing ? (routing->connectors.empty() ? pickConnector(flow.link) : routing->connectors.front())
+                        : pickConnector(flow.link);
             state.waiting.push_back(arrival);
             state.nextArrival = arrivalTime(flow, ++state.arrived);
         }
@@ -80,8 +80,8 @@ void Simulation::spawn()
 double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index)
 {
     const double time = flow.vehiclesPerSecond > 0
-        ? flow.startTime + (double(index) + mRandom.uniform()) / flow.vehiclesPerSecond
-        : std::numeric_limits<double>::infinity();
+                            ? flow.startTime + (double(index) + mRandom.uniform()) / flow.vehiclesPerSecond
+                            : std::numeric_limits<double>::infinity();
     return time < flow.endTime ? time : std::numeric_limits<double>::infinity();
 }
 
@@ -113,8 +113,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     // No faster than closes the gap to the vehicle ahead within a few seconds.
     const std::vector<int> &ahead = mOccupants[size_t(best)];
     const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(best)].speedLimit);
-    const double safe = ahead.empty() ? desired
-                                      : mMotion[size_t(ahead.back())].speed + (bestRoom - type.minGap) / EntryClosingSeconds;
+    const double safe =
+        ahead.empty() ? desired : mMotion[size_t(ahead.back())].speed + (bestRoom - type.minGap) / EntryClosingSeconds;
     const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, std::min(desired, safe));
     Route &route = mRoutes[size_t(slot)];
     route.routing = f.routing;
@@ -141,10 +141,14 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
         mFreeSlots.pop_back();
     }
     const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
-    const CarFollowing::Driver following{t.desiredSpeed * speedFactor, t.maxAcceleration, t.comfortableDeceleration,
-                                         t.minGap, t.timeHeadway,
+    const CarFollowing::Driver following{t.desiredSpeed * speedFactor,
+                                         t.maxAcceleration,
+                                         t.comfortableDeceleration,
+                                         t.minGap,
+                                         t.timeHeadway,
                                          CarFollowing::brakingTerm(t.maxAcceleration, t.comfortableDeceleration)};
-    mDrivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++, type, t.nonMotor, true};
+    mDrivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
+                              type,      t.nonMotor,        true};
     mMotion[size_t(slot)] = {position, speed, 0, 0};
     mRoutes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1};
     mLeader[size_t(slot)] = -1;
@@ -184,7 +188,10 @@ qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, q
     else if (type < 0)
         reason = tr("There is no vehicle type %1.").arg(vehicleTypeId);
     else if (!(position >= 0 && position <= mNetwork.paths[size_t(lane)].length))
-        reason = tr("Lane %1 is %2 m long; %3 m is not on it.").arg(laneId).arg(mNetwork.paths[size_t(lane)].length).arg(position);
+        reason = tr("Lane %1 is %2 m long; %3 m is not on it.")
+                     .arg(laneId)
+                     .arg(mNetwork.paths[size_t(lane)].length)
+                     .arg(position);
     else if (!(speed >= 0 && std::isfinite(speed)))
         reason = tr("A speed of %1 m/s is not one a vehicle can drive.").arg(speed);
     if (!reason.isEmpty()) {

@@ -78,12 +78,12 @@ private:
     struct Route
     {
         int path;
-        int routing; // -1: none
-        int routingStep; // the routing's link this vehicle is on
-        int nextConnector; // -1: it leaves at the end of its link
-        int laneConnector; // from its lane into nextConnector; -1: none
-        int targetLane; // the lane to change to, -1: none
-        bool cleared; // may enter a conflicting lane connector
+        int routing;        // -1: none
+        int routingStep;    // the routing's link this vehicle is on
+        int nextConnector;  // -1: it leaves at the end of its link
+        int laneConnector;  // from its lane into nextConnector; -1: none
+        int targetLane;     // the lane to change to, -1: none
+        bool cleared;       // may enter a conflicting lane connector
         double requestTime; // when it began to wait for that; -1: not waiting
     };
 

@@ -125,7 +125,7 @@ bool Simulation::roomAfter(int slot, int laneConnector) const
     if (!beyond.empty()) {
         const int last = beyond.back();
         room = mMotion[size_t(last)].position - mDrivers[size_t(last)].length
-            + mMotion[size_t(last)].speed * RoomLookAhead;
+               + mMotion[size_t(last)].speed * RoomLookAhead;
     }
     for (int other : mOccupants[size_t(laneConnector)])
         room -= mDrivers[size_t(other)].length + mDrivers[size_t(other)].following.minGap;
@@ -151,7 +151,7 @@ void Simulation::checkJunctions()
     const auto covers = [this](int slot, double distance) {
         const Motion &m = mMotion[size_t(slot)];
         return m.position - mDrivers[size_t(slot)].length - ContactMargin <= distance
-            && distance <= m.position + ContactMargin;
+               && distance <= m.position + ContactMargin;
     };
     for (int connector : mNetwork.conflictingLaneConnectors) {
         const size_t path = size_t(connector);

@@ -82,7 +82,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     if (next >= 0) {
         // Slow down ahead of a lower speed limit.
         const double limit = mNetwork.paths[size_t(next)].speedLimit;
-        if (limit < f.desiredSpeed && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
+        if (limit < f.desiredSpeed
+            && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
             f.desiredSpeed = limit;
         clearingSpeed = std::min(clearingSpeed, limit);
     }
@@ -116,7 +117,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
         }
     }
     if (stop < Infinity)
-        acceleration = std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
+        acceleration =
+            std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
     return std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
 }
 
@@ -151,7 +153,8 @@ void Simulation::move()
         const SimulationNetwork::Path &here = mNetwork.paths[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
         const bool checkPoints = !here.isLaneConnector
-            && mNetwork.links[size_t(here.section)].decisionPointEnd > mNetwork.links[size_t(here.section)].decisionPointBegin;
+                                 && mNetwork.links[size_t(here.section)].decisionPointEnd
+                                        > mNetwork.links[size_t(here.section)].decisionPointBegin;
         for (int slot : mOccupants[path]) {
             Motion &m = mMotion[size_t(slot)];
             const double v = m.speed;
@@ -166,7 +169,9 @@ void Simulation::move()
                 m.speed = v + a * dt;
             }
             if (m.lateral != 0)
-                m.lateral = std::abs(m.lateral) <= LateralSpeed * dt ? 0 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
+                m.lateral = std::abs(m.lateral) <= LateralSpeed * dt
+                                ? 0
+                                : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
             if (checkLines)
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)

@@ -47,8 +47,8 @@ int SimulationNetwork::pathOfLane(qint64 laneId) const
 
 int SimulationNetwork::vehicleTypeIndex(qint64 id) const
 {
-    const auto it = std::find_if(vehicleTypes.begin(), vehicleTypes.end(),
-                                 [id](const VehicleType &type) { return type.id == id; });
+    const auto it =
+        std::find_if(vehicleTypes.begin(), vehicleTypes.end(), [id](const VehicleType &type) { return type.id == id; });
     return it == vehicleTypes.end() ? -1 : int(it - vehicleTypes.begin());
 }
 

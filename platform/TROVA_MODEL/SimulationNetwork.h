@@ -8,7 +8,9 @@
 
 #include <vector>
 
-namespace TROVA_NET { class RoadNet; }
+namespace TROVA_NET {
+class RoadNet;
+}
 
 namespace TROVA_MODEL {
 

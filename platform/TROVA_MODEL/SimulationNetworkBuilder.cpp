@@ -45,7 +45,7 @@ public:
             return false;
         n.name = mNet.name();
         return addLinks() && addConnectors() && addSignals() && addTypes() && addRoutings() && addFlows()
-            && (findConflicts(), true);
+               && (findConflicts(), true);
     }
 
 private:
@@ -75,8 +75,8 @@ private:
         *limit = section.speedLimit() * KmhToMs;
         if (*limit > 0)
             return true;
-        return fail(mError, SimulationNetwork::tr("%1 has a speed limit of 0 km/h, so nothing could move on it.")
-                                .arg(subject));
+        return fail(mError,
+                    SimulationNetwork::tr("%1 has a speed limit of 0 km/h, so nothing could move on it.").arg(subject));
     }
 
     bool addLinks()
@@ -206,8 +206,8 @@ private:
             if (n.lamps[size_t(lamp)].plan < 0)
                 continue;
             const RoadSignalLamp *l = lamps[lamp];
-            const int path = l->lane() ? mLaneIndex.value(l->lane()->id())
-                                       : mLaneConnectorIndex.value(l->laneConnector()->id());
+            const int path =
+                l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id());
             byPath[path].append({std::min(l->distance(), n.paths[size_t(path)].length), lamp});
         }
         for (int path = 0; path < int(n.paths.size()); ++path) {
@@ -235,11 +235,10 @@ private:
     {
         for (const RoadVehicleType &type : mNet.vehicleTypes()) {
             mTypeIndex.insert(type.id, int(n.vehicleTypes.size()));
-            n.vehicleTypes.push_back({type.id, type.name, type.category == RoadVehicleType::Category::NonMotor,
-                                      type.length, type.width, type.desiredSpeed * KmhToMs, type.maxAcceleration,
-                                      type.comfortableDeceleration,
-                                      std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap,
-                                      type.timeHeadway});
+            n.vehicleTypes.push_back(
+                {type.id, type.name, type.category == RoadVehicleType::Category::NonMotor, type.length, type.width,
+                 type.desiredSpeed * KmhToMs, type.maxAcceleration, type.comfortableDeceleration,
+                 std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap, type.timeHeadway});
         }
         for (const RoadVehicleComposition &composition : mNet.vehicleCompositions()) {
             mCompositionIndex.insert(composition.id, int(n.compositions.size()));
@@ -346,13 +345,14 @@ private:
             const int link = mLinkIndex.value(flow.linkId);
             const int routing = flow.routingId ? mRoutingIndex.value(flow.routingId) : -1;
             if (routing >= 0 && n.routings[size_t(routing)].links.front() != link)
-                return fail(mError, tr("Flow %1 follows routing %2, which starts on link %3, not on the flow's link %4.")
-                                        .arg(flow.id)
-                                        .arg(flow.routingId)
-                                        .arg(n.links[size_t(n.routings[size_t(routing)].links.front())].id)
-                                        .arg(flow.linkId));
-            n.flows.push_back({flow.id, link, composition, flow.vehiclesPerHour / 3600, flow.startTime, flow.endTime,
-                               routing});
+                return fail(mError,
+                            tr("Flow %1 follows routing %2, which starts on link %3, not on the flow's link %4.")
+                                .arg(flow.id)
+                                .arg(flow.routingId)
+                                .arg(n.links[size_t(n.routings[size_t(routing)].links.front())].id)
+                                .arg(flow.linkId));
+            n.flows.push_back(
+                {flow.id, link, composition, flow.vehiclesPerHour / 3600, flow.startTime, flow.endTime, routing});
         }
         return true;
     }
@@ -379,7 +379,8 @@ private:
         std::vector<std::vector<SimulationNetwork::Conflict>> found(n.paths.size());
         for (size_t i = 0; i < order.size(); ++i) {
             const int a = order[i];
-            for (size_t j = i + 1; j < order.size() && bounds[size_t(order[j])].left() <= bounds[size_t(a)].right(); ++j) {
+            for (size_t j = i + 1; j < order.size() && bounds[size_t(order[j])].left() <= bounds[size_t(a)].right();
+                 ++j) {
                 const int b = order[j];
                 if (!bounds[size_t(a)].intersects(bounds[size_t(b)]))
                     continue;

@@ -34,8 +34,8 @@ void Simulation::planNext(int slot)
     Route &route = mRoutes[size_t(slot)];
     const int link = mNetwork.paths[size_t(route.path)].section;
     route.nextConnector = route.routing >= 0
-        ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
-        : pickConnector(link);
+                              ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
+                              : pickConnector(link);
     chooseLane(slot);
 }
 
@@ -174,8 +174,8 @@ bool Simulation::tryLaneChange(int slot, int lane)
         const Driver &f = mDrivers[size_t(follower)];
         const Motion &fm = mMotion[size_t(follower)];
         return gap >= f.following.minGap
-            && CarFollowing::acceleration(f.following, fm.speed, gap, fm.speed - m.speed)
-            >= -f.following.comfortableDeceleration;
+               && CarFollowing::acceleration(f.following, fm.speed, gap, fm.speed - m.speed)
+                      >= -f.following.comfortableDeceleration;
     };
     if (behind != into.end()) {
         if (!mayFollow(*behind, m.position - d.length - mMotion[size_t(*behind)].position))
@@ -185,8 +185,8 @@ bool Simulation::tryLaneChange(int slot, int lane)
             const int connector = mNetwork.incoming[size_t(i)];
             const std::vector<int> &on = mOccupants[size_t(connector)];
             if (!on.empty()
-                && !mayFollow(on.front(), mNetwork.paths[size_t(connector)].length - mMotion[size_t(on.front())].position
-                                              + m.position - d.length))
+                && !mayFollow(on.front(), mNetwork.paths[size_t(connector)].length
+                                              - mMotion[size_t(on.front())].position + m.position - d.length))
                 return false;
         }
     }

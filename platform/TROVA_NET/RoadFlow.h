@@ -24,8 +24,8 @@ struct RoadFlow
 inline bool operator==(const RoadFlow &a, const RoadFlow &b)
 {
     return a.id == b.id && a.name == b.name && a.linkId == b.linkId && a.compositionId == b.compositionId
-        && a.vehiclesPerHour == b.vehiclesPerHour && a.startTime == b.startTime && a.endTime == b.endTime
-        && a.routingId == b.routingId;
+           && a.vehiclesPerHour == b.vehiclesPerHour && a.startTime == b.startTime && a.endTime == b.endTime
+           && a.routingId == b.routingId;
 }
 
 } // namespace TROVA_NET

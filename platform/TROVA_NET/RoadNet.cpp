@@ -1,11 +1,11 @@
 #include "RoadNet.h"
 
 #include "OwnedObjects.h"
-#include "RoadNetIds.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
+#include "RoadNetIds.h"
 #include "RoadSignalLamp.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 namespace TROVA_NET {
 namespace {
 
-template <typename Index>
+template<typename Index>
 auto holds(const Index &index)
 {
     return [&index](qint64 id) { return index.count(id) > 0; };
@@ -67,7 +67,8 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
     RoadLink *from = link(fromLinkId);
     RoadLink *to = link(toLinkId);
     if (!from || !to)
-        return refuse(error, tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
+        return refuse(error,
+                      tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
     advance(mNextConnectorId, id);
     return (mConnectors[id] = std::make_unique<RoadConnector>(id, from, to)).get();
 }
@@ -85,18 +86,25 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
     RoadLane *to = lane(toLaneId);
     if (!from || !to)
         return refuse(error,
-                    tr("Lane connector %1 refers to the unknown lane %2.").arg(id).arg(from ? toLaneId : fromLaneId));
+                      tr("Lane connector %1 refers to the unknown lane %2.").arg(id).arg(from ? toLaneId : fromLaneId));
     if (from->link() != owner->fromLink())
-        return refuse(error, tr("Lane connector %1 starts on lane %2, which is not on link %3 where connector %4 starts.")
-                               .arg(id).arg(fromLaneId).arg(owner->fromLink()->id()).arg(connectorId));
+        return refuse(error,
+                      tr("Lane connector %1 starts on lane %2, which is not on link %3 where connector %4 starts.")
+                          .arg(id)
+                          .arg(fromLaneId)
+                          .arg(owner->fromLink()->id())
+                          .arg(connectorId));
     if (to->link() != owner->toLink())
         return refuse(error, tr("Lane connector %1 ends on lane %2, which is not on link %3 where connector %4 ends.")
-                               .arg(id).arg(toLaneId).arg(owner->toLink()->id()).arg(connectorId));
+                                 .arg(id)
+                                 .arg(toLaneId)
+                                 .arg(owner->toLink()->id())
+                                 .arg(connectorId));
     const QVector<RoadLaneConnector *> existing = owner->laneConnectors();
     if (std::any_of(existing.begin(), existing.end(),
                     [&](const RoadLaneConnector *c) { return c->fromLane() == from && c->toLane() == to; }))
-        return refuse(error,
-                    tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
+        return refuse(
+            error, tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
     RoadLaneConnector *laneConnector = owner->appendLaneConnector(id, from, to);
     mLaneConnectors.insert(id, laneConnector);
     advance(mNextLaneConnectorId, id);
@@ -121,7 +129,8 @@ RoadSignalLamp *RoadNet::addSignalLampOnLaneConnector(qint64 laneConnectorId, qr
         return nullptr;
     RoadLaneConnector *place = laneConnector(laneConnectorId);
     if (!place)
-        return refuse(error, tr("Signal lamp %1 refers to the unknown lane connector %2.").arg(id).arg(laneConnectorId));
+        return refuse(error,
+                      tr("Signal lamp %1 refers to the unknown lane connector %2.").arg(id).arg(laneConnectorId));
     return addSignalLamp(nullptr, place, distance, id);
 }
 
@@ -184,11 +193,11 @@ QRectF RoadNet::roadBounds() const
 bool operator==(const RoadNet &a, const RoadNet &b)
 {
     return a.name() == b.name() && a.sourceType() == b.sourceType() && a.centerPoint() == b.centerPoint()
-        && a.backgroundUrl() == b.backgroundUrl() && a.otherAttrs() == b.otherAttrs()
-        && samePointees(a.links(), b.links()) && samePointees(a.connectors(), b.connectors())
-        && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
-        && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
-        && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans();
+           && a.backgroundUrl() == b.backgroundUrl() && a.otherAttrs() == b.otherAttrs()
+           && samePointees(a.links(), b.links()) && samePointees(a.connectors(), b.connectors())
+           && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
+           && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
+           && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

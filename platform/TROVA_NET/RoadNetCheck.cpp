@@ -75,23 +75,23 @@ bool checkAmount(const QString &subject, const QString &what, qreal value, bool 
 {
     if (isUsableAmount(value) && (!positive || value > 0))
         return true;
-    return fail(error, RoadNet::tr("%1 has %2; it must be finite and %3.")
-                           .arg(subject, what.arg(value),
-                                positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
+    return fail(error,
+                RoadNet::tr("%1 has %2; it must be finite and %3.")
+                    .arg(subject, what.arg(value), positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
 }
 
 bool checkVehicleType(const RoadVehicleType &type, QString *error)
 {
     const QString subject = RoadNet::tr("Vehicle type %1").arg(type.id);
     return checkAmount(subject, RoadNet::tr("a length of %1 m"), type.length, true, error)
-        && checkAmount(subject, RoadNet::tr("a width of %1 m"), type.width, true, error)
-        && checkAmount(subject, RoadNet::tr("a desired speed of %1 km/h"), type.desiredSpeed, true, error)
-        && checkAmount(subject, RoadNet::tr("a maximum acceleration of %1 m/s²"), type.maxAcceleration, true, error)
-        && checkAmount(subject, RoadNet::tr("a comfortable deceleration of %1 m/s²"), type.comfortableDeceleration,
-                       true, error)
-        && checkAmount(subject, RoadNet::tr("a maximum deceleration of %1 m/s²"), type.maxDeceleration, true, error)
-        && checkAmount(subject, RoadNet::tr("a minimum gap of %1 m"), type.minGap, false, error)
-        && checkAmount(subject, RoadNet::tr("a time headway of %1 s"), type.timeHeadway, false, error);
+           && checkAmount(subject, RoadNet::tr("a width of %1 m"), type.width, true, error)
+           && checkAmount(subject, RoadNet::tr("a desired speed of %1 km/h"), type.desiredSpeed, true, error)
+           && checkAmount(subject, RoadNet::tr("a maximum acceleration of %1 m/s²"), type.maxAcceleration, true, error)
+           && checkAmount(subject, RoadNet::tr("a comfortable deceleration of %1 m/s²"), type.comfortableDeceleration,
+                          true, error)
+           && checkAmount(subject, RoadNet::tr("a maximum deceleration of %1 m/s²"), type.maxDeceleration, true, error)
+           && checkAmount(subject, RoadNet::tr("a minimum gap of %1 m"), type.minGap, false, error)
+           && checkAmount(subject, RoadNet::tr("a time headway of %1 s"), type.timeHeadway, false, error);
 }
 
 bool checkFlow(const RoadFlow &flow, QString *error)

@@ -1,10 +1,10 @@
 #include "RoadNetFileReader.h"
 
+#include "RegularFile.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RegularFile.h"
 #include "RoadNetFile.h"
 #include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
 #include <sqlite3.h>
 
 namespace TROVA_NET {
@@ -97,8 +96,8 @@ bool RoadNetFileReader::read(RoadNet &net, QString *error)
         const QSqlDatabase database = connection.database();
         const bool read = bounded(connection, error, [&] {
             return checkTable(database, MetaTable, error) && checkMeta(database, &version, error)
-                && checkTables(database, version, error)
-                && (version < RoadNetSchema::currentVersion() || readNetwork(database, net, error));
+                   && checkTables(database, version, error)
+                   && (version < RoadNetSchema::currentVersion() || readNetwork(database, net, error));
         });
         if (!read || version == RoadNetSchema::currentVersion())
             return read;
@@ -125,7 +124,7 @@ bool RoadNetFileReader::readUpgraded(int version, RoadNet &net, QString *error) 
         return fail(error, unreadable(database.lastError().text()));
     const bool read = bounded(connection, error, [&] {
         return RoadNetSchema::upgrade(database, version, &reason) ? readNetwork(database, net, error)
-                                                                 : fail(error, unreadable(reason));
+                                                                  : fail(error, unreadable(reason));
     });
     database.rollback();
     return read;
@@ -138,7 +137,8 @@ bool RoadNetFileReader::bounded(const SqliteConnection &connection, QString *err
     if (work())
         return true;
     if (bound.exceeded())
-        *error = unreadable(tr("it takes far more work to read than a network file of its size; reading was given up."));
+        *error =
+            unreadable(tr("it takes far more work to read than a network file of its size; reading was given up."));
     return false;
 }
 
@@ -237,18 +237,20 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, int *version, QString *
     if (*version > RoadNetSchema::currentVersion())
         return fail(error, tr("The file \"%1\" has schema version %2, from a newer version of the program; "
                               "this one reads up to version %3.")
-                               .arg(mPath).arg(*version).arg(RoadNetSchema::currentVersion()));
+                               .arg(mPath)
+                               .arg(*version)
+                               .arg(RoadNetSchema::currentVersion()));
     return true;
 }
 
 bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     return readAttributes(database, net, error) && readLinks(database, net, error) && readLanes(database, net, error)
-        && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
-        && readSignalLamps(database, net, error) && readVehicleTypes(database, net, error)
-        && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
-        && readRoutings(database, net, error) && readFlows(database, net, error)
-        && readSignalPlans(database, net, error);
+           && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
+           && readSignalLamps(database, net, error) && readVehicleTypes(database, net, error)
+           && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
+           && readRoutings(database, net, error) && readFlows(database, net, error)
+           && readSignalPlans(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -11,15 +11,16 @@ bool RoadNetFileReader::readVehicleTypes(QSqlDatabase database, RoadNet &net, QS
 {
     return forEachRow(
         database, QStringLiteral("vehicle_type"),
-        QStringLiteral("SELECT id, name, category, length, width, desired_speed_kmh, max_acceleration,"
-                       " comfortable_deceleration, max_deceleration, min_gap, time_headway FROM vehicle_type ORDER BY id"),
+        QStringLiteral(
+            "SELECT id, name, category, length, width, desired_speed_kmh, max_acceleration,"
+            " comfortable_deceleration, max_deceleration, min_gap, time_headway FROM vehicle_type ORDER BY id"),
         [&](SqlRowReader &row, QString *reason) {
             RoadVehicleType type;
             type.id = row.id("id");
             type.name = row.text("name");
             type.category = row.oneOf("category", {QStringLiteral("motor"), QStringLiteral("nonmotor")})
-                ? RoadVehicleType::Category::NonMotor
-                : RoadVehicleType::Category::Motor;
+                                ? RoadVehicleType::Category::NonMotor
+                                : RoadVehicleType::Category::Motor;
             type.length = row.number("length");
             type.width = row.number("width");
             type.desiredSpeed = row.number("desired_speed_kmh");
@@ -114,8 +115,9 @@ bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QStrin
         },
         error);
     if (read && !links.isEmpty())
-        return fail(error, damaged(tr("the routing_link table has links of the unknown routing %1.")
-                                       .arg(links.keys().first())));
+        return fail(
+            error,
+            damaged(tr("the routing_link table has links of the unknown routing %1.").arg(links.keys().first())));
     return read;
 }
 
@@ -175,8 +177,10 @@ bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QSt
     if (!phasesRead)
         return false;
     if (!lamps.isEmpty())
-        return fail(error, damaged(tr("the signal_phase_lamp table has lamps of the unknown signal phase %1.")
-                                       .arg(lamps.keys().first())));
+        return fail(
+            error,
+            damaged(
+                tr("the signal_phase_lamp table has lamps of the unknown signal phase %1.").arg(lamps.keys().first())));
     const bool read = forEachRow(
         database, QStringLiteral("signal_plan"), QStringLiteral("SELECT id, name, offset FROM signal_plan ORDER BY id"),
         [&](SqlRowReader &row, QString *reason) {
@@ -189,8 +193,9 @@ bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QSt
         },
         error);
     if (read && !phases.isEmpty())
-        return fail(error, damaged(tr("the signal_phase table has phases of the unknown signal plan %1.")
-                                       .arg(phases.keys().first())));
+        return fail(
+            error,
+            damaged(tr("the signal_phase table has phases of the unknown signal plan %1.").arg(phases.keys().first())));
     return read;
 }
 

@@ -1,5 +1,6 @@
 #include "RoadNetFileWriter.h"
 
+#include "RegularFile.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -11,14 +12,12 @@
 #include "SqlInsert.h"
 #include "SqliteConnection.h"
 
-#include "RegularFile.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -194,17 +193,17 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
         return false;
 
     SqlInsert network(database, "INSERT INTO network (id, name, source_type, center_x, center_y, background_url,"
-                             " other_attrs) VALUES (1, ?, ?, ?, ?, ?, ?)");
+                                " other_attrs) VALUES (1, ?, ?, ?, ?, ?, ?)");
     if (!network.run({mNet.name(), mNet.sourceType(), mNet.centerPoint().x(), mNet.centerPoint().y(),
                       mNet.backgroundUrl(), jsonText(mNet.otherAttrs())},
                      reason))
         return false;
 
     SqlInsert link(database, "INSERT INTO link (id, name, speed_limit_kmh, min_speed_kmh, other_attrs, link_type)"
-                          " VALUES (?, ?, ?, ?, ?, ?)");
+                             " VALUES (?, ?, ?, ?, ?, ?)");
     SqlInsert point(database, "INSERT INTO link_point (link_id, seq, x, y) VALUES (?, ?, ?, ?)");
     SqlInsert lane(database, "INSERT INTO lane (id, link_id, number, width, action_type, emergency)"
-                          " VALUES (?, ?, ?, ?, ?, ?)");
+                             " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadLink *l : mNet.links()) {
         if (!link.run(QVariantList{l->id()} + sectionValues(*l) + QVariantList{l->linkType()}, reason))
             return false;
@@ -221,9 +220,9 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     }
 
     SqlInsert connector(database, "INSERT INTO connector (id, name, speed_limit_kmh, min_speed_kmh, other_attrs,"
-                               " from_link_id, to_link_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                                  " from_link_id, to_link_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
     SqlInsert laneConnector(database, "INSERT INTO lane_connector (id, connector_id, from_lane_id, to_lane_id)"
-                                   " VALUES (?, ?, ?, ?)");
+                                      " VALUES (?, ?, ?, ?)");
     for (const RoadConnector *c : mNet.connectors()) {
         if (!connector.run(QVariantList{c->id()} + sectionValues(*c)
                                + QVariantList{c->fromLink()->id(), c->toLink()->id()},
@@ -236,7 +235,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     }
 
     SqlInsert lamp(database, "INSERT INTO signal_lamp (id, name, lane_id, lane_connector_id, distance)"
-                          " VALUES (?, ?, ?, ?, ?)");
+                             " VALUES (?, ?, ?, ?, ?)");
     for (const RoadSignalLamp *s : mNet.signalLamps()) {
         if (!lamp.run({s->id(), s->name(), idOrNull(s->lane() ? s->lane()->id() : 0),
                        idOrNull(s->laneConnector() ? s->laneConnector()->id() : 0), s->distance()},

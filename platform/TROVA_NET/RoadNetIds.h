@@ -19,7 +19,7 @@ inline std::nullptr_t refuse(QString *error, const QString &text)
 // The id a new object gets: the one asked for, or else the next free one.
 // 0, with the reason, when it cannot have it. `taken` tells whether an id
 // is in use; `kind` names the object in the reason ("link").
-template <typename Taken>
+template<typename Taken>
 qint64 chooseId(qint64 wanted, qint64 next, const Taken &taken, const QString &kind, QString *error)
 {
     if (wanted < 0) {

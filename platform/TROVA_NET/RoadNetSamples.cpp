@@ -184,8 +184,9 @@ void buildGrid(RoadNet &built, int side, qreal spacing)
                     continue;
                 }
                 const qreal armEnd = JunctionHalf + spacing / 2;
-                j.entries[k] = addTwoLaneLink(net, j.name + ArmNames[k] + QStringLiteral(" approach"),
-                                              {center + turned({-armEnd, Side}, k), center + turned({-JunctionHalf, Side}, k)});
+                j.entries[k] =
+                    addTwoLaneLink(net, j.name + ArmNames[k] + QStringLiteral(" approach"),
+                                   {center + turned({-armEnd, Side}, k), center + turned({-JunctionHalf, Side}, k)});
                 j.exits[k] = addTwoLaneLink(net, j.name + ArmNames[k] + QStringLiteral(" exit"),
                                             {start, center + turned({-armEnd, -Side}, k)});
             }
@@ -205,7 +206,8 @@ int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
     const RoadVehicleType bicycle{0, QStringLiteral("Bicycle"), Category::NonMotor, 1.8, 0.7, 18, 1, 2, 5, 1.5, 1.2};
     RoadVehicleComposition mix;
     mix.name = QStringLiteral("Mixed traffic");
-    mix.shares = {{net.addVehicleType(car)->id, 0.9}, {net.addVehicleType(bus)->id, 0.07},
+    mix.shares = {{net.addVehicleType(car)->id, 0.9},
+                  {net.addVehicleType(bus)->id, 0.07},
                   {net.addVehicleType(bicycle)->id, 0.03}};
     const qint64 compositionId = net.addVehicleComposition(mix)->id;
 

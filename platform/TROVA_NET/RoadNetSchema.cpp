@@ -67,7 +67,6 @@ const Statements TrafficTables = {
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables, TrafficTables};
 
-
 } // namespace
 
 int RoadNetSchema::currentVersion()

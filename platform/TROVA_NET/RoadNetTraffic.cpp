@@ -9,20 +9,20 @@
 namespace TROVA_NET {
 namespace {
 
-template <typename T>
+template<typename T>
 auto holds(const std::map<qint64, T> &records)
 {
     return [&records](qint64 id) { return records.count(id) > 0; };
 }
 
-template <typename T>
+template<typename T>
 const T *find(const std::map<qint64, T> &records, qint64 id)
 {
     const auto it = records.find(id);
     return it == records.end() ? nullptr : &it->second;
 }
 
-template <typename T>
+template<typename T>
 QVector<T> values(const std::map<qint64, T> &records)
 {
     QVector<T> result;
@@ -34,7 +34,7 @@ QVector<T> values(const std::map<qint64, T> &records)
 
 // Sorts by `key` and tells whether a key repeats; the first repeated key
 // goes to `repeated`.
-template <typename T, typename Key>
+template<typename T, typename Key>
 bool sortUnique(QVector<T> &items, Key key, qint64 *repeated)
 {
     std::sort(items.begin(), items.end(), [&](const T &a, const T &b) { return key(a) < key(b); });
@@ -70,9 +70,10 @@ const RoadVehicleComposition *RoadNet::addVehicleComposition(RoadVehicleComposit
                                      .arg(share.vehicleTypeId));
     }
     qint64 repeated = 0;
-    if (!sortUnique(composition.shares, [](const RoadVehicleComposition::Share &s) { return s.vehicleTypeId; },
-                    &repeated))
-        return refuse(error, tr("Vehicle composition %1 names vehicle type %2 twice.").arg(composition.id).arg(repeated));
+    if (!sortUnique(
+            composition.shares, [](const RoadVehicleComposition::Share &s) { return s.vehicleTypeId; }, &repeated))
+        return refuse(error,
+                      tr("Vehicle composition %1 names vehicle type %2 twice.").arg(composition.id).arg(repeated));
     advance(mNextVehicleCompositionId, composition.id);
     return &(mVehicleCompositions[composition.id] = composition);
 }
@@ -96,9 +97,9 @@ const RoadRouting *RoadNet::addRouting(const RoadRouting &routing, QString *erro
     if (!added.id)
         return nullptr;
     if (routing.decisionPointId && !decisionPoint(routing.decisionPointId))
-        return refuse(error, tr("Routing %1 refers to the unknown decision point %2.")
-                                 .arg(added.id)
-                                 .arg(routing.decisionPointId));
+        return refuse(
+            error,
+            tr("Routing %1 refers to the unknown decision point %2.").arg(added.id).arg(routing.decisionPointId));
     for (qint64 linkId : routing.linkIds) {
         if (!link(linkId))
             return refuse(error, tr("Routing %1 refers to the unknown link %2.").arg(added.id).arg(linkId));
@@ -116,9 +117,8 @@ const RoadFlow *RoadNet::addFlow(const RoadFlow &flow, QString *error)
     if (!link(flow.linkId))
         return refuse(error, tr("Flow %1 refers to the unknown link %2.").arg(added.id).arg(flow.linkId));
     if (!vehicleComposition(flow.compositionId))
-        return refuse(error, tr("Flow %1 refers to the unknown vehicle composition %2.")
-                                 .arg(added.id)
-                                 .arg(flow.compositionId));
+        return refuse(
+            error, tr("Flow %1 refers to the unknown vehicle composition %2.").arg(added.id).arg(flow.compositionId));
     if (flow.routingId && !routing(flow.routingId))
         return refuse(error, tr("Flow %1 refers to the unknown routing %2.").arg(added.id).arg(flow.routingId));
     advance(mNextFlowId, added.id);
@@ -143,12 +143,12 @@ const RoadSignalPlan *RoadNet::addSignalPlan(RoadSignalPlan plan, QString *error
         advance(nextPhaseId, phase.id);
         for (qint64 lampId : qAsConst(phase.lampIds)) {
             if (!signalLamp(lampId))
-                return refuse(error, tr("Signal phase %1 refers to the unknown signal lamp %2.")
-                                         .arg(phase.id)
-                                         .arg(lampId));
+                return refuse(error,
+                              tr("Signal phase %1 refers to the unknown signal lamp %2.").arg(phase.id).arg(lampId));
         }
         qint64 repeated = 0;
-        if (!sortUnique(phase.lampIds, [](qint64 id) { return id; }, &repeated))
+        if (!sortUnique(
+                phase.lampIds, [](qint64 id) { return id; }, &repeated))
             return refuse(error, tr("Signal phase %1 names signal lamp %2 twice.").arg(phase.id).arg(repeated));
     }
     for (qint64 phaseId : qAsConst(phaseIds))

@@ -22,7 +22,7 @@ struct RoadRouting
 inline bool operator==(const RoadRouting &a, const RoadRouting &b)
 {
     return a.id == b.id && a.name == b.name && a.decisionPointId == b.decisionPointId && a.ratio == b.ratio
-        && a.linkIds == b.linkIds;
+           && a.linkIds == b.linkIds;
 }
 
 } // namespace TROVA_NET

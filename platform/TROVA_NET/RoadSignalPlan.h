@@ -31,8 +31,8 @@ struct RoadSignalPlan
 
 inline bool operator==(const RoadSignalPlan::Phase &a, const RoadSignalPlan::Phase &b)
 {
-    return a.id == b.id && a.name == b.name && a.green == b.green && a.amber == b.amber
-        && a.clearance == b.clearance && a.lampIds == b.lampIds;
+    return a.id == b.id && a.name == b.name && a.green == b.green && a.amber == b.amber && a.clearance == b.clearance
+           && a.lampIds == b.lampIds;
 }
 
 inline bool operator==(const RoadSignalPlan &a, const RoadSignalPlan &b)

@@ -29,10 +29,10 @@ struct RoadVehicleType
 
 inline bool operator==(const RoadVehicleType &a, const RoadVehicleType &b)
 {
-    return a.id == b.id && a.name == b.name && a.category == b.category && a.length == b.length
-        && a.width == b.width && a.desiredSpeed == b.desiredSpeed && a.maxAcceleration == b.maxAcceleration
-        && a.comfortableDeceleration == b.comfortableDeceleration && a.maxDeceleration == b.maxDeceleration
-        && a.minGap == b.minGap && a.timeHeadway == b.timeHeadway;
+    return a.id == b.id && a.name == b.name && a.category == b.category && a.length == b.length && a.width == b.width
+           && a.desiredSpeed == b.desiredSpeed && a.maxAcceleration == b.maxAcceleration
+           && a.comfortableDeceleration == b.comfortableDeceleration && a.maxDeceleration == b.maxDeceleration
+           && a.minGap == b.minGap && a.timeHeadway == b.timeHeadway;
 }
 
 } // namespace TROVA_NET

@@ -72,7 +72,8 @@ RoadNet turnFromTheRightLane()
 int eventsOf(const Simulation &simulation, SimulationEvent::Type type)
 {
     const QVector<SimulationEvent> &events = simulation.events();
-    return int(std::count_if(events.begin(), events.end(), [type](const SimulationEvent &e) { return e.type == type; }));
+    return int(
+        std::count_if(events.begin(), events.end(), [type](const SimulationEvent &e) { return e.type == type; }));
 }
 
 } // namespace
@@ -165,9 +166,8 @@ void TestSimulation::trafficRules()
         if (step % 10)
             continue;
         for (const SimulationFrame::Vehicle &v : simulation->frame().vehicles)
-            QVERIFY2(!v.leaderId || v.leaderGap >= 0, qPrintable(QStringLiteral("vehicle %1 overlaps vehicle %2")
-                                                                      .arg(v.id)
-                                                                      .arg(v.leaderId)));
+            QVERIFY2(!v.leaderId || v.leaderGap >= 0,
+                     qPrintable(QStringLiteral("vehicle %1 overlaps vehicle %2").arg(v.id).arg(v.leaderId)));
     }
     QVERIFY(simulation->counts().totalEntered() > 0);
     QCOMPARE(eventsOf(*simulation, SimulationEvent::Type::Collision), 0);
@@ -395,8 +395,9 @@ void TestSimulation::badTraffic_data()
     QTest::newRow("routing to nowhere") << NetChange([](RoadNet &net) {
         net.addRouting({0, QStringLiteral("wrong way"), 0, 1, {1, 3, 2}});
     }) << "Routing 1 (\"wrong way\") leads nowhere: no connector goes from link 1 to link 3.";
-    QTest::newRow("routing without links") << NetChange([](RoadNet &net) { net.addRouting({0, "empty", 0, 1, {}}); })
-                                           << "Routing 1 (\"empty\") has no links.";
+    QTest::newRow("routing without links") << NetChange([](RoadNet &net) {
+        net.addRouting({0, "empty", 0, 1, {}});
+    }) << "Routing 1 (\"empty\") has no links.";
     QTest::newRow("routing away from its decision point") << NetChange([](RoadNet &net) {
         net.addDecisionPoint({0, {}, 3, 5});
         net.addRouting({0, QStringLiteral("r"), 1, 1, {1, 4}});
@@ -408,8 +409,9 @@ void TestSimulation::badTraffic_data()
         flow.routingId = routing;
         net.addFlow(flow);
     }) << "Flow 5 follows routing 1, which starts on link 3, not on the flow's link 1.";
-    QTest::newRow("plan with no phases") << NetChange([](RoadNet &net) { net.addSignalPlan({0, "empty", 0, {}}); })
-                                         << "Signal plan 1 (\"empty\") has no phases.";
+    QTest::newRow("plan with no phases") << NetChange([](RoadNet &net) {
+        net.addSignalPlan({0, "empty", 0, {}});
+    }) << "Signal plan 1 (\"empty\") has no phases.";
     QTest::newRow("plan of no time") << NetChange([](RoadNet &net) {
         net.addSignalPlan({0, "instant", 0, {RoadSignalPlan::Phase{0, {}, 0, 0, 0, {1}}}});
     }) << "Signal plan 1 (\"instant\") lasts 0 s: its phases need green, amber or clearance time.";

@@ -69,13 +69,16 @@ void TestTrovaSim::runsASample()
     QCOMPARE(lines[0], QStringLiteral("Network: Crossroads (%1)").arg(mCrossroads));
     QVERIFY2(lines[1].startsWith("Simulated 300.0 s in 3000 steps of 100 ms, seed 4, in "), qPrintable(lines[1]));
     // Four inputs of 600 vehicles per hour for five minutes: 200 vehicles.
-    QRegularExpressionMatch entered = QRegularExpression("^Vehicles entered: (\\d+) \\(motor \\d+, non-motor \\d+\\)$").match(lines[2]);
+    QRegularExpressionMatch entered =
+        QRegularExpression("^Vehicles entered: (\\d+) \\(motor \\d+, non-motor \\d+\\)$").match(lines[2]);
     QVERIFY2(entered.hasMatch(), qPrintable(lines[2]));
     QVERIFY(qAbs(entered.captured(1).toInt() - 200) <= 4);
     QVERIFY(QRegularExpression("^Vehicles left: \\d+$").match(lines[3]).hasMatch());
     QVERIFY(QRegularExpression("^Vehicles in the network: \\d+$").match(lines[4]).hasMatch());
     QVERIFY(QRegularExpression("^Mean speed: \\d+\\.\\d km/h$").match(lines[5]).hasMatch());
-    QVERIFY(QRegularExpression("^Events: 0 collisions, \\d+ near misses, 0 red-light violations$").match(lines[6]).hasMatch());
+    QVERIFY(QRegularExpression("^Events: 0 collisions, \\d+ near misses, 0 red-light violations$")
+                .match(lines[6])
+                .hasMatch());
 
     // The same seed repeats the run; another seed makes another.
     QCOMPARE(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "4"}).out), withoutTiming(run.out));

@@ -24,7 +24,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("trova-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the traffic of a .trova network and prints what the run did."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the traffic of a .trova network and prints what the run did."));
     parser.addHelpOption();
     const QCommandLineOption seconds(QStringLiteral("seconds"),
                                      QStringLiteral("Simulated time to run, in seconds (default 600)."),
@@ -42,7 +43,8 @@ int main(int argc, char *argv[])
         parser.showHelp(Success);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1)
-        return complain(QStringLiteral("expects one network file, got %1 arguments.").arg(arguments.size()), UsageError);
+        return complain(QStringLiteral("expects one network file, got %1 arguments.").arg(arguments.size()),
+                        UsageError);
     bool isNumber = false;
     const double duration = parser.value(seconds).toDouble(&isNumber);
     if (!isNumber || !std::isfinite(duration) || duration < 0 || duration > 1e7)

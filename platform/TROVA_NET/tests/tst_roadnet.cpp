@@ -358,56 +358,93 @@ void TestRoadNet::refusedTrafficAdditions_data()
     const auto add = [](const char *name, NetAddition addition, const char *error) {
         QTest::newRow(name) << addition << QString::fromUtf8(error);
     };
-    add("vehicle type id in use", [](RoadNet &n, QString *e) { return n.addVehicleType({1, {}}, e) != nullptr; },
+    add(
+        "vehicle type id in use",
+        [](RoadNet &n, QString *e) {
+            return n.addVehicleType({1, {}}, e) != nullptr;
+        },
         "The vehicle type id 1 is already in use.");
-    add("composition of an unknown type", [](RoadNet &n, QString *e) {
-        return n.addVehicleComposition({0, {}, {{1, 1}, {4, 1}}}, e) != nullptr;
-    }, "Vehicle composition 2 refers to the unknown vehicle type 4.");
-    add("type twice in a composition", [](RoadNet &n, QString *e) {
-        return n.addVehicleComposition({0, {}, {{1, 1}, {1, 2}}}, e) != nullptr;
-    }, "Vehicle composition 2 names vehicle type 1 twice.");
-    add("decision point on unknown link", [](RoadNet &n, QString *e) {
-        return n.addDecisionPoint({0, {}, 9, 0}, e) != nullptr;
-    }, "Decision point 2 refers to the unknown link 9.");
-    add("routing of unknown decision point", [](RoadNet &n, QString *e) {
-        return n.addRouting({0, {}, 8, 1, {1}}, e) != nullptr;
-    }, "Routing 2 refers to the unknown decision point 8.");
-    add("routing over unknown link", [](RoadNet &n, QString *e) {
-        return n.addRouting({0, {}, 0, 1, {1, 2, 3}}, e) != nullptr;
-    }, "Routing 2 refers to the unknown link 3.");
-    add("flow on unknown link", [](RoadNet &n, QString *e) {
-        RoadFlow flow = *n.flow(1);
-        flow.id = 0;
-        flow.linkId = 7;
-        return n.addFlow(flow, e) != nullptr;
-    }, "Flow 2 refers to the unknown link 7.");
-    add("flow of unknown composition", [](RoadNet &n, QString *e) {
-        RoadFlow flow = *n.flow(1);
-        flow.id = 0;
-        flow.compositionId = 7;
-        return n.addFlow(flow, e) != nullptr;
-    }, "Flow 2 refers to the unknown vehicle composition 7.");
-    add("flow on unknown routing", [](RoadNet &n, QString *e) {
-        RoadFlow flow = *n.flow(1);
-        flow.id = 0;
-        flow.routingId = 7;
-        return n.addFlow(flow, e) != nullptr;
-    }, "Flow 2 refers to the unknown routing 7.");
-    add("phase of unknown lamp", [](RoadNet &n, QString *e) {
-        RoadSignalPlan plan;
-        plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 5}}};
-        return n.addSignalPlan(plan, e) != nullptr;
-    }, "Signal phase 2 refers to the unknown signal lamp 5.");
-    add("lamp twice in a phase", [](RoadNet &n, QString *e) {
-        RoadSignalPlan plan;
-        plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 1}}};
-        return n.addSignalPlan(plan, e) != nullptr;
-    }, "Signal phase 2 names signal lamp 1 twice.");
-    add("phase id of another plan", [](RoadNet &n, QString *e) {
-        RoadSignalPlan plan;
-        plan.phases = {RoadSignalPlan::Phase{1, {}, 1, 1, 1, {}}};
-        return n.addSignalPlan(plan, e) != nullptr;
-    }, "The signal phase id 1 is already in use.");
+    add(
+        "composition of an unknown type",
+        [](RoadNet &n, QString *e) {
+            return n.addVehicleComposition({0, {}, {{1, 1}, {4, 1}}}, e) != nullptr;
+        },
+        "Vehicle composition 2 refers to the unknown vehicle type 4.");
+    add(
+        "type twice in a composition",
+        [](RoadNet &n, QString *e) {
+            return n.addVehicleComposition({0, {}, {{1, 1}, {1, 2}}}, e) != nullptr;
+        },
+        "Vehicle composition 2 names vehicle type 1 twice.");
+    add(
+        "decision point on unknown link",
+        [](RoadNet &n, QString *e) {
+            return n.addDecisionPoint({0, {}, 9, 0}, e) != nullptr;
+        },
+        "Decision point 2 refers to the unknown link 9.");
+    add(
+        "routing of unknown decision point",
+        [](RoadNet &n, QString *e) {
+            return n.addRouting({0, {}, 8, 1, {1}}, e) != nullptr;
+        },
+        "Routing 2 refers to the unknown decision point 8.");
+    add(
+        "routing over unknown link",
+        [](RoadNet &n, QString *e) {
+            return n.addRouting({0, {}, 0, 1, {1, 2, 3}}, e) != nullptr;
+        },
+        "Routing 2 refers to the unknown link 3.");
+    add(
+        "flow on unknown link",
+        [](RoadNet &n, QString *e) {
+            RoadFlow flow = *n.flow(1);
+            flow.id = 0;
+            flow.linkId = 7;
+            return n.addFlow(flow, e) != nullptr;
+        },
+        "Flow 2 refers to the unknown link 7.");
+    add(
+        "flow of unknown composition",
+        [](RoadNet &n, QString *e) {
+            RoadFlow flow = *n.flow(1);
+            flow.id = 0;
+            flow.compositionId = 7;
+            return n.addFlow(flow, e) != nullptr;
+        },
+        "Flow 2 refers to the unknown vehicle composition 7.");
+    add(
+        "flow on unknown routing",
+        [](RoadNet &n, QString *e) {
+            RoadFlow flow = *n.flow(1);
+            flow.id = 0;
+            flow.routingId = 7;
+            return n.addFlow(flow, e) != nullptr;
+        },
+        "Flow 2 refers to the unknown routing 7.");
+    add(
+        "phase of unknown lamp",
+        [](RoadNet &n, QString *e) {
+            RoadSignalPlan plan;
+            plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 5}}};
+            return n.addSignalPlan(plan, e) != nullptr;
+        },
+        "Signal phase 2 refers to the unknown signal lamp 5.");
+    add(
+        "lamp twice in a phase",
+        [](RoadNet &n, QString *e) {
+            RoadSignalPlan plan;
+            plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 1}}};
+            return n.addSignalPlan(plan, e) != nullptr;
+        },
+        "Signal phase 2 names signal lamp 1 twice.");
+    add(
+        "phase id of another plan",
+        [](RoadNet &n, QString *e) {
+            RoadSignalPlan plan;
+            plan.phases = {RoadSignalPlan::Phase{1, {}, 1, 1, 1, {}}};
+            return n.addSignalPlan(plan, e) != nullptr;
+        },
+        "The signal phase id 1 is already in use.");
 }
 
 void TestRoadNet::refusedTrafficAdditions()
@@ -464,9 +501,9 @@ void TestRoadNet::check_data()
     };
     QTest::newRow("vehicle of no length") << type([](RoadVehicleType &t) { t.length = 0; })
                                           << "Vehicle type 1 has a length of 0 m; it must be finite and above 0.";
-    QTest::newRow("NaN desired speed")
-        << type([](RoadVehicleType &t) { t.desiredSpeed = NaN; })
-        << "Vehicle type 1 has a desired speed of nan km/h; it must be finite and above 0.";
+    QTest::newRow("NaN desired speed") << type([](RoadVehicleType &t) {
+        t.desiredSpeed = NaN;
+    }) << "Vehicle type 1 has a desired speed of nan km/h; it must be finite and above 0.";
     QTest::newRow("negative time headway")
         << type([](RoadVehicleType &t) { t.timeHeadway = -1; })
         << "Vehicle type 1 has a time headway of -1 s; it must be finite and not below 0.";
@@ -489,11 +526,12 @@ void TestRoadNet::check_data()
                                    << "Flow 1 has inf vehicles per hour; it must be finite and not below 0.";
     QTest::newRow("flow ends at its start") << flow([](RoadFlow &f) { f.startTime = f.endTime = 60; })
                                             << "Flow 1 ends at 60 s, not after its start at 60 s.";
-    QTest::newRow("negative ratio") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, -0.5, {1}}); })
-                                    << "Routing 1 has a ratio of -0.5; it must be finite and not below 0.";
-    QTest::newRow("NaN decision point distance")
-        << NetChange([](RoadNet &n) { n.addDecisionPoint({0, {}, 1, NaN}); })
-        << "Decision point 1 has a distance of nan m; it must be finite and not below 0.";
+    QTest::newRow("negative ratio") << NetChange([](RoadNet &n) {
+        n.addRouting({0, {}, 0, -0.5, {1}});
+    }) << "Routing 1 has a ratio of -0.5; it must be finite and not below 0.";
+    QTest::newRow("NaN decision point distance") << NetChange([](RoadNet &n) {
+        n.addDecisionPoint({0, {}, 1, NaN});
+    }) << "Decision point 1 has a distance of nan m; it must be finite and not below 0.";
     QTest::newRow("negative amber") << NetChange([](RoadNet &n) {
         RoadSignalPlan plan;
         plan.phases = {RoadSignalPlan::Phase{0, {}, 10, -3, 2, {}}};

@@ -64,8 +64,8 @@ RoadNet everyAttribute()
     net.addSignalLampOnLaneConnector(55, 2.5, 8)->setName(QStringLiteral("lamp"));
     net.addSignalLampOnLane(90, 12, 2);
 
-    RoadVehicleType bike{31, QStringLiteral("自行车"), RoadVehicleType::Category::NonMotor, 1.75, 0.6, 18.5,
-                         1.1, 1.9, 4.5, 1.25, 0.8};
+    RoadVehicleType bike{
+        31, QStringLiteral("自行车"), RoadVehicleType::Category::NonMotor, 1.75, 0.6, 18.5, 1.1, 1.9, 4.5, 1.25, 0.8};
     net.addVehicleType(bike);
     net.addVehicleType({4, QStringLiteral("car")});
     net.addVehicleComposition({12, QStringLiteral("mix"), {{31, 0.25}, {4, 3}}});
@@ -176,9 +176,9 @@ void TestRoadNetFile::roundTrip_data()
 void TestRoadNetFile::roundTrip()
 {
     QFETCH(QString, kind);
-    const RoadNet original = kind == QLatin1String("every attribute") ? everyAttribute()
-        : kind == QLatin1String("grid with traffic")                  ? withTraffic(QStringLiteral("grid"))
-                                                                      : sample(kind);
+    const RoadNet original = kind == QLatin1String("every attribute")     ? everyAttribute()
+                             : kind == QLatin1String("grid with traffic") ? withTraffic(QStringLiteral("grid"))
+                                                                          : sample(kind);
 
     QString error;
     QVERIFY2(RoadNetFile::save(original, path("a.trova"), &error), qPrintable(error));
@@ -514,9 +514,9 @@ void TestRoadNetFile::loadErrors()
         writeFile(file, raw);
     if (setup == QLatin1String("sql")) {
         if (!kind.isEmpty())
-            QVERIFY(RoadNetFile::save(kind.endsWith(QLatin1String(" with traffic")) ? withTraffic(kind.section(' ', 0, 0))
-                                                                                     : sample(kind),
-                                      file));
+            QVERIFY(RoadNetFile::save(
+                kind.endsWith(QLatin1String(" with traffic")) ? withTraffic(kind.section(' ', 0, 0)) : sample(kind),
+                file));
         runSql(file, sql);
     }
 
@@ -573,13 +573,14 @@ void TestRoadNetFile::versionOneFileOpens()
     QVERIFY(again == net);
 
     // A version-1 file that is damaged says so as any other.
-    runSql(file, {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
-                  "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
-                  "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
-                  "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
-                  "UPDATE lane SET link_id = 999 WHERE id = 1"});
+    runSql(file,
+           {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+            "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+            "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+            "UPDATE meta SET value = '1' WHERE key = 'schema_version'", "UPDATE lane SET link_id = 999 WHERE id = 1"});
     QVERIFY(!RoadNetFile::load(file, net, &error));
-    QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
+             qPrintable(error));
     QVERIFY(net == again);
 }
 

@@ -63,8 +63,9 @@ int main(int argc, char *argv[])
     bool isNumber = true;
     const qreal vehiclesPerHour = parser.isSet(flow) ? parser.value(flow).toDouble(&isNumber) : 0;
     if (!isNumber || !std::isfinite(vehiclesPerHour) || vehiclesPerHour < 0)
-        return complain(QStringLiteral("--flow takes a number of vehicles per hour, not \"%1\".").arg(parser.value(flow)),
-                        UsageError);
+        return complain(
+            QStringLiteral("--flow takes a number of vehicles per hour, not \"%1\".").arg(parser.value(flow)),
+            UsageError);
 
     RoadNet net;
     if (!RoadNetSamples::build(kind, net))
@@ -89,7 +90,8 @@ int main(int argc, char *argv[])
                                .arg(net.laneConnectorCount())
                                .arg(net.signalLampCount());
     if (parser.isSet(flow))
-        QTextStream(stdout) << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);
+        QTextStream(stdout)
+            << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);
     if (parser.isSet(plan))
         QTextStream(stdout) << QStringLiteral("Signal plans added: %1.\n").arg(plans);
     return Success;
