@@ -34,11 +34,11 @@ int SimulationRunner::clampedMultiplier(int multiplier)
 
 void SimulationRunner::setPaused(bool paused)
 {
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mPaused = paused;
-    }
+    std::unique_lock<std::mutex> lock(mMutex);
+    mPaused = paused;
     mWake.notify_all();
+    if (paused)
+        mPausedOrDone.wait(lock, [this] { return mStandsStill || mDone; });
 }
 
 void SimulationRunner::setMultiplier(int multiplier)
@@ -99,7 +99,10 @@ void SimulationRunner::run()
                     lock.unlock();
                     publish();
                     lock.lock();
+                    mStandsStill = true;
+                    mPausedOrDone.notify_all();
                     mWake.wait(lock, [this] { return mStopping || !mPaused; });
+                    mStandsStill = false;
                     multiplier = 0;
                 }
                 if (mStopping)
@@ -126,6 +129,9 @@ void SimulationRunner::run()
         mFailure = QString::fromLocal8Bit(e.what());
     }
     publish();
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mDone = true;
+    mPausedOrDone.notify_all();
 }
 
 } // namespace TROVA_MODEL

@@ -29,6 +29,8 @@ public:
     SimulationRunner(const SimulationRunner &) = delete;
     SimulationRunner &operator=(const SimulationRunner &) = delete;
 
+    // Pausing returns once the run stands still and its frame is published
+    // (at most the step in progress later), so the frame shows the pause.
     void setPaused(bool paused);
     void setMultiplier(int multiplier);
     // Ends the run after the step in progress; the last frame stays.
@@ -47,7 +49,10 @@ private:
     std::unique_ptr<Simulation> mSimulation;
     mutable std::mutex mMutex;
     std::condition_variable mWake;
+    std::condition_variable mPausedOrDone;
     bool mPaused = false;
+    bool mStandsStill = false;
+    bool mDone = false;
     bool mStopping = false;
     bool mPaceChanged = false;
     int mMultiplier = 1;

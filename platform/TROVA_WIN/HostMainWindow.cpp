@@ -58,6 +58,8 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     statusBar()->addWidget(mStatusLabel, 1);
     buildMenus();
     registerCommands();
+    mTrafficTimer.setInterval(40);
+    connect(&mTrafficTimer, &QTimer::timeout, this, &HostMainWindow::showTraffic);
     resize(1280, 800);
     // Nothing of the autonomous-driving model needs preparing here.
     setProperty(HostProperty::HiddenHostInitialized, true);
@@ -91,6 +93,7 @@ void HostMainWindow::buildMenus()
     // Shortcuts of a hidden window must not fire while the workbench is in front.
     for (QAction *action : {newNet, open, save, saveAs})
         action->setShortcutContext(Qt::WindowShortcut);
+    buildRunMenu();
 }
 
 void HostMainWindow::saveFromMenu(const QString &path)
@@ -161,15 +164,22 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     mNet = std::move(net);
     mNetOpen = true;
     ++mSessionToken;
-    mSimulationRunning = false;
-    mSimulationPaused = false;
+    endTraffic();
+    mSimulation.reset();
+    mSceneSignals.clear();
     showNetwork();
 }
 
 void HostMainWindow::showNetwork()
 {
     mScene->showNetwork(mNet);
+    mShownSteps = -1;
     mView->fitNetworkWhenShown();
+    showNetworkStatus();
+}
+
+void HostMainWindow::showNetworkStatus()
+{
     const QString fileName = QFileInfo(mNet.filePath()).fileName();
     setWindowTitle(QStringLiteral("Corvex - %1").arg(fileName));
     mStatusLabel->setText(QStringLiteral("%1：路段 %2，车道 %3，连接段 %4，信号灯 %5")

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "HostCommandTable.h"
+#include "HostSimulation.h"
 #include "RoadNet.h"
 #include "RoadNetworkView.h"
 #include "TROVA_WIN.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 class QLabel;
 class QVBoxLayout;
@@ -27,9 +29,12 @@ struct HostWindowConfig
 //
 // The workbench drives it through the invokable members, the signal and the
 // dynamic properties below: commands by dotted key, full and runtime
-// snapshots, the hand-over of the road-network view, and opening a file.
+// snapshots, the hand-over of the road-network view, and opening a file. Its
+// Simulation menu and the run commands run the network's traffic; the view
+// shows the vehicles and the lamps' colours as the run goes.
 // Implemented by topic: the window and the view here, the commands in
-// HostMainWindowCommands.cpp, the snapshots in HostMainWindowSnapshots.cpp.
+// HostMainWindowCommands.cpp, the runs in HostMainWindowRuns.cpp, the
+// snapshots in HostMainWindowSnapshots.cpp.
 class TROVA_WIN_EXPORT HostMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -58,7 +63,9 @@ protected:
 
 private:
     void buildMenus();
+    void buildRunMenu();
     void registerCommands();
+    void registerRunCommands();
     void openWorkbench();
 
     // File work shared by the menu and the commands; each returns an empty
@@ -69,6 +76,7 @@ private:
     // Makes the network the open one: a new session, no simulation.
     void adoptNetwork(TROVA_NET::RoadNet &&net);
     void showNetwork();
+    void showNetworkStatus();
     // Saves from the menu, telling the user what failed; an empty path is a
     // cancelled dialog.
     void saveFromMenu(const QString &path);
@@ -81,12 +89,26 @@ private:
     QVariantMap saveNetCommand(const QVariantMap &payload);
     QVariantMap saveNetAsCommand(const QVariantMap &payload);
     QVariantMap saveTo(const QString &path);
-    QVariantMap simStopCommand(const QVariantMap &payload);
     QVariantMap signalProjectionCommand(bool networkPlans);
     QVariantMap neutralizeManualDriveCommand(const QVariantMap &payload);
 
-    QVariantMap identitySnapshot() const;
+    // The runs (HostMainWindowRuns.cpp).
+    QVariantMap startCommand(const QVariantMap &payload, bool live);
+    QVariantMap pauseCommand(bool pause);
+    QVariantMap speedCommand(const QVariantMap &payload);
+    QVariantMap stopCommand();
+    QVariantMap outputCommand();
+    QVariantMap sceneSignalsCommand(const QVariantMap &payload, bool apply);
+    // Runs a run command from the Simulation menu; a failure is shown.
+    void runFromMenu(const QVariantMap &answer, const QString &title);
+    // Draws the latest frame of the run, when there is a new one.
+    void showTraffic();
+    void endTraffic();
+
+    // A snapshot: the full one or the runtime one for the user interface.
+    QVariantMap snapshot(bool full);
     QVariantMap runtimeState() const;
+    QVariantList signalItems();
 
     HostWindowConfig mConfig;
     RoadNetworkScene *mScene = nullptr;
@@ -99,8 +121,13 @@ private:
     bool mNetOpen = false;
     quint64 mSessionToken = 0;
     int mNewNetCount = 0;
-    bool mSimulationRunning = false;
-    bool mSimulationPaused = false;
+    HostSimulation mSimulation;
+    // Redraws the run in the view while one runs.
+    QTimer mTrafficTimer;
+    qint64 mShownSteps = -1;
+    // The scene whose signal plans a run is to use (none of this host's
+    // scenes has plans of its own yet).
+    QString mSceneSignals;
     // Which signal plans the network shows: its own ("network") or the
     // workbench's scene plans ("auto").
     QString mSignalProjection = QStringLiteral("auto");

@@ -24,10 +24,10 @@ void HostMainWindow::registerCommands()
     add(Command::FileNewNet, [this](const QVariantMap &p) { return newNetCommand(p); });
     add(Command::FileSaveNet, [this](const QVariantMap &p) { return saveNetCommand(p); });
     add(Command::FileSaveNetAs, [this](const QVariantMap &p) { return saveNetAsCommand(p); });
-    add(Command::SimStop, [this](const QVariantMap &p) { return simStopCommand(p); });
     add(Command::SceneSignalShowNetwork, [this](const QVariantMap &) { return signalProjectionCommand(true); });
     add(Command::SceneSignalRestoreAuto, [this](const QVariantMap &) { return signalProjectionCommand(false); });
     add(Command::ManualDriveNeutralize, [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
+    registerRunCommands();
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
@@ -92,15 +92,6 @@ QVariantMap HostMainWindow::saveTo(const QString &path)
         return HostCommandTable::answer(false, error);
     return HostCommandTable::answer(true, QStringLiteral("路网已保存：%1").arg(QFileInfo(path).fileName()),
                                     pathData(AnswerData::SavedPath, mNet.filePath()), true);
-}
-
-QVariantMap HostMainWindow::simStopCommand(const QVariantMap &)
-{
-    const bool wasActive = mSimulationRunning || mSimulationPaused;
-    mSimulationRunning = false;
-    mSimulationPaused = false;
-    return HostCommandTable::answer(true, wasActive ? QStringLiteral("仿真已停止。") : QStringLiteral("当前没有运行的仿真。"),
-                                    {}, wasActive);
 }
 
 QVariantMap HostMainWindow::signalProjectionCommand(bool networkPlans)

@@ -5,7 +5,6 @@
 #include "RoadNetworkScene.h"
 #include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoRuntimeEventItems.h"
 
 #include <QDateTime>
 
@@ -13,77 +12,101 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-QVariantMap signalLampItem(const TROVA_NET::RoadSignalLamp &lamp)
+void put(QVariantMap &map, const char *key, const QVariant &value)
 {
-    QVariantMap item{{QStringLiteral("id"), lamp.id()},
-                     {QStringLiteral("name"), lamp.name()},
-                     {QStringLiteral("x"), lamp.position().x()},
-                     {QStringLiteral("y"), lamp.position().y()}};
-    if (const TROVA_NET::RoadLane *lane = lamp.lane())
-        item.insert(QStringLiteral("laneId"), lane->id());
-    if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp.laneConnector())
-        item.insert(QStringLiteral("laneConnectorId"), laneConnector->id());
-    return item;
+    map.insert(QLatin1String(key), value);
+}
+
+QString colourName(TROVA_MODEL::LampColour colour)
+{
+    switch (colour) {
+    case TROVA_MODEL::LampColour::Green:
+        return QStringLiteral("green");
+    case TROVA_MODEL::LampColour::Amber:
+        return QStringLiteral("amber");
+    case TROVA_MODEL::LampColour::Red:
+        return QStringLiteral("red");
+    case TROVA_MODEL::LampColour::Off:
+        break;
+    }
+    return QStringLiteral("off");
 }
 
 } // namespace
 
-// What every snapshot says: whether there is a network, which, and the run state.
-QVariantMap HostMainWindow::identitySnapshot() const
+// The network's lamps, with the colour each shows in the run ("off" when no
+// run is going or no plan controls it).
+QVariantList HostMainWindow::signalItems()
+{
+    QHash<qint64, TROVA_MODEL::LampColour> colours;
+    if (mSimulation.active()) {
+        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : mSimulation.frame()->lamps)
+            colours.insert(lamp.id, lamp.colour);
+    }
+    QVariantList items;
+    for (const TROVA_NET::RoadSignalLamp *lamp : mNet.signalLamps()) {
+        QVariantMap item;
+        put(item, SignalItem::Id, lamp->id());
+        put(item, SignalItem::Name, lamp->name());
+        put(item, SignalItem::X, lamp->position().x());
+        put(item, SignalItem::Y, lamp->position().y());
+        if (const TROVA_NET::RoadLane *lane = lamp->lane())
+            put(item, SignalItem::LaneId, lane->id());
+        if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp->laneConnector())
+            put(item, SignalItem::LaneConnectorId, laneConnector->id());
+        put(item, SignalItem::Color, colourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        items << item;
+    }
+    return items;
+}
+
+// What every snapshot says: whether there is a network and which, and the
+// run: its state, vehicles, counts, events and result, and the lamps.
+QVariantMap HostMainWindow::snapshot(bool full)
 {
     QVariantMap map = runtimeState();
-    map.insert(QLatin1String(Snapshot::Valid), mNetOpen);
+    put(map, Snapshot::Valid, mNetOpen);
     if (!mNetOpen) {
-        map.insert(QLatin1String(Snapshot::ErrorText), QStringLiteral("CORVEX 当前没有打开的路网。"));
+        put(map, Snapshot::ErrorText, QStringLiteral("CORVEX 当前没有打开的路网。"));
         return map;
     }
-    map.insert(QLatin1String(Snapshot::ProjectPath), mNet.filePath());
-    map.insert(QLatin1String(Snapshot::SourceNetPath), mNet.filePath());
-    map.insert(QLatin1String(Snapshot::ProjectSessionToken), mSessionToken);
-    map.insert(QLatin1String(Snapshot::RunGeneration), quint64(0));
-    map.insert(QLatin1String(Snapshot::SnapshotTimestampMs), QDateTime::currentMSecsSinceEpoch());
-    map.insert(QLatin1String(Snapshot::SimulationTimeMs), qint64(0));
-    map.insert(QLatin1String(Snapshot::SimulationMode), QString());
+    put(map, Snapshot::ProjectPath, mNet.filePath());
+    put(map, Snapshot::SourceNetPath, mNet.filePath());
+    put(map, Snapshot::ProjectSessionToken, mSessionToken);
+    put(map, Snapshot::SnapshotTimestampMs, QDateTime::currentMSecsSinceEpoch());
+    mSimulation.addRunKeys(map, !full);
+    put(map, Snapshot::SignalItems, signalItems());
+    put(map, Snapshot::SignalLampCount, mNet.signalLampCount());
+    if (!full)
+        return map;
+    put(map, Snapshot::LinkCount, mNet.linkCount());
+    put(map, Snapshot::LaneCount, mNet.laneCount());
+    put(map, Snapshot::ConnectorCount, mNet.connectorCount());
+    put(map, Snapshot::LaneConnectorCount, mNet.laneConnectorCount());
+    // The scene shows the network and knows its bounds.
+    const QRectF bounds = mScene->networkRect();
+    put(map, Snapshot::RoadBoundsValid, !bounds.isNull());
+    put(map, Snapshot::RoadBoundsX, bounds.x());
+    put(map, Snapshot::RoadBoundsY, bounds.y());
+    put(map, Snapshot::RoadBoundsWidth, bounds.width());
+    put(map, Snapshot::RoadBoundsHeight, bounds.height());
     return map;
 }
 
 QVariantMap HostMainWindow::runtimeState() const
 {
-    return {{QLatin1String(Snapshot::SimulationRunning), mSimulationRunning},
-            {QLatin1String(Snapshot::SimulationPaused), mSimulationPaused}};
+    return {{QLatin1String(Snapshot::SimulationRunning), mSimulation.active()},
+            {QLatin1String(Snapshot::SimulationPaused), mSimulation.active() && mSimulation.paused()}};
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
 {
-    QVariantMap map = identitySnapshot();
-    if (!mNetOpen)
-        return map;
-    map.insert(QLatin1String(Snapshot::LinkCount), mNet.linkCount());
-    map.insert(QLatin1String(Snapshot::LaneCount), mNet.laneCount());
-    map.insert(QLatin1String(Snapshot::ConnectorCount), mNet.connectorCount());
-    map.insert(QLatin1String(Snapshot::LaneConnectorCount), mNet.laneConnectorCount());
-    map.insert(QLatin1String(Snapshot::SignalLampCount), mNet.signalLampCount());
-    // The scene shows the network and knows its bounds.
-    const QRectF bounds = mScene->networkRect();
-    map.insert(QLatin1String(Snapshot::RoadBoundsValid), !bounds.isNull());
-    map.insert(QLatin1String(Snapshot::RoadBoundsX), bounds.x());
-    map.insert(QLatin1String(Snapshot::RoadBoundsY), bounds.y());
-    map.insert(QLatin1String(Snapshot::RoadBoundsWidth), bounds.width());
-    map.insert(QLatin1String(Snapshot::RoadBoundsHeight), bounds.height());
-    QVariantList lamps;
-    for (const TROVA_NET::RoadSignalLamp *lamp : mNet.signalLamps())
-        lamps << signalLampItem(*lamp);
-    map.insert(QLatin1String(Snapshot::SignalItems), lamps);
-    map.insert(QLatin1String(Snapshot::RuntimeEventItems), QVariantList());
-    return map;
+    return snapshot(true);
 }
 
 QVariantMap HostMainWindow::trovaAutoRuntimeSnapshotForUi()
 {
-    QVariantMap map = identitySnapshot();
-    if (mNetOpen)
-        map.insert(QLatin1String(Snapshot::RuntimeEventItems), QVariant::fromValue(TrovaAutoRuntimeEventItems()));
-    return map;
+    return snapshot(false);
 }
 
 QVariantMap HostMainWindow::trovaAutoRuntimeSnapshot()

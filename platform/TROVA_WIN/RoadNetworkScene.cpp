@@ -6,6 +6,7 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadSignalLamp.h"
+#include "VehicleLayerItem.h"
 
 #include <QBrush>
 #include <QGraphicsEllipseItem>
@@ -62,6 +63,7 @@ void RoadNetworkScene::clearNetwork()
     mConnectorItems.clear();
     mEdgeItems.clear();
     mLampItems.clear();
+    mVehicles = nullptr;
     mNetworkRect = QRectF();
 }
 
@@ -87,9 +89,11 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
                                        QSizeF(2 * LampRadius, 2 * LampRadius)));
         item->setZValue(3);
-        mLampItems << item;
+        mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
+    mVehicles = new VehicleLayerItem(bounds.adjusted(-10, -10, 10, 10));
+    addItem(mVehicles);
     recolour();
     setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
 }
@@ -133,9 +137,57 @@ void RoadNetworkScene::recolour()
     edgePen.setCosmetic(false);
     for (QGraphicsItem *item : qAsConst(mEdgeItems))
         static_cast<QGraphicsPathItem *>(item)->setPen(edgePen);
-    for (QGraphicsItem *item : qAsConst(mLampItems)) {
-        auto *lamp = static_cast<QGraphicsEllipseItem *>(item);
-        lamp->setBrush(colours.lamp);
+    for (QGraphicsEllipseItem *lamp : qAsConst(mLampItems))
         lamp->setPen(Qt::NoPen);
+    colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
+}
+
+void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)
+{
+    if (!mVehicles)
+        return;
+    colourLamps(frame.get());
+    mVehicles->setFrame(std::move(frame));
+}
+
+void RoadNetworkScene::clearTraffic()
+{
+    if (mVehicles)
+        mVehicles->setFrame(nullptr);
+    colourLamps(nullptr);
+}
+
+// Outside a run every lamp is dark.
+void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
+{
+    for (QGraphicsEllipseItem *lamp : qAsConst(mLampItems))
+        colourLamp(lamp, TROVA_MODEL::LampColour::Off);
+    if (!frame)
+        return;
+    for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps) {
+        if (QGraphicsEllipseItem *item = mLampItems.value(lamp.id))
+            colourLamp(item, lamp.colour);
     }
+}
+
+// A dark lamp in the theme's lamp colour.
+void RoadNetworkScene::colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const
+{
+    static const QColor Green(0x2e, 0xcc, 0x71);
+    static const QColor Amber(0xff, 0xc1, 0x07);
+    static const QColor Red(0xff, 0x3b, 0x30);
+    switch (colour) {
+    case TROVA_MODEL::LampColour::Green:
+        lamp->setBrush(Green);
+        return;
+    case TROVA_MODEL::LampColour::Amber:
+        lamp->setBrush(Amber);
+        return;
+    case TROVA_MODEL::LampColour::Red:
+        lamp->setBrush(Red);
+        return;
+    case TROVA_MODEL::LampColour::Off:
+        break;
+    }
+    lamp->setBrush(palette().lamp);
 }

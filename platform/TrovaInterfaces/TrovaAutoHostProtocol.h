@@ -86,6 +86,18 @@ inline constexpr char FileNewNet[] = "file.newNet";
 inline constexpr char FileSaveNet[] = "file.saveNet";
 inline constexpr char FileSaveNetAs[] = "file.saveNetAs";
 inline constexpr char SimStop[] = "sim.stop";
+inline constexpr char SimPreviewStart[] = "sim.preview.start";
+inline constexpr char SimPreviewPause[] = "sim.preview.pause";
+inline constexpr char SimPreviewResume[] = "sim.preview.resume";
+inline constexpr char SimPreviewSpeed[] = "sim.preview.speed";
+inline constexpr char SimLiveStart[] = "sim.live.start";
+// The run commands by their short names: start in the payload's mode, pause
+// or resume, and the figures of the last run.
+inline constexpr char SimStart[] = "sim.start";
+inline constexpr char SimPause[] = "sim.pause";
+inline constexpr char SimOutput[] = "sim.output";
+inline constexpr char SceneSignalApply[] = "scene.signal.apply";
+inline constexpr char SceneSignalRestoreNetwork[] = "scene.signal.restoreNetwork";
 inline constexpr char SceneSignalShowNetwork[] = "scene.signal.showNetwork";
 inline constexpr char SceneSignalRestoreAuto[] = "scene.signal.restoreAuto";
 inline constexpr char ManualDriveNeutralize[] = "manualDrive.neutralize";
@@ -96,7 +108,20 @@ namespace Payload {
 inline constexpr char Path[] = "path";
 // Set by the workbench: no full snapshot at once, even when the answer asks.
 inline constexpr char DeferSnapshotRefresh[] = "deferSnapshotRefresh";
+// Of the run commands.
+inline constexpr char Mode[] = "mode";
+inline constexpr char SelectedSceneId[] = "selectedSceneId";
+inline constexpr char EgoAssignments[] = "egoAssignments";
+inline constexpr char ResultOutputConfig[] = "resultOutputConfig";
+inline constexpr char SimulationMultiplier[] = "simulationMultiplier";
+inline constexpr char Multiplier[] = "multiplier";
 } // namespace Payload
+
+// The run modes (Payload::Mode, Snapshot::SimulationMode).
+namespace RunMode {
+inline constexpr char Preview[] = "preview";
+inline constexpr char Live[] = "live";
+} // namespace RunMode
 
 // Keys of a command answer.
 namespace Answer {
@@ -111,6 +136,14 @@ inline constexpr char RefreshSnapshot[] = "refreshSnapshot";
 namespace AnswerData {
 inline constexpr char ProjectPath[] = "projectPath";
 inline constexpr char SavedPath[] = "savedPath";
+// What sim.output answers, besides the run-state keys of Snapshot.
+inline constexpr char VehiclesEntered[] = "vehiclesEntered";
+inline constexpr char VehiclesLeft[] = "vehiclesLeft";
+inline constexpr char VehiclesRunning[] = "vehiclesRunning";
+inline constexpr char MeanSpeedKmh[] = "meanSpeedKmh";
+inline constexpr char Collisions[] = "collisions";
+inline constexpr char NearMisses[] = "nearMisses";
+inline constexpr char RedLightViolations[] = "redLightViolations";
 } // namespace AnswerData
 
 // Keys of the snapshot maps: the full snapshot, the runtime snapshot for the
@@ -207,5 +240,54 @@ inline constexpr char EvaluationEventItems[] = "evaluationEventItems";
 inline constexpr char EvaluationInteractionItems[] = "evaluationInteractionItems";
 inline constexpr char EvaluationSceneItems[] = "evaluationSceneItems";
 } // namespace Snapshot
+
+// The states of a run's result (Snapshot::ResultState).
+namespace ResultState {
+inline constexpr char Capturing[] = "capturing";
+inline constexpr char Ready[] = "ready";
+inline constexpr char Warning[] = "warning";
+inline constexpr char Error[] = "error";
+} // namespace ResultState
+
+// Keys of one entry of Snapshot::VehicleItems.
+namespace VehicleItem {
+inline constexpr char Id[] = "id";
+inline constexpr char RawId[] = "rawId";
+inline constexpr char Name[] = "name";
+inline constexpr char HasStatus[] = "hasStatus";
+inline constexpr char Speed[] = "speed";
+inline constexpr char Acceleration[] = "acce";
+inline constexpr char HasFrontVehicle[] = "hasFrontVehicle";
+inline constexpr char FrontVehicleGap[] = "frontVehicleGap";
+inline constexpr char FrontVehicleId[] = "frontVehicleId";
+inline constexpr char Role[] = "trovaAutoVehicleRole";
+inline constexpr char External[] = "external";
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+} // namespace VehicleItem
+
+// Keys of one entry of Snapshot::RuntimeEventItems.
+namespace RuntimeEventItem {
+inline constexpr char Id[] = "id";
+inline constexpr char Type[] = "type";
+inline constexpr char TimeMs[] = "timeMs";
+inline constexpr char PrimaryVehicleId[] = "primaryVehicleId";
+inline constexpr char SecondaryVehicleId[] = "secondaryVehicleId";
+inline constexpr char PositionX[] = "positionX";
+inline constexpr char PositionY[] = "positionY";
+inline constexpr char LampId[] = "lampId";
+} // namespace RuntimeEventItem
+
+// Keys of one entry of Snapshot::SignalItems.
+namespace SignalItem {
+inline constexpr char Id[] = "id";
+inline constexpr char Name[] = "name";
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+inline constexpr char LaneId[] = "laneId";
+inline constexpr char LaneConnectorId[] = "laneConnectorId";
+// What the lamp shows: "green", "amber", "red", or "off" for a dark lamp.
+inline constexpr char Color[] = "color";
+} // namespace SignalItem
 
 } // namespace TrovaAutoHostProtocol

@@ -1,10 +1,8 @@
-#include "HostMainWindow.h"
+#include "ReferenceHostFixture.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "TrovaAutoNativeCanvasHost.h"
-#include "TrovaAutoProjectOpenService.h"
-#include "TrovaAutoShellWindow.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -33,9 +31,7 @@ private:
     QString sample(const QString &kind, const QString &name);
 
     QTemporaryDir mDir;
-    QScopedPointer<TrovaAutoShellWindow> mShell;
-    QScopedPointer<TrovaAutoProjectOpenService> mService;
-    QPointer<QWidget> mHost;
+    ReferenceHostFixture mFixture;
 };
 
 void TestReferenceHost::initTestCase()
@@ -45,19 +41,12 @@ void TestReferenceHost::initTestCase()
 
 void TestReferenceHost::init()
 {
-    mShell.reset(new TrovaAutoShellWindow);
-    mHost = classFactoryWithConfig(R"({"__trovaauto_compat_host":true})");
-    QVERIFY(mHost);
-    QVERIFY(mHost->property("trovaAutoHiddenHostInitialized").toBool());
-    mService.reset(new TrovaAutoProjectOpenService(nullptr, mHost));
-    mService->setAutoShellWindow(mShell.data());
+    QVERIFY(mFixture.setUp());
 }
 
 void TestReferenceHost::cleanup()
 {
-    mService.reset();
-    QVERIFY(mHost.isNull());
-    mShell.reset();
+    QVERIFY(mFixture.tearDown());
 }
 
 QString TestReferenceHost::sample(const QString &kind, const QString &name)
@@ -77,9 +66,9 @@ void TestReferenceHost::openSaveAsAndReopen()
     TROVA_NET::RoadNet expected;
     QVERIFY(TROVA_NET::RoadNetFile::load(path, expected));
 
-    const TrovaAutoProjectOpenResult opened = mService->openProject(path);
+    const TrovaAutoProjectOpenResult opened = mFixture.service->openProject(path);
     QVERIFY2(opened.ok, qPrintable(opened.errorText));
-    TrovaAutoWorkspaceSnapshot snapshot = mService->currentSnapshot();
+    TrovaAutoWorkspaceSnapshot snapshot = mFixture.service->currentSnapshot();
     QVERIFY(snapshot.valid);
     QCOMPARE(snapshot.projectPath, path);
     QCOMPARE(snapshot.linkCount, 8);
@@ -90,33 +79,33 @@ void TestReferenceHost::openSaveAsAndReopen()
     QVERIFY(snapshot.roadBoundsValid);
     QCOMPARE(snapshot.roadBounds, expected.roadBounds());
     // The host's view now lies in the workbench canvas, showing the network.
-    TrovaAutoNativeCanvasHost *canvas = mShell->nativeCanvasHost();
+    TrovaAutoNativeCanvasHost *canvas = mFixture.shell->nativeCanvasHost();
     QVERIFY(canvas->hasGraphicsView());
     auto *view = canvas->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
     QVERIFY(view);
     QVERIFY(!view->scene()->items().isEmpty());
 
     const QString copy = mDir.filePath(QStringLiteral("copy.trova"));
-    QSignalSpy identity(mService.data(), &TrovaAutoProjectOpenService::projectIdentityChanged);
+    QSignalSpy identity(mFixture.service.data(), &TrovaAutoProjectOpenService::projectIdentityChanged);
     const TrovaAutoWorkspaceCommandResult saved =
-        mService->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", copy}});
+        mFixture.service->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", copy}});
     QVERIFY2(saved.success, qPrintable(saved.message));
     QCOMPARE(saved.data.value(QStringLiteral("savedPath")).toString(), copy);
     QCOMPARE(saved.data.value(QStringLiteral("canvasRestored")), QVariant(true));
     QCOMPARE(identity.count(), 1);
     QCOMPARE(identity.first(), (QVariantList{copy, false}));
-    QCOMPARE(mService->currentSnapshot().projectPath, copy);
+    QCOMPARE(mFixture.service->currentSnapshot().projectPath, copy);
     QVERIFY(canvas->hasGraphicsView());
 
     TROVA_NET::RoadNet reread;
     QVERIFY(TROVA_NET::RoadNetFile::load(copy, reread));
     QVERIFY(reread == expected);
 
-    const quint64 session = mService->currentSnapshot().projectSessionToken;
-    const TrovaAutoProjectOpenResult reopened = mService->openProject(copy);
+    const quint64 session = mFixture.service->currentSnapshot().projectSessionToken;
+    const TrovaAutoProjectOpenResult reopened = mFixture.service->openProject(copy);
     QVERIFY2(reopened.ok, qPrintable(reopened.errorText));
-    QCOMPARE(mService->currentSnapshot().linkCount, 8);
-    QVERIFY(mService->currentSnapshot().projectSessionToken != session);
+    QCOMPARE(mFixture.service->currentSnapshot().linkCount, 8);
+    QVERIFY(mFixture.service->currentSnapshot().projectSessionToken != session);
 
     // A file that is no network is refused by the host, and the service says so.
     const QString broken = mDir.filePath(QStringLiteral("broken.trova"));
@@ -124,15 +113,15 @@ void TestReferenceHost::openSaveAsAndReopen()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a database");
     file.close();
-    QCOMPARE(mService->openProject(broken).errorText,
+    QCOMPARE(mFixture.service->openProject(broken).errorText,
              QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。"));
 }
 
 void TestReferenceHost::unknownCommandIsRefused()
 {
-    QVERIFY(mService->openProject(sample(QStringLiteral("straight"), QStringLiteral("s.trova"))).ok);
+    QVERIFY(mFixture.service->openProject(sample(QStringLiteral("straight"), QStringLiteral("s.trova"))).ok);
     const TrovaAutoWorkspaceCommandResult result =
-        mService->runWorkspaceCommand(QStringLiteral("no.such.command"), {});
+        mFixture.service->runWorkspaceCommand(QStringLiteral("no.such.command"), {});
     QVERIFY(!result.success);
     QCOMPARE(result.message, QStringLiteral("CORVEX 不支持该工作台命令：no.such.command"));
     QCOMPARE(result.level, QStringLiteral("warning"));
@@ -141,18 +130,18 @@ void TestReferenceHost::unknownCommandIsRefused()
 void TestReferenceHost::platformRoundTripSavesTheNetwork()
 {
     const QString path = sample(QStringLiteral("ring"), QStringLiteral("ring.trova"));
-    QVERIFY(mService->openProject(path).ok);
+    QVERIFY(mFixture.service->openProject(path).ok);
     const QDateTime before = QFileInfo(path).lastModified();
     QFile(path).setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime);
     QString error;
-    QVERIFY2(mService->switchPlatform(true, &error), qPrintable(error));
-    QVERIFY(mHost->isVisible());
-    QVERIFY(mService->switchPlatform(false, &error));
+    QVERIFY2(mFixture.service->switchPlatform(true, &error), qPrintable(error));
+    QVERIFY(mFixture.host->isVisible());
+    QVERIFY(mFixture.service->switchPlatform(false, &error));
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(!mHost->isVisible());
+    QVERIFY(!mFixture.host->isVisible());
     QVERIFY(QFileInfo(path).lastModified() > before.addSecs(-60));
-    QVERIFY(mShell->nativeCanvasHost()->hasGraphicsView());
-    QCOMPARE(mService->currentSnapshot().projectPath, path);
+    QVERIFY(mFixture.shell->nativeCanvasHost()->hasGraphicsView());
+    QCOMPARE(mFixture.service->currentSnapshot().projectPath, path);
 }
 
 // Saving over a named pipe (or a device) would destroy what it stands for:
@@ -160,12 +149,12 @@ void TestReferenceHost::platformRoundTripSavesTheNetwork()
 void TestReferenceHost::saveAsRefusesASpecialFile()
 {
     const QString path = sample(QStringLiteral("straight"), QStringLiteral("straight.trova"));
-    QVERIFY(mService->openProject(path).ok);
+    QVERIFY(mFixture.service->openProject(path).ok);
     const QString pipe = mDir.filePath(QStringLiteral("pipe.trova"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
 
     const TrovaAutoWorkspaceCommandResult saved =
-        mService->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", pipe}});
+        mFixture.service->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", pipe}});
     QVERIFY(!saved.success);
     QCOMPARE(saved.message, QStringLiteral("Cannot save the network to \"%1\": it is a named pipe (FIFO), "
                                            "not a regular file.")
@@ -173,7 +162,7 @@ void TestReferenceHost::saveAsRefusesASpecialFile()
     struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
-    QCOMPARE(mService->currentSnapshot().projectPath, path);
+    QCOMPARE(mFixture.service->currentSnapshot().projectPath, path);
 }
 
 QTEST_MAIN(TestReferenceHost)

@@ -1,0 +1,249 @@
+#include "ReferenceHostFixture.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoNativeCanvasHost.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+QString key(const char *name)
+{
+    return QLatin1String(name);
+}
+
+// What the workbench sends with a start (its payload keys and values).
+QVariantMap startPayload(int multiplier)
+{
+    return {{key(Payload::Mode), key(RunMode::Preview)},
+            {key(Payload::SelectedSceneId), QStringLiteral("scene:1")},
+            {key(Payload::EgoAssignments), QVariantList()},
+            {key(Payload::ResultOutputConfig), QVariantMap{{"enabled", true}, {"autoFinalize", true}}},
+            {key(Payload::SimulationMultiplier), multiplier}};
+}
+
+} // namespace
+
+// The reference host's runs through the workbench's host link: the run
+// commands in the order the workbench sends them, and the run as the
+// workbench reads it from the snapshots.
+class TestReferenceHostRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void previewRunThroughTheWorkbench();
+    void liveRunKeepsRealTime();
+    void refusals();
+
+private:
+    QString network(const QString &name, bool traffic);
+    TrovaAutoWorkspaceCommandResult run(const char *command, const QVariantMap &payload = {});
+    // A refresh tick of the workbench, and the snapshot it publishes.
+    TrovaAutoWorkspaceSnapshot refreshed();
+    QVariantMap fullSnapshot();
+
+    QTemporaryDir mDir;
+    ReferenceHostFixture mFixture;
+};
+
+void TestReferenceHostRuns::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+}
+
+void TestReferenceHostRuns::init()
+{
+    QVERIFY(mFixture.setUp());
+}
+
+void TestReferenceHostRuns::cleanup()
+{
+    QVERIFY(mFixture.tearDown());
+}
+
+QString TestReferenceHostRuns::network(const QString &name, bool traffic)
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    if (traffic) {
+        TROVA_NET::RoadNetSamples::addFlows(net, 900);
+        TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    }
+    const QString path = mDir.filePath(name);
+    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+TrovaAutoWorkspaceCommandResult TestReferenceHostRuns::run(const char *command, const QVariantMap &payload)
+{
+    return mFixture.service->runWorkspaceCommand(key(command), payload);
+}
+
+TrovaAutoWorkspaceSnapshot TestReferenceHostRuns::refreshed()
+{
+    mFixture.service->refreshRuntimeSnapshot();
+    return mFixture.service->currentSnapshot();
+}
+
+QVariantMap TestReferenceHostRuns::fullSnapshot()
+{
+    QVariantMap map;
+    QMetaObject::invokeMethod(mFixture.host, HostMember::WorkspaceSnapshot, Qt::DirectConnection,
+                              Q_RETURN_ARG(QVariantMap, map));
+    return map;
+}
+
+void TestReferenceHostRuns::previewRunThroughTheWorkbench()
+{
+    QVERIFY(mFixture.service->openProject(network(QStringLiteral("cross.trova"), true)).ok);
+    TrovaAutoWorkspaceSnapshot snapshot = mFixture.service->currentSnapshot();
+    QVERIFY(!snapshot.simulationRunning);
+    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
+    QCOMPARE(snapshot.runGeneration, quint64(0));
+    QVERIFY(snapshot.resultState.isEmpty());
+    QCOMPARE(snapshot.signalItems.first().toMap().value(key(SignalItem::Color)).toString(), QStringLiteral("off"));
+
+    // As the workbench starts a fragment scene: save, its signal plan, start.
+    QVERIFY(run(Command::FileSaveNet).success);
+    const TrovaAutoWorkspaceCommandResult applied = run(Command::SceneSignalApply, {{"selectedSceneId", "scene:1"}});
+    QVERIFY2(applied.success, qPrintable(applied.message));
+    const TrovaAutoWorkspaceCommandResult started = run(Command::SimPreviewStart, startPayload(100));
+    QVERIFY2(started.success, qPrintable(started.message));
+    QCOMPARE(started.message, QStringLiteral("虚拟仿真已启动。"));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationRunning)), QVariant(true));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationPaused)), QVariant(false));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationMode)).toString(), key(RunMode::Preview));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationMultiplier)).toInt(), 100);
+    QCOMPARE(started.data.value(key(Snapshot::SimulationFps)).toInt(), 10);
+    const quint64 generation = started.data.value(key(Snapshot::RunGeneration)).toULongLong();
+    QCOMPARE(generation, quint64(1));
+
+    // The refresh ticks see the run go on: time, vehicles, counts, result.
+    QTRY_VERIFY(refreshed().simulationTimeMs > 60000 && !mFixture.service->currentSnapshot().vehicleItems.isEmpty());
+    snapshot = mFixture.service->currentSnapshot();
+    QVERIFY(snapshot.runtimeRefresh);
+    QVERIFY(snapshot.simulationRunning);
+    QVERIFY(!snapshot.simulationPaused);
+    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
+    QCOMPARE(snapshot.runGeneration, generation);
+    QCOMPARE(snapshot.vehicleRunningCount, snapshot.vehicleItems.size());
+    QCOMPARE(snapshot.backgroundMotorVehicleRunningCount + snapshot.backgroundNonMotorVehicleRunningCount,
+             snapshot.vehicleRunningCount);
+    QVERIFY(snapshot.backgroundMotorVehicleCreatedCount >= snapshot.backgroundMotorVehicleRunningCount);
+    QCOMPARE(snapshot.egoVehicleRunningCount, 0);
+    QCOMPARE(snapshot.resultState, key(ResultState::Capturing));
+    QCOMPARE(snapshot.resultRunGeneration, generation);
+    QCOMPARE(snapshot.resultProjectSessionToken, snapshot.projectSessionToken);
+    const QVariantMap vehicle = snapshot.vehicleItems.first().toMap();
+    for (const char *name :
+         {VehicleItem::Id, VehicleItem::RawId, VehicleItem::Name, VehicleItem::HasStatus, VehicleItem::Speed,
+          VehicleItem::Acceleration, VehicleItem::HasFrontVehicle, VehicleItem::FrontVehicleGap,
+          VehicleItem::FrontVehicleId, VehicleItem::Role, VehicleItem::External, VehicleItem::X, VehicleItem::Y})
+        QVERIFY2(vehicle.contains(key(name)), name);
+    QCOMPARE(vehicle.value(key(VehicleItem::Id)).toString(), vehicle.value(key(VehicleItem::RawId)).toString());
+    // The lamps show their colours, in the snapshot and in the view.
+    QSet<QString> colours;
+    for (const QVariant &lamp : fullSnapshot().value(key(Snapshot::SignalItems)).toList())
+        colours.insert(lamp.toMap().value(key(SignalItem::Color)).toString());
+    QVERIFY(colours.contains(QStringLiteral("red")));
+    auto *view = mFixture.shell->nativeCanvasHost()->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
+    QVERIFY(view);
+    QTRY_VERIFY([&] {
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *lamp = dynamic_cast<QGraphicsEllipseItem *>(item);
+            if (lamp && lamp->brush().color() == QColor(0xff, 0x3b, 0x30))
+                return true;
+        }
+        return false;
+    }());
+
+    // Speed and pause, as the run bar sends them.
+    QVERIFY(run(Command::SimPreviewSpeed, {{"multiplier", 1000}}).success);
+    QCOMPARE(refreshed().simulationMultiplier, 1000);
+    const TrovaAutoWorkspaceCommandResult paused =
+        run(Command::SimPreviewPause, {{"mode", "preview"}, {"selectedSceneId", "scene:1"}});
+    QVERIFY(paused.success);
+    QCOMPARE(paused.data.value(key(Snapshot::SimulationPaused)), QVariant(true));
+    const qint64 pausedAt = refreshed().simulationTimeMs;
+    QVERIFY(mFixture.service->currentSnapshot().simulationPaused);
+    QTest::qWait(300);
+    QCOMPARE(refreshed().simulationTimeMs, pausedAt);
+    QVERIFY(run(Command::SimPreviewResume, {{"mode", "preview"}, {"selectedSceneId", "scene:1"}}).success);
+    QTRY_VERIFY(refreshed().simulationTimeMs > pausedAt);
+
+    const TrovaAutoWorkspaceCommandResult output = run(Command::SimOutput);
+    QVERIFY(output.success);
+    QVERIFY(output.data.value(key(AnswerData::VehiclesEntered)).toInt() > 0);
+
+    // The stop ends the run with its result and publishes a full snapshot.
+    const TrovaAutoWorkspaceCommandResult stopped = run(Command::SimStop, {{"mode", "preview"}});
+    QVERIFY(stopped.success);
+    QVERIFY2(stopped.message.startsWith(QStringLiteral("仿真已停止。仿真 ")), qPrintable(stopped.message));
+    QCOMPARE(stopped.data.value(key(Snapshot::SimulationRunning)), QVariant(false));
+    snapshot = mFixture.service->currentSnapshot();
+    QVERIFY(!snapshot.runtimeRefresh);
+    QVERIFY(!snapshot.simulationRunning);
+    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
+    QVERIFY2(snapshot.resultState == key(ResultState::Ready) || snapshot.resultState == key(ResultState::Warning),
+             qPrintable(snapshot.resultState));
+    QCOMPARE(snapshot.resultRunGeneration, generation);
+    QVERIFY(snapshot.resultSimulationEndUtcMs >= snapshot.resultSimulationStartUtcMs);
+    QVERIFY(snapshot.vehicleItems.isEmpty());
+    QCOMPARE(snapshot.vehicleRunningCount, 0);
+    QVERIFY(snapshot.vehicleTotalCount > 0);
+    QCOMPARE(run(Command::SimStop).message, QStringLiteral("当前没有运行的仿真。"));
+    QVERIFY(run(Command::SceneSignalRestoreNetwork).success);
+}
+
+void TestReferenceHostRuns::liveRunKeepsRealTime()
+{
+    QVERIFY(mFixture.service->openProject(network(QStringLiteral("live.trova"), true)).ok);
+    QVERIFY(run(Command::SimPreviewSpeed, {{"multiplier", 50}}).success);
+    const TrovaAutoWorkspaceCommandResult started = run(Command::SimLiveStart, {{"mode", "live"}});
+    QVERIFY2(started.success, qPrintable(started.message));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationMode)).toString(), key(RunMode::Live));
+    QCOMPARE(started.data.value(key(Snapshot::SimulationMultiplier)).toInt(), 1);
+    QCOMPARE(run(Command::SimPreviewPause).message, QStringLiteral("实车仿真不支持暂停。"));
+    QCOMPARE(run(Command::SimPreviewSpeed, {{"multiplier", 2}}).message, QStringLiteral("实车仿真固定为 1 倍。"));
+    QCOMPARE(refreshed().simulationMode, key(RunMode::Live));
+    QVERIFY(run(Command::SimStop).success);
+    // The short key starts in the payload's mode, at the preview speed.
+    const TrovaAutoWorkspaceCommandResult again = run(Command::SimStart, {{"mode", "preview"}});
+    QCOMPARE(again.data.value(key(Snapshot::SimulationMode)).toString(), key(RunMode::Preview));
+    QCOMPARE(again.data.value(key(Snapshot::SimulationMultiplier)).toInt(), 50);
+    QCOMPARE(again.data.value(key(Snapshot::RunGeneration)).toULongLong(), quint64(2));
+    QCOMPARE(run(Command::SimPause).data.value(key(Snapshot::SimulationPaused)), QVariant(true));
+    QCOMPARE(run(Command::SimPause).data.value(key(Snapshot::SimulationPaused)), QVariant(false));
+    QVERIFY(run(Command::SimStop).success);
+}
+
+void TestReferenceHostRuns::refusals()
+{
+    QVERIFY(mFixture.service->openProject(network(QStringLiteral("quiet.trova"), false)).ok);
+    QCOMPARE(run(Command::SimOutput).message, QStringLiteral("还没有运行过仿真。"));
+    QCOMPARE(run(Command::SimPreviewPause).message, QStringLiteral("当前没有正在运行的仿真。"));
+    QCOMPARE(run(Command::SimPreviewSpeed, {{"multiplier", 0}}).message,
+             QStringLiteral("仿真倍速无效：0；倍速为 1 到 1000 的整数。"));
+    QCOMPARE(run(Command::SimPreviewSpeed, {{"multiplier", "fast"}}).message,
+             QStringLiteral("仿真倍速无效：fast；倍速为 1 到 1000 的整数。"));
+    const TrovaAutoWorkspaceCommandResult started = run(Command::SimPreviewStart, startPayload(1));
+    QVERIFY(!started.success);
+    QCOMPARE(started.message,
+             QStringLiteral("仿真未启动：The network has no flows, so no vehicle would ever enter it."));
+    QVERIFY(!refreshed().simulationRunning);
+    QCOMPARE(mFixture.service->currentSnapshot().runGeneration, quint64(0));
+}
+
+QTEST_MAIN(TestReferenceHostRuns)
+#include "tst_referencehostruns.moc"

@@ -1,0 +1,187 @@
+#include "HostMainWindow.h"
+
+#include "RoadNetworkScene.h"
+#include "SimulationRunner.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+
+using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+// The speeds the workbench offers, and so the Simulation menu.
+const int Multipliers[] = {1, 2, 5, 10, 20, 50, 100, 1000};
+
+QVariantMap fail(const QString &message)
+{
+    return HostCommandTable::answer(false, message);
+}
+
+} // namespace
+
+void HostMainWindow::registerRunCommands()
+{
+    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
+        mCommands.add(QLatin1String(key), std::move(handler));
+    };
+    add(Command::SimPreviewStart, [this](const QVariantMap &p) { return startCommand(p, false); });
+    add(Command::SimLiveStart, [this](const QVariantMap &p) { return startCommand(p, true); });
+    add(Command::SimStart, [this](const QVariantMap &p) {
+        return startCommand(p, p.value(QLatin1String(Payload::Mode)).toString() == QLatin1String(RunMode::Live));
+    });
+    add(Command::SimPreviewPause, [this](const QVariantMap &) { return pauseCommand(true); });
+    add(Command::SimPreviewResume, [this](const QVariantMap &) { return pauseCommand(false); });
+    add(Command::SimPause, [this](const QVariantMap &) { return pauseCommand(!mSimulation.paused()); });
+    add(Command::SimPreviewSpeed, [this](const QVariantMap &p) { return speedCommand(p); });
+    add(Command::SimStop, [this](const QVariantMap &) { return stopCommand(); });
+    add(Command::SimOutput, [this](const QVariantMap &) { return outputCommand(); });
+    add(Command::SceneSignalApply, [this](const QVariantMap &p) { return sceneSignalsCommand(p, true); });
+    add(Command::SceneSignalRestoreNetwork, [this](const QVariantMap &p) { return sceneSignalsCommand(p, false); });
+}
+
+void HostMainWindow::buildRunMenu()
+{
+    QMenu *run = menuBar()->addMenu(QStringLiteral("仿真"));
+    run->addAction(QStringLiteral("开始仿真"), this,
+                   [this] { runFromMenu(startCommand({}, false), QStringLiteral("开始仿真")); });
+    run->addAction(QStringLiteral("暂停 / 继续"), this,
+                   [this] { runFromMenu(pauseCommand(!mSimulation.paused()), QStringLiteral("暂停仿真")); });
+    run->addAction(QStringLiteral("停止仿真"), this, [this] { runFromMenu(stopCommand(), QStringLiteral("停止仿真")); });
+    QMenu *speed = run->addMenu(QStringLiteral("仿真倍速"));
+    auto *speeds = new QActionGroup(speed);
+    for (int multiplier : Multipliers) {
+        QAction *action = speed->addAction(QStringLiteral("%1 倍").arg(multiplier), this, [this, multiplier] {
+            runFromMenu(speedCommand({{QLatin1String(Payload::Multiplier), multiplier}}), QStringLiteral("仿真倍速"));
+        });
+        action->setCheckable(true);
+        action->setChecked(multiplier == mSimulation.multiplier());
+        speeds->addAction(action);
+    }
+}
+
+void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title)
+{
+    if (!answer.value(QLatin1String(Answer::Success)).toBool())
+        QMessageBox::warning(this, title, answer.value(QLatin1String(Answer::Message)).toString());
+}
+
+// A run of the network's own traffic; the scene of the payload has none of
+// its own in this host. A preview runs at the payload's speed, when it
+// gives one.
+QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
+{
+    if (!mNetOpen)
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    const QVariant speed = payload.value(QLatin1String(Payload::SimulationMultiplier));
+    if (!live && speed.isValid()) {
+        const QVariantMap answer = speedCommand({{QLatin1String(Payload::Multiplier), speed}});
+        if (!answer.value(QLatin1String(Answer::Success)).toBool())
+            return answer;
+    }
+    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken);
+    if (!error.isEmpty())
+        return fail(QStringLiteral("仿真未启动：%1").arg(error));
+    qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
+          static_cast<unsigned long long>(mSimulation.generation()));
+    mShownSteps = -1;
+    mTrafficTimer.start();
+    showTraffic();
+    return HostCommandTable::answer(true, live ? QStringLiteral("实车仿真已启动。") : QStringLiteral("虚拟仿真已启动。"),
+                                    mSimulation.runState());
+}
+
+QVariantMap HostMainWindow::pauseCommand(bool pause)
+{
+    if (!mSimulation.active())
+        return fail(QStringLiteral("当前没有正在运行的仿真。"));
+    if (mSimulation.live())
+        return fail(QStringLiteral("实车仿真不支持暂停。"));
+    mSimulation.setPaused(pause);
+    return HostCommandTable::answer(true, pause ? QStringLiteral("仿真已暂停。") : QStringLiteral("仿真已继续。"),
+                                    mSimulation.runState());
+}
+
+QVariantMap HostMainWindow::speedCommand(const QVariantMap &payload)
+{
+    const QVariant value = payload.value(QLatin1String(Payload::Multiplier));
+    bool isNumber = false;
+    const int multiplier = value.toInt(&isNumber);
+    if (!isNumber || multiplier != TROVA_MODEL::SimulationRunner::clampedMultiplier(multiplier))
+        return fail(QStringLiteral("仿真倍速无效：%1；倍速为 1 到 1000 的整数。").arg(value.toString()));
+    if (mSimulation.active() && mSimulation.live())
+        return fail(QStringLiteral("实车仿真固定为 1 倍。"));
+    mSimulation.setMultiplier(multiplier);
+    for (QAction *action : menuBar()->findChildren<QAction *>()) {
+        if (action->isCheckable())
+            action->setChecked(action->text() == QStringLiteral("%1 倍").arg(multiplier));
+    }
+    return HostCommandTable::answer(true, QStringLiteral("仿真倍速：%1 倍。").arg(multiplier), mSimulation.runState());
+}
+
+// The run ends with its result, and the network's own signal plans are in
+// force again.
+QVariantMap HostMainWindow::stopCommand()
+{
+    if (!mSimulation.active())
+        return HostCommandTable::answer(true, QStringLiteral("当前没有运行的仿真。"), mSimulation.runState());
+    mSimulation.stop();
+    mSceneSignals.clear();
+    endTraffic();
+    qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(mSimulation.summary()));
+    return HostCommandTable::answer(true, QStringLiteral("仿真已停止。%1").arg(mSimulation.summary()),
+                                    mSimulation.runState(), true);
+}
+
+QVariantMap HostMainWindow::outputCommand()
+{
+    const QVariantMap output = mSimulation.output();
+    if (output.isEmpty())
+        return fail(QStringLiteral("还没有运行过仿真。"));
+    return HostCommandTable::answer(true, mSimulation.summary(), output);
+}
+
+QVariantMap HostMainWindow::sceneSignalsCommand(const QVariantMap &payload, bool apply)
+{
+    if (!mNetOpen)
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    if (!apply) {
+        mSceneSignals.clear();
+        return HostCommandTable::answer(true, QStringLiteral("已恢复路网自身的信控方案。"));
+    }
+    mSceneSignals = payload.value(QLatin1String(Payload::SelectedSceneId)).toString();
+    return HostCommandTable::answer(
+        true, QStringLiteral("场景 %1 没有自己的信控方案，仿真使用路网的信控方案。").arg(mSceneSignals));
+}
+
+void HostMainWindow::showTraffic()
+{
+    const auto frame = mSimulation.frame();
+    if (!mSimulation.active()) {
+        // The run ended on its own.
+        endTraffic();
+        return;
+    }
+    if (!frame || frame->steps == mShownSteps)
+        return;
+    mShownSteps = frame->steps;
+    mScene->showTraffic(frame);
+    mStatusLabel->setText(QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
+                              .arg(frame->timeMs / 1000.0, 0, 'f', 1)
+                              .arg(mSimulation.paused() ? QStringLiteral("（已暂停）") : QString())
+                              .arg(frame->counts.totalRunning())
+                              .arg(frame->counts.totalEntered())
+                              .arg(frame->counts.totalLeft()));
+}
+
+void HostMainWindow::endTraffic()
+{
+    mTrafficTimer.stop();
+    mScene->clearTraffic();
+    mShownSteps = -1;
+    if (mNetOpen)
+        showNetworkStatus();
+}

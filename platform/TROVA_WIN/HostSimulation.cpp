@@ -1,0 +1,137 @@
+#include "HostSimulation.h"
+
+#include "RoadNet.h"
+#include "Simulation.h"
+#include "SimulationRunner.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QDateTime>
+
+using namespace TROVA_MODEL;
+using namespace TrovaAutoHostProtocol;
+
+HostSimulation::HostSimulation() = default;
+
+HostSimulation::~HostSimulation() = default;
+
+QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session)
+{
+    if (mRunner)
+        return QStringLiteral("仿真已在运行，请先停止当前仿真。");
+    SimulationNetwork network;
+    QString error;
+    if (!SimulationNetwork::build(net, network, &error))
+        return error;
+    // One seed for every run: the same network runs the same way each time.
+    const SimulationOptions options;
+    mStepMs = options.stepMs;
+    mLive = live;
+    mPaused = false;
+    ++mGeneration;
+    mSession = session;
+    mSceneName = sceneName.isEmpty() ? net.name() : sceneName;
+    mStartUtcMs = QDateTime::currentMSecsSinceEpoch();
+    mEndUtcMs = 0;
+    mResultState = QLatin1String(ResultState::Capturing);
+    mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
+    mFailure.clear();
+    mEventItems = TrovaAutoRuntimeEventItems();
+    mRunner = std::make_unique<SimulationRunner>(std::make_unique<Simulation>(std::move(network), options),
+                                                 live ? 1 : mMultiplier);
+    mFrame = mRunner->latestFrame();
+    return {};
+}
+
+void HostSimulation::setPaused(bool paused)
+{
+    if (!mRunner)
+        return;
+    mRunner->setPaused(paused);
+    mPaused = paused;
+}
+
+void HostSimulation::setMultiplier(int multiplier)
+{
+    mMultiplier = SimulationRunner::clampedMultiplier(multiplier);
+    if (mRunner && !mLive)
+        mRunner->setMultiplier(mMultiplier);
+}
+
+void HostSimulation::stop()
+{
+    if (!mRunner)
+        return;
+    mRunner->stop();
+    mFrame = mRunner->latestFrame();
+    mFailure = mRunner->failure();
+    mRunner.reset();
+    mPaused = false;
+    mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
+    takeNewEvents();
+    const SimulationCounts &counts = mFrame->counts;
+    if (!mFailure.isEmpty()) {
+        mResultState = QLatin1String(ResultState::Error);
+        mResultMessage = QStringLiteral("仿真运行出错：%1").arg(mFailure);
+    } else {
+        mResultState = QLatin1String(counts.collisions || counts.redLightViolations ? ResultState::Warning
+                                                                                   : ResultState::Ready);
+        mResultMessage = summary();
+    }
+}
+
+void HostSimulation::reset()
+{
+    mRunner.reset();
+    mFrame.reset();
+    mPaused = false;
+    mResultState.clear();
+    mResultMessage.clear();
+    mFailure.clear();
+    mEventItems = TrovaAutoRuntimeEventItems();
+}
+
+std::shared_ptr<const SimulationFrame> HostSimulation::frame()
+{
+    if (mRunner) {
+        mFrame = mRunner->latestFrame();
+        // A run whose thread gave up ends here, with its result.
+        if (!mRunner->failure().isEmpty())
+            stop();
+    }
+    return mFrame;
+}
+
+QVariantMap HostSimulation::output()
+{
+    const auto last = frame();
+    if (!last)
+        return {};
+    const SimulationCounts &counts = last->counts;
+    QVariantMap data = runState();
+    data.insert(QLatin1String(AnswerData::VehiclesEntered), counts.totalEntered());
+    data.insert(QLatin1String(AnswerData::VehiclesLeft), counts.totalLeft());
+    data.insert(QLatin1String(AnswerData::VehiclesRunning), counts.totalRunning());
+    data.insert(QLatin1String(AnswerData::MeanSpeedKmh), counts.meanSpeed() * 3.6);
+    data.insert(QLatin1String(AnswerData::Collisions), counts.collisions);
+    data.insert(QLatin1String(AnswerData::NearMisses), counts.nearMisses);
+    data.insert(QLatin1String(AnswerData::RedLightViolations), counts.redLightViolations);
+    return data;
+}
+
+QString HostSimulation::summary()
+{
+    const auto last = frame();
+    if (!last)
+        return {};
+    const SimulationCounts &counts = last->counts;
+    return QStringLiteral("仿真 %1 秒：进入 %2 辆，离开 %3 辆，路网内 %4 辆，平均速度 %5 km/h；碰撞 %6 次，"
+                          "险情 %7 次，闯红灯 %8 次。")
+        .arg(last->timeMs / 1000.0, 0, 'f', 1)
+        .arg(counts.totalEntered())
+        .arg(counts.totalLeft())
+        .arg(counts.totalRunning())
+        .arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
+        .arg(counts.collisions)
+        .arg(counts.nearMisses)
+        .arg(counts.redLightViolations);
+}

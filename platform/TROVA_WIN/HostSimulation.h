@@ -1,0 +1,87 @@
+#pragma once
+
+#include "SimulationFrame.h"
+#include "TrovaAutoRuntimeEventItems.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace TROVA_NET { class RoadNet; }
+namespace TROVA_MODEL { class SimulationRunner; }
+
+// The runs of a host window: runs the open network's traffic (TROVA_MODEL)
+// on a thread of its own, pauses, resumes and paces it, stops it with a
+// result, and tells the run in the keys of the host protocol. Lives on the
+// GUI thread and reads the run only through its published frames, so it
+// never waits for a step. Implemented by topic: the run here, the snapshot
+// keys in HostSimulationSnapshot.cpp.
+class HostSimulation
+{
+public:
+    HostSimulation();
+    ~HostSimulation();
+    HostSimulation(const HostSimulation &) = delete;
+    HostSimulation &operator=(const HostSimulation &) = delete;
+
+    // Starts a run of the network's traffic: in the live mode at real time,
+    // else at the multiplier set last. Empty on success, else why there is
+    // no run. `session` is the host's project session the result belongs to.
+    QString start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session);
+    void setPaused(bool paused);
+    // The preview speed, 1 to 1000 times real time: now for a preview run,
+    // and for the runs to come.
+    void setMultiplier(int multiplier);
+    // Ends the run with a result: "ready", or "warning" when vehicles
+    // collided or passed red, or "error" when the run failed.
+    void stop();
+    // Forgets the run and its result (another network was opened).
+    void reset();
+
+    bool active() const { return mRunner != nullptr; }
+    bool paused() const { return mPaused; }
+    bool live() const { return mLive; }
+    int multiplier() const { return mMultiplier; }
+    quint64 generation() const { return mGeneration; }
+    // Whether a run has been started since the last reset.
+    bool hasRun() const { return mGeneration > 0 && mFrame != nullptr; }
+
+    // The latest frame of the run (or the last of the run that ended); null
+    // before the first run.
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame();
+
+    // The run-state keys: run flags, mode (always sent), speed, steps per
+    // simulated second, simulation time, run generation, warnings.
+    QVariantMap runState();
+    // The run for a snapshot: the run state, the vehicles, the counts, the
+    // events (a TrovaAutoRuntimeEventItems for the runtime snapshot, a list
+    // for the full one) and the result.
+    void addRunKeys(QVariantMap &map, bool typedEvents);
+    // What the last run did: its figures and a sentence about them.
+    QVariantMap output();
+    QString summary();
+
+private:
+    void takeNewEvents();
+    void addVehicles(QVariantMap &map) const;
+    void addCounts(QVariantMap &map) const;
+    void addResult(QVariantMap &map) const;
+
+    std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
+    int mStepMs = 100;
+    bool mLive = false;
+    bool mPaused = false;
+    int mMultiplier = 1;
+    quint64 mGeneration = 0;
+    quint64 mSession = 0;
+    QString mSceneName;
+    qint64 mStartUtcMs = 0;
+    qint64 mEndUtcMs = 0;
+    QString mResultState;
+    QString mResultMessage;
+    QString mFailure;
+    // The frames' events as the workbench takes them, converted once each.
+    TrovaAutoRuntimeEventItems mEventItems;
+};

@@ -1,0 +1,136 @@
+#include "HostSimulation.h"
+
+#include "TrovaAutoHostProtocol.h"
+
+using namespace TROVA_MODEL;
+using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+void put(QVariantMap &map, const char *key, const QVariant &value)
+{
+    map.insert(QLatin1String(key), value);
+}
+
+} // namespace
+
+QVariantMap HostSimulation::runState()
+{
+    const auto last = frame();
+    QVariantMap map;
+    put(map, Snapshot::SimulationRunning, active());
+    put(map, Snapshot::SimulationPaused, active() && mPaused);
+    // Always sent: a run without its mode would count as a live one.
+    put(map, Snapshot::SimulationMode, QLatin1String(mLive ? RunMode::Live : RunMode::Preview));
+    put(map, Snapshot::SimulationFps, 1000 / mStepMs);
+    put(map, Snapshot::SimulationMultiplier, mLive ? 1 : mMultiplier);
+    put(map, Snapshot::SimulationTimeMs, last ? last->timeMs : qint64(0));
+    put(map, Snapshot::RunGeneration, mGeneration);
+    put(map, Snapshot::RuntimeWarnings, mFailure.isEmpty() ? QVariantList() : QVariantList{mFailure});
+    return map;
+}
+
+void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
+{
+    const QVariantMap state = runState();
+    for (auto it = state.begin(); it != state.end(); ++it)
+        map.insert(it.key(), it.value());
+    put(map, Snapshot::SimulationBatchNumber, mFrame ? mFrame->steps : qint64(0));
+    addVehicles(map);
+    addCounts(map);
+    takeNewEvents();
+    if (typedEvents) {
+        put(map, Snapshot::RuntimeEventItems, QVariant::fromValue(mEventItems));
+    } else {
+        QVariantList events;
+        for (const QVector<QVariantMap> &page : qAsConst(mEventItems.pages)) {
+            for (const QVariantMap &event : page)
+                events.append(event);
+        }
+        put(map, Snapshot::RuntimeEventItems, events);
+    }
+    addResult(map);
+}
+
+// Only the vehicles of a run in progress: a run that ended has left the
+// network.
+void HostSimulation::addVehicles(QVariantMap &map) const
+{
+    QVariantList items;
+    if (mRunner && mFrame) {
+        items.reserve(mFrame->vehicles.size());
+        for (const SimulationFrame::Vehicle &v : mFrame->vehicles) {
+            QVariantMap item;
+            put(item, VehicleItem::Id, QString::number(v.id));
+            put(item, VehicleItem::RawId, v.id);
+            put(item, VehicleItem::Name, QStringLiteral("%1 #%2").arg(mFrame->vehicleTypeNames.value(v.type)).arg(v.id));
+            put(item, VehicleItem::HasStatus, true);
+            put(item, VehicleItem::Speed, v.speed);
+            put(item, VehicleItem::Acceleration, v.acceleration);
+            put(item, VehicleItem::HasFrontVehicle, v.leaderId != 0);
+            put(item, VehicleItem::FrontVehicleGap, v.leaderGap);
+            put(item, VehicleItem::FrontVehicleId, v.leaderId ? QString::number(v.leaderId) : QString());
+            put(item, VehicleItem::Role, QStringLiteral("background"));
+            put(item, VehicleItem::External, false);
+            put(item, VehicleItem::X, v.position.x());
+            put(item, VehicleItem::Y, v.position.y());
+            items.append(item);
+        }
+    }
+    put(map, Snapshot::VehicleItems, items);
+}
+
+// The traffic of this host is all background: no ego vehicles, no
+// pedestrians.
+void HostSimulation::addCounts(QVariantMap &map) const
+{
+    const SimulationCounts counts = mFrame ? mFrame->counts : SimulationCounts();
+    const bool running = mRunner != nullptr;
+    const auto now = [&](int category) { return running ? counts.running[category] : qint64(0); };
+    put(map, Snapshot::VehicleTotalCount, counts.totalEntered());
+    put(map, Snapshot::VehicleRunningCount, running ? counts.totalRunning() : qint64(0));
+    put(map, Snapshot::VehicleStatusCount, running ? counts.totalRunning() : qint64(0));
+    put(map, Snapshot::EgoVehicleRunningCount, 0);
+    put(map, Snapshot::BackgroundMotorVehicleRunningCount, now(SimulationCounts::Motor));
+    put(map, Snapshot::BackgroundNonMotorVehicleRunningCount, now(SimulationCounts::NonMotor));
+    put(map, Snapshot::PedestrianRunningCount, 0);
+    put(map, Snapshot::EgoVehicleCreatedCount, 0);
+    put(map, Snapshot::BackgroundMotorVehicleCreatedCount, counts.entered[SimulationCounts::Motor]);
+    put(map, Snapshot::BackgroundNonMotorVehicleCreatedCount, counts.entered[SimulationCounts::NonMotor]);
+    put(map, Snapshot::PedestrianCreatedCount, 0);
+}
+
+void HostSimulation::addResult(QVariantMap &map) const
+{
+    if (mResultState.isEmpty())
+        return;
+    put(map, Snapshot::ResultState, mResultState);
+    put(map, Snapshot::ResultMessage, mResultMessage);
+    put(map, Snapshot::ResultRunId, QStringLiteral("%1-%2").arg(mSession).arg(mGeneration));
+    put(map, Snapshot::ResultSceneName, mSceneName);
+    put(map, Snapshot::ResultSimulationStartUtcMs, mStartUtcMs);
+    put(map, Snapshot::ResultSimulationEndUtcMs, mEndUtcMs);
+    put(map, Snapshot::ResultProjectSessionToken, mSession);
+    put(map, Snapshot::ResultRunGeneration, mGeneration);
+}
+
+// The events the frames hold beyond those already converted, oldest first.
+void HostSimulation::takeNewEvents()
+{
+    if (!mFrame)
+        return;
+    for (int i = mEventItems.count; i < mFrame->events.size(); ++i) {
+        const SimulationEvent &e = mFrame->events[i];
+        QVariantMap item;
+        put(item, RuntimeEventItem::Id, QString::number(e.id));
+        put(item, RuntimeEventItem::Type, SimulationEvent::typeName(e.type));
+        put(item, RuntimeEventItem::TimeMs, e.timeMs);
+        put(item, RuntimeEventItem::PrimaryVehicleId, e.primaryVehicleId);
+        put(item, RuntimeEventItem::SecondaryVehicleId, e.secondaryVehicleId);
+        put(item, RuntimeEventItem::PositionX, e.position.x());
+        put(item, RuntimeEventItem::PositionY, e.position.y());
+        if (e.lampId)
+            put(item, RuntimeEventItem::LampId, e.lampId);
+        mEventItems.append(item);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SimulationFrame.h"
+
+#include <QGraphicsItem>
+
+#include <memory>
+
+// The vehicles of a run drawn in one item, from one frame of the run: a
+// rectangle of each vehicle's size where it is, turned the way it faces.
+// One item for all of them keeps a scene of thousands of vehicles cheap.
+class VehicleLayerItem : public QGraphicsItem
+{
+public:
+    explicit VehicleLayerItem(const QRectF &area);
+
+    // Null shows no vehicles.
+    void setFrame(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
+    const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame() const { return mFrame; }
+
+    QRectF boundingRect() const override { return mArea; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QRectF mArea;
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
+};
