@@ -2,6 +2,7 @@
 
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoPathKind.h"
 #include "TrovaAutoShellWindow.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,14 @@ void logOpenStage(const QString &stage, const QString &detail)
 {
     TrovaAutoLogger::log(TrovaAutoLogLevel::Info, QStringLiteral("project.open"),
                          QStringLiteral("stage=%1 detail=%2").arg(stage, detail));
+}
+
+// Every refused open is logged with its reason, whatever refused it.
+TrovaAutoProjectOpenResult refused(const QString &projectPath, const QString &errorText)
+{
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Warning, QStringLiteral("project.open"),
+                         QStringLiteral("stage=refused path=%1 reason=%2").arg(projectPath, errorText));
+    return {false, projectPath, errorText};
 }
 
 } // namespace
@@ -156,11 +165,13 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
     mSession.restartCount();
     mSession.stopRefresh();
 
-    const auto failure = [&absolutePath](const QString &errorText) {
-        return TrovaAutoProjectOpenResult{false, absolutePath, errorText};
-    };
-    if (!file.exists() || !file.isFile())
-        return {false, path, QStringLiteral("项目文件不存在：%1").arg(path)};
+    const auto failure = [&absolutePath](const QString &errorText) { return refused(absolutePath, errorText); };
+    // A path that names no file keeps its form as passed.
+    if (!file.exists())
+        return refused(path, QStringLiteral("项目文件不存在：%1").arg(path));
+    const QString kind = nonRegularPathKind(absolutePath);
+    if (!kind.isEmpty())
+        return refused(path, QStringLiteral("项目路径是%1，不是项目文件：%2").arg(kind, path));
     if (file.suffix().toLower() != QLatin1String("trova"))
         return failure(QStringLiteral("当前阶段只接入 .trova 项目的真实打开链路。"));
     QString error;
@@ -174,8 +185,11 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
     const QString loadedFile = mLink.host()->property(HostProperty::LastLoadedNetFile).toString();
     logOpenStage(QStringLiteral("core-return"),
                  QStringLiteral("invoked=1 loaded=%1 path=%2").arg(flag(loaded), loadedFile));
-    if (!loaded)
-        return failure(QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。"));
+    if (!loaded) {
+        const QString notLoaded = QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。");
+        const QString reason = mLink.host()->property(HostProperty::LastOpenError).toString().trimmed();
+        return failure(reason.isEmpty() ? notLoaded : notLoaded + QStringLiteral("原因：") + reason);
+    }
     if (QFileInfo(loadedFile).absoluteFilePath() != absolutePath)
         return failure(QStringLiteral("TROVA 真实打开结果与请求路径不一致，已保持在启动页。"));
 

@@ -195,6 +195,7 @@ void HostMainWindow::openFileByPath(QString absolutePath)
     const QString error = loadNetwork(absolutePath);
     setProperty(HostProperty::LastOpenSucceeded, error.isEmpty());
     setProperty(HostProperty::LastLoadedNetFile, error.isEmpty() ? mNet.filePath() : QString());
+    setProperty(HostProperty::LastOpenError, error);
     if (error.isEmpty())
         qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
     else

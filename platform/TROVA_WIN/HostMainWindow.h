@@ -50,8 +50,8 @@ public:
     Q_INVOKABLE QObject *trovaAutoTakeGraphicsView();
     Q_INVOKABLE bool trovaAutoRestoreGraphicsView();
     Q_INVOKABLE bool trovaAutoEvaluationPendingForClose();
-    // Opens the network; the outcome is in trovaAutoLastOpenSucceeded and
-    // trovaAutoLastLoadedNetFile.
+    // Opens the network; the outcome is in trovaAutoLastOpenSucceeded,
+    // trovaAutoLastLoadedNetFile and trovaAutoLastOpenError.
     Q_INVOKABLE void openFileByPath(QString absolutePath);
 
 signals:

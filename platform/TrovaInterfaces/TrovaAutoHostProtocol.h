@@ -54,6 +54,8 @@ inline constexpr char HiddenHostInitialized[] = "trovaAutoHiddenHostInitialized"
 inline constexpr char CompatVisible[] = "trovaAutoCompatVisible";
 inline constexpr char LastOpenSucceeded[] = "trovaAutoLastOpenSucceeded";
 inline constexpr char LastLoadedNetFile[] = "trovaAutoLastLoadedNetFile";
+// Why the last open failed, in the host's words; empty after a success.
+inline constexpr char LastOpenError[] = "trovaAutoLastOpenError";
 inline constexpr char LastSaveSucceeded[] = "trovaAutoLastSaveSucceeded";
 inline constexpr char LastSavedNetFile[] = "trovaAutoLastSavedNetFile";
 inline constexpr char SnapshotRefreshReason[] = "trovaAutoSnapshotRefreshReason";

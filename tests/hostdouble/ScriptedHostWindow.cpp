@@ -120,6 +120,7 @@ void ScriptedHostWindow::openFileByPath(QString absolutePath)
     const QString reported = openReportsFile.isEmpty() ? absolutePath : openReportsFile;
     setProperty(HostProperty::LastOpenSucceeded, openSucceeds);
     setProperty(HostProperty::LastLoadedNetFile, openSucceeds ? reported : QString());
+    setProperty(HostProperty::LastOpenError, openSucceeds ? QString() : openError);
     if (!openSucceeds)
         return;
     ++sessionToken;

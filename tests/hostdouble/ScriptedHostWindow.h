@@ -48,6 +48,8 @@ public:
     // What openFileByPath reports; empty: the path it was given.
     QString openReportsFile;
     bool openSucceeds = true;
+    // Why a failed open failed; reported only when openSucceeds is false.
+    QString openError;
     // Each open starts a new session: projectSessionToken and the paths of
     // the full snapshot follow it, unless snapshotReportsFile names another
     // file. Without reportSourceNetPath only projectPath is set.

@@ -16,6 +16,7 @@ private slots:
     void missingFileKeepsThePathAsPassed();
     void refusals_data();
     void refusals();
+    void hostReasonFollowsTheText();
     void sessionNamedByProjectPathOnly();
     void hostWithoutOpenMember();
 
@@ -130,6 +131,16 @@ void TestProjectOpen::refusals()
     QVERIFY(!f.canvas()->hasGraphicsView());
     QCOMPARE(f.service->runWorkspaceCommand(QStringLiteral("history.undo"), {}).message,
              QStringLiteral("请先打开真实项目，再执行 TROVA DUDA 工作台命令。"));
+}
+
+// The user reads why the host did not open the file, not only that it did not.
+void TestProjectOpen::hostReasonFollowsTheText()
+{
+    HostLinkFixture f;
+    f.host->openSucceeds = false;
+    f.host->openError = QStringLiteral(" it has no meta table. ");
+    const TrovaAutoProjectOpenResult result = f.service->openProject(f.projectFile(QStringLiteral("net.trova")));
+    QCOMPARE(result.errorText, QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：it has no meta table."));
 }
 
 void TestProjectOpen::sessionNamedByProjectPathOnly()

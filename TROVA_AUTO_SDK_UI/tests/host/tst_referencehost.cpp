@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "ReferenceHostFixture.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
@@ -7,6 +8,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void unknownCommandIsRefused();
     void platformRoundTripSavesTheNetwork();
     void saveAsRefusesASpecialFile();
+    void refusedOpensSayWhy_data();
+    void refusedOpensSayWhy();
 
 private:
     QString sample(const QString &kind, const QString &name);
@@ -37,6 +42,7 @@ private:
 void TestReferenceHost::initTestCase()
 {
     QVERIFY(mDir.isValid());
+    qputenv("TROVA_LOG_DIR", mDir.filePath(QStringLiteral("logs")).toLocal8Bit());
 }
 
 void TestReferenceHost::init()
@@ -106,15 +112,55 @@ void TestReferenceHost::openSaveAsAndReopen()
     QVERIFY2(reopened.ok, qPrintable(reopened.errorText));
     QCOMPARE(mFixture.service->currentSnapshot().linkCount, 8);
     QVERIFY(mFixture.service->currentSnapshot().projectSessionToken != session);
+}
 
-    // A file that is no network is refused by the host, and the service says so.
-    const QString broken = mDir.filePath(QStringLiteral("broken.trova"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a database");
-    file.close();
-    QCOMPARE(mFixture.service->openProject(broken).errorText,
-             QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。"));
+void TestReferenceHost::refusedOpensSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    const QString notLoaded = QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：");
+    QTest::newRow("not a database")
+        << "text.trova" << notLoaded + "The file \"%1\" is not a TROVA road network: it is not an SQLite database.";
+    QTest::newRow("a database without a meta table")
+        << "foreign.trova" << notLoaded + "The file \"%1\" is not a TROVA road network: it has no meta table.";
+    QTest::newRow("a folder") << "folder.trova"
+                              << "项目路径是文件夹，不是项目文件：%1";
+    QTest::newRow("a named pipe") << "fifo.trova"
+                                  << "项目路径是命名管道（FIFO），不是项目文件：%1";
+    QTest::newRow("nothing there") << "missing.trova"
+                                   << "项目文件不存在：%1";
+}
+
+// Each way a path can fail to open is told apart, the host's own reason
+// included, and every refusal is logged as a warning.
+void TestReferenceHost::refusedOpensSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const QString path = mDir.filePath(name);
+    if (name == QLatin1String("text.trova")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    } else if (name == QLatin1String("foreign.trova")) {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QVERIFY(QSqlQuery(database).exec(QStringLiteral("CREATE TABLE notes (text TEXT)")));
+        database.close();
+    } else if (name == QLatin1String("folder.trova")) {
+        QVERIFY(QDir(mDir.path()).mkdir(name));
+    } else if (name == QLatin1String("fifo.trova")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    const QString expected = QString(error).replace(QStringLiteral("%1"), path);
+    const TrovaAutoProjectOpenResult result = mFixture.service->openProject(path);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorText, expected);
+    QVERIFY(hasLogRecord(QStringLiteral("warning"), QStringLiteral("project.open"),
+                         QStringLiteral("stage=refused path=%1 reason=%2").arg(path, expected)));
 }
 
 void TestReferenceHost::unknownCommandIsRefused()
