@@ -85,7 +85,7 @@ Item {
 
         ColumnLayout {
             anchors.fill: parent
-            spacing: 10
+            spacing: 14
 
             Text {
                 text: "版本 " + (app.updateController ? app.updateController.releaseNotesVersion : "")
@@ -111,7 +111,7 @@ Item {
 
                 Column {
                     width: releaseNotesDialog.availableWidth
-                    spacing: 8
+                    spacing: 12
 
                     Repeater {
                         model: app.updateController && app.updateController.releaseNotesSummary !== ""
@@ -122,7 +122,7 @@ Item {
                             spacing: 10
 
                             Rectangle {
-                                y: 7
+                                y: 8
                                 width: 7
                                 height: 7
                                 radius: 4

@@ -1,4 +1,5 @@
 #include "LogRecords.h"
+#include "QuickItems.h"
 #include "ScriptedHostWindow.h"
 
 #include <QLibrary>
@@ -21,18 +22,6 @@ QQuickView *viewOf(const QWidget *shell)
         auto *view = qobject_cast<QQuickView *>(window);
         if (view && view->rootContext()->contextProperty(QStringLiteral("autoShellWindow")).value<QObject *>() == shell)
             return view;
-    }
-    return nullptr;
-}
-
-// Searches the visual tree, which also holds the items that repeaters make.
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
     }
     return nullptr;
 }
@@ -124,8 +113,8 @@ void TestSdkEntry::showsShellWithQmlRoot()
 
     // The resize borders take presses only while the window is neither
     // maximised nor full screen (a mouse area's own enabled property).
-    QQuickItem *leftBorder = findItem(root, QStringLiteral("resizeArea2"));
-    QQuickItem *bottomRightCorner = findItem(root, QStringLiteral("resizeArea12"));
+    QQuickItem *leftBorder = findQuickItem(root, QStringLiteral("resizeArea2"));
+    QQuickItem *bottomRightCorner = findQuickItem(root, QStringLiteral("resizeArea12"));
     QVERIFY(leftBorder && bottomRightCorner);
     QVERIFY(leftBorder->property("enabled").toBool() && bottomRightCorner->property("enabled").toBool());
     shell->showMaximized();

@@ -11,10 +11,14 @@ Item {
     property var canvasController
     property var workspaceController
     property var hostWindow
+    // A modal dialog of the page covers the canvas: the native canvas, which
+    // lies above every QML item, steps aside meanwhile.
+    property bool nativeCanvasBlocked: false
 
     function syncNativeRect() {
         const origin = nativeRect.mapToItem(null, 0, 0)
-        const shown = view.visible && nativeRect.visible && nativeRect.width > 0 && nativeRect.height > 0
+        const shown = view.visible && !view.nativeCanvasBlocked && nativeRect.visible && nativeRect.width > 0
+                      && nativeRect.height > 0
         trovaAutoUiBridge.updateNativeCanvasRect(origin.x, origin.y, nativeRect.width, nativeRect.height, shown)
     }
 
@@ -48,6 +52,7 @@ Item {
     }
 
     onVisibleChanged: Qt.callLater(view.syncNativeRect)
+    onNativeCanvasBlockedChanged: Qt.callLater(view.syncNativeRect)
     Component.onCompleted: Qt.callLater(view.syncNativeRect)
     Component.onDestruction: trovaAutoUiBridge.updateNativeCanvasRect(0, 0, 0, 0, false)
 }

@@ -3,20 +3,24 @@ import "../theme"
 
 // The title bar of a page in the frameless shell window: pressing it moves
 // the window, a double click maximises or restores it, and it shows the
-// product and the window buttons. A page's own items follow the product name.
+// product, the update indicator and the window buttons. A page's own items
+// follow the product name.
 Rectangle {
     id: bar
 
     property string productName
     property QtObject hostWindow
+    property QtObject updateController
     default property alias titleContent: titleRow.data
+
+    signal updateIndicatorActivated()
 
     height: AutoTheme.titleBarHeight
     color: AutoTheme.titleBar
 
     MouseArea {
         anchors.left: parent.left
-        anchors.right: windowButtons.left
+        anchors.right: updatePill.left
         height: parent.height
         onPressed: if (bar.hostWindow) bar.hostWindow.startSystemMove()
         onDoubleClicked: {
@@ -34,7 +38,7 @@ Rectangle {
 
         anchors.left: parent.left
         anchors.leftMargin: 16
-        anchors.right: windowButtons.left
+        anchors.right: updatePill.left
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
@@ -54,6 +58,16 @@ Rectangle {
             font.bold: true
             color: AutoTheme.primaryText
         }
+    }
+
+    AutoUpdatePill {
+        id: updatePill
+
+        anchors.right: windowButtons.left
+        anchors.rightMargin: shown ? 8 : 0
+        anchors.verticalCenter: parent.verticalCenter
+        updateController: bar.updateController
+        onActivated: bar.updateIndicatorActivated()
     }
 
     AutoWindowControls {

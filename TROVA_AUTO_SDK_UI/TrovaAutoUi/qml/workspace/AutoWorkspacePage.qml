@@ -16,6 +16,18 @@ Item {
     property QtObject updateController
     property QtObject uiBridge
     property QtObject hostWindow
+    // What the help dialogs read of the page.
+    readonly property string appFont: AutoTheme.fontFamily
+    readonly property string iconRoot: "qrc:/TrovaAutoUi/qml/assets/icons/"
+    readonly property bool controllerReady: workspaceController !== null
+
+    // The help commands: "settings" and "about".
+    function runHelpCommand(command) {
+        if (command === "settings")
+            softwareSettingsDialog.open()
+        else if (command === "about")
+            aboutDialog.open()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -28,6 +40,8 @@ Item {
         width: parent.width
         productName: page.productName
         hostWindow: page.hostWindow
+        updateController: page.updateController
+        onUpdateIndicatorActivated: page.runHelpCommand("settings")
 
         Text {
             objectName: "workspaceProjectName"
@@ -48,9 +62,23 @@ Item {
             font.pixelSize: 13
             color: AutoTheme.secondaryText
         }
+
+        // The help group's entries.
+        Repeater {
+            model: [{ text: "软件配置", command: "settings" }, { text: "关于 DUDA", command: "about" }]
+
+            AutoActionButton {
+                objectName: "helpCommand_" + modelData.command
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.text
+                onClicked: page.runHelpCommand(modelData.command)
+            }
+        }
     }
 
     AutoCanvasView {
+        id: canvasView
+
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: titleBar.bottom
@@ -60,6 +88,27 @@ Item {
         canvasController: page.canvasController
         workspaceController: page.workspaceController
         hostWindow: page.hostWindow
+        nativeCanvasBlocked: softwareSettingsDialog.visible || aboutDialog.visible
+    }
+
+    AutoSettingsDialog {
+        id: softwareSettingsDialog
+
+        objectName: "softwareSettingsDialog"
+        host: page
+        workspaceController: page.workspaceController
+        canvasView: canvasView
+        trovaAutoUiBridge: page.uiBridge
+    }
+
+    AutoAboutDialog {
+        id: aboutDialog
+
+        objectName: "aboutDialog"
+        host: page
+        canvasView: canvasView
+        trovaAutoUiBridge: page.uiBridge
+        resizable: false
     }
 
     // The application closes through the shell: confirm the request at once.
