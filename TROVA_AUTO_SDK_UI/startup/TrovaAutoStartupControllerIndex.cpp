@@ -26,6 +26,7 @@ namespace {
 
 const QString kProjects = QStringLiteral("projects");
 constexpr int kMaximumRows = 50;
+constexpr qint64 kMaximumIndexBytes = 4 * 1024 * 1024;
 
 QString indexFilePath()
 {
@@ -72,17 +73,23 @@ void TrovaAutoStartupController::loadProjectIndex()
         return;
     }
     QFile file(path);
-    // A pipe or a device there would block the start page for good.
+    // A pipe or a device there would block the start page for good, and no
+    // index of 50 rows comes near the size limit.
     const QString kind = nonRegularPathKind(path);
-    if (!kind.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = kind.isEmpty() ? file.errorString() : QStringLiteral("它是%1").arg(kind);
+    QString refusal;
+    if (!kind.isEmpty())
+        refusal = QStringLiteral("它是%1").arg(kind);
+    else if (info.size() > kMaximumIndexBytes)
+        refusal = QStringLiteral("它大于 %1 字节").arg(kMaximumIndexBytes);
+    if (!refusal.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = refusal.isEmpty() ? file.errorString() : refusal;
         mRecentCatalogText = QStringLiteral("本机项目索引不可读；成功打开项目后将重建索引。");
         qWarning("TROVA DUDA project index cannot be opened: %s %s", qUtf8Printable(path), qUtf8Printable(reason));
         logCatalog(TrovaAutoLogLevel::Error, QStringLiteral("本机项目索引不可读：%1；%2").arg(path, reason));
         appendDemoRowsToRecent();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaximumIndexBytes);
     file.close();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

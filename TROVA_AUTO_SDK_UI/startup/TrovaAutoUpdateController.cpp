@@ -1,6 +1,7 @@
 #include "TrovaAutoUpdateController.h"
 
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoPathKind.h"
 #include "TrovaAutoReleaseNotes.h"
 #include "TrovaAutoWorkspacePaths.h"
 
@@ -15,11 +16,6 @@ const QString kAutomaticCheckKey = QStringLiteral("Updates/automaticCheckAndDown
 const QString kLastLaunchedKey = QStringLiteral("ReleaseNotes/lastLaunchedVersion");
 const QString kPendingKey = QStringLiteral("ReleaseNotes/pendingVersion");
 const QString kLastAcknowledgedKey = QStringLiteral("ReleaseNotes/lastAcknowledgedVersion");
-
-QString settingsPath()
-{
-    return joinPath(workspaceFilePath(QStringLiteral("Config")), QStringLiteral("TROVA_AUTO_update_settings.ini"));
-}
 
 // The settings file's folder exists (made when missing).
 bool settingsFolderReady(const QString &path)
@@ -36,6 +32,19 @@ void logUpdateEvent(const QString &event, const QString &detail)
              || event.contains(QLatin1String("pending")) || event.contains(QLatin1String("cancelled")))
         level = TrovaAutoLogLevel::Warning;
     TrovaAutoLogger::log(level, QStringLiteral("update"), QStringLiteral("event=%1 %2").arg(event, detail).trimmed());
+}
+
+// Empty when there is none to use: something there that is no regular file
+// (a pipe would block the start for good) is neither read nor replaced.
+QString settingsPath()
+{
+    const QString path =
+        joinPath(workspaceFilePath(QStringLiteral("Config")), QStringLiteral("TROVA_AUTO_update_settings.ini"));
+    const QString kind = nonRegularPathKind(path);
+    if (kind.isEmpty())
+        return path;
+    logUpdateEvent(QStringLiteral("settings-file-skipped"), QStringLiteral("path=%1 kind=%2").arg(path, kind));
+    return {};
 }
 
 QString versionDetail(const QString &version)

@@ -143,6 +143,7 @@ private slots:
     void fiftyRows();
     void damagedIndexLeftAsIs_data();
     void damagedIndexLeftAsIs();
+    void specialIndexFileNeitherReadNorReplaced();
     void entriesNormalised();
     void snapshotsCorrectTheIndex();
     void removeAndClear();
@@ -501,6 +502,26 @@ void TestStartupController::damagedIndexLeftAsIs()
     const QJsonArray stored = QJsonDocument::fromJson(readFile(f.indexPath())).object().value("projects").toArray();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().toObject().value("path").toString(), QFileInfo(path).absoluteFilePath());
+}
+
+// A named pipe as the index would block the start page for good.
+void TestStartupController::specialIndexFileNeitherReadNorReplaced()
+{
+    StartupFixture f;
+    QVERIFY(QDir().mkpath(QFileInfo(f.indexPath()).absolutePath()));
+    QCOMPARE(::mkfifo(QFile::encodeName(f.indexPath()).constData(), 0644), 0);
+    auto controller = f.makeController();
+    QCOMPARE(controller->recentCatalogText(), QStringLiteral("本机项目索引不可读；成功打开项目后将重建索引。"));
+    QVERIFY(hasLogRecord(QStringLiteral("error"), QStringLiteral("project.catalog"),
+                         QStringLiteral("本机项目索引不可读：%1；它是命名管道（FIFO）").arg(f.indexPath())));
+
+    f.chosen = f.projectFile(QStringLiteral("net.trova"));
+    controller->chooseLocalFile();
+    QVERIFY(StartupFixture::finish(controller.get()));
+    QCOMPARE(controller->startupState(), QStringLiteral("WorkspaceReady"));
+    QCOMPARE(controller->errorText(),
+             QStringLiteral("写入 TROVA DUDA 本机项目索引失败：目标是命名管道（FIFO），不是普通文件"));
+    QVERIFY(QFileInfo(f.indexPath()).exists() && !QFileInfo(f.indexPath()).isFile());
 }
 
 void TestStartupController::entriesNormalised()

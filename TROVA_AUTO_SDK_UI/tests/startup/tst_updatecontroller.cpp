@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString notesPath()
@@ -61,6 +63,7 @@ private slots:
     void invalidVersionSkipsTheBookkeeping();
     void missingNotesAreLogged();
     void updatesStayDisabled();
+    void specialSettingsFileIsSkipped();
 
 private:
     QString settingsPath() const
@@ -286,6 +289,22 @@ void TestUpdateController::updatesStayDisabled()
     QFile file(settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), settings);
+}
+
+// A named pipe as the settings file would block the start for good.
+void TestUpdateController::specialSettingsFileIsSkipped()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath()).absolutePath()));
+    QCOMPARE(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0644), 0);
+    TrovaAutoUpdateController controller;
+    controller.markUpdatesDisabled();
+    QVERIFY(controller.automaticUpdatesEnabled());
+    QVERIFY(!controller.releaseNotesPending());
+    QCOMPARE(controller.statusText(), QStringLiteral("当前构建未启用自动更新"));
+    QVERIFY(!QFileInfo(settingsPath()).isFile());
+    QVERIFY(
+        hasLogRecord(QStringLiteral("warning"), QStringLiteral("update"),
+                     QStringLiteral("event=settings-file-skipped path=%1 kind=命名管道（FIFO）").arg(settingsPath())));
 }
 
 QTEST_MAIN(TestUpdateController)
