@@ -140,7 +140,8 @@ void TestProjectOpen::hostReasonFollowsTheText()
     f.host->openSucceeds = false;
     f.host->openError = QStringLiteral(" it has no meta table. ");
     const TrovaAutoProjectOpenResult result = f.service->openProject(f.projectFile(QStringLiteral("net.trova")));
-    QCOMPARE(result.errorText, QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：it has no meta table."));
+    QCOMPARE(result.errorText,
+             QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：it has no meta table."));
 }
 
 void TestProjectOpen::sessionNamedByProjectPathOnly()
