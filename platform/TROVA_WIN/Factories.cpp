@@ -26,6 +26,11 @@ QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
         return nullptr;
     }
 
+    // The product's version, which the workbench shows and keys its release
+    // notes on, unless the application embedding this host set its own.
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QStringLiteral(TROVA_PRODUCT_VERSION));
+
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;
     // What scripts in the process reach the host by.
