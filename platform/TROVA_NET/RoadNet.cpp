@@ -197,7 +197,8 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && samePointees(a.links(), b.links()) && samePointees(a.connectors(), b.connectors())
            && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
            && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
-           && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans();
+           && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans()
+           && a.sceneLibrary() == b.sceneLibrary();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

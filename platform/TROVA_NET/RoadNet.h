@@ -3,6 +3,7 @@
 #include "RoadDecisionPoint.h"
 #include "RoadFlow.h"
 #include "RoadRouting.h"
+#include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
 #include "RoadVehicleType.h"
@@ -125,12 +126,16 @@ public:
     const RoadFlow *flow(qint64 id) const;
     const RoadSignalPlan *signalPlan(qint64 id) const;
 
+    // The test scenes kept with the network.
+    RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
+    const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
+
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
     // speeds and distances not below 0, and likewise for the traffic: sizes,
     // speeds, accelerations, shares and rates above 0 where 0 means nothing,
-    // times and ratios not below 0, flows that end after they start. The
-    // first fault goes to `error`.
+    // times and ratios not below 0, flows that end after they start; and a
+    // usable scene library. The first fault goes to `error`.
     bool check(QString *error = nullptr) const;
 
 private:
@@ -174,6 +179,8 @@ private:
     qint64 mNextFlowId = 1;
     qint64 mNextSignalPlanId = 1;
     qint64 mNextSignalPhaseId = 1;
+
+    RoadSceneLibrary mSceneLibrary;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

@@ -183,7 +183,7 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->id())
                             .arg(lamp->distance()));
     }
-    return checkTraffic(*this, error);
+    return checkTraffic(*this, error) && mSceneLibrary.check(error);
 }
 
 } // namespace TROVA_NET

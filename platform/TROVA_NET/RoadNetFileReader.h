@@ -9,6 +9,7 @@
 namespace TROVA_NET {
 
 class RoadNet;
+class RoadSceneLibrary;
 class SqliteConnection;
 class SqlRowReader;
 
@@ -55,6 +56,10 @@ private:
     bool readRoutings(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readFlows(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
+    bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
+    bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;

@@ -4,6 +4,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
 #include <QLineF>
@@ -133,8 +134,7 @@ void buildRing(RoadNet &net)
         sections.append(addTwoLaneLink(net, QStringLiteral("Ring section %1").arg(k + 1), arc));
     }
     for (int k = 0; k < 4; ++k)
-        connect(net, sections[k], sections[(k + 1) % 4], {0, 1},
-                QStringLiteral("Ring joint %1").arg(k + 1));
+        connect(net, sections[k], sections[(k + 1) % 4], {0, 1}, QStringLiteral("Ring joint %1").arg(k + 1));
 }
 
 const Kind AllKinds[] = {
@@ -298,6 +298,28 @@ bool build(const QString &kind, RoadNet &net)
     found->build(built);
     net = std::move(built);
     return true;
+}
+
+void addSceneLibrary(RoadNet &net)
+{
+    RoadSceneLibrary &library = net.sceneLibrary();
+    const auto folder = [&library](RoadSceneType type, const QString &name, qint64 parentId, int orderIndex) {
+        return library.addFolder({0, type, name, parentId, orderIndex})->id;
+    };
+    const auto fragment = [&library](const QString &name, qint64 folderId, int orderIndex) {
+        return library.addFragmentScene({0, name, folderId, orderIndex})->id;
+    };
+    const qint64 junctions = folder(RoadSceneType::Fragment, QStringLiteral("Junctions"), 0, 0);
+    const qint64 leftTurns = folder(RoadSceneType::Fragment, QStringLiteral("Left turns"), junctions, 0);
+    const qint64 cutIn = fragment(QStringLiteral("Cut-in"), 0, 0);
+    fragment(QStringLiteral("Emergency brake"), 0, 1);
+    const qint64 crossing = fragment(QStringLiteral("Pedestrian crossing"), junctions, 0);
+    const qint64 leftTurn = fragment(QStringLiteral("Left turn with oncoming traffic"), leftTurns, 0);
+    fragment(QStringLiteral("Unprotected left turn"), leftTurns, 1);
+
+    const qint64 commutes = folder(RoadSceneType::Continuous, QStringLiteral("Commutes"), 0, 0);
+    library.addContinuousScene({0, QStringLiteral("Morning commute"), commutes, 0, false, 2, {cutIn, leftTurn}});
+    library.addContinuousScene({0, QStringLiteral("Endless city loop"), 0, 0, true, 1, {crossing, leftTurn, cutIn}});
 }
 
 } // namespace RoadNetSamples

@@ -40,5 +40,9 @@ TROVA_NET_EXPORT int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds
 // amber and 2 s clearance. Returns the number of plans.
 TROVA_NET_EXPORT int addSignalPlans(RoadNet &net);
 
+// Adds a small scene library: fragment scenes in the root, in a folder and
+// in its subfolder, and two continuous scenes, one of them in a folder.
+TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net);
+
 } // namespace RoadNetSamples
 } // namespace TROVA_NET

@@ -64,8 +64,24 @@ const Statements TrafficTables = {
     " lamp_id INTEGER NOT NULL REFERENCES signal_lamp (id), PRIMARY KEY (phase_id, lamp_id))",
 };
 
+// Version 3: the library of test scenes (folders per scene type, fragment
+// and continuous scenes, each in the root or in a folder of its type).
+const Statements SceneLibraryTables = {
+    "CREATE TABLE scene_folder (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " scene_type TEXT NOT NULL CHECK (scene_type IN ('fragment', 'continuous')), name TEXT NOT NULL,"
+    " parent_id INTEGER REFERENCES scene_folder (id), order_index INTEGER NOT NULL)",
+    "CREATE TABLE fragment_scene (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " folder_id INTEGER REFERENCES scene_folder (id), order_index INTEGER NOT NULL)",
+    "CREATE TABLE continuous_scene (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " folder_id INTEGER REFERENCES scene_folder (id), order_index INTEGER NOT NULL,"
+    " infinite_loop INTEGER NOT NULL, loop_count INTEGER NOT NULL)",
+    "CREATE TABLE continuous_scene_segment (scene_id INTEGER NOT NULL REFERENCES continuous_scene (id),"
+    " seq INTEGER NOT NULL, fragment_scene_id INTEGER NOT NULL REFERENCES fragment_scene (id),"
+    " PRIMARY KEY (scene_id, seq))",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables, TrafficTables};
+const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables};
 
 } // namespace
 

@@ -109,6 +109,8 @@ private slots:
     void check();
     void equality_data();
     void equality();
+    void sceneLibraryRefusals_data();
+    void sceneLibraryRefusals();
 };
 
 void TestRoadNet::derivedValues_data()
@@ -491,6 +493,9 @@ void TestRoadNet::check_data()
         << "Signal lamp 1 stands at a distance of -1 m; distances must be finite and not below 0.";
     QTest::newRow("NaN center point") << NetChange([](RoadNet &n) { n.setCenterPoint({NaN, 0}); })
                                       << "The network's center point is not a finite number.";
+    QTest::newRow("continuous scene that never runs") << NetChange([](RoadNet &n) {
+        n.sceneLibrary().addContinuousScene({4, "Loop", 0, 0, false, 0, {}});
+    }) << "Continuous scene 4 runs 0 times; it must run at least once.";
 
     const auto type = [](auto change) {
         return NetChange([change](RoadNet &n) {
@@ -569,6 +574,12 @@ void TestRoadNet::equality_data()
     QTest::newRow("extra vehicle type") << NetChange([](RoadNet &n) { n.addVehicleType({}); }) << false;
     QTest::newRow("extra routing") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, 1, {1}}); }) << false;
     QTest::newRow("extra signal plan") << NetChange([](RoadNet &n) { n.addSignalPlan({}); }) << false;
+    QTest::newRow("scene folder") << NetChange([](RoadNet &n) {
+        n.sceneLibrary().addFolder({0, RoadSceneType::Fragment, "f", 0, 0});
+    }) << false;
+    QTest::newRow("fragment scene") << NetChange([](RoadNet &n) {
+        n.sceneLibrary().addFragmentScene({0, "s", 0, 0});
+    }) << false;
 }
 
 void TestRoadNet::equality()
@@ -580,6 +591,82 @@ void TestRoadNet::equality()
     QVERIFY(net == twoLinksInARow());
     change(net);
     QCOMPARE(net == twoLinksInARow(), equal);
+}
+
+// The library holds only what it can point at: folders of a scene's type,
+// known fragments, no folder inside itself (a parent must exist first).
+void TestRoadNet::sceneLibraryRefusals_data()
+{
+    using Addition = std::function<bool(RoadSceneLibrary &, QString *)>;
+    QTest::addColumn<NetAddition>("add");
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char *name, const Addition &add, const QString &error) {
+        QTest::newRow(name) << NetAddition([add](RoadNet &n, QString *e) { return add(n.sceneLibrary(), e); }) << error;
+    };
+    row(
+        "folder id in use",
+        [](auto &l, auto *e) {
+            return l.addFolder({2, RoadSceneType::Fragment, "f", 0, 0}, e);
+        },
+        "The scene folder id 2 is already in use.");
+    row(
+        "negative scene id",
+        [](auto &l, auto *e) {
+            return l.addFragmentScene({-1, "s", 0, 0}, e);
+        },
+        "The fragment scene id -1 is not above 0.");
+    row(
+        "folder under unknown folder",
+        [](auto &l, auto *e) {
+            return l.addFolder({0, RoadSceneType::Fragment, "f", 9, 0}, e);
+        },
+        "Scene folder 4 refers to the unknown scene folder 9.");
+    row(
+        "folder under a folder of the other type",
+        [](auto &l, auto *e) {
+            return l.addFolder({0, RoadSceneType::Continuous, "f", 1, 0}, e);
+        },
+        "Scene folder 4 lies in the scene folder 1, which holds fragment scenes.");
+    row(
+        "fragment scene in a continuous folder",
+        [](auto &l, auto *e) {
+            return l.addFragmentScene({0, "s", 3, 0}, e);
+        },
+        "Fragment scene 2 lies in the scene folder 3, which holds continuous scenes.");
+    row(
+        "continuous scene in unknown folder",
+        [](auto &l, auto *e) {
+            return l.addContinuousScene({0, "c", 8, 0, false, 1, {}}, e);
+        },
+        "Continuous scene 1 refers to the unknown scene folder 8.");
+    row(
+        "continuous scene of unknown fragments",
+        [](auto &l, auto *e) {
+            return l.addContinuousScene({0, "c", 3, 0, false, 1, {1, 7}}, e);
+        },
+        "Continuous scene 1 refers to the unknown fragment scene 7.");
+}
+
+void TestRoadNet::sceneLibraryRefusals()
+{
+    QFETCH(NetAddition, add);
+    QFETCH(QString, error);
+
+    const auto library = [] {
+        RoadNet net;
+        RoadSceneLibrary &l = net.sceneLibrary();
+        l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0});
+        l.addFolder({0, RoadSceneType::Fragment, "Left turns", 1, 0});
+        l.addFolder({0, RoadSceneType::Continuous, "Commutes", 0, 0});
+        l.addFragmentScene({0, "Cut-in", 2, 1});
+        return net;
+    };
+    RoadNet net = library();
+    QString actual;
+    QVERIFY(!add(net, &actual));
+    QCOMPARE(actual, error);
+    QVERIFY(net == library());
 }
 
 QTEST_GUILESS_MAIN(TestRoadNet)

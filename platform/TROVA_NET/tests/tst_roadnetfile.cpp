@@ -28,10 +28,13 @@ using namespace TROVA_NET;
 
 namespace {
 
+// A sample kind, with "+library" for the sample scene library.
 RoadNet sample(const QString &kind)
 {
     RoadNet net;
-    RoadNetSamples::build(kind, net);
+    RoadNetSamples::build(kind.section(QLatin1Char('+'), 0, 0), net);
+    if (kind.endsWith(QLatin1String("+library")))
+        RoadNetSamples::addSceneLibrary(net);
     return net;
 }
 
@@ -104,6 +107,10 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// What takes a file back from schema version 3 to version 2.
+const QStringList SceneLibraryDrops{"DROP TABLE scene_folder", "DROP TABLE fragment_scene",
+                                    "DROP TABLE continuous_scene", "DROP TABLE continuous_scene_segment"};
+
 // Runs statements on a file through a connection of the test's own.
 void runSql(const QString &path, const QStringList &statements)
 {
@@ -143,6 +150,7 @@ private slots:
     void loadErrors();
     void readingIsBounded();
     void versionOneFileOpens();
+    void versionTwoFileHasAnEmptyLibrary();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -171,6 +179,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("grid with traffic") << QStringLiteral("grid with traffic");
     for (const QString &kind : RoadNetSamples::kinds())
         QTest::newRow(qPrintable(kind)) << kind;
+    QTest::newRow("scene library") << QStringLiteral("crossroads+library");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -215,10 +224,28 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"connector", "decision_point", "flow", "lane", "lane_connector", "link",
-                                      "link_point", "meta", "network", "routing", "routing_link", "signal_lamp",
-                                      "signal_phase", "signal_phase_lamp", "signal_plan", "vehicle_composition",
-                                      "vehicle_composition_share", "vehicle_type"}));
+        QCOMPARE(tables, (QStringList{"connector",
+                                      "continuous_scene",
+                                      "continuous_scene_segment",
+                                      "decision_point",
+                                      "flow",
+                                      "fragment_scene",
+                                      "lane",
+                                      "lane_connector",
+                                      "link",
+                                      "link_point",
+                                      "meta",
+                                      "network",
+                                      "routing",
+                                      "routing_link",
+                                      "scene_folder",
+                                      "signal_lamp",
+                                      "signal_phase",
+                                      "signal_phase_lamp",
+                                      "signal_plan",
+                                      "vehicle_composition",
+                                      "vehicle_composition_share",
+                                      "vehicle_type"}));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
         QCOMPARE(query.value(0).toInt(), 8);
     }
@@ -405,8 +432,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '3' WHERE key = 'schema_version'"},
-           "\" has schema version 3, from a newer version of the program; this one reads up to version 2.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '4' WHERE key = 'schema_version'"},
+           "\" has schema version 4, from a newer version of the program; this one reads up to version 3.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -493,6 +520,39 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: Flow 1 ends at 10 s, not after its start at 20 s.");
     damage("negative lamp distance", crossroads, {"UPDATE signal_lamp SET distance = -1 WHERE id = 2"},
            "\" is damaged: Signal lamp 2 stands at a distance of -1 m; distances must be finite and not below 0.");
+
+    // The sample library: fragment folders 1 and 2 (inside 1), continuous
+    // folder 3; fragment scenes 1 to 5; continuous scenes 1 (fragments 1,
+    // 4) and 2 (fragments 3, 4, 1).
+    const QString library = QStringLiteral("crossroads+library");
+    damage("scene library table missing", library, {"DROP TABLE scene_folder"},
+           "\" is damaged: the scene_folder table is missing.");
+    damage(
+        "view for a scene table", library,
+        {"DROP TABLE fragment_scene", "CREATE VIEW fragment_scene AS " + endless
+                                          + "SELECT n AS id, 'x' AS name, NULL AS folder_id, 0 AS order_index FROM r"},
+        "\" is not a TROVA road network: \"fragment_scene\" is a view, not a table.");
+    damage("scene folder inside itself", library, {"UPDATE scene_folder SET parent_id = 1 WHERE id = 1"},
+           "\" is damaged: Scene folder 1 lies in a chain of folders that contains itself.");
+    damage("scene folders inside each other", library, {"UPDATE scene_folder SET parent_id = 2 WHERE id = 1"},
+           "\" is damaged: Scene folder 1 lies in a chain of folders that contains itself.");
+    damage("scene folder under unknown folder", library, {"UPDATE scene_folder SET parent_id = 99 WHERE id = 2"},
+           "\" is damaged: Scene folder 2 refers to the unknown scene folder 99.");
+    damage("scene folder of unknown type", library,
+           {bypassChecks, "UPDATE scene_folder SET scene_type = 'mixed' WHERE id = 3"},
+           "\" is damaged: Scene folder 3 holds scenes of the unknown type \"mixed\".");
+    damage("fragment scene in a continuous folder", library, {"UPDATE fragment_scene SET folder_id = 3 WHERE id = 1"},
+           "\" is damaged: Fragment scene 1 lies in the scene folder 3, which holds continuous scenes.");
+    damage("scene position out of range", library, {"UPDATE fragment_scene SET order_index = 3000000000 WHERE id = 2"},
+           "\" is damaged: Fragment scene 2 has the position 3000000000, beyond the range of positions.");
+    damage("segment of unknown fragment", library,
+           {"UPDATE continuous_scene_segment SET fragment_scene_id = 99 WHERE scene_id = 1 AND seq = 1"},
+           "\" is damaged: Continuous scene 1 refers to the unknown fragment scene 99.");
+    damage("segments of unknown continuous scene", library,
+           {"UPDATE continuous_scene_segment SET scene_id = 99 WHERE scene_id = 2"},
+           "\" is damaged: the continuous_scene_segment table has segments of the unknown continuous scene 99.");
+    damage("continuous scene that never runs", library, {"UPDATE continuous_scene SET loop_count = 0 WHERE id = 1"},
+           "\" is damaged: Continuous scene 1 runs 0 times; it must run at least once.");
 }
 
 void TestRoadNetFile::loadErrors()
@@ -552,10 +612,12 @@ void TestRoadNetFile::versionOneFileOpens()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
-    runSql(file, {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
-                  "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
-                  "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
-                  "UPDATE meta SET value = '1' WHERE key = 'schema_version'", "VACUUM"});
+    runSql(file, QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing",
+                             "DROP TABLE decision_point", "DROP TABLE vehicle_composition_share",
+                             "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+                             "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+                             "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
+                     + SceneLibraryDrops + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -574,14 +636,32 @@ void TestRoadNetFile::versionOneFileOpens()
 
     // A version-1 file that is damaged says so as any other.
     runSql(file,
-           {"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
-            "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
-            "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
-            "UPDATE meta SET value = '1' WHERE key = 'schema_version'", "UPDATE lane SET link_id = 999 WHERE id = 1"});
+           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+                       "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
+                       "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
+                       "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
+                       "UPDATE lane SET link_id = 999 WHERE id = 1"}
+               + SceneLibraryDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
     QVERIFY(net == again);
+}
+
+// A file from before the scene library: its traffic, and an empty library.
+void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withTraffic(QStringLiteral("crossroads"));
+    RoadNetSamples::addSceneLibrary(original);
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, SceneLibraryDrops + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.sceneLibrary().isEmpty());
+    QVERIFY(net == withTraffic(QStringLiteral("crossroads")));
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)

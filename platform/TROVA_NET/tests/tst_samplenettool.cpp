@@ -30,6 +30,7 @@ private slots:
     void writesEachKind_data();
     void writesEachKind();
     void help();
+    void addsASceneLibrary();
     void usageErrors_data();
     void usageErrors();
     void forceReplaces();
@@ -82,6 +83,23 @@ void TestSampleNetTool::help()
         QVERIFY2(run.out.contains(RoadNetSamples::description(kind)), qPrintable(kind));
     }
     QVERIFY(run.out.contains("--force"));
+    QVERIFY(run.out.contains("--library"));
+}
+
+void TestSampleNetTool::addsASceneLibrary()
+{
+    const ToolRun run = runSampleNet({"--library", "crossroads", "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith("Scene library added: 3 folders, 5 fragment scenes, 2 continuous scenes.\n"),
+             qPrintable(run.out));
+
+    RoadNet written;
+    QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
+    RoadNet expected;
+    QVERIFY(RoadNetSamples::build("crossroads", expected));
+    RoadNetSamples::addSceneLibrary(expected);
+    QVERIFY(written == expected);
+    QVERIFY(!written.sceneLibrary().isEmpty());
 }
 
 void TestSampleNetTool::usageErrors_data()

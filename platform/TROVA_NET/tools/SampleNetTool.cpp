@@ -47,6 +47,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption plan(QStringLiteral("plan"),
                                   QStringLiteral("Add a fixed-time signal plan to every junction with signal lamps."));
     parser.addOption(plan);
+    const QCommandLineOption library(QStringLiteral("library"),
+                                     QStringLiteral("Add a small scene library: folders, fragment scenes and "
+                                                    "continuous scenes."));
+    parser.addOption(library);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -77,6 +81,8 @@ int main(int argc, char *argv[])
         return complain(QStringLiteral("\"%1\" already exists; --force replaces it.").arg(path), Failure);
     const int flows = parser.isSet(flow) ? RoadNetSamples::addFlows(net, vehiclesPerHour) : 0;
     const int plans = parser.isSet(plan) ? RoadNetSamples::addSignalPlans(net) : 0;
+    if (parser.isSet(library))
+        RoadNetSamples::addSceneLibrary(net);
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
@@ -94,5 +100,13 @@ int main(int argc, char *argv[])
             << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);
     if (parser.isSet(plan))
         QTextStream(stdout) << QStringLiteral("Signal plans added: %1.\n").arg(plans);
+    if (parser.isSet(library)) {
+        const RoadSceneLibrary &scenes = net.sceneLibrary();
+        QTextStream(stdout) << QStringLiteral("Scene library added: %1 folders, %2 fragment scenes, %3 continuous "
+                                              "scenes.\n")
+                                   .arg(scenes.folders().size())
+                                   .arg(scenes.fragmentScenes().size())
+                                   .arg(scenes.continuousScenes().size());
+    }
     return Success;
 }

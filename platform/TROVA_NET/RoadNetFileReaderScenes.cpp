@@ -1,0 +1,162 @@
+#include "RoadNetFileReader.h"
+
+#include "RoadNet.h"
+#include "SqlRowReader.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace TROVA_NET {
+namespace {
+
+// A position among the folders or scenes of a folder, or a loop count.
+bool toInt(qint64 value, int *number)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *number = int(value);
+    return true;
+}
+
+} // namespace
+
+bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    RoadSceneLibrary &library = net.sceneLibrary();
+    return readSceneFolders(database, library, error) && readFragmentScenes(database, library, error)
+           && readContinuousScenes(database, library, error);
+}
+
+bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
+{
+    QVector<RoadSceneFolder> folders;
+    const bool read = forEachRow(
+        database, QStringLiteral("scene_folder"),
+        QStringLiteral("SELECT id, scene_type, name, parent_id, order_index FROM scene_folder ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadSceneFolder folder;
+            folder.id = row.id("id");
+            const QString type = row.text("scene_type");
+            folder.name = row.text("name");
+            folder.parentId = row.optionalId("parent_id");
+            const qint64 order = row.wholeNumber("order_index");
+            if (!row.ok())
+                return false;
+            if (!RoadSceneLibrary::typeFromName(type, &folder.sceneType))
+                return fail(reason,
+                            tr("Scene folder %1 holds scenes of the unknown type \"%2\".").arg(folder.id).arg(type));
+            if (!toInt(order, &folder.orderIndex))
+                return fail(reason, tr("Scene folder %1 has the position %2, beyond the range of positions.")
+                                        .arg(folder.id)
+                                        .arg(order));
+            folders.append(folder);
+            return true;
+        },
+        error);
+    if (!read)
+        return false;
+
+    // Parents go in before their folders, from the root down.
+    QHash<qint64, QVector<int>> childrenOf;
+    for (int i = 0; i < folders.size(); ++i)
+        childrenOf[folders[i].parentId].append(i);
+    QVector<qint64> pending{0};
+    QString reason;
+    for (int next = 0; next < pending.size(); ++next) {
+        for (int index : childrenOf.take(pending[next])) {
+            if (!library.addFolder(folders[index], &reason))
+                return fail(error, damaged(reason));
+            pending.append(folders[index].id);
+        }
+    }
+    // What is left hangs under a folder that is missing, or under a chain
+    // of folders that contains itself.
+    for (const RoadSceneFolder &folder : qAsConst(folders)) {
+        if (library.folder(folder.id))
+            continue;
+        const bool parentListed = std::any_of(folders.cbegin(), folders.cend(),
+                                              [&folder](const RoadSceneFolder &f) { return f.id == folder.parentId; });
+        if (!parentListed && !library.addFolder(folder, &reason))
+            return fail(error, damaged(reason));
+        return fail(error,
+                    damaged(tr("Scene folder %1 lies in a chain of folders that contains itself.").arg(folder.id)));
+    }
+    return true;
+}
+
+bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("fragment_scene"),
+        QStringLiteral("SELECT id, name, folder_id, order_index FROM fragment_scene ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadFragmentScene scene;
+            scene.id = row.id("id");
+            scene.name = row.text("name");
+            scene.folderId = row.optionalId("folder_id");
+            const qint64 order = row.wholeNumber("order_index");
+            if (!row.ok())
+                return false;
+            if (!toInt(order, &scene.orderIndex))
+                return fail(reason, tr("Fragment scene %1 has the position %2, beyond the range of positions.")
+                                        .arg(scene.id)
+                                        .arg(order));
+            return library.addFragmentScene(scene, reason) != nullptr;
+        },
+        error);
+}
+
+bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
+{
+    QHash<qint64, QVector<qint64>> segments;
+    const bool segmentsRead = forEachRow(
+        database, QStringLiteral("continuous_scene_segment"),
+        QStringLiteral("SELECT scene_id, fragment_scene_id FROM continuous_scene_segment ORDER BY scene_id, seq"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 sceneId = row.id("scene_id");
+            const qint64 fragmentId = row.id("fragment_scene_id");
+            segments[sceneId].append(fragmentId);
+            return row.ok();
+        },
+        error);
+    if (!segmentsRead)
+        return false;
+
+    const bool scenesRead = forEachRow(
+        database, QStringLiteral("continuous_scene"),
+        QStringLiteral("SELECT id, name, folder_id, order_index, infinite_loop, loop_count FROM continuous_scene"
+                       " ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadContinuousScene scene;
+            scene.id = row.id("id");
+            scene.name = row.text("name");
+            scene.folderId = row.optionalId("folder_id");
+            const qint64 order = row.wholeNumber("order_index");
+            scene.infiniteLoop = row.wholeNumber("infinite_loop") != 0;
+            const qint64 loops = row.wholeNumber("loop_count");
+            if (!row.ok())
+                return false;
+            if (!toInt(order, &scene.orderIndex))
+                return fail(reason, tr("Continuous scene %1 has the position %2, beyond the range of positions.")
+                                        .arg(scene.id)
+                                        .arg(order));
+            if (!toInt(loops, &scene.loopCount))
+                return fail(
+                    reason,
+                    tr("Continuous scene %1 runs %2 times, beyond the range of loop counts.").arg(scene.id).arg(loops));
+            scene.fragmentSceneIds = segments.take(scene.id);
+            return library.addContinuousScene(scene, reason) != nullptr;
+        },
+        error);
+    if (!scenesRead)
+        return false;
+    if (!segments.isEmpty())
+        return fail(error, damaged(tr("the continuous_scene_segment table has segments of the unknown continuous "
+                                      "scene %1.")
+                                       .arg(segments.keys().first())));
+    return true;
+}
+
+} // namespace TROVA_NET

@@ -1,0 +1,189 @@
+#include "RoadSceneLibrary.h"
+
+#include <limits>
+
+namespace TROVA_NET {
+namespace {
+
+std::nullptr_t fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return nullptr;
+}
+
+// The id a new record gets: the one asked for, or one above the highest so
+// far; 0 when it cannot have it.
+template<typename Record>
+qint64 chooseId(qint64 wanted, const std::map<qint64, Record> &records, const QString &kind, QString *error)
+{
+    if (wanted < 0) {
+        fail(error, RoadSceneLibrary::tr("The %1 id %2 is not above 0.").arg(kind).arg(wanted));
+        return 0;
+    }
+    if (wanted == 0) {
+        const qint64 highest = records.empty() ? 0 : records.rbegin()->first;
+        if (highest == std::numeric_limits<qint64>::max()) {
+            fail(error, RoadSceneLibrary::tr("No %1 id is left.").arg(kind));
+            return 0;
+        }
+        return highest + 1;
+    }
+    if (records.count(wanted)) {
+        fail(error, RoadSceneLibrary::tr("The %1 id %2 is already in use.").arg(kind).arg(wanted));
+        return 0;
+    }
+    return wanted;
+}
+
+template<typename Record>
+QVector<Record> values(const std::map<qint64, Record> &records)
+{
+    QVector<Record> list;
+    list.reserve(int(records.size()));
+    for (const auto &entry : records)
+        list.append(entry.second);
+    return list;
+}
+
+template<typename Record>
+const Record *find(const std::map<qint64, Record> &records, qint64 id)
+{
+    const auto it = records.find(id);
+    return it == records.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+QString RoadSceneLibrary::typeName(RoadSceneType type)
+{
+    return type == RoadSceneType::Continuous ? QStringLiteral("continuous") : QStringLiteral("fragment");
+}
+
+bool RoadSceneLibrary::typeFromName(const QString &name, RoadSceneType *type)
+{
+    if (name == QLatin1String("fragment"))
+        *type = RoadSceneType::Fragment;
+    else if (name == QLatin1String("continuous"))
+        *type = RoadSceneType::Continuous;
+    else
+        return false;
+    return true;
+}
+
+const RoadSceneFolder *RoadSceneLibrary::addFolder(RoadSceneFolder folder, QString *error)
+{
+    folder.id = chooseId(folder.id, mFolders, tr("scene folder"), error);
+    if (!folder.id)
+        return nullptr;
+    if (folder.parentId && !checkFolder(folder.parentId, folder.sceneType, tr("Scene folder %1").arg(folder.id), error))
+        return nullptr;
+    return &(mFolders[folder.id] = folder);
+}
+
+const RoadFragmentScene *RoadSceneLibrary::addFragmentScene(RoadFragmentScene scene, QString *error)
+{
+    scene.id = chooseId(scene.id, mFragmentScenes, tr("fragment scene"), error);
+    if (!scene.id)
+        return nullptr;
+    if (scene.folderId
+        && !checkFolder(scene.folderId, RoadSceneType::Fragment, tr("Fragment scene %1").arg(scene.id), error))
+        return nullptr;
+    return &(mFragmentScenes[scene.id] = scene);
+}
+
+const RoadContinuousScene *RoadSceneLibrary::addContinuousScene(RoadContinuousScene scene, QString *error)
+{
+    scene.id = chooseId(scene.id, mContinuousScenes, tr("continuous scene"), error);
+    if (!scene.id)
+        return nullptr;
+    if (scene.folderId
+        && !checkFolder(scene.folderId, RoadSceneType::Continuous, tr("Continuous scene %1").arg(scene.id), error))
+        return nullptr;
+    for (qint64 fragmentId : qAsConst(scene.fragmentSceneIds)) {
+        if (!fragmentScene(fragmentId))
+            return fail(
+                error,
+                tr("Continuous scene %1 refers to the unknown fragment scene %2.").arg(scene.id).arg(fragmentId));
+    }
+    return &(mContinuousScenes[scene.id] = scene);
+}
+
+bool RoadSceneLibrary::checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const
+{
+    const RoadSceneFolder *folder = this->folder(folderId);
+    if (!folder) {
+        fail(error, tr("%1 refers to the unknown scene folder %2.").arg(what).arg(folderId));
+        return false;
+    }
+    if (folder->sceneType != type) {
+        fail(error, tr("%1 lies in the scene folder %2, which holds %3 scenes.")
+                        .arg(what)
+                        .arg(folderId)
+                        .arg(typeName(folder->sceneType)));
+        return false;
+    }
+    return true;
+}
+
+QVector<RoadSceneFolder> RoadSceneLibrary::folders() const
+{
+    return values(mFolders);
+}
+
+QVector<RoadFragmentScene> RoadSceneLibrary::fragmentScenes() const
+{
+    return values(mFragmentScenes);
+}
+
+QVector<RoadContinuousScene> RoadSceneLibrary::continuousScenes() const
+{
+    return values(mContinuousScenes);
+}
+
+const RoadSceneFolder *RoadSceneLibrary::folder(qint64 id) const
+{
+    return find(mFolders, id);
+}
+
+const RoadFragmentScene *RoadSceneLibrary::fragmentScene(qint64 id) const
+{
+    return find(mFragmentScenes, id);
+}
+
+const RoadContinuousScene *RoadSceneLibrary::continuousScene(qint64 id) const
+{
+    return find(mContinuousScenes, id);
+}
+
+bool RoadSceneLibrary::isEmpty() const
+{
+    return mFolders.empty() && mFragmentScenes.empty() && mContinuousScenes.empty();
+}
+
+bool RoadSceneLibrary::check(QString *error) const
+{
+    for (const auto &entry : mContinuousScenes) {
+        const RoadContinuousScene &scene = entry.second;
+        if (!scene.infiniteLoop && scene.loopCount < 1) {
+            fail(
+                error,
+                tr("Continuous scene %1 runs %2 times; it must run at least once.").arg(scene.id).arg(scene.loopCount));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool operator==(const RoadSceneLibrary &a, const RoadSceneLibrary &b)
+{
+    return a.folders() == b.folders() && a.fragmentScenes() == b.fragmentScenes()
+           && a.continuousScenes() == b.continuousScenes();
+}
+
+bool operator!=(const RoadSceneLibrary &a, const RoadSceneLibrary &b)
+{
+    return !(a == b);
+}
+
+} // namespace TROVA_NET

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "RoadContinuousScene.h"
+#include "RoadFragmentScene.h"
+#include "RoadSceneFolder.h"
+#include "TrovaNetGlobal.h"
+
+#include <QCoreApplication>
+#include <QVector>
+
+#include <map>
+
+namespace TROVA_NET {
+
+// The library of test scenes kept with a network: folders per scene type,
+// fragment scenes and continuous scenes, each with its place in a folder.
+// Folders, fragment scenes and continuous scenes have ids of their own,
+// above 0; lists come in id order.
+//
+// The add functions take the record with the id to give (0 for the next
+// free one) and return it as added, or null with the reason when the id is
+// taken or a reference is unknown: a folder's parent and a scene's folder
+// must be there already and be of the scene type, a continuous scene's
+// fragments must be there. So the library never points at nothing, and
+// folders never contain themselves.
+class TROVA_NET_EXPORT RoadSceneLibrary
+{
+    Q_DECLARE_TR_FUNCTIONS(RoadSceneLibrary)
+
+public:
+    // "fragment" and "continuous", the words of the file and the workbench.
+    static QString typeName(RoadSceneType type);
+    // False for any other word.
+    static bool typeFromName(const QString &name, RoadSceneType *type);
+
+    const RoadSceneFolder *addFolder(RoadSceneFolder folder, QString *error = nullptr);
+    const RoadFragmentScene *addFragmentScene(RoadFragmentScene scene, QString *error = nullptr);
+    const RoadContinuousScene *addContinuousScene(RoadContinuousScene scene, QString *error = nullptr);
+
+    QVector<RoadSceneFolder> folders() const;
+    QVector<RoadFragmentScene> fragmentScenes() const;
+    QVector<RoadContinuousScene> continuousScenes() const;
+
+    // Null when there is no such record.
+    const RoadSceneFolder *folder(qint64 id) const;
+    const RoadFragmentScene *fragmentScene(qint64 id) const;
+    const RoadContinuousScene *continuousScene(qint64 id) const;
+
+    bool isEmpty() const;
+    // Whether every value is usable: a loop count of at least 1 for a
+    // scene that does not loop without end. The first fault goes to `error`.
+    bool check(QString *error = nullptr) const;
+
+private:
+    bool checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const;
+
+    std::map<qint64, RoadSceneFolder> mFolders;
+    std::map<qint64, RoadFragmentScene> mFragmentScenes;
+    std::map<qint64, RoadContinuousScene> mContinuousScenes;
+};
+
+TROVA_NET_EXPORT bool operator==(const RoadSceneLibrary &a, const RoadSceneLibrary &b);
+TROVA_NET_EXPORT bool operator!=(const RoadSceneLibrary &a, const RoadSceneLibrary &b);
+
+} // namespace TROVA_NET
