@@ -32,6 +32,85 @@ QString colourName(TROVA_MODEL::LampColour colour)
     return QStringLiteral("off");
 }
 
+QString libraryKey(const char *prefix, qint64 id)
+{
+    return QLatin1String(prefix) + QString::number(id);
+}
+
+QString typeWord(TROVA_NET::RoadSceneType type)
+{
+    return QLatin1String(type == TROVA_NET::RoadSceneType::Continuous ? SceneLibraryWord::Continuous
+                                                                      : SceneLibraryWord::Fragment);
+}
+
+QVariantMap placementItem(TROVA_NET::RoadSceneType type, qint64 sceneId, qint64 folderId, int orderIndex)
+{
+    QVariantMap item;
+    put(item, SceneLibraryItem::SceneType, typeWord(type));
+    put(item, SceneLibraryItem::SceneId, sceneId);
+    put(item, SceneLibraryItem::FolderId, folderId);
+    put(item, SceneLibraryItem::OrderIndex, orderIndex);
+    return item;
+}
+
+// The scene library's folders, placements, fragment and continuous scenes.
+void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library)
+{
+    using TROVA_NET::RoadSceneType;
+    QVariantList folders;
+    for (const TROVA_NET::RoadSceneFolder &folder : library.folders()) {
+        QVariantMap item;
+        put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::FolderPrefix, folder.id));
+        put(item, SceneLibraryItem::RawId, folder.id);
+        put(item, SceneLibraryItem::Name, folder.name);
+        put(item, SceneLibraryItem::ParentFolderId, folder.parentId);
+        put(item, SceneLibraryItem::OrderIndex, folder.orderIndex);
+        put(item, SceneLibraryItem::SceneType, typeWord(folder.sceneType));
+        folders << item;
+    }
+    QVariantList placements;
+    QVariantList fragments;
+    for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
+        QVariantMap item;
+        put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::ScenePrefix, scene.id));
+        put(item, SceneLibraryItem::RawId, scene.id);
+        put(item, SceneLibraryItem::Name, scene.name);
+        // Participants are not kept with a scene yet.
+        put(item, SceneLibraryItem::ParticipantCount, 0);
+        fragments << item;
+        placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
+    }
+    QVariantList continuous;
+    for (const TROVA_NET::RoadContinuousScene &scene : library.continuousScenes()) {
+        QVariantList segments;
+        for (qint64 fragmentId : scene.fragmentSceneIds) {
+            const TROVA_NET::RoadFragmentScene *fragment = library.fragmentScene(fragmentId);
+            QVariantMap segment;
+            put(segment, SceneLibraryItem::FragmentSceneId, fragmentId);
+            put(segment, SceneLibraryItem::FragmentName, fragment ? fragment->name : QString());
+            segments << segment;
+        }
+        QVariantMap item;
+        put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::ContinuousPrefix, scene.id));
+        put(item, SceneLibraryItem::RawId, scene.id);
+        put(item, SceneLibraryItem::Name, scene.name);
+        // A continuous scene without fragments has nothing to run.
+        put(item, SceneLibraryItem::Valid, !segments.isEmpty());
+        put(item, SceneLibraryItem::SegmentCount, segments.size());
+        put(item, SceneLibraryItem::InfiniteLoop, scene.infiniteLoop);
+        put(item, SceneLibraryItem::LoopCount, scene.loopCount);
+        put(item, SceneLibraryItem::Segments, segments);
+        continuous << item;
+        placements << placementItem(RoadSceneType::Continuous, scene.id, scene.folderId, scene.orderIndex);
+    }
+    put(map, Snapshot::SceneFolderItems, folders);
+    put(map, Snapshot::ScenePlacementItems, placements);
+    put(map, Snapshot::FragmentSceneItems, fragments);
+    put(map, Snapshot::ContinuousSceneItems, continuous);
+    put(map, Snapshot::FragmentSceneCount, fragments.size());
+    put(map, Snapshot::ContinuousSceneCount, continuous.size());
+}
+
 } // namespace
 
 // The network's lamps, with the colour each shows in the run ("off" when no
@@ -90,6 +169,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     put(map, Snapshot::RoadBoundsY, bounds.y());
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
+    putSceneLibrary(map, mNet.sceneLibrary());
     return map;
 }
 

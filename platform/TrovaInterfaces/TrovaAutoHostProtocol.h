@@ -292,4 +292,39 @@ inline constexpr char LaneConnectorId[] = "laneConnectorId";
 inline constexpr char Color[] = "color";
 } // namespace SignalItem
 
+// The scene library in the full snapshot: the keys of the elements of
+// Snapshot::FragmentSceneItems, ContinuousSceneItems, SceneFolderItems and
+// ScenePlacementItems, and the words in them.
+namespace SceneLibraryItem {
+inline constexpr char Id[] = "id";
+inline constexpr char RawId[] = "rawId";
+inline constexpr char Name[] = "name";
+inline constexpr char SceneType[] = "sceneType";
+inline constexpr char OrderIndex[] = "orderIndex";
+// Fragment scenes.
+inline constexpr char ParticipantCount[] = "participantCount";
+// Continuous scenes and their segments.
+inline constexpr char Valid[] = "valid";
+inline constexpr char SegmentCount[] = "segmentCount";
+inline constexpr char InfiniteLoop[] = "infiniteLoop";
+inline constexpr char LoopCount[] = "loopCount";
+inline constexpr char Segments[] = "segments";
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char FragmentName[] = "fragmentName";
+// Folders; a parent below 1 is the root.
+inline constexpr char ParentFolderId[] = "parentFolderId";
+// Placements; a folder below 1 is the root.
+inline constexpr char SceneId[] = "sceneId";
+inline constexpr char FolderId[] = "folderId";
+} // namespace SceneLibraryItem
+
+namespace SceneLibraryWord {
+inline constexpr char Fragment[] = "fragment";
+inline constexpr char Continuous[] = "continuous";
+// An element's id: the prefix and the number.
+inline constexpr char ScenePrefix[] = "scene:";
+inline constexpr char ContinuousPrefix[] = "continuous:";
+inline constexpr char FolderPrefix[] = "folder:";
+} // namespace SceneLibraryWord
+
 } // namespace TrovaAutoHostProtocol
