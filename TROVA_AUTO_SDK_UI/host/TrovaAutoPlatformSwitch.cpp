@@ -138,6 +138,7 @@ void TrovaAutoPlatformSwitch::showHostWindow()
 bool TrovaAutoPlatformSwitch::returnFromCompat(bool simulationIsActive, QString *errorText)
 {
     QStringList warnings;
+    mNetworkSavedOnReturn = false;
     if (!mLink.host()) {
         warnings << QStringLiteral("CORVEX 兼容宿主不可用");
     } else {
@@ -156,8 +157,10 @@ bool TrovaAutoPlatformSwitch::returnFromCompat(bool simulationIsActive, QString 
         if (!simulationIsActive && !runSignalProjectionCommand(Command::SceneSignalRestoreAuto, &error))
             warn(&warnings, QStringLiteral("整理信控配置失败：%1").arg(error),
                  QStringLiteral("signal-projection-prepare-failed"));
+        mNetworkSavedOnReturn = savedInHost;
         if (!simulationIsActive && !savedInHost) {
             const TrovaAutoWorkspaceCommandResult saved = mCommands.run(QLatin1String(Command::FileSaveNet), {});
+            mNetworkSavedOnReturn = saved.success;
             if (!saved.success)
                 warn(&warnings, QStringLiteral("自动保存路网失败：%1").arg(saved.message),
                      QStringLiteral("auto-save-failed"));

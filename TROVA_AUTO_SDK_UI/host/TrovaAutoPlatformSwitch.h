@@ -32,6 +32,9 @@ public:
     // True when the switch happened; coming back it is true even with
     // warnings, which are then in errorText.
     bool switchPlatform(bool toCompat, QString *errorText);
+    // Whether the last return to the workbench saved the network: the
+    // workbench's save succeeded, or the user saved it in the host window.
+    bool networkSavedOnReturn() const { return mNetworkSavedOnReturn; }
     // An event of the host window while it is in front.
     void handleHostEvent(QEvent *event);
     void closeReturnBar();
@@ -72,4 +75,5 @@ private:
     QPointer<TrovaAutoShellWindow> mShell;
     QPointer<TrovaAutoReturnBar> mReturnBar;
     std::optional<HostPlacement> mHostPlacement;
+    bool mNetworkSavedOnReturn = false;
 };

@@ -152,6 +152,11 @@ bool TrovaAutoProjectOpenService::switchPlatform(bool toCompat, QString *errorTe
     return mPlatform.switchPlatform(toCompat, errorText);
 }
 
+bool TrovaAutoProjectOpenService::networkSavedOnReturn() const
+{
+    return mPlatform.networkSavedOnReturn();
+}
+
 TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QString &path)
 {
     QElapsedTimer elapsed;

@@ -61,6 +61,8 @@ public:
     // True when the switch happened; coming back it is true even with
     // warnings, which are then in errorText.
     bool switchPlatform(bool toCompat, QString *errorText);
+    // Whether the last return to the workbench saved the network.
+    bool networkSavedOnReturn() const;
 
     // Stops a running simulation, gives the road-network view back and
     // deletes the host window; true when the link is down (also when it was).

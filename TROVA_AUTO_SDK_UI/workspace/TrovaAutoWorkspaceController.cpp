@@ -1,70 +1,91 @@
 #include "TrovaAutoWorkspaceController.h"
 
-#include "TrovaAutoCanvasController.h"
-#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoSceneLibraryKeys.h"
 
-#include <QFileInfo>
+#include <limits>
+
+// Construction, the state words and the properties computed from them.
 
 TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
     : QObject(parent)
 {
+    resetSignalPlanSummary();
+    resetSceneValidationSummary(QString());
+    resetTrajectoryImportSummary();
+    resetEgoConfigSummary();
+    resetEgoExternalControlSummary();
+    resetBasicPropertiesData();
+    if (!mSceneDraftData.isEmpty()) {
+        mSceneDraftData.clear();
+        emit sceneDraftChanged();
+    }
+    resetRunData();
+    resetResultOutputConfig();
+    setManualDriveState(QVariantMap());
+
+    mCommunicationStatusTimer.setTimerType(Qt::CoarseTimer);
+    mCommunicationStatusTimer.setInterval(mCommunicationStatusRefreshSeconds * 1000);
+    connect(&mCommunicationStatusTimer, &QTimer::timeout, this,
+            &TrovaAutoWorkspaceController::refreshExternalCommunicationStatus);
+
+    connect(this, &TrovaAutoWorkspaceController::workspaceSnapshotChanged, this,
+            &TrovaAutoWorkspaceController::externalCommunicationItemsChanged);
+    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
+            &TrovaAutoWorkspaceController::simulationControlsChanged);
+    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
+            &TrovaAutoWorkspaceController::sceneSaveStateChanged);
+    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
+            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
+    connect(this, &TrovaAutoWorkspaceController::workspaceSnapshotChanged, this,
+            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
+    connect(this, &TrovaAutoWorkspaceController::signalPlanSummaryChanged, this,
+            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
 }
 
-void TrovaAutoWorkspaceController::setProjectOpenService(TrovaAutoProjectOpenService *service)
+// The models and the timer go with the object; the service and the canvas
+// controller belong to the UI bridge.
+TrovaAutoWorkspaceController::~TrovaAutoWorkspaceController() = default;
+
+bool TrovaAutoWorkspaceController::selectedSceneDirty() const
 {
-    mProjectOpenService = service;
+    return !mSelectedSceneId.isEmpty()
+           && mAutoHistory.value(QStringLiteral("dirtySceneKeys")).toStringList().contains(mSelectedSceneId);
 }
 
-void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController *canvas)
+QString TrovaAutoWorkspaceController::sceneSaveState() const
 {
-    mCanvasController = canvas;
+    if (sceneDraftActive()) {
+        if (mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong() <= 0)
+            return QStringLiteral("SceneNew");
+        const bool cleanNew = mSceneDraftData.value(QStringLiteral("newlyCreated")).toBool() && !sceneDraftDirty();
+        return sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? QStringLiteral("SceneDirty")
+                                                                        : QStringLiteral("SceneSaved");
+    }
+    if (mSelectedSceneId.isEmpty())
+        return QStringLiteral("NoScene");
+    return selectedSceneDirty() ? QStringLiteral("SceneDirty") : QStringLiteral("SceneSaved");
 }
 
-void TrovaAutoWorkspaceController::refreshFromWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &)
+bool TrovaAutoWorkspaceController::sceneEditLocked() const
 {
-    // The scene library and the run state follow the snapshot once the
-    // workspace page shows them.
+    return mSimulationBusy || mSimulationState != QLatin1String("SimIdle");
 }
 
-void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectPath)
+bool TrovaAutoWorkspaceController::sceneDraftActive() const
 {
-    const QString absolutePath = QFileInfo(projectPath).absoluteFilePath();
-    setCurrentProjectPath(absolutePath);
-    if (mCanvasController)
-        mCanvasController->beginWorkspaceLoading(projectPath);
-    setProjectState(QStringLiteral("ProjectOpen"));
-    setCurrentProjectName(QFileInfo(absolutePath).fileName());
+    return mSceneDraftData.value(QStringLiteral("active")).toBool();
 }
 
-void TrovaAutoWorkspaceController::handleProjectIdentityRefreshed(const QString &projectPath)
+bool TrovaAutoWorkspaceController::sceneDraftDirty() const
 {
-    const QString absolutePath = QFileInfo(projectPath).absoluteFilePath();
-    setCurrentProjectPath(absolutePath);
-    const QString fileName = QFileInfo(absolutePath).fileName();
-    if (!fileName.isEmpty())
-        setCurrentProjectName(fileName);
-    setProjectState(QStringLiteral("ProjectOpen"));
+    return sceneDraftActive() && mSceneDraftData.value(QStringLiteral("dirty")).toBool();
 }
 
-void TrovaAutoWorkspaceController::clearProjectState()
+bool TrovaAutoWorkspaceController::continuousDraftActive() const
 {
-    setCurrentProjectPath(QString());
-}
-
-void TrovaAutoWorkspaceController::setCurrentProjectPath(const QString &path)
-{
-    if (mCurrentProjectPath == path)
-        return;
-    mCurrentProjectPath = path;
-    emit currentProjectPathChanged();
-}
-
-void TrovaAutoWorkspaceController::setCurrentProjectName(const QString &name)
-{
-    if (mCurrentProjectName == name)
-        return;
-    mCurrentProjectName = name;
-    emit currentProjectNameChanged();
+    return sceneDraftActive()
+           && mSceneDraftData.value(QStringLiteral("draftType")).toString()
+                  == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
 }
 
 void TrovaAutoWorkspaceController::setProjectState(const QString &state)
@@ -75,34 +96,44 @@ void TrovaAutoWorkspaceController::setProjectState(const QString &state)
     emit projectStateChanged();
 }
 
-void TrovaAutoWorkspaceController::setActivePlatform(const QString &activePlatform)
+void TrovaAutoWorkspaceController::setProjectSummary(const QString &summary)
 {
-    if (activePlatform != QLatin1String("AutoActive") && activePlatform != QLatin1String("CorvexCompatActive")) {
-        qWarning("Invalid TROVA DUDA workspace platform: %s", qUtf8Printable(activePlatform));
+    if (mProjectSummary == summary)
         return;
-    }
-    const bool toCompat = activePlatform == QLatin1String("CorvexCompatActive");
-    const bool inSync = !mProjectOpenService || mProjectOpenService->compatibilityWindowActive() == toCompat;
-    if (mActivePlatform == activePlatform && inSync)
-        return;
-    QString error;
-    if (mProjectOpenService && !mProjectOpenService->switchPlatform(toCompat, &error)) {
-        qWarning("TROVA DUDA platform switch failed: %s",
-                 qUtf8Printable(error.isEmpty() ? QStringLiteral("CORVEX 兼容窗口切换失败。") : error));
-        return;
-    }
-    if (!mProjectOpenService && toCompat) {
-        qWarning("TROVA DUDA platform switch failed: CORVEX 兼容窗口服务不可用，无法切换。");
-        return;
-    }
-    mActivePlatform = activePlatform;
-    emit activePlatformChanged();
-    if (!error.isEmpty())
-        qWarning("TROVA DUDA returned to the workbench with warnings: %s", qUtf8Printable(error));
+    mProjectSummary = summary;
+    emit projectSummaryChanged();
 }
 
-void TrovaAutoWorkspaceController::togglePlatform()
+void TrovaAutoWorkspaceController::setTriggerTtcItems(const QVariantList &items)
 {
-    setActivePlatform(mActivePlatform == QLatin1String("AutoActive") ? QStringLiteral("CorvexCompatActive")
-                                                                      : QStringLiteral("AutoActive"));
+    if (mTriggerTtcItems == items)
+        return;
+    mTriggerTtcItems = items;
+    emit triggerTtcItemsChanged();
+}
+
+void TrovaAutoWorkspaceController::setContinuousRuntimeData(const QVariantMap &data)
+{
+    if (mContinuousRuntimeData == data)
+        return;
+    mContinuousRuntimeData = data;
+    emit continuousRuntimeChanged();
+}
+
+QString TrovaAutoWorkspaceController::nextAvailableItemName(const QString &prefix, const QVariantList &items,
+                                                            const QString &separator)
+{
+    int highest = 0;
+    for (const QVariant &item : items) {
+        const QString name = item.toMap().value(QStringLiteral("name")).toString().trimmed();
+        if (!name.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const int number = name.mid(prefix.size()).trimmed().toInt(&isNumber, 10);
+        if (isNumber && number > highest)
+            highest = number;
+    }
+    // Past the largest number there is no next one; the name repeats it.
+    const qint64 next = highest == std::numeric_limits<int>::max() ? highest : qint64(highest) + 1;
+    return prefix + separator + QString::number(next);
 }

@@ -1,0 +1,386 @@
+#include "TrovaAutoWorkspaceController.h"
+
+#include "TrovaAutoSceneLibraryKeys.h"
+
+#include <QDateTime>
+#include <QHash>
+
+// The refresh from the snapshots the project-open service publishes: full
+// snapshots bring the library lists, the scene rows and the history; every
+// snapshot brings the run state, the run result and the monitors.
+
+using namespace TrovaAutoSceneLibraryKeys;
+
+namespace {
+
+bool isActiveRun(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    return snapshot.simulationRunning || snapshot.simulationPaused;
+}
+
+QString hostMode(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    return snapshot.simulationMode == QLatin1String("preview") ? QStringLiteral("preview") : QStringLiteral("live");
+}
+
+QString stateWordOf(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    const bool preview = hostMode(snapshot) == QLatin1String("preview");
+    if (snapshot.simulationPaused)
+        return preview ? QStringLiteral("PreviewPaused") : QStringLiteral("LivePaused");
+    if (snapshot.simulationRunning)
+        return preview ? QStringLiteral("PreviewRunning") : QStringLiteral("LiveRunning");
+    return QStringLiteral("SimIdle");
+}
+
+QString summaryText(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    const QStringList values{QString::number(snapshot.linkCount),
+                             QString::number(snapshot.laneCount),
+                             QString::number(snapshot.connectorCount),
+                             QString::number(snapshot.signalLampCount),
+                             QString::number(snapshot.obstacleCount),
+                             QString::number(snapshot.fragmentSceneCount),
+                             QString::number(snapshot.continuousSceneCount),
+                             QString::number(snapshot.autoScriptCount),
+                             QString::number(snapshot.standaloneRouteItems.size())};
+    return QStringLiteral("路段 %1 / 车道 %2 / 连接段 %3 / 信号灯 %4 / 障碍物 %5 / 片段场景 %6 / 连续场景 %7 / "
+                          "子剧本 %8 / 未绑定路径 %9 / 运行车辆 ")
+               .arg(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8])
+           + QString::number(snapshot.vehicleRunningCount);
+}
+
+TrovaAutoWorkspaceListItem fragmentRow(const QVariantMap &scene, const QStringList &usedBy)
+{
+    TrovaAutoWorkspaceListItem row;
+    row.id = itemValue(scene, Item::Id).toString();
+    row.name = itemValue(scene, Item::Name).toString();
+    row.type = QLatin1String(Fragment);
+    row.status = QStringLiteral("可运行");
+    row.summary = QStringLiteral("1 主车 / %1 背景").arg(itemValue(scene, Item::ParticipantCount).toInt());
+    row.warningLevel = QStringLiteral("info");
+    if (!usedBy.isEmpty()) {
+        row.deletable = false;
+        row.deleteBlockedReason = QStringLiteral("被连续场景“%1”引用").arg(usedBy.join(QStringLiteral("、")));
+    }
+    return row;
+}
+
+TrovaAutoWorkspaceListItem continuousRow(const QVariantMap &scene)
+{
+    const bool valid = itemValue(scene, Item::Valid).toBool();
+    const QString loop = itemValue(scene, Item::InfiniteLoop).toBool()
+                             ? QStringLiteral("无限循环")
+                             : QStringLiteral("循环 %1 次").arg(itemValue(scene, Item::LoopCount).toInt());
+    TrovaAutoWorkspaceListItem row;
+    row.id = itemValue(scene, Item::Id).toString();
+    row.name = itemValue(scene, Item::Name).toString();
+    row.type = QLatin1String(Continuous);
+    row.status = valid ? QStringLiteral("可运行") : QStringLiteral("待修复");
+    row.summary =
+        QStringLiteral("%1 个片段 / %2").arg(QString::number(itemValue(scene, Item::SegmentCount).toInt()), loop);
+    row.warningLevel = valid ? QStringLiteral("info") : QStringLiteral("error");
+    return row;
+}
+
+} // namespace
+
+void TrovaAutoWorkspaceController::refreshFromWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    if (snapshot.valid)
+        refreshFromValidSnapshot(snapshot);
+    else
+        refreshFromInvalidSnapshot(snapshot);
+}
+
+void TrovaAutoWorkspaceController::refreshFromInvalidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    const QString message =
+        snapshot.errorText.isEmpty() ? QStringLiteral("只读快照不可用，场景库暂不能生成。") : snapshot.errorText;
+    const bool news = message != mLastSnapshotError || (!snapshot.runtimeRefresh && mLastSnapshotValid);
+    setProjectSummary(message);
+    if (snapshot.runtimeRefresh) {
+        mLastSnapshotError = message;
+        if (news)
+            appendEventLog(QStringLiteral("运行快照异常"), QStringLiteral("snapshot"), QStringLiteral("失败"), message,
+                           QStringLiteral("warning"));
+        return;
+    }
+    mLastSnapshotValid = false;
+    mLastSnapshotError = message;
+    resetSceneValidationSummary(message);
+    clearNetworkFacts();
+    resetRunData();
+    clearSnapshotLists();
+    emit workspaceSnapshotChanged();
+    if (news)
+        appendEventLog(QStringLiteral("快照异常"), QStringLiteral("snapshot"), QStringLiteral("失败"), message,
+                       QStringLiteral("warning"));
+}
+
+void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    const QString summary = summaryText(snapshot);
+    const bool backToNormal = !mLastSnapshotValid && !mLastSnapshotError.isEmpty();
+    setContinuousRuntimeData(snapshot.continuousRuntime);
+    mProjectSessionToken = snapshot.projectSessionToken;
+    mRunGeneration = snapshot.runGeneration;
+    reportTriggerRuntimeWarnings(snapshot.runtimeWarnings, snapshot.runGeneration);
+    if (!snapshot.manualDrive.isEmpty())
+        setManualDriveState(snapshot.manualDrive);
+    setTriggerTtcItems(snapshot.triggerTtcItems);
+
+    const bool sameRun = snapshot.resultProjectSessionToken != 0
+                         && snapshot.resultProjectSessionToken == snapshot.projectSessionToken
+                         && snapshot.resultRunGeneration != 0 && snapshot.resultRunGeneration == snapshot.runGeneration;
+    const bool reportsResult = sameRun && (snapshot.resultContractVersion > 1 || !snapshot.resultState.isEmpty());
+    const bool finalizing = !isActiveRun(snapshot)
+                            && (snapshot.resultState == QLatin1String("finalizing")
+                                || (snapshot.resultState == QLatin1String("capturing") && !mSimulationStartPending));
+    if (reportsResult)
+        applyRunResult(snapshot, finalizing);
+
+    if (!snapshot.runtimeRefresh) {
+        takeFullSnapshotLists(snapshot);
+        if (mExpandAllFolders) {
+            mExpandedFolderKeys.clear();
+            for (const QVariant &value : qAsConst(mSceneFolderItems)) {
+                const QVariantMap folder = value.toMap();
+                const QString key = itemValue(folder, Item::Id).toString();
+                if (itemValue(folder, Item::SceneType).toString() == mSceneTypeFilter && !key.isEmpty())
+                    mExpandedFolderKeys.insert(key);
+            }
+            mExpandAllFolders = false;
+        }
+        if (!mObstacleBaselineCaptured) {
+            mObstacleBaseline = mObstacleItems;
+            mObstacleBaselineCaptured = true;
+        }
+        applyAutoHistoryState(snapshot.autoHistory);
+        emit workspaceSnapshotChanged();
+    }
+
+    mLastSnapshotValid = true;
+    mLastSnapshotError.clear();
+    takeNetworkFacts(snapshot);
+    if (!snapshot.runtimeRefresh)
+        scheduleNetworkDependencyValidation();
+    if (!mSignalPlanSummary.value(QStringLiteral("loaded")).toBool())
+        requestSignalPlanOnce();
+
+    applyRunMode(snapshot);
+    const QString previousState = mSimulationState;
+    setSimulationState(stateWordOf(snapshot));
+    confirmSimulationStarted(snapshot.simulationRunning, snapshot.simulationPaused, snapshot.simulationTimeMs,
+                             snapshot.runGeneration);
+    if (reportsResult)
+        setEvaluationCalculating(finalizing);
+    rebuildMonitorsIfDue(snapshot, previousState);
+
+    if (backToNormal)
+        appendEventLog(QStringLiteral("快照恢复"), QStringLiteral("snapshot"), QStringLiteral("完成"),
+                       QStringLiteral("只读快照已恢复，指标和单车模型重新基于真实快照生成。"), QStringLiteral("info"));
+    if (snapshot.runtimeRefresh) {
+        setProjectSummary(summary);
+        return;
+    }
+
+    mScriptRouteCount = mScriptRouteItems.size();
+    mExecutiveRouteCount = 0;
+    mBackgroundRouteCount = 0;
+    for (const QVariant &value : qAsConst(mScriptRouteItems)) {
+        const QString role = value.toMap().value(QStringLiteral("routeRole")).toString();
+        if (role == QLatin1String("executive"))
+            ++mExecutiveRouteCount;
+        else if (role == QLatin1String("background"))
+            ++mBackgroundRouteCount;
+    }
+    rebuildSceneRows();
+    rebuildSceneLibraryTree(false);
+    setProjectSummary(summary);
+    if (!mSceneLibraryRead) {
+        appendOperationLog(QStringLiteral("读取场景库"), QStringLiteral("operation"), QStringLiteral("完成"),
+                           QStringLiteral("%1 条场景").arg(mSceneRows.size()), QStringLiteral("info"));
+        mSceneLibraryRead = true;
+    }
+}
+
+void TrovaAutoWorkspaceController::applyRunResult(const TrovaAutoWorkspaceSnapshot &snapshot, bool resultFinalizing)
+{
+    const QString previousState = mLastRunResult.value(QStringLiteral("state")).toString();
+    const QString previousRunId = mLastRunResult.value(QStringLiteral("runId")).toString();
+    const bool terminal = snapshot.resultState == QLatin1String("ready")
+                          || snapshot.resultState == QLatin1String("warning")
+                          || snapshot.resultState == QLatin1String("error");
+    const bool fresh = previousState != snapshot.resultState || previousRunId != snapshot.resultRunId;
+    setEvaluationCalculating(resultFinalizing || (terminal && fresh && !snapshot.evaluationSummary.isEmpty()));
+
+    mLastRunResult = {
+        {QStringLiteral("contractVersion"), snapshot.resultContractVersion},
+        {QStringLiteral("state"), snapshot.resultState},
+        {QStringLiteral("message"), snapshot.resultMessage},
+        {QStringLiteral("runId"), snapshot.resultRunId},
+        {QStringLiteral("archivePath"), snapshot.resultArchivePath},
+        {QStringLiteral("sceneName"),
+         snapshot.resultSceneName.isEmpty() ? mCurrentSceneName : snapshot.resultSceneName},
+        {QStringLiteral("simulationStartUtcMs"), snapshot.resultSimulationStartUtcMs},
+        {QStringLiteral("simulationEndUtcMs"), snapshot.resultSimulationEndUtcMs},
+        {QStringLiteral("quality"), snapshot.resultQuality},
+        {QStringLiteral("summary"), snapshot.evaluationSummary},
+        {QStringLiteral("vehicleItems"), snapshot.evaluationVehicleItems},
+        {QStringLiteral("dimensionItems"), snapshot.evaluationDimensionItems},
+        {QStringLiteral("eventItems"), snapshot.evaluationEventItems},
+        {QStringLiteral("interactionItems"), snapshot.evaluationInteractionItems},
+        {QStringLiteral("sceneItems"), snapshot.evaluationSceneItems},
+    };
+    if (!mEvaluationArchiveSelected)
+        setEvaluationResult(mLastRunResult);
+    if (terminal && fresh) {
+        if (!snapshot.resultArchivePath.isEmpty())
+            rebuildEvaluationArchiveList();
+        if (!snapshot.evaluationSummary.isEmpty())
+            emit evaluationCompleted();
+    }
+    setEvaluationCalculating(resultFinalizing);
+}
+
+void TrovaAutoWorkspaceController::applyRunMode(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    bool controlsChanged = false;
+    const QString mode = hostMode(snapshot);
+    if (isActiveRun(snapshot) && mSimulationMode != mode) {
+        if (mSimulationMode == QLatin1String("preview"))
+            mPreviewSpeedMultiplier = nearestSimulationMultiplier(mSimulationMultiplier);
+        mSimulationMode = mode;
+        emit simulationModeChanged();
+        controlsChanged = true;
+    }
+    if (snapshot.simulationFps != mSimulationFps) {
+        mSimulationFps = snapshot.simulationFps;
+        controlsChanged = true;
+    }
+    if (mSimulationMode == QLatin1String("preview")) {
+        const int multiplier = nearestSimulationMultiplier(snapshot.simulationMultiplier);
+        if (multiplier != mPreviewSpeedMultiplier) {
+            mPreviewSpeedMultiplier = multiplier;
+            controlsChanged = true;
+        }
+        if (multiplier != mSimulationMultiplier) {
+            mSimulationMultiplier = multiplier;
+            controlsChanged = true;
+        }
+    } else if (mSimulationMultiplier != 1) {
+        mSimulationMultiplier = 1;
+        controlsChanged = true;
+    }
+    if (controlsChanged)
+        emit simulationControlsChanged();
+}
+
+void TrovaAutoWorkspaceController::rebuildMonitorsIfDue(const TrovaAutoWorkspaceSnapshot &snapshot,
+                                                        const QString &previousState)
+{
+    const qint64 now =
+        snapshot.snapshotTimestampMs >= 1 ? snapshot.snapshotTimestampMs : QDateTime::currentMSecsSinceEpoch();
+    const bool due = !snapshot.runtimeRefresh || stateWordOf(snapshot) != previousState || !snapshot.simulationRunning
+                     || snapshot.simulationPaused || mLastMetricsRebuildMs < 1 || now - mLastMetricsRebuildMs > 499;
+    if (!due)
+        return;
+    rebuildMetricModel(snapshot);
+    evaluationCountRows(snapshot);
+    if (mRuntimeMonitoringEnabled) {
+        rebuildVehicleMetricList(snapshot);
+        runtimeEventDetail(snapshot, false);
+    }
+    mLastMetricsRebuildMs = now;
+}
+
+void TrovaAutoWorkspaceController::rebuildSceneRows()
+{
+    const int prefixLength = int(qstrlen(ScenePrefix));
+    QHash<qint64, QStringList> usedBy;
+    for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
+        const QVariantMap scene = value.toMap();
+        const QString name = itemValue(scene, Item::Name).toString();
+        for (const QVariant &segment : itemValue(scene, Item::Segments).toList()) {
+            const qint64 fragmentId = itemValue(segment.toMap(), Item::FragmentSceneId).toLongLong();
+            if (fragmentId <= 0)
+                continue;
+            QStringList &names = usedBy[fragmentId];
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    QVector<TrovaAutoWorkspaceListItem> rows;
+    for (const QVariant &value : qAsConst(mFragmentSceneItems)) {
+        const QVariantMap scene = value.toMap();
+        const qint64 fragmentId = itemValue(scene, Item::Id).toString().mid(prefixLength).toLongLong();
+        const TrovaAutoWorkspaceListItem row = fragmentRow(scene, usedBy.value(fragmentId));
+        if (!row.id.isEmpty())
+            rows.append(row);
+    }
+    for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
+        const TrovaAutoWorkspaceListItem row = continuousRow(value.toMap());
+        if (!row.id.isEmpty())
+            rows.append(row);
+    }
+    mSceneRows = rows;
+}
+
+void TrovaAutoWorkspaceController::requestSignalPlanOnce()
+{
+    // One attempt per project (or per reset of the summary): a host that
+    // keeps failing is not asked again at every snapshot.
+    if (mSignalPlanRequested)
+        return;
+    mSignalPlanRequested = true;
+    requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+}
+
+void TrovaAutoWorkspaceController::takeFullSnapshotLists(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    mSignalItems = snapshot.signalItems;
+    mObstacleItems = snapshot.obstacleItems;
+    mScriptRouteItems = snapshot.scriptRouteItems;
+    mFragmentSceneItems = snapshot.fragmentSceneItems;
+    mSceneFolderItems = snapshot.sceneFolderItems;
+    mScenePlacementItems = snapshot.scenePlacementItems;
+    mFragmentRevisionItems = snapshot.fragmentRevisionItems;
+    mContinuousSceneItems = snapshot.continuousSceneItems;
+    mSceneSectionTypeItems = snapshot.sceneSectionTypeItems;
+    mExternalEgoItems = snapshot.externalEgoItems;
+    mExternalTrajectoryItems = snapshot.externalTrajectoryItems;
+    mExternalTrajectoryTargetItems = snapshot.externalTrajectoryTargetItems;
+    mStandaloneRouteItems = snapshot.standaloneRouteItems;
+}
+
+// The lists a full snapshot brings and the runtime lists; emits the change
+// signals of the runtime lists only.
+void TrovaAutoWorkspaceController::clearSnapshotLists()
+{
+    takeFullSnapshotLists(TrovaAutoWorkspaceSnapshot());
+    setTriggerTtcItems({});
+    setContinuousRuntimeData({});
+}
+
+void TrovaAutoWorkspaceController::takeNetworkFacts(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    mLinkCount = snapshot.linkCount;
+    mLaneCount = snapshot.laneCount;
+    mConnectorCount = snapshot.connectorCount;
+    mLaneConnectorCount = snapshot.laneConnectorCount;
+    mSignalLampCount = snapshot.signalLampCount;
+    mAutoScriptCount = snapshot.autoScriptCount;
+    mObstacleCount = snapshot.obstacleCount;
+    mPedestrianAreaCount = snapshot.pedestrianAreaItems.size();
+    mVehicleRunningCount = snapshot.vehicleRunningCount;
+    mRoadBoundsValid = snapshot.roadBoundsValid;
+}
+
+void TrovaAutoWorkspaceController::clearNetworkFacts()
+{
+    takeNetworkFacts(TrovaAutoWorkspaceSnapshot());
+    mScriptRouteCount = 0;
+    mExecutiveRouteCount = 0;
+    mBackgroundRouteCount = 0;
+}
