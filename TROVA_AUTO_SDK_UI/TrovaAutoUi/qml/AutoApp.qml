@@ -89,6 +89,7 @@ Item {
 
             Text {
                 text: "版本 " + (app.updateController ? app.updateController.releaseNotesVersion : "")
+                textFormat: Text.PlainText
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: 13
                 font.bold: true
@@ -132,6 +133,7 @@ Item {
                             Text {
                                 width: parent.width - 17
                                 text: modelData
+                                textFormat: Text.PlainText
                                 font.family: AutoTheme.fontFamily
                                 font.pixelSize: 14
                                 lineHeight: 1.35

@@ -22,6 +22,7 @@ Button {
 
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText
         font.family: control.font.family
         font.pixelSize: control.font.pixelSize
         font.bold: control.primary

@@ -27,6 +27,7 @@ ComboBox {
 
     contentItem: Text {
         text: control.displayText
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
         horizontalAlignment: control.textAlignment
@@ -50,6 +51,7 @@ ComboBox {
             text: control.textRole ? (Array.isArray(control.model) ? modelData[control.textRole]
                                                                     : model[control.textRole])
                                    : modelData
+            textFormat: Text.PlainText
             font: control.font
             color: AutoTheme.primaryText
             verticalAlignment: Text.AlignVCenter

@@ -88,6 +88,7 @@ Dialog {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.title
+            textFormat: Text.PlainText
             font.family: AutoTheme.fontFamily
             font.pixelSize: 16
             font.bold: true

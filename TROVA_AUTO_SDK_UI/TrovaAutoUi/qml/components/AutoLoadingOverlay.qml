@@ -138,6 +138,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.message
+                textFormat: Text.PlainText
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: root.px(15)
                 font.weight: Font.DemiBold

@@ -116,6 +116,7 @@ Rectangle {
                 id: tagLabel
                 anchors.centerIn: parent
                 text: card.titleTagText
+                textFormat: Text.PlainText
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: 10
                 font.bold: true
@@ -168,6 +169,7 @@ Rectangle {
                 width: parent.width
                 visible: !card.titleEditable
                 text: card.titleText
+                textFormat: Text.PlainText
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: 13
                 font.bold: true
@@ -179,6 +181,7 @@ Rectangle {
                 width: parent.width
                 visible: card.metaText !== ""
                 text: card.metaText
+                textFormat: Text.PlainText
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: 10
                 color: AutoTheme.mutedText
@@ -229,6 +232,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !card.visibilityIconOnly
                     text: card.objectVisible ? card.visibleStateText : card.hiddenStateText
+                    textFormat: Text.PlainText
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 11
                     color: visibilityButton.tint

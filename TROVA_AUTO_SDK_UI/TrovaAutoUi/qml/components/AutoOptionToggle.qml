@@ -44,6 +44,7 @@ CheckBox {
     contentItem: Text {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
+        textFormat: Text.PlainText
         font.family: control.font.family
         font.pixelSize: control.font.pixelSize
         font.bold: control.checked

@@ -62,6 +62,7 @@ ToolTip {
 
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         wrapMode: Text.Wrap
         color: AutoTheme.primaryText

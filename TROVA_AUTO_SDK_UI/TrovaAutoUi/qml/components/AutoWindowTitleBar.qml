@@ -53,6 +53,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: bar.productName
+            textFormat: Text.PlainText
             font.family: AutoTheme.fontFamily
             font.pixelSize: 15
             font.bold: true

@@ -20,6 +20,7 @@ AutoDialog {
     Text {
         width: dialog.availableWidth
         text: dialog.errorText
+        textFormat: Text.PlainText
         color: AutoTheme.primaryText
         font.family: dialog.host && dialog.host.appFont ? dialog.host.appFont.family : "Microsoft YaHei UI"
         font.pixelSize: 13
