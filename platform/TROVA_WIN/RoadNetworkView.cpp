@@ -5,13 +5,12 @@
 
 #include <QDynamicPropertyChangeEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
 
 constexpr qreal WheelStep = 1.15;
-constexpr qreal MinimumZoom = 0.01;
-constexpr qreal MaximumZoom = 400;
 
 } // namespace
 
@@ -23,6 +22,8 @@ RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
 }
 
 void RoadNetworkView::fitNetworkWhenShown()
@@ -34,54 +35,7 @@ void RoadNetworkView::fitNetworkWhenShown()
 void RoadNetworkView::keepFitted()
 {
     if (mKeepFitted && isVisible())
-        trovaAutoFitNetwork();
-}
-
-bool RoadNetworkView::trovaAutoFitNetwork()
-{
-    const QRectF rect = mScene->networkRect();
-    return !rect.isNull() && trovaAutoFitSceneRect(rect);
-}
-
-bool RoadNetworkView::trovaAutoFitSceneRect(QRectF rect)
-{
-    if (!rect.isValid() || viewport()->width() <= 0 || viewport()->height() <= 0)
-        return false;
-    // A little room around what is shown.
-    const qreal margin = qMax(rect.width(), rect.height()) * 0.05;
-    fitInView(rect.adjusted(-margin, -margin, margin, margin), Qt::KeepAspectRatio);
-    return true;
-}
-
-void RoadNetworkView::trovaAutoScaleAt(qreal factor, QPoint viewportPos)
-{
-    const qreal zoom = transform().m11() * factor;
-    if (factor <= 0 || zoom < MinimumZoom || zoom > MaximumZoom)
-        return;
-    mKeepFitted = false;
-    const QPointF anchor = mapToScene(viewportPos);
-    scale(factor, factor);
-    // Keep the scene point under the cursor where it was.
-    const QPointF moved = mapFromScene(anchor) - QPointF(viewportPos);
-    centerOn(mapToScene(viewport()->rect().center() + moved.toPoint()));
-}
-
-void RoadNetworkView::trovaAutoPrepareCanvas()
-{
-    // The workbench's canvas drives zoom and panning itself.
-    setDragMode(QGraphicsView::NoDrag);
-    setTransformationAnchor(QGraphicsView::NoAnchor);
-}
-
-void RoadNetworkView::trovaAutoSetVisualProfile(bool workbench)
-{
-    setFrameShape(workbench ? QFrame::NoFrame : QFrame::StyledPanel);
-}
-
-void RoadNetworkView::trovaAutoRestoreCanvasInput()
-{
-    setDragMode(QGraphicsView::ScrollHandDrag);
-    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+        fitNetwork();
 }
 
 bool RoadNetworkView::event(QEvent *event)
@@ -95,7 +49,11 @@ bool RoadNetworkView::event(QEvent *event)
 
 void RoadNetworkView::resizeEvent(QResizeEvent *event)
 {
-    QGraphicsView::resizeEvent(event);
+    {
+        const Adjusting adjusting(this);
+        QGraphicsView::resizeEvent(event);
+        updatePanArea();
+    }
     keepFitted();
 }
 
@@ -103,12 +61,6 @@ void RoadNetworkView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
     keepFitted();
-}
-
-void RoadNetworkView::mousePressEvent(QMouseEvent *event)
-{
-    mKeepFitted = false;
-    QGraphicsView::mousePressEvent(event);
 }
 
 void RoadNetworkView::wheelEvent(QWheelEvent *event)

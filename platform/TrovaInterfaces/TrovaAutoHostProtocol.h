@@ -74,6 +74,9 @@ namespace ViewMember {
 inline constexpr char PrepareCanvas[] = "trovaAutoPrepareCanvas";
 inline constexpr char SetVisualProfile[] = "trovaAutoSetVisualProfile";
 inline constexpr char RestoreCanvasInput[] = "trovaAutoRestoreCanvasInput";
+inline constexpr char ScaleAt[] = "trovaAutoScaleAt";
+inline constexpr char FitSceneRect[] = "trovaAutoFitSceneRect";
+inline constexpr char FitNetwork[] = "trovaAutoFitNetwork";
 } // namespace ViewMember
 
 namespace ViewProperty {

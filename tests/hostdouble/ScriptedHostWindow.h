@@ -18,8 +18,7 @@ class ScriptedHostView;
 //
 // Journal entries: "command:<key>", "snapshot:<reason>" (full),
 // "runtimeSnapshotForUi:<reason>", "runtimeSnapshot", "take", "restore",
-// "open:<path>", "evaluationPending", and the view's "view.prepare",
-// "view.profile:<0|1>", "view.restoreInput".
+// "open:<path>", "evaluationPending", and the view's (ScriptedHostView.h).
 class ScriptedHostWindow : public QWidget
 {
     Q_OBJECT
