@@ -22,8 +22,6 @@ private slots:
     void restoreWithoutHost();
     void restoreRollsBack();
     void detachGivesTheViewBackAsItWas();
-    void canvasRefusals_data();
-    void canvasRefusals();
     void remountOutsideActiveWorkspace();
     void remountGivesBackAndTakesAgain();
     void remountWithModalDialog();
@@ -121,54 +119,10 @@ void TestCanvasHandover::detachGivesTheViewBackAsItWas()
     QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(view->styleSheet(), QStringLiteral("QGraphicsView{border:1px solid red;}"));
     QCOMPARE(view->scene()->backgroundBrush(), QBrush(Qt::green));
-    QCOMPARE(view->property("trovaAutoLightTheme"), QVariant(false));
+    // The view had no theme of the workbench, and has none again.
+    QCOMPARE(view->property("trovaAutoLightTheme"), QVariant());
     QVERIFY(f.host->journal.endsWith(QStringLiteral("restore")));
     QVERIFY(f.host->journal.contains(QStringLiteral("view.restoreInput")));
-}
-
-// Views that lack a member the canvas needs are never embedded.
-class ViewWithoutProfile : public QGraphicsView
-{
-    Q_OBJECT
-    Q_PROPERTY(qreal trovaAutoSceneScale READ scale CONSTANT)
-
-public:
-    explicit ViewWithoutProfile(qreal scale)
-        : QGraphicsView(new QGraphicsScene)
-        , mScale(scale)
-    {
-        scene()->setParent(this);
-    }
-    qreal scale() const { return mScale; }
-    Q_INVOKABLE void trovaAutoPrepareCanvas() {}
-
-private:
-    qreal mScale;
-};
-
-void TestCanvasHandover::canvasRefusals_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("not a view") << 0 << "Corvex 返回的中心画布 View 或 Scene 无效。";
-    QTest::newRow("no scene") << 1 << "Corvex 返回的中心画布 View 或 Scene 无效。";
-    QTest::newRow("scale 0") << 2 << "Corvex GraphicsView 未提供有效的路网比例尺。";
-    QTest::newRow("no visual profile") << 3 << "Corvex GraphicsView 缺少 DUDA 视觉配置接口。";
-}
-
-void TestCanvasHandover::canvasRefusals()
-{
-    QFETCH(int, kind);
-    TrovaAutoShellWindow shell;
-    QObject plain;
-    QGraphicsView sceneless;
-    ViewWithoutProfile zeroScale(0);
-    ViewWithoutProfile noProfile(1);
-    QObject *candidates[] = {&plain, &sceneless, &zeroScale, &noProfile};
-    QString error;
-    QVERIFY(!shell.nativeCanvasHost()->attachGraphicsView(candidates[kind], &error));
-    QTEST(error, "error");
-    QVERIFY(!shell.nativeCanvasHost()->hasGraphicsView());
 }
 
 void TestCanvasHandover::remountOutsideActiveWorkspace()

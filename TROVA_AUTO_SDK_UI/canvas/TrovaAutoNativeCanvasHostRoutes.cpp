@@ -1,0 +1,385 @@
+// The route overlays (routes of the selected scene, routes bound to the open
+// scene draft, connection routes, obstacles), their locate blink, and what
+// all overlay families share: clearing and the repaint after a rebuild.
+
+#include "TrovaAutoNativeCanvasHost.h"
+
+#include "TrovaAutoCanvasPaint.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QLinearGradient>
+
+#include <cmath>
+
+using namespace TrovaAutoCanvasPaint;
+
+namespace {
+
+constexpr qreal RouteLayerLabelZ = 10;
+constexpr qreal BlinkDimOpacity = 0.28;
+constexpr qreal RuntimeRouteOpacity = 0.18;
+// A huge obstacle would otherwise ask for hundreds of thousands of stripes.
+constexpr int MaximumObstacleStripes = 256;
+
+QString routeLevel(const QVariantMap &item)
+{
+    for (const char *key : {"routeLevel", "level"}) {
+        const QString level = item.value(QLatin1String(key)).toString().trimmed().toLower();
+        if (!level.isEmpty())
+            return level;
+    }
+    return QStringLiteral("lane");
+}
+
+QString routeLabel(const QVariantMap &item)
+{
+    for (const char *key : {"routingName", "name"}) {
+        const QString label = item.value(QLatin1String(key)).toString().trimmed();
+        if (!label.isEmpty())
+            return label;
+    }
+    return QStringLiteral("未命名对象");
+}
+
+QGraphicsPathItem *addPath(QGraphicsItem *parent, const QPainterPath &path, const QPen &pen, qreal z)
+{
+    auto *item = new QGraphicsPathItem(path, parent);
+    item->setPen(pen);
+    item->setBrush(Qt::NoBrush);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setZValue(z);
+    return item;
+}
+
+// Joined to the group, the item widens the group's bounding rectangle: a
+// click anywhere in it finds the route, and the distance decides.
+template<typename Item>
+Item *joinRoute(QGraphicsItemGroup *group, Item *item)
+{
+    group->addToGroup(item);
+    return item;
+}
+
+void addMarker(QGraphicsItemGroup *group, const QPointF &position, qreal diameter, const QColor &colour, qreal penWidth)
+{
+    auto *marker = new QGraphicsEllipseItem(-diameter / 2, -diameter / 2, diameter, diameter);
+    marker->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    marker->setPos(position);
+    marker->setBrush(colour);
+    marker->setPen(cosmeticPen(colour, penWidth));
+    joinRoute(group, marker);
+}
+
+} // namespace
+
+qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
+{
+    const qlonglong routingId = item.value(QStringLiteral("routingId")).toLongLong();
+    if (routingId > 0)
+        return routingId;
+    const qlonglong rawId = item.value(QStringLiteral("rawId")).toLongLong();
+    return rawId > 0 ? rawId : item.value(QStringLiteral("pathId")).toLongLong();
+}
+
+void TrovaAutoNativeCanvasHost::forgetRoutes()
+{
+    mRouteItems.clear();
+    mRouteCentres.clear();
+    mRoutePaths.clear();
+    mRouteLabelLayer = nullptr;
+}
+
+void TrovaAutoNativeCanvasHost::rebuildRouteOverlays()
+{
+    cancelObstacleDrag();
+    forgetRoutes();
+    mRouteLayer.remove();
+    if (mBusinessRouteOverlayVisible && sceneAttached()) {
+        QGraphicsItemGroup *root = mRouteLayer.create(mAttachedView->scene());
+        mRouteLabelLayer = new QGraphicsItemGroup(root);
+        mRouteLabelLayer->setZValue(RouteLayerLabelZ);
+        const qreal scale = sceneScale();
+        if (scale > 0) {
+            drawRouteItems(mSceneRouteItems, true, scale);
+            drawRouteItems(mDraftBoundRouteItems, false, scale);
+        } else {
+            qCritical("TROVA DUDA cannot draw route overlays with invalid scene scale: %g", scale);
+        }
+    }
+    refreshSceneAfterOverlayChange();
+}
+
+void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool inSceneList, qreal scale)
+{
+    QGraphicsItemGroup *root = mRouteLayer.root();
+    for (const QVariant &entry : items) {
+        const QVariantMap item = entry.toMap();
+        const QVariantList points = item.value(QStringLiteral("points")).toList();
+        if (points.size() < 2)
+            continue;
+        if (item.value(QStringLiteral("routeRole")).toString() == QLatin1String("continuousConnection")) {
+            if (!mRuntimeOverlayMode)
+                addPath(root, polylinePath(toScenePoints(points)),
+                        roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
+            continue;
+        }
+        const QString kind = item.value(QStringLiteral("participantKind")).toString();
+        const bool obstacle = kind == QLatin1String("obstacle");
+        if (mRuntimeOverlayMode && obstacle)
+            continue;
+        const bool pedestrianArea =
+            kind == QLatin1String("pedestrian")
+            && item.value(QStringLiteral("mobilityModel")).toString() == QLatin1String("pedestrian_flow");
+        const QString level = routeLevel(item);
+        if (mRuntimeOverlayMode) {
+            const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRoute
+                               : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRoute
+                               : level == QLatin1String("link")       ? mRuntimeOptions.linkRoute
+                                                                      : mRuntimeOptions.laneRoute;
+            if (!shown)
+                continue;
+        }
+        bool geometryMissing = false;
+        QVector<QPointF> polyline = toScenePoints(points);
+        if (pedestrianArea) {
+            const QVariantList geometry = item.value(QStringLiteral("routeGeometry")).toList();
+            if (geometry.size() >= 2)
+                polyline = toScenePoints(geometry);
+            else
+                geometryMissing = true;
+        }
+        const qlonglong id = overlayRouteId(item);
+        if (mHiddenRouteIds.contains(id))
+            continue;
+        const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
+        const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
+
+        auto *group = new QGraphicsItemGroup(root);
+        group->setZValue(highlighted ? 2 : 0);
+        group->setData(0, id);
+        group->setData(1, kind);
+        group->setData(2, hasTrigger);
+        group->setData(3, item.value(QStringLiteral("scope")).toString());
+        group->setData(4, level);
+        group->setData(5, inSceneList);
+        if (geometryMissing) {
+            const QString error = item.value(QStringLiteral("routeGeometryError")).toString();
+            group->setToolTip(plainToolTip(
+                error.isEmpty() ? QStringLiteral("行人路径当前无法规划，请检查途经点和行人面域。") : error));
+        }
+        QPainterPath path = polylinePath(polyline);
+        if (obstacle)
+            path.closeSubpath();
+        if (mRuntimeOverlayMode && !obstacle)
+            group->setOpacity(RuntimeRouteOpacity);
+        mRouteItems.insert(id, group);
+        mRouteCentres.insert(id, path.boundingRect().center());
+        mRoutePaths.insert(id, path);
+        if (id == mBlinkingRouteId && mRouteBlinkTimer.isActive())
+            group->setOpacity(mRouteBlinkTick % 2 == 1 ? 1.0 : BlinkDimOpacity);
+
+        if (obstacle) {
+            drawObstacle(group, path, highlighted, scale);
+            continue;
+        }
+        const QColor colour = geometryMissing ? QColor(0xef, 0x44, 0x44) : participantColor(kind);
+        const bool link = level == QLatin1String("link");
+        const Qt::PenStyle style = geometryMissing ? Qt::DashLine : Qt::SolidLine;
+        const qreal bandWidth = link ? (highlighted ? 11.5 : 8.5) : (highlighted ? 10 : 7);
+        const qreal lineWidth = link ? (highlighted ? 5 : 3.6) : (highlighted ? 4 : 2.8);
+        joinRoute(group, addPath(nullptr, path,
+                                 roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
+        joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
+
+        QVariantList waypoints = item.value(QStringLiteral("waypoints")).toList();
+        if (waypoints.isEmpty())
+            waypoints = {points.first(), points.last()};
+        bool labelPlaced = false;
+        QPointF labelPosition;
+        for (int i = 0; i < waypoints.size(); ++i) {
+            const QVariantMap waypoint = waypoints.at(i).toMap();
+            if (waypoint.contains(QStringLiteral("pointValid"))
+                && !waypoint.value(QStringLiteral("pointValid")).toBool())
+                continue;
+            const bool first = i == 0;
+            const bool end = first || i == waypoints.size() - 1;
+            const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
+            const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
+            const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
+            addMarker(group, position, diameter, markerColour, end ? 2 : 1.6);
+            if (!labelPlaced) {
+                labelPlaced = true;
+                labelPosition = position;
+            }
+        }
+        if (labelPlaced && !mRuntimeOverlayMode)
+            drawRouteLabel(labelPosition, routeLabel(item), hasTrigger, colour);
+    }
+}
+
+void TrovaAutoNativeCanvasHost::drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted,
+                                             qreal scale)
+{
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    QPen outline;
+    if (highlighted) {
+        outline = roundCosmeticPen(colours.highlightedObstacleOutline, 3.2);
+    } else {
+        outline = QPen(QBrush(colours.obstacleOutline), 0.14 / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    }
+    const QRectF bounds = path.boundingRect();
+    QLinearGradient stripes(bounds.topLeft(), bounds.bottomRight());
+    const qreal half = std::max(bounds.width(), bounds.height()) / 2;
+    if (half > 0) {
+        qreal stripe = 0.3 / scale;
+        int count = int(std::ceil(half / (2 * stripe)));
+        if (count > MaximumObstacleStripes) {
+            count = MaximumObstacleStripes;
+            stripe = half / (2 * count);
+        }
+        for (int i = 0; i < count; ++i) {
+            const qreal a = 2 * i * stripe / half;
+            const qreal b = (2 * i * stripe + stripe) / half;
+            if (a <= 1)
+                stripes.setColorAt(a, colours.obstacleStripeA);
+            if (b <= 1)
+                stripes.setColorAt(b, colours.obstacleStripeB);
+        }
+    }
+    if (highlighted)
+        joinRoute(group,
+                  addPath(nullptr, path, roundCosmeticPen(withAlpha(colours.highlightedObstacleOutline, 105), 9), 0));
+    QGraphicsPathItem *shape = joinRoute(group, addPath(nullptr, path, outline, 0.1));
+    shape->setBrush(stripes);
+}
+
+void TrovaAutoNativeCanvasHost::drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger,
+                                               const QColor &routeColour)
+{
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    QGraphicsItemGroup *label = addPixelGroup(mRouteLabelLayer, position);
+    QGraphicsSimpleTextItem *textItem = addText(label, text, 10, colours.labelText);
+    textItem->setPos(10, -22);
+    QRectF plate = textItem->boundingRect().adjusted(-5, -3, 5, 3).translated(textItem->pos());
+    if (hasTrigger) {
+        const QColor red(0xff, 0x33, 0x4d);
+        const qreal right = plate.right();
+        const qreal centre = plate.center().y();
+        auto *ring = new QGraphicsEllipseItem(right + 5, centre - 4.5, 9, 9, label);
+        ring->setPen(cosmeticPen(red, 1.5));
+        ring->setBrush(Qt::NoBrush);
+        auto *dot = new QGraphicsEllipseItem(right + 8, centre - 1.5, 3, 3, label);
+        dot->setPen(Qt::NoPen);
+        dot->setBrush(red);
+        plate.setRight(right + 18);
+    }
+    auto *plateItem = new QGraphicsRectItem(plate, label);
+    plateItem->setBrush(withAlpha(colours.labelPlate, 210));
+    plateItem->setPen(cosmeticPen(routeColour, 1));
+    plateItem->setZValue(-1);
+}
+
+qreal TrovaAutoNativeCanvasHost::routeBaseOpacity(const QGraphicsItem *group) const
+{
+    return mRuntimeOverlayMode && group->data(1).toString() != QLatin1String("obstacle") ? RuntimeRouteOpacity : 1.0;
+}
+
+void TrovaAutoNativeCanvasHost::stopRouteBlink()
+{
+    if (QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId))
+        group->setOpacity(routeBaseOpacity(group));
+    mRouteBlinkTimer.stop();
+    mBlinkingRouteId = 0;
+    mRouteBlinkTick = 0;
+}
+
+void TrovaAutoNativeCanvasHost::advanceRouteBlink()
+{
+    QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId);
+    if (!group) {
+        mRouteBlinkTimer.stop();
+        mBlinkingRouteId = 0;
+        mRouteBlinkTick = 0;
+        return;
+    }
+    ++mRouteBlinkTick;
+    const qreal base = routeBaseOpacity(group);
+    if (mRouteBlinkTick < 12) {
+        group->setOpacity(mRouteBlinkTick % 2 == 1 ? base : 0.08);
+    } else {
+        group->setOpacity(base);
+        mRouteBlinkTimer.stop();
+        mBlinkingRouteId = 0;
+        mRouteBlinkTick = 0;
+    }
+    if (mAttachedView)
+        mAttachedView->viewport()->update();
+}
+
+void TrovaAutoNativeCanvasHost::refreshSceneAfterOverlayChange()
+{
+    if (!sceneAttached() || !mAttachedView->viewport())
+        return;
+    refreshView();
+    mAttachedView->viewport()->update();
+    schedulePaintRecovery();
+}
+
+void TrovaAutoNativeCanvasHost::removeOverlayItems()
+{
+    cancelObstacleDrag();
+    mRouteBlinkTimer.stop();
+    mBlinkingRouteId = 0;
+    mRouteBlinkTick = 0;
+    forgetRoutes();
+    forgetSignalLamps();
+    for (TrovaAutoOverlayLayer *layer : {&mRouteLayer, &mDraftLayer, &mSignalLampLayer, &mParkingLayer, &mDispatchLayer,
+                                         &mTtcLayer, &mVehicleInfoLayer})
+        layer->remove();
+    mSelectedRuntimeVehicle = 0;
+}
+
+// The host cleared or destroyed its scene: what pointed into the lost roots
+// is forgotten, nothing is deleted.
+void TrovaAutoNativeCanvasHost::forgetDroppedOverlays()
+{
+    if (!mRouteLayer.root()) {
+        mObstacleDrag = ObstacleDrag();
+        forgetRoutes();
+    }
+    if (!mSignalLampLayer.root())
+        forgetSignalLamps();
+}
+
+void TrovaAutoNativeCanvasHost::clearOverlays()
+{
+    removeOverlayItems();
+    endPointerInteraction();
+    mDraft.active = false;
+    mDraft.kind.clear();
+    mDraft.points.clear();
+    if (manualDriveModeOn())
+        endManualDriveModes();
+    mSceneRouteItems.clear();
+    mDraftBoundRouteItems.clear();
+    mHiddenRouteIds.clear();
+    mRuntimeVehicleItems.clear();
+    mDispatchProgressItems.clear();
+    mSignalLampBindingItems.clear();
+    mPedestrianAreaItems.clear();
+    mInteractionItems.clear();
+    mHighlightedRouteId = 0;
+    mSignalLampBindingMode = false;
+}
+
+void TrovaAutoNativeCanvasHost::rebuildRuntimeOverlays()
+{
+    rebuildParkingCountdownOverlay();
+    rebuildDispatchProgressOverlay();
+    rebuildVehicleInfoOverlay();
+    rebuildInteractionTtcOverlay();
+}

@@ -1,0 +1,230 @@
+// The overlays of a running or paused simulation: dispatch progress badges,
+// parking countdown rings, the selected vehicle's bubble and the TTC markers
+// of interaction regions. All are sized in pixels at their scene anchors.
+
+#include "TrovaAutoNativeCanvasHost.h"
+
+#include "TrovaAutoCanvasPaint.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+
+#include <cmath>
+
+using namespace TrovaAutoCanvasPaint;
+
+namespace {
+
+const QColor TtcRed(0xff, 0x33, 0x4d);
+
+QGraphicsPathItem *addRoundedRect(QGraphicsItem *parent, const QRectF &rect, qreal radius, const QBrush &brush,
+                                  const QPen &pen)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    auto *item = new QGraphicsPathItem(path, parent);
+    item->setBrush(brush);
+    item->setPen(pen);
+    item->setZValue(-1);
+    return item;
+}
+
+void centreOn(QGraphicsSimpleTextItem *text, const QRectF &rect)
+{
+    text->setPos(rect.center() - text->boundingRect().center());
+}
+
+// The ring of a countdown: a faint circle and the arc of what remains, with
+// the seconds in its middle.
+void addCountdownRing(QGraphicsItem *parent, const QRectF &ring, double remaining, double total, const QPen &trackPen,
+                      const QBrush &face, const QPen &arcPen, int textPixelSize, const QColor &textColour)
+{
+    auto *track = new QGraphicsEllipseItem(ring, parent);
+    track->setPen(trackPen);
+    track->setBrush(face);
+    auto *arc = new QGraphicsPathItem(countdownArc(ring, remaining, total), parent);
+    arc->setPen(arcPen);
+    arc->setBrush(Qt::NoBrush);
+    QGraphicsSimpleTextItem *seconds =
+        addText(parent, QStringLiteral("%1s").arg(remaining, 0, 'f', 1), textPixelSize, textColour);
+    centreOn(seconds, ring);
+}
+
+QString vehicleKind(const QVariantMap &vehicle)
+{
+    const QString role = vehicle.value(QStringLiteral("trovaAutoVehicleRole")).toString();
+    if (role == QLatin1String("ego") || vehicle.value(QStringLiteral("external")).toBool())
+        return QStringLiteral("ego");
+    return role == QLatin1String("background-nonmotor") ? QStringLiteral("nonmotor") : QStringLiteral("motor");
+}
+
+QPointF scenePosition(const QVariantMap &item)
+{
+    return QPointF(item.value(QStringLiteral("x")).toDouble(), item.value(QStringLiteral("y")).toDouble());
+}
+
+double realOr(const QVariantMap &item, const QString &key, double fallback)
+{
+    return item.contains(key) ? item.value(key).toDouble() : fallback;
+}
+
+} // namespace
+
+void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
+{
+    mDispatchLayer.remove();
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.dispatchProgress || !sceneAttached())
+        return;
+    QGraphicsItemGroup *root = mDispatchLayer.create(mAttachedView->scene());
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    for (const QVariant &entry : qAsConst(mDispatchProgressItems)) {
+        const QVariantMap item = entry.toMap();
+        const int planned = item.value(QStringLiteral("plannedVehicleCount")).toInt();
+        if (planned <= 0)
+            continue;
+        const double remaining = realOr(item, QStringLiteral("nextDepartureRemainingSeconds"), -1);
+        const double total = realOr(item, QStringLiteral("nextDepartureCountdownTotalSeconds"), -1);
+        const bool countdown = remaining >= 0 && total > 0;
+        const QString kind = item.value(QStringLiteral("participantKind"), QStringLiteral("motor")).toString();
+        const QColor colour = participantColor(kind);
+        const QColor textColour = itemTextColor(colour, mLightTheme);
+
+        QGraphicsItemGroup *badge = addPixelGroup(root, scenePosition(item));
+        QGraphicsSimpleTextItem *text = addText(
+            badge, QStringLiteral("%1/%2").arg(item.value(QStringLiteral("departedVehicleCount")).toInt()).arg(planned),
+            9, textColour);
+        const qreal textWidth = text->boundingRect().width();
+        const qreal width = std::ceil(textWidth + 20 + (countdown ? 32 : 0));
+        const QRectF pill(-width - 12, -38, width, 28);
+        addRoundedRect(badge, pill, pill.height() / 2, withAlpha(colours.plate, 248), cosmeticPen(colour, 1.2));
+        text->setPos(pill.left() + 10, pill.center().y() - text->boundingRect().center().y());
+        if (countdown) {
+            const QRectF ring(textWidth + text->x() + 8, pill.center().y() - 12, 24, 24);
+            addCountdownRing(badge, ring, remaining, total, cosmeticPen(ringTrackColor(colour, mLightTheme), 2.6),
+                             Qt::NoBrush, cosmeticPen(colour, 2.8, Qt::SolidLine, Qt::RoundCap), 7, textColour);
+        }
+    }
+}
+
+void TrovaAutoNativeCanvasHost::rebuildParkingCountdownOverlay()
+{
+    mParkingLayer.remove();
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdown || !sceneAttached())
+        return;
+    QGraphicsItemGroup *root = mParkingLayer.create(mAttachedView->scene());
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    const QRectF ring(12, -30, 30, 30);
+    for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
+        const QVariantMap vehicle = entry.toMap();
+        const double remaining = vehicle.value(QStringLiteral("parkingRemainingSeconds")).toDouble();
+        const double total = vehicle.value(QStringLiteral("parkingTotalSeconds")).toDouble();
+        if (!vehicle.value(QStringLiteral("parkingCountdownActive")).toBool() || !(remaining > 0) || !(total > 0))
+            continue;
+        const QColor colour = participantColor(vehicleKind(vehicle));
+        QGraphicsItemGroup *group = addPixelGroup(root, scenePosition(vehicle));
+        addCountdownRing(group, ring, remaining, total, cosmeticPen(ringTrackColor(colour, mLightTheme), 3),
+                         colours.ringFace, cosmeticPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap), 8,
+                         itemTextColor(colour, mLightTheme));
+    }
+}
+
+void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
+{
+    mVehicleInfoLayer.remove();
+    if (!mRuntimeOverlayMode || !sceneAttached() || mSelectedRuntimeVehicle <= 0)
+        return;
+    QVariantMap vehicle;
+    for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
+        const QVariantMap candidate = entry.toMap();
+        if (candidate.value(QStringLiteral("rawId")).toLongLong() == mSelectedRuntimeVehicle) {
+            vehicle = candidate;
+            break;
+        }
+    }
+    if (vehicle.isEmpty()) {
+        mSelectedRuntimeVehicle = 0;
+        return;
+    }
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    QGraphicsItemGroup *bubble = mVehicleInfoLayer.create(mAttachedView->scene());
+    bubble->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    bubble->setPos(scenePosition(vehicle));
+
+    // Numbers only: nothing in it comes from a name.
+    const QString row = QStringLiteral("<tr><td align=\"right\">%1</td><td width=\"10\"></td>"
+                                       "<td align=\"left\">%2</td></tr>");
+    const QString table =
+        QStringLiteral("<span style=\"color:%1;font-weight:600;font-size:10px;\">"
+                       "<table cellspacing=\"0\" cellpadding=\"0\">%2%3%4</table></span>")
+            .arg(colours.bubbleText.name(), row.arg(QStringLiteral("ID")).arg(mSelectedRuntimeVehicle),
+                 row.arg(QStringLiteral("速度"))
+                     .arg(QStringLiteral("%1 km/h").arg(vehicle.value(QStringLiteral("speed")).toDouble() * 3.6, 0, 'f',
+                                                        1)),
+                 row.arg(QStringLiteral("加速度"))
+                     .arg(QStringLiteral("%1 m/s²").arg(vehicle.value(QStringLiteral("acce")).toDouble(), 0, 'f', 1)));
+    auto *text = new QGraphicsTextItem(bubble);
+    text->setHtml(table);
+    const qreal width = text->boundingRect().width();
+    const qreal height = text->boundingRect().height();
+    const QRectF face(-width / 2 - 8, -height - 32, width + 16, height + 16);
+    addRoundedRect(bubble, face, 6, colours.bubbleFace, cosmeticPen(participantColor(vehicleKind(vehicle)), 1.2));
+    text->setPos(-width / 2, face.top() + 8);
+}
+
+void TrovaAutoNativeCanvasHost::rebuildInteractionTtcOverlay()
+{
+    mTtcLayer.remove();
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.triggerTtc || !sceneAttached())
+        return;
+    QGraphicsItemGroup *root = mTtcLayer.create(mAttachedView->scene());
+    const qreal scale = sceneScale();
+    const QColor ego = participantColor(QStringLiteral("ego"));
+    const OverlayPalette &colours = overlayPalette(mLightTheme);
+    QHash<QString, int> labelsAtAnchor;
+    for (const QVariant &entry : qAsConst(mInteractionItems)) {
+        const QVariantMap item = entry.toMap();
+        const QVariantList region = item.value(QStringLiteral("interactionRegion")).toList();
+        if (item.value(QStringLiteral("actualTtcAvailable")).toBool() || !(scale > 0) || region.isEmpty())
+            continue;
+        QPointF anchor;
+        for (const QVariant &point : region) {
+            const QVariantMap map = point.toMap();
+            anchor += QPointF(map.value(QStringLiteral("xMeters")).toDouble() / scale,
+                              -map.value(QStringLiteral("yMeters")).toDouble() / scale);
+        }
+        anchor /= region.size();
+        QGraphicsItemGroup *group = addPixelGroup(root, anchor);
+        group->setAcceptedMouseButtons(Qt::NoButton);
+
+        const bool locked = item.value(QStringLiteral("interactionRegionLocked")).toBool();
+        auto *marker = new QGraphicsEllipseItem(-5, -5, 10, 10, group);
+        marker->setBrush(withAlpha(TtcRed, locked ? 220 : 120));
+        marker->setPen(cosmeticPen(TtcRed, locked ? 2 : 1.4, locked ? Qt::SolidLine : Qt::DashLine));
+
+        bool converted = false;
+        const double ttc = item.value(QStringLiteral("currentTtcSeconds")).toDouble(&converted);
+        const bool valid = converted && std::isfinite(ttc);
+        const QString seconds = QString::number(ttc, 'f', 2);
+        const QString name = item.value(QStringLiteral("name")).toString().trimmed();
+        const QString tip = !valid ? QStringLiteral("Interaction TTC 待计算")
+                            : !name.isEmpty()
+                                ? QStringLiteral("关系“%1”的实时 Interaction TTC：%2 s").arg(name, seconds)
+                                : QStringLiteral("实时 Interaction TTC：%1 s").arg(seconds);
+        group->setToolTip(plainToolTip(tip));
+        if (!valid)
+            continue;
+
+        QGraphicsSimpleTextItem *label = addText(group, QStringLiteral("实时 TTC %1 s").arg(seconds), 9, ego);
+        const QString key =
+            QStringLiteral("%1:%2").arg(std::llround(anchor.x() * 1000)).arg(std::llround(anchor.y() * 1000));
+        const int stacked = labelsAtAnchor.value(key);
+        labelsAtAnchor.insert(key, stacked + 1);
+        const QRectF plate(12, 24 * stacked + 8, std::max(label->boundingRect().width() + 16, qreal(58)), 20);
+        addRoundedRect(group, plate, 10, withAlpha(colours.plate, 248), cosmeticPen(ego, 1.4));
+        centreOn(label, plate);
+    }
+}

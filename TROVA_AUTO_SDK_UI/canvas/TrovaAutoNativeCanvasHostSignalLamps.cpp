@@ -1,0 +1,109 @@
+// The signal-lamp binding markers (blue: bound to a controller and a phase,
+// orange: not) and the blink that shows a located lamp or controller.
+
+#include "TrovaAutoNativeCanvasHost.h"
+
+#include "TrovaAutoCanvasPaint.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
+using namespace TrovaAutoCanvasPaint;
+
+// Ends a blink without touching the markers, and empties the lamp tables.
+void TrovaAutoNativeCanvasHost::forgetSignalLamps()
+{
+    mSignalLampBlinkTimer.stop();
+    mBlinkingControllerId = 0;
+    mBlinkingLampId = 0;
+    mSignalLampBlinkTick = 0;
+    mLampItemsByController.clear();
+    mLampItems.clear();
+    mLampCentres.clear();
+    mControllerCentres.clear();
+}
+
+void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
+{
+    forgetSignalLamps();
+    mSignalLampLayer.remove();
+    if (!sceneAttached() || mRuntimeOverlayMode || !mSignalLampBindingMode)
+        return;
+    QGraphicsItemGroup *root = mSignalLampLayer.create(mAttachedView->scene());
+    for (const QVariant &entry : qAsConst(mSignalLampBindingItems)) {
+        const QVariantMap item = entry.toMap();
+        const qlonglong lampId = item.value(QStringLiteral("id")).toLongLong();
+        if (lampId <= 0)
+            continue;
+        const qlonglong controllerId = item.value(QStringLiteral("controllerId")).toLongLong();
+        const qlonglong phaseId = item.value(QStringLiteral("phaseId")).toLongLong();
+        const QPointF position(item.value(QStringLiteral("sceneX")).toDouble(),
+                               item.value(QStringLiteral("sceneY")).toDouble());
+        QGraphicsItemGroup *marker = addPixelGroup(root, position);
+        marker->setData(0, lampId);
+        marker->setData(1, QStringLiteral("signalLamp"));
+        marker->setData(2, controllerId);
+        marker->setData(3, phaseId);
+        mLampItems.insert(lampId, marker);
+        mLampCentres.insert(lampId, position);
+
+        // Invisible, but it takes clicks within 13 pixels.
+        auto *hitArea = new QGraphicsEllipseItem(-13, -13, 26, 26, marker);
+        hitArea->setPen(Qt::NoPen);
+        hitArea->setBrush(QColor(0, 0, 0, 1));
+        const bool bound = controllerId >= 1 && phaseId >= 1;
+        auto *lamp = new QGraphicsEllipseItem(-7, -7, 14, 14, marker);
+        lamp->setBrush(bound ? QColor(0x24, 0x9d, 0xff) : QColor(0xff, 0x9f, 0x43));
+        lamp->setPen(cosmeticPen(bound ? QColor(0xcc, 0xec, 0xff) : QColor(0xff, 0xe0, 0xbd), 1.2));
+        if (bound) {
+            mLampItemsByController[controllerId] << marker;
+            mControllerCentres[controllerId] += position;
+        }
+    }
+    for (auto it = mControllerCentres.begin(); it != mControllerCentres.end(); ++it)
+        it.value() /= mLampItemsByController.value(it.key()).size();
+}
+
+QList<QGraphicsItemGroup *> TrovaAutoNativeCanvasHost::blinkingLamps() const
+{
+    if (mBlinkingLampId > 0) {
+        QGraphicsItemGroup *lamp = mLampItems.value(mBlinkingLampId);
+        return lamp ? QList<QGraphicsItemGroup *>{lamp} : QList<QGraphicsItemGroup *>();
+    }
+    return mLampItemsByController.value(mBlinkingControllerId);
+}
+
+// Ends a blink with its markers at full opacity.
+void TrovaAutoNativeCanvasHost::stopSignalLampBlink()
+{
+    for (QGraphicsItemGroup *lamp : mLampItemsByController.value(mBlinkingControllerId))
+        lamp->setOpacity(1);
+    if (QGraphicsItemGroup *lamp = mLampItems.value(mBlinkingLampId))
+        lamp->setOpacity(1);
+    mSignalLampBlinkTimer.stop();
+}
+
+void TrovaAutoNativeCanvasHost::advanceSignalLampBlink()
+{
+    const QList<QGraphicsItemGroup *> lamps = blinkingLamps();
+    if (lamps.isEmpty()) {
+        mSignalLampBlinkTimer.stop();
+        mBlinkingControllerId = 0;
+        mBlinkingLampId = 0;
+        mSignalLampBlinkTick = 0;
+        return;
+    }
+    ++mSignalLampBlinkTick;
+    const bool bright = mSignalLampBlinkTick % 2 == 1 || mSignalLampBlinkTick > 11;
+    for (QGraphicsItemGroup *lamp : lamps)
+        lamp->setOpacity(bright ? 1 : 0.12);
+    if (mSignalLampBlinkTick > 11) {
+        mSignalLampBlinkTimer.stop();
+        mBlinkingControllerId = 0;
+        mBlinkingLampId = 0;
+        mSignalLampBlinkTick = 0;
+    }
+    if (mAttachedView)
+        mAttachedView->viewport()->update();
+}

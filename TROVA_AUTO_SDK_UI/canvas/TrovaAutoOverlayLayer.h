@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QGraphicsItemGroup;
+class QGraphicsScene;
+
+// The root item of one overlay family in the host's scene. The scene holds
+// the root: when the host clears or destroys its scene, the root goes with
+// it and the layer only forgets it (and runs the drop handler), so nothing
+// is ever deleted twice.
+class TrovaAutoOverlayLayer
+{
+public:
+    explicit TrovaAutoOverlayLayer(qreal zValue);
+    ~TrovaAutoOverlayLayer();
+    TrovaAutoOverlayLayer(const TrovaAutoOverlayLayer &) = delete;
+    TrovaAutoOverlayLayer &operator=(const TrovaAutoOverlayLayer &) = delete;
+
+    // Null while the layer is empty.
+    QGraphicsItemGroup *root() const;
+    qreal zValue() const { return mZValue; }
+    // Deletes the old root and adds a new, empty one to the scene.
+    QGraphicsItemGroup *create(QGraphicsScene *scene);
+    // Deletes the root with everything in it.
+    void remove();
+    // Runs when the scene deleted the root.
+    void setDropHandler(std::function<void()> handler) { mDropHandler = std::move(handler); }
+
+private:
+    class Root;
+
+    void rootDropped();
+
+    Root *mRoot = nullptr;
+    qreal mZValue;
+    std::function<void()> mDropHandler;
+};
