@@ -31,14 +31,20 @@ set(TROVA_TEST_ENV
     XDG_DATA_HOME=${TROVA_TEST_HOME}/data
     XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
 
-# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...])
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB])
+# XVFB: the test runs on a virtual X display of its own, for what only a real
+# window system shows (native windows stacked over Qt Quick, screenshots).
 function(trova_add_qtest name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     trova_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    if(T_XVFB)
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
 endfunction()
 
