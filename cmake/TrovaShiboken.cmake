@@ -91,23 +91,16 @@ function(trova_add_shiboken_module name)
         VERBATIM)
     add_custom_target(${name}_generate DEPENDS ${buckets})
 
-    # What the mended code calls, shared by every module.
-    if(NOT TARGET trova_binding_support)
-        add_library(trova_binding_support OBJECT
-            ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.h
-            ${TROVA_BINDING_SUPPORT_DIR}/BindingErrors.cpp
-            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.h
-            ${TROVA_BINDING_SUPPORT_DIR}/RecordLifetime.cpp
-            ${TROVA_BINDING_SUPPORT_DIR}/SmartPointers.h
-            ${TROVA_BINDING_SUPPORT_DIR}/SmartPointers.cpp
-            ${TROVA_BINDING_SUPPORT_DIR}/OverrideArguments.h
-            ${TROVA_BINDING_SUPPORT_DIR}/OverrideArguments.cpp
-            ${TROVA_BINDING_SUPPORT_DIR}/Containers.h
-            ${TROVA_BINDING_SUPPORT_DIR}/Containers.cpp)
-        target_link_libraries(trova_binding_support PRIVATE Shiboken2::libshiboken Python3::Module)
-        set_target_properties(trova_binding_support PROPERTIES
-            CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-        trova_warnings(trova_binding_support)
+    # What the mended code calls, shared by every module: one library, so
+    # that what it remembers of records and views holds across modules (a
+    # record of one module handed to a function of another).
+    if(NOT TARGET TrovaBindingSupport)
+        file(GLOB binding_support_sources CONFIGURE_DEPENDS
+            ${TROVA_BINDING_SUPPORT_DIR}/*.h ${TROVA_BINDING_SUPPORT_DIR}/*.cpp)
+        add_library(TrovaBindingSupport SHARED ${binding_support_sources})
+        target_link_libraries(TrovaBindingSupport PRIVATE Shiboken2::libshiboken Python3::Module)
+        set_target_properties(TrovaBindingSupport PROPERTIES AUTOMOC OFF)
+        trova_warnings(TrovaBindingSupport)
     endif()
 
     Python3_add_library(${name} MODULE WITH_SOABI ${buckets})
@@ -124,7 +117,7 @@ function(trova_add_shiboken_module name)
     target_include_directories(${name} PRIVATE
         ${module_dir} ${M_BINDING_INCLUDE_DIRS} ${TROVA_BINDING_SUPPORT_DIR}
         ${TROVA_PYSIDE_MODULE_INCLUDE_DIRS})
-    target_link_libraries(${name} PRIVATE trova_binding_support
+    target_link_libraries(${name} PRIVATE TrovaBindingSupport
         Shiboken2::libshiboken PySide2::pyside2
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Sql ${M_LIBS})
     if(M_EXPORT_INIT_ONLY)

@@ -20,7 +20,8 @@ import sys
 import zlib
 
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
-    'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h'))
+    'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
+    'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h'))
 
 
 class MendError(Exception):
@@ -168,6 +169,34 @@ def mend_view_traversal(text):
     return text, count
 
 
+def mend_view_registration(text):
+    """Views may not be deleted on their own.
+
+    shiboken2.delete deletes the native object of whatever it is given; for
+    a view that is memory inside a record (free(): invalid pointer). Every
+    view that a getter makes is marked (TrovaBinding::registerView), and the
+    module's initialiser puts a guard in front of shiboken2.delete that
+    refuses marked views and objects deleted before
+    (TrovaBinding::guardObjectDeletion).
+    """
+    made = 'Shiboken::Object::setParent(self, pyOut);\n    return pyOut;\n}'
+    text, count = re.subn(re.escape(made), (
+        'Shiboken::Object::setParent(self, pyOut);\n'
+        '    if (!TrovaBinding::registerView(pyOut)) {\n'
+        '        Py_DECREF(pyOut);\n'
+        '        return nullptr;\n'
+        '    }\n'
+        '    return pyOut;\n}'), text)
+    if count != text.count('Shiboken::Object::setParent(self, pyOut);'):
+        raise MendError('unrecognised view getter')
+    fatal_check = re.compile(r'^(    if \(PyErr_Occurred\(\)\) \{\n        PyErr_Print\(\);\n'
+                             r'        Py_FatalError\("can\'t initialize module \w+"\);)', re.M)
+    text, guarded = fatal_check.subn(r'    TrovaBinding::guardObjectDeletion();\n\1', text)
+    if guarded != text.count("Py_FatalError(\"can't initialize module"):
+        raise MendError('unrecognised module initialiser')
+    return text, count + guarded
+
+
 SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
                           r'\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n', re.M)
 LOCAL_VALUE = re.compile(r'^[ \t]*(?P<type>[^\n]+?) cppOut_local[(;]', re.M)
@@ -188,10 +217,27 @@ def attribute_setters(text):
                start.group('field'), local.group('type'), keeps, end)
 
 
+def module_records(texts):
+    """The records of the module by native type: the file, prefix and Python
+    type of each, and its fields (field, native field type, whether the
+    setter keeps the assigned object)."""
+    records = {}
+    for name, text in texts.items():
+        for prefix, py_type, cpp_type, field, field_type, keeps, _ in attribute_setters(text):
+            record = records.setdefault(cpp_type, {'file': name, 'prefix': prefix, 'pytype': py_type, 'fields': []})
+            record['fields'].append((field, field_type, keeps))
+    return records
+
+
+# The reference the generated setter of a plain pointer field keeps.
+GENERATED_KEEP = r'Shiboken::Object::keepReference\(reinterpret_cast<SbkObject \*>\(self\), ("\w+"), pyIn\);'
+
+
 def pointed_paths(records):
     """The paths from each record to the interface objects its fields point
     at, as "field" or "field.field…" (through nested records and lists of
-    records); only records that hold pointers anywhere are named."""
+    records); only records that hold pointers anywhere are named. A variant
+    field counts as a pointer: it may hold a QObject."""
     paths = {}
 
     def of(record, seen):
@@ -199,7 +245,7 @@ def pointed_paths(records):
             return paths[record]
         found = []
         for field, field_type, keeps in records[record]['fields']:
-            if keeps or '*' in field_type:
+            if keeps or '*' in field_type or 'QVariant' in field_type:
                 found.append(field)
                 continue
             for name in set(re.findall(r'[A-Za-z_][\w:]*', field_type)):
@@ -229,13 +275,8 @@ def mend_pointed_objects(texts):
     along the paths to them). Mends every file of the module at once, since a
     record's fields may be records of other files.
     """
-    records = {}
-    for name, text in texts.items():
-        for prefix, py_type, cpp_type, field, field_type, keeps, end in attribute_setters(text):
-            record = records.setdefault(cpp_type, {'file': name, 'prefix': prefix, 'pytype': py_type, 'fields': []})
-            record['fields'].append((field, field_type, keeps))
-    kept = sum(len(re.findall(r'keepReference\(reinterpret_cast<SbkObject \*>\(self\), "\w+", pyIn\)', text))
-               for text in texts.values())
+    records = module_records(texts)
+    kept = sum(len(re.findall(GENERATED_KEEP, text)) for text in texts.values())
     if kept != sum(keeps for record in records.values() for _, _, keeps in record['fields']):
         raise MendError('unrecognised keeping attribute setter')
 
@@ -269,6 +310,50 @@ def mend_pointed_objects(texts):
             text = text[:end - len(tail)] + '\n    {}{}'.format(call('self', py_type, field_paths), tail) + text[end:]
             count += 1
         texts[name] = text
+    return count
+
+
+def mend_kept_object_checks(texts):
+    """Records whose kept objects were deleted.
+
+    A record keeps the objects its pointers point at (mend_pointed_objects),
+    but a kept object can still lose its native object: the host or
+    shiboken2.delete deletes it. Reading the field then made a wrapper of
+    freed memory, and so did copying the record or handing it to the host.
+    The record now remembers which field keeps which object
+    (TrovaBinding::keepFieldObjects, in place of the reference the generator
+    keeps for a plain pointer field, and inside keepPointedObjects); the
+    getter of such a field and __copy__ refuse a record whose kept object was
+    deleted, as does every function the record is handed to
+    (TrovaBinding::checkArguments). Runs after mend_pointed_objects.
+    """
+    records = module_records(texts)
+    count = 0
+    for cpp_type, paths in sorted(pointed_paths(records).items()):
+        record = records[cpp_type]
+        name, prefix = record['file'], record['prefix']
+        text = texts[name]
+        for field in sorted({path.split('.')[0] for path in paths}):
+            getter = re.compile(r'^(?P<head>static PyObject \*' + prefix + '_get_' + field
+                                + r'\(PyObject \*self, void \*\)\n\{\n' + FUNCTION_BODY + r'SBK_UNUSED\(cppSelf\)\n)',
+                                re.M | re.S)
+            text, checked = getter.subn(lambda match: '{}    if (!TrovaBinding::checkFieldObjects(self, "{}"))\n'
+                                        '        return nullptr;\n'.format(match.group('head'), field), text)
+            if checked != 1:
+                raise MendError('{}: no getter to check for {}.{}'.format(name, prefix, field))
+            count += 1
+        copy_start = re.compile(r'^(?P<head>static PyObject \*' + prefix + r'___copy__\(PyObject \*self\)\n\{\n'
+                                r'    if \(!Shiboken::Object::isValid\(self\)\)\n        return \{\};\n)', re.M)
+        text, checked = copy_start.subn(r'\g<head>    if (!TrovaBinding::checkKeptObjects(self))\n'
+                                        r'        return {};\n', text)
+        if checked != 1:
+            raise MendError('{}: no __copy__ to check for {}'.format(name, prefix))
+        texts[name] = text
+        count += 1
+    for name, text in texts.items():
+        texts[name], replaced = re.subn(GENERATED_KEEP, r'if (!TrovaBinding::keepFieldObjects(self, \1, pyIn))\n'
+                                        r'        return -1;', text)
+        count += replaced
     return count
 
 
@@ -377,6 +462,97 @@ def mend_invalidate_after_use(text):
     return text, count
 
 
+# A Python-callable function of the generated code that takes arguments, up to
+# its opening brace; init functions return int, the others an object.
+ARGUMENT_FUNCTION = re.compile(
+    r'^(?P<head>static (?P<result>PyObject \*|int\n) ?Sbk\w+\(PyObject \*self, PyObject \*(?P<arg>args|pyArg)'
+    r'(?P<kwds>, PyObject \*kwds)?(?:, int op)?\)\n\{\n)', re.M)
+
+
+def mend_argument_checks(text):
+    """Every argument a Python program passes is looked at before conversion.
+
+    The generated code checks that a wrapped argument still has its native
+    object, but not the objects inside a list, a dict or a variant, nor a
+    record that refers to a deleted object; and Qt's
+    conversions of variants and JSON objects recurse once per level of
+    nesting, so a list that contains itself overflowed the C stack. Each
+    method, constructor and function now starts with
+    TrovaBinding::checkArguments (or checkValue for a single argument).
+    """
+    def check(match):
+        failure = '-1' if match.group('result').startswith('int') else '{}'
+        if match.group('arg') == 'pyArg':
+            call = 'TrovaBinding::checkValue(pyArg)'
+        else:
+            call = 'TrovaBinding::checkArguments(args, {})'.format('kwds' if match.group('kwds') else 'nullptr')
+        return '{}    if (!{})\n        return {};\n'.format(match.group('head'), call, failure)
+
+    text, count = ARGUMENT_FUNCTION.subn(check, text)
+    definitions = re.findall(r'\(PyObject \*self, [^)]*PyObject \*(?:args|pyArg)\b[^)]*\)\n\{', text)
+    if len(definitions) != count:
+        raise MendError('unrecognised function taking arguments')
+    return text, count
+
+
+# The integer types of the module's fields, as the generator names them.
+INTEGER_TYPE = (r'(?:(?:unsigned |signed )?(?:char|short|int|long|long long)|u(?:char|short|int|long)'
+                r'|qu?int(?:8|16|32|64)|qu?longlong|size_t|std::u?int(?:8|16|32|64)_t)')
+
+
+def mend_setter_values(text):
+    """What an attribute setter accepts.
+
+    The value is looked at as the arguments of a method are
+    (TrovaBinding::checkValue): assigning a view whose record is gone read
+    freed memory, and a list or dict that contains itself overflowed the C
+    stack. An integer field took NaN and infinities and stored an arbitrary
+    number; they are refused with the field's wrong-type message.
+    """
+    deletion_refused = re.compile(r'(    if \(pyIn == nullptr\) \{\n'
+                                  r'        PyErr_SetString\(PyExc_TypeError, "\'\w+\' may not be deleted"\);\n'
+                                  r'        return -1;\n    \}\n)')
+    text, count = deletion_refused.subn(r'\1    if (!TrovaBinding::checkValue(pyIn))\n        return -1;\n', text)
+    if count != len(re.findall(r'_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{', text)):
+        raise MendError('unrecognised attribute setter start')
+    integer_check = re.compile(r'if \(!\(pythonToCpp = Shiboken::Conversions::isPythonToCppConvertible\('
+                               r'Shiboken::Conversions::PrimitiveTypeConverter<' + INTEGER_TYPE
+                               + r'>\(\), \(pyIn\)\)\)\) \{')
+    text, integers = integer_check.subn(lambda match: 'if (TrovaBinding::isNonFiniteFloat(pyIn)\n        || '
+                                        + match.group(0)[len('if ('):], text)
+    return text, count + integers
+
+
+def mend_override_results(text):
+    """What a Python override returns to the host.
+
+    The result is looked at as an argument is (TrovaBinding::checkValue)
+    before it is converted; a refused result is reported like an exception
+    raised in the override, and the host gets the default value.
+    """
+    unchecked = re.compile(r'(    if \()pyResult\.isNull\(\)(\) \{\n        PyErr_Print\(\);\n        return [^;\n]+;)')
+    text, count = unchecked.subn(r'\1pyResult.isNull() || !TrovaBinding::checkValue(pyResult)\2', text)
+    results = len(re.findall(r'if \(pyResult\.isNull\(\)', text))
+    voids = len(re.findall(r'if \(pyResult\.isNull\(\)\) \{\n        PyErr_Print\(\);\n        return;', text))
+    if results != count + voids:
+        raise MendError('unrecognised override result check')
+    return text, count
+
+
+def mend_namespace_creation(text):
+    """Calling a namespace type raised TypeError without a message.
+
+    The generator gives a namespace type shiboken's refusing creation slot
+    (marked with the comment it writes there); mend_smart_pointers gives the
+    same slot to the shared-pointer types, which are no namespaces.
+    """
+    text, count = re.subn(r'reinterpret_cast<void \*>\(SbkDummyNew /\* PYSIDE-595: [^*]*\*/\)',
+                          'reinterpret_cast<void *>(TrovaBinding::refuseNamespaceInstance)', text)
+    if 'SbkDummyNew /*' in text:
+        raise MendError('unrecognised namespace creation slot')
+    return text, count
+
+
 def mend_override_cache(header):
     """The override cache of a wrapper class (one flag per virtual).
 
@@ -396,10 +572,11 @@ def mend_override_cache(header):
 
 
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
-                mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_smart_pointers,
-                mend_invalidate_after_use)
+                mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
+                mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
+                mend_override_results, mend_namespace_creation)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
-MODULE_MENDS = (mend_pointed_objects,)
+MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks)
 HEADER_MENDS = (mend_override_cache,)
 
 

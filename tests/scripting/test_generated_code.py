@@ -254,6 +254,25 @@ bool XWrapper::event(QEvent * event)
     return true;
 }
 ''',
+    'function taking arguments': '''
+static int Sbk_X_setitem(PyObject *self, Py_ssize_t index, PyObject *pyArg)
+{
+}
+''',
+    'override result check': '''
+QVariant XWrapper::reading() const
+{
+    if (pyResult.isNull()) {
+        return ::QVariant();
+    }
+}
+''',
+    'namespace creation slot': '''
+    {Py_tp_new, reinterpret_cast<void *>(&SbkDummyNew /* PYSIDE-595: Prevent replacement of "0" with base->tp_new. */)},
+''',
+    'module initialiser': '''
+    Py_FatalError("can't initialize module mod");
+''',
 }
 
 

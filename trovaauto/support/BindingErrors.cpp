@@ -77,4 +77,10 @@ void setPureVirtualError(const char *message)
         PyErr_Print();
 }
 
+PyObject *refuseNamespaceInstance(PyTypeObject *type, PyObject *, PyObject *)
+{
+    PyErr_Format(PyExc_TypeError, "%s is a namespace: it only groups types and cannot be instantiated", type->tp_name);
+    return nullptr;
+}
+
 } // namespace TrovaBinding

@@ -21,4 +21,8 @@ void setErrorAboutWrongArguments(PyObject *args, const char *functionName, PyObj
 // exception raised in a Python override is reported).
 void setPureVirtualError(const char *message);
 
+// The creation slot of a namespace type: raises TypeError saying that the
+// type only groups other types and has no instances.
+PyObject *refuseNamespaceInstance(PyTypeObject *type, PyObject *args, PyObject *kwds);
+
 } // namespace TrovaBinding

@@ -1,5 +1,7 @@
 #include "RecordLifetime.h"
 
+#include "KeptObjects.h"
+
 #include <autodecref.h>
 #include <basewrapper.h>
 
@@ -90,12 +92,8 @@ void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initial
             PyErr_Clear();
     }
     for (auto &[field, objects] : keptByField) {
-        Shiboken::AutoDecRef kept(objects.isNull() ? nullptr : PyList_AsTuple(objects));
-        if (kept.isNull()) {
+        if (objects.isNull() || !keepFieldObjects(record, field.c_str(), objects))
             PyErr_Clear();
-            continue;
-        }
-        Shiboken::Object::keepReference(reinterpret_cast<SbkObject *>(record), field.c_str(), kept);
     }
 }
 

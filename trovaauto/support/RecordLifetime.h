@@ -26,9 +26,9 @@ int traverseRecord(PyObject *self, visitproc visit, void *arg, PyTypeObject *rec
 // without it the record pointed at objects Python could free. A path names
 // a field ("pLaneObject") or a way through nested records and lists of them
 // ("turningFlows.turningBaseInfo.fromLink"); the objects found along the
-// paths of one field are kept under the field's name, replacing what it kept
-// before. The first field is read through recordType's own attribute,
-// whatever a subclass defines.
+// paths of one field are kept for the field (keepFieldObjects), replacing
+// what it kept before. The first field is read through recordType's own
+// attribute, whatever a subclass defines.
 void keepPointedObjects(PyObject *record, PyTypeObject *recordType, std::initializer_list<const char *> paths);
 
 } // namespace TrovaBinding

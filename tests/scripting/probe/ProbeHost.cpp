@@ -22,6 +22,12 @@ QString ProbeHost::callLabel(const ProbeSensor *sensor)
     return sensor->label();
 }
 
+QString ProbeHost::callReading(const ProbeSensor *sensor)
+{
+    const QVariant reading = sensor->reading();
+    return reading.isValid() ? reading.toString() : QStringLiteral("invalid");
+}
+
 QString ProbeHost::callNameFromThread(const ProbeSensor *sensor)
 {
     return onNativeThread<QString>([sensor] { return sensor->name(); });

@@ -14,6 +14,8 @@ class ProbeHost
 public:
     static QString callName(const ProbeSensor *sensor);
     static QString callLabel(const ProbeSensor *sensor);
+    // The reading as the host gets it, and whether it is a valid variant.
+    static QString callReading(const ProbeSensor *sensor);
 
     // Each makes its call on a new native thread and waits for it.
     static QString callNameFromThread(const ProbeSensor *sensor);

@@ -6,3 +6,8 @@ QString ProbeSensor::label() const
 {
     return QStringLiteral("host-label");
 }
+
+QVariant ProbeSensor::reading() const
+{
+    return QStringLiteral("host-reading");
+}

@@ -44,6 +44,11 @@ long ProbeValueHost::mainLaneConnectorId(const Online::CrossPoint &crossPoint)
     return crossPoint.mpMainLaneConnector ? crossPoint.mpMainLaneConnector->id() : -1;
 }
 
+void ProbeValueHost::deleteLaneObject(ILaneObject *laneObject)
+{
+    delete laneObject;
+}
+
 bool ProbeValueHost::isMetaType(const QString &name)
 {
     return QMetaType::type(name.toUtf8().constData()) != QMetaType::UnknownType;

@@ -19,6 +19,9 @@ public:
     // The lane-object id that the host reads through a record's pointers.
     static long laneObjectId(const Online::Location &location);
     static long mainLaneConnectorId(const Online::CrossPoint &crossPoint);
+    // Deletes a lane object it was handed, as the host does with the objects
+    // of a network it closes.
+    static void deleteLaneObject(ILaneObject *laneObject);
 
     // Whether Qt knows a meta-type, and the binding a converter, by the name.
     static bool isMetaType(const QString &name);

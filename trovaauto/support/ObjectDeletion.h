@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sbkpython.h>
+
+// Explicit deletion of wrapped objects (shiboken2.delete), which deletes the
+// native object whatever it is: a view on a record's field is memory inside
+// the record, and an object deleted before has nothing left to delete; both
+// ended the process.
+namespace TrovaBinding {
+
+// Marks a view that a record's getter has just made. False, with a Python
+// error, if the view cannot be watched.
+bool registerView(PyObject *view);
+
+// Puts a guard in front of shiboken2.delete (once per process): it refuses a
+// view with TypeError and an object already deleted (or never initialised)
+// with RuntimeError, and hands everything else on. Leaves a Python error
+// pending if shiboken2 cannot be reached.
+void guardObjectDeletion();
+
+} // namespace TrovaBinding
