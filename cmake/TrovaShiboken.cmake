@@ -98,7 +98,8 @@ function(trova_add_shiboken_module name)
         file(GLOB binding_support_sources CONFIGURE_DEPENDS
             ${TROVA_BINDING_SUPPORT_DIR}/*.h ${TROVA_BINDING_SUPPORT_DIR}/*.cpp)
         add_library(TrovaBindingSupport SHARED ${binding_support_sources})
-        target_link_libraries(TrovaBindingSupport PRIVATE Shiboken2::libshiboken Python3::Module)
+        target_link_libraries(TrovaBindingSupport PRIVATE
+            Shiboken2::libshiboken PySide2::pyside2 Python3::Module Qt5::Core)
         set_target_properties(TrovaBindingSupport PROPERTIES AUTOMOC OFF)
         trova_warnings(TrovaBindingSupport)
     endif()

@@ -21,7 +21,7 @@ import zlib
 
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
-    'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h'))
+    'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h'))
 
 
 class MendError(Exception):
@@ -170,19 +170,21 @@ def mend_view_traversal(text):
 
 
 def mend_view_registration(text):
-    """Views may not be deleted on their own.
+    """Views, which a getter hands out into its record.
 
     shiboken2.delete deletes the native object of whatever it is given; for
     a view that is memory inside a record (free(): invalid pointer). Every
-    view that a getter makes is marked (TrovaBinding::registerView), and the
-    module's initialiser puts a guard in front of shiboken2.delete that
-    refuses marked views and objects deleted before
-    (TrovaBinding::guardObjectDeletion).
+    view that a getter makes is registered with its record
+    (TrovaBinding::registerView): the module's initialiser puts a guard in
+    front of shiboken2.delete that refuses views and objects deleted before
+    (TrovaBinding::guardObjectDeletion), and a record is refused when an
+    object kept through its view of a nested record was deleted, as when it
+    keeps the object itself (TrovaBinding::checkKeptObjects).
     """
     made = 'Shiboken::Object::setParent(self, pyOut);\n    return pyOut;\n}'
     text, count = re.subn(re.escape(made), (
         'Shiboken::Object::setParent(self, pyOut);\n'
-        '    if (!TrovaBinding::registerView(pyOut)) {\n'
+        '    if (!TrovaBinding::registerView(self, pyOut)) {\n'
         '        Py_DECREF(pyOut);\n'
         '        return nullptr;\n'
         '    }\n'

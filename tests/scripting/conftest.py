@@ -1,6 +1,5 @@
 import pytest
 import shiboken2
-from PySide2.QtCore import QObject
 
 import trovaprobe
 
@@ -15,10 +14,6 @@ def host():
 @pytest.fixture
 def delete_native():
     """Deletes the native object of a Python object, as the host may."""
-    probe = QObject()
-    shiboken2.delete(probe)
-    if shiboken2.isValid(probe):
-        pytest.skip('shiboken2.delete has no effect in this interpreter (a preloaded sanitizer runtime)')
     return shiboken2.delete
 
 

@@ -8,7 +8,7 @@ import math
 
 import pytest
 import shiboken2
-from PySide2.QtCore import QObject
+from PySide2.QtCore import QCoreApplication, QObject
 from PySide2.QtGui import QColor
 
 import trovaauto
@@ -164,6 +164,20 @@ def test_a_copy_refuses_what_its_source_pointed_at_once_deleted(deleted_by, dele
     assert copied.pLaneObject.id() == 11
 
 
+def test_a_record_whose_nested_record_points_at_a_deleted_object_is_refused(delete_native):
+    flow = Online.Junction.FlowTurning()
+    nested = flow.turningBaseInfo
+    link = POINTER_CLASSES['ILink*'][0]()
+    nested.fromLink = link
+    assert flow.turningBaseInfo.fromLink is link
+    delete_native(link)
+    message = 'trovaauto.Online.Junction.TurnningBaseInfo.fromLink refers to a deleted Link'
+    for use in (lambda: flow.turningBaseInfo.fromLink, flow.__copy__, lambda: Online.Junction.FlowTurning(flow)):
+        raises_with(RuntimeError, message, use)
+    nested.fromLink = None
+    assert flow.__copy__().turningBaseInfo.fromLink is None
+
+
 @pytest.mark.parametrize('field', ['one', 'list'])
 def test_a_variant_field_keeps_the_objects_it_holds(field, delete_native):
     result = Online.CallResult()
@@ -273,6 +287,14 @@ def test_deleting_an_object_whose_init_never_ran_is_refused():
     uninitialised = LaneConnector.__new__(LaneConnector)
     with pytest.raises(RuntimeError, match="'__init__' method of object's base class"):
         shiboken2.delete(uninitialised)
+
+
+def test_deleting_an_object_leaves_the_application_alone(delete_native):
+    application = QCoreApplication.instance() or QCoreApplication([])
+    for made in (QObject(), Online.SimuConfig(), LaneObject(), make('Online.Location')):
+        delete_native(made)
+        assert not shiboken2.isValid(made)
+    assert QCoreApplication.instance() is application and shiboken2.isValid(application)
 
 
 def test_other_objects_are_still_deleted(delete_native):

@@ -1,6 +1,7 @@
 #include "KeptObjects.h"
 
 #include "ConversionChecks.h"
+#include "RecordViews.h"
 #include "WeakKeyTable.h"
 
 #include <basewrapper.h>
@@ -118,9 +119,12 @@ bool checkFieldObjects(PyObject *record, const char *field)
 
 bool checkKeptObjects(PyObject *record)
 {
+    // What was assigned through a view of a nested record is kept by the view.
     const Kept *kept = keptObjectsOfRecords().find(record);
-    return !kept || std::all_of(kept->begin(), kept->end(),
-                                [record](const auto &entry) { return refuseIfDeleted(record, entry); });
+    const std::vector<PyObject *> views = viewsOf(record);
+    return (!kept || std::all_of(kept->begin(), kept->end(),
+                                 [record](const auto &entry) { return refuseIfDeleted(record, entry); }))
+        && std::all_of(views.begin(), views.end(), checkKeptObjects);
 }
 
 } // namespace TrovaBinding

@@ -27,8 +27,8 @@ bool keepFieldObjects(PyObject *record, const char *field, PyObject *value);
 // object; otherwise RuntimeError.
 bool checkFieldObjects(PyObject *record, const char *field);
 
-// checkFieldObjects for every field of record (true for any object that
-// keeps nothing).
+// checkFieldObjects for every field of record and of the views it handed
+// out (true for any object that keeps nothing).
 bool checkKeptObjects(PyObject *record);
 
 } // namespace TrovaBinding

@@ -1,37 +1,50 @@
 #include "ObjectDeletion.h"
 
-#include "WeakKeyTable.h"
+#include "RecordViews.h"
 
 #include <autodecref.h>
 #include <basewrapper.h>
+#include <pyside.h>
+#include <sbkconverter.h>
 
 namespace {
 
-struct ViewMark
+bool isApplication(PyObject *object)
 {
-};
+    PyTypeObject *applicationType = Shiboken::Conversions::getPythonTypeObject("QCoreApplication*");
+    return applicationType && PyObject_TypeCheck(object, applicationType);
+}
 
-TrovaBinding::WeakKeyTable<ViewMark> &views()
+// shiboken's delete destroys the application instead of the object when a
+// flag of the object says it is the application; the flag is left
+// uninitialised in every other object, so that happened at random (always
+// under a sanitizer, which fills new memory). For any other object the
+// application's destroyer is taken away during the call.
+PyObject *deleteObject(PyObject *originalDelete, PyObject *object)
 {
-    static TrovaBinding::WeakKeyTable<ViewMark> table;
-    return table;
+    if (isApplication(object))
+        return PyObject_CallOneArg(originalDelete, object);
+    setDestroyQApplication(nullptr);
+    PyObject *result = PyObject_CallOneArg(originalDelete, object);
+    setDestroyQApplication(PySide::destroyQCoreApplication);
+    return result;
 }
 
 // Bound to shiboken's own delete, which it calls for what it lets through.
 PyObject *guardedDelete(PyObject *originalDelete, PyObject *object)
 {
-    if (Shiboken::Object::checkType(object)) {
-        if (!Shiboken::Object::isValid(object))
-            return nullptr;
-        if (views().find(object)) {
-            PyErr_Format(PyExc_TypeError,
-                         "a %s read from a record's field is a view into the record, not an object of its own, "
-                         "and cannot be deleted",
-                         Py_TYPE(object)->tp_name);
-            return nullptr;
-        }
+    if (!Shiboken::Object::checkType(object))
+        return PyObject_CallOneArg(originalDelete, object);
+    if (!Shiboken::Object::isValid(object))
+        return nullptr;
+    if (TrovaBinding::isView(object)) {
+        PyErr_Format(PyExc_TypeError,
+                     "a %s read from a record's field is a view into the record, not an object of its own, "
+                     "and cannot be deleted",
+                     Py_TYPE(object)->tp_name);
+        return nullptr;
     }
-    return PyObject_CallOneArg(originalDelete, object);
+    return deleteObject(originalDelete, object);
 }
 
 PyMethodDef guardedDeleteDefinition{
@@ -47,11 +60,6 @@ bool replaceDelete(PyObject *module, PyObject *guard)
 } // namespace
 
 namespace TrovaBinding {
-
-bool registerView(PyObject *view)
-{
-    return views().entry(view) != nullptr;
-}
 
 void guardObjectDeletion()
 {
