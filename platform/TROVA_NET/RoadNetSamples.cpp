@@ -4,6 +4,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RoadNetDemoSamples.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -25,6 +26,8 @@ struct Kind
     const char *name;
     const char *description;
     void (*build)(RoadNet &);
+    // The kind's own scene library; null: the general one.
+    void (*addLibrary)(RoadNet &) = nullptr;
 };
 
 RoadLink *addTwoLaneLink(RoadNet &net, const QString &name, const QVector<QPointF> &centerLine)
@@ -142,6 +145,16 @@ const Kind AllKinds[] = {
     {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
     {"ring", "a ring road of four curved sections joined by connectors", buildRing},
     {"grid", "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},
+    {"shanghai-test-field", "a test circuit with a signalised shortcut, an entrance and an exit",
+     RoadNetDemoSamples::buildTestField, RoadNetDemoSamples::addTestFieldLibrary},
+    {"cross-intersection", "a signalised crossroads with a left-turn lane on every approach",
+     RoadNetDemoSamples::buildCrossIntersection, RoadNetDemoSamples::addCrossIntersectionLibrary},
+    {"uncontrolled-intersection", "a main road crossed by a minor road, without signals",
+     RoadNetDemoSamples::buildUncontrolledIntersection, RoadNetDemoSamples::addUncontrolledIntersectionLibrary},
+    {"roundabout", "a two-lane roundabout with four arms", RoadNetDemoSamples::buildRoundabout,
+     RoadNetDemoSamples::addRoundaboutLibrary},
+    {"highway", "a motorway section of three lanes each way with an off-ramp and an on-ramp each",
+     RoadNetDemoSamples::buildHighway, RoadNetDemoSamples::addHighwayLibrary},
 };
 
 const Kind *findKind(const QString &name)
@@ -298,6 +311,15 @@ bool build(const QString &kind, RoadNet &net)
     found->build(built);
     net = std::move(built);
     return true;
+}
+
+void addSceneLibrary(RoadNet &net, const QString &kind)
+{
+    const Kind *found = findKind(kind);
+    if (found && found->addLibrary)
+        found->addLibrary(net);
+    else
+        addSceneLibrary(net);
 }
 
 void addSceneLibrary(RoadNet &net)

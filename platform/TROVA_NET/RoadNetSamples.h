@@ -18,6 +18,8 @@ namespace RoadNetSamples {
 //   that enters the junction.
 // "ring": a ring road of four curved sections, joined by connectors.
 // "grid": 3 x 3 junctions like the crossroads' one, 200 m apart.
+// "shanghai-test-field", "cross-intersection", "uncontrolled-intersection",
+//   "roundabout", "highway": the workbench's demos (RoadNetDemoSamples.h).
 TROVA_NET_EXPORT QStringList kinds();
 TROVA_NET_EXPORT QString description(const QString &kind);
 
@@ -43,6 +45,10 @@ TROVA_NET_EXPORT int addSignalPlans(RoadNet &net);
 // Adds a small scene library: fragment scenes in the root, in a folder and
 // in its subfolder, and two continuous scenes, one of them in a folder.
 TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net);
+
+// Adds the scene library of that kind: the demos have their own, fitting
+// their roads; every other kind gets the one above.
+TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net, const QString &kind);
 
 } // namespace RoadNetSamples
 } // namespace TROVA_NET

@@ -150,6 +150,13 @@ void TestSimulation::trafficRules_data()
         row("grid with signals") << "grid" << 300.0 << true << seed;
         row("grid giving way") << "grid" << 120.0 << false << seed;
     }
+    // The demo networks at the flows they ship with.
+    const auto demo = [](const char *kind) -> QTestData & { return QTest::newRow(kind) << QString::fromLatin1(kind); };
+    demo("shanghai-test-field") << 300.0 << true << quint64(1);
+    demo("cross-intersection") << 600.0 << true << quint64(1);
+    demo("uncontrolled-intersection") << 250.0 << false << quint64(1);
+    demo("roundabout") << 250.0 << false << quint64(1);
+    demo("highway") << 600.0 << false << quint64(1);
 }
 
 void TestSimulation::trafficRules()
@@ -183,6 +190,9 @@ void TestSimulation::everyoneLeavesWhenInputsStop_data()
     QTest::newRow("crossroads giving way") << "crossroads" << false;
     QTest::newRow("grid with signals") << "grid" << true;
     QTest::newRow("grid giving way") << "grid" << false;
+    for (const char *kind :
+         {"shanghai-test-field", "cross-intersection", "uncontrolled-intersection", "roundabout", "highway"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << true;
 }
 
 void TestSimulation::everyoneLeavesWhenInputsStop()

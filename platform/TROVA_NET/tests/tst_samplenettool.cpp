@@ -30,6 +30,7 @@ private slots:
     void writesEachKind_data();
     void writesEachKind();
     void help();
+    void addsASceneLibrary_data();
     void addsASceneLibrary();
     void usageErrors_data();
     void usageErrors();
@@ -86,20 +87,40 @@ void TestSampleNetTool::help()
     QVERIFY(run.out.contains("--library"));
 }
 
+void TestSampleNetTool::addsASceneLibrary_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("general") << "crossroads"
+                             << "3 folders, 5 fragment scenes, 2 continuous scenes";
+    QTest::newRow("test field") << "shanghai-test-field"
+                                << "2 folders, 5 fragment scenes, 1 continuous scenes";
+    QTest::newRow("signalised") << "cross-intersection"
+                                << "4 folders, 6 fragment scenes, 2 continuous scenes";
+    QTest::newRow("unsignalised") << "uncontrolled-intersection"
+                                  << "2 folders, 5 fragment scenes, 1 continuous scenes";
+    QTest::newRow("roundabout") << "roundabout"
+                                << "2 folders, 5 fragment scenes, 1 continuous scenes";
+    QTest::newRow("motorway") << "highway"
+                              << "4 folders, 6 fragment scenes, 1 continuous scenes";
+}
+
 void TestSampleNetTool::addsASceneLibrary()
 {
-    const ToolRun run = runSampleNet({"--library", "crossroads", "net.trova"}, mDir->path());
+    QFETCH(QString, kind);
+    QFETCH(QString, counts);
+
+    const ToolRun run = runSampleNet({"--library", kind, "net.trova"}, mDir->path());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.endsWith("Scene library added: 3 folders, 5 fragment scenes, 2 continuous scenes.\n"),
-             qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QStringLiteral("Scene library added: %1.\n").arg(counts)), qPrintable(run.out));
 
     RoadNet written;
     QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
     RoadNet expected;
-    QVERIFY(RoadNetSamples::build("crossroads", expected));
-    RoadNetSamples::addSceneLibrary(expected);
+    QVERIFY(RoadNetSamples::build(kind, expected));
+    RoadNetSamples::addSceneLibrary(expected, kind);
     QVERIFY(written == expected);
-    QVERIFY(!written.sceneLibrary().isEmpty());
+    QVERIFY(written.check());
 }
 
 void TestSampleNetTool::usageErrors_data()
@@ -113,7 +134,9 @@ void TestSampleNetTool::usageErrors_data()
     QTest::newRow("three arguments") << QStringList{"straight", "a.trova", "b.trova"} << 2
                                      << "expects a kind and a file, got 3 arguments.";
     QTest::newRow("unknown kind") << QStringList{"motorway", "a.trova"} << 2
-                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring, grid.";
+                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring, grid, "
+                                     "shanghai-test-field, cross-intersection, uncontrolled-intersection, "
+                                     "roundabout, highway.";
     QTest::newRow("flow not a number") << QStringList{"--flow", "many", "straight", "a.trova"} << 2
                                        << "--flow takes a number of vehicles per hour, not \"many\".";
     QTest::newRow("negative flow") << QStringList{"--flow=-5", "straight", "a.trova"} << 2

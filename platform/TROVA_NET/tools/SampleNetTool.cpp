@@ -19,9 +19,13 @@ namespace {
 
 QString kindList()
 {
+    const QStringList kinds = RoadNetSamples::kinds();
+    int width = 0;
+    for (const QString &kind : kinds)
+        width = qMax(width, int(kind.size()));
     QStringList lines{QStringLiteral("Kinds:")};
-    for (const QString &kind : RoadNetSamples::kinds())
-        lines.append(QStringLiteral("  %1  %2").arg(kind, -10).arg(RoadNetSamples::description(kind)));
+    for (const QString &kind : kinds)
+        lines.append(QStringLiteral("  %1  %2").arg(kind, -width).arg(RoadNetSamples::description(kind)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -49,7 +53,7 @@ int main(int argc, char *argv[])
     parser.addOption(plan);
     const QCommandLineOption library(QStringLiteral("library"),
                                      QStringLiteral("Add a small scene library: folders, fragment scenes and "
-                                                    "continuous scenes."));
+                                                    "continuous scenes (the demo kinds have their own)."));
     parser.addOption(library);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
@@ -82,7 +86,7 @@ int main(int argc, char *argv[])
     const int flows = parser.isSet(flow) ? RoadNetSamples::addFlows(net, vehiclesPerHour) : 0;
     const int plans = parser.isSet(plan) ? RoadNetSamples::addSignalPlans(net) : 0;
     if (parser.isSet(library))
-        RoadNetSamples::addSceneLibrary(net);
+        RoadNetSamples::addSceneLibrary(net, kind);
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
