@@ -17,4 +17,5 @@ inline const QString DemoId = QStringLiteral("demoId");
 inline const QString Modified = QStringLiteral("modified");
 inline const QString Summary = QStringLiteral("summary");
 inline const QString Id = QStringLiteral("id");
+inline const QString Badge = QStringLiteral("badge");
 } // namespace TrovaAutoProjectRowKeys

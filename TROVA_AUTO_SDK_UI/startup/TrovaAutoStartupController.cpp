@@ -1,5 +1,6 @@
 #include "TrovaAutoStartupController.h"
 
+#include "TrovaAutoDemoCatalog.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoPathKind.h"

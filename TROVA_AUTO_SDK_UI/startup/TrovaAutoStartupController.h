@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoDemoSync.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,9 +67,6 @@ public:
     // rate, rounded (a half up) and bounded to 1..1000; 60 without a screen.
     static int simulationAccuracy(bool hasScreen, qreal refreshRate);
 
-    // The folder the demo networks live in: "Demos" in the runtime directory.
-    static QString demoDirectoryPath();
-
     Q_INVOKABLE void openDemoProject(const QString &projectName);
     Q_INVOKABLE void openRecentProject(const QString &projectName);
     Q_INVOKABLE void createNewProject();
@@ -119,11 +118,17 @@ private:
     // ignoring case; -1 when there is none.
     int findRecentRow(const QString &path) const;
 
-    // The demo catalog.
+    // The demo catalog: rebuilds the demo rows after bringing the demo
+    // directory in step with the package.
     void reloadDemoCatalog();
+    bool synchronizeDemos(QString *errorMessage);
+    // Puts back the deleted demo of that catalog id before it is opened;
+    // false, with the message when one is asked for, when it cannot.
+    bool restoreDemoBeforeOpen(const QString &demoId, QString *errorMessage);
     // Puts back the deleted demo that `path` denotes; false, with the reason
     // when there is one, when the path denotes no demo or it cannot be put back.
     bool restoreDemoForPath(const QString &path, QString *errorText);
+    void appendDemoFileName(const QString &name);
 
     QPointer<TrovaAutoProjectOpenService> mProjectService;
     bool mBusy = false;
@@ -140,6 +145,8 @@ private:
     // in the demo folder are dropped.
     QStringList mRetiredDemoFileNames;
     bool mDemoCatalogReady = false;
+    // Every file name that denotes a demo network, letter case ignored.
     QStringList mDemoFileNames;
+    TrovaAutoDemoSync mDemoSync;
     FileChooser mFileChooser;
 };

@@ -4,6 +4,7 @@
 #include "TrovaAutoStartupController.h"
 
 #include "TrovaAutoAtomicFile.h"
+#include "TrovaAutoDemoCatalog.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoPathKind.h"
 #include "TrovaAutoProjectRowKeys.h"

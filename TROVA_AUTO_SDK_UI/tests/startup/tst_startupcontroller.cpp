@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <ctime>
@@ -38,12 +40,42 @@ QByteArray indexOf(const QVariantList &entries)
     return QJsonDocument(QJsonObject{{"projects", projects}}).toJson();
 }
 
+// The paths of the rows, but for the packaged demos the list offers
+// without their ever having been opened.
 QStringList pathsOf(const QVariantList &rows)
 {
     QStringList paths;
-    for (const QVariant &row : rows)
-        paths << row.toMap().value(QStringLiteral("path")).toString();
+    for (const QVariant &value : rows) {
+        const QVariantMap row = value.toMap();
+        if (!row.value(QStringLiteral("demoCatalogEntry")).toBool()
+            || !row.value(QStringLiteral("lastOpenedUtc")).toString().isEmpty())
+            paths << row.value(QStringLiteral("path")).toString();
+    }
     return paths;
+}
+
+// Changes the demo at `path` as a user would: one link renamed.
+bool changeDemo(const QString &path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        database.setDatabaseName(path);
+        ok = database.open()
+             && QSqlQuery(database).exec(QStringLiteral("update link set name = 'Renamed' where id = 1"));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    return ok;
+}
+
+QVariantMap demoRow(const TrovaAutoStartupController &controller, const QString &id)
+{
+    for (const QVariant &row : controller.demoProjects()) {
+        if (row.toMap().value(QStringLiteral("id")).toString() == id)
+            return row.toMap();
+    }
+    return {};
 }
 
 } // namespace
@@ -59,6 +91,7 @@ struct StartupFixture : HostLinkFixture
     }
 
     QString indexPath() const { return workspace.filePath(QStringLiteral("Config/projects.json")); }
+    QString demoFile(const QString &name) const { return workspace.filePath(QStringLiteral("Demos/") + name); }
 
     // A controller attached to the service; the file dialog answers `chosen`.
     std::unique_ptr<TrovaAutoStartupController> makeController()
@@ -149,6 +182,12 @@ private slots:
     void removeAndClear();
     void rowDecoration();
     void serviceAttachedOnce();
+    void demoRows();
+    void changedDemoMarkedAndReset();
+    void deletedDemoRestoredBeforeOpen_data();
+    void deletedDemoRestoredBeforeOpen();
+    void unavailableDemos();
+    void demosRefusedWhileOutOfStep();
 
 private:
     QTemporaryDir mLogs;
@@ -239,7 +278,7 @@ void TestStartupController::refusals_data()
                                        << "gone.trova"
                                        << "最近项目路径已失效，请移除记录或重新选择本地文件。";
     QTest::newRow("demo: not in the catalog") << "demo"
-                                              << "highway"
+                                              << "motorway"
                                               << "范例项目清单中不存在所选项目，已拒绝打开。";
     QTest::newRow("service missing") << "noService"
                                      << "net.trova"
@@ -460,7 +499,8 @@ void TestStartupController::fiftyRows()
     writeFile(f.indexPath(), indexOf(entries));
     const QString path = f.projectFile(QStringLiteral("new.trova"));
     auto controller = f.makeController();
-    QCOMPARE(controller->recentProjects().size(), 50);
+    // The demos are offered after the index's rows.
+    QCOMPARE(controller->recentProjects().size(), 55);
 
     emit f.service->projectIdentityChanged(path, true);
     const QStringList paths = pathsOf(controller->recentProjects());
@@ -486,7 +526,7 @@ void TestStartupController::damagedIndexLeftAsIs()
     writeFile(f.indexPath(), bytes);
     auto controller = f.makeController();
     QCOMPARE(controller->recentCatalogText(), QStringLiteral("本机项目索引已损坏；成功打开项目后将以真实记录重建。"));
-    QVERIFY(controller->recentProjects().isEmpty());
+    QVERIFY(pathsOf(controller->recentProjects()).isEmpty());
     QCOMPARE(readFile(f.indexPath()), bytes);
     bool logged = false;
     for (const LogRecord &record : readLogRecords())
@@ -614,8 +654,9 @@ void TestStartupController::removeAndClear()
     QCOMPARE(catalog.count(), 2);
 
     controller->clearInvalidRecentProjects();
-    QVERIFY(controller->recentProjects().isEmpty());
-    QCOMPARE(controller->recentCatalogText(), QStringLiteral("尚无真实打开记录，可从本地选择 .trova 项目。"));
+    // Only the demos are left, so the list is not empty.
+    QVERIFY(pathsOf(controller->recentProjects()).isEmpty());
+    QCOMPARE(controller->recentCatalogText(), QString());
     QCOMPARE(QJsonDocument::fromJson(readFile(f.indexPath())).object().value("projects").toArray().size(), 0);
     QVERIFY(hasLogRecord(QStringLiteral("info"), QStringLiteral("project.catalog"),
                          QStringLiteral("清空失效项目历史：2 条")));
@@ -651,9 +692,6 @@ void TestStartupController::rowDecoration()
     QCOMPARE(gone.value("available").toBool(), false);
     QCOMPARE(gone.value("openedText").toString(), QStringLiteral("最近未打开"));
     QCOMPARE(gone.value("summary").toString(), QStringLiteral("路径失效 · %1").arg(QDir::toNativeSeparators(missing)));
-
-    QVERIFY(controller->demoProjects().isEmpty());
-    QCOMPARE(controller->demoCatalogText(), QStringLiteral("当前版本没有范例项目。"));
 }
 
 void TestStartupController::serviceAttachedOnce()
@@ -672,6 +710,147 @@ void TestStartupController::serviceAttachedOnce()
     QCOMPARE(catalog.count(), 1);
     emit other.service->projectIdentityChanged(path, false);
     QCOMPARE(catalog.count(), 2);
+}
+
+// A first start installs the packaged demos and offers them in both lists.
+void TestStartupController::demoRows()
+{
+    StartupFixture f;
+    const QString loaded = QStringLiteral("范例项目清单加载完成：条目=5；可用=1");
+    const int logged = countLogRecords("info", "project.catalog", loaded);
+    auto controller = f.makeController();
+
+    const QList<QStringList> expected{{"shanghai-test-field", "上海某测试场", "5"},
+                                      {"cross-intersection", "十字交叉口", "6"},
+                                      {"uncontrolled-intersection", "无信控交叉口", "5"},
+                                      {"roundabout", "环岛", "5"},
+                                      {"highway", "高速", "6"}};
+    const QVariantList rows = controller->demoProjects();
+    QCOMPARE(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList &demo = expected.at(i);
+        const QString path = QFileInfo(f.demoFile(demo.at(1) + ".trova")).absoluteFilePath();
+        QCOMPARE(rows.at(i).toMap(), (QVariantMap{{"id", demo.at(0)},
+                                                  {"title", demo.at(1)},
+                                                  {"fragmentSceneCount", demo.at(2).toInt()},
+                                                  {"badge", "范例"},
+                                                  {"path", path},
+                                                  {"available", true},
+                                                  {"modified", false},
+                                                  {"openedText", "最近未打开"}}));
+        const QVariantMap recent = controller->recentProjects().at(i).toMap();
+        QCOMPARE(recent.value("path").toString(), path);
+        QCOMPARE(recent.value("demoId").toString(), demo.at(0));
+        QVERIFY(recent.value("demoCatalogEntry").toBool());
+    }
+    QCOMPARE(controller->demoCatalogText(), QString());
+    QCOMPARE(controller->errorText(), QString());
+    QCOMPARE(countLogRecords("info", "project.catalog", loaded), logged + 1);
+}
+
+void TestStartupController::changedDemoMarkedAndReset()
+{
+    StartupFixture f;
+    auto controller = f.makeController();
+    const QString path = f.demoFile(QStringLiteral("环岛.trova"));
+    QVERIFY(changeDemo(path));
+    controller->refreshProjectCatalogs();
+    QVERIFY(demoRow(*controller, "roundabout").value("modified").toBool());
+    QVERIFY(!demoRow(*controller, "highway").value("modified").toBool());
+    QVERIFY(controller->recentProjects().at(3).toMap().value("modified").toBool());
+
+    QSignalSpy catalog(controller.get(), &TrovaAutoStartupController::projectCatalogChanged);
+    controller->resetDemoProject(QStringLiteral("no-such-demo"));
+    QCOMPARE(catalog.count(), 0);
+    controller->resetDemoProject(QStringLiteral("roundabout"));
+    QCOMPARE(catalog.count(), 1);
+    QCOMPARE(readFile(path), readFile(":/TrovaAutoUi/Demos/demo-roundabout.trova"));
+    QVERIFY(!demoRow(*controller, "roundabout").value("modified").toBool());
+    QVERIFY(hasLogRecord("info", "project.catalog", QStringLiteral("范例路网已重置为随包原件：环岛.trova")));
+}
+
+void TestStartupController::deletedDemoRestoredBeforeOpen_data()
+{
+    QTest::addColumn<bool>("fromRecent");
+    QTest::newRow("from the demo list") << false;
+    QTest::newRow("from the recent list") << true;
+}
+
+void TestStartupController::deletedDemoRestoredBeforeOpen()
+{
+    QFETCH(bool, fromRecent);
+    StartupFixture f;
+    auto controller = f.makeController();
+    const QString path = QFileInfo(f.demoFile(QStringLiteral("高速.trova"))).absoluteFilePath();
+    QVERIFY(QFile::remove(path));
+    QSignalSpy catalog(controller.get(), &TrovaAutoStartupController::projectCatalogChanged);
+
+    if (fromRecent)
+        controller->openRecentProject(path);
+    else
+        controller->openDemoProject(QStringLiteral("highway"));
+    QVERIFY(catalog.count() >= 1);
+    QCOMPARE(readFile(path), readFile(":/TrovaAutoUi/Demos/demo-highway.trova"));
+    QVERIFY(StartupFixture::finish(controller.get()));
+    QCOMPARE(f.host->journalOf(QStringLiteral("open:")), QStringList{"open:" + path});
+    QCOMPARE(controller->startupState(), QStringLiteral("WorkspaceReady"));
+    QVERIFY(hasLogRecord("info", "project.catalog",
+                         QStringLiteral("范例路网已被删除，打开前从程序资源重新解压：高速.trova")));
+}
+
+// A demo whose place a folder takes is listed but cannot be opened; with
+// none left the panel says why.
+void TestStartupController::unavailableDemos()
+{
+    StartupFixture f;
+    auto controller = f.makeController();
+    const QString path = QFileInfo(f.demoFile(QStringLiteral("十字交叉口.trova"))).absoluteFilePath();
+    QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+    controller->refreshProjectCatalogs();
+    const QVariantMap row = demoRow(*controller, "cross-intersection");
+    QCOMPARE(row.value("available").toBool(), false);
+    QCOMPARE(row.value("badge").toString(), QStringLiteral("资源缺失"));
+    QCOMPARE(controller->demoCatalogText(), QString());
+
+    controller->openDemoProject(QStringLiteral("cross-intersection"));
+    QCOMPARE(controller->errorText(),
+             QStringLiteral("无法覆盖范例路网 十字交叉口.trova；请先关闭正在使用该路网的程序。"));
+    QCOMPARE(controller->statusText(), QStringLiteral("打开失败，等待用户重新选择入口"));
+    QVERIFY(
+        hasLogRecord("warning", "project.catalog", QStringLiteral("范例路网无法恢复，已拒绝打开：十字交叉口.trova")));
+    QVERIFY(!controller->busy());
+    QVERIFY(f.host->journalOf(QStringLiteral("open:")).isEmpty());
+
+    for (const QVariant &demo : controller->demoProjects()) {
+        const QString file = demo.toMap().value("path").toString();
+        if (QFile::remove(file))
+            QVERIFY(QDir().mkdir(file));
+    }
+    controller->refreshProjectCatalogs();
+    QCOMPARE(controller->demoCatalogText(), QStringLiteral("范例项目资源未完整部署，入口保持禁用。"));
+    QVERIFY(hasLogRecord("info", "project.catalog", QStringLiteral("范例项目清单加载完成：条目=5；可用=0")));
+}
+
+// While the demo directory cannot be brought in step, no demo is offered
+// or opened, not even from the recent list.
+void TestStartupController::demosRefusedWhileOutOfStep()
+{
+    StartupFixture f;
+    const QString path = QFileInfo(f.demoFile(QStringLiteral("环岛.trova"))).absoluteFilePath();
+    writeFile(f.indexPath(), indexOf({QVariantMap{{"path", path}, {"lastOpenedUtc", "2024-01-01T00:00:00.000Z"}}}));
+    const QString stage = f.demoFile(QStringLiteral(".trova-auto-demo-stage"));
+    QVERIFY(QDir().mkpath(stage));
+    auto controller = f.makeController();
+
+    const QString message = QStringLiteral("范例暂存目录来源不明，已停止同步：%1").arg(stage);
+    QVERIFY(controller->demoProjects().isEmpty());
+    QCOMPARE(controller->demoCatalogText(), message);
+    QCOMPARE(controller->errorText(), message);
+    QVERIFY(hasLogRecord("error", "project.catalog", message));
+    controller->openRecentProject(path);
+    QCOMPARE(controller->statusText(), QStringLiteral("范例同步失败，暂不能打开该范例"));
+    QVERIFY(!controller->busy());
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TestStartupController)
