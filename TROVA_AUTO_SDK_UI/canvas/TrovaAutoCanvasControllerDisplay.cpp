@@ -1,0 +1,231 @@
+#include "TrovaAutoCanvasController.h"
+
+#include "TrovaAutoLogger.h"
+#include "TrovaAutoNativeCanvasHost.h"
+
+#include <algorithm>
+
+// Which routes the canvas draws: those of the selected scene or of the open
+// continuous scene draft, plus the routes bound to the draft; one
+// highlighted route, a set of hidden ones, and the trigger marks.
+
+namespace {
+
+const QLatin1String ScenePrefix("scene:");
+const QLatin1String ContinuousPrefix("continuous:");
+
+const char *flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void addVisibleFragments(const QVariantList &segments, QSet<qlonglong> &visible)
+{
+    for (const QVariant &segment : segments) {
+        const qlonglong fragmentId = segment.toMap().value(QStringLiteral("fragmentSceneId")).toLongLong();
+        if (fragmentId > 0)
+            visible.insert(fragmentId);
+    }
+}
+
+// Writes the three trigger values into every item of the route whose values
+// differ; true when one changed.
+bool markTrigger(QVariantList &items, qlonglong routingId, bool triggered, int scriptType, qlonglong executiveRoutingId)
+{
+    bool changed = false;
+    for (QVariant &value : items) {
+        QVariantMap item = value.toMap();
+        if (TrovaAutoCanvasController::routeIdOf(item) != routingId)
+            continue;
+        if (item.value(QStringLiteral("hasTrigger")).toBool() == triggered
+            && item.value(QStringLiteral("scriptType")).toInt() == scriptType
+            && item.value(QStringLiteral("executiveRoutingId")).toLongLong() == executiveRoutingId)
+            continue;
+        item.insert(QStringLiteral("hasTrigger"), triggered);
+        item.insert(QStringLiteral("scriptType"), scriptType);
+        item.insert(QStringLiteral("executiveRoutingId"), executiveRoutingId);
+        value = item;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+qlonglong TrovaAutoCanvasController::routeIdOf(const QVariantMap &item)
+{
+    for (const char *key : {"routingId", "rawId", "pathId"}) {
+        if (item.contains(QLatin1String(key)))
+            return item.value(QLatin1String(key)).toLongLong();
+    }
+    return 0;
+}
+
+QVariantList TrovaAutoCanvasController::hiddenRouteIds() const
+{
+    QVariantList ids;
+    for (qlonglong id : mHiddenRouteIds)
+        ids << id;
+    return ids;
+}
+
+void TrovaAutoCanvasController::setSceneDraft(const QVariantMap &sceneDraftData)
+{
+    const bool continuousDraft =
+        sceneDraftData.value(QStringLiteral("active")).toBool()
+        && sceneDraftData.value(QStringLiteral("draftType")).toString() == QLatin1String("continuous");
+    const QVariantMap draft = continuousDraft ? sceneDraftData : QVariantMap();
+    if (draft == mSceneDraft)
+        return;
+    mSceneDraft = draft;
+    applyWorkspaceSnapshot();
+}
+
+// A malformed key is refused; the canvas then drops the scene it showed
+// too, since the workspace has moved away from it.
+void TrovaAutoCanvasController::setSelectedSceneFilter(const QString &sceneKey)
+{
+    if (sceneKey == mSelectedSceneKey)
+        return;
+    if (!sceneKey.isEmpty() && !sceneKey.startsWith(ScenePrefix) && !sceneKey.startsWith(ContinuousPrefix)) {
+        qWarning("TROVA DUDA rejected invalid selected scene key: %s", qUtf8Printable(sceneKey));
+        setSelectedSceneFilter(QString());
+        return;
+    }
+    if (sceneKey.startsWith(ScenePrefix)) {
+        const QString rest = sceneKey.mid(ScenePrefix.size());
+        bool isNumber = false;
+        const qlonglong sceneId = rest.toLongLong(&isNumber, 10);
+        const bool decimal = std::all_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isDigit(); });
+        if (!isNumber || !decimal || sceneId <= 0) {
+            qWarning("TROVA DUDA rejected invalid fragment scene key: %s", qUtf8Printable(sceneKey));
+            setSelectedSceneFilter(QString());
+            return;
+        }
+    }
+    mSelectedSceneKey = sceneKey;
+    selectRouteForDisplay(0);
+    const int count = applyWorkspaceSnapshot();
+    qInfo("TROVA DUDA canvas route filter changed: scene=%s visibleRoutes=%d", qUtf8Printable(sceneKey), count);
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("canvas.route-filter"),
+                         QStringLiteral("scene=%1 visibleRoutes=%2").arg(sceneKey).arg(count));
+}
+
+int TrovaAutoCanvasController::applyWorkspaceSnapshot()
+{
+    QSet<qlonglong> visibleFragments;
+    QVariantList sceneRoutes;
+    QVariantList draftBoundRoutes;
+    if (!mSceneDraft.isEmpty()) {
+        sceneRoutes = mSceneDraft.value(QStringLiteral("connectionRouteItems")).toList();
+        addVisibleFragments(mSceneDraft.value(QStringLiteral("segments")).toList(), visibleFragments);
+    } else if (mSelectedSceneKey.startsWith(ScenePrefix)) {
+        const qlonglong sceneId = mSelectedSceneKey.mid(ScenePrefix.size()).toLongLong();
+        if (sceneId > 0)
+            visibleFragments.insert(sceneId);
+    } else if (mSelectedSceneKey.startsWith(ContinuousPrefix)) {
+        for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
+            const QVariantMap scene = value.toMap();
+            if (scene.value(QStringLiteral("id")).toString() != mSelectedSceneKey)
+                continue;
+            sceneRoutes = scene.value(QStringLiteral("connectionRouteItems")).toList();
+            addVisibleFragments(scene.value(QStringLiteral("segments")).toList(), visibleFragments);
+            break;
+        }
+    }
+    for (const QVariant &value : qAsConst(mScriptRouteItems)) {
+        if (visibleFragments.contains(value.toMap().value(QStringLiteral("sceneId")).toLongLong()))
+            sceneRoutes << value;
+    }
+    for (const QVariant &value : qAsConst(mStandaloneRouteItems)) {
+        const QVariantMap item = value.toMap();
+        if (item.value(QStringLiteral("participantKind")).toString() == QLatin1String("obstacle")) {
+            if (item.value(QStringLiteral("scope")).toString() == QLatin1String("network")
+                || visibleFragments.contains(item.value(QStringLiteral("fragmentSceneId")).toLongLong()))
+                sceneRoutes << value;
+        } else if (item.value(QStringLiteral("bindingState")).toString() == QLatin1String("draft")) {
+            draftBoundRoutes << value;
+        }
+    }
+    if (mNativeHost)
+        mNativeHost->setRouteOverlayItems(sceneRoutes, draftBoundRoutes);
+    return sceneRoutes.size() + draftBoundRoutes.size();
+}
+
+void TrovaAutoCanvasController::pushRouteDisplayState()
+{
+    if (mNativeHost)
+        mNativeHost->setRouteDisplayState(mHighlightedRouteId, mHiddenRouteIds);
+}
+
+void TrovaAutoCanvasController::routeDisplayStateChanged()
+{
+    pushRouteDisplayState();
+    emit routeDisplayChanged();
+}
+
+// A hidden route is never the highlighted one.
+void TrovaAutoCanvasController::hideRoute(qlonglong routingId)
+{
+    mHiddenRouteIds.insert(routingId);
+    if (routingId == mHighlightedRouteId)
+        mHighlightedRouteId = 0;
+}
+
+void TrovaAutoCanvasController::selectRouteForDisplay(qlonglong routingId)
+{
+    if (routingId < 0 || routeHidden(routingId) || routingId == mHighlightedRouteId)
+        return;
+    mHighlightedRouteId = routingId;
+    routeDisplayStateChanged();
+}
+
+void TrovaAutoCanvasController::setRouteDisplayVisible(qlonglong routingId, bool visible)
+{
+    if (routingId <= 0)
+        return;
+    if (visible) {
+        if (!mHiddenRouteIds.remove(routingId))
+            return;
+    } else {
+        if (routeHidden(routingId))
+            return;
+        hideRoute(routingId);
+    }
+    routeDisplayStateChanged();
+    qInfo("TROVA DUDA route display set: %lld visible=%s", routingId, flag(visible));
+}
+
+void TrovaAutoCanvasController::toggleRouteVisible(qlonglong routingId)
+{
+    if (routingId <= 0)
+        return;
+    const bool shown = mHiddenRouteIds.remove(routingId);
+    if (!shown)
+        hideRoute(routingId);
+    routeDisplayStateChanged();
+    qInfo("TROVA DUDA route display visibility changed: %lld visible=%s", routingId, flag(shown));
+}
+
+void TrovaAutoCanvasController::locateRouteForDisplay(qlonglong routingId)
+{
+    if (routingId <= 0 || routeHidden(routingId))
+        return;
+    selectRouteForDisplay(routingId);
+    if (mNativeHost)
+        mNativeHost->locateRoute(routingId);
+}
+
+void TrovaAutoCanvasController::setRouteTriggerDisplay(qlonglong routingId, bool triggered, int scriptType,
+                                                       qlonglong executiveRoutingId)
+{
+    const int shownType = triggered ? scriptType : 0;
+    const qlonglong shownExecutive = triggered ? executiveRoutingId : 0;
+    const bool scriptChanged = markTrigger(mScriptRouteItems, routingId, triggered, shownType, shownExecutive);
+    const bool standaloneChanged = markTrigger(mStandaloneRouteItems, routingId, triggered, shownType, shownExecutive);
+    if (!scriptChanged && !standaloneChanged)
+        return;
+    applyWorkspaceSnapshot();
+    qInfo("TROVA DUDA route trigger display set: %lld triggered=%s scriptType=%d executiveRoutingId=%lld", routingId,
+          flag(triggered), shownType, shownExecutive);
+}
