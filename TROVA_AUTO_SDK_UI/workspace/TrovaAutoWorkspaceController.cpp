@@ -1,5 +1,6 @@
 #include "TrovaAutoWorkspaceController.h"
 
+#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
 #include <limits>
@@ -36,6 +37,10 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
             &TrovaAutoWorkspaceController::sceneSaveStateChanged);
     connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
             &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
+    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this, [this] {
+        if (mCanvasController)
+            mCanvasController->setSceneDraft(mSceneDraftData);
+    });
     connect(this, &TrovaAutoWorkspaceController::workspaceSnapshotChanged, this,
             &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
     connect(this, &TrovaAutoWorkspaceController::signalPlanSummaryChanged, this,

@@ -269,6 +269,18 @@ public:
     void setProjectOpenService(TrovaAutoProjectOpenService *service);
     void setCanvasController(TrovaAutoCanvasController *canvas);
 
+    // The canvas's requests, connected by setCanvasController: runs.
+    void showRuntimeVehicleMetric(const QString &vehicleId);
+    void placeManualDriveVehicle(double sceneX, double sceneY, bool secondSlot);
+    void sendManualDriveKey(int key, bool pressed);
+    void cancelManualDriveFromCanvas();
+    void neutralizeManualDriveFromCanvas();
+    // The canvas's requests: scene editing. Points are in workbench
+    // coordinates (scene x, negated scene y).
+    void handleCanvasRoutePoint(double sceneX, double sceneY);
+    void handleCanvasRoutePointRejected(const QString &message);
+    void handleCanvasObstacleMove(qlonglong obstacleId, double deltaX, double deltaY);
+
     // The refresh from every snapshot the project-open service publishes.
     void refreshFromWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
 
@@ -289,7 +301,8 @@ public:
     QVariantMap currentContinuousScene() const;
     QVariantMap continuousSceneMap(const QString &key) const;
 
-    // Tabs, platform and canvas.
+    // Tabs, platform and canvas. A route is being drawn while the canvas's
+    // route draft holds a point.
     bool routeDrawingInProgress() const;
     void scheduleNetworkDependencyValidation();
     void setFileCommandBusyText(const QString &text);
@@ -518,6 +531,9 @@ private:
     // The rows of the operation log and the event log.
     void resetOperationLog();
     void resetEventLog();
+
+    // The canvas's signal-lamp binding follows the open panel.
+    void updateSignalLampBindingMode();
 
     // Scene editing: the state resets the core triggers.
     void resetSceneValidationSummary(const QString &reason);

@@ -242,6 +242,18 @@ bool TrovaAutoWorkspaceController::commitRouteDraft()
     return false;
 }
 
+// Checking a clicked point with the host and moving obstacles are not
+// offered yet; a point the canvas refused is reported.
+void TrovaAutoWorkspaceController::handleCanvasRoutePoint(double, double) { }
+void TrovaAutoWorkspaceController::handleCanvasObstacleMove(qlonglong, double, double) { }
+
+void TrovaAutoWorkspaceController::handleCanvasRoutePointRejected(const QString &message)
+{
+    setUserMessage(message, QStringLiteral("warning"));
+    appendOperationLog(QStringLiteral("路径点校验"), QStringLiteral("edit"), QStringLiteral("未执行"), message,
+                       QStringLiteral("warning"));
+}
+
 bool TrovaAutoWorkspaceController::createTriggerAtCanvasPoint(double, double)
 {
     return false;

@@ -32,17 +32,36 @@ void TrovaAutoWorkspaceController::setRightTab(const QString &rightTab)
         qWarning("Invalid TROVA DUDA workspace right tab: %s", qUtf8Printable(rightTab));
         return;
     }
-    if (rightTab == mRightTab)
+    const bool leavesParticipants = rightTab != QLatin1String("participants");
+    if (rightTab == mRightTab) {
+        // An armed drawing tool without points gives way to the other panel.
+        if (!mCanvasController)
+            return;
+        if (leavesParticipants && mCanvasController->routeCreationActive() && !routeDrawingInProgress())
+            mCanvasController->cancelRouteCreation();
+        updateSignalLampBindingMode();
         return;
-    if (routeDrawingInProgress() && rightTab != QLatin1String("participants")) {
+    }
+    if (routeDrawingInProgress() && leavesParticipants) {
         const QString message = QStringLiteral("正在绘制路径时不能切换面板。");
         setUserMessage(message, QStringLiteral("warning"));
         appendOperationLog(QStringLiteral("面板切换阻止"), QStringLiteral("edit"), QStringLiteral("未执行"), message,
                            QStringLiteral("warning"));
         return;
     }
+    if (mCanvasController && leavesParticipants && mCanvasController->routeCreationActive())
+        mCanvasController->cancelRouteCreation();
     mRightTab = rightTab;
     emit rightTabChanged();
+    if (mCanvasController)
+        updateSignalLampBindingMode();
+}
+
+// Right clicks bind signal lamps while the signal elements are open.
+void TrovaAutoWorkspaceController::updateSignalLampBindingMode()
+{
+    mCanvasController->setSignalLampBindingModeActive(mRightTab == QLatin1String("elements")
+                                                      && mElementSubTab == QLatin1String("signal"));
 }
 
 void TrovaAutoWorkspaceController::setMonitorTab(const QString &monitorTab)
@@ -148,16 +167,33 @@ void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController
     if (mCanvasController)
         disconnect(mCanvasController, nullptr, this, nullptr);
     mCanvasController = canvas;
-    if (canvas)
+    if (canvas) {
         loadSimulationConfig();
+        canvas->setSceneDraft(mSceneDraftData);
+        using Canvas = TrovaAutoCanvasController;
+        using Self = TrovaAutoWorkspaceController;
+        connect(canvas, &Canvas::routeDraftChanged, this, &Self::simulationControlsChanged);
+        connect(canvas, &Canvas::runtimeVehicleMetricRequested, this, &Self::showRuntimeVehicleMetric);
+        connect(canvas, &Canvas::routePointRequested, this, &Self::handleCanvasRoutePoint);
+        connect(canvas, &Canvas::routePointRejected, this, &Self::handleCanvasRoutePointRejected);
+        connect(canvas, &Canvas::obstacleMoveRequested, this, &Self::handleCanvasObstacleMove);
+        connect(canvas, &Canvas::manualDrivePointRequested, this, &Self::placeManualDriveVehicle);
+        connect(canvas, &Canvas::manualDriveKeyChanged, this, &Self::sendManualDriveKey);
+        connect(canvas, &Canvas::manualDriveCancelRequested, this, &Self::cancelManualDriveFromCanvas);
+        connect(canvas, &Canvas::manualDriveFocusLost, this, &Self::neutralizeManualDriveFromCanvas);
+        const bool available = mManualDriveState.value(QStringLiteral("available")).toBool();
+        canvas->setManualDrivePlacementMode(available
+                                                && mManualDriveState.value(QStringLiteral("placementArmed")).toBool(),
+                                            mManualDriveState.value(QStringLiteral("inputEnabled")).toBool());
+        canvas->setSignalLampBindingItems(mSignalPlanSummary.value(QStringLiteral("lamps")).toList());
+        updateSignalLampBindingMode();
+    }
     emit simulationControlsChanged();
 }
 
-// The canvas controller keeps no route draft yet, so no route is ever being
-// drawn.
 bool TrovaAutoWorkspaceController::routeDrawingInProgress() const
 {
-    return false;
+    return mCanvasController && mCanvasController->hasRouteDraftPoints();
 }
 
 void TrovaAutoWorkspaceController::scheduleNetworkDependencyValidation()
@@ -203,10 +239,21 @@ void TrovaAutoWorkspaceController::reportUnsavedGate(const QString &scope, const
     const QString line = QStringLiteral("scope=%1 action=%2 decision=%3 scene=%4 sceneState=%5 draftActive=%6 "
                                         "draftDirty=%7 historyDirty=%8 routePoints=%9")
                              .arg(scope, action, decision, mSelectedSceneId, sceneSaveState(), flag(sceneDraftActive()),
-                                  flag(sceneDraftDirty()), flag(selectedSceneDirty()), QStringLiteral("0"))
+                                  flag(sceneDraftDirty()), flag(selectedSceneDirty()),
+                                  QString::number(mCanvasController ? mCanvasController->routeDraftPointCount() : 0))
                          + QStringLiteral(" projectState=") + mProjectState;
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("scene.unsaved-gate"), line);
 }
 
-// Highlighting a route waits for the canvas controller's route display.
-void TrovaAutoWorkspaceController::selectWorkspaceObject(const QString &, const QString &, const QString &) { }
+// Highlights a route of the network, named "<type>:<id>", on the canvas.
+void TrovaAutoWorkspaceController::selectWorkspaceObject(const QString &objectId, const QString &objectType,
+                                                         const QString &)
+{
+    if (objectId.isEmpty())
+        return;
+    const qlonglong number = objectId.mid(objectId.lastIndexOf(QLatin1Char(':')) + 1).toLongLong();
+    static const QStringList routeTypes{QStringLiteral("singleRouting"), QStringLiteral("pedestrianPath"),
+                                        QStringLiteral("obstacle")};
+    if (routeTypes.contains(objectType) && number > 0 && mCanvasController)
+        mCanvasController->selectRouteForDisplay(number);
+}

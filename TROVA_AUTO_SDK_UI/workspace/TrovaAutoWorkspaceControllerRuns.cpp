@@ -1,5 +1,6 @@
 #include "TrovaAutoWorkspaceController.h"
 
+#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
 // Runs: the state word and how it follows the host, the mode, the speed, the
@@ -186,6 +187,10 @@ void TrovaAutoWorkspaceController::setManualDriveState(const QVariantMap &manual
         state.insert(QStringLiteral("availabilityReason"),
                      state.value(QStringLiteral("available")).toBool() ? QString() : unavailable);
     }
+    if (mCanvasController)
+        mCanvasController->setManualDrivePlacementMode(state.value(QStringLiteral("available")).toBool()
+                                                           && state.value(QStringLiteral("placementArmed")).toBool(),
+                                                       state.value(QStringLiteral("inputEnabled")).toBool());
     if (state == mManualDriveState)
         return;
     mManualDriveState = state;
@@ -269,6 +274,23 @@ void TrovaAutoWorkspaceController::runtimeEventDetail(const TrovaAutoWorkspaceSn
 void TrovaAutoWorkspaceController::setRuntimeEventFilter(const QString &) { }
 void TrovaAutoWorkspaceController::selectRuntimeEvent(const QString &) { }
 void TrovaAutoWorkspaceController::selectMetricVehicle(const QString &) { }
+
+// A right click on a running vehicle opens its row in the vehicle monitor.
+void TrovaAutoWorkspaceController::showRuntimeVehicleMetric(const QString &vehicleId)
+{
+    if (vehicleId.isEmpty())
+        return;
+    setRightTab(QStringLiteral("monitor"));
+    setMonitorTab(QStringLiteral("vehicles"));
+    selectMetricVehicle(vehicleId);
+}
+
+// Manual driving is not offered yet: the canvas's placement points, keys and
+// cancels have no run to act on.
+void TrovaAutoWorkspaceController::placeManualDriveVehicle(double, double, bool) { }
+void TrovaAutoWorkspaceController::sendManualDriveKey(int, bool) { }
+void TrovaAutoWorkspaceController::cancelManualDriveFromCanvas() { }
+void TrovaAutoWorkspaceController::neutralizeManualDriveFromCanvas() { }
 bool TrovaAutoWorkspaceController::toggleManualDrivePlacement()
 {
     return false;

@@ -1,5 +1,6 @@
 #include "TrovaAutoWorkspaceController.h"
 
+#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
 #include <QDebug>
@@ -80,6 +81,10 @@ void TrovaAutoWorkspaceController::selectScene(const QString &sceneId)
         if (keyChanged)
             emit sceneSaveStateChanged();
     }
+    if (mCanvasController) {
+        mCanvasController->setSelectedSceneFilter(mSelectedSceneId);
+        mCanvasController->selectRouteForDisplay(0);
+    }
     emit simulationControlsChanged();
     qInfo("TROVA DUDA scene selected for simulation: %s %s startEnabled=%s", qUtf8Printable(mSelectedSceneId),
           qUtf8Printable(mSceneState), simulationStartEnabled() ? "true" : "false");
@@ -100,6 +105,8 @@ void TrovaAutoWorkspaceController::clearSceneSelection()
     mCurrentSceneStatus.clear();
     mCurrentSceneSummary.clear();
     mCurrentSceneWarningLevel.clear();
+    if (mCanvasController)
+        mCanvasController->setSelectedSceneFilter(QString());
     if (mSceneState != QLatin1String("NoScene")) {
         mSceneState = QStringLiteral("NoScene");
         emit sceneStateChanged();
