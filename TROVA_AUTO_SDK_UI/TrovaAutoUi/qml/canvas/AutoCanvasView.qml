@@ -1,25 +1,185 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../components"
 import "../theme"
 
 // The canvas place of the workspace page. The road network is not drawn by
 // QML: the native canvas host lies above the QML scene, and this item tells
-// it which rectangle to cover.
+// it which rectangle to cover, hides it behind a still picture while a QML
+// popup covers the canvas, and shows the operation guide and the canvas
+// toast in two tool windows above it.
 Item {
     id: view
 
     property var canvasController
     property var workspaceController
     property var hostWindow
-    // A modal dialog of the page covers the canvas: the native canvas, which
-    // lies above every QML item, steps aside meanwhile.
+    property string iconRoot: ""
+    // A QML popup covers the canvas: the native canvas, which lies above every
+    // QML item, steps aside behind a still picture.
     property bool nativeCanvasBlocked: false
+    // Hide the native canvas at once, without a picture.
+    property bool nativeCanvasQuickBlocked: false
+    property bool operationGuideVisible: false
+    property bool operationGuideRaiseBlocked: false
+    property bool initialGuideVisible: false
+    property bool initialGuideBlankProject: false
+    property bool hasSceneContext: false
+    // The route level the creation label names; empty: the draft's level.
+    property string creationGuideLevel: ""
+
+    property bool nativeCanvasSuppressed: false
+    property string blockedCanvasSnapshot: ""
+    property bool operationGuideCollapsed: false
+    property bool overlayWindowsEnabled: true
+    property point overlayCanvasPosition: Qt.point(0, 0)
+    property string toastMessage: ""
+    property string toastLevel: "info"
+    property int toastRequestSerial: 0
+
+    readonly property var uiBridge: typeof trovaAutoUiBridge !== "undefined" ? trovaAutoUiBridge : null
+    readonly property bool creationActive: !!canvasController && canvasController.routeCreationActive
+    readonly property bool triggerCreationActive: creationActive && canvasController.routeDraftKind === "trigger"
+    readonly property bool signalBindingActive: !!canvasController && canvasController.signalLampBindingModeActive
+    readonly property bool simulationActive: !!workspaceController && workspaceController.simulationState !== "SimIdle"
+    readonly property bool showInitialGuide: initialGuideVisible && !creationActive && !signalBindingActive
+                                             && !simulationActive
+    readonly property bool applicationActive: !hostWindow || hostWindow.active
+    readonly property bool canvasInteractionBlocked: nativeCanvasBlocked || nativeCanvasQuickBlocked
+    readonly property var overlayParentWindow: hostWindow && hostWindow.transientWindow ? hostWindow.transientWindow
+                                                                                          : view.Window.window
+    readonly property bool overlayWindowsShown: overlayWindowsEnabled && view.visible && applicationActive
+                                                && !canvasInteractionBlocked
+    readonly property point shellPosition: hostWindow ? hostWindow.globalPosition
+                                                      : (view.Window.window ? Qt.point(view.Window.window.x,
+                                                                                       view.Window.window.y)
+                                                                            : Qt.point(0, 0))
+    readonly property bool guideHighlighted: creationActive || signalBindingActive
+    readonly property var guideRows: operationGuideRows()
 
     function syncNativeRect() {
+        if (!uiBridge)
+            return
         const origin = nativeRect.mapToItem(null, 0, 0)
-        const shown = view.visible && !view.nativeCanvasBlocked && nativeRect.visible && nativeRect.width > 0
+        const shown = view.visible && nativeRect.visible && !view.nativeCanvasSuppressed && nativeRect.width > 0
                       && nativeRect.height > 0
-        trovaAutoUiBridge.updateNativeCanvasRect(origin.x, origin.y, nativeRect.width, nativeRect.height, shown)
+        uiBridge.updateNativeCanvasRect(origin.x, origin.y, nativeRect.width, nativeRect.height, shown)
+    }
+
+    function suppressNativeCanvas() {
+        nativeCanvasSuppressed = true
+        syncNativeRect()
+    }
+
+    function showUserMessage(message, level) {
+        if (!message)
+            return
+        toastRequestSerial += 1
+        const serial = toastRequestSerial
+        let text = String(message).trim()
+        while (text.endsWith("。") || text.endsWith("."))
+            text = text.slice(0, -1)
+        toastMessage = text
+        toastLevel = level ? level : "info"
+        toastDismissTimer.stop()
+        toastCloseTimer.stop()
+        // Every message plays in from the start.
+        toast.animated = false
+        toast.offset = -14
+        toast.shownOpacity = 0
+        toast.animated = true
+        toast.requested = true
+        // Only the last message of a burst plays in.
+        Qt.callLater(function () {
+            if (serial !== view.toastRequestSerial || !toast.requested)
+                return
+            toast.offset = 0
+            toast.shownOpacity = 1
+            toastDismissTimer.restart()
+        })
+    }
+
+    function creationLabel() {
+        if (!canvasController)
+            return "开始创建对象"
+        const level = creationGuideLevel !== "" ? creationGuideLevel : canvasController.routeDraftLevel
+        const kind = canvasController.routeDraftKind
+        if (kind === "pedestrian")
+            return "开始创建背景行人路径" + (level === "trajectory" ? "（轨迹级）" : "（面域级）")
+        const suffix = level === "trajectory" ? "（轨迹级）" : level === "link" ? "（道路级）" : "（车道级）"
+        switch (kind) {
+        case "ego":
+            return "开始创建主车路径" + suffix
+        case "motor":
+            return "开始创建背景机动车路径" + suffix
+        case "nonmotor":
+            return "开始创建背景非机动车路径" + suffix
+        case "signal":
+            return "开始创建信号灯"
+        case "obstacle":
+            return "开始创建障碍物"
+        case "trigger":
+            return "选择背景车辆或轨迹级行人路径创建触发器"
+        }
+        return "开始创建对象"
+    }
+
+    // The mouse and key assignments of the current canvas mode.
+    function operationGuideRows() {
+        const row = function (key, label, primary) {
+            return { key: key, label: label, primary: primary === true }
+        }
+        const pan = [row("左键", "平移视图"), row("中键", "平移视图"), row("滚轮", "缩放视图")]
+        if (simulationActive)
+            return [row("右键", "点击车辆显示运行信息", true)].concat(pan)
+        if (signalBindingActive)
+            return [row("右键", "点击信号灯绑定到信号机相位", true)].concat(pan)
+        if (triggerCreationActive)
+            return [row("右键", creationLabel(), true)].concat(pan)
+        if (creationActive) {
+            const rows = [row("右键", creationLabel(), true), row("左键", "单击结束创建 / 拖动平移视图", true),
+                          row("中键", "平移视图"), row("滚轮", "缩放视图"), row("Esc", "取消创建", true),
+                          row("Ctrl+Z", "撤销", true), row("Ctrl+Y", "恢复", true)]
+            if (canvasController.routeDraftKind === "obstacle")
+                rows.push(row("Ctrl+左键", "移动障碍物", true))
+            return rows
+        }
+        if (hasSceneContext)
+            return [row("右键", "暂无功能"), row("左键", "点击选择路径 / 拖动平移视图"), row("中键", "平移视图"),
+                    row("滚轮", "缩放视图"), row("Ctrl+Z", "撤销"), row("Ctrl+Y", "恢复")]
+        return [row("右键", "暂无功能")].concat(pan)
+    }
+
+    function refreshOverlayPosition() {
+        overlayCanvasPosition = view.mapToItem(null, 0, 0)
+        requestGuideRaise()
+    }
+
+    function requestGuideRaise() {
+        guideRaiseTimer.restart()
+    }
+
+    function remapOverlayWindows() {
+        overlayWindowsEnabled = false
+        overlayRemapTimer.restart()
+    }
+
+    function textInputFocused() {
+        const item = view.Window.activeFocusItem
+        return !!item && typeof item.cursorPosition === "number" && typeof item.selectByMouse === "boolean"
+    }
+
+    function runHistoryShortcut(command) {
+        if (creationActive) {
+            if (command === "undo")
+                canvasController.undoRouteDraftPoint()
+            else
+                canvasController.redoRouteDraftPoint()
+            return
+        }
+        if (uiBridge)
+            uiBridge.recordGlobalShortcut(command, "qmlCanvas")
+        workspaceController.requestAutoHistoryCommand(command)
     }
 
     Rectangle {
@@ -32,6 +192,7 @@ Item {
     Rectangle {
         id: nativeRect
 
+        objectName: "nativeCanvasRect"
         anchors.fill: parent
         anchors.margins: 1
         color: AutoTheme.canvasBackground
@@ -42,7 +203,30 @@ Item {
         onHeightChanged: Qt.callLater(view.syncNativeRect)
         onVisibleChanged: Qt.callLater(view.syncNativeRect)
 
+        // The still picture QML draws while the native canvas is hidden.
+        Image {
+            id: snapshotImage
+
+            objectName: "blockedCanvasSnapshot"
+            anchors.fill: parent
+            source: view.blockedCanvasSnapshot
+            visible: view.blockedCanvasSnapshot !== ""
+            fillMode: Image.Stretch
+            asynchronous: false
+            cache: false
+            smooth: true
+            onStatusChanged: {
+                if (!view.nativeCanvasBlocked || view.blockedCanvasSnapshot === "")
+                    return
+                if (status === Image.Ready)
+                    snapshotCommitTimer.restart()
+                else if (status === Image.Error)
+                    view.suppressNativeCanvas()
+            }
+        }
+
         Text {
+            objectName: "canvasMigrationText"
             anchors.centerIn: parent
             visible: !view.canvasController || view.canvasController.canvasState === AutoStateWords.canvasDetached
             text: "正在迁移 Corvex 原生画布…"
@@ -51,8 +235,463 @@ Item {
         }
     }
 
-    onVisibleChanged: Qt.callLater(view.syncNativeRect)
-    onNativeCanvasBlockedChanged: Qt.callLater(view.syncNativeRect)
-    Component.onCompleted: Qt.callLater(view.syncNativeRect)
-    Component.onDestruction: trovaAutoUiBridge.updateNativeCanvasRect(0, 0, 0, 0, false)
+    onNativeCanvasBlockedChanged: {
+        if (nativeCanvasBlocked) {
+            snapshotReleaseTimer.stop()
+            nativeCanvasSuppressed = false
+            blockedCanvasSnapshot = uiBridge ? uiBridge.captureNativeCanvasSnapshot() : ""
+            if (blockedCanvasSnapshot === "")
+                suppressNativeCanvas()
+            else if (snapshotImage.status === Image.Ready)
+                snapshotCommitTimer.restart()
+            return
+        }
+        snapshotCommitTimer.stop()
+        if (nativeCanvasQuickBlocked)
+            return
+        nativeCanvasSuppressed = false
+        syncNativeRect()
+        // The picture covers the native canvas's first repaint.
+        snapshotReleaseTimer.restart()
+    }
+
+    onNativeCanvasQuickBlockedChanged: {
+        if (nativeCanvasQuickBlocked) {
+            snapshotCommitTimer.stop()
+            snapshotReleaseTimer.stop()
+            if (!nativeCanvasBlocked)
+                blockedCanvasSnapshot = ""
+            suppressNativeCanvas()
+            return
+        }
+        if (nativeCanvasBlocked)
+            return
+        nativeCanvasSuppressed = false
+        syncNativeRect()
+        if (blockedCanvasSnapshot !== "")
+            snapshotReleaseTimer.restart()
+    }
+
+    onApplicationActiveChanged: {
+        if (applicationActive) {
+            if (nativeCanvasBlocked) {
+                nativeCanvasSuppressed = true
+            } else if (!nativeCanvasQuickBlocked) {
+                blockedCanvasSnapshot = ""
+                nativeCanvasSuppressed = false
+            }
+        }
+        Qt.callLater(syncNativeRect)
+    }
+
+    onVisibleChanged: {
+        Qt.callLater(syncNativeRect)
+        Qt.callLater(refreshOverlayPosition)
+    }
+    onXChanged: Qt.callLater(refreshOverlayPosition)
+    onYChanged: Qt.callLater(refreshOverlayPosition)
+    onWidthChanged: Qt.callLater(refreshOverlayPosition)
+    onHeightChanged: Qt.callLater(refreshOverlayPosition)
+    onOperationGuideRaiseBlockedChanged: if (!operationGuideRaiseBlocked) requestGuideRaise()
+    Component.onCompleted: {
+        Qt.callLater(syncNativeRect)
+        Qt.callLater(refreshOverlayPosition)
+    }
+    Component.onDestruction: {
+        if (uiBridge)
+            uiBridge.updateNativeCanvasRect(0, 0, 0, 0, false)
+    }
+
+    Connections {
+        target: view.parent
+        ignoreUnknownSignals: true
+        function onXChanged() { Qt.callLater(view.refreshOverlayPosition) }
+        function onYChanged() { Qt.callLater(view.refreshOverlayPosition) }
+        function onWidthChanged() { Qt.callLater(view.refreshOverlayPosition) }
+        function onHeightChanged() { Qt.callLater(view.refreshOverlayPosition) }
+    }
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() { Qt.callLater(view.syncNativeRect) }
+    }
+
+    // Windows hide transient tool windows when the shell changes to full
+    // screen: they are mapped anew.
+    Connections {
+        target: view.hostWindow
+        ignoreUnknownSignals: true
+        function onGeometryChanged() { view.requestGuideRaise() }
+        function onVisibilityChanged() { view.remapOverlayWindows() }
+        function onActiveChanged() {
+            if (view.applicationActive)
+                view.remapOverlayWindows()
+        }
+    }
+
+    Connections {
+        target: view.workspaceController
+        ignoreUnknownSignals: true
+        function onUserMessageChanged() {
+            view.showUserMessage(view.workspaceController.lastUserMessage,
+                                 view.workspaceController.lastUserMessageLevel)
+        }
+    }
+
+    Timer {
+        id: snapshotCommitTimer
+
+        interval: 20
+        onTriggered: {
+            if (view.nativeCanvasBlocked && snapshotImage.status === Image.Ready)
+                view.suppressNativeCanvas()
+        }
+    }
+
+    Timer {
+        id: snapshotReleaseTimer
+
+        interval: 80
+        onTriggered: {
+            if (!view.canvasInteractionBlocked)
+                view.blockedCanvasSnapshot = ""
+        }
+    }
+
+    // Reasserts the real state when an asynchronous popup or a failed start
+    // lost a notification.
+    Timer {
+        interval: 500
+        repeat: true
+        running: view.visible && view.applicationActive && !view.canvasInteractionBlocked
+        onTriggered: {
+            view.nativeCanvasSuppressed = false
+            view.blockedCanvasSnapshot = ""
+            view.syncNativeRect()
+        }
+    }
+
+    // The system may raise the native child window again when the
+    // application comes back to the front.
+    Timer {
+        interval: 100
+        repeat: true
+        running: view.visible && view.applicationActive && view.canvasInteractionBlocked
+                 && view.nativeCanvasSuppressed
+        onTriggered: view.suppressNativeCanvas()
+    }
+
+    Timer {
+        id: guideRaiseTimer
+
+        interval: 0
+        onTriggered: {
+            if (guideWindow.visible && !view.operationGuideRaiseBlocked)
+                guideWindow.raise()
+        }
+    }
+
+    Timer {
+        id: overlayRemapTimer
+
+        interval: 60
+        onTriggered: {
+            view.overlayWindowsEnabled = true
+            view.requestGuideRaise()
+        }
+    }
+
+    Timer {
+        id: toastDismissTimer
+
+        interval: 2200
+        onTriggered: {
+            toast.shownOpacity = 0
+            toast.offset = 14
+            toastCloseTimer.restart()
+        }
+    }
+
+    Timer {
+        id: toastCloseTimer
+
+        interval: 230
+        onTriggered: toast.requested = false
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: historyShortcutsEnabled()
+        onActivated: view.runHistoryShortcut("undo")
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Redo]
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: historyShortcutsEnabled()
+        onActivated: view.runHistoryShortcut("redo")
+    }
+
+    function historyShortcutsEnabled() {
+        return view.visible && view.operationGuideVisible && !view.canvasInteractionBlocked && !view.simulationActive
+               && !!view.canvasController && !!view.workspaceController && !view.textInputFocused()
+    }
+
+    Window {
+        id: guideWindow
+
+        readonly property int margin: 7
+        readonly property real collapsedWidth: guideHeader.implicitWidth + 5 + guideToggle.width
+        readonly property real firstStepsWidth: guideHeader.implicitWidth + Math.ceil(firstStepsMetrics.advanceWidth)
+                                                + guideToggle.width + 2 * 5 + 14
+        readonly property real wantedWidth: view.showInitialGuide && !view.operationGuideCollapsed
+                                            ? firstStepsWidth
+                                            : (view.operationGuideCollapsed ? collapsedWidth
+                                                                            : guideContent.implicitWidth) + 14
+
+        objectName: "operationGuideWindow"
+        flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
+        transientParent: view.overlayParentWindow
+        color: "transparent"
+        x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + 16)
+        y: Math.round(view.shellPosition.y + view.overlayCanvasPosition.y + 16)
+        width: Math.max(0, Math.min(wantedWidth, view.width - 32))
+        height: view.showInitialGuide && !view.operationGuideCollapsed
+                ? Math.max(34, firstStepsText.implicitHeight + 16) : 34
+        visible: view.overlayWindowsShown && view.operationGuideVisible && width > 0
+        onVisibleChanged: if (visible) view.requestGuideRaise()
+
+        TextMetrics {
+            id: firstStepsMetrics
+
+            font.pixelSize: 11
+            font.family: AutoTheme.fontFamily
+            text: firstStepsText.text
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: AutoTheme.panel
+            border.color: view.guideHighlighted ? AutoTheme.actionBlue : AutoTheme.panelBorder
+
+            Row {
+                id: guideContent
+
+                x: guideWindow.margin
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+
+                Text {
+                    id: guideHeader
+
+                    objectName: "operationGuideHeader"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.showInitialGuide ? "界面操作：" : "界面操作"
+                    font.pixelSize: 11
+                    font.bold: true
+                    font.family: AutoTheme.fontFamily
+                    color: view.guideHighlighted ? AutoTheme.cyan : AutoTheme.secondaryText
+                }
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !view.operationGuideCollapsed && !view.showInitialGuide
+                    width: 1
+                    height: 22
+                    color: AutoTheme.panelBorderMuted
+                }
+
+                Text {
+                    id: firstStepsText
+
+                    objectName: "operationGuideFirstSteps"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: view.showInitialGuide && !view.operationGuideCollapsed
+                    width: Math.max(0, guideWindow.width - guideHeader.implicitWidth - guideToggle.width - 2 * 5 - 14)
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 11
+                    font.family: AutoTheme.fontFamily
+                    color: AutoTheme.secondaryText
+                    text: view.initialGuideBlankProject
+                          ? "您可以：1.切换到顶部CORVEX绘制道路；2.然后切回TROVA AUTO左侧新建场景；3.点击“主车”及“背景机动车”设置测试场景；4.点击右上角用户手册按钮查看操作步骤。"
+                          : "您可以：1.在左侧选择场景，点击仿真，运行查看范例；2.在左侧新建场景；3.点击右上角用户手册按钮查看操作步骤。"
+                }
+
+                Repeater {
+                    objectName: "operationGuideRows"
+                    model: view.operationGuideCollapsed || view.showInitialGuide ? [] : view.guideRows
+
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: guideRow.implicitWidth + 8
+                        height: 24
+                        radius: 5
+                        color: modelData.primary ? AutoTheme.semanticBlueSoft : "transparent"
+
+                        Row {
+                            id: guideRow
+
+                            x: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 4
+
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: keyText.implicitWidth + 10
+                                height: 18
+                                radius: 4
+                                color: modelData.primary ? AutoTheme.activeBlue : AutoTheme.panelDeep
+                                border.color: modelData.primary ? AutoTheme.actionBlue : AutoTheme.panelBorderSoft
+
+                                Text {
+                                    id: keyText
+
+                                    anchors.centerIn: parent
+                                    text: modelData.key
+                                    font.pixelSize: 10
+                                    font.bold: true
+                                    font.family: AutoTheme.fontFamily
+                                    color: modelData.primary ? AutoTheme.activeText : AutoTheme.primaryText
+                                }
+                            }
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.label
+                                font.pixelSize: 11
+                                font.family: AutoTheme.fontFamily
+                                color: modelData.primary ? AutoTheme.primaryText : AutoTheme.secondaryText
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    id: guideToggle
+
+                    objectName: "operationGuideToggle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 24
+                    radius: 4
+                    color: toggleArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
+
+                    Behavior on color {
+                        ColorAnimation { duration: 120 }
+                    }
+
+                    Canvas {
+                        id: toggleArrow
+
+                        readonly property color arrowColor: toggleArea.containsMouse ? AutoTheme.actionBlue
+                                                                                      : AutoTheme.secondaryText
+
+                        anchors.centerIn: parent
+                        width: 8
+                        height: 12
+                        rotation: view.operationGuideCollapsed ? 180 : 0
+                        onArrowColorChanged: requestPaint()
+                        onPaint: {
+                            const context = getContext("2d")
+                            context.reset()
+                            context.fillStyle = arrowColor
+                            context.beginPath()
+                            context.moveTo(width, 0)
+                            context.lineTo(0, height / 2)
+                            context.lineTo(width, height)
+                            context.closePath()
+                            context.fill()
+                        }
+
+                        Behavior on rotation {
+                            NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+                        }
+                    }
+
+                    MouseArea {
+                        id: toggleArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: {
+                            view.operationGuideCollapsed = !view.operationGuideCollapsed
+                            view.requestGuideRaise()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Window {
+        id: toast
+
+        property bool requested: false
+        property bool animated: true
+        property real offset: 0
+        property real shownOpacity: 0
+        readonly property real topMargin: guideWindow.visible ? 16 + guideWindow.height + 16 : 8
+
+        objectName: "canvasToastWindow"
+        flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
+        modality: Qt.NonModal
+        transientParent: view.overlayParentWindow
+        color: "transparent"
+        width: Math.min(520, Math.max(260, toastMetrics.advanceWidth + 36), Math.max(120, view.width - 32))
+        height: Math.max(38, toastText.implicitHeight + 18)
+        x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + (view.width - width) / 2)
+        y: Math.round(view.shellPosition.y + view.overlayCanvasPosition.y + topMargin + offset)
+        opacity: shownOpacity
+        visible: requested && view.overlayWindowsShown
+
+        Behavior on shownOpacity {
+            enabled: toast.animated
+            NumberAnimation { duration: 200 }
+        }
+        Behavior on offset {
+            enabled: toast.animated
+            NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+        }
+
+        TextMetrics {
+            id: toastMetrics
+
+            font.pixelSize: 13
+            font.bold: true
+            font.family: AutoTheme.fontFamily
+            text: view.toastMessage
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 7
+            color: view.toastLevel === "error" ? AutoTheme.toastErrorBackground
+                 : view.toastLevel === "warning" ? AutoTheme.toastWarningBackground
+                                                 : AutoTheme.toastSuccessBackground
+            border.color: view.toastLevel === "error" ? AutoTheme.dangerRed
+                        : view.toastLevel === "warning" ? AutoTheme.warningOrange : AutoTheme.successGreen
+
+            Text {
+                id: toastText
+
+                objectName: "canvasToastText"
+                anchors.fill: parent
+                anchors.margins: 9
+                text: view.toastMessage
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                font.bold: true
+                font.family: AutoTheme.fontFamily
+                color: view.toastLevel === "warning" ? AutoTheme.toastWarningText : AutoTheme.toastText
+            }
+        }
+    }
 }

@@ -88,7 +88,10 @@ Item {
         canvasController: page.canvasController
         workspaceController: page.workspaceController
         hostWindow: page.hostWindow
+        iconRoot: page.iconRoot
         nativeCanvasBlocked: softwareSettingsDialog.visible || aboutDialog.visible
+        operationGuideVisible: true
+        hasSceneContext: page.controllerReady && page.workspaceController.selectedSceneId !== ""
     }
 
     AutoSettingsDialog {
