@@ -1,44 +1,10 @@
-#include "RoadNet.h"
-#include "RoadNetFile.h"
-#include "RoadNetSamples.h"
-#include "TROVA_WIN.h"
 #include "TrovaAutoNativeCanvasHost.h"
-#include "TrovaAutoSdkEntry.h"
-#include "TrovaAutoShellWindow.h"
+#include "WorkbenchOnScreen.h"
 
 #include <QGraphicsView>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
-
-namespace {
-
-TrovaAutoShellWindow *findShell()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *shell = qobject_cast<TrovaAutoShellWindow *>(widget))
-            return shell;
-    }
-    return nullptr;
-}
-
-// Pixels of the image within the rectangle that are near the colour.
-int pixelsNear(const QImage &image, const QRect &rect, const QColor &colour)
-{
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            const int distance = qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green())
-                                 + qAbs(pixel.blue() - colour.blue());
-            count += distance < 30 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-} // namespace
 
 // The whole workbench on a real X display: the reference host's network in
 // the canvas, a route drawn over it, zoom and fit, as the user sees them.
@@ -52,18 +18,8 @@ private slots:
 
 void TestCanvasScreenshot::networkAndRouteOnScreen()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
-    qApp->setProperty("trovaAutoRuntimeDirectory", dir.path());
-    TROVA_NET::RoadNet net;
-    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
-    const QString path = dir.filePath(QStringLiteral("cross.trova"));
-    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
-
-    QWidget *host = classFactoryWithConfig(R"({"__trovaauto_compat_host":true})");
-    QVERIFY(host);
-    QVERIFY(trovaAutoShowSdkWindow(host, path));
+    CrossroadsWorkbench workbench;
+    QVERIFY(workbench.open());
     TrovaAutoShellWindow *shell = findShell();
     QVERIFY(shell);
     TrovaAutoNativeCanvasHost *canvas = shell->nativeCanvasHost();
@@ -72,7 +28,7 @@ void TestCanvasScreenshot::networkAndRouteOnScreen()
     QVERIFY(view);
 
     // A motor route along the west-east road, in workbench coordinates.
-    const QRectF bounds = net.roadBounds();
+    const QRectF bounds = workbench.net.roadBounds();
     const qreal y = -bounds.center().y();
     QVariantList points;
     for (qreal x : {bounds.left() + 5, bounds.right() - 5})
