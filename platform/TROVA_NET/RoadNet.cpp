@@ -198,7 +198,7 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
            && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
            && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans()
-           && a.sceneLibrary() == b.sceneLibrary();
+           && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

@@ -3,6 +3,7 @@
 #include "RoadDecisionPoint.h"
 #include "RoadFlow.h"
 #include "RoadRouting.h"
+#include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
@@ -130,12 +131,18 @@ public:
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
 
+    // The basic parameters of its runs.
+    RoadRunSettings runSettings() const { return mRunSettings; }
+    void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
+
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
     // speeds and distances not below 0, and likewise for the traffic: sizes,
     // speeds, accelerations, shares and rates above 0 where 0 means nothing,
-    // times and ratios not below 0, flows that end after they start; and a
-    // usable scene library. The first fault goes to `error`.
+    // times and ratios not below 0, flows that end after they start; a
+    // usable scene library; run settings of at least 1 s, 1 to 1000 steps a
+    // second, 1 to 1000 times real time and a seed not below 0. The first
+    // fault goes to `error`.
     bool check(QString *error = nullptr) const;
 
 private:
@@ -181,6 +188,7 @@ private:
     qint64 mNextSignalPhaseId = 1;
 
     RoadSceneLibrary mSceneLibrary;
+    RoadRunSettings mRunSettings;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

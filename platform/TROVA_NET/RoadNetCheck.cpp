@@ -161,6 +161,23 @@ bool checkTraffic(const RoadNet &net, QString *error)
     return true;
 }
 
+bool checkRunSettings(const RoadRunSettings &settings, QString *error)
+{
+    if (settings.durationSec < 1)
+        return fail(error, RoadNet::tr("A run lasts %1 s; it must last at least 1 s.").arg(settings.durationSec));
+    if (settings.accuracyHz < 1 || settings.accuracyHz > RoadRunSettings::MaximumAccuracyHz)
+        return fail(error, RoadNet::tr("A run takes %1 steps a second; it must take 1 to %2.")
+                               .arg(settings.accuracyHz)
+                               .arg(RoadRunSettings::MaximumAccuracyHz));
+    if (settings.multiplier < 1 || settings.multiplier > RoadRunSettings::MaximumMultiplier)
+        return fail(error, RoadNet::tr("A preview runs %1 times faster than real time; it must run 1 to %2 times.")
+                               .arg(settings.multiplier)
+                               .arg(RoadRunSettings::MaximumMultiplier));
+    if (settings.randomSeed < 0)
+        return fail(error, RoadNet::tr("The random seed %1 is below 0.").arg(settings.randomSeed));
+    return true;
+}
+
 } // namespace
 
 bool RoadNet::check(QString *error) const
@@ -183,7 +200,7 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->id())
                             .arg(lamp->distance()));
     }
-    return checkTraffic(*this, error) && mSceneLibrary.check(error);
+    return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkRunSettings(mRunSettings, error);
 }
 
 } // namespace TROVA_NET

@@ -250,7 +250,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readSignalLamps(database, net, error) && readVehicleTypes(database, net, error)
            && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
            && readRoutings(database, net, error) && readFlows(database, net, error)
-           && readSignalPlans(database, net, error) && readSceneLibrary(database, net, error);
+           && readSignalPlans(database, net, error) && readSceneLibrary(database, net, error)
+           && readRunSettings(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

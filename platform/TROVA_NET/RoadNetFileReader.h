@@ -60,6 +60,7 @@ private:
     bool readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
+    bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;

@@ -159,4 +159,33 @@ bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLib
     return true;
 }
 
+// Without a row the run keeps the defaults; the values are checked with the
+// rest of the network.
+bool RoadNetFileReader::readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    int rows = 0;
+    const bool read = forEachRow(
+        database, QStringLiteral("run_settings"),
+        QStringLiteral("SELECT duration_sec, accuracy_hz, multiplier, random_seed FROM run_settings"),
+        [&](SqlRowReader &row, QString *reason) {
+            ++rows;
+            RoadRunSettings settings;
+            const qint64 duration = row.wholeNumber("duration_sec");
+            const qint64 accuracy = row.wholeNumber("accuracy_hz");
+            const qint64 multiplier = row.wholeNumber("multiplier");
+            settings.randomSeed = row.wholeNumber("random_seed");
+            if (!row.ok())
+                return false;
+            if (!toInt(duration, &settings.durationSec) || !toInt(accuracy, &settings.accuracyHz)
+                || !toInt(multiplier, &settings.multiplier))
+                return fail(reason, tr("the run_settings table has a value beyond the range of its column."));
+            net.setRunSettings(settings);
+            return true;
+        },
+        error);
+    if (read && rows > 1)
+        return fail(error, damaged(tr("the run_settings table has %1 rows instead of one.").arg(rows)));
+    return read;
+}
+
 } // namespace TROVA_NET

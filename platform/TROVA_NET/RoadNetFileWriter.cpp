@@ -242,7 +242,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
                       reason))
             return false;
     }
-    return writeTraffic(database, reason) && writeSceneLibrary(database, reason);
+    return writeTraffic(database, reason) && writeSceneLibrary(database, reason) && writeRunSettings(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

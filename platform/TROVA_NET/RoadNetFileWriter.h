@@ -24,6 +24,7 @@ private:
     bool writeTraffic(QSqlDatabase database, QString *reason) const;
     // The scene library's folders and scenes.
     bool writeSceneLibrary(QSqlDatabase database, QString *reason) const;
+    bool writeRunSettings(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
     // Sets `error` to why the network cannot be saved; false.
     bool fail(QString *error, const QString &reason) const;

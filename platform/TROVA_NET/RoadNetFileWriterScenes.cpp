@@ -39,4 +39,12 @@ bool RoadNetFileWriter::writeSceneLibrary(QSqlDatabase database, QString *reason
     return true;
 }
 
+bool RoadNetFileWriter::writeRunSettings(QSqlDatabase database, QString *reason) const
+{
+    const RoadRunSettings settings = mNet.runSettings();
+    SqlInsert row(database, "INSERT INTO run_settings (id, duration_sec, accuracy_hz, multiplier, random_seed)"
+                            " VALUES (1, ?, ?, ?, ?)");
+    return row.run({settings.durationSec, settings.accuracyHz, settings.multiplier, settings.randomSeed}, reason);
+}
+
 } // namespace TROVA_NET

@@ -80,8 +80,15 @@ const Statements SceneLibraryTables = {
     " PRIMARY KEY (scene_id, seq))",
 };
 
+// Version 4: the basic parameters of a run. A file brought up to date has
+// no row, which reads as the defaults.
+const Statements RunSettingsTables = {
+    "CREATE TABLE run_settings (id INTEGER PRIMARY KEY CHECK (id = 1), duration_sec INTEGER NOT NULL,"
+    " accuracy_hz INTEGER NOT NULL, multiplier INTEGER NOT NULL, random_seed INTEGER NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables};
+const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables, RunSettingsTables};
 
 } // namespace
 

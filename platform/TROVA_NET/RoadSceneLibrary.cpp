@@ -1,5 +1,6 @@
 #include "RoadSceneLibrary.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace TROVA_NET {
@@ -10,6 +11,12 @@ std::nullptr_t fail(QString *error, const QString &text)
     if (error)
         *error = text;
     return nullptr;
+}
+
+bool refuse(QString *error, const QString &text)
+{
+    fail(error, text);
+    return false;
 }
 
 // The id a new record gets: the one asked for, or one above the highest so
@@ -100,13 +107,99 @@ const RoadContinuousScene *RoadSceneLibrary::addContinuousScene(RoadContinuousSc
     if (scene.folderId
         && !checkFolder(scene.folderId, RoadSceneType::Continuous, tr("Continuous scene %1").arg(scene.id), error))
         return nullptr;
-    for (qint64 fragmentId : qAsConst(scene.fragmentSceneIds)) {
+    if (!checkFragments(scene, error))
+        return nullptr;
+    return &(mContinuousScenes[scene.id] = scene);
+}
+
+bool RoadSceneLibrary::updateFolder(const RoadSceneFolder &folder, QString *error)
+{
+    const auto it = mFolders.find(folder.id);
+    if (it == mFolders.end())
+        return refuse(error, tr("There is no scene folder %1.").arg(folder.id));
+    if (folder.sceneType != it->second.sceneType)
+        return refuse(error, tr("Scene folder %1 cannot change its scene type.").arg(folder.id));
+    const QString what = tr("Scene folder %1").arg(folder.id);
+    if (folder.parentId && !checkFolder(folder.parentId, folder.sceneType, what, error))
+        return false;
+    // The new parent's chain must not pass through the folder itself.
+    for (qint64 ancestor = folder.parentId; ancestor; ancestor = mFolders.at(ancestor).parentId) {
+        if (ancestor == folder.id)
+            return refuse(error, tr("%1 cannot lie inside itself.").arg(what));
+    }
+    it->second = folder;
+    return true;
+}
+
+bool RoadSceneLibrary::updateFragmentScene(const RoadFragmentScene &scene, QString *error)
+{
+    const auto it = mFragmentScenes.find(scene.id);
+    if (it == mFragmentScenes.end())
+        return refuse(error, tr("There is no fragment scene %1.").arg(scene.id));
+    if (scene.folderId
+        && !checkFolder(scene.folderId, RoadSceneType::Fragment, tr("Fragment scene %1").arg(scene.id), error))
+        return false;
+    it->second = scene;
+    return true;
+}
+
+bool RoadSceneLibrary::updateContinuousScene(const RoadContinuousScene &scene, QString *error)
+{
+    const auto it = mContinuousScenes.find(scene.id);
+    if (it == mContinuousScenes.end())
+        return refuse(error, tr("There is no continuous scene %1.").arg(scene.id));
+    if (scene.folderId
+        && !checkFolder(scene.folderId, RoadSceneType::Continuous, tr("Continuous scene %1").arg(scene.id), error))
+        return false;
+    if (!checkFragments(scene, error))
+        return false;
+    it->second = scene;
+    return true;
+}
+
+bool RoadSceneLibrary::removeFolder(qint64 id, QString *error)
+{
+    if (!folder(id))
+        return refuse(error, tr("There is no scene folder %1.").arg(id));
+    const auto holds = [id](const auto &entry) { return entry.second.folderId == id; };
+    const bool hasFolders = std::any_of(mFolders.cbegin(), mFolders.cend(),
+                                        [id](const auto &entry) { return entry.second.parentId == id; });
+    if (hasFolders || std::any_of(mFragmentScenes.cbegin(), mFragmentScenes.cend(), holds)
+        || std::any_of(mContinuousScenes.cbegin(), mContinuousScenes.cend(), holds))
+        return refuse(error, tr("Scene folder %1 is not empty.").arg(id));
+    mFolders.erase(id);
+    return true;
+}
+
+bool RoadSceneLibrary::removeFragmentScene(qint64 id, QString *error)
+{
+    if (!fragmentScene(id))
+        return refuse(error, tr("There is no fragment scene %1.").arg(id));
+    for (const auto &entry : mContinuousScenes) {
+        if (entry.second.fragmentSceneIds.contains(id))
+            return refuse(error, tr("Fragment scene %1 is run by the continuous scene %2.").arg(id).arg(entry.first));
+    }
+    mFragmentScenes.erase(id);
+    return true;
+}
+
+bool RoadSceneLibrary::removeContinuousScene(qint64 id, QString *error)
+{
+    if (!continuousScene(id))
+        return refuse(error, tr("There is no continuous scene %1.").arg(id));
+    mContinuousScenes.erase(id);
+    return true;
+}
+
+bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString *error) const
+{
+    for (qint64 fragmentId : scene.fragmentSceneIds) {
         if (!fragmentScene(fragmentId))
-            return fail(
+            return refuse(
                 error,
                 tr("Continuous scene %1 refers to the unknown fragment scene %2.").arg(scene.id).arg(fragmentId));
     }
-    return &(mContinuousScenes[scene.id] = scene);
+    return true;
 }
 
 bool RoadSceneLibrary::checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const

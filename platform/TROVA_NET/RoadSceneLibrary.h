@@ -23,6 +23,12 @@ namespace TROVA_NET {
 // must be there already and be of the scene type, a continuous scene's
 // fragments must be there. So the library never points at nothing, and
 // folders never contain themselves.
+//
+// The update functions replace the record kept under the record's id with
+// the same checks, and refuse a folder that would lie inside itself or
+// change its scene type. The remove functions refuse what something else
+// still refers to: a folder that holds folders or scenes, a fragment scene
+// that a continuous scene runs.
 class TROVA_NET_EXPORT RoadSceneLibrary
 {
     Q_DECLARE_TR_FUNCTIONS(RoadSceneLibrary)
@@ -36,6 +42,14 @@ public:
     const RoadSceneFolder *addFolder(RoadSceneFolder folder, QString *error = nullptr);
     const RoadFragmentScene *addFragmentScene(RoadFragmentScene scene, QString *error = nullptr);
     const RoadContinuousScene *addContinuousScene(RoadContinuousScene scene, QString *error = nullptr);
+
+    bool updateFolder(const RoadSceneFolder &folder, QString *error = nullptr);
+    bool updateFragmentScene(const RoadFragmentScene &scene, QString *error = nullptr);
+    bool updateContinuousScene(const RoadContinuousScene &scene, QString *error = nullptr);
+
+    bool removeFolder(qint64 id, QString *error = nullptr);
+    bool removeFragmentScene(qint64 id, QString *error = nullptr);
+    bool removeContinuousScene(qint64 id, QString *error = nullptr);
 
     QVector<RoadSceneFolder> folders() const;
     QVector<RoadFragmentScene> fragmentScenes() const;
@@ -53,6 +67,7 @@ public:
 
 private:
     bool checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const;
+    bool checkFragments(const RoadContinuousScene &scene, QString *error) const;
 
     std::map<qint64, RoadSceneFolder> mFolders;
     std::map<qint64, RoadFragmentScene> mFragmentScenes;

@@ -111,6 +111,7 @@ private slots:
     void equality();
     void sceneLibraryRefusals_data();
     void sceneLibraryRefusals();
+    void sceneLibraryEdits();
 };
 
 void TestRoadNet::derivedValues_data()
@@ -639,13 +640,63 @@ void TestRoadNet::sceneLibraryRefusals_data()
         [](auto &l, auto *e) {
             return l.addContinuousScene({0, "c", 8, 0, false, 1, {}}, e);
         },
-        "Continuous scene 1 refers to the unknown scene folder 8.");
+        "Continuous scene 2 refers to the unknown scene folder 8.");
     row(
         "continuous scene of unknown fragments",
         [](auto &l, auto *e) {
             return l.addContinuousScene({0, "c", 3, 0, false, 1, {1, 7}}, e);
         },
-        "Continuous scene 1 refers to the unknown fragment scene 7.");
+        "Continuous scene 2 refers to the unknown fragment scene 7.");
+
+    // Updates and removals keep the same rules.
+    row(
+        "update of an unknown folder",
+        [](auto &l, auto *e) {
+            return l.updateFolder({9, RoadSceneType::Fragment, "f", 0, 0}, e);
+        },
+        "There is no scene folder 9.");
+    row(
+        "folder moved inside itself",
+        [](auto &l, auto *e) {
+            return l.updateFolder({1, RoadSceneType::Fragment, "Junctions", 1, 0}, e);
+        },
+        "Scene folder 1 cannot lie inside itself.");
+    row(
+        "folder moved inside its child",
+        [](auto &l, auto *e) {
+            return l.updateFolder({1, RoadSceneType::Fragment, "Junctions", 2, 0}, e);
+        },
+        "Scene folder 1 cannot lie inside itself.");
+    row(
+        "folder changes its type",
+        [](auto &l, auto *e) {
+            return l.updateFolder({2, RoadSceneType::Continuous, "Left turns", 0, 0}, e);
+        },
+        "Scene folder 2 cannot change its scene type.");
+    row(
+        "fragment scene moved into a continuous folder",
+        [](auto &l, auto *e) {
+            return l.updateFragmentScene({1, "Cut-in", 3, 0}, e);
+        },
+        "Fragment scene 1 lies in the scene folder 3, which holds continuous scenes.");
+    row(
+        "continuous scene updated with an unknown fragment",
+        [](auto &l, auto *e) {
+            return l.updateContinuousScene({1, "Commute", 3, 0, false, 1, {5}}, e);
+        },
+        "Continuous scene 1 refers to the unknown fragment scene 5.");
+    row(
+        "folder that is not empty", [](auto &l, auto *e) { return l.removeFolder(2, e); },
+        "Scene folder 2 is not empty.");
+    row(
+        "folder with a folder inside", [](auto &l, auto *e) { return l.removeFolder(1, e); },
+        "Scene folder 1 is not empty.");
+    row(
+        "fragment that a continuous scene runs", [](auto &l, auto *e) { return l.removeFragmentScene(1, e); },
+        "Fragment scene 1 is run by the continuous scene 1.");
+    row(
+        "unknown continuous scene", [](auto &l, auto *e) { return l.removeContinuousScene(4, e); },
+        "There is no continuous scene 4.");
 }
 
 void TestRoadNet::sceneLibraryRefusals()
@@ -660,6 +711,7 @@ void TestRoadNet::sceneLibraryRefusals()
         l.addFolder({0, RoadSceneType::Fragment, "Left turns", 1, 0});
         l.addFolder({0, RoadSceneType::Continuous, "Commutes", 0, 0});
         l.addFragmentScene({0, "Cut-in", 2, 1});
+        l.addContinuousScene({0, "Commute", 3, 0, false, 1, {1}});
         return net;
     };
     RoadNet net = library();
@@ -667,6 +719,32 @@ void TestRoadNet::sceneLibraryRefusals()
     QVERIFY(!add(net, &actual));
     QCOMPARE(actual, error);
     QVERIFY(net == library());
+}
+
+// Updates replace the record under its id; removals take out what nothing
+// refers to.
+void TestRoadNet::sceneLibraryEdits()
+{
+    RoadSceneLibrary l;
+    const qint64 junctions = l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0})->id;
+    const qint64 leftTurns = l.addFolder({0, RoadSceneType::Fragment, "Left turns", junctions, 0})->id;
+    const qint64 cutIn = l.addFragmentScene({0, "Cut-in", leftTurns, 0})->id;
+    const qint64 loop = l.addContinuousScene({0, "Loop", 0, 0, true, 1, {cutIn}})->id;
+
+    QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", 0, 3}));
+    QVERIFY(l.updateFolder({leftTurns, RoadSceneType::Fragment, "Left turns", 0, 1}));
+    QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", leftTurns, 0}));
+    QCOMPARE(l.folder(junctions)->parentId, leftTurns);
+    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2}));
+    QCOMPARE(l.fragmentScene(cutIn)->name, QStringLiteral("Cut in"));
+    QVERIFY(l.updateContinuousScene({loop, "Loop", 0, 0, false, 3, {cutIn, cutIn}}));
+    QCOMPARE(l.continuousScene(loop)->loopCount, 3);
+
+    QVERIFY(l.removeFolder(junctions));
+    QVERIFY(l.removeFolder(leftTurns));
+    QVERIFY(l.removeContinuousScene(loop));
+    QVERIFY(l.removeFragmentScene(cutIn));
+    QVERIFY(l.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRoadNet)

@@ -82,6 +82,7 @@ RoadNet everyAttribute()
     plan.phases = {RoadSignalPlan::Phase{40, QStringLiteral("first"), 25, 3.5, 1.5, {8, 2}},
                    RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
     net.addSignalPlan(plan);
+    net.setRunSettings({900, 50, 20, 4242});
     return net;
 }
 
@@ -107,7 +108,8 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// What takes a file back from schema version 3 to version 2.
+// What takes a file back from schema version 4 to version 3, and from 3 to 2.
+const QStringList RunSettingsDrops{"DROP TABLE run_settings"};
 const QStringList SceneLibraryDrops{"DROP TABLE scene_folder", "DROP TABLE fragment_scene",
                                     "DROP TABLE continuous_scene", "DROP TABLE continuous_scene_segment"};
 
@@ -151,6 +153,7 @@ private slots:
     void readingIsBounded();
     void versionOneFileOpens();
     void versionTwoFileHasAnEmptyLibrary();
+    void versionThreeFileHasDefaultRunSettings();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -238,6 +241,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "network",
                                       "routing",
                                       "routing_link",
+                                      "run_settings",
                                       "scene_folder",
                                       "signal_lamp",
                                       "signal_phase",
@@ -432,8 +436,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '4' WHERE key = 'schema_version'"},
-           "\" has schema version 4, from a newer version of the program; this one reads up to version 3.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '5' WHERE key = 'schema_version'"},
+           "\" has schema version 5, from a newer version of the program; this one reads up to version 4.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -553,6 +557,15 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: the continuous_scene_segment table has segments of the unknown continuous scene 99.");
     damage("continuous scene that never runs", library, {"UPDATE continuous_scene SET loop_count = 0 WHERE id = 1"},
            "\" is damaged: Continuous scene 1 runs 0 times; it must run at least once.");
+
+    damage("second run settings row", crossroads, {bypassChecks, "INSERT INTO run_settings VALUES (2, 60, 10, 1, 1)"},
+           "\" is damaged: the run_settings table has 2 rows instead of one.");
+    damage("run settings beyond their column", crossroads, {"UPDATE run_settings SET accuracy_hz = 3000000000"},
+           "\" is damaged: the run_settings table has a value beyond the range of its column.");
+    damage("run settings out of range", crossroads, {"UPDATE run_settings SET accuracy_hz = 0"},
+           "\" is damaged: A run takes 0 steps a second; it must take 1 to 1000.");
+    damage("run settings of the wrong type", crossroads, {"UPDATE run_settings SET random_seed = 'x'"},
+           "\" is damaged: the run_settings table");
 }
 
 void TestRoadNetFile::loadErrors()
@@ -612,12 +625,12 @@ void TestRoadNetFile::versionOneFileOpens()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
-    runSql(file, QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing",
-                             "DROP TABLE decision_point", "DROP TABLE vehicle_composition_share",
-                             "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
-                             "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
-                             "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-                     + SceneLibraryDrops + QStringList{"VACUUM"});
+    runSql(file,
+           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+                       "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
+                       "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
+                       "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
+               + SceneLibraryDrops + RunSettingsDrops + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -641,7 +654,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
                        "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneLibraryDrops);
+               + SceneLibraryDrops + RunSettingsDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -655,13 +668,30 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneLibraryDrops + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
+    runSql(file, SceneLibraryDrops + RunSettingsDrops
+                     + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.sceneLibrary().isEmpty());
     QVERIFY(net == withTraffic(QStringLiteral("crossroads")));
+}
+
+// A file from before the run settings: its library, and the default settings.
+void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
+{
+    const QString file = path("old.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+library"));
+    original.setRunSettings({120, 20, 5, 9});
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, RunSettingsDrops + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.runSettings() == RoadRunSettings());
+    QVERIFY(net.sceneLibrary() == original.sceneLibrary());
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
