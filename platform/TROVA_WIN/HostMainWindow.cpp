@@ -145,6 +145,7 @@ QString HostMainWindow::saveNetwork(const QString &path)
     if (!saved)
         return error;
     mNet.setFilePath(absolute);
+    mHistory.markSaved(documentState());
     setProperty(HostProperty::LastSavedNetFile, absolute);
     showNetwork();
     return {};
@@ -167,6 +168,8 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     endTraffic();
     mSimulation.reset();
     mSceneSignals.clear();
+    mHistory.reset(documentState());
+    applyRunSettingsSpeed();
     showNetwork();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostAutoHistory.h"
 #include "HostCommandTable.h"
 #include "HostSimulation.h"
 #include "RoadNet.h"
@@ -10,6 +11,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
+class HostSceneLibraryEditor;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
@@ -31,10 +35,14 @@ struct HostWindowConfig
 // dynamic properties below: commands by dotted key, full and runtime
 // snapshots, the hand-over of the road-network view, and opening a file. Its
 // Simulation menu and the run commands run the network's traffic; the view
-// shows the vehicles and the lamps' colours as the run goes.
+// shows the vehicles and the lamps' colours as the run goes. The workbench's
+// changes of the network's scene library and run settings are steps of an
+// undo history, and the scene list is written into the network's file.
 // Implemented by topic: the window and the view here, the commands in
 // HostMainWindowCommands.cpp, the runs in HostMainWindowRuns.cpp, the
-// snapshots in HostMainWindowSnapshots.cpp.
+// snapshots in HostMainWindowSnapshots.cpp, the scene library in
+// HostMainWindowLibrary.cpp, the history in HostMainWindowHistory.cpp, the
+// display options and run settings in HostMainWindowSettings.cpp.
 class TROVA_WIN_EXPORT HostMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -92,6 +100,32 @@ private:
     QVariantMap signalProjectionCommand(bool networkPlans);
     QVariantMap neutralizeManualDriveCommand(const QVariantMap &payload);
 
+    // The scene library (HostMainWindowLibrary.cpp).
+    void registerLibraryCommands();
+    // Makes the edit on a copy of the library and keeps the copy when it
+    // succeeds, as one step of the history labelled `label`; `done` says
+    // what was done.
+    QVariantMap changeLibrary(const QString &label, const std::function<QString(HostSceneLibraryEditor &)> &edit,
+                              const QString &done);
+    QVariantMap duplicateCommand(const QVariantMap &payload);
+    QVariantMap saveSceneListCommand();
+
+    // The history (HostMainWindowHistory.cpp).
+    void registerHistoryCommands();
+    HostDocumentState documentState() const;
+    // The answer's data with the history after the command.
+    QVariantMap historyData(QVariantMap data = {}) const;
+    QVariantMap stepCommand(bool undo);
+    QVariantMap recordUiConfigCommand(const QVariantMap &payload);
+
+    // Display options and run settings (HostMainWindowSettings.cpp).
+    void registerSettingsCommands();
+    QVariantMap configureVisualizationCommand(const QVariantMap &payload);
+    QVariantMap saveBasicCommand(const QVariantMap &payload);
+    QVariantMap editorData() const;
+    // The preview speed of the network's run settings, while no run goes.
+    void applyRunSettingsSpeed();
+
     // The runs (HostMainWindowRuns.cpp).
     QVariantMap startCommand(const QVariantMap &payload, bool live);
     QVariantMap pauseCommand(bool pause);
@@ -132,4 +166,7 @@ private:
     // workbench's scene plans ("auto").
     QString mSignalProjection = QStringLiteral("auto");
     bool mWorkbenchRequested = false;
+    HostAutoHistory mHistory;
+    // The run's display options, by the names of VisualizationOption.
+    QVariantMap mVisualizationOptions;
 };

@@ -28,6 +28,9 @@ void HostMainWindow::registerCommands()
     add(Command::SceneSignalRestoreAuto, [this](const QVariantMap &) { return signalProjectionCommand(false); });
     add(Command::ManualDriveNeutralize, [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
     registerRunCommands();
+    registerLibraryCommands();
+    registerHistoryCommands();
+    registerSettingsCommands();
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
@@ -91,7 +94,7 @@ QVariantMap HostMainWindow::saveTo(const QString &path)
     if (!error.isEmpty())
         return HostCommandTable::answer(false, error);
     return HostCommandTable::answer(true, QStringLiteral("路网已保存：%1").arg(QFileInfo(path).fileName()),
-                                    pathData(AnswerData::SavedPath, mNet.filePath()), true);
+                                    historyData(pathData(AnswerData::SavedPath, mNet.filePath())), true);
 }
 
 QVariantMap HostMainWindow::signalProjectionCommand(bool networkPlans)

@@ -167,6 +167,11 @@ void HostMainWindow::showTraffic()
     }
     if (!frame || frame->steps == mShownSteps)
         return;
+    // The run ends when the network's run settings say it has lasted long enough.
+    if (frame->timeMs >= mSimulation.durationMs()) {
+        stopCommand();
+        return;
+    }
     mShownSteps = frame->steps;
     mScene->showTraffic(frame);
     mStatusLabel->setText(QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")

@@ -170,6 +170,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
     putSceneLibrary(map, mNet.sceneLibrary());
+    put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
     return map;
 }
 

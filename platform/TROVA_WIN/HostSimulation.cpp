@@ -22,9 +22,13 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     QString error;
     if (!SimulationNetwork::build(net, network, &error))
         return error;
-    // One seed for every run: the same network runs the same way each time.
-    const SimulationOptions options;
+    // The network's seed: the same network runs the same way each time.
+    const TROVA_NET::RoadRunSettings settings = net.runSettings();
+    SimulationOptions options;
+    options.seed = quint64(settings.randomSeed);
+    options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
     mStepMs = options.stepMs;
+    mDurationMs = qint64(settings.durationSec) * 1000;
     mLive = live;
     mPaused = false;
     ++mGeneration;

@@ -44,6 +44,8 @@ public:
     bool live() const { return mLive; }
     int multiplier() const { return mMultiplier; }
     quint64 generation() const { return mGeneration; }
+    // How long the network's run settings let the run go, in simulated ms.
+    qint64 durationMs() const { return mDurationMs; }
     // Whether a run has been started since the last reset.
     bool hasRun() const { return mGeneration > 0 && mFrame != nullptr; }
 
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
     int mStepMs = 100;
+    qint64 mDurationMs = 0;
     bool mLive = false;
     bool mPaused = false;
     int mMultiplier = 1;

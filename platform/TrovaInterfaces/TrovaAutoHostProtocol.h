@@ -106,6 +106,32 @@ inline constexpr char SceneSignalRestoreNetwork[] = "scene.signal.restoreNetwork
 inline constexpr char SceneSignalShowNetwork[] = "scene.signal.showNetwork";
 inline constexpr char SceneSignalRestoreAuto[] = "scene.signal.restoreAuto";
 inline constexpr char ManualDriveNeutralize[] = "manualDrive.neutralize";
+// The scene library: folders, scenes, copies; then the scene list written
+// into the network's file.
+inline constexpr char SceneLibraryFolderCreate[] = "sceneLibrary.folder.create";
+inline constexpr char SceneLibraryFolderRename[] = "sceneLibrary.folder.rename";
+inline constexpr char SceneLibraryFolderMove[] = "sceneLibrary.folder.move";
+inline constexpr char SceneLibraryFolderRemove[] = "sceneLibrary.folder.remove";
+inline constexpr char SceneLibrarySceneMove[] = "sceneLibrary.scene.move";
+inline constexpr char SceneLibrarySelectionDuplicate[] = "sceneLibrary.selection.duplicate";
+inline constexpr char SceneRename[] = "scene.rename";
+inline constexpr char SceneRemove[] = "scene.remove";
+inline constexpr char ContinuousRename[] = "continuous.rename";
+inline constexpr char ContinuousRemove[] = "continuous.remove";
+inline constexpr char SceneDraftCancel[] = "scene.draft.cancel";
+inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
+inline constexpr char FileSaveSceneList[] = "file.saveSceneList";
+// The undo history: steps, transactions that make one step of many, and
+// workbench settings recorded with it.
+inline constexpr char HistoryUndo[] = "history.undo";
+inline constexpr char HistoryRedo[] = "history.redo";
+inline constexpr char HistoryTransactionBegin[] = "history.transaction.begin";
+inline constexpr char HistoryTransactionEnd[] = "history.transaction.end";
+inline constexpr char HistoryRecordUiConfig[] = "history.recordUiConfig";
+// The run's display options and the network's basic run parameters.
+inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
+inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
+inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
 } // namespace Command
 
 // Payload keys of commands.
@@ -120,7 +146,57 @@ inline constexpr char EgoAssignments[] = "egoAssignments";
 inline constexpr char ResultOutputConfig[] = "resultOutputConfig";
 inline constexpr char SimulationMultiplier[] = "simulationMultiplier";
 inline constexpr char Multiplier[] = "multiplier";
+// Of the scene-library commands; ids are 64-bit, 0 for the root.
+inline constexpr char SceneType[] = "sceneType";
+inline constexpr char Name[] = "name";
+inline constexpr char FolderId[] = "folderId";
+inline constexpr char ParentFolderId[] = "parentFolderId";
+inline constexpr char SceneId[] = "sceneId";
+// A position among the folder's folders or scenes; beyond the end: the end.
+inline constexpr char TargetIndex[] = "targetIndex";
+inline constexpr char TargetFolderId[] = "targetFolderId";
+// Of sceneLibrary.selection.duplicate: a list of items, or one item's keys.
+inline constexpr char Selections[] = "selections";
+inline constexpr char SelectionType[] = "selectionType";
+// Of the history commands.
+inline constexpr char Label[] = "label";
+inline constexpr char AllowActiveSceneDraft[] = "allowActiveSceneDraft";
+inline constexpr char ConfigKey[] = "configKey";
+inline constexpr char Before[] = "before";
+inline constexpr char After[] = "after";
+// Of file.saveNet and file.saveNetAs.
+inline constexpr char RecordSceneSaveHistory[] = "recordSceneSaveHistory";
+// Of editor.saveBasic (with SceneId and SimulationMultiplier).
+inline constexpr char SimulationDurationSec[] = "simulationDurationSec";
+inline constexpr char SimulationAccuracy[] = "simulationAccuracy";
+inline constexpr char RandomSeed[] = "randomSeed";
 } // namespace Payload
+
+// The kinds of Payload::SelectionType.
+namespace SelectionType {
+inline constexpr char Folder[] = "folder";
+inline constexpr char Scene[] = "scene";
+} // namespace SelectionType
+
+// The workbench settings the history records (Payload::ConfigKey) and the
+// values of each.
+namespace UiConfig {
+inline constexpr char EvaluationWeights[] = "evaluationWeights";
+inline constexpr char EfficiencyWeight[] = "efficiencyWeight";
+inline constexpr char SafetyWeight[] = "safetyWeight";
+inline constexpr char ComfortWeight[] = "comfortWeight";
+} // namespace UiConfig
+
+// The run's display options of simulation.visualization.read and configure.
+namespace VisualizationOption {
+inline constexpr char ObstacleAffectArea[] = "obstacleAffectAreaVisible";
+inline constexpr char LaneChangeTrajectory[] = "laneChangeTrajectoryVisible";
+inline constexpr char LateralMoveTrajectory[] = "lateralMoveTrajectoryVisible";
+inline constexpr char DetourVisualization[] = "detourVisualizationVisible";
+inline constexpr char ExternalVehiclePredictTracePolygon[] = "externalVehiclePredictTracePolygonVisible";
+inline constexpr char TrajectoryVehiclePredictTracePolygon[] = "trajectoryVehiclePredictTracePolygonVisible";
+inline constexpr char AffectedVehiclePredictTracePolygon[] = "affectedVehiclePredictTracePolygonVisible";
+} // namespace VisualizationOption
 
 // The run modes (Payload::Mode, Snapshot::SimulationMode).
 namespace RunMode {
@@ -149,7 +225,33 @@ inline constexpr char MeanSpeedKmh[] = "meanSpeedKmh";
 inline constexpr char Collisions[] = "collisions";
 inline constexpr char NearMisses[] = "nearMisses";
 inline constexpr char RedLightViolations[] = "redLightViolations";
+// The undo history after the command (the keys of History), and the
+// workbench settings an undo or redo restored: maps of Payload::ConfigKey
+// and the setting's values.
+inline constexpr char History[] = "history";
+inline constexpr char UiConfigStates[] = "uiConfigStates";
 } // namespace AnswerData
+
+// Keys of the undo history (AnswerData::History, Snapshot::AutoHistory).
+// A label is "撤销：" or "重做：" and the step's own label.
+namespace History {
+inline constexpr char CanUndo[] = "canUndo";
+inline constexpr char CanRedo[] = "canRedo";
+inline constexpr char UndoLabel[] = "undoLabel";
+inline constexpr char RedoLabel[] = "redoLabel";
+// The network differs from its file.
+inline constexpr char Dirty[] = "dirty";
+// The scenes whose content differs from the file.
+inline constexpr char DirtySceneKeys[] = "dirtySceneKeys";
+} // namespace History
+
+// Keys of the editor data (the answer of editor.saveBasic): the network's
+// basic run parameters under the keys of Payload, and these.
+namespace EditorData {
+inline constexpr char Available[] = "available";
+inline constexpr char SceneNameWritable[] = "sceneNameWritable";
+inline constexpr char Message[] = "message";
+} // namespace EditorData
 
 // Keys of the snapshot maps: the full snapshot, the runtime snapshot for the
 // user interface, and the bare runtime state.

@@ -74,6 +74,7 @@ void TestHostProtocol::referenceHostAnswersTheWorkbenchsCommands()
     QTemporaryDir dir;
     TROVA_NET::RoadNet net;
     QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("straight"), net));
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     const QString path = dir.filePath(QStringLiteral("net.trova"));
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
 
@@ -90,6 +91,32 @@ void TestHostProtocol::referenceHostAnswersTheWorkbenchsCommands()
         {Command::SceneSignalRestoreAuto, {}},
         {Command::ManualDriveNeutralize, {}},
         {Command::SimStop, {}},
+        {Command::SceneLibraryFolderCreate, {{Payload::SceneType, "fragment"}, {Payload::Name, "New"}}},
+        {Command::SceneLibraryFolderRename, {{Payload::FolderId, 1}, {Payload::Name, "Crossings"}}},
+        {Command::SceneLibraryFolderMove, {{Payload::FolderId, 2}, {Payload::TargetIndex, 0}}},
+        {Command::SceneLibrarySceneMove,
+         {{Payload::SceneType, "fragment"}, {Payload::SceneId, 2}, {Payload::FolderId, 1}}},
+        {Command::SceneLibrarySelectionDuplicate,
+         {{Payload::SceneType, "fragment"}, {Payload::SelectionType, "folder"}, {Payload::FolderId, 1}}},
+        {Command::SceneRename, {{Payload::SceneId, 2}, {Payload::Name, "Hard brake"}}},
+        {Command::ContinuousRename, {{Payload::SceneId, 2}, {Payload::Name, "Loop"}}},
+        {Command::SceneRemove, {{Payload::SceneId, 2}}},
+        {Command::ContinuousRemove, {{Payload::SceneId, 2}}},
+        {Command::SceneLibraryFolderRemove, {{Payload::FolderId, 2}}},
+        {Command::HistoryTransactionBegin, {{Payload::Label, "batch"}}},
+        {Command::HistoryTransactionEnd, {}},
+        {Command::HistoryUndo, {}},
+        {Command::HistoryRedo, {}},
+        {Command::HistoryRecordUiConfig,
+         {{Payload::ConfigKey, UiConfig::EvaluationWeights},
+          {Payload::Before, QVariantMap()},
+          {Payload::After, QVariantMap()}}},
+        {Command::FileSaveSceneList, {}},
+        {Command::SceneDraftCancel, {}},
+        {Command::ContinuousDraftCancel, {}},
+        {Command::SimulationVisualizationRead, {}},
+        {Command::SimulationVisualizationConfigure, {}},
+        {Command::EditorSaveBasic, {{Payload::SimulationAccuracy, 10}}},
         {Command::FileNewNet, {}},
     };
     for (const auto &command : commands) {
