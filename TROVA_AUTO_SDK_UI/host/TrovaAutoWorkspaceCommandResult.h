@@ -13,4 +13,13 @@ struct TrovaAutoWorkspaceCommandResult
     QString level;
     // The host's answer data, plus what the service adds for file commands.
     QVariantMap data;
+
+    // The level, or for a result without one "info" after a success and
+    // "warning" after a failure.
+    QString levelOrDefault() const
+    {
+        if (!level.isEmpty())
+            return level;
+        return success ? QStringLiteral("info") : QStringLiteral("warning");
+    }
 };

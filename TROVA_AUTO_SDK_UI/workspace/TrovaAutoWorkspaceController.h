@@ -1,14 +1,18 @@
 #pragma once
 
+#include "TrovaAutoWorkspaceCommandResult.h"
 #include "TrovaAutoWorkspaceListModel.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
 
 class TrovaAutoCanvasController;
 class TrovaAutoProjectOpenService;
@@ -28,8 +32,10 @@ class TrovaAutoProjectOpenService;
 //   TrovaAutoWorkspaceControllerSelection.cpp        scene selection
 //   TrovaAutoWorkspaceControllerPlatform.cpp         tabs, platform switch, canvas link
 //   TrovaAutoWorkspaceControllerLibrary.cpp          scene-library tree, queries, search, filter
-//   TrovaAutoWorkspaceControllerLibraryCommands.cpp  scene-library and file commands
-//   TrovaAutoWorkspaceControllerConfiguration.cpp    configuration files and result output
+//   TrovaAutoWorkspaceControllerLibraryCommands.cpp  scene-library commands
+//   TrovaAutoWorkspaceControllerFileCommands.cpp     file commands
+//   TrovaAutoWorkspaceControllerConfiguration.cpp    result output, weights, run settings
+//   TrovaAutoWorkspaceControllerConfigFiles.cpp      the configuration files
 //   TrovaAutoWorkspaceControllerRuns.cpp             run state, mode, speed, monitors
 //   TrovaAutoWorkspaceControllerResults.cpp          run results, evaluation archives, replay
 //   TrovaAutoWorkspaceControllerEditing.cpp          scene drafts, history, edit commands
@@ -333,8 +339,26 @@ public:
 
     // Scene editing: operations the core relies on.
     void applyAutoHistoryState(const QVariantMap &history);
+    // The history of a successful command's answer; without one the
+    // project is marked dirty.
+    void applyHistoryFromCommandResult(const TrovaAutoWorkspaceCommandResult &result);
     bool continuousDraftActive() const;
     bool discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool silent);
+    // The obstacles as they are now: what the scene change counts start from.
+    void captureSceneElementBaseline();
+
+    // Configuration: what the editing history and the validation call.
+    // Takes the evaluation weights of an undo or redo answer's settings and
+    // rewrites the configuration file; false when that write failed.
+    bool readEvaluationWeightsEntry(const QVariantList &uiConfigStates);
+    // The open project's acknowledged network-dependency warnings.
+    QSet<QString> acknowledgedNetworkDependencyWarnings() const;
+    void storeAcknowledgedNetworkDependencyWarnings(const QSet<QString> &keys);
+    // The system's folder chooser and open-file dialog; tests hand in their own.
+    using FolderChooser = std::function<QString(const QString &caption, const QString &folder)>;
+    using FileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
+    void setFolderChooser(FolderChooser chooser);
+    void setFileChooser(FileChooser chooser);
 
     // Core.
     Q_INVOKABLE void setActivePlatform(const QString &activePlatform);
@@ -509,6 +533,9 @@ signals:
     void externalCommunicationItemsChanged();
 
 private:
+    // Its tests set up scene drafts directly.
+    friend class TestWorkspaceLibraryCommands;
+
     // The library lists, network facts and runtime lists a snapshot brings.
     void takeFullSnapshotLists(const TrovaAutoWorkspaceSnapshot &snapshot);
     void clearSnapshotLists();
@@ -543,6 +570,9 @@ private:
     void resetBasicPropertiesData();
     void clearSceneChangeBaseline();
     bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
+    // Cancels the open draft through the host, and the canvas's draft
+    // tools with it when asked.
+    bool closeSceneDraft(bool leaveCanvasTools);
     void validateNetworkDependencies();
 
     // Runs and results: the state resets the core triggers.
@@ -555,10 +585,32 @@ private:
     void rebuildVehicleMetricList(const TrovaAutoWorkspaceSnapshot &snapshot);
     void runtimeEventDetail(const TrovaAutoWorkspaceSnapshot &snapshot, bool force);
     void rebuildEvaluationArchiveList();
+    // One line of the result archive's diagnostics.
+    void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
+
+    // Scene-library commands: the common path of a command and the scene
+    // list's write into the network, with the roll-back when it fails.
+    bool executeProjectCommand(const QString &commandKey, const QVariantMap &payload, const QString &title);
+    bool persistSceneList(const QString &title);
+    // Whether nothing unsaved stands in the way of a copy.
+    bool duplicationAllowed();
+    // Removes the checked scenes, then the folders in their order, as one
+    // step of the host's history, and reports.
+    bool runRemovalBatch(const QStringList &sceneKeys, const QStringList &folderKeys);
 
     // Configuration.
     void resetResultOutputConfig();
     void loadSimulationConfig();
+    QString simulationConfigPath() const;
+    bool readSimulationConfigFile(const QString &path, QJsonObject *target, QString *errorText) const;
+    QJsonObject composeVisualizationOptions();
+    bool persistSimulationConfig(bool reportToUser);
+    // persistSimulationConfig with the operation-log rows of a failure and
+    // the message and row of a success chosen apart.
+    bool writeSimulationConfig(bool failureRows, bool successReport);
+    void setEvaluationWeights(int efficiency, int safety, int comfort);
+    QString networkDependencyWarningKey() const;
+    QString uiSettingsPath() const;
 
     TrovaAutoProjectOpenService *mProjectOpenService = nullptr;
     TrovaAutoCanvasController *mCanvasController = nullptr;
@@ -717,6 +769,8 @@ private:
     int mEfficiencyWeight = 30;
     int mSafetyWeight = 40;
     int mComfortWeight = 30;
+    FolderChooser mFolderChooser;
+    FileChooser mFileChooser;
 
     // Scene editing.
     QVariantMap mAutoHistory;

@@ -1,11 +1,18 @@
 #include "TrovaAutoWorkspaceController.h"
 
+#include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProjectOpenService.h"
+
 #include <algorithm>
 
 // Scene editing: the host's undo history as the workbench sees it, the
-// summaries the editing panels show, and the scene drafts. Drafts, edit
-// commands and the network-dependency validation are not offered yet: their
-// invokables refuse (false) and change nothing, and no draft is ever open.
+// summaries the editing panels show, and the scene drafts. Opening drafts,
+// edit commands and the network-dependency validation are not offered yet:
+// their invokables refuse (false) and change nothing. A draft that is open
+// can be cancelled.
+
+using namespace TrovaAutoHostProtocol;
 
 namespace {
 
@@ -35,6 +42,15 @@ void TrovaAutoWorkspaceController::applyAutoHistoryState(const QVariantMap &hist
                                                                                        : QStringLiteral("ProjectOpen"));
     emit autoHistoryChanged();
     emit sceneSaveStateChanged();
+}
+
+void TrovaAutoWorkspaceController::applyHistoryFromCommandResult(const TrovaAutoWorkspaceCommandResult &result)
+{
+    const auto history = result.data.constFind(QLatin1String(AnswerData::History));
+    if (history != result.data.cend())
+        applyAutoHistoryState(history->toMap());
+    else
+        markProjectDirty();
 }
 
 bool TrovaAutoWorkspaceController::autoUndoAvailable() const
@@ -156,6 +172,12 @@ void TrovaAutoWorkspaceController::clearSceneChangeBaseline()
     mObstacleBaselineCaptured = false;
 }
 
+void TrovaAutoWorkspaceController::captureSceneElementBaseline()
+{
+    mObstacleBaseline = mObstacleItems;
+    mObstacleBaselineCaptured = true;
+}
+
 // The change statistics compare a draft with its beginning; no draft is
 // ever open yet.
 QVariantList TrovaAutoWorkspaceController::sceneChangeStats() const
@@ -163,9 +185,23 @@ QVariantList TrovaAutoWorkspaceController::sceneChangeStats() const
     return {};
 }
 
-bool TrovaAutoWorkspaceController::discardCleanSceneDraft(const QString &, bool, bool)
+// Only a draft of an existing scene without changes goes without asking.
+bool TrovaAutoWorkspaceController::discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool)
 {
-    return false;
+    const QString scope = QStringLiteral("scene");
+    const bool clean = sceneDraftActive() && mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong() > 0
+                       && !sceneDraftDirty() && !routeDrawingInProgress();
+    if (!clean) {
+        reportUnsavedGate(scope, action, QStringLiteral("draft-blocked"));
+        setUserMessage(QStringLiteral("当前有未提交的场景草稿，请先提交或取消。"), QStringLiteral("warning"));
+        return false;
+    }
+    reportUnsavedGate(scope, action, QStringLiteral("clean-draft-auto-discard-request"));
+    const bool cancelled = closeSceneDraft(!keepCanvasToolSession);
+    reportUnsavedGate(scope, action,
+                      cancelled ? QStringLiteral("clean-draft-auto-discard-succeeded")
+                                : QStringLiteral("clean-draft-auto-discard-failed"));
+    return cancelled;
 }
 
 bool TrovaAutoWorkspaceController::startRouteCreation(const QString &, const QString &, bool)
@@ -291,7 +327,33 @@ bool TrovaAutoWorkspaceController::commitSceneDraft()
 
 bool TrovaAutoWorkspaceController::cancelSceneDraft()
 {
-    return false;
+    return closeSceneDraft(true);
+}
+
+// The host cancels the draft; then the canvas leaves the draft's tools: the
+// route being created and the lamp binding.
+bool TrovaAutoWorkspaceController::closeSceneDraft(bool leaveCanvasTools)
+{
+    if (!sceneDraftActive() || !mProjectOpenService)
+        return false;
+    const bool continuous = continuousDraftActive();
+    const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
+        QLatin1String(continuous ? Command::ContinuousDraftCancel : Command::SceneDraftCancel), {});
+    if (!result.success) {
+        const QString level = result.levelOrDefault();
+        setUserMessage(result.message, level);
+        appendOperationLog(continuous ? QStringLiteral("取消连续场景草稿") : QStringLiteral("取消片段式场景草稿"),
+                           QStringLiteral("edit"), QStringLiteral("失败"), result.message, level);
+        return false;
+    }
+    mSceneDraftData.clear();
+    emit sceneDraftChanged();
+    if (mCanvasController && leaveCanvasTools) {
+        if (mCanvasController->routeCreationActive())
+            mCanvasController->cancelRouteCreation();
+        mCanvasController->setSignalLampBindingModeActive(false);
+    }
+    return true;
 }
 
 bool TrovaAutoWorkspaceController::discardCurrentSceneChanges()

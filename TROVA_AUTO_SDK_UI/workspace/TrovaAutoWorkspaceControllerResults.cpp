@@ -1,5 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
+#include "TrovaAutoLogger.h"
+
 // Run results, the evaluation result and its archives, and replay (which is
 // not offered: its properties keep their idle values). Finalising results and
 // the evaluation archives are not offered yet: their invokables refuse
@@ -39,6 +41,16 @@ void TrovaAutoWorkspaceController::resetReplayState(const QString &statusText)
 }
 
 void TrovaAutoWorkspaceController::rebuildEvaluationArchiveList() { }
+
+// One line per action, never more: line breaks of the message become spaces.
+void TrovaAutoWorkspaceController::logResultArchiveAction(const QString &action, const QString &level,
+                                                          const QString &message)
+{
+    QString text = message;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    TrovaAutoLogger::log(TrovaAutoLogger::levelFromName(level), QStringLiteral("result.archive"),
+                         QStringLiteral("action=%1 message=%2").arg(action, text));
+}
 bool TrovaAutoWorkspaceController::requestReplayCommand(const QString &)
 {
     return false;

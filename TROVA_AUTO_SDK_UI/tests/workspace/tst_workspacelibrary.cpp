@@ -12,9 +12,39 @@
 // End to end: a network with a scene library in its .trova file, opened as
 // the product opens a project given on the command line, through the UI
 // bridge and the reference host window, reaches the workspace's scene
-// library.
+// library; the workspace's changes of the library are in the file after a
+// save, and a reopened project shows the same library.
 
 using namespace WorkspaceFixture;
+
+namespace {
+
+// A project opened as the product opens one given on the command line: a
+// hidden reference host, a shell window and the UI bridge.
+struct OpenedProject
+{
+    explicit OpenedProject(const QString &path)
+        : host(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"))
+        , bridge(nullptr, host)
+    {
+        bridge.setShellWindow(&shell);
+        bridge.setStartupArguments({QStringLiteral("TROVA DUDA"), path});
+    }
+
+    bool close()
+    {
+        bridge.clearShutdownCaches();
+        return bridge.shutdown();
+    }
+
+    TrovaAutoWorkspaceController *workspace() { return bridge.workspaceController(); }
+
+    QPointer<QWidget> host;
+    TrovaAutoShellWindow shell;
+    TrovaAutoUiBridge bridge;
+};
+
+} // namespace
 
 class TestWorkspaceLibrary : public QObject
 {
@@ -23,8 +53,13 @@ class TestWorkspaceLibrary : public QObject
 private slots:
     void initTestCase();
     void openedLibraryFillsTheModel();
+    void changesSurviveSaveAndReopen();
 
 private:
+    // The folders, placements and scenes of the workspace's library.
+    static QVariantList libraryOf(TrovaAutoWorkspaceController *workspace);
+    QString sampleProject(const QString &name);
+
     QTemporaryDir mDir;
 };
 
@@ -35,14 +70,25 @@ void TestWorkspaceLibrary::initTestCase()
     qApp->setProperty("trovaAutoRuntimeDirectory", mDir.path());
 }
 
-void TestWorkspaceLibrary::openedLibraryFillsTheModel()
+QString TestWorkspaceLibrary::sampleProject(const QString &name)
 {
     TROVA_NET::RoadNet net;
-    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
-    const QString path = mDir.filePath(QStringLiteral("library.trova"));
-    QString error;
-    QVERIFY2(TROVA_NET::RoadNetFile::save(net, path, &error), qPrintable(error));
+    const QString path = mDir.filePath(name);
+    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+QVariantList TestWorkspaceLibrary::libraryOf(TrovaAutoWorkspaceController *workspace)
+{
+    return {workspace->sceneFolderItems(), workspace->scenePlacementItems(), workspace->fragmentSceneItems(),
+            workspace->continuousSceneItems()};
+}
+
+void TestWorkspaceLibrary::openedLibraryFillsTheModel()
+{
+    const QString path = sampleProject(QStringLiteral("library.trova"));
+    QVERIFY(!path.isEmpty());
 
     QPointer<QWidget> host = classFactoryWithConfig(R"({"__trovaauto_compat_host":true})");
     QVERIFY(host);
@@ -82,6 +128,79 @@ void TestWorkspaceLibrary::openedLibraryFillsTheModel()
         QVERIFY(bridge.shutdown());
     }
     QVERIFY(host.isNull());
+}
+
+// The sample library: fragment folders 1 "Junctions" (root) and 2 "Left
+// turns" (in 1); fragment scenes 1 "Cut-in" and 2 "Emergency brake" (root),
+// 3 "Pedestrian crossing" (in 1), 4 and 5 (in 2); continuous scenes run 1, 3
+// and 4.
+void TestWorkspaceLibrary::changesSurviveSaveAndReopen()
+{
+    const QString path = sampleProject(QStringLiteral("changes.trova"));
+    QVERIFY(!path.isEmpty());
+    const auto fileHas = [&path](const QString &sceneName) {
+        TROVA_NET::RoadNet net;
+        if (!TROVA_NET::RoadNetFile::load(path, net))
+            return false;
+        const QVector<TROVA_NET::RoadFragmentScene> scenes = net.sceneLibrary().fragmentScenes();
+        return std::any_of(scenes.cbegin(), scenes.cend(), [&](const auto &scene) { return scene.name == sceneName; });
+    };
+
+    QVariantList library;
+    {
+        OpenedProject project(path);
+        QVERIFY(project.host);
+        TrovaAutoWorkspaceController *workspace = project.workspace();
+        QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+        QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+
+        QVERIFY(workspace->createSceneFolder(QStringLiteral(" Merges "), QString()));
+        QVERIFY(workspace->renameSceneFolder(QStringLiteral("folder:4"), QStringLiteral("Highway merges")));
+        QVERIFY(workspace->moveSceneFolder(QStringLiteral("folder:2"), QStringLiteral("folder:4"), 0));
+        QVERIFY(workspace->moveSceneToFolder(QStringLiteral("scene:2"), QStringLiteral("folder:4"), 0));
+        QVERIFY(workspace->duplicateSceneLibraryItems({"scene:1"}, {"folder:2"}, QStringLiteral("folder:1")));
+        QVERIFY(workspace->renameScene(QStringLiteral("scene:3"), QStringLiteral("Zebra crossing")));
+        // Each change is in the file at once.
+        QVERIFY(fileHas(QStringLiteral("Zebra crossing")));
+        QVERIFY(workspace->createSceneFolder(QStringLiteral("Temp"), QStringLiteral("folder:1")));
+        QVERIFY(workspace->removeSceneFolder(QStringLiteral("folder:6")));
+        QCOMPARE(workspace->lastUserMessage(), QStringLiteral("“Temp”文件夹删除成功"));
+        QVERIFY2(workspace->removeSceneLibraryItems({"scene:5"},
+                                                    {QVariantMap{{"folderKey", "folder:5"}, {"scope", "withScenes"}}}),
+                 qPrintable(workspace->lastUserMessage()));
+        QCOMPARE(workspace->lastUserMessage(), QStringLiteral("已删除 3 个场景、1 个文件夹。"));
+        QVERIFY(!fileHas(QStringLiteral("Unprotected left turn")));
+        workspace->toggleSceneFolder(QStringLiteral("folder:4"));
+        const QStringList removed = rowNames(workspace->sceneModel());
+        QCOMPARE(removed, (QStringList{"Cut-in", "Junctions", "  Zebra crossing", "  Cut-in 副本", "Highway merges",
+                                       "  Emergency brake", "  Left turns", "    Left turn with oncoming traffic"}));
+
+        // One undo takes the whole batch back; the save writes it.
+        const TrovaAutoWorkspaceCommandResult undo =
+            project.bridge.projectOpenService()->runWorkspaceCommand(QStringLiteral("history.undo"), {});
+        QVERIFY2(undo.success, qPrintable(undo.message));
+        QCOMPARE(undo.message, QStringLiteral("已撤销：批量删除场景与文件夹"));
+        QVERIFY(rowNames(workspace->sceneModel()) != removed);
+        QCOMPARE(workspace->projectState(), QStringLiteral("ProjectDirty"));
+        QVERIFY(workspace->requestFileCommand(QStringLiteral("saveNet")));
+        QCOMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+        QVERIFY(fileHas(QStringLiteral("Unprotected left turn")));
+
+        library = libraryOf(workspace);
+        QVERIFY(project.close());
+    }
+
+    OpenedProject reopened(path);
+    TrovaAutoWorkspaceController *workspace = reopened.workspace();
+    QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+    QCOMPARE(libraryOf(workspace), library);
+    QCOMPARE(rowNames(workspace->sceneModel()),
+             (QStringList{"Cut-in", "Junctions", "  Zebra crossing", "  Cut-in 副本", "Highway merges",
+                          "  Emergency brake", "  Left turns", "    Left turn with oncoming traffic",
+                          "    Unprotected left turn", "  Left turns 副本", "    Left turn with oncoming traffic 副本",
+                          "    Unprotected left turn 副本"}));
+    QVERIFY(reopened.close());
 }
 
 QTEST_MAIN(TestWorkspaceLibrary)

@@ -1,7 +1,7 @@
 #include "LogRecords.h"
 #include "MessageCapture.h"
 #include "WorkspaceFixture.h"
-#include "host/HostLinkFixture.h"
+#include "WorkspaceOnHost.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,33 +12,7 @@
 
 using namespace WorkspaceFixture;
 
-namespace {
-
-// A controller on a project-open service with a project open.
-struct Workspace
-{
-    Workspace()
-    {
-        link.shell->show();
-        controller.setProjectOpenService(link.service.data());
-        opened = link.openProject();
-        controller.handleProjectSwitched(link.service->currentSnapshot().projectPath);
-    }
-    QStringList rows() const
-    {
-        QAbstractItemModel *log = const_cast<TrovaAutoWorkspaceController &>(controller).operationLogModel();
-        QStringList rows;
-        for (int row = 0; row < log->rowCount(); ++row)
-            rows << log->data(log->index(row, 0), Qt::UserRole + 2).toString() + QLatin1Char('/')
-                        + log->data(log->index(row, 0), Qt::UserRole + 4).toString();
-        return rows;
-    }
-    HostLinkFixture link;
-    TrovaAutoWorkspaceController controller;
-    bool opened = false;
-};
-
-} // namespace
+using Workspace = WorkspaceOnHost;
 
 class TestWorkspacePlatform : public QObject
 {

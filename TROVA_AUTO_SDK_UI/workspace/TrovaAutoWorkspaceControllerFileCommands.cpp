@@ -1,0 +1,160 @@
+#include "TrovaAutoWorkspaceController.h"
+
+#include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProjectOpenService.h"
+
+#include <QFileInfo>
+
+// The file commands of the open project: open another network, make a new
+// one, save it, save it under another name, and save it with a scene. The
+// host does the work and shows its own file dialogs; the workbench guards,
+// sends and reports.
+
+namespace Command = TrovaAutoHostProtocol::Command;
+namespace Payload = TrovaAutoHostProtocol::Payload;
+namespace AnswerData = TrovaAutoHostProtocol::AnswerData;
+
+namespace {
+
+const QString Warning = QStringLiteral("warning");
+const QString FileCategory = QStringLiteral("file");
+
+// A command key the workbench accepts, what it sends and how it logs it.
+struct FileCommand
+{
+    const char *hostCommand;
+    bool opensProject;
+    // Of the saves: the payload's recordSceneSaveHistory.
+    bool recordsSceneSave;
+    QString title;
+
+    bool savesAs() const { return QLatin1String(hostCommand) == QLatin1String(Command::FileSaveNetAs); }
+};
+
+bool findFileCommand(const QString &key, FileCommand *command)
+{
+    if (key == QLatin1String("openNet") || key == QLatin1String(Command::FileOpenNet))
+        *command = {Command::FileOpenNet, true, false, QStringLiteral("打开路网")};
+    else if (key == QLatin1String("newNet") || key == QLatin1String(Command::FileNewNet))
+        *command = {Command::FileNewNet, true, false, QStringLiteral("新建路网")};
+    else if (key == QLatin1String("saveNet") || key == QLatin1String(Command::FileSaveNet))
+        *command = {Command::FileSaveNet, false, false, QStringLiteral("保存路网")};
+    else if (key == QLatin1String("saveSceneNet"))
+        *command = {Command::FileSaveNet, false, true, QStringLiteral("保存场景")};
+    else if (key == QLatin1String("saveNetAs") || key == QLatin1String(Command::FileSaveNetAs))
+        *command = {Command::FileSaveNetAs, false, false, QStringLiteral("另存为路网")};
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool TrovaAutoWorkspaceController::requestFileCommand(const QString &commandKey)
+{
+    const auto refuse = [this](const QString &message, const QString &level, const QString &title,
+                               const QString &result) {
+        setUserMessage(message, level);
+        appendOperationLog(title, FileCategory, result, message, level);
+        return false;
+    };
+    const QString blocked = QStringLiteral("文件命令阻止");
+    const QString notRun = QStringLiteral("未执行");
+    const bool opening = commandKey == QLatin1String("openNet") || commandKey == QLatin1String(Command::FileOpenNet);
+    const bool plainSave = commandKey == QLatin1String("saveSceneNet") || commandKey == QLatin1String("saveNet")
+                           || commandKey == QLatin1String(Command::FileSaveNet);
+
+    if (mFileCommandBusy)
+        return refuse(QStringLiteral("文件命令处理中，请等待当前打开或保存完成。"), Warning, blocked, notRun);
+    if (opening && sceneEditLocked())
+        return refuse(QStringLiteral("仿真运行、暂停或停止处理中不能打开路网，请先结束仿真。"), Warning,
+                      QStringLiteral("打开路网阻止"), notRun);
+    if (sceneDraftActive() && !discardCleanSceneDraft(QStringLiteral("file-command:%1").arg(commandKey), false, false))
+        return refuse(QStringLiteral("当前有未提交的场景草稿，请先提交或取消后再执行文件命令。"), Warning, blocked,
+                      notRun);
+    // A plain save keeps the route being drawn; everything else would lose it.
+    if (routeDrawingInProgress() && !plainSave)
+        return refuse(QStringLiteral("正在绘制路径，请先完成或取消绘制后再新建、打开或另存项目。"), Warning, blocked,
+                      notRun);
+    if (!mProjectOpenService)
+        return refuse(QStringLiteral("项目命令服务不可用，无法执行打开或保存路网。"), QStringLiteral("error"),
+                      QStringLiteral("文件命令失败"), QStringLiteral("失败"));
+
+    FileCommand command;
+    if (!findFileCommand(commandKey, &command)) {
+        const QString message = QStringLiteral("未知 TROVA DUDA 文件命令：%1").arg(commandKey);
+        qWarning("%s", qUtf8Printable(message));
+        return refuse(message, Warning, QStringLiteral("文件命令失败"), QStringLiteral("失败"));
+    }
+
+    if (command.opensProject) {
+        mFileCommandBusy = true;
+        emit fileCommandBusyChanged();
+        setFileCommandBusyText(QString());
+        const TrovaAutoWorkspaceCommandResult result =
+            mProjectOpenService->runWorkspaceCommand(QLatin1String(command.hostCommand), {});
+        mFileCommandBusy = false;
+        emit fileCommandBusyChanged();
+        setFileCommandBusyText(QString());
+        const QString level = result.levelOrDefault();
+        if (!result.success) {
+            setUserMessage(result.message, level);
+            appendOperationLog(command.title, FileCategory, QStringLiteral("失败"), result.message, level);
+            return false;
+        }
+        const QString projectPath = result.data.value(QLatin1String(AnswerData::ProjectPath)).toString();
+        const TrovaAutoWorkspaceSnapshot snapshot = mProjectOpenService->currentSnapshot();
+        if (snapshot.valid || !snapshot.errorText.isEmpty()) {
+            refreshFromWorkspaceSnapshot(snapshot);
+            if (mCanvasController)
+                mCanvasController->setWorkspaceSnapshot(snapshot);
+        } else if (mCanvasController) {
+            mCanvasController->beginWorkspaceLoading(projectPath);
+        }
+        if (opening) {
+            setUserMessage(QStringLiteral("已成功打开路网"), QStringLiteral("info"));
+        } else {
+            setUserMessage(result.message, level);
+            // The new network is drawn in the simulator's own window.
+            setActivePlatform(QStringLiteral("CorvexCompatActive"));
+        }
+        return true;
+    }
+
+    if (mProjectState == QLatin1String("NoProject")) {
+        return refuse(command.savesAs() ? QStringLiteral("请先打开真实项目，再另存为路网。")
+                                        : QStringLiteral("请先打开真实项目，再保存路网。"),
+                      Warning, command.title, notRun);
+    }
+    mFileCommandBusy = true;
+    emit fileCommandBusyChanged();
+    const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
+        QLatin1String(command.hostCommand),
+        {{QLatin1String(Payload::RecordSceneSaveHistory), command.recordsSceneSave}});
+    mFileCommandBusy = false;
+    emit fileCommandBusyChanged();
+    const QString level = result.levelOrDefault();
+    const QString savedName = QFileInfo(result.data.value(QLatin1String(AnswerData::SavedPath)).toString()).fileName();
+    if (result.success) {
+        const auto history = result.data.constFind(QLatin1String(AnswerData::History));
+        if (history != result.data.cend())
+            applyAutoHistoryState(history->toMap());
+        if (!savedName.isEmpty() && savedName != mCurrentProjectName) {
+            mCurrentProjectName = savedName;
+            emit currentProjectNameChanged();
+        }
+        mProjectDirty = false;
+        captureSceneElementBaseline();
+        setProjectState(QStringLiteral("ProjectOpen"));
+    }
+    // A scene's save reports its success itself.
+    if (!command.recordsSceneSave || !result.success)
+        setUserMessage(result.message, level);
+    if (!command.recordsSceneSave) {
+        const QString detail = !result.success ? result.message : savedName.isEmpty() ? mCurrentProjectName : savedName;
+        appendOperationLog(command.title, FileCategory,
+                           result.success ? QStringLiteral("完成") : QStringLiteral("失败"), detail, level);
+    }
+    return result.success;
+}
