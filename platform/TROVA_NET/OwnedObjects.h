@@ -32,6 +32,15 @@ auto rawPointers(const Container &owned)
     return result;
 }
 
+// Puts the object into a list kept in id order.
+template <typename T>
+void insertInIdOrder(QVector<T *> &list, T *object)
+{
+    const auto place = std::lower_bound(list.begin(), list.end(), object,
+                                        [](const T *a, const T *b) { return a->id() < b->id(); });
+    list.insert(place, object);
+}
+
 // Two lists of objects are equal when the objects they point to are.
 template <typename T>
 bool samePointees(const QVector<T *> &a, const QVector<T *> &b)

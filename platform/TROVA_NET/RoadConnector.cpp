@@ -1,6 +1,7 @@
 #include "RoadConnector.h"
 
 #include "OwnedObjects.h"
+#include "RoadGeometry.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 
@@ -34,6 +35,26 @@ qreal RoadConnector::length() const
     for (const auto &laneConnector : mLaneConnectors)
         total += laneConnector->length();
     return total / qreal(mLaneConnectors.size());
+}
+
+QVector<QPointF> RoadConnector::centerLine() const
+{
+    return RoadGeometry::joiningLine(mFromLink->centerLine(), mToLink->centerLine());
+}
+
+QVector<QPointF> RoadConnector::leftEdge() const
+{
+    return RoadGeometry::offset(centerLine(), -mFromLink->width() / 2, -mToLink->width() / 2);
+}
+
+QVector<QPointF> RoadConnector::rightEdge() const
+{
+    return RoadGeometry::offset(centerLine(), mFromLink->width() / 2, mToLink->width() / 2);
+}
+
+QPolygonF RoadConnector::polygon() const
+{
+    return RoadGeometry::band(centerLine(), mFromLink->width(), mToLink->width());
 }
 
 RoadLaneConnector *RoadConnector::appendLaneConnector(qint64 id, RoadLane *fromLane, RoadLane *toLane)

@@ -2,6 +2,8 @@
 
 #include "RoadSection.h"
 
+#include <QPointF>
+#include <QPolygonF>
 #include <QVector>
 
 #include <memory>
@@ -30,6 +32,13 @@ public:
     QVector<RoadLaneConnector *> laneConnectors() const;
     // The mean length of its lane connectors, 0 without any.
     qreal length() const;
+    // A curve from the end of the from-link's center line to the start of
+    // the to-link's, and the edges and outline of a road as wide as the
+    // from-link where it starts and as the to-link where it ends.
+    QVector<QPointF> centerLine() const;
+    QVector<QPointF> leftEdge() const;
+    QVector<QPointF> rightEdge() const;
+    QPolygonF polygon() const;
 
 private:
     friend class RoadNet;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace TROVA_NET {
 namespace RoadGeometry {
@@ -94,6 +95,94 @@ QPointF pointAt(const QVector<QPointF> &line, qreal distance)
     return line.last();
 }
 
+namespace {
+
+// How far along the segment from a to b the point nearest to p lies.
+qreal projection(QPointF a, QPointF b, QPointF p)
+{
+    const QPointF d = b - a;
+    const qreal lengthSquared = dot(d, d);
+    if (lengthSquared <= 0)
+        return 0;
+    return std::clamp(dot(p - a, d) / lengthSquared, 0.0, 1.0) * std::sqrt(lengthSquared);
+}
+
+qreal lengthUpTo(const QVector<QPointF> &line, int point)
+{
+    qreal total = 0;
+    for (int i = 1; i <= point && i < line.size(); ++i)
+        total += QLineF(line[i - 1], line[i]).length();
+    return total;
+}
+
+} // namespace
+
+qreal distanceAlong(const QVector<QPointF> &line, QPointF p)
+{
+    qreal best = 0;
+    qreal bestDistance = std::numeric_limits<qreal>::infinity();
+    qreal travelled = 0;
+    for (int i = 1; i < line.size(); ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        const qreal along = projection(line[i - 1], line[i], p);
+        const qreal length = segment.length();
+        const QPointF nearest = length > 0 ? segment.pointAt(along / length) : line[i - 1];
+        const qreal distance = QLineF(nearest, p).length();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = travelled + along;
+        }
+        travelled += length;
+    }
+    return best;
+}
+
+qreal distanceAlongSegment(const QVector<QPointF> &line, QPointF p, int segment, bool onLine)
+{
+    if (line.size() < 2)
+        return 0;
+    segment = std::clamp(segment, 0, int(line.size()) - 2);
+    const QPointF start = line[segment];
+    const qreal along = onLine ? QLineF(start, p).length() : projection(start, line[segment + 1], p);
+    return lengthUpTo(line, segment) + along;
+}
+
+bool locate(const QVector<QPointF> &line, qreal distance, QPointF *point, int *segment)
+{
+    if (line.size() < 2 || !(distance >= 0))
+        return false;
+    qreal left = distance;
+    for (int i = 1; i < line.size(); ++i) {
+        const QLineF part(line[i - 1], line[i]);
+        const qreal partLength = part.length();
+        if (left <= partLength) {
+            *point = partLength > 0 ? part.pointAt(left / partLength) : line[i - 1];
+            *segment = i - 1;
+            return true;
+        }
+        left -= partLength;
+    }
+    return false;
+}
+
+QVector<QPointF> stretch(const QVector<QPointF> &line, qreal from, qreal to)
+{
+    if (line.isEmpty())
+        return {};
+    const qreal total = length(line);
+    const qreal start = std::clamp(std::min(from, to), 0.0, total);
+    const qreal end = std::clamp(std::max(from, to), 0.0, total);
+    QVector<QPointF> part{pointAt(line, start)};
+    qreal travelled = 0;
+    for (int i = 1; i < line.size(); ++i) {
+        travelled += QLineF(line[i - 1], line[i]).length();
+        if (travelled > start && travelled < end)
+            part.append(line[i]);
+    }
+    part.append(pointAt(line, end));
+    return part;
+}
+
 QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth)
 {
     QPolygonF polygon(offset(centerLine, -startWidth / 2, -endWidth / 2));
@@ -115,6 +204,13 @@ QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, Q
         curve.append(from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t));
     }
     return curve;
+}
+
+QVector<QPointF> joiningLine(const QVector<QPointF> &from, const QVector<QPointF> &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return {};
+    return joiningCurve(from.last(), endDirection(from), to.first(), startDirection(to));
 }
 
 QPointF startDirection(const QVector<QPointF> &line)

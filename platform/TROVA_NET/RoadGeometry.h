@@ -23,6 +23,23 @@ TROVA_NET_EXPORT QVector<QPointF> offset(const QVector<QPointF> &line, qreal sta
 // The point at that distance from the line's start, clamped to its ends.
 TROVA_NET_EXPORT QPointF pointAt(const QVector<QPointF> &line, qreal distance);
 
+// The distance from the line's start to the point of the line nearest to p.
+TROVA_NET_EXPORT qreal distanceAlong(const QVector<QPointF> &line, QPointF p);
+
+// As distanceAlong, looking at one segment only (from point `segment` to the
+// next; an index off the line takes the nearest segment). With onLine, p lies
+// on that segment already and is taken as it is.
+TROVA_NET_EXPORT qreal distanceAlongSegment(const QVector<QPointF> &line, QPointF p, int segment, bool onLine);
+
+// The point at that distance from the line's start and the index of the
+// segment it lies on; false, leaving both alone, when the distance lies off
+// the line (or is no number).
+TROVA_NET_EXPORT bool locate(const QVector<QPointF> &line, qreal distance, QPointF *point, int *segment);
+
+// The part of the line between two distances from its start, in the line's
+// direction whatever their order; clamped to the line.
+TROVA_NET_EXPORT QVector<QPointF> stretch(const QVector<QPointF> &line, qreal from, qreal to);
+
 // A band of the given widths around a center line: its left edge, then its
 // right edge backwards.
 TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
@@ -30,6 +47,10 @@ TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startW
 // A curve that leaves `from` along `fromDirection` and arrives at `to` along
 // `toDirection` (a cubic Bezier curve, sampled).
 TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection);
+
+// The joining curve from the end of one line to the start of another, in
+// the directions of both; empty when either line is.
+TROVA_NET_EXPORT QVector<QPointF> joiningLine(const QVector<QPointF> &from, const QVector<QPointF> &to);
 
 // Unit directions of a line's first and last non-degenerate segments.
 TROVA_NET_EXPORT QPointF startDirection(const QVector<QPointF> &line);

@@ -47,10 +47,26 @@ QVector<QPointF> RoadLane::shiftedLine(qreal sideways) const
     return RoadGeometry::offset(mLink->centerLine(), offset, offset);
 }
 
+QVector<RoadLaneLimitChange> RoadLane::limitChanges() const
+{
+    QVector<RoadLaneLimitChange> changes;
+    changes.reserve(int(mLimitChanges.size()));
+    for (const auto &entry : mLimitChanges)
+        changes.append(entry.second);
+    return changes;
+}
+
+const RoadLaneLimitChange *RoadLane::limitChange(qint64 id) const
+{
+    const auto found = mLimitChanges.find(id);
+    return found == mLimitChanges.end() ? nullptr : &found->second;
+}
+
 bool operator==(const RoadLane &a, const RoadLane &b)
 {
     return a.id() == b.id() && a.width() == b.width() && a.actionType() == b.actionType()
-        && a.isEmergencyLane() == b.isEmergencyLane();
+        && a.isEmergencyLane() == b.isEmergencyLane() && a.lineColor() == b.lineColor()
+        && a.otherAttrs() == b.otherAttrs() && a.limitChanges() == b.limitChanges();
 }
 
 } // namespace TROVA_NET

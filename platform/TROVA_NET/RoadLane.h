@@ -1,14 +1,19 @@
 #pragma once
 
+#include "RoadLaneLimitChange.h"
 #include "TrovaNetGlobal.h"
 
+#include <QJsonObject>
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
 #include <QVector>
 
+#include <map>
+
 namespace TROVA_NET {
 
+class RoadLaneConnector;
 class RoadLink;
 
 // One lane of a link. Lanes are numbered from the link's right edge in its
@@ -31,14 +36,32 @@ public:
     void setActionType(const QString &type) { mActionType = type; }
     bool isEmergencyLane() const { return mEmergencyLane; }
     void setEmergencyLane(bool emergency) { mEmergencyLane = emergency; }
+    // How its lines are drawn, as the network's user wrote it ("" for the
+    // default).
+    QString lineColor() const { return mLineColor; }
+    void setLineColor(const QString &color) { mLineColor = color; }
+    QJsonObject otherAttrs() const { return mOtherAttrs; }
+    void setOtherAttrs(const QJsonObject &attrs) { mOtherAttrs = attrs; }
+
+    // In id order; RoadNet adds, replaces and removes them.
+    QVector<RoadLaneLimitChange> limitChanges() const;
+    const RoadLaneLimitChange *limitChange(qint64 id) const;
+
+    // The lane connectors that lead into the lane and out of it, in id order.
+    QVector<RoadLaneConnector *> fromLaneConnectors() const { return mFromLaneConnectors; }
+    QVector<RoadLaneConnector *> toLaneConnectors() const { return mToLaneConnectors; }
 
     QVector<QPointF> centerLine() const;
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;
     qreal length() const;
+    // Its width at either end, as for lane connectors.
+    qreal startWidth() const { return mWidth; }
+    qreal endWidth() const { return mWidth; }
 
 private:
+    friend class RoadNet;
     QVector<QPointF> shiftedLine(qreal sideways) const;
 
     qint64 mId;
@@ -46,9 +69,15 @@ private:
     qreal mWidth = 0;
     QString mActionType;
     bool mEmergencyLane = false;
+    QString mLineColor;
+    QJsonObject mOtherAttrs;
+    std::map<qint64, RoadLaneLimitChange> mLimitChanges;
+    QVector<RoadLaneConnector *> mFromLaneConnectors;
+    QVector<RoadLaneConnector *> mToLaneConnectors;
 };
 
-// Same id and attributes; the link is compared by its owner.
+// Same id, attributes and restrictions; the link is compared by its owner,
+// the lane connectors by theirs.
 TROVA_NET_EXPORT bool operator==(const RoadLane &a, const RoadLane &b);
 
 } // namespace TROVA_NET

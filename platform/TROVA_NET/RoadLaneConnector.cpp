@@ -15,17 +15,32 @@ RoadLaneConnector::RoadLaneConnector(qint64 id, RoadConnector *connector, RoadLa
 
 QVector<QPointF> RoadLaneConnector::centerLine() const
 {
-    const QVector<QPointF> from = mFromLane->centerLine();
-    const QVector<QPointF> to = mToLane->centerLine();
-    if (from.isEmpty() || to.isEmpty())
-        return {};
-    return RoadGeometry::joiningCurve(from.last(), RoadGeometry::endDirection(from), to.first(),
-                                      RoadGeometry::startDirection(to));
+    return RoadGeometry::joiningLine(mFromLane->centerLine(), mToLane->centerLine());
+}
+
+QVector<QPointF> RoadLaneConnector::leftEdge() const
+{
+    return RoadGeometry::offset(centerLine(), -startWidth() / 2, -endWidth() / 2);
+}
+
+QVector<QPointF> RoadLaneConnector::rightEdge() const
+{
+    return RoadGeometry::offset(centerLine(), startWidth() / 2, endWidth() / 2);
 }
 
 QPolygonF RoadLaneConnector::polygon() const
 {
-    return RoadGeometry::band(centerLine(), mFromLane->width(), mToLane->width());
+    return RoadGeometry::band(centerLine(), startWidth(), endWidth());
+}
+
+qreal RoadLaneConnector::startWidth() const
+{
+    return mFromLane->width();
+}
+
+qreal RoadLaneConnector::endWidth() const
+{
+    return mToLane->width();
 }
 
 qreal RoadLaneConnector::length() const
@@ -35,7 +50,8 @@ qreal RoadLaneConnector::length() const
 
 bool operator==(const RoadLaneConnector &a, const RoadLaneConnector &b)
 {
-    return a.id() == b.id() && a.fromLane()->id() == b.fromLane()->id() && a.toLane()->id() == b.toLane()->id();
+    return a.id() == b.id() && a.fromLane()->id() == b.fromLane()->id() && a.toLane()->id() == b.toLane()->id()
+        && a.lineColor() == b.lineColor() && a.otherAttrs() == b.otherAttrs();
 }
 
 } // namespace TROVA_NET

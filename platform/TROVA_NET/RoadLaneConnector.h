@@ -2,8 +2,10 @@
 
 #include "TrovaNetGlobal.h"
 
+#include <QJsonObject>
 #include <QPointF>
 #include <QPolygonF>
+#include <QString>
 #include <QVector>
 
 namespace TROVA_NET {
@@ -25,19 +27,31 @@ public:
     RoadConnector *connector() const { return mConnector; }
     RoadLane *fromLane() const { return mFromLane; }
     RoadLane *toLane() const { return mToLane; }
+    // As for lanes.
+    QString lineColor() const { return mLineColor; }
+    void setLineColor(const QString &color) { mLineColor = color; }
+    QJsonObject otherAttrs() const { return mOtherAttrs; }
+    void setOtherAttrs(const QJsonObject &attrs) { mOtherAttrs = attrs; }
 
     QVector<QPointF> centerLine() const;
+    QVector<QPointF> leftEdge() const;
+    QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;
     qreal length() const;
+    // Its width where it starts (its from-lane's) and where it ends.
+    qreal startWidth() const;
+    qreal endWidth() const;
 
 private:
     qint64 mId;
     RoadConnector *mConnector;
     RoadLane *mFromLane;
     RoadLane *mToLane;
+    QString mLineColor;
+    QJsonObject mOtherAttrs;
 };
 
-// Same id and the same lanes (by id).
+// Same id, attributes and lanes (by id).
 TROVA_NET_EXPORT bool operator==(const RoadLaneConnector &a, const RoadLaneConnector &b);
 
 } // namespace TROVA_NET

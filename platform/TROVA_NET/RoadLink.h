@@ -11,6 +11,7 @@
 
 namespace TROVA_NET {
 
+class RoadConnector;
 class RoadLane;
 
 // A road section: a center line in metres, travelled from its first point to
@@ -32,6 +33,9 @@ public:
 
     QVector<RoadLane *> lanes() const;
     int laneCount() const { return int(mLanes.size()); }
+    // The connectors that lead into the link and out of it, in id order.
+    QVector<RoadConnector *> fromConnectors() const { return mFromConnectors; }
+    QVector<RoadConnector *> toConnectors() const { return mToConnectors; }
 
     qreal width() const;
     qreal length() const;
@@ -49,6 +53,8 @@ private:
     QString mLinkType;
     QVector<QPointF> mCenterLine;
     std::vector<std::unique_ptr<RoadLane>> mLanes;
+    QVector<RoadConnector *> mFromConnectors;
+    QVector<RoadConnector *> mToConnectors;
 };
 
 // Same id, attributes, geometry and lanes.

@@ -70,7 +70,10 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
         return refuse(error,
                       tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
     advance(mNextConnectorId, id);
-    return (mConnectors[id] = std::make_unique<RoadConnector>(id, from, to)).get();
+    RoadConnector *connector = (mConnectors[id] = std::make_unique<RoadConnector>(id, from, to)).get();
+    insertInIdOrder(from->mToConnectors, connector);
+    insertInIdOrder(to->mFromConnectors, connector);
+    return connector;
 }
 
 RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLaneId, qint64 toLaneId, qint64 id,
@@ -106,6 +109,8 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
         return refuse(
             error, tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
     RoadLaneConnector *laneConnector = owner->appendLaneConnector(id, from, to);
+    insertInIdOrder(from->mToLaneConnectors, laneConnector);
+    insertInIdOrder(to->mFromLaneConnectors, laneConnector);
     mLaneConnectors.insert(id, laneConnector);
     advance(mNextLaneConnectorId, id);
     return laneConnector;
@@ -138,6 +143,34 @@ RoadSignalLamp *RoadNet::addSignalLamp(RoadLane *lane, RoadLaneConnector *laneCo
 {
     advance(mNextSignalLampId, id);
     return (mSignalLamps[id] = std::make_unique<RoadSignalLamp>(id, lane, laneConnector, distance)).get();
+}
+
+const RoadLaneLimitChange *RoadNet::addLaneLimitChange(qint64 laneId, RoadLaneLimitChange change, QString *error)
+{
+    change.id = chooseId(change.id, mNextLimitChangeId, holds(mLimitChangeLanes), tr("lane-change restriction"), error);
+    if (!change.id)
+        return nullptr;
+    RoadLane *owner = lane(laneId);
+    if (!owner)
+        return refuse(error, tr("Lane-change restriction %1 refers to the unknown lane %2.").arg(change.id).arg(laneId));
+    advance(mNextLimitChangeId, change.id);
+    mLimitChangeLanes.insert(change.id, owner);
+    return &(owner->mLimitChanges[change.id] = change);
+}
+
+bool RoadNet::updateLaneLimitChange(const RoadLaneLimitChange &change)
+{
+    RoadLane *owner = mLimitChangeLanes.value(change.id);
+    if (!owner)
+        return false;
+    owner->mLimitChanges[change.id] = change;
+    return true;
+}
+
+bool RoadNet::removeLaneLimitChange(qint64 id)
+{
+    RoadLane *owner = mLimitChangeLanes.take(id);
+    return owner && owner->mLimitChanges.erase(id) > 0;
 }
 
 QVector<RoadLink *> RoadNet::links() const

@@ -2,6 +2,7 @@
 
 #include "RoadDecisionPoint.h"
 #include "RoadFlow.h"
+#include "RoadLaneLimitChange.h"
 #include "RoadRouting.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
@@ -77,6 +78,15 @@ public:
     RoadSignalLamp *addSignalLampOnLane(qint64 laneId, qreal distance, qint64 id = 0, QString *error = nullptr);
     RoadSignalLamp *addSignalLampOnLaneConnector(qint64 laneConnectorId, qreal distance, qint64 id = 0,
                                                  QString *error = nullptr);
+
+    // The lane-change restrictions of lanes; their ids are unique across all
+    // lanes. Add returns the restriction as added, or null with the reason
+    // when its id is taken or the lane unknown; update replaces the one of
+    // the record's id, on the lane it lies on; both false without it.
+    const RoadLaneLimitChange *addLaneLimitChange(qint64 laneId, RoadLaneLimitChange change,
+                                                  QString *error = nullptr);
+    bool updateLaneLimitChange(const RoadLaneLimitChange &change);
+    bool removeLaneLimitChange(qint64 id);
 
     QVector<RoadLink *> links() const;
     QVector<RoadConnector *> connectors() const;
@@ -164,6 +174,8 @@ private:
     // Lanes and lane connectors are owned by their link and connector.
     QHash<qint64, RoadLane *> mLanes;
     QHash<qint64, RoadLaneConnector *> mLaneConnectors;
+    // The lane each restriction lies on.
+    QHash<qint64, RoadLane *> mLimitChangeLanes;
 
     std::map<qint64, RoadVehicleType> mVehicleTypes;
     std::map<qint64, RoadVehicleComposition> mVehicleCompositions;
@@ -179,6 +191,7 @@ private:
     qint64 mNextConnectorId = 1;
     qint64 mNextLaneConnectorId = 1;
     qint64 mNextSignalLampId = 1;
+    qint64 mNextLimitChangeId = 1;
     qint64 mNextVehicleTypeId = 1;
     qint64 mNextVehicleCompositionId = 1;
     qint64 mNextDecisionPointId = 1;

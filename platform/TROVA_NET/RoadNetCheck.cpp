@@ -53,6 +53,17 @@ bool checkCenterLine(const RoadLink &link, QString *error)
     return true;
 }
 
+bool checkLimitChanges(const RoadLane &lane, QString *error)
+{
+    for (const RoadLaneLimitChange &change : lane.limitChanges()) {
+        if (!isUsable(change))
+            return fail(error, RoadNet::tr("Lane-change restriction %1 has a location, length or side distance that "
+                                           "is not finite or below 0.")
+                                   .arg(change.id));
+    }
+    return true;
+}
+
 bool checkLink(const RoadLink &link, QString *error)
 {
     if (!checkCenterLine(link, error))
@@ -63,6 +74,8 @@ bool checkLink(const RoadLink &link, QString *error)
         if (!std::isfinite(lane->width()) || lane->width() <= 0)
             return fail(error, RoadNet::tr("Lane %1 has a width of %2 m; widths must be finite and above 0.")
                                    .arg(lane->id()).arg(lane->width()));
+        if (!checkLimitChanges(*lane, error))
+            return false;
     }
     return checkSpeeds([&] { return RoadNet::tr("Link %1").arg(link.id()); }, link.speedLimit(), link.minSpeed(),
                        error);

@@ -247,7 +247,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
 {
     return readAttributes(database, net, error) && readLinks(database, net, error) && readLanes(database, net, error)
            && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
-           && readSignalLamps(database, net, error) && readVehicleTypes(database, net, error)
+           && readSignalLamps(database, net, error) && readLaneDetails(database, net, error)
+           && readVehicleTypes(database, net, error)
            && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
            && readRoutings(database, net, error) && readFlows(database, net, error)
            && readSignalPlans(database, net, error) && readSceneLibrary(database, net, error)

@@ -50,6 +50,9 @@ private:
     bool readConnectors(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readLaneConnectors(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSignalLamps(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Line colours, other attributes and restrictions of lanes and lane
+    // connectors.
+    bool readLaneDetails(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readVehicleTypes(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readVehicleCompositions(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readDecisionPoints(QSqlDatabase database, RoadNet &net, QString *error) const;

@@ -1,5 +1,6 @@
 #include "RoadNetFileWriter.h"
 
+#include "JsonText.h"
 #include "RegularFile.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,10 +31,6 @@
 namespace TROVA_NET {
 namespace {
 
-QString jsonText(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 // The columns that follow the id in the link and connector tables.
 QVariantList sectionValues(const RoadSection &section)
@@ -242,7 +238,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
                       reason))
             return false;
     }
-    return writeTraffic(database, reason) && writeSceneLibrary(database, reason) && writeRunSettings(database, reason);
+    return writeLaneDetails(database, reason) && writeTraffic(database, reason)
+           && writeSceneLibrary(database, reason) && writeRunSettings(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

@@ -20,6 +20,9 @@ public:
 private:
     bool writeDatabase(const QString &databasePath, QString *reason) const;
     bool writeRows(QSqlDatabase database, QString *reason) const;
+    // Line colours, other attributes and restrictions of lanes and lane
+    // connectors.
+    bool writeLaneDetails(QSqlDatabase database, QString *reason) const;
     // The vehicle types, compositions, routings, flows and signal plans.
     bool writeTraffic(QSqlDatabase database, QString *reason) const;
     // The scene library's folders and scenes.

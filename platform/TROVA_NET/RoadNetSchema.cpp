@@ -87,8 +87,22 @@ const Statements RunSettingsTables = {
     " accuracy_hz INTEGER NOT NULL, multiplier INTEGER NOT NULL, random_seed INTEGER NOT NULL)",
 };
 
+// Version 5: what lanes and lane connectors carry besides their geometry
+// (line colour, other attributes; a row only where one is set) and the
+// lane-change restrictions of lanes.
+const Statements LaneDetailTables = {
+    "CREATE TABLE lane_attribute (lane_id INTEGER PRIMARY KEY REFERENCES lane (id), line_color TEXT NOT NULL,"
+    " other_attrs TEXT NOT NULL)",
+    "CREATE TABLE lane_connector_attribute (lane_connector_id INTEGER PRIMARY KEY REFERENCES lane_connector (id),"
+    " line_color TEXT NOT NULL, other_attrs TEXT NOT NULL)",
+    "CREATE TABLE lane_limit_change (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " lane_id INTEGER NOT NULL REFERENCES lane (id), name TEXT NOT NULL, location REAL NOT NULL,"
+    " length REAL NOT NULL, dist_to_left REAL NOT NULL, dist_to_right REAL NOT NULL,"
+    " allow_forced_change INTEGER NOT NULL, full_lane INTEGER NOT NULL, direction INTEGER NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables, RunSettingsTables};
+const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables, RunSettingsTables, LaneDetailTables};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "RoadConnector.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
@@ -105,6 +106,9 @@ private slots:
     void trafficRecordsAreKeptInOrder();
     void refusedTrafficAdditions_data();
     void refusedTrafficAdditions();
+    void laneLimitChanges();
+    void connectionsAreIndexed();
+    void centerLineGeometry();
     void check_data();
     void check();
     void equality_data();
@@ -305,6 +309,12 @@ void TestRoadNet::refusedAdditions_data()
     QTest::newRow("signal lamp on unknown lane connector") << NetAddition([](RoadNet &n, QString *e) {
         return n.addSignalLampOnLaneConnector(9, 1, 0, e);
     }) << "Signal lamp 1 refers to the unknown lane connector 9.";
+    QTest::newRow("negative restriction id") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneLimitChange(1, {-2, {}, 0, 0, 0, 0, false, false, 0}, e);
+    }) << "The lane-change restriction id -2 is not above 0.";
+    QTest::newRow("restriction on unknown lane") << NetAddition([](RoadNet &n, QString *e) {
+        return n.addLaneLimitChange(44, {}, e);
+    }) << "Lane-change restriction 1 refers to the unknown lane 44.";
 }
 
 void TestRoadNet::refusedAdditions()
@@ -462,6 +472,89 @@ void TestRoadNet::refusedTrafficAdditions()
     QVERIFY(net == trafficInARow());
 }
 
+// Restrictions have ids of their own across all lanes; a lane lists its own
+// in id order, and update and remove reach them by id alone.
+void TestRoadNet::laneLimitChanges()
+{
+    RoadNet net = twoLinksInARow();
+    const RoadLaneLimitChange *first = net.addLaneLimitChange(2, {0, "first", 10, 5, 0, 0, false, false, 1});
+    QVERIFY(first);
+    QCOMPARE(first->id, 1);
+    QCOMPARE(net.addLaneLimitChange(3, {7, "other lane", 0, 1, 0, 0, true, false, 0})->id, 7);
+    QCOMPARE(net.addLaneLimitChange(2, {0, "third", 1, 1, 0, 0, false, true, 2})->id, 8);
+    QCOMPARE(net.lane(2)->limitChanges().size(), 2);
+    QCOMPARE(net.lane(2)->limitChanges().first().name, QStringLiteral("first"));
+    QCOMPARE(net.lane(2)->limitChange(8)->fullLane, true);
+    QVERIFY(!net.lane(2)->limitChange(7));
+
+    QVERIFY(net.updateLaneLimitChange({8, "renamed", 2, 3, 0, 0, false, false, 0}));
+    QCOMPARE(net.lane(2)->limitChange(8)->name, QStringLiteral("renamed"));
+    QVERIFY(!net.updateLaneLimitChange({99, "nowhere", 0, 0, 0, 0, false, false, 0}));
+    QString error;
+    QVERIFY(!net.addLaneLimitChange(3, {7, {}, 0, 0, 0, 0, false, false, 0}, &error));
+    QCOMPARE(error, QStringLiteral("The lane-change restriction id 7 is already in use."));
+    QVERIFY(net.removeLaneLimitChange(1));
+    QVERIFY(!net.removeLaneLimitChange(1));
+    QCOMPARE(net.lane(2)->limitChanges().size(), 1);
+    QCOMPARE(net.addLaneLimitChange(1, {})->id, 9);
+}
+
+// Links know the connectors at their ends, lanes the lane connectors, in id
+// order whatever order they were added in.
+void TestRoadNet::connectionsAreIndexed()
+{
+    RoadNet net = twoLinksInARow();
+    net.addConnector(2, 1, 9);
+    net.addConnector(1, 2, 5);
+    net.addLaneConnector(9, 4, 2, 20);
+    net.addLaneConnector(5, 2, 3, 11);
+    const auto ids = [](const auto &objects) {
+        QList<qint64> result;
+        for (const auto *object : objects)
+            result.append(object->id());
+        return result;
+    };
+    QCOMPARE(ids(net.link(1)->toConnectors()), (QList<qint64>{1, 5}));
+    QCOMPARE(ids(net.link(1)->fromConnectors()), QList<qint64>{9});
+    QCOMPARE(ids(net.link(2)->fromConnectors()), (QList<qint64>{1, 5}));
+    QCOMPARE(ids(net.lane(2)->toLaneConnectors()), (QList<qint64>{2, 11}));
+    QCOMPARE(ids(net.lane(2)->fromLaneConnectors()), QList<qint64>{20});
+    QCOMPARE(ids(net.lane(3)->fromLaneConnectors()), (QList<qint64>{1, 11}));
+    QVERIFY(net.lane(1)->fromLaneConnectors().isEmpty());
+}
+
+void TestRoadNet::centerLineGeometry()
+{
+    const QVector<QPointF> line{{0, 0}, {10, 0}, {10, 10}};
+    QCOMPARE(RoadGeometry::distanceAlong(line, {4, 3}), 4.0);
+    QCOMPARE(RoadGeometry::distanceAlong(line, {12, 6}), 16.0);
+    QCOMPARE(RoadGeometry::distanceAlong(line, {-5, 1}), 0.0);
+    QCOMPARE(RoadGeometry::distanceAlongSegment(line, {4, 3}, 1, false), 13.0);
+    QCOMPARE(RoadGeometry::distanceAlongSegment(line, {10, 4}, 1, true), 14.0);
+    QCOMPARE(RoadGeometry::distanceAlongSegment(line, {10, 4}, 7, false), 14.0);
+
+    QPointF point(-1, -1);
+    int segment = -1;
+    QVERIFY(RoadGeometry::locate(line, 12.5, &point, &segment));
+    QCOMPARE(point, QPointF(10, 2.5));
+    QCOMPARE(segment, 1);
+    QVERIFY(RoadGeometry::locate(line, 0, &point, &segment));
+    QCOMPARE(segment, 0);
+    for (qreal off : {-0.5, 20.5, NaN}) {
+        QVERIFY(!RoadGeometry::locate(line, off, &point, &segment));
+        QCOMPARE(point, QPointF(0, 0));
+    }
+
+    QCOMPARE(RoadGeometry::stretch(line, 5, 15), (QVector<QPointF>{{5, 0}, {10, 0}, {10, 5}}));
+    QCOMPARE(RoadGeometry::stretch(line, 15, 5), (QVector<QPointF>{{5, 0}, {10, 0}, {10, 5}}));
+    QCOMPARE(RoadGeometry::stretch(line, -3, 2), (QVector<QPointF>{{0, 0}, {2, 0}}));
+
+    const QVector<QPointF> joint = RoadGeometry::joiningLine(line, {{20, 20}, {30, 20}});
+    QCOMPARE(joint.first(), QPointF(10, 10));
+    QCOMPARE(joint.last(), QPointF(20, 20));
+    QVERIFY(RoadGeometry::joiningLine({}, line).isEmpty());
+}
+
 void TestRoadNet::check_data()
 {
     QTest::addColumn<NetChange>("change");
@@ -492,6 +585,9 @@ void TestRoadNet::check_data()
     QTest::newRow("negative lamp distance")
         << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5)->setDistance(-1); })
         << "Signal lamp 1 stands at a distance of -1 m; distances must be finite and not below 0.";
+    QTest::newRow("restriction at an infinite place") << NetChange([](RoadNet &n) {
+        n.addLaneLimitChange(2, {0, {}, Inf, 5, 0, 0, false, false, 0});
+    }) << "Lane-change restriction 1 has a location, length or side distance that is not finite or below 0.";
     QTest::newRow("NaN center point") << NetChange([](RoadNet &n) { n.setCenterPoint({NaN, 0}); })
                                       << "The network's center point is not a finite number.";
     QTest::newRow("continuous scene that never runs") << NetChange([](RoadNet &n) {
@@ -569,6 +665,11 @@ void TestRoadNet::equality_data()
     QTest::newRow("link point") << NetChange([](RoadNet &n) { n.link(1)->setCenterLine({{0, 0}, {99, 0}}); }) << false;
     QTest::newRow("lane width") << NetChange([](RoadNet &n) { n.lane(4)->setWidth(3); }) << false;
     QTest::newRow("emergency lane") << NetChange([](RoadNet &n) { n.lane(1)->setEmergencyLane(true); }) << false;
+    QTest::newRow("lane line colour") << NetChange([](RoadNet &n) { n.lane(2)->setLineColor("red"); }) << false;
+    QTest::newRow("lane attributes") << NetChange([](RoadNet &n) { n.lane(3)->setOtherAttrs({{"a", 1}}); }) << false;
+    QTest::newRow("restriction") << NetChange([](RoadNet &n) { n.addLaneLimitChange(1, {}); }) << false;
+    QTest::newRow("lane connector attributes")
+        << NetChange([](RoadNet &n) { n.laneConnector(2)->setOtherAttrs({{"b", 2}}); }) << false;
     QTest::newRow("connector name") << NetChange([](RoadNet &n) { n.connector(1)->setName("c"); }) << false;
     QTest::newRow("extra lane connector") << NetChange([](RoadNet &n) { n.addLaneConnector(1, 1, 4); }) << false;
     QTest::newRow("extra signal lamp") << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5); }) << false;

@@ -66,6 +66,12 @@ RoadNet everyAttribute()
     net.addLaneConnector(9, 90, 3, 54);
     net.addSignalLampOnLaneConnector(55, 2.5, 8)->setName(QStringLiteral("lamp"));
     net.addSignalLampOnLane(90, 12, 2);
+    net.lane(100)->setLineColor(QStringLiteral("#ffcc00"));
+    net.lane(90)->setOtherAttrs({{"marking", "dashed"}});
+    net.laneConnector(54)->setLineColor(QStringLiteral("white"));
+    net.laneConnector(54)->setOtherAttrs({{"curve", 2}});
+    net.addLaneLimitChange(90, {16, QStringLiteral("no overtaking"), 5.5, 20, 0.25, 0.5, true, false, 2});
+    net.addLaneLimitChange(3, {4, QString(), 0, 0, 0, 0, false, true, 0});
 
     RoadVehicleType bike{
         31, QStringLiteral("自行车"), RoadVehicleType::Category::NonMotor, 1.75, 0.6, 18.5, 1.1, 1.9, 4.5, 1.25, 0.8};
@@ -108,7 +114,9 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// What takes a file back from schema version 4 to version 3, and from 3 to 2.
+// What takes a file back from schema version 5 to version 4, from 4 to 3 and from 3 to 2.
+const QStringList LaneDetailDrops{"DROP TABLE lane_attribute", "DROP TABLE lane_connector_attribute",
+                                  "DROP TABLE lane_limit_change"};
 const QStringList RunSettingsDrops{"DROP TABLE run_settings"};
 const QStringList SceneLibraryDrops{"DROP TABLE scene_folder", "DROP TABLE fragment_scene",
                                     "DROP TABLE continuous_scene", "DROP TABLE continuous_scene_segment"};
@@ -154,6 +162,7 @@ private slots:
     void versionOneFileOpens();
     void versionTwoFileHasAnEmptyLibrary();
     void versionThreeFileHasDefaultRunSettings();
+    void versionFourFileHasNoLaneDetails();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -234,7 +243,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "flow",
                                       "fragment_scene",
                                       "lane",
+                                      "lane_attribute",
                                       "lane_connector",
+                                      "lane_connector_attribute",
+                                      "lane_limit_change",
                                       "link",
                                       "link_point",
                                       "meta",
@@ -436,8 +448,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '5' WHERE key = 'schema_version'"},
-           "\" has schema version 5, from a newer version of the program; this one reads up to version 4.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '6' WHERE key = 'schema_version'"},
+           "\" has schema version 6, from a newer version of the program; this one reads up to version 5.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -498,6 +510,25 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: the link table has a row (id 2) whose name is not text.");
     damage("attributes not an object", crossroads, {"UPDATE link SET other_attrs = '[1]' WHERE id = 1"},
            "\" is damaged: the link table has a row (id 1) whose other_attrs is not a JSON object.");
+    damage("attributes of unknown lane", crossroads,
+           {"INSERT INTO lane_attribute (lane_id, line_color, other_attrs) VALUES (404, '', '{}')"},
+           "\" is damaged: Lane attributes refer to the unknown lane 404.");
+    damage("attributes of unknown lane connector", crossroads,
+           {"INSERT INTO lane_connector_attribute (lane_connector_id, line_color, other_attrs) VALUES (77, 'red', '{}')"},
+           "\" is damaged: Lane connector attributes refer to the unknown lane connector 77.");
+    damage("lane attributes not an object", crossroads,
+           {"INSERT INTO lane_attribute (lane_id, line_color, other_attrs) VALUES (2, '', 'x')"},
+           "\" is damaged: the lane_attribute table has a row whose other_attrs is not a JSON object.");
+    const QString restriction = QStringLiteral("INSERT INTO lane_limit_change (id, lane_id, name, location, length,"
+                                               " dist_to_left, dist_to_right, allow_forced_change, full_lane,"
+                                               " direction) VALUES ");
+    damage("restriction on unknown lane", crossroads, {restriction + "(1, 404, '', 0, 1, 0, 0, 0, 0, 0)"},
+           "\" is damaged: Lane-change restriction 1 refers to the unknown lane 404.");
+    damage("restriction of negative length", crossroads, {restriction + "(3, 1, '', 0, -1, 0, 0, 0, 0, 0)"},
+           "\" is damaged: Lane-change restriction 3 has a location, length or side distance that is not finite "
+           "or below 0.");
+    damage("restriction direction out of range", crossroads, {restriction + "(2, 1, '', 0, 1, 0, 0, 0, 0, 9e9)"},
+           "\" is damaged: Lane-change restriction 2 has the direction 9000000000, beyond the range of directions.");
     const QString traffic = QStringLiteral("crossroads with traffic");
     damage("flow on unknown link", traffic, {"UPDATE flow SET link_id = 999 WHERE id = 2"},
            "\" is damaged: Flow 2 refers to the unknown link 999.");
@@ -630,7 +661,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-               + SceneLibraryDrops + RunSettingsDrops + QStringList{"VACUUM"});
+               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -654,7 +685,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
                        "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneLibraryDrops + RunSettingsDrops);
+               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -668,7 +699,7 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneLibraryDrops + RunSettingsDrops
+    runSql(file, SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -685,13 +716,31 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, RunSettingsDrops + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
+    runSql(file, RunSettingsDrops + LaneDetailDrops + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.runSettings() == RoadRunSettings());
     QVERIFY(net.sceneLibrary() == original.sceneLibrary());
+}
+
+// A file from before the lane details: lanes without colours, attributes or
+// restrictions.
+void TestRoadNetFile::versionFourFileHasNoLaneDetails()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(everyAttribute(), file));
+    runSql(file, LaneDetailDrops + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net != everyAttribute());
+    QCOMPARE(net.lane(100)->lineColor(), QString());
+    QVERIFY(net.lane(90)->otherAttrs().isEmpty() && net.lane(90)->limitChanges().isEmpty());
+    QVERIFY(net.laneConnector(54)->otherAttrs().isEmpty());
+    QCOMPARE(net.lane(100)->width(), 3.25);
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
