@@ -17,9 +17,12 @@
 
 // network
 #include <IConnector.h>
+#include <IConnectorArea.h>
+#include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILaneObject.h>
 #include <ILink.h>
+#include <IRoadNet.h>
 #include <IRouting.h>
 #include <ISection.h>
 

@@ -8,13 +8,13 @@ from PySide2.QtGui import QColor, QPolygonF, QVector3D
 
 import trovaauto
 import trovaprobe
-from value_records import Connector, LaneConnector, LaneObject, Link, Region, fill, make, snapshot
+from value_records import Connector, Lane, LaneConnector, LaneObject, Link, Region, fill, make, snapshot
 
 roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 87
+    assert trovaprobe.ProbeConverters.converterCount() == 89
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -201,6 +201,8 @@ INTERFACE_LISTS = [
     ('QList<ILaneObject*>', [LaneObject, LaneConnector], [trovaauto._Lane()]),
     ('QList<ILaneConnector*>', [LaneConnector], [LaneObject()]),
     ('QList<IConnector*>', [Connector], [Link()]),
+    ('QList<ILane*>', [Lane], [LaneConnector()]),
+    ('QList<ILink*>', [Link], [Connector()]),
     ('QList<IPedestrianRegion*>', [Region], [None]),
 ]
 

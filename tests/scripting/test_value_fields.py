@@ -402,7 +402,7 @@ def test_a_host_lane_object_arrives_as_its_most_derived_type():
     location = trovaprobe.ProbeValueHost.hostLocation()
     lane_object = location.pLaneObject
     assert type(lane_object) is trovaauto.ILaneConnector
-    assert lane_object.id() == 31
+    assert lane_object.id() == 1
     assert location.pLaneObject is lane_object
     assert (location.point, location.leastDist, location.segmIndex) == (QPointF(1, 2), 0.5, 1)
 

@@ -265,6 +265,13 @@ class LaneConnector(trovaauto.ILaneConnector):
         return 12
 
 
+class Lane(trovaauto.ILane):
+    """A lane made in Python."""
+
+    def id(self):
+        return 18
+
+
 class Routing(trovaauto.IRouting):
     """A routing made in Python."""
 

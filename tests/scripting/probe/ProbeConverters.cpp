@@ -193,6 +193,8 @@ const Instance kInstances[] = {
      roundTripThrough<QList<Online::Junction::FlowTurning>>},
     {"QList<IConnector*>", SBK_TROVAAUTO_QLIST_ICONNECTORPTR_IDX,
      roundTripThrough<QList<IConnector *>>},
+    {"QList<ILane*>", SBK_TROVAAUTO_QLIST_ILANEPTR_IDX, roundTripThrough<QList<ILane *>>},
+    {"QList<ILink*>", SBK_TROVAAUTO_QLIST_ILINKPTR_IDX, roundTripThrough<QList<ILink *>>},
     {"QList<Online::DynaRoutingUnitParam>", SBK_TROVAAUTO_QLIST_ONLINE_DYNAROUTINGUNITPARAM_IDX,
      roundTripThrough<QList<Online::DynaRoutingUnitParam>>},
     {"QList<QList<Online::DynaRoutingUnitParam>>", SBK_TROVAAUTO_QLIST_QLIST_ONLINE_DYNAROUTINGUNITPARAM_IDX,

@@ -1,26 +1,16 @@
 #include "ProbeValueHost.h"
 
+#include "ProbeNetworks.h"
+
+#include <ILaneConnector.h>
+
 #include <sbkconverter.h>
 
 #include <QMetaType>
 
-namespace {
-
-// A lane connector of the host's own network, unknown to the binding.
-class HostLaneConnector : public ILaneConnector
-{
-public:
-    int gtype() override { return 0; }
-    bool isLane() override { return false; }
-    long id() override { return 31; }
-};
-
-} // namespace
-
 Online::Location ProbeValueHost::hostLocation()
 {
-    static HostLaneConnector connector;
-    return Online::Location(&connector, QPointF(1, 2), 0.5, 3.0, 1, 90.0);
+    return Online::Location(fixedNetwork().interfaces.laneConnector(1), QPointF(1, 2), 0.5, 3.0, 1, 90.0);
 }
 
 Online::SimuConfig *ProbeValueHost::hostSimuConfig()

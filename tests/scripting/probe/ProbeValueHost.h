@@ -11,7 +11,7 @@
 class ProbeValueHost
 {
 public:
-    // A location on a lane connector that the host made and owns.
+    // A location on a lane connector of the host's network (its first).
     static Online::Location hostLocation();
     // The host's own configuration record, handed out by pointer.
     static Online::SimuConfig *hostSimuConfig();

@@ -7,6 +7,8 @@
 #include "ProbeAutoHost.h"
 #include "ProbeConverters.h"
 #include "ProbeHost.h"
+#include "ProbeNetwork.h"
+#include "ProbeNetworkHost.h"
 #include "ProbeRecord.h"
 #include "ProbeValueHost.h"
 #include "ProbeSensor.h"

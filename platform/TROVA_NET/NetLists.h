@@ -1,0 +1,40 @@
+#pragma once
+
+#include "NetConnector.h"
+#include "NetLane.h"
+#include "NetLaneConnector.h"
+#include "NetLink.h"
+#include "RoadNetInterfaces.h"
+
+#include <QList>
+#include <QVector>
+
+#include <algorithm>
+
+namespace TROVA_NET {
+
+// Inside the interface objects: picking and converting model objects.
+
+// The object of that id among objects, or the first of them for id 0; null
+// when there is none.
+template <typename Model>
+Model *withIdOrFirst(const QVector<Model *> &objects, long id)
+{
+    if (id == 0)
+        return objects.isEmpty() ? nullptr : objects.first();
+    const auto found = std::find_if(objects.begin(), objects.end(), [id](const Model *o) { return o->id() == id; });
+    return found == objects.end() ? nullptr : *found;
+}
+
+// The interface objects of model objects, in their order.
+template <typename Interface, typename Model>
+QList<Interface *> interfacesOf(RoadNetInterfaces &interfaces, const QVector<Model *> &objects)
+{
+    QList<Interface *> result;
+    result.reserve(objects.size());
+    for (Model *object : objects)
+        result.append(interfaces.of(object));
+    return result;
+}
+
+} // namespace TROVA_NET

@@ -1,0 +1,5 @@
+#include "IConnectorArea.h"
+
+IConnectorArea::IConnectorArea() = default;
+
+IConnectorArea::~IConnectorArea() = default;

@@ -1,0 +1,5 @@
+#include "ILane.h"
+
+ILane::ILane() = default;
+
+ILane::~ILane() = default;
