@@ -21,7 +21,8 @@ import zlib
 
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
-    'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h'))
+    'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
+    'KeptResults.h'))
 
 
 class MendError(Exception):
@@ -412,8 +413,8 @@ def mend_smart_pointers(text):
 
     Such a type has no constructor of its own: its objects come from the
     host. Calling the type still made an object that held no pointer, which
-    the host could then be handed; calling it now raises TypeError, as for a
-    namespace type. The generated attribute setter leaked a reference to the
+    the host could then be handed; calling it now raises TypeError saying so
+    (TrovaBinding::refuseSharedPointerInstance), as for a namespace type. The generated attribute setter leaked a reference to the
     pointee on every assignment it forwarded, and when the pointer's getter
     failed (an object whose shared pointer is gone) it went on with the
     error set and reported success; it now goes through
@@ -422,7 +423,7 @@ def mend_smart_pointers(text):
     if 'kSmartPointerGetter' not in text:
         return text, 0
     text, created = re.subn(r'(\{Py_tp_new, +reinterpret_cast<void \*>\()SbkObjectTpNew\)',
-                            r'\1SbkDummyNew)', text)
+                            r'\1TrovaBinding::refuseSharedPointerInstance)', text)
     setter = re.compile(
         r'\{\n[ \t]*// Try to find the \'name\' attribute, by retrieving the PyObject for the corresponding C\+\+ '
         r'object held by the smart pointer\.\n'
@@ -545,13 +546,43 @@ def mend_namespace_creation(text):
     """Calling a namespace type raised TypeError without a message.
 
     The generator gives a namespace type shiboken's refusing creation slot
-    (marked with the comment it writes there); mend_smart_pointers gives the
-    same slot to the shared-pointer types, which are no namespaces.
+    (marked with the comment it writes there).
     """
     text, count = re.subn(r'reinterpret_cast<void \*>\(SbkDummyNew /\* PYSIDE-595: [^*]*\*/\)',
                           'reinterpret_cast<void *>(TrovaBinding::refuseNamespaceInstance)', text)
     if 'SbkDummyNew /*' in text:
         raise MendError('unrecognised namespace creation slot')
+    return text, count
+
+
+def mend_host_thread_states(text):
+    """The interpreter lock that an override of a host virtual takes.
+
+    Shiboken::GilState made and dropped a Python thread state on every call
+    from a host thread that Python does not know (some 40 us a call). The
+    overrides take TrovaBinding::HostThreadGil instead: such a thread keeps
+    one state for its life, and the lock is still taken per call.
+    """
+    text, count = re.subn(r'^(    )Shiboken::GilState gil;$', r'\1TrovaBinding::HostThreadGil gil;', text, flags=re.M)
+    if 'Shiboken::GilState' in text:
+        raise MendError('unrecognised interpreter lock of an override')
+    return text, count
+
+
+def mend_result_keeping(text):
+    """The single object that a method returns.
+
+    The return-value heuristic makes it a child of self, and shiboken marks
+    children deleted when their parent's Python object goes: a host object
+    reached through another (lane.section()) became unusable, although the
+    host still held it, as soon as the object it came from was dropped. It
+    goes through TrovaBinding::keepResult, which keeps a host object by
+    reference and makes anything else a child as before.
+    """
+    text, count = re.subn(r'\bShiboken::Object::setParent\(self, pyResult\);',
+                          'TrovaBinding::keepResult(self, pyResult);', text)
+    if re.search(r'setParent\([^;]*pyResult', text):
+        raise MendError('unrecognised parent of a result')
     return text, count
 
 
@@ -576,7 +607,7 @@ def mend_override_cache(header):
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
-                mend_override_results, mend_namespace_creation)
+                mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks)
 HEADER_MENDS = (mend_override_cache,)

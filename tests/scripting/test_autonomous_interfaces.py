@@ -147,8 +147,8 @@ def test_a_null_shared_pointer(service):
 
 
 def test_shared_pointers_come_from_the_host_only(service, delete_native):
-    with pytest.raises(TypeError):
-        SharedPointer()
+    raises_with(TypeError, 'trovaauto.QSharedPointer_TrovaAutonomous_IExternalVehicle cannot be instantiated: it holds '
+                           'a shared pointer, and only the host makes shared pointers', SharedPointer)
     gone = service.createExternalVehicle(status())
     delete_native(gone)
     for use in (lambda: bool(gone), gone.get, lambda: setattr(gone, 'x', 1)):

@@ -273,6 +273,18 @@ QVariant XWrapper::reading() const
     'module initialiser': '''
     Py_FatalError("can't initialize module mod");
 ''',
+    'interpreter lock of an override': '''
+QString XWrapper::name() const
+{
+    Shiboken::GilState gil(true);
+}
+''',
+    'parent of a result': '''
+static PyObject *Sbk_XFunc_link(PyObject *self)
+{
+    Shiboken::Object::setParent(pyResult, self);
+}
+''',
 }
 
 

@@ -1,8 +1,9 @@
 #include "BindingErrors.h"
 
+#include "HostThreadGil.h"
+
 #include <autodecref.h>
 #include <basewrapper.h>
-#include <gilstate.h>
 
 #include <cstring>
 
@@ -70,16 +71,21 @@ void setErrorAboutWrongArguments(PyObject *args, const char *functionName, PyObj
 
 void setPureVirtualError(const char *message)
 {
-    const bool foreignThread = PyGILState_GetThisThreadState() == nullptr;
-    Shiboken::GilState gil;
+    HostThreadGil gil;
     PyErr_SetString(PyExc_NotImplementedError, message);
-    if (foreignThread)
-        PyErr_Print();
 }
 
 PyObject *refuseNamespaceInstance(PyTypeObject *type, PyObject *, PyObject *)
 {
     PyErr_Format(PyExc_TypeError, "%s is a namespace: it only groups types and cannot be instantiated", type->tp_name);
+    return nullptr;
+}
+
+PyObject *refuseSharedPointerInstance(PyTypeObject *type, PyObject *, PyObject *)
+{
+    PyErr_Format(PyExc_TypeError,
+                 "%s cannot be instantiated: it holds a shared pointer, and only the host makes shared pointers",
+                 type->tp_name);
     return nullptr;
 }
 

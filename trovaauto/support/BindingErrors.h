@@ -16,13 +16,16 @@ void setErrorAboutWrongArguments(PyObject *args, const char *functionName, PyObj
 
 // The error of a pure virtual that the Python object does not implement,
 // raised from a host call on any thread. It takes the interpreter lock first;
-// on a thread that Python does not know, the thread state that would carry
-// the error ends with the call, so the error is printed instead (the way an
-// exception raised in a Python override is reported).
+// on a host thread without a Python caller it is printed (HostThreadGil), the
+// way an exception raised in a Python override is reported.
 void setPureVirtualError(const char *message);
 
 // The creation slot of a namespace type: raises TypeError saying that the
 // type only groups other types and has no instances.
 PyObject *refuseNamespaceInstance(PyTypeObject *type, PyObject *args, PyObject *kwds);
+
+// The creation slot of a shared-pointer type: raises TypeError saying that
+// its objects come from the host only.
+PyObject *refuseSharedPointerInstance(PyTypeObject *type, PyObject *args, PyObject *kwds);
 
 } // namespace TrovaBinding
