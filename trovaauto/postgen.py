@@ -22,7 +22,7 @@ import zlib
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
-    'KeptResults.h'))
+    'KeptResults.h', 'HelpTexts.h'))
 
 
 class MendError(Exception):
@@ -586,6 +586,17 @@ def mend_result_keeping(text):
     return text, count
 
 
+def mend_help_texts(text):
+    """The module's help texts: its initialiser asks for them
+    (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
+    fatal_check = re.compile(r'^(    if \(PyErr_Occurred\(\)\) \{\n        PyErr_Print\(\);\n'
+                             r'        Py_FatalError\("can\'t initialize module (?P<module>\w+)"\);)', re.M)
+    text, count = fatal_check.subn(r'    TrovaBinding::provideHelpTexts("\g<module>");\n\1', text)
+    if count != text.count("Py_FatalError(\"can't initialize module"):
+        raise MendError('unrecognised module initialiser')
+    return text, count
+
+
 def mend_override_cache(header):
     """The override cache of a wrapper class (one flag per virtual).
 
@@ -607,7 +618,8 @@ def mend_override_cache(header):
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
-                mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping)
+                mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
+                mend_help_texts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks)
 HEADER_MENDS = (mend_override_cache,)
