@@ -18,7 +18,8 @@ build_dir=$(cd "${TROVA_BUILD_DIR:-build}" && pwd)
 export LANG=${LANG:-C.UTF-8} QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 if [ -f "bench/$name.py" ]; then
-  PYTHONPATH="$build_dir/bin${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 "bench/$name.py"
+  # The tests' probe modules give a benchmark host objects and host loops.
+  PYTHONPATH="$build_dir/bin:$build_dir/tests/python${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 "bench/$name.py"
 elif [ -x "$build_dir/bin/bench_$name" ]; then
   exec "$build_dir/bin/bench_$name"
 fi

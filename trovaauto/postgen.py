@@ -22,7 +22,7 @@ import zlib
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
-    'KeptResults.h', 'HelpTexts.h'))
+    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h'))
 
 
 class MendError(Exception):
@@ -586,6 +586,68 @@ def mend_result_keeping(text):
     return text, count
 
 
+def mend_string_conversions(text):
+    """QString to Python: straight from the text (TrovaBinding::stringToPython)
+    rather than through PySide2's converter, which copies every text into a
+    wide-character buffer on the heap first; reading a text field cost three
+    times a call of a builtin function."""
+    text, count = re.subn(
+        r'\bShiboken::Conversions::copyToPython\(SbkPySide2_QtCoreTypeConverters\[SBK_QSTRING_IDX\], '
+        r'&(?P<value>\w+(?:->\w+)?)\)', r'TrovaBinding::stringToPython(\g<value>)', text)
+    if 'copyToPython(SbkPySide2_QtCoreTypeConverters[SBK_QSTRING_IDX]' in text:
+        raise MendError('unrecognised text conversion')
+    return text, count
+
+
+def mend_argument_unpacking(text):
+    """The positional arguments of a method with defaulted parameters.
+
+    After the argument count is tested (mend_keyword_arguments), the
+    generated PyArg_ParseTuple with "|O…" only copies the arguments, reading
+    its format on every call; TrovaBinding::takePositionalArguments copies
+    them alike. Constructors of QObject classes, which have no count test,
+    keep theirs.
+    """
+    count = 0
+
+    def unpack(match):
+        nonlocal count
+        limit = re.findall(r'if \(numArgs \+ \(kwds \? PyDict_Size\(kwds\) : 0\) > (\d+)\) \{', match.group('before'))
+        if not limit or int(limit[-1]) != len(match.group('objects')):
+            return match.group(0)
+        count += 1
+        return '{}{}TrovaBinding::takePositionalArguments(args, pyArgs);'.format(match.group('before'),
+                                                                           match.group('indent'))
+
+    parse = re.compile(r'(?P<before>^static (?:PyObject \*|int\n)Sbk\w+\(PyObject \*self, PyObject \*args, '
+                       r'PyObject \*kwds\)\n\{\n' + FUNCTION_BODY + r')'
+                       r'(?P<indent>[ \t]*)if \(!PyArg_ParseTuple\(args, "\|(?P<objects>O+):\w+"(?:, &\(pyArgs\[\d+\]\))+\)\)'
+                       r'\n[ \t]*return (?:\{\}|-1);', re.M | re.S)
+    text = parse.sub(unpack, text)
+    return text, count
+
+
+def mend_number_conversions(text):
+    """Numbers to Python: straight through Python's own functions
+    (TrovaBinding::numberToPython) rather than through a lookup of
+    shiboken's primitive converter and a call through it."""
+    return re.subn(r'\bShiboken::Conversions::copyToPython\(Shiboken::Conversions::PrimitiveTypeConverter<'
+                   r'(?P<type>bool|int|long|qint64|double|qreal)>\(\), &(?P<value>\w+(?:->\w+)?)\)',
+                   r'TrovaBinding::numberToPython<\g<type>>(\g<value>)', text)
+
+
+def mend_string_results(text):
+    """Python to QString, for method arguments, fields and override results:
+    PySide2's conversion copied every text through UCS-4 into a growing
+    buffer, two thirds of a host call of an override returning a str. A
+    conversion found for a QString goes through TrovaBinding::stringFromPython,
+    which copies the common texts straight."""
+    return re.subn(r'^(?P<indent>[ \t]*)::QString (?P<target>\w+)(?P<init>[^;\n]*);\n'
+                   r'(?P=indent)(?P<convert>pythonToCpp(?:\[\d+\])?)\((?P<value>[\w\[\]]+), &(?P=target)\);$',
+                   r'\g<indent>::QString \g<target>\g<init>;\n'
+                   r'\g<indent>TrovaBinding::stringFromPython(\g<convert>, \g<value>, &\g<target>);', text, flags=re.M)
+
+
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -619,7 +681,8 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
-                mend_help_texts)
+                mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
+                mend_number_conversions)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks)
 HEADER_MENDS = (mend_override_cache,)

@@ -8,6 +8,8 @@ import threading
 
 import pytest
 
+from PySide2.QtCore import QObject
+
 import trovaauto
 import trovaprobe
 from conftest import raises_with
@@ -285,6 +287,12 @@ static PyObject *Sbk_XFunc_link(PyObject *self)
     Shiboken::Object::setParent(pyResult, self);
 }
 ''',
+    'text conversion': '''
+static PyObject *Sbk_XFunc_name(PyObject *self)
+{
+    pyResult = Shiboken::Conversions::copyToPython(SbkPySide2_QtCoreTypeConverters[SBK_QSTRING_IDX], &names[0]);
+}
+''',
 }
 
 
@@ -297,3 +305,18 @@ def test_the_step_stops_at_code_it_does_not_recognise(tmp_path, what):
                             capture_output=True, text=True)
     assert result.returncode != 0
     assert 'the generator no longer writes what this step expects' in result.stderr
+
+
+TEXTS = ['', 'plain', 'Latin-1: caf\xe9', '中文路网', 'emoji \U0001f697 and more', 'lone \ud800 surrogate',
+         '\0inside\0', 'x' * 10000]
+
+
+@pytest.mark.parametrize('text', TEXTS)
+def test_texts_cross_as_pyside2_converts_them(text):
+    record = trovaprobe.ProbeArguments(text)
+    made = QObject()
+    made.setObjectName(text)
+    assert record.name() == made.objectName()
+    link = trovaauto._Link()
+    link.linkName = text
+    assert link.linkName == made.objectName()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sbkpython.h>
+#include <sbkconverter.h>
+
+#include <QString>
+
+// The QString conversions of the generated code, as the post-generation step
+// (trovaauto/postgen.py) routes them: PySide2's own copy every text through
+// a buffer on the heap.
+namespace TrovaBinding {
+
+// A new Python str with the text of value: the same str as PySide2's
+// conversion makes (which goes through UTF-8 and turns a lone surrogate into
+// "?"), made straight from the UTF-16 text where it holds no surrogate.
+PyObject *stringToPython(const QString &value);
+
+// Python to QString, the same text as PySide2's conversion makes (up to the
+// first NUL character): a str of Latin-1 or of the Basic Multilingual Plane
+// without surrogates is copied straight into target; anything else goes
+// through convert, the conversion that the generated code found for value.
+void stringFromPython(PythonToCppFunc convert, PyObject *value, QString *target);
+
+} // namespace TrovaBinding
