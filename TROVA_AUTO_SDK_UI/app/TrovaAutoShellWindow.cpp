@@ -97,6 +97,12 @@ QWindow *TrovaAutoShellWindow::transientWindow() const
     return windowHandle();
 }
 
+double TrovaAutoShellWindow::screenRefreshRate() const
+{
+    const QScreen *shellScreen = screen();
+    return shellScreen ? shellScreen->refreshRate() : 0.0;
+}
+
 void TrovaAutoShellWindow::attachQuickView(QQuickView *view)
 {
     if (!view || mQuickContainer)

@@ -22,6 +22,7 @@ class TrovaAutoShellWindow : public QMainWindow
     Q_PROPERTY(QPointF globalPosition READ globalPosition NOTIFY geometryChanged)
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(QWindow *transientWindow READ transientWindow NOTIFY transientWindowChanged)
+    Q_PROPERTY(double screenRefreshRate READ screenRefreshRate NOTIFY geometryChanged)
 
 public:
     explicit TrovaAutoShellWindow(QWidget *parent = nullptr);
@@ -32,6 +33,8 @@ public:
     QPointF globalPosition() const;
     bool active() const;
     QWindow *transientWindow() const;
+    // The refresh rate of the screen the shell is on, in hertz; 0 when unknown.
+    double screenRefreshRate() const;
 
     // Takes the view into a window container; the container owns it.
     void attachQuickView(QQuickView *view);
