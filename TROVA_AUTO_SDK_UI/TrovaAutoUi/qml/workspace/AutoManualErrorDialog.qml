@@ -22,7 +22,7 @@ AutoDialog {
         text: dialog.errorText
         textFormat: Text.PlainText
         color: AutoTheme.primaryText
-        font.family: dialog.host && dialog.host.appFont ? dialog.host.appFont.family : "Microsoft YaHei UI"
+        font.family: dialog.host && dialog.host.appFont ? dialog.host.appFont : AutoTheme.fontFamily
         font.pixelSize: 13
         wrapMode: Text.WordWrap
     }

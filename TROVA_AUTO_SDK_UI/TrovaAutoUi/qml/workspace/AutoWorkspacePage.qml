@@ -1,11 +1,17 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "../theme"
 import "../components"
 import "../canvas"
 
-// The workspace page: shown once a project is open. A title bar with the
-// project and the network summary, and the canvas with the host's
-// road-network view.
+// The workspace page: the title bar, the ribbon, the scene library and the
+// operation log on the left, the canvas in the middle, the editing and
+// monitoring panel on the right and the status bar, with the page's
+// shortcuts, the unsaved-scene gate that the panels go through and the
+// application's close flow. It holds no workbench state of its own: every
+// state shown is the controllers', and every action is a controller call.
 Item {
     id: page
 
@@ -16,18 +22,322 @@ Item {
     property QtObject updateController
     property QtObject uiBridge
     property QtObject hostWindow
-    // What the help dialogs read of the page.
+    // What the dialogs read of the page.
     readonly property string appFont: AutoTheme.fontFamily
     readonly property string iconRoot: "qrc:/TrovaAutoUi/qml/assets/icons/"
-    readonly property bool controllerReady: workspaceController !== null
 
-    // The help commands: "settings" and "about".
-    function runHelpCommand(command) {
-        if (command === "settings")
-            softwareSettingsDialog.open()
-        else if (command === "about")
-            aboutDialog.open()
+    property real leftPanelWidth: 330
+    property real rightPanelWidth: 520
+    property bool leftPanelCollapsed: false
+    property bool rightPanelCollapsed: false
+    readonly property real collapsedPanelWidth: 14
+    // Set by the first ribbon click; until then the canvas shows its
+    // first-use guide.
+    property bool initialGuideDismissed: false
+    // The scene last saved from the page after it had been edited.
+    property string recentlySavedSceneId: ""
+    // The route level last chosen for each participant kind.
+    property var creationLevels: ({ ego: "lane", motor: "lane", nonmotor: "lane", pedestrian: "lane" })
+    property alias operationLogFilter: operationLog.filter
+    readonly property alias sceneLibrary: libraryPanel
+    readonly property alias ribbon: ribbonBar
+
+    readonly property bool controllerReady: workspaceController !== null
+    readonly property bool autoActive: controllerReady && workspaceController.activePlatform === "AutoActive"
+    readonly property bool hasProject: controllerReady && workspaceController.projectState !== "NoProject"
+    readonly property bool hasScene: controllerReady && workspaceController.sceneState !== "NoScene"
+    readonly property bool sceneDraftActive: controllerReady && workspaceController.sceneDraftActive
+    readonly property bool sceneDraftDirty: controllerReady && workspaceController.sceneDraftDirty
+    readonly property bool hasSceneContext: hasScene || sceneDraftActive
+    readonly property bool sceneEditLocked: controllerReady && workspaceController.sceneEditLocked
+    readonly property bool routeDraftUnsaved: !!canvasController && canvasController.routeCreationActive
+                                              && canvasController.routeDraftPointCount > 0
+    readonly property bool sceneUnsaved: controllerReady && (workspaceController.sceneSaveState === "SceneNew"
+                                                             || workspaceController.sceneSaveState === "SceneDirty"
+                                                             || routeDraftUnsaved)
+    readonly property string selectedRunMode: controllerReady ? workspaceController.simulationMode : "live"
+    readonly property string rightPanelSceneType: {
+        if (!controllerReady)
+            return "fragment"
+        if (sceneDraftActive)
+            return String(workspaceController.sceneDraftData.draftType || "")
+        return hasScene ? workspaceController.currentSceneType : workspaceController.sceneTypeFilter
     }
+    readonly property bool simulationPanelActive: hasScene && (workspaceController.rightTab === "monitor"
+                                                               || workspaceController.simulationState !== "SimIdle")
+    readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
+                                       || simulationConfigDialog.visible || evaluationRulesDialog.visible
+                                       || newNetworkDialog.visible || unsavedCloseDialog.visible
+                                       || evaluationCloseDialog.visible || libraryPanel.dialogOpen
+    // The native canvas, which lies above every QML item, is covered while
+    // a scene loads or a dialog is open.
+    readonly property bool canvasOverlayVisible: libraryPanel.loading.busy || dialogOpen
+    readonly property bool textInputFocused: {
+        var item = page.Window.activeFocusItem
+        return !!item && typeof item.cursorPosition === "number" && typeof item.selectByMouse === "boolean"
+    }
+    readonly property bool shortcutsEnabled: page.visible && autoActive
+    readonly property bool escapeDrawingActive: routeDraftUnsaved
+                                                && ["ego", "motor", "nonmotor", "pedestrian", "obstacle"]
+                                                   .indexOf(canvasController.routeDraftKind) >= 0
+
+    function sceneSaveStatusText() {
+        if (!controllerReady || workspaceController.sceneSaveState === "NoScene")
+            return "未选择场景"
+        if (sceneUnsaved)
+            return "已编辑未保存"
+        if (recentlySavedSceneId !== "" && recentlySavedSceneId === workspaceController.selectedSceneId)
+            return "已编辑已保存"
+        return "查看中"
+    }
+
+    function sceneSaveStatusColor() {
+        var text = sceneSaveStatusText()
+        return text === "已编辑未保存" ? AutoTheme.warningOrange
+             : text === "已编辑已保存" ? AutoTheme.successGreen : AutoTheme.secondaryText
+    }
+
+    // The unsaved-scene gate: an unsaved scene stops the action; a draft
+    // opened without changes is closed first, except for runs and
+    // selections.
+    function requestAfterSceneSave(action, actionKind) {
+        passUnsavedGate("scene", action, actionKind || "")
+    }
+
+    function requestAfterProjectSave(action, actionKind) {
+        passUnsavedGate("project", action, actionKind || "projectOpen")
+    }
+
+    function passUnsavedGate(scope, action, kind) {
+        if (!controllerReady)
+            return
+        var controller = workspaceController
+        if (sceneUnsaved) {
+            controller.reportUnsavedGate("scene", kind, "blocked-toast")
+            return
+        }
+        if (["run", "selectScene", "selectFolder"].indexOf(kind) < 0 && sceneDraftActive && !sceneDraftDirty
+                && !routeDraftUnsaved) {
+            controller.reportUnsavedGate(scope, kind, "clean-draft-discard-request")
+            if (!controller.cancelSceneDraft()) {
+                controller.reportUnsavedGate(scope, kind, "clean-draft-discard-failed")
+                return
+            }
+            controller.reportUnsavedGate(scope, kind, "clean-draft-discard-succeeded")
+        }
+        action()
+    }
+
+    function saveCurrentSceneFromUi() {
+        var edited = sceneUnsaved
+        if (!workspaceController.saveCurrentScene())
+            return false
+        recentlySavedSceneId = edited ? workspaceController.selectedSceneId : ""
+        return true
+    }
+
+    function handleGlobalShortcut(shortcut, source) {
+        if (!controllerReady || !autoActive)
+            return
+        if (uiBridge)
+            uiBridge.recordGlobalShortcut(shortcut, source || "qml")
+        var controller = workspaceController
+        switch (shortcut) {
+        case "save":
+            if (libraryPanel.commitInlineSceneNodeRename())
+                saveCurrentSceneFromUi()
+            break
+        case "fullscreen":
+            if (hostWindow)
+                canvasView.showUserMessage(hostWindow.toggleFullScreen() ? "已进入全屏显示，按 F 退出。" : "已退出全屏显示。",
+                                           "info")
+            break
+        case "simulationToggle":
+            if (canvasOverlayVisible)
+                break
+            // Starting a run belongs to the run tools, which are not offered
+            // yet; a run under way pauses, resumes or is told it cannot.
+            if ((page.selectedRunMode === "preview" && (controller.simulationState === "PreviewRunning"
+                                                              || controller.simulationState === "PreviewPaused"))
+                    || (page.selectedRunMode === "live" && controller.simulationState === "LiveRunning"))
+                controller.requestSimulationCommand("pause")
+            break
+        case "escape":
+            if (escapeDrawingActive)
+                canvasController.cancelCurrentRouteDrawing()
+            break
+        }
+    }
+
+    function creationLevelForKind(kind) {
+        var allowed = kind === "ego" ? ["lane", "link"] : kind === "pedestrian" ? ["lane", "trajectory"]
+                                                                                 : ["lane", "link", "trajectory"]
+        var level = creationLevels[kind]
+        return allowed.indexOf(level) >= 0 ? level : "lane"
+    }
+
+    // A level chosen in a participant tool's menu is kept only when the
+    // controller starts drawing at that level.
+    function setCreationLevelForKind(kind, level) {
+        var normalized = level === "trajectory" || level === "link" ? level : "lane"
+        if (!workspaceController.startParticipantRouteCreation(kind, normalized))
+            return false
+        var levels = Object.assign({}, creationLevels)
+        levels[kind] = normalized
+        creationLevels = levels
+        return true
+    }
+
+    function startParticipantTool(kind) {
+        var controller = workspaceController
+        controller.setRightTab("participants")
+        controller.setParticipantSubTab(kind)
+        if (controller.rightTab === "participants" && controller.participantSubTab === kind)
+            controller.startParticipantRouteCreation(kind, creationLevelForKind(kind))
+    }
+
+    function canvasDrafting(kind) {
+        return !!canvasController && canvasController.routeCreationActive && canvasController.routeDraftKind === kind
+    }
+
+    function activateElementEntry(kind) {
+        if (!canvasDrafting(kind))
+            workspaceController.activateEditEntry("edit-" + kind)
+    }
+
+    // The canvas tool of the tab's current sub-tab, when a tab is chosen.
+    function reactivateCanvasTool(tab) {
+        if (!hasSceneContext)
+            return
+        var controller = workspaceController
+        var kind = tab === "participants" ? controller.participantSubTab : controller.elementSubTab
+        if (canvasDrafting(kind))
+            return
+        if (tab === "participants")
+            controller.startParticipantRouteCreation(kind, creationLevelForKind(kind))
+        else if (kind !== "signal" || !canvasController.signalLampBindingModeActive)
+            controller.activateEditEntry("edit-" + kind)
+    }
+
+    function activateRightTab(tab) {
+        if (!controllerReady)
+            return
+        var controller = workspaceController
+        if (simulationPanelActive) {
+            controller.setRightTab("monitor")
+            controller.setMonitorTab(tab)
+            return
+        }
+        if (controller.rightTab !== tab)
+            controller.setRightTab(tab)
+        if ((tab === "participants" || tab === "elements") && controller.rightTab === tab)
+            reactivateCanvasTool(tab)
+    }
+
+    function openManual(developer) {
+        if (!uiBridge)
+            return
+        var error = developer ? uiBridge.openDeveloperManual() : uiBridge.openUserManual()
+        if (error) {
+            manualErrorDialog.manualTitle = developer ? "二次开发手册" : "用户手册"
+            manualErrorDialog.errorText = error
+            manualErrorDialog.open()
+            return
+        }
+        canvasView.showUserMessage(developer ? "已在系统默认浏览器中打开二次开发手册。"
+                                             : "已在系统默认浏览器中打开用户手册。", "success")
+    }
+
+    function activateRibbonTool(tool) {
+        initialGuideDismissed = true
+        var controller = workspaceController
+        switch (tool.key) {
+        case "newNet":
+            requestAfterProjectSave(function() { newNetworkDialog.open() }, "projectNew")
+            break
+        case "openNet":
+            requestAfterProjectSave(function() { controller.requestFileCommand("openNet") }, "projectOpen")
+            break
+        case "undo":
+        case "redo":
+            controller.requestAutoHistoryCommand(tool.key)
+            break
+        case "fit":
+            if (!canvasController.fitNetworkInView())
+                canvasView.showUserMessage("当前路网没有可全览的道路", "warning")
+            break
+        case "ego":
+        case "motor":
+        case "nonmotor":
+        case "pedestrian":
+            startParticipantTool(tool.kind)
+            break
+        case "signal":
+        case "obstacle":
+        case "trigger":
+            activateElementEntry(tool.kind)
+            break
+        case "saveScene":
+            saveCurrentSceneFromUi()
+            break
+        case "simulationConfig":
+            simulationConfigDialog.open()
+            break
+        case "pause":
+        case "stop":
+            controller.requestSimulationCommand(tool.key)
+            break
+        case "evaluationRules":
+            evaluationRulesDialog.open()
+            break
+        case "settings":
+            softwareSettingsDialog.open()
+            break
+        case "userManual":
+        case "developerManual":
+            openManual(tool.key === "developerManual")
+            break
+        case "about":
+            aboutDialog.open()
+            break
+        }
+    }
+
+    function closePopups() {
+        ribbonBar.closeMenus(false)
+    }
+
+    // The shell asks before the application closes: an unsaved scene is
+    // saved or discarded first, then a pending evaluation may keep it open.
+    function handleCloseRequested() {
+        if (page.visible) {
+            closePopups()
+            if (sceneUnsaved) {
+                workspaceController.reportUnsavedGate("scene", "projectClose", "prompted")
+                unsavedCloseDialog.open()
+                return
+            }
+        }
+        askEvaluationBeforeClose()
+    }
+
+    function askEvaluationBeforeClose() {
+        if (uiBridge && uiBridge.evaluationPendingForClose()) {
+            evaluationCloseDialog.open()
+            return
+        }
+        if (hostWindow)
+            hostWindow.confirmClose()
+    }
+
+    focus: visible
+    Keys.onPressed: {
+        if (event.key === Qt.Key_Tab && event.modifiers === Qt.ControlModifier && controllerReady) {
+            workspaceController.togglePlatform()
+            event.accepted = true
+        }
+    }
+    onVisibleChanged: if (!visible) libraryPanel.commitOrAbandonRename()
 
     Rectangle {
         anchors.fill: parent
@@ -37,61 +347,363 @@ Item {
     AutoWindowTitleBar {
         id: titleBar
 
+        objectName: "workspaceTitleBar"
         width: parent.width
         productName: page.productName
+        subtitle: "Autonomous Driving Simulation"
+        brandSize: 36
+        productFontSize: 21
         hostWindow: page.hostWindow
         updateController: page.updateController
-        onUpdateIndicatorActivated: page.runHelpCommand("settings")
+        onUpdateIndicatorActivated: softwareSettingsDialog.open()
 
-        Text {
-            objectName: "workspaceProjectName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: page.workspaceController ? page.workspaceController.currentProjectName : ""
-            textFormat: Text.PlainText
-            font.family: AutoTheme.fontFamily
-            font.pixelSize: 14
-            color: AutoTheme.primaryText
+        centerContent: Rectangle {
+            width: 202
+            height: 34
+            radius: 17
+            color: AutoTheme.panelGlassMuted
+            border.width: 1
+            border.color: AutoTheme.panelBorderSoft
+
+            Row {
+                anchors.fill: parent
+                anchors.margins: 2
+
+                Repeater {
+                    model: [{ text: "CORVEX", value: "CorvexCompatActive" }, { text: "TROVA DUDA", value: "AutoActive" }]
+
+                    Rectangle {
+                        readonly property bool current: page.controllerReady
+                                                        && page.workspaceController.activePlatform === modelData.value
+
+                        objectName: "platformSwitch_" + modelData.value
+                        width: parent.width / 2
+                        height: parent.height
+                        radius: height / 2
+                        color: current ? AutoTheme.actionBlue : platformArea.containsMouse ? AutoTheme.hoverBlue
+                                                                                           : "transparent"
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: modelData.text
+                            font.family: AutoTheme.fontFamily
+                            font.pixelSize: 12
+                            font.bold: parent.current
+                            color: parent.current ? "#ffffff" : AutoTheme.secondaryText
+                        }
+
+                        MouseArea {
+                            id: platformArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: if (page.controllerReady) page.workspaceController.setActivePlatform(modelData.value)
+                        }
+                    }
+                }
+            }
         }
 
-        Text {
-            objectName: "workspaceSnapshotSummary"
-            anchors.verticalCenter: parent.verticalCenter
-            text: page.canvasController ? page.canvasController.snapshotSummary : ""
-            textFormat: Text.PlainText
-            font.family: AutoTheme.fontFamily
-            font.pixelSize: 13
-            color: AutoTheme.secondaryText
-        }
+        trailingContent: Rectangle {
+            objectName: "themeSwitch"
+            width: 74
+            height: 30
+            radius: AutoTheme.smallRadius
+            color: themeArea.containsMouse ? AutoTheme.hoverBlue : AutoTheme.panelGlassMuted
+            border.width: 1
+            border.color: AutoTheme.panelBorderSoft
 
-        // The help group's entries.
-        Repeater {
-            model: [{ text: "软件配置", command: "settings" }, { text: "关于 DUDA", command: "about" }]
+            Text {
+                anchors.centerIn: parent
+                text: AutoTheme.lightMode ? "☾ 深色" : "☀ 浅色"
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                color: AutoTheme.primaryText
+            }
 
-            AutoActionButton {
-                objectName: "helpCommand_" + modelData.command
-                anchors.verticalCenter: parent.verticalCenter
-                text: modelData.text
-                onClicked: page.runHelpCommand(modelData.command)
+            MouseArea {
+                id: themeArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: if (page.uiBridge) page.uiBridge.lightTheme = !page.uiBridge.lightTheme
+            }
+
+            AutoToolTip {
+                visible: themeArea.containsMouse
+                placeBelow: true
+                text: AutoTheme.lightMode ? "切换为深色主题" : "切换为浅色主题"
             }
         }
     }
 
-    AutoCanvasView {
-        id: canvasView
+    AutoWorkspaceRibbon {
+        id: ribbonBar
 
+        objectName: "workspaceRibbon"
+        anchors.top: titleBar.bottom
+        width: parent.width
+        page: page
+        workspaceController: page.workspaceController
+        canvasController: page.canvasController
+        iconRoot: page.iconRoot
+        onToolActivated: page.activateRibbonTool(tool)
+    }
+
+    Item {
+        id: body
+
+        anchors.top: ribbonBar.bottom
+        anchors.bottom: statusBar.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: titleBar.bottom
+        anchors.margins: AutoTheme.panelGap
+
+        // The left column: the scene library over the operation log.
+        Rectangle {
+            id: leftPanel
+
+            visible: page.autoActive
+            width: page.leftPanelCollapsed ? page.collapsedPanelWidth : page.leftPanelWidth
+            height: parent.height
+            radius: AutoTheme.panelRadius
+            color: AutoTheme.panel
+            border.width: 1
+            border.color: AutoTheme.panelBorder
+
+            SplitView {
+                anchors.fill: parent
+                anchors.margins: 10
+                anchors.rightMargin: 16
+                orientation: Qt.Vertical
+                visible: !page.leftPanelCollapsed
+                handle: Rectangle {
+                    implicitHeight: 9
+                    color: "transparent"
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 3
+                        radius: 1.5
+                        color: parent.SplitHandle.pressed || parent.SplitHandle.hovered ? AutoTheme.actionBlue
+                                                                                        : AutoTheme.divider
+                    }
+                }
+
+                AutoSceneLibraryPanel {
+                    id: libraryPanel
+
+                    objectName: "sceneLibraryPanel"
+                    SplitView.fillHeight: true
+                    SplitView.minimumHeight: 38 + 31 + 31 + 56 + 31 + 4 * 6
+                    page: page
+                    workspaceController: page.workspaceController
+                    canvasController: page.canvasController
+                    canvasView: canvasView
+                    canvasCovered: page.canvasOverlayVisible
+                }
+
+                AutoOperationLogPanel {
+                    id: operationLog
+
+                    objectName: "operationLogPanel"
+                    SplitView.preferredHeight: 180
+                    SplitView.minimumHeight: 80
+                    workspaceController: page.workspaceController
+                }
+            }
+
+            AutoPanelToggle {
+                objectName: "leftPanelToggle"
+                anchors.right: parent.right
+                pointsLeft: !page.leftPanelCollapsed
+                onToggled: page.leftPanelCollapsed = !page.leftPanelCollapsed
+            }
+        }
+
+        AutoCanvasView {
+            id: canvasView
+
+            visible: page.visible && page.autoActive
+            x: leftPanel.width + AutoTheme.panelGap
+            width: Math.max(0, parent.width - leftPanel.width - rightPanel.width - 2 * AutoTheme.panelGap)
+            height: parent.height
+            canvasController: page.canvasController
+            workspaceController: page.workspaceController
+            hostWindow: page.hostWindow
+            iconRoot: page.iconRoot
+            nativeCanvasBlocked: page.canvasOverlayVisible
+            operationGuideVisible: true
+            initialGuideVisible: !page.initialGuideDismissed && page.autoActive
+            initialGuideBlankProject: page.initialGuideBlankProject
+            hasSceneContext: page.hasSceneContext
+        }
+
+        AutoWorkspaceRightPanel {
+            id: rightPanel
+
+            objectName: "workspaceRightPanel"
+            visible: page.autoActive
+            anchors.right: parent.right
+            width: page.rightPanelCollapsed ? page.collapsedPanelWidth : page.rightPanelWidth
+            height: parent.height
+            page: page
+            workspaceController: page.workspaceController
+            contentVisible: !page.rightPanelCollapsed
+
+            AutoPanelToggle {
+                objectName: "rightPanelToggle"
+                anchors.left: parent.left
+                pointsLeft: page.rightPanelCollapsed
+                onToggled: page.rightPanelCollapsed = !page.rightPanelCollapsed
+            }
+        }
+
+        // The simulator's own window is in front.
+        Rectangle {
+            objectName: "compatibilityCard"
+            anchors.centerIn: parent
+            visible: !page.autoActive
+            width: Math.min(520, parent.width - 48)
+            height: compatColumn.implicitHeight + 48
+            radius: AutoTheme.panelRadius
+            color: AutoTheme.panel
+            border.width: 1
+            border.color: AutoTheme.panelBorder
+
+            Column {
+                id: compatColumn
+
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 12
+
+                AutoIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 40
+                    height: 40
+                    source: page.iconRoot + "compat.svg"
+                    color: AutoTheme.cyan
+                }
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "CORVEX 兼容窗口"
+                    font.family: AutoTheme.fontFamily
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: AutoTheme.primaryText
+                }
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "已切换到 CORVEX。可使用返回条或 Ctrl+Tab 回到 TROVA DUDA；当前路网和仿真状态会保持不变。"
+                    font.family: AutoTheme.fontFamily
+                    font.pixelSize: 13
+                    color: AutoTheme.secondaryText
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    AutoWorkspaceStatusBar {
+        id: statusBar
+
+        objectName: "workspaceStatusBar"
         anchors.bottom: parent.bottom
-        anchors.margins: 8
-        visible: page.visible
-        canvasController: page.canvasController
+        width: parent.width
+        visible: page.autoActive
+        height: visible ? AutoTheme.statusBarHeight : 0
+        page: page
         workspaceController: page.workspaceController
-        hostWindow: page.hostWindow
-        iconRoot: page.iconRoot
-        nativeCanvasBlocked: softwareSettingsDialog.visible || aboutDialog.visible
-        operationGuideVisible: true
-        hasSceneContext: page.controllerReady && page.workspaceController.selectedSceneId !== ""
+        canvasController: page.canvasController
+    }
+
+    AutoLoadingOverlay {
+        objectName: "fileCommandOverlay"
+        anchors.fill: parent
+        active: page.controllerReady && page.workspaceController.fileCommandBusy
+                && page.workspaceController.fileCommandBusyText !== ""
+        message: "正在打开路网"
+    }
+
+    AutoLoadingOverlay {
+        objectName: "sceneLoadingOverlay"
+        anchors.fill: parent
+        active: libraryPanel.loading.sceneSelectionLoading
+        message: "正在加载场景"
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Save]
+        context: Qt.WindowShortcut
+        enabled: page.shortcutsEnabled && !page.canvasOverlayVisible
+        onActivated: page.handleGlobalShortcut("save", "qml")
+    }
+
+    Shortcut {
+        sequence: "F"
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: page.shortcutsEnabled && !page.canvasOverlayVisible && !page.textInputFocused
+        onActivated: page.handleGlobalShortcut("fullscreen", "qml")
+    }
+
+    Shortcut {
+        sequence: "Space"
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: page.shortcutsEnabled && !page.canvasOverlayVisible && !page.textInputFocused
+        onActivated: page.handleGlobalShortcut("simulationToggle", "qml")
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: page.shortcutsEnabled && page.escapeDrawingActive && !page.textInputFocused
+        onActivated: page.handleGlobalShortcut("escape", "qml")
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Delete]
+        context: Qt.WindowShortcut
+        autoRepeat: false
+        enabled: page.shortcutsEnabled && !page.canvasOverlayVisible && !page.textInputFocused
+        onActivated: page.handleGlobalShortcut("deleteSelected", "qml")
+    }
+
+    Connections {
+        target: page.uiBridge
+        ignoreUnknownSignals: true
+        function onGlobalShortcutRequested(shortcut) { page.handleGlobalShortcut(shortcut, "nativeCanvas") }
+    }
+
+    Connections {
+        target: page.hostWindow
+        ignoreUnknownSignals: true
+        function onCloseRequested() { page.handleCloseRequested() }
+        function onActiveChanged() {
+            if (!page.hostWindow.active)
+                page.closePopups()
+        }
+        function onVisibilityChanged() {
+            if (page.hostWindow.visibility === 0 || page.hostWindow.visibility === 3)
+                page.closePopups()
+        }
+    }
+
+    Connections {
+        target: page.workspaceController
+        function onEvaluationCalculatingChanged() {
+            if (!page.workspaceController.evaluationCalculating)
+                evaluationCloseDialog.close()
+        }
     }
 
     AutoSettingsDialog {
@@ -114,9 +726,97 @@ Item {
         resizable: false
     }
 
-    // The application closes through the shell: confirm the request at once.
-    Connections {
-        target: page.hostWindow
-        function onCloseRequested() { page.hostWindow.confirmClose() }
+    AutoManualErrorDialog {
+        id: manualErrorDialog
+
+        objectName: "manualErrorDialog"
+        host: page
+    }
+
+    AutoSimulationConfigDialog {
+        id: simulationConfigDialog
+
+        objectName: "simulationConfigDialog"
+        workspaceController: page.workspaceController
+        canvasController: page.canvasController
+        canvasView: canvasView
+        pageWidth: page.width
+        pageHeight: page.height
+        screenRefreshRate: page.hostWindow && page.hostWindow.screenRefreshRate !== undefined
+                           ? page.hostWindow.screenRefreshRate : 60
+    }
+
+    AutoEvaluationRulesDialog {
+        id: evaluationRulesDialog
+
+        objectName: "evaluationRulesDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoConfirmDialog {
+        id: newNetworkDialog
+
+        objectName: "newNetworkDialog"
+        title: "新建路网"
+        text: "即将跳转到 CORVEX 界面新建路网。"
+        preferredWidth: 360
+        confirmText: "确认新建"
+        onCancelled: close()
+        // The simulator's window is in front before the network is made.
+        onConfirmed: {
+            close()
+            var controller = page.workspaceController
+            Qt.callLater(function() {
+                controller.setActivePlatform("CorvexCompatActive")
+                if (controller.activePlatform === "CorvexCompatActive")
+                    Qt.callLater(function() { controller.requestFileCommand("newNet") })
+            })
+        }
+    }
+
+    AutoConfirmDialog {
+        id: unsavedCloseDialog
+
+        objectName: "unsavedCloseDialog"
+        title: "场景未保存"
+        heading: "当前场景包含未保存的修改"
+        text: "关闭软件前是否保存当前场景？"
+        cancelText: "不保存并关闭"
+        confirmText: "保存并关闭"
+        onConfirmed: {
+            if (!page.saveCurrentSceneFromUi())
+                return
+            page.workspaceController.reportUnsavedGate("scene", "projectClose", "saved")
+            close()
+            page.askEvaluationBeforeClose()
+        }
+        onCancelled: {
+            if (!page.workspaceController.discardCurrentSceneChanges())
+                return
+            page.recentlySavedSceneId = ""
+            page.workspaceController.reportUnsavedGate("scene", "projectClose", "discarded")
+            close()
+            page.askEvaluationBeforeClose()
+        }
+    }
+
+    AutoConfirmDialog {
+        id: evaluationCloseDialog
+
+        objectName: "evaluationCloseDialog"
+        title: "评价结果尚未完成"
+        heading: "仿真评价结果仍在计算"
+        text: "现在关闭软件可能无法生成本次评价结果，是否仍要关闭？"
+        cancelText: "继续等待"
+        confirmText: "关闭软件"
+        confirmDanger: true
+        onCancelled: close()
+        onConfirmed: {
+            close()
+            if (page.hostWindow)
+                page.hostWindow.confirmClose()
+        }
     }
 }

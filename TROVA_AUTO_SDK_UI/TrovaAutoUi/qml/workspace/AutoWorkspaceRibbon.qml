@@ -1,0 +1,457 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import "../components"
+import "../theme"
+
+// The ribbon: five groups of tools, each tool enabled when it has no reason
+// to be disabled. Tools whose operations the controller does not offer yet
+// (`offered` false) stay disabled with the command service's reason. A click
+// goes to the page, which acts.
+Rectangle {
+    id: ribbon
+
+    property Item page
+    property QtObject workspaceController
+    property QtObject canvasController
+    property string iconRoot
+
+    readonly property bool controllerReady: workspaceController !== null
+    readonly property var participantLevels: ({
+        ego: [{ text: "车道级路径", value: "lane" }, { text: "道路级路径", value: "link" }],
+        motor: [{ text: "车道级路径", value: "lane" }, { text: "道路级路径", value: "link" },
+                { text: "轨迹级路径", value: "trajectory" }],
+        nonmotor: [{ text: "车道级路径", value: "lane" }, { text: "道路级路径", value: "link" },
+                   { text: "轨迹级路径", value: "trajectory" }],
+        pedestrian: [{ text: "面域级路径", value: "lane" }, { text: "轨迹级路径", value: "trajectory" }]
+    })
+    readonly property var fragmentTools: ["ego", "motor", "nonmotor", "pedestrian", "trajectoryImport", "signal",
+                                          "obstacle", "trigger"]
+    readonly property var groups: [
+        { title: "文件操作", tools: [
+            { key: "newNet", label: "新建路网", icon: "new-network.svg", accent: AutoTheme.actionBlue },
+            { key: "openNet", label: "打开路网", icon: "open.svg", accent: AutoTheme.actionBlue },
+            { key: "undo", label: "撤销", icon: "undo.svg", accent: AutoTheme.cyan, offered: false },
+            { key: "redo", label: "恢复", icon: "redo.svg", accent: AutoTheme.cyan, offered: false },
+            { key: "fit", label: "全览路网", icon: "fit.svg", accent: AutoTheme.cyan }] },
+        { title: "场景编辑", tools: [
+            { key: "ego", kind: "ego", label: "主车", icon: "vehicle.svg", accent: AutoTheme.egoRouteBlue,
+              split: true, offered: false },
+            { key: "motor", kind: "motor", label: "背景机动车", icon: "vehicle.svg", accent: AutoTheme.motorRouteGreen,
+              split: true, offered: false },
+            { key: "nonmotor", kind: "nonmotor", label: "背景非机动车", icon: "bicycle.svg",
+              accent: AutoTheme.nonmotorRouteOrange, split: true, offered: false },
+            { key: "pedestrian", kind: "pedestrian", label: "背景行人", icon: "pedestrian.svg",
+              accent: AutoTheme.pedestrianRoutePurple, split: true, offered: false },
+            { key: "trajectoryImport", label: "导入轨迹", icon: "trajectory-import.svg", accent: AutoTheme.cyan,
+              offered: false },
+            { key: "signal", kind: "signal", label: "信号灯", icon: "traffic-light.svg",
+              accent: AutoTheme.signalThemeYellow, offered: false },
+            { key: "obstacle", kind: "obstacle", label: "障碍物", icon: "obstacle.svg",
+              accent: AutoTheme.obstacleThemeGray, offered: false },
+            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed,
+              offered: false },
+            { key: "saveScene", label: "保存场景", icon: "save.svg", accent: AutoTheme.successGreen, offered: false }] },
+        { title: "场景仿真", tools: [
+            { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue,
+              offered: false },
+            { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple, offered: false },
+            { key: "simulationConfig", label: "仿真配置", icon: "simulation-config.svg", accent: AutoTheme.cyan },
+            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true,
+              offered: false },
+            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange, offered: false },
+            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed, offered: false },
+            { key: "speed", offered: false }] },
+        { title: "场景评价", tools: [
+            { key: "evaluationRules", label: "评价规则", icon: "evaluation-rules.svg", accent: AutoTheme.purple },
+            { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple,
+              offered: false }] },
+        { title: "帮助", tools: [
+            { key: "settings", label: "软件配置", icon: "settings.svg", accent: AutoTheme.secondaryText },
+            { key: "userManual", label: "用户手册", icon: "manual.svg", accent: AutoTheme.secondaryText },
+            { key: "developerManual", label: "二次开发手册", icon: "developer-manual.svg",
+              accent: AutoTheme.secondaryText },
+            { key: "about", label: "关于 DUDA", icon: "about.svg", accent: AutoTheme.secondaryText }] }
+    ]
+    readonly property bool previewPaused: controllerReady && workspaceController.simulationMode === "preview"
+                                          && workspaceController.simulationState === "PreviewPaused"
+
+    signal toolActivated(var tool)
+
+    // Why a tool is disabled, the first rule that applies; "" when enabled.
+    function disabledReason(tool) {
+        var reason = ruleReason(tool.key)
+        return reason === "" && tool.offered === false ? "TROVA DUDA 命令服务尚未就绪。" : reason
+    }
+
+    function ruleReason(key) {
+        if (!controllerReady)
+            return "TROVA DUDA 命令服务尚未就绪。"
+        var controller = workspaceController
+        var fileBusy = "文件命令处理中，请等待当前操作完成。"
+        var noProject = "请先打开真实 .trova 项目。"
+        var fragmentTool = fragmentTools.indexOf(key) >= 0
+        if (fragmentTool && page.rightPanelSceneType === "continuous")
+            return "连续式场景不能使用该片段式场景编辑入口。"
+        switch (key) {
+        case "saveScene":
+            if (controller.fileCommandBusy)
+                return fileBusy
+            if (!page.hasSceneContext)
+                return "请先选择或新建场景。"
+            return page.sceneEditLocked ? "仿真开始后不能保存场景，请先结束仿真。" : ""
+        case "simulationConfig":
+            if (!canvasController)
+                return "TROVA DUDA 仿真运行配置服务尚未就绪。"
+            return page.hasProject ? "" : noProject
+        case "modelParameters":
+            return page.hasProject ? "" : noProject
+        case "newNet":
+        case "openNet":
+            if (controller.fileCommandBusy)
+                return fileBusy
+            if (page.sceneEditLocked)
+                return key === "openNet" ? "仿真运行、暂停或停止处理中不能打开路网，请先结束仿真。"
+                                         : "仿真运行、暂停或停止处理中不能新建路网，请先结束仿真。"
+            return ""
+        case "start":
+            if (controller.simulationState !== "SimIdle" || controller.simulationBusy)
+                return "仿真已启动或正在处理中，请先结束当前仿真。"
+            if ((canvasController && canvasController.routeCreationActive) || controller.simulationStartEnabled
+                    || page.sceneDraftActive)
+                return ""
+            return page.hasScene ? "当前仿真状态不能启动，请先结束正在处理的命令。" : "请先选择真实片段式场景。"
+        case "pause":
+            if (controller.simulationPauseEnabled)
+                return ""
+            return controller.simulationMode === "live" ? "实车仿真不支持暂停。" : "当前没有可暂停或恢复的虚拟仿真。"
+        case "stop":
+            return controller.simulationStopEnabled ? "" : "当前没有可停止的仿真。"
+        case "speed":
+            return page.hasProject ? "" : noProject
+        case "undo":
+        case "redo":
+            if (!page.hasProject)
+                return noProject
+            if ((page.sceneDraftActive && page.sceneDraftDirty) || page.routeDraftUnsaved)
+                return "当前修改尚未建立历史检查点，请先完成当前输入或路径绘制。"
+            if (page.sceneEditLocked)
+                return "仿真运行或停止处理中，不能执行 DUDA 历史命令。"
+            if (key === "undo")
+                return controller.autoUndoAvailable ? "" : "没有可撤销的 TROVA DUDA 场景编辑。"
+            return controller.autoRedoAvailable ? "" : "没有可恢复的 TROVA DUDA 场景编辑。"
+        }
+        if (fragmentTool) {
+            if (page.sceneEditLocked)
+                return "仿真运行或停止处理中不能修改场景结构。"
+            if (!page.hasScene && !page.sceneDraftActive)
+                return "请先选择真实场景。"
+            return ""
+        }
+        if ((key === "fit" || key === "egoConfig" || key === "evaluationData") && !page.hasProject)
+            return noProject
+        return ""
+    }
+
+    function toolActive(tool) {
+        if (!controllerReady)
+            return false
+        var controller = workspaceController
+        switch (tool.key) {
+        case "pause":
+            return controller.simulationState === "PreviewPaused" || controller.simulationState === "LivePaused"
+        case "ego":
+            return page.hasSceneContext && controller.rightTab === "participants" && controller.participantSubTab === "ego"
+        case "motor":
+        case "nonmotor":
+        case "pedestrian":
+            return controller.rightTab === "participants" && controller.participantSubTab === tool.kind
+        case "signal":
+        case "obstacle":
+        case "trigger":
+            return controller.rightTab === "elements" && controller.elementSubTab === tool.kind
+        }
+        return false
+    }
+
+    function toolLabel(tool) {
+        return tool.key === "pause" && previewPaused ? "恢复仿真" : tool.label
+    }
+
+    function toolIcon(tool) {
+        return iconRoot + (tool.key === "pause" && previewPaused ? "play.svg" : tool.icon)
+    }
+
+    function toolTip(tool, reason) {
+        if (tool.key !== "undo" && tool.key !== "redo")
+            return ""
+        if (reason !== "")
+            return reason
+        return tool.key === "undo" ? workspaceController.autoUndoLabel : workspaceController.autoRedoLabel
+    }
+
+    function closeMenus(exceptParticipants) {
+        runMenu.close()
+        if (!exceptParticipants)
+            participantMenu.close()
+    }
+
+    function activate(tool) {
+        closeMenus(tool.kind === "ego" || tool.kind === "motor" || tool.kind === "nonmotor"
+                   || tool.kind === "pedestrian")
+        toolActivated(tool)
+    }
+
+    function runMenuAvailable() {
+        return page.hasSceneContext && workspaceController.simulationState === "SimIdle"
+               && !workspaceController.simulationBusy
+    }
+
+    // Opens the tool's menu; `toggle` closes it instead when it is open for
+    // that tool already.
+    function openMenu(tool, item, toggle) {
+        if (tool.key === "start") {
+            participantMenu.close()
+            if (!runMenuAvailable())
+                return
+            if (toggle && runMenu.visible) {
+                runMenu.close()
+                return
+            }
+            runMenu.openBelow(item)
+            return
+        }
+        runMenu.close()
+        if (participantMenu.visible && participantMenu.kind === tool.kind) {
+            if (toggle)
+                participantMenu.close()
+            return
+        }
+        participantMenu.close()
+        participantMenu.kind = tool.kind
+        participantMenu.openBelow(item)
+    }
+
+    color: AutoTheme.ribbon
+    height: AutoTheme.ribbonHeight
+
+    Flickable {
+        id: strip
+
+        readonly property bool overflowing: groupRow.implicitWidth > ribbon.width - 16
+        readonly property real scrollStep: Math.max(280, width * 0.65)
+
+        function scrollBy(delta) {
+            contentX = Math.max(0, Math.min(contentWidth - width, contentX + delta))
+        }
+
+        anchors.fill: parent
+        anchors.leftMargin: overflowing ? 26 : 8
+        anchors.rightMargin: overflowing ? 26 : 8
+        clip: true
+        contentWidth: groupRow.implicitWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        onContentXChanged: ribbon.closeMenus(false)
+
+        ScrollBar.horizontal: ScrollBar {
+            height: 4
+            policy: strip.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        Row {
+            id: groupRow
+
+            height: strip.height
+            spacing: 0
+
+            Repeater {
+                model: ribbon.groups
+
+                Row {
+                    height: groupRow.height
+                    spacing: 0
+
+                    Rectangle {
+                        visible: index > 0
+                        width: 1
+                        height: parent.height - 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: AutoTheme.divider
+                    }
+
+                    Column {
+                        topPadding: 4
+                        leftPadding: 8
+                        rightPadding: 8
+                        spacing: 2
+
+                        Row {
+                            spacing: 2
+
+                            Repeater {
+                                model: modelData.tools
+
+                                Loader {
+                                    readonly property var tool: modelData
+
+                                    sourceComponent: tool.key === "speed" ? speedControl : toolButton
+                                }
+                            }
+                        }
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.title
+                            font.family: AutoTheme.fontFamily
+                            font.pixelSize: 11
+                            color: AutoTheme.mutedText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: [{ glyph: "‹", step: -1 }, { glyph: "›", step: 1 }]
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            x: modelData.step < 0 ? 4 : ribbon.width - width - 4
+            width: 20
+            height: 40
+            radius: 4
+            visible: strip.overflowing
+            color: scrollArea.containsMouse ? AutoTheme.hoverBlue : AutoTheme.panelGlassMuted
+
+            Text {
+                anchors.centerIn: parent
+                text: modelData.glyph
+                font.pixelSize: 18
+                color: AutoTheme.primaryText
+            }
+
+            MouseArea {
+                id: scrollArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: strip.scrollBy(modelData.step * strip.scrollStep)
+            }
+        }
+    }
+
+    Component {
+        id: toolButton
+
+        AutoRibbonToolButton {
+            id: button
+
+            readonly property var tool: parent.tool
+
+            objectName: "ribbonTool_" + tool.key
+            label: ribbon.toolLabel(tool)
+            iconSource: ribbon.toolIcon(tool)
+            accentColor: tool.accent
+            split: tool.split === true
+            disabledReason: ribbon.disabledReason(tool)
+            active: ribbon.toolActive(tool)
+            toolTipText: ribbon.controllerReady ? ribbon.toolTip(tool, disabledReason) : ""
+            onActivated: ribbon.activate(tool)
+            onArrowActivated: ribbon.openMenu(tool, button, true)
+            onHoveredChanged: {
+                if (!split || !available)
+                    return
+                if (hovered)
+                    ribbon.openMenu(tool, button, false)
+                else if (tool.key === "start")
+                    runMenu.closeSoon()
+                else if (participantMenu.kind === tool.kind)
+                    participantMenu.closeSoon()
+            }
+        }
+    }
+
+    Component {
+        id: speedControl
+
+        Column {
+            id: speed
+
+            readonly property var tool: parent.tool
+            readonly property var multipliers: ribbon.controllerReady ? ribbon.workspaceController.simulationSpeedMultipliers
+                                                                      : [1]
+            readonly property string disabledReason: ribbon.disabledReason(tool)
+
+            function currentIndex() {
+                return Math.max(0, multipliers.indexOf(ribbon.controllerReady ? ribbon.workspaceController.simulationMultiplier
+                                                                              : 1))
+            }
+
+            objectName: "ribbonTool_speed"
+            width: 149
+            height: AutoTheme.toolButtonHeight
+            topPadding: 6
+            spacing: 2
+            visible: ribbon.page.hasProject
+            opacity: disabledReason === "" ? 1 : 0.38
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "仿真速度  " + speed.multipliers[Math.round(speedSlider.value)] + " 倍"
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                color: AutoTheme.primaryText
+            }
+
+            Slider {
+                id: speedSlider
+
+                width: parent.width
+                from: 0
+                to: Math.max(0, speed.multipliers.length - 1)
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                enabled: speed.disabledReason === ""
+                value: speed.currentIndex()
+                onMoved: if (!pressed) commit()
+                onPressedChanged: if (!pressed) commit()
+
+                function commit() {
+                    ribbon.workspaceController.setSimulationSpeed(speed.multipliers[Math.round(value)])
+                    value = Qt.binding(function() { return speed.currentIndex() })
+                }
+            }
+        }
+    }
+
+    AutoRibbonMenu {
+        id: runMenu
+
+        objectName: "runModeMenu"
+        transientParent: ribbon.page.hostWindow && ribbon.page.hostWindow.transientWindow
+                         ? ribbon.page.hostWindow.transientWindow : ribbon.Window.window
+        boundary: ribbon.page
+        entries: [{ text: "虚拟仿真", value: "preview" }, { text: "实车仿真", value: "live" }]
+        currentValue: ribbon.controllerReady ? ribbon.workspaceController.simulationMode : ""
+        onChosen: {
+            close()
+            ribbon.workspaceController.setSimulationMode(value)
+        }
+    }
+
+    AutoRibbonMenu {
+        id: participantMenu
+
+        property string kind: "ego"
+
+        objectName: "participantLevelMenu"
+        transientParent: runMenu.transientParent
+        boundary: ribbon.page
+        entries: ribbon.participantLevels[kind] || []
+        currentValue: ribbon.page.creationLevelForKind(kind)
+        onChosen: if (ribbon.page.setCreationLevelForKind(kind, value)) close()
+    }
+}

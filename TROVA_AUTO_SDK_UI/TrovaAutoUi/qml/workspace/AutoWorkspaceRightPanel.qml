@@ -1,0 +1,92 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import "../components"
+import "../theme"
+
+// The right panel: scene editing, or the run's monitors while a run is on,
+// with its tab bar. Its panels are not offered yet: the panel shows why it
+// is empty.
+Rectangle {
+    id: panel
+
+    property Item page
+    property QtObject workspaceController
+    // False while the panel is folded to its edge.
+    property bool contentVisible: true
+
+    readonly property bool controllerReady: workspaceController !== null
+    readonly property var tabs: {
+        if (page.simulationPanelActive)
+            return [{ key: "metrics", text: "总体状态" }, { key: "vehicles", text: "单车数据" }]
+        if (page.rightPanelSceneType === "continuous")
+            return []
+        return [{ key: "participants", text: "参与者" }, { key: "elements", text: "静态元素" }]
+    }
+    readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
+                                        : !page.hasProject ? "请先打开真实 .trova 项目。"
+                                        : !page.hasSceneContext ? "请先选择真实场景。"
+                                                                : "TROVA DUDA 命令服务尚未就绪。"
+
+    function tabCurrent(key) {
+        if (!controllerReady)
+            return false
+        return key === (page.simulationPanelActive ? workspaceController.monitorTab : workspaceController.rightTab)
+    }
+
+    radius: AutoTheme.panelRadius
+    color: AutoTheme.panel
+    border.width: 1
+    border.color: AutoTheme.panelBorder
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.leftMargin: 18
+        spacing: 10
+        visible: panel.contentVisible
+
+        Text {
+            text: panel.page.simulationPanelActive ? "仿真监控" : "场景编辑"
+            font.family: AutoTheme.fontFamily
+            font.pixelSize: AutoTheme.panelTitleFontSize
+            font.bold: true
+            color: AutoTheme.primaryText
+        }
+
+        Row {
+            Layout.fillWidth: true
+            visible: panel.tabs.length > 0
+            spacing: 4
+
+            Repeater {
+                model: panel.tabs
+
+                AutoActionButton {
+                    objectName: "rightTab_" + modelData.key
+                    width: (panel.width - 30 - 4 * (panel.tabs.length - 1)) / panel.tabs.length
+                    primary: panel.tabCurrent(modelData.key)
+                    enabled: panel.controllerReady
+                    text: modelData.text
+                    onClicked: panel.page.activateRightTab(modelData.key)
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Text {
+                objectName: "rightPanelReason"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                text: panel.emptyReason
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                color: AutoTheme.mutedText
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,173 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import "../components"
+import "../theme"
+
+// The status bar: the network, the scene and its save state on the left,
+// the ego vehicles' link in the middle, the run's time and rate on the
+// right. It shows what the controllers report and acts only on a click of
+// the network, which opens the project's folder.
+Rectangle {
+    id: bar
+
+    property Item page
+    property QtObject workspaceController
+    property QtObject canvasController
+
+    readonly property bool controllerReady: workspaceController !== null
+    readonly property bool hasProject: page.hasProject
+    readonly property string sceneText: {
+        if (!controllerReady)
+            return "未选择场景"
+        var name = page.sceneDraftActive ? (workspaceController.sceneDraftData.name || "未命名场景")
+                                         : (workspaceController.currentSceneName || "未选择场景")
+        return String(name) + " · " + (workspaceController.sceneTypeFilter === "continuous" ? "连续" : "片段")
+    }
+    readonly property var drawingTexts: ({ ego: "正在绘制主车路径", motor: "正在绘制背景机动车路径",
+                                          nonmotor: "正在绘制背景非机动车路径", pedestrian: "正在绘制行人路径",
+                                          obstacle: "正在绘制障碍物" })
+    readonly property string drawingText: canvasController && canvasController.routeCreationActive
+                                          && canvasController.routeDraftPointCount > 0
+                                          ? (drawingTexts[canvasController.routeDraftKind] || "") : ""
+    readonly property var egoItems: controllerReady ? workspaceController.externalEgoItems.filter(function(item) {
+        return Number(item.id) > 0
+    }) : []
+    readonly property string egoText: {
+        if (egoItems.length === 0)
+            return "主车：未配置"
+        var online = egoItems.filter(function(item) {
+            return item.communicationConnected === true && item.algorithmOnline === true
+        }).length
+        return "主车：" + online + "/" + egoItems.length + " 在线"
+    }
+    readonly property bool runActive: !!canvasController && (canvasController.simulationRunning
+                                                             || canvasController.simulationPaused)
+    readonly property var runTexts: {
+        if (!controllerReady || !canvasController)
+            return []
+        if (runActive) {
+            var accuracy = workspaceController.editorData.simulationAccuracy
+            var multiplier = workspaceController.simulationMultiplier
+            return ["仿真模式：" + workspaceController.simulationModeText,
+                    "仿真时间：" + (canvasController.simulationTimeMs / 1000).toFixed(2) + "s",
+                    "仿真精度：" + (accuracy === undefined ? 20 : accuracy) + " FPS",
+                    "实时倍率：" + (multiplier > 0 ? "倍率 " + multiplier + "x" : "倍率 --")]
+        }
+        if (canvasController.developerSimulationTimingEnabled && canvasController.developerSimulationElapsedMs > 0)
+            return ["真实用时：" + (canvasController.developerSimulationElapsedMs / 1000).toFixed(3) + " 秒"]
+        return []
+    }
+
+    component Pill: Rectangle {
+        id: pill
+
+        property alias text: pillText.text
+        property color textColor: AutoTheme.secondaryText
+        property string toolTipText
+        property bool clickable: false
+        signal clicked()
+
+        Layout.preferredWidth: pillText.implicitWidth + 24
+        Layout.minimumWidth: Math.min(48, pillText.implicitWidth + 24)
+        Layout.preferredHeight: 24
+        radius: 12
+        color: pillArea.containsMouse && clickable ? AutoTheme.hoverBlue : AutoTheme.panelGlassMuted
+        border.width: 1
+        border.color: AutoTheme.panelBorderMuted
+
+        Text {
+            id: pillText
+
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            font.family: AutoTheme.fontFamily
+            font.pixelSize: 12
+            color: pill.textColor
+            elide: Text.ElideRight
+        }
+
+        MouseArea {
+            id: pillArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: pill.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: if (pill.clickable) pill.clicked()
+        }
+
+        AutoToolTip {
+            visible: pillArea.containsMouse && pill.toolTipText !== ""
+            preferredWidth: 420
+            text: pill.toolTipText
+        }
+    }
+
+    color: AutoTheme.titleBar
+    height: AutoTheme.statusBarHeight
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Pill {
+                objectName: "statusProject"
+                text: "路网：" + (bar.hasProject ? bar.workspaceController.currentProjectName : "未打开")
+                toolTipText: bar.hasProject ? bar.workspaceController.currentProjectPath : ""
+                clickable: bar.hasProject
+                onClicked: bar.workspaceController.openCurrentProjectDirectory()
+            }
+
+            Pill {
+                objectName: "statusScene"
+                text: "场景：" + bar.sceneText
+                toolTipText: text
+            }
+
+            Pill {
+                objectName: "statusSaveState"
+                text: "状态：" + bar.page.sceneSaveStatusText()
+                textColor: bar.page.sceneSaveStatusColor()
+                toolTipText: text
+            }
+
+            Pill {
+                objectName: "statusDrawing"
+                visible: bar.drawingText !== ""
+                text: bar.drawingText
+                textColor: AutoTheme.actionBlue
+                color: AutoTheme.semanticBlueSoft
+                border.color: AutoTheme.actionBlue
+            }
+
+            Item { Layout.fillWidth: true }
+        }
+
+        Pill {
+            objectName: "statusEgo"
+            visible: bar.hasProject
+            text: bar.egoText
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Item { Layout.fillWidth: true }
+
+            Repeater {
+                model: bar.runTexts
+
+                Pill { text: modelData }
+            }
+        }
+    }
+}
