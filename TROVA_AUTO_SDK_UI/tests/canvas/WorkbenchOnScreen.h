@@ -43,11 +43,14 @@ inline int pixelsNear(const QImage &image, const QRect &rect, const QColor &colo
 // crossroads network saved in a folder of its own.
 struct CrossroadsWorkbench
 {
-    // False when anything on the way fails.
-    bool open()
+    // False when anything on the way fails. With `library` the network
+    // carries the sample scene library.
+    bool open(bool library = false)
     {
         if (!dir.isValid() || !TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net))
             return false;
+        if (library)
+            TROVA_NET::RoadNetSamples::addSceneLibrary(net);
         qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
         qApp->setProperty("trovaAutoRuntimeDirectory", dir.path());
         const QString path = dir.filePath(QStringLiteral("cross.trova"));

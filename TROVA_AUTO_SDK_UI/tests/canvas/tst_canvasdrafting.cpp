@@ -123,6 +123,9 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+y")}));
     QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 3, 5000);
 
+    // A drawn route counts as an unsaved scene, which the close would ask
+    // about first.
+    controller->cancelRouteCreation();
     QTimer::singleShot(0, shell, &QWidget::close);
     QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
