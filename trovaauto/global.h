@@ -16,12 +16,21 @@
 #include "core/ContainerInstances.h"
 
 // network
+#include <IBusLine.h>
+#include <IBusStation.h>
+#include <IBusStationLine.h>
 #include <IConnector.h>
 #include <IConnectorArea.h>
+#include <IDecisionPoint.h>
+#include <IDispatchPoint.h>
+#include <IGuidArrow.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILaneObject.h>
 #include <ILink.h>
+#include <IReduceSpeedArea.h>
+#include <IReduceSpeedInterval.h>
+#include <IReduceSpeedVehiType.h>
 #include <IRoadNet.h>
 #include <IRouting.h>
 #include <ISection.h>

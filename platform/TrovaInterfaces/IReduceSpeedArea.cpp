@@ -1,0 +1,5 @@
+#include "IReduceSpeedArea.h"
+
+IReduceSpeedArea::IReduceSpeedArea() = default;
+
+IReduceSpeedArea::~IReduceSpeedArea() = default;

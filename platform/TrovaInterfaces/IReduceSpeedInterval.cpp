@@ -1,0 +1,5 @@
+#include "IReduceSpeedInterval.h"
+
+IReduceSpeedInterval::IReduceSpeedInterval() = default;
+
+IReduceSpeedInterval::~IReduceSpeedInterval() = default;

@@ -1,0 +1,5 @@
+#include "IReduceSpeedVehiType.h"
+
+IReduceSpeedVehiType::IReduceSpeedVehiType() = default;
+
+IReduceSpeedVehiType::~IReduceSpeedVehiType() = default;
