@@ -3,8 +3,6 @@
 #include "NetLists.h"
 #include "RoadNet.h"
 
-#include <algorithm>
-
 namespace TROVA_NET {
 
 NetRouting::NetRouting(qint64 id, RoadNetInterfaces &interfaces)
@@ -96,11 +94,7 @@ RoadConnector *NetRouting::joint(int index) const
     const QVector<qint64> &links = routing().linkIds;
     if (index < 0 || index + 1 >= links.size())
         return nullptr;
-    const QVector<RoadConnector *> leaving = mInterfaces.net().link(links[index])->toConnectors();
-    const qint64 next = links[index + 1];
-    const auto found = std::find_if(leaving.begin(), leaving.end(),
-                                    [next](const RoadConnector *c) { return c->toLink()->id() == next; });
-    return found == leaving.end() ? nullptr : *found;
+    return mInterfaces.net().connectorBetween(links[index], links[index + 1]);
 }
 
 } // namespace TROVA_NET

@@ -231,7 +231,10 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && samePointees(a.signalLamps(), b.signalLamps()) && a.vehicleTypes() == b.vehicleTypes()
            && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
            && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans()
-           && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings();
+           && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings()
+           && a.busStations() == b.busStations() && a.busLines() == b.busLines()
+           && a.dispatchPoints() == b.dispatchPoints() && a.guideArrows() == b.guideArrows()
+           && a.reduceSpeedAreas() == b.reduceSpeedAreas();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "NestedIds.h"
+#include "RoadBusLine.h"
+#include "RoadBusStation.h"
 #include "RoadDecisionPoint.h"
+#include "RoadDispatchPoint.h"
 #include "RoadFlow.h"
+#include "RoadGuideArrow.h"
 #include "RoadLaneLimitChange.h"
+#include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
@@ -137,6 +143,53 @@ public:
     const RoadFlow *flow(qint64 id) const;
     const RoadSignalPlan *signalPlan(qint64 id) const;
 
+    // The first connector (in id order) from the end of one link to the
+    // start of the other; null when none joins them.
+    RoadConnector *connectorBetween(qint64 fromLinkId, qint64 toLinkId) const;
+
+    // Bus lines and stations, dispatch points, guide arrows and reduce-speed
+    // areas. The add functions take the record with the id to give (0 for
+    // the next free one, likewise for the records inside it: a line's stops,
+    // a dispatch point's intervals and times, an area's intervals and their
+    // vehicle types, whose ids are unique among all of their kind) and return
+    // it as added; the update functions replace the record of its id by the
+    // same rules. Both refuse (null, with the reason) an id that is taken, a
+    // reference to anything the network does not hold and a value it cannot
+    // hold (see README.md), so these records are always usable.
+    const RoadBusStation *addBusStation(const RoadBusStation &station, QString *error = nullptr);
+    const RoadBusStation *updateBusStation(const RoadBusStation &station, QString *error = nullptr);
+    const RoadBusLine *addBusLine(RoadBusLine line, QString *error = nullptr);
+    const RoadBusLine *updateBusLine(RoadBusLine line, QString *error = nullptr);
+    const RoadDispatchPoint *addDispatchPoint(RoadDispatchPoint point, QString *error = nullptr);
+    const RoadDispatchPoint *updateDispatchPoint(RoadDispatchPoint point, QString *error = nullptr);
+    const RoadGuideArrow *addGuideArrow(const RoadGuideArrow &arrow, QString *error = nullptr);
+    const RoadReduceSpeedArea *addReduceSpeedArea(RoadReduceSpeedArea area, QString *error = nullptr);
+    const RoadReduceSpeedArea *updateReduceSpeedArea(RoadReduceSpeedArea area, QString *error = nullptr);
+
+    QVector<RoadBusStation> busStations() const;
+    QVector<RoadBusLine> busLines() const;
+    QVector<RoadDispatchPoint> dispatchPoints() const;
+    QVector<RoadGuideArrow> guideArrows() const;
+    QVector<RoadReduceSpeedArea> reduceSpeedAreas() const;
+
+    // Null when there is no such record.
+    const RoadBusStation *busStation(qint64 id) const;
+    const RoadBusLine *busLine(qint64 id) const;
+    const RoadDispatchPoint *dispatchPoint(qint64 id) const;
+    const RoadGuideArrow *guideArrow(qint64 id) const;
+    const RoadReduceSpeedArea *reduceSpeedArea(qint64 id) const;
+
+    // The record that holds the one of that id; null for none.
+    const RoadBusLine *busLineOfStop(qint64 stopId) const { return busLine(mBusStopIds.owner(stopId)); }
+    const RoadReduceSpeedArea *reduceSpeedAreaOfInterval(qint64 intervalId) const
+    {
+        return reduceSpeedArea(mReduceSpeedIntervalIds.owner(intervalId));
+    }
+    const RoadReduceSpeedArea *reduceSpeedAreaOfVehicleType(qint64 vehicleTypeId) const
+    {
+        return reduceSpeedArea(mReduceSpeedVehicleTypeIds.owner(vehicleTypeId));
+    }
+
     // The test scenes kept with the network.
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
@@ -186,6 +239,17 @@ private:
     // Phases have ids of their own across all plans.
     QHash<qint64, qint64> mSignalPhasePlans;
 
+    std::map<qint64, RoadBusStation> mBusStations;
+    std::map<qint64, RoadBusLine> mBusLines;
+    std::map<qint64, RoadDispatchPoint> mDispatchPoints;
+    std::map<qint64, RoadGuideArrow> mGuideArrows;
+    std::map<qint64, RoadReduceSpeedArea> mReduceSpeedAreas;
+    NestedIds mBusStopIds;
+    NestedIds mDispatchIntervalIds;
+    NestedIds mDispatchTimeIds;
+    NestedIds mReduceSpeedIntervalIds;
+    NestedIds mReduceSpeedVehicleTypeIds;
+
     qint64 mNextLinkId = 1;
     qint64 mNextLaneId = 1;
     qint64 mNextConnectorId = 1;
@@ -199,6 +263,11 @@ private:
     qint64 mNextFlowId = 1;
     qint64 mNextSignalPlanId = 1;
     qint64 mNextSignalPhaseId = 1;
+    qint64 mNextBusStationId = 1;
+    qint64 mNextBusLineId = 1;
+    qint64 mNextDispatchPointId = 1;
+    qint64 mNextGuideArrowId = 1;
+    qint64 mNextReduceSpeedAreaId = 1;
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;

@@ -5,23 +5,12 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadSignalLamp.h"
+#include "RoadValueChecks.h"
 
 #include <cmath>
 
 namespace TROVA_NET {
 namespace {
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-bool isUsableAmount(qreal value)
-{
-    return std::isfinite(value) && value >= 0;
-}
 
 // `subject` names the section, "Link 3" or "Connector 5"; it is only made
 // for a fault, as a network has hundreds of thousands of sections.
@@ -79,18 +68,6 @@ bool checkLink(const RoadLink &link, QString *error)
     }
     return checkSpeeds([&] { return RoadNet::tr("Link %1").arg(link.id()); }, link.speedLimit(), link.minSpeed(),
                        error);
-}
-
-// A value of a traffic record: `subject` is "Vehicle type 3", `what` the
-// value's name with its unit ("a length of %1 m"), `positive` whether 0 is
-// refused too.
-bool checkAmount(const QString &subject, const QString &what, qreal value, bool positive, QString *error)
-{
-    if (isUsableAmount(value) && (!positive || value > 0))
-        return true;
-    return fail(error,
-                RoadNet::tr("%1 has %2; it must be finite and %3.")
-                    .arg(subject, what.arg(value), positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
 }
 
 bool checkVehicleType(const RoadVehicleType &type, QString *error)

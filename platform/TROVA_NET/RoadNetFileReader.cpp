@@ -248,11 +248,11 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
     return readAttributes(database, net, error) && readLinks(database, net, error) && readLanes(database, net, error)
            && readConnectors(database, net, error) && readLaneConnectors(database, net, error)
            && readSignalLamps(database, net, error) && readLaneDetails(database, net, error)
-           && readVehicleTypes(database, net, error)
-           && readVehicleCompositions(database, net, error) && readDecisionPoints(database, net, error)
-           && readRoutings(database, net, error) && readFlows(database, net, error)
-           && readSignalPlans(database, net, error) && readSceneLibrary(database, net, error)
-           && readRunSettings(database, net, error);
+           && readVehicleTypes(database, net, error) && readVehicleCompositions(database, net, error)
+           && readDecisionPoints(database, net, error) && readRoutings(database, net, error)
+           && readFlows(database, net, error) && readSignalPlans(database, net, error)
+           && readSceneLibrary(database, net, error) && readRunSettings(database, net, error)
+           && readFacilities(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -64,6 +66,24 @@ private:
     bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Bus lines and stations, dispatch points, guide arrows and reduce-speed
+    // areas.
+    bool readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readBusLines(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Reads the rows of a table whose records lie inside those of another
+    // (a bus line's stops …), grouped by the id in `ownerColumn`, in the
+    // query's order.
+    template<typename Item>
+    bool readInner(QSqlDatabase database, const QString &table, const QString &sql, const char *ownerColumn,
+                   const std::function<Item(SqlRowReader &row)> &read, QHash<qint64, QVector<Item>> *items,
+                   QString *error) const;
+    // Refuses rows of `table` left over once their owners were read: they
+    // belong to an unknown `ownerKind`.
+    template<typename Item>
+    bool noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table, const QString &ownerKind,
+                  QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;

@@ -238,8 +238,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
                       reason))
             return false;
     }
-    return writeLaneDetails(database, reason) && writeTraffic(database, reason)
-           && writeSceneLibrary(database, reason) && writeRunSettings(database, reason);
+    return writeLaneDetails(database, reason) && writeTraffic(database, reason) && writeSceneLibrary(database, reason)
+           && writeRunSettings(database, reason) && writeFacilities(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

@@ -28,6 +28,12 @@ private:
     // The scene library's folders and scenes.
     bool writeSceneLibrary(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
+    // Bus lines and stations, dispatch points, guide arrows and reduce-speed
+    // areas.
+    bool writeFacilities(QSqlDatabase database, QString *reason) const;
+    bool writeBusLines(QSqlDatabase database, QString *reason) const;
+    bool writeDispatchPoints(QSqlDatabase database, QString *reason) const;
+    bool writeReduceSpeedAreas(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
     // Sets `error` to why the network cannot be saved; false.
     bool fail(QString *error, const QString &reason) const;

@@ -209,7 +209,7 @@ void buildGrid(RoadNet &built, int side, qreal spacing)
     built = std::move(net);
 }
 
-int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
+qint64 addVehicleTypes(RoadNet &net)
 {
     using Category = RoadVehicleType::Category;
     // id, name, category, length, width, desired speed, maximum acceleration,
@@ -222,8 +222,12 @@ int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
     mix.shares = {{net.addVehicleType(car)->id, 0.9},
                   {net.addVehicleType(bus)->id, 0.07},
                   {net.addVehicleType(bicycle)->id, 0.03}};
-    const qint64 compositionId = net.addVehicleComposition(mix)->id;
+    return net.addVehicleComposition(mix)->id;
+}
 
+int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
+{
+    const qint64 compositionId = addVehicleTypes(net);
     QSet<qint64> entered;
     for (const RoadConnector *connector : net.connectors())
         entered.insert(connector->toLink()->id());

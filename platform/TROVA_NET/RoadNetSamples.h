@@ -30,11 +30,38 @@ TROVA_NET_EXPORT bool build(const QString &kind, RoadNet &net);
 // apart, with approaches of half that length around its edge.
 TROVA_NET_EXPORT void buildGrid(RoadNet &net, int side, qreal spacing);
 
-// Adds three vehicle types (a car, a bus and a bicycle), a composition of
-// them and, on every link no connector leads into, a flow of that many
-// vehicles per hour for the first `seconds` of a run. Returns the number
-// of flows.
+// Adds three vehicle types (a car, a bus and a bicycle) and a composition of
+// them; returns the composition's id.
+TROVA_NET_EXPORT qint64 addVehicleTypes(RoadNet &net);
+
+// Adds the vehicle types above and, on every link no connector leads into,
+// a flow of that many vehicles per hour for the first `seconds` of a run.
+// Returns the number of flows.
 TROVA_NET_EXPORT int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds = 3600);
+
+// What addFacilities placed.
+struct FacilityCounts
+{
+    int busLines = 0;
+    int busStations = 0;
+    int decisionPoints = 0;
+    int routings = 0;
+    int dispatchPoints = 0;
+    int guideArrows = 0;
+    int reduceSpeedAreas = 0;
+};
+
+// Adds a bus line that runs from the first link no connector leads into
+// (else the first link) straight on for up to five links, with a station on
+// the rightmost lane of each; a decision point on the first of those links
+// (else of all links) that leads on to two links or more, with a routing to
+// each of them and flow ratios falling from the straightest on, and guide
+// arrows on its lanes that show where each lane leads; a dispatch point at
+// the line's start sending vehicles by intervals and one on the first lane
+// connector sending single vehicles by times; and a reduce-speed area across
+// the lanes of the line's first link for the first half hour. The vehicle
+// types above come along unless the network has a composition already.
+TROVA_NET_EXPORT FacilityCounts addFacilities(RoadNet &net);
 
 // Adds a fixed-time plan to every junction with signal lamps on the lanes
 // that enter it (lamps within 50 m of each other make one junction): one

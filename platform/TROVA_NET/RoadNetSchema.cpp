@@ -101,8 +101,49 @@ const Statements LaneDetailTables = {
     " allow_forced_change INTEGER NOT NULL, full_lane INTEGER NOT NULL, direction INTEGER NOT NULL)",
 };
 
+// Version 6: bus lines and stations, dispatch points, guide arrows and
+// reduce-speed areas.
+const Statements FacilityTables = {
+    "CREATE TABLE bus_station (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " lane_id INTEGER NOT NULL REFERENCES lane (id), distance REAL NOT NULL, length REAL NOT NULL,"
+    " station_type INTEGER NOT NULL)",
+    "CREATE TABLE bus_line (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " dispatch_frequency INTEGER NOT NULL, dispatch_start_time INTEGER NOT NULL, dispatch_end_time INTEGER NOT NULL,"
+    " desired_speed_kmh REAL NOT NULL, passengers_at_start INTEGER NOT NULL)",
+    "CREATE TABLE bus_line_link (line_id INTEGER NOT NULL REFERENCES bus_line (id), seq INTEGER NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), PRIMARY KEY (line_id, seq))",
+    "CREATE TABLE bus_stop (id INTEGER PRIMARY KEY CHECK (id > 0), line_id INTEGER NOT NULL REFERENCES bus_line (id),"
+    " seq INTEGER NOT NULL, station_id INTEGER NOT NULL REFERENCES bus_station (id), parking_time INTEGER NOT NULL,"
+    " get_out_percent REAL NOT NULL, get_on_time_per_person REAL NOT NULL, get_out_time_per_person REAL NOT NULL,"
+    " UNIQUE (line_id, seq))",
+    "CREATE TABLE dispatch_point (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, tag TEXT NOT NULL,"
+    " link_id INTEGER REFERENCES link (id), lane_connector_id INTEGER REFERENCES lane_connector (id),"
+    " mode INTEGER NOT NULL, CHECK ((link_id IS NULL) <> (lane_connector_id IS NULL)))",
+    "CREATE TABLE dispatch_interval (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " point_id INTEGER NOT NULL REFERENCES dispatch_point (id), seq INTEGER NOT NULL,"
+    " composition_id INTEGER NOT NULL REFERENCES vehicle_composition (id), duration INTEGER NOT NULL,"
+    " vehicle_count INTEGER NOT NULL, force_departure INTEGER NOT NULL, UNIQUE (point_id, seq))",
+    "CREATE TABLE dispatch_time (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " point_id INTEGER NOT NULL REFERENCES dispatch_point (id), seq INTEGER NOT NULL,"
+    " vehicle_type_id INTEGER NOT NULL REFERENCES vehicle_type (id), time REAL NOT NULL, lane_number INTEGER NOT NULL,"
+    " UNIQUE (point_id, seq))",
+    "CREATE TABLE guide_arrow (id INTEGER PRIMARY KEY CHECK (id > 0), lane_id INTEGER NOT NULL REFERENCES lane (id),"
+    " length REAL NOT NULL, dist_to_terminal REAL NOT NULL, arrow_type INTEGER NOT NULL)",
+    "CREATE TABLE reduce_speed_area (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), lane_number INTEGER NOT NULL, to_lane_number INTEGER NOT NULL,"
+    " location REAL NOT NULL, length REAL NOT NULL)",
+    "CREATE TABLE reduce_speed_interval (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " area_id INTEGER NOT NULL REFERENCES reduce_speed_area (id), start_time INTEGER NOT NULL,"
+    " end_time INTEGER NOT NULL)",
+    "CREATE TABLE reduce_speed_vehicle_type (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " interval_id INTEGER NOT NULL REFERENCES reduce_speed_interval (id),"
+    " vehicle_type_id INTEGER NOT NULL REFERENCES vehicle_type (id), average_speed_kmh REAL NOT NULL,"
+    " speed_deviation_kmh REAL NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables, TrafficTables, SceneLibraryTables, RunSettingsTables, LaneDetailTables};
+const Statements Steps[] = {RoadTables,        TrafficTables,    SceneLibraryTables,
+                            RunSettingsTables, LaneDetailTables, FacilityTables};
 
 } // namespace
 

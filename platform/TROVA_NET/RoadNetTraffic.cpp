@@ -1,5 +1,6 @@
 #include "RoadNet.h"
 
+#include "RecordMaps.h"
 #include "RoadNetIds.h"
 
 #include <QSet>
@@ -8,29 +9,6 @@
 
 namespace TROVA_NET {
 namespace {
-
-template<typename T>
-auto holds(const std::map<qint64, T> &records)
-{
-    return [&records](qint64 id) { return records.count(id) > 0; };
-}
-
-template<typename T>
-const T *find(const std::map<qint64, T> &records, qint64 id)
-{
-    const auto it = records.find(id);
-    return it == records.end() ? nullptr : &it->second;
-}
-
-template<typename T>
-QVector<T> values(const std::map<qint64, T> &records)
-{
-    QVector<T> result;
-    result.reserve(int(records.size()));
-    for (const auto &entry : records)
-        result.append(entry.second);
-    return result;
-}
 
 // Sorts by `key` and tells whether a key repeats; the first repeated key
 // goes to `repeated`.

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace TROVA_NET {
@@ -48,6 +49,18 @@ qint64 SqlRowReader::wholeNumber(const char *name)
     if (i >= 0 && sqlite3_column_type(mStatement, i) != SQLITE_INTEGER)
         complain(name, tr("a whole number"));
     return ok() ? sqlite3_column_int64(mStatement, i) : 0;
+}
+
+int SqlRowReader::integer(const char *name)
+{
+    const qint64 value = wholeNumber(name);
+    if (ok() && (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())) {
+        complain(name, tr("a whole number from %1 to %2")
+                           .arg(std::numeric_limits<int>::min())
+                           .arg(std::numeric_limits<int>::max()));
+        return 0;
+    }
+    return int(value);
 }
 
 qreal SqlRowReader::number(const char *name)

@@ -32,6 +32,8 @@ public:
     // Like id(), or 0 for NULL.
     qint64 optionalId(const char *column);
     qint64 wholeNumber(const char *column);
+    // A whole number that an int holds.
+    int integer(const char *column);
     qreal number(const char *column);
     QString text(const char *column);
     QJsonObject jsonObject(const char *column);

@@ -28,13 +28,16 @@ using namespace TROVA_NET;
 
 namespace {
 
-// A sample kind, with "+library" for the sample scene library.
+// A sample kind, with "+library" for the sample scene library and
+// "+facilities" for the sample bus line, dispatch points and so on.
 RoadNet sample(const QString &kind)
 {
     RoadNet net;
     RoadNetSamples::build(kind.section(QLatin1Char('+'), 0, 0), net);
     if (kind.endsWith(QLatin1String("+library")))
         RoadNetSamples::addSceneLibrary(net);
+    if (kind.endsWith(QLatin1String("+facilities")))
+        RoadNetSamples::addFacilities(net);
     return net;
 }
 
@@ -89,6 +92,26 @@ RoadNet everyAttribute()
                    RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
+
+    net.addBusStation({14, QStringLiteral("站 'A'"), 90, 10.5, 15, 2});
+    net.addBusStation({15, QString(), 3, 0, 40, 0});
+    RoadBusLine line{8, QStringLiteral("Line 8"), {7, 42}, 4, 300, 7200, 35.5, 12, {}};
+    line.stops = {{77, 15, 45, 12.5, 1.5, 2.5}, {5, 14, 0, 100, 0, 0}};
+    net.addBusLine(line);
+    net.addDispatchPoint({23,
+                          QStringLiteral("gate"),
+                          QStringLiteral("north"),
+                          0,
+                          55,
+                          RoadDispatchPoint::ByTimes,
+                          {{61, 12, 300, 10, false}, {2, 13, 1, 0, true}},
+                          {{9, 31, 12.5, 0}, {3, 4, 0, 0}}});
+    net.addDispatchPoint(
+        {24, QStringLiteral("link gate"), QString(), 7, 0, RoadDispatchPoint::ByIntervals, {}, {{0, 4, 3600, 1}}});
+    net.addGuideArrow({19, 100, 4.5, 0, 9});
+    RoadReduceSpeedArea area{33, QStringLiteral("school"), 7, 0, 1, 20.25, 15, {}};
+    area.intervals = {{71, 600, 1200, {{5, 31, 10, 1.5}, {6, 4, 25, 0}}}, {70, 0, 600, {}}};
+    net.addReduceSpeedArea(area);
     return net;
 }
 
@@ -114,7 +137,18 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// What takes a file back from schema version 5 to version 4, from 4 to 3 and from 3 to 2.
+// What takes a file back from schema version 6 to version 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList FacilityDrops{"DROP TABLE bus_stop",
+                                "DROP TABLE bus_line_link",
+                                "DROP TABLE bus_line",
+                                "DROP TABLE bus_station",
+                                "DROP TABLE dispatch_interval",
+                                "DROP TABLE dispatch_time",
+                                "DROP TABLE dispatch_point",
+                                "DROP TABLE guide_arrow",
+                                "DROP TABLE reduce_speed_vehicle_type",
+                                "DROP TABLE reduce_speed_interval",
+                                "DROP TABLE reduce_speed_area"};
 const QStringList LaneDetailDrops{"DROP TABLE lane_attribute", "DROP TABLE lane_connector_attribute",
                                   "DROP TABLE lane_limit_change"};
 const QStringList RunSettingsDrops{"DROP TABLE run_settings"};
@@ -163,6 +197,7 @@ private slots:
     void versionTwoFileHasAnEmptyLibrary();
     void versionThreeFileHasDefaultRunSettings();
     void versionFourFileHasNoLaneDetails();
+    void versionFiveFileHasNoFacilities();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -192,6 +227,7 @@ void TestRoadNetFile::roundTrip_data()
     for (const QString &kind : RoadNetSamples::kinds())
         QTest::newRow(qPrintable(kind)) << kind;
     QTest::newRow("scene library") << QStringLiteral("crossroads+library");
+    QTest::newRow("facilities") << QStringLiteral("grid+facilities");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -236,12 +272,20 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"connector",
+        QCOMPARE(tables, (QStringList{"bus_line",
+                                      "bus_line_link",
+                                      "bus_station",
+                                      "bus_stop",
+                                      "connector",
                                       "continuous_scene",
                                       "continuous_scene_segment",
                                       "decision_point",
+                                      "dispatch_interval",
+                                      "dispatch_point",
+                                      "dispatch_time",
                                       "flow",
                                       "fragment_scene",
+                                      "guide_arrow",
                                       "lane",
                                       "lane_attribute",
                                       "lane_connector",
@@ -251,6 +295,9 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "link_point",
                                       "meta",
                                       "network",
+                                      "reduce_speed_area",
+                                      "reduce_speed_interval",
+                                      "reduce_speed_vehicle_type",
                                       "routing",
                                       "routing_link",
                                       "run_settings",
@@ -448,8 +495,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '6' WHERE key = 'schema_version'"},
-           "\" has schema version 6, from a newer version of the program; this one reads up to version 5.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '7' WHERE key = 'schema_version'"},
+           "\" has schema version 7, from a newer version of the program; this one reads up to version 6.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -597,6 +644,40 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: A run takes 0 steps a second; it must take 1 to 1000.");
     damage("run settings of the wrong type", crossroads, {"UPDATE run_settings SET random_seed = 'x'"},
            "\" is damaged: the run_settings table");
+
+    // Bus stations 1 (lane 1) and 2 (lane 11) on line 1 (links 1 and 6);
+    // dispatch points 1 (link 1, times 1) and 2 (lane connector 1, times 2
+    // to 4); guide arrows 1 and 2; reduce-speed area 1 on link 1 with
+    // interval 1 (0 s to 1800 s, vehicle types 1 to 3).
+    const QString facilities = QStringLiteral("crossroads+facilities");
+    damage("bus station on an unknown lane", facilities, {"UPDATE bus_station SET lane_id = 999 WHERE id = 2"},
+           "\" is damaged: Bus station 2 refers to the unknown lane 999.");
+    damage("bus stop of an unknown line", facilities, {"UPDATE bus_stop SET line_id = 99 WHERE id = 2"},
+           "\" is damaged: the bus_stop table has rows of the unknown bus line 99.");
+    damage("bus stop off the line", facilities, {"UPDATE bus_station SET lane_id = 5 WHERE id = 2"},
+           "\" is damaged: Bus line 1 stops at bus station 2, which lies on none of its links.");
+    damage("bus line that leads nowhere", facilities, {"UPDATE bus_line_link SET link_id = 2 WHERE seq = 1"},
+           "\" is damaged: Bus line 1 leads nowhere: no connector goes from link 1 to link 2.");
+    damage("dispatch point in two places", facilities,
+           {bypassChecks, "UPDATE dispatch_point SET link_id = 1 WHERE id = 2"},
+           "\" is damaged: Dispatch point 2 must lie on a link or on a lane connector, and on one only.");
+    damage("dispatch time on a lane the link lacks", facilities,
+           {"UPDATE dispatch_time SET lane_number = 2 WHERE id = 1"},
+           "\" is damaged: Dispatch time 1 sends its vehicle on lane 2; dispatch point 1 has lanes 0 to 1.");
+    damage("dispatch count beyond its type", facilities,
+           {"UPDATE dispatch_interval SET vehicle_count = 3000000000 WHERE id = 1"},
+           "\" is damaged: the dispatch_interval table has a row (id 1) whose vehicle_count is not a whole number "
+           "from -2147483648 to 2147483647.");
+    damage("guide arrow of an unknown type", facilities, {"UPDATE guide_arrow SET arrow_type = 10 WHERE id = 1"},
+           "\" is damaged: Guide arrow 1 has the arrow type 10; the types are 0 to 9.");
+    damage("overlapping reduce-speed intervals", facilities,
+           {"INSERT INTO reduce_speed_interval VALUES (2, 1, 1000, 2000)"},
+           "\" is damaged: Reduce-speed intervals 1 and 2 of area 1 overlap.");
+    damage("reduce-speed vehicle type of an unknown interval", facilities,
+           {"UPDATE reduce_speed_vehicle_type SET interval_id = 9 WHERE id = 3"},
+           "\" is damaged: the reduce_speed_vehicle_type table has rows of the unknown reduce-speed interval 9.");
+    damage("reduce-speed area beyond its lanes", facilities, {"UPDATE reduce_speed_area SET to_lane_number = 2"},
+           "\" is damaged: Reduce-speed area 1 covers lanes 0 to 2; link 1 has lanes 0 to 1.");
 }
 
 void TestRoadNetFile::loadErrors()
@@ -661,7 +742,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + QStringList{"VACUUM"});
+               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -685,7 +766,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
                        "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops);
+               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -699,7 +780,7 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops
+    runSql(file, SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -716,7 +797,8 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, RunSettingsDrops + LaneDetailDrops + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
+    runSql(file, RunSettingsDrops + LaneDetailDrops + FacilityDrops
+                     + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -731,7 +813,8 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, LaneDetailDrops + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
+    runSql(file,
+           LaneDetailDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -741,6 +824,24 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
     QVERIFY(net.lane(90)->otherAttrs().isEmpty() && net.lane(90)->limitChanges().isEmpty());
     QVERIFY(net.laneConnector(54)->otherAttrs().isEmpty());
     QCOMPARE(net.lane(100)->width(), 3.25);
+}
+
+// A file from before bus lines, dispatch points, guide arrows and
+// reduce-speed areas: the rest of it, without them.
+void TestRoadNetFile::versionFiveFileHasNoFacilities()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
+    runSql(file, FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.busLines().isEmpty() && net.busStations().isEmpty() && net.dispatchPoints().isEmpty()
+            && net.guideArrows().isEmpty() && net.reduceSpeedAreas().isEmpty());
+    // The decision point and its routings were there before.
+    QCOMPARE(net.routings().size(), 3);
+    QCOMPARE(net.decisionPoints().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)

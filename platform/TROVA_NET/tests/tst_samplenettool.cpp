@@ -38,6 +38,8 @@ private slots:
     void specialFileIsNeverReplaced_data();
     void specialFileIsNeverReplaced();
     void addsFlowsAndPlans();
+    void addsFacilities_data();
+    void addsFacilities();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -85,6 +87,7 @@ void TestSampleNetTool::help()
     }
     QVERIFY(run.out.contains("--force"));
     QVERIFY(run.out.contains("--library"));
+    QVERIFY(run.out.contains("--facilities"));
 }
 
 void TestSampleNetTool::addsASceneLibrary_data()
@@ -235,6 +238,47 @@ void TestSampleNetTool::addsFlowsAndPlans()
         lamps.unite(QSet<qint64>(phase.lampIds.begin(), phase.lampIds.end()));
     }
     QCOMPARE(lamps.size(), 8);
+}
+
+void TestSampleNetTool::addsFacilities_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("crossroads") << QStringList() << "crossroads"
+                                << "1 bus lines with 2 stations, 1 decision points with 3 routings, 2 guide arrows, "
+                                   "2 dispatch points, 1 reduce-speed areas";
+    // The flows' vehicle types serve the facilities too.
+    QTest::newRow("with flows") << QStringList{"--flow", "600"} << "crossroads"
+                                << "1 bus lines with 2 stations, 1 decision points with 3 routings, 2 guide arrows, "
+                                   "2 dispatch points, 1 reduce-speed areas";
+    QTest::newRow("no junction") << QStringList() << "straight"
+                                 << "1 bus lines with 1 stations, 0 decision points with 0 routings, 0 guide arrows, "
+                                    "1 dispatch points, 1 reduce-speed areas";
+    QTest::newRow("motorway") << QStringList() << "highway"
+                              << "1 bus lines with 3 stations, 1 decision points with 2 routings, 3 guide arrows, "
+                                 "2 dispatch points, 1 reduce-speed areas";
+}
+
+void TestSampleNetTool::addsFacilities()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, kind);
+    QFETCH(QString, counts);
+
+    const ToolRun run = runSampleNet(options + QStringList{"--facilities", kind, "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral("Facilities added: %1.\n").arg(counts)), qPrintable(run.out));
+    RoadNet written;
+    QString error;
+    QVERIFY2(RoadNetFile::load(mDir->filePath("net.trova"), written, &error), qPrintable(error));
+    RoadNet expected;
+    QVERIFY(RoadNetSamples::build(kind, expected));
+    if (!options.isEmpty())
+        RoadNetSamples::addFlows(expected, 600);
+    RoadNetSamples::addFacilities(expected);
+    QVERIFY(written == expected);
+    QCOMPARE(written.vehicleTypes().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSampleNetTool)

@@ -55,6 +55,11 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Add a small scene library: folders, fragment scenes and "
                                                     "continuous scenes (the demo kinds have their own)."));
     parser.addOption(library);
+    const QCommandLineOption facilities(QStringLiteral("facilities"),
+                                        QStringLiteral("Add a bus line with stations, a decision point with routings "
+                                                       "and flow ratios, guide arrows, dispatch points and a "
+                                                       "reduce-speed area."));
+    parser.addOption(facilities);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -87,6 +92,8 @@ int main(int argc, char *argv[])
     const int plans = parser.isSet(plan) ? RoadNetSamples::addSignalPlans(net) : 0;
     if (parser.isSet(library))
         RoadNetSamples::addSceneLibrary(net, kind);
+    const RoadNetSamples::FacilityCounts placed =
+        parser.isSet(facilities) ? RoadNetSamples::addFacilities(net) : RoadNetSamples::FacilityCounts();
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
@@ -112,5 +119,16 @@ int main(int argc, char *argv[])
                                    .arg(scenes.fragmentScenes().size())
                                    .arg(scenes.continuousScenes().size());
     }
+    if (parser.isSet(facilities))
+        QTextStream(stdout) << QStringLiteral("Facilities added: %1 bus lines with %2 stations, %3 decision points "
+                                              "with %4 routings, %5 guide arrows, %6 dispatch points, %7 reduce-speed "
+                                              "areas.\n")
+                                   .arg(placed.busLines)
+                                   .arg(placed.busStations)
+                                   .arg(placed.decisionPoints)
+                                   .arg(placed.routings)
+                                   .arg(placed.guideArrows)
+                                   .arg(placed.dispatchPoints)
+                                   .arg(placed.reduceSpeedAreas);
     return Success;
 }
