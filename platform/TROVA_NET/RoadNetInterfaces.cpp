@@ -1,8 +1,17 @@
 #include "RoadNetInterfaces.h"
 
 #include "NetAttributes.h"
+#include "NetBusLine.h"
+#include "NetBusStation.h"
+#include "NetBusStationLine.h"
 #include "NetConnectorArea.h"
+#include "NetDecisionPoint.h"
+#include "NetDispatchPoint.h"
+#include "NetGuideArrow.h"
 #include "NetLists.h"
+#include "NetReduceSpeedArea.h"
+#include "NetReduceSpeedInterval.h"
+#include "NetReduceSpeedVehiType.h"
 #include "NetRouting.h"
 #include "RoadNet.h"
 
@@ -79,10 +88,7 @@ QList<IConnector *> RoadNetInterfaces::connectors()
 
 QList<IRouting *> RoadNetInterfaces::routings()
 {
-    QList<IRouting *> result;
-    for (const RoadRouting &routing : mNet.routings())
-        result.append(this->routing(routing.id));
-    return result;
+    return objectsOf<IRouting>(mNet.routings(), [this](qint64 id) { return routing(id); });
 }
 
 QList<IConnectorArea *> RoadNetInterfaces::connectorAreas()
@@ -99,6 +105,36 @@ QList<IConnectorArea *> RoadNetInterfaces::connectorAreas()
         result.append(area.get());
     }
     return result;
+}
+
+QList<IBusLine *> RoadNetInterfaces::busLines()
+{
+    return objectsOf<IBusLine>(mNet.busLines(), [this](qint64 id) { return busLine(id); });
+}
+
+QList<IBusStation *> RoadNetInterfaces::busStations()
+{
+    return objectsOf<IBusStation>(mNet.busStations(), [this](qint64 id) { return busStation(id); });
+}
+
+QList<IDecisionPoint *> RoadNetInterfaces::decisionPoints()
+{
+    return objectsOf<IDecisionPoint>(mNet.decisionPoints(), [this](qint64 id) { return decisionPoint(id); });
+}
+
+QList<IDispatchPoint *> RoadNetInterfaces::dispatchPoints()
+{
+    return objectsOf<IDispatchPoint>(mNet.dispatchPoints(), [this](qint64 id) { return dispatchPoint(id); });
+}
+
+QList<IGuidArrow *> RoadNetInterfaces::guideArrows()
+{
+    return objectsOf<IGuidArrow>(mNet.guideArrows(), [this](qint64 id) { return guideArrow(id); });
+}
+
+QList<IReduceSpeedArea *> RoadNetInterfaces::reduceSpeedAreas()
+{
+    return objectsOf<IReduceSpeedArea>(mNet.reduceSpeedAreas(), [this](qint64 id) { return reduceSpeedArea(id); });
 }
 
 ILink *RoadNetInterfaces::link(qint64 id)
@@ -123,12 +159,52 @@ ILaneConnector *RoadNetInterfaces::laneConnector(qint64 id)
 
 IRouting *RoadNetInterfaces::routing(qint64 id)
 {
-    if (!mNet.routing(id))
-        return nullptr;
-    std::unique_ptr<NetRouting> &made = mRoutings[id];
-    if (!made)
-        made = std::make_unique<NetRouting>(id, *this);
-    return made.get();
+    return madeById(mRoutings, id, mNet.routing(id));
+}
+
+IBusLine *RoadNetInterfaces::busLine(qint64 id)
+{
+    return madeById(mBusLines, id, mNet.busLine(id));
+}
+
+IBusStation *RoadNetInterfaces::busStation(qint64 id)
+{
+    return madeById(mBusStations, id, mNet.busStation(id));
+}
+
+IBusStationLine *RoadNetInterfaces::busStationLine(qint64 id)
+{
+    return madeById(mBusStationLines, id, mNet.busLineOfStop(id));
+}
+
+IDecisionPoint *RoadNetInterfaces::decisionPoint(qint64 id)
+{
+    return madeById(mDecisionPoints, id, mNet.decisionPoint(id));
+}
+
+IDispatchPoint *RoadNetInterfaces::dispatchPoint(qint64 id)
+{
+    return madeById(mDispatchPoints, id, mNet.dispatchPoint(id));
+}
+
+IGuidArrow *RoadNetInterfaces::guideArrow(qint64 id)
+{
+    return madeById(mGuideArrows, id, mNet.guideArrow(id));
+}
+
+IReduceSpeedArea *RoadNetInterfaces::reduceSpeedArea(qint64 id)
+{
+    return madeById(mReduceSpeedAreas, id, mNet.reduceSpeedArea(id));
+}
+
+IReduceSpeedInterval *RoadNetInterfaces::reduceSpeedInterval(qint64 id)
+{
+    return madeById(mReduceSpeedIntervals, id, mNet.reduceSpeedAreaOfInterval(id));
+}
+
+IReduceSpeedVehiType *RoadNetInterfaces::reduceSpeedVehiType(qint64 id)
+{
+    return madeById(mReduceSpeedVehiTypes, id, mNet.reduceSpeedAreaOfVehicleType(id));
 }
 
 NetLink *RoadNetInterfaces::of(RoadLink *link)
@@ -160,6 +236,27 @@ Net *RoadNetInterfaces::made(std::unordered_map<const Model *, std::unique_ptr<N
     if (!object)
         object = std::make_unique<Net>(*model, *this);
     return object.get();
+}
+
+template<typename Net>
+Net *RoadNetInterfaces::madeById(std::map<qint64, std::unique_ptr<Net>> &made, qint64 id, bool held)
+{
+    if (!held)
+        return nullptr;
+    std::unique_ptr<Net> &object = made[id];
+    if (!object)
+        object = std::make_unique<Net>(id, *this);
+    return object.get();
+}
+
+template<typename Interface, typename Record, typename Find>
+QList<Interface *> RoadNetInterfaces::objectsOf(const QVector<Record> &records, Find find)
+{
+    QList<Interface *> objects;
+    objects.reserve(records.size());
+    for (const Record &record : records)
+        objects.append(find(record.id));
+    return objects;
 }
 
 } // namespace TROVA_NET

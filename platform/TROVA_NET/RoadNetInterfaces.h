@@ -3,28 +3,47 @@
 #include "TrovaNetGlobal.h"
 
 #include <QList>
+#include <QVector>
 #include <QtGlobal>
 
 #include <map>
 #include <memory>
 #include <unordered_map>
 
+class IBusLine;
+class IBusStation;
+class IBusStationLine;
 class IConnector;
 class IConnectorArea;
+class IDecisionPoint;
+class IDispatchPoint;
+class IGuidArrow;
 class ILane;
 class ILaneConnector;
 class ILink;
+class IReduceSpeedArea;
+class IReduceSpeedInterval;
+class IReduceSpeedVehiType;
 class IRoadNet;
 class IRouting;
 
 namespace TROVA_NET {
 
 class NetAttributes;
+class NetBusLine;
+class NetBusStation;
+class NetBusStationLine;
 class NetConnector;
 class NetConnectorArea;
+class NetDecisionPoint;
+class NetDispatchPoint;
+class NetGuideArrow;
 class NetLane;
 class NetLaneConnector;
 class NetLink;
+class NetReduceSpeedArea;
+class NetReduceSpeedInterval;
+class NetReduceSpeedVehiType;
 class NetRouting;
 class RoadConnector;
 class RoadLane;
@@ -43,6 +62,10 @@ class RoadNet;
 // connectors that leave the same link or enter the same link, and those that
 // share a link end with them in turn (a junction). Its id is the smallest
 // id among its connectors.
+//
+// The interface objects of a reduce-speed area's intervals and their
+// vehicle types stay when the area loses them, answering 0, null or nothing,
+// so that a script holding one never reaches freed memory.
 class TROVA_NET_EXPORT RoadNetInterfaces
 {
 public:
@@ -60,6 +83,12 @@ public:
     QList<IRouting *> routings();
     // In the order of their ids.
     QList<IConnectorArea *> connectorAreas();
+    QList<IBusLine *> busLines();
+    QList<IBusStation *> busStations();
+    QList<IDecisionPoint *> decisionPoints();
+    QList<IDispatchPoint *> dispatchPoints();
+    QList<IGuidArrow *> guideArrows();
+    QList<IReduceSpeedArea *> reduceSpeedAreas();
 
     // Null when there is no such object.
     ILink *link(qint64 id);
@@ -67,6 +96,16 @@ public:
     ILane *lane(qint64 id);
     ILaneConnector *laneConnector(qint64 id);
     IRouting *routing(qint64 id);
+    IBusLine *busLine(qint64 id);
+    IBusStation *busStation(qint64 id);
+    // By the id of the line's stop at the station.
+    IBusStationLine *busStationLine(qint64 id);
+    IDecisionPoint *decisionPoint(qint64 id);
+    IDispatchPoint *dispatchPoint(qint64 id);
+    IGuidArrow *guideArrow(qint64 id);
+    IReduceSpeedArea *reduceSpeedArea(qint64 id);
+    IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
+    IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -77,6 +116,13 @@ public:
 private:
     template <typename Net, typename Model>
     Net *made(std::unordered_map<const Model *, std::unique_ptr<Net>> &made, Model *model);
+    // The object of the record of that id, made the first time; null when
+    // the network holds no such record.
+    template<typename Net>
+    Net *madeById(std::map<qint64, std::unique_ptr<Net>> &made, qint64 id, bool held);
+    // The objects of the records, in their order.
+    template<typename Interface, typename Record, typename Find>
+    QList<Interface *> objectsOf(const QVector<Record> &records, Find find);
 
     RoadNet &mNet;
     std::unique_ptr<NetAttributes> mAttributes;
@@ -85,6 +131,15 @@ private:
     std::unordered_map<const RoadLane *, std::unique_ptr<NetLane>> mLanes;
     std::unordered_map<const RoadLaneConnector *, std::unique_ptr<NetLaneConnector>> mLaneConnectors;
     std::map<qint64, std::unique_ptr<NetRouting>> mRoutings;
+    std::map<qint64, std::unique_ptr<NetBusLine>> mBusLines;
+    std::map<qint64, std::unique_ptr<NetBusStation>> mBusStations;
+    std::map<qint64, std::unique_ptr<NetBusStationLine>> mBusStationLines;
+    std::map<qint64, std::unique_ptr<NetDecisionPoint>> mDecisionPoints;
+    std::map<qint64, std::unique_ptr<NetDispatchPoint>> mDispatchPoints;
+    std::map<qint64, std::unique_ptr<NetGuideArrow>> mGuideArrows;
+    std::map<qint64, std::unique_ptr<NetReduceSpeedArea>> mReduceSpeedAreas;
+    std::map<qint64, std::unique_ptr<NetReduceSpeedInterval>> mReduceSpeedIntervals;
+    std::map<qint64, std::unique_ptr<NetReduceSpeedVehiType>> mReduceSpeedVehiTypes;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
 };

@@ -1,0 +1,117 @@
+#include "NetBusStation.h"
+
+#include "NetLane.h"
+#include "NetLink.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+
+namespace TROVA_NET {
+
+long NetBusStation::id()
+{
+    return long(mId);
+}
+
+QString NetBusStation::name()
+{
+    return station().name;
+}
+
+int NetBusStation::laneNumber()
+{
+    return stationLane()->number();
+}
+
+qreal NetBusStation::distance(UnitOfMeasure unit)
+{
+    return InterfaceUnits::length(station().distance, unit);
+}
+
+qreal NetBusStation::x(UnitOfMeasure unit)
+{
+    return InterfaceUnits::point(middle(), unit).x();
+}
+
+qreal NetBusStation::y(UnitOfMeasure unit)
+{
+    return InterfaceUnits::point(middle(), unit).y();
+}
+
+qreal NetBusStation::length(UnitOfMeasure unit)
+{
+    return InterfaceUnits::length(station().length, unit);
+}
+
+int NetBusStation::stationType()
+{
+    return station().type;
+}
+
+ILink *NetBusStation::link()
+{
+    return mInterfaces.of(stationLane()->link());
+}
+
+ILane *NetBusStation::lane()
+{
+    return mInterfaces.of(stationLane());
+}
+
+void NetBusStation::setName(QString name)
+{
+    change([&](RoadBusStation &s) { s.name = name; });
+}
+
+void NetBusStation::setDistToStart(qreal dist, UnitOfMeasure unit)
+{
+    change([&](RoadBusStation &s) { s.distance = InterfaceUnits::metres(dist, unit); });
+}
+
+void NetBusStation::setLength(qreal length, UnitOfMeasure unit)
+{
+    change([&](RoadBusStation &s) { s.length = InterfaceUnits::metres(length, unit); });
+}
+
+void NetBusStation::setType(int type)
+{
+    change([&](RoadBusStation &s) { s.type = type; });
+}
+
+QPolygonF NetBusStation::polygon()
+{
+    const RoadBusStation &s = station();
+    const RoadLane *lane = stationLane();
+    return stretchOutline(lane->centerLine(), s.distance, s.distance + s.length, lane->width());
+}
+
+QLineF NetBusStation::directionLine()
+{
+    const RoadBusStation &s = station();
+    const QVector<QPointF> center = stationLane()->centerLine();
+    return QLineF(RoadGeometry::pointAt(center, s.distance), RoadGeometry::pointAt(center, s.distance + s.length));
+}
+
+const RoadBusStation &NetBusStation::station() const
+{
+    return *net().busStation(mId);
+}
+
+RoadLane *NetBusStation::stationLane() const
+{
+    return net().lane(station().laneId);
+}
+
+QPointF NetBusStation::middle() const
+{
+    const RoadBusStation &s = station();
+    return RoadGeometry::pointAt(stationLane()->centerLine(), s.distance + s.length / 2);
+}
+
+template<typename Edit>
+void NetBusStation::change(const Edit &edit)
+{
+    changeRecord(net().busStation(mId), edit, [this](const RoadBusStation &s) { return net().updateBusStation(s); });
+}
+
+} // namespace TROVA_NET
