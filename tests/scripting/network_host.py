@@ -1,6 +1,7 @@
 """The reference network that the probe opens for the tests (a crossroads
 sample: links 1 to 8, lanes 1 to 16, connectors and lane connectors 1 to
-12, one connector area), and an object of each road-network type from it."""
+12, one connector area; with its facilities, those of trova-sample-net
+--facilities), and an object of each road-network type from it."""
 
 import trovaauto
 import trovaprobe
@@ -13,15 +14,33 @@ def open_crossroads():
     return Network
 
 
+def open_with_facilities():
+    """The crossroads with bus line 1 over links 1 and 6 (stations 1 and 2,
+    stops 1 and 2), decision point 1 on link 1 (routings 1 to 3, ratios 3,
+    2, 1) with guide arrows 1 and 2 on its lanes, dispatch points 1 (link 1:
+    intervals 1 and 2, time 1) and 2 (lane connector 1: times 2 to 4), and
+    reduce-speed area 1 on link 1 (interval 1, vehicle types 1 to 3 for the
+    vehicle types 1 car, 2 bus, 3 bicycle of composition 1)."""
+    network = open_crossroads()
+    network.addFacilities()
+    return network
+
+
 def host_objects():
     """One host object per type; the section and lane-object types stand
     for a link and a lane, whose methods of those types are called unbound."""
-    network = open_crossroads()
+    network = open_with_facilities()
     routing = network.addRouting([1, 4], 1.0)
+    area = network.reduceSpeedArea(1)
+    interval = area.findReduceSpeedIntervalById(1)
     return {
         'ISection': network.link(1), 'ILink': network.link(1), 'IConnector': network.connector(1),
         'ILaneObject': network.lane(1), 'ILane': network.lane(1), 'ILaneConnector': network.laneConnector(1),
         'IRouting': routing, 'IConnectorArea': network.connectorAreas()[0], 'IRoadNet': network.attributes(),
+        'IBusLine': network.busLine(1), 'IBusStation': network.busStation(1),
+        'IBusStationLine': network.busLine(1).stationLines()[0], 'IDecisionPoint': network.decisionPoint(1),
+        'IDispatchPoint': network.dispatchPoint(1), 'IGuidArrow': network.guideArrow(1), 'IReduceSpeedArea': area,
+        'IReduceSpeedInterval': interval, 'IReduceSpeedVehiType': interval.findReduceSpeedVehiTypeById(1),
     }
 
 

@@ -1,7 +1,8 @@
 """The signature strings that the road-network types register, as their
 classes spell them: the constructor's, then one per method. Lane objects,
 lanes and lane connectors share most methods, and so do sections, links and
-connectors; each shared text is written once, with the class left open."""
+connectors; each shared text is written once, with the class left open.
+Which of the types are abstract."""
 
 UNIT = 'unit:trovaauto.UnitOfMeasure=UnitOfMeasure.Default'
 POINT = 'PySide2.QtCore.QPointF'
@@ -85,6 +86,74 @@ ROAD_NET = [
     'netName(self)->QString', 'otherAttrs(self)->QJsonObject', 'type(self)->QString', 'url(self)->QString',
 ]
 
+BUS_LINE = [
+    'desirSpeed(self,{u})->qreal', 'dispatchEndTime(self)->int', 'dispatchFreq(self)->int',
+    'dispatchStartTime(self)->int', 'id(self)->long', 'length(self,{u})->double',
+    'links(self)->QList[trovaauto.ILink]', 'name(self)->QString', 'passCountAtStartTime(self)->int',
+    'setDesirSpeed(self,desirSpeed:qreal,{u})', 'setDispatchEndTime(self,endTime:int)',
+    'setDispatchFreq(self,freq:int)', 'setDispatchStartTime(self,startTime:int)', 'setName(self,name:QString)',
+    'setPassCountAtStartTime(self,count:int)', 'stationLines(self)->QList[trovaauto.IBusStationLine]',
+    'stations(self)->QList[trovaauto.IBusStation]',
+]
+BUS_STATION = [
+    'directionLine(self)->PySide2.QtCore.QLineF', 'distance(self,{u})->qreal', 'id(self)->long',
+    'lane(self)->trovaauto.ILane', 'laneNumber(self)->int', 'length(self,{u})->qreal', 'link(self)->trovaauto.ILink',
+    'name(self)->QString', 'polygon(self)->{poly}', 'setDistToStart(self,dist:qreal,{u})',
+    'setLength(self,length:qreal,{u})', 'setName(self,name:QString)', 'setType(self,type:int)',
+    'stationType(self)->int', 'x(self,{u})->qreal', 'y(self,{u})->qreal',
+]
+BUS_STATION_LINE = [
+    'busParkingTime(self)->int', 'getOnTimePerPerson(self)->qreal', 'getOutPercent(self)->qreal',
+    'getOutTimePerPerson(self)->qreal', 'id(self)->long', 'lineId(self)->long', 'setBusParkingTime(self,time:int)',
+    'setGetOnTimePerPerson(self,time:qreal)', 'setGetOutPercent(self,percent:qreal)',
+    'setGetOutTimePerPerson(self,time:qreal)', 'stationId(self)->long',
+]
+DECISION_POINT = [
+    'distance(self,{u})->qreal', 'id(self)->long', 'link(self)->trovaauto.ILink', 'name(self)->QString',
+    'polygon(self)->{poly}', 'randomRatio(self)->qreal', 'routingFLowRatios(self)->QList[trovaauto._RoutingFLowRatio]',
+    'routings(self)->QList[trovaauto.IRouting]', 'setDynaModified(self,bModified:bool)',
+]
+DISPATCH_POINT = [
+    'addDispatchInterval(self,vehiCompId:long,interval:int,vehiCount:int,bForce:bool=true)->long',
+    'addDispatchTime(self,vehiTypeCode:long,time:qreal,laneNumber:int=0)->long',
+    'connector(self)->trovaauto.IConnector', 'dispatchIntervals(self)->QList[trovaauto.Online.DispatchInterval]',
+    'dispatchMode(self)->int', 'dispatchTimes(self)->QList[trovaauto.Online.DispatchTime]', 'id(self)->long',
+    'lIVehiclesDispatched(self)->QList[trovaauto.IVehicle]', 'laneConnector(self)->trovaauto.ILaneConnector',
+    'link(self)->trovaauto.ILink', 'name(self)->QString', 'polygon(self)->{poly}', 'removeDispatchIntervals(self)',
+    'removeDispatchTime(self,departureTimeId:long)->bool', 'removeDispatchTimes(self)',
+    'road(self)->trovaauto.ISection', 'setDispatchMode(self,mode:int)', 'setDynaModified(self,bModified:bool)',
+    'setTag(self,tag:QString)', 'tag(self)->QString',
+    'updateDispatchInterval(self,departureIntervald:long,vehiCount:int,vehiCompId:long=0)->bool',
+    'updateDispatchTime(self,departureTimeId:long,time:qreal,vehiTypeCode:long,laneNumber:int)->bool',
+]
+GUID_ARROW = [
+    'arrowType(self)->trovaauto.Online.GuideArrowType', 'distToTerminal(self,{u})->qreal', 'id(self)->long',
+    'lane(self)->trovaauto.ILane', 'length(self,{u})->qreal', 'polygon(self)->{poly}',
+]
+REDUCE_SPEED_AREA = [
+    'addReduceSpeedInterval(self,param:trovaauto.Online.DynaReduceSpeedIntervalParam)'
+    '->trovaauto.IReduceSpeedInterval',
+    'areaLength(self,{u})->qreal', 'findReduceSpeedIntervalById(self,id:long)->trovaauto.IReduceSpeedInterval',
+    'findReduceSpeedIntervalByStartTime(self,startTime:long)->trovaauto.IReduceSpeedInterval', 'id(self)->long',
+    'laneNumber(self)->int', 'location(self,{u})->qreal', 'name(self)->QString', 'polygon(self)->{poly}',
+    'reduceSpeedIntervals(self)->QList[trovaauto.IReduceSpeedInterval]', 'removeReduceSpeedInterval(self,id:long)',
+    'sectionId(self)->long', 'toLaneNumber(self)->int',
+    'updateReduceSpeedInterval(self,param:trovaauto.Online.DynaReduceSpeedIntervalParam)->bool',
+]
+REDUCE_SPEED_INTERVAL = [
+    'addReduceSpeedVehiType(self,param:trovaauto.Online.DynaReduceSpeedVehiTypeParam)'
+    '->trovaauto.IReduceSpeedVehiType',
+    'findReduceSpeedVehiTypeByCode(self,vehicleTypeCode:long)->trovaauto.IReduceSpeedVehiType',
+    'findReduceSpeedVehiTypeById(self,id:long)->trovaauto.IReduceSpeedVehiType', 'id(self)->long',
+    'intervalEndTime(self)->long', 'intervalStartTime(self)->long', 'reduceSpeedAreaId(self)->long',
+    'reduceSpeedVehiTypes(self)->QList[trovaauto.IReduceSpeedVehiType]', 'removeReduceSpeedVehiType(self,id:long)',
+    'updateReduceSpeedVehiType(self,param:trovaauto.Online.DynaReduceSpeedVehiTypeParam)->bool',
+]
+REDUCE_SPEED_VEHI_TYPE = [
+    'averageSpeed(self,{u})->qreal', 'id(self)->long', 'intervalId(self)->long', 'reduceSpeedAreaId(self)->long',
+    'speedStandardDeviation(self,{u})->qreal', 'vehiTypeCode(self)->long',
+]
+
 METHODS = {
     'ISection': SECTION_SHARED + SECTION_OWN,
     'ILink': SECTION_SHARED + LINK_OWN,
@@ -95,7 +164,20 @@ METHODS = {
     'IRouting': ROUTING,
     'IConnectorArea': CONNECTOR_AREA,
     'IRoadNet': ROAD_NET,
+    'IBusLine': BUS_LINE,
+    'IBusStation': BUS_STATION,
+    'IBusStationLine': BUS_STATION_LINE,
+    'IDecisionPoint': DECISION_POINT,
+    'IDispatchPoint': DISPATCH_POINT,
+    'IGuidArrow': GUID_ARROW,
+    'IReduceSpeedArea': REDUCE_SPEED_AREA,
+    'IReduceSpeedInterval': REDUCE_SPEED_INTERVAL,
+    'IReduceSpeedVehiType': REDUCE_SPEED_VEHI_TYPE,
 }
+
+# The types that are made only through a subclass.
+ABSTRACT = sorted({'ISection', 'ILink', 'IConnector', 'IConnectorArea', 'ILaneObject', 'ILane', 'ILaneConnector',
+                   'IReduceSpeedArea', 'IReduceSpeedInterval', 'IReduceSpeedVehiType'})
 
 
 def methods(name):

@@ -8,13 +8,13 @@ from PySide2.QtGui import QColor, QPolygonF, QVector3D
 
 import trovaauto
 import trovaprobe
-from value_records import Connector, Lane, LaneConnector, LaneObject, Link, Region, fill, make, snapshot
+from value_records import Connector, Lane, LaneConnector, LaneObject, Link, Region, Routing, fill, make, snapshot
 
 roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 89
+    assert trovaprobe.ProbeConverters.converterCount() == 95
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -204,6 +204,13 @@ INTERFACE_LISTS = [
     ('QList<ILane*>', [Lane], [LaneConnector()]),
     ('QList<ILink*>', [Link], [Connector()]),
     ('QList<IPedestrianRegion*>', [Region], [None]),
+    ('QList<IBusStation*>', [trovaauto.IBusStation], [trovaauto.IBusLine()]),
+    ('QList<IBusStationLine*>', [trovaauto.IBusStationLine], [trovaauto.IBusStation()]),
+    ('QList<IRouting*>', [Routing, trovaauto.IRouting], [Link()]),
+    ('QList<IVehicle*>', [type('Vehicle', (trovaauto.IVehicle,), {})], [Lane()]),
+    ('QList<IReduceSpeedInterval*>', [type('Interval', (trovaauto.IReduceSpeedInterval,), {})],
+     [trovaauto.IGuidArrow()]),
+    ('QList<IReduceSpeedVehiType*>', [type('Setting', (trovaauto.IReduceSpeedVehiType,), {})], ['setting']),
 ]
 
 

@@ -69,6 +69,21 @@ CASES = [
     ('addLimitChange', (trovaauto._Lane(),), {}, WRONG),
     ('delLimitChange', ('seven',), {}, WRONG),
     ('id', (1,), {}, '{}() takes no arguments (1 given)'),
+    ('distance', (Metric,), {'unit': Metric}, TOO_MANY),
+    ('distance', (2,), {}, WRONG),
+    ('location', (Metric,), {'unit': Pixel}, TOO_MANY),
+    ('averageSpeed', (1,), {}, WRONG),
+    ('setLength', (), {'length': 5.0}, NOT_ENOUGH),
+    ('setLength', (5.0, Metric, 1), {}, TOO_MANY),
+    ('setDesirSpeed', (), {'desirSpeed': 40.0}, NOT_ENOUGH),
+    ('setGetOutPercent', ('half',), {}, WRONG),
+    ('setGetOutPercent', (0.5, 0.5), {}, '{}() takes exactly one argument (2 given)'),
+    ('setDynaModified', ('yes',), {}, WRONG),
+    ('setTag', (3,), {}, WRONG),
+    ('removeDispatchTime', ('first',), {}, WRONG),
+    ('addReduceSpeedInterval', (trovaauto.Online.DynaReduceSpeedVehiTypeParam(),), {}, WRONG),
+    ('findReduceSpeedIntervalById', (), {}, '{}() takes exactly one argument (0 given)'),
+    ('findReduceSpeedVehiTypeByCode', ('bus',), {}, WRONG),
 ]
 
 
@@ -117,6 +132,10 @@ def test_argument_rules(objects, name, method, args, kwargs, outcome):
     ('IRouting', 'calcuLength', (), {'other': 1}, ((), {})),
     ('IConnectorArea', 'centerPoint', (), {'unit': Pixel}, ((Pixel,), {})),
     ('IRoadNet', 'centerPoint', (trovaauto.Default,), {}, ((), {'bogus': None})),
+    ('IGuidArrow', 'length', (), {'unit': Metric}, ((Metric,), {})),
+    ('IGuidArrow', 'distToTerminal', (), {'units': Pixel}, ((), {})),
+    ('IReduceSpeedVehiType', 'averageSpeed', (Pixel,), {}, ((), {'unit': Pixel})),
+    ('IBusLine', 'desirSpeed', (), {'unit': Pixel}, ((Pixel,), {})),
 ])
 def test_accepted_arguments(objects, name, method, args, kwargs, same_as):
     target = objects[name]

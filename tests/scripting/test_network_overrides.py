@@ -16,6 +16,7 @@ from conftest import raises_with
 from network_host import open_crossroads
 
 Host = trovaprobe.ProbeNetworkHost
+FacilityHost = trovaprobe.ProbeFacilityHost
 
 
 def subclass(type_name, **methods):
@@ -73,6 +74,13 @@ WRONG_RESULTS = [
     ('ILaneConnector', 'fromLane', lane_connector, Host.fromLane, 'trovaauto.ILane', None),
     ('IRouting', 'nextRoad', 'road', lambda o: Host.nextRoad(o, None), 'trovaauto.ISection', None),
     ('IConnectorArea', 'centerPoint', 'middle', Host.areaCenter, 'PySide2.QtCore.QPointF', QPointF()),
+    ('IGuidArrow', 'id', 'seven', FacilityHost.arrowId, 'long', 0),
+    ('IGuidArrow', 'length', None, lambda o: FacilityHost.arrowLength(o, trovaauto.Metric), 'qreal', 0.0),
+    ('IBusLine', 'links', lambda: [open_crossroads().lane(1)], FacilityHost.lineLinks, 'list', []),
+    ('IDecisionPoint', 'randomRatio', 'high', FacilityHost.randomRatio, 'qreal', 0.0),
+    ('IDispatchPoint', 'addDispatchInterval', 'one', lambda o: FacilityHost.addDispatchInterval(o, 1, 2, 3), 'long',
+     0),
+    ('IReduceSpeedArea', 'id', [1], FacilityHost.areaId, 'long', 0),
 ]
 
 

@@ -6,14 +6,14 @@ import pydoc
 import re
 
 import pytest
-from PySide2.QtCore import QPointF
+from PySide2.QtCore import QLineF, QPointF
+from PySide2.QtGui import QPolygonF
 
 import trovaauto
 from conftest import raises_with
-from network_signatures import METHODS, method_names, methods, signatures
+from network_signatures import ABSTRACT, METHODS, method_names, methods, signatures
 
 TYPES = sorted(METHODS)
-ABSTRACT = [name for name in TYPES if name not in ('IRouting', 'IRoadNet')]
 BASES = {'ILink': 'ISection', 'IConnector': 'ISection', 'ILane': 'ILaneObject', 'ILaneConnector': 'ILaneObject'}
 
 
@@ -60,6 +60,8 @@ ARGUMENT_VALUES = {
     'long': 1, 'int': 1, 'qreal': 1.0, 'bool': True, 'QString': 'x', 'QJsonObject': {},
     'PySide2.QtCore.QPointF': QPointF(), 'QList[QJsonObject]': [], 'QList[QString]': [],
     'trovaauto._LaneLimitChange': trovaauto._LaneLimitChange(), 'trovaauto.ISection': None,
+    'trovaauto.Online.DynaReduceSpeedIntervalParam': trovaauto.Online.DynaReduceSpeedIntervalParam(),
+    'trovaauto.Online.DynaReduceSpeedVehiTypeParam': trovaauto.Online.DynaReduceSpeedVehiTypeParam(),
 }
 
 
@@ -102,10 +104,28 @@ def test_a_subclass_reaches_its_own_methods_and_super_reaches_none():
     ('IRouting', {'id': 0, 'deciPointId': 0, 'calcuLength': 0.0, 'currRatio': 0.0, 'getLinks': []}),
     ('IRoadNet', {'id': 0, 'netName': '', 'url': '', 'type': '', 'bkgUrl': '', 'explain': '', 'otherAttrs': {},
                   'centerPoint': QPointF()}),
+    ('IBusLine', {'id': 0, 'name': '', 'length': 0.0, 'dispatchFreq': 0, 'dispatchStartTime': 0,
+                  'dispatchEndTime': 0, 'desirSpeed': 0.0, 'passCountAtStartTime': 0, 'links': [], 'stations': [],
+                  'stationLines': [], 'setName': None}),
+    ('IBusStation', {'id': 0, 'name': '', 'laneNumber': 0, 'distance': 0.0, 'x': 0.0, 'y': 0.0, 'length': 0.0,
+                     'stationType': 0, 'link': None, 'lane': None, 'polygon': QPolygonF(), 'directionLine': QLineF()}),
+    ('IBusStationLine', {'id': 0, 'stationId': 0, 'lineId': 0, 'busParkingTime': 0, 'getOutPercent': 0.0,
+                         'getOnTimePerPerson': 0.0, 'getOutTimePerPerson': 0.0, 'setBusParkingTime': None}),
+    ('IDecisionPoint', {'id': 0, 'name': '', 'link': None, 'distance': 0.0, 'routings': [], 'routingFLowRatios': [],
+                        'randomRatio': 0.0, 'setDynaModified': None, 'polygon': QPolygonF()}),
+    ('IDispatchPoint', {'id': 0, 'name': '', 'road': None, 'link': None, 'connector': None, 'laneConnector': None,
+                        'addDispatchInterval': 0, 'updateDispatchInterval': False, 'dispatchIntervals': [],
+                        'addDispatchTime': 0, 'updateDispatchTime': False, 'removeDispatchTime': False,
+                        'dispatchTimes': [], 'dispatchMode': 0, 'lIVehiclesDispatched': [], 'tag': '',
+                        'polygon': QPolygonF()}),
+    ('IGuidArrow', {'id': 0, 'lane': None, 'length': 0.0, 'distToTerminal': 0.0,
+                    'arrowType': trovaauto.Online.GuideArrowType.Straight, 'polygon': QPolygonF()}),
 ])
 def test_concrete_types_answer_with_the_host_librarys_own_implementation(name, results):
     made = getattr(trovaauto, name)('ignored', keyword=1)
-    assert {method: getattr(made, method)() for method in results} == results
+    texts = {text.split('(')[0]: text for text in methods(name)}
+    answers = {method: getattr(made, method)(*required_arguments(texts[method])) for method in results}
+    assert answers == results
     if name == 'IRouting':
         assert made.contain(None) is False and made.nextRoad(None) is None
 

@@ -5,10 +5,16 @@
 #include <RoadNetFile.h>
 #include <RoadNetSamples.h>
 
+#include <IBusLine.h>
+#include <IBusStation.h>
+#include <IConnector.h>
+#include <IDecisionPoint.h>
+#include <IDispatchPoint.h>
+#include <IGuidArrow.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILink.h>
-#include <IConnector.h>
+#include <IReduceSpeedArea.h>
 
 #include <deque>
 
@@ -156,4 +162,69 @@ IRouting *ProbeNetwork::addRouting(const QList<long> &linkIds, double ratio)
         routing.linkIds.append(id);
     const TROVA_NET::RoadRouting *added = net.addRouting(routing);
     return added ? interfaces().routing(added->id) : nullptr;
+}
+
+void ProbeNetwork::addFacilities()
+{
+    TROVA_NET::RoadNetSamples::addFacilities(openNetwork().net);
+}
+
+QList<IBusLine *> ProbeNetwork::busLines()
+{
+    return interfaces().busLines();
+}
+
+QList<IBusStation *> ProbeNetwork::busStations()
+{
+    return interfaces().busStations();
+}
+
+QList<IDecisionPoint *> ProbeNetwork::decisionPoints()
+{
+    return interfaces().decisionPoints();
+}
+
+QList<IDispatchPoint *> ProbeNetwork::dispatchPoints()
+{
+    return interfaces().dispatchPoints();
+}
+
+QList<IGuidArrow *> ProbeNetwork::guideArrows()
+{
+    return interfaces().guideArrows();
+}
+
+QList<IReduceSpeedArea *> ProbeNetwork::reduceSpeedAreas()
+{
+    return interfaces().reduceSpeedAreas();
+}
+
+IBusLine *ProbeNetwork::busLine(long id)
+{
+    return interfaces().busLine(id);
+}
+
+IBusStation *ProbeNetwork::busStation(long id)
+{
+    return interfaces().busStation(id);
+}
+
+IDecisionPoint *ProbeNetwork::decisionPoint(long id)
+{
+    return interfaces().decisionPoint(id);
+}
+
+IDispatchPoint *ProbeNetwork::dispatchPoint(long id)
+{
+    return interfaces().dispatchPoint(id);
+}
+
+IGuidArrow *ProbeNetwork::guideArrow(long id)
+{
+    return interfaces().guideArrow(id);
+}
+
+IReduceSpeedArea *ProbeNetwork::reduceSpeedArea(long id)
+{
+    return interfaces().reduceSpeedArea(id);
 }

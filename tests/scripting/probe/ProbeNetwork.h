@@ -3,12 +3,18 @@
 #include <QList>
 #include <QString>
 
+class IBusLine;
+class IBusStation;
 class IConnector;
 class IConnectorArea;
+class IDecisionPoint;
+class IDispatchPoint;
+class IGuidArrow;
 class ILane;
 class ILaneConnector;
 class ILaneObject;
 class ILink;
+class IReduceSpeedArea;
 class IRoadNet;
 class IRouting;
 class ISection;
@@ -45,4 +51,20 @@ public:
     // Adds a routing through the links, chosen by that ratio at a decision
     // point at the start of the first link (one per link).
     static IRouting *addRouting(const QList<long> &linkIds, double ratio);
+
+    // Places the sample bus line, decision point, guide arrows, dispatch
+    // points and reduce-speed area (as trova-sample-net --facilities does).
+    static void addFacilities();
+    static QList<IBusLine *> busLines();
+    static QList<IBusStation *> busStations();
+    static QList<IDecisionPoint *> decisionPoints();
+    static QList<IDispatchPoint *> dispatchPoints();
+    static QList<IGuidArrow *> guideArrows();
+    static QList<IReduceSpeedArea *> reduceSpeedAreas();
+    static IBusLine *busLine(long id);
+    static IBusStation *busStation(long id);
+    static IDecisionPoint *decisionPoint(long id);
+    static IDispatchPoint *dispatchPoint(long id);
+    static IGuidArrow *guideArrow(long id);
+    static IReduceSpeedArea *reduceSpeedArea(long id);
 };

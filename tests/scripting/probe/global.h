@@ -6,6 +6,7 @@
 #include "ProbeArguments.h"
 #include "ProbeAutoHost.h"
 #include "ProbeConverters.h"
+#include "ProbeFacilityHost.h"
 #include "ProbeHost.h"
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
