@@ -1,22 +1,28 @@
 #pragma once
 
+#include "RoadSceneRoute.h"
+
 #include <QString>
+#include <QVector>
 
 namespace TROVA_NET {
 
 // A fragment scene of the scene library, placed in a fragment folder (0:
-// the root) at orderIndex among the scenes there.
+// the root) at orderIndex among the scenes there. Its participants are its
+// routes, in the order they were made.
 struct RoadFragmentScene
 {
     qint64 id = 0;
     QString name;
     qint64 folderId = 0;
     int orderIndex = 0;
+    QVector<RoadSceneRoute> routes;
 };
 
 inline bool operator==(const RoadFragmentScene &a, const RoadFragmentScene &b)
 {
-    return a.id == b.id && a.name == b.name && a.folderId == b.folderId && a.orderIndex == b.orderIndex;
+    return a.id == b.id && a.name == b.name && a.folderId == b.folderId && a.orderIndex == b.orderIndex
+           && a.routes == b.routes;
 }
 
 } // namespace TROVA_NET

@@ -151,6 +151,29 @@ bool checkTraffic(const RoadNet &net, QString *error)
     return true;
 }
 
+// A background vehicle's route names a vehicle type of the network, of the
+// vehicle's category.
+bool checkSceneRouteTypes(const RoadNet &net, QString *error)
+{
+    using Kind = RoadParticipantKind;
+    for (const RoadFragmentScene &scene : net.sceneLibrary().fragmentScenes()) {
+        for (const RoadSceneRoute &route : scene.routes) {
+            if (route.kind != Kind::Motor && route.kind != Kind::NonMotor)
+                continue;
+            const RoadVehicleType *type = net.vehicleType(route.vehicleTypeId);
+            const auto category =
+                route.kind == Kind::Motor ? RoadVehicleType::Category::Motor : RoadVehicleType::Category::NonMotor;
+            if (!type || type->category != category)
+                return fail(error, RoadNet::tr("Route %1 names the vehicle type %2, which is no %3 vehicle type of "
+                                               "the network.")
+                                       .arg(route.id)
+                                       .arg(route.vehicleTypeId)
+                                       .arg(RoadSceneRouteWords::kindName(route.kind)));
+        }
+    }
+    return true;
+}
+
 bool checkRunSettings(const RoadRunSettings &settings, QString *error)
 {
     if (settings.durationSec < 1)
@@ -190,7 +213,8 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->id())
                             .arg(lamp->distance()));
     }
-    return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkRunSettings(mRunSettings, error);
+    return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
+           && checkRunSettings(mRunSettings, error);
 }
 
 } // namespace TROVA_NET

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoadSceneRoute.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlDatabase>
@@ -32,6 +34,8 @@ public:
 
 private:
     using RowHandler = std::function<bool(SqlRowReader &row, QString *reason)>;
+    // The routes read, by the fragment scene they belong to, in their order.
+    using SceneRoutes = QHash<qint64, QVector<RoadSceneRoute>>;
 
     bool checkFile(QString *error) const;
     // Runs `work` on the connection, giving up beyond the bound of work.
@@ -63,7 +67,10 @@ private:
     bool readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
-    bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
+    bool readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const;
+    // Takes each scene's routes out of `routes`.
+    bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, SceneRoutes &routes,
+                            QString *error) const;
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed

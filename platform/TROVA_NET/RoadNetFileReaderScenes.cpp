@@ -25,8 +25,87 @@ bool toInt(qint64 value, int *number)
 bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     RoadSceneLibrary &library = net.sceneLibrary();
-    return readSceneFolders(database, library, error) && readFragmentScenes(database, library, error)
-           && readContinuousScenes(database, library, error);
+    SceneRoutes routes;
+    return readSceneFolders(database, library, error) && readSceneRoutes(database, routes, error)
+           && readFragmentScenes(database, library, routes, error) && readContinuousScenes(database, library, error);
+}
+
+bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const
+{
+    QHash<qint64, QVector<RoadSceneWaypoint>> waypoints;
+    const bool waypointsRead = forEachRow(
+        database, QStringLiteral("scene_route_waypoint"),
+        QStringLiteral("SELECT route_id, x, y, desired_speed_kmh, stop_time_sec, has_incoming_control,"
+                       " incoming_control_x, incoming_control_y, has_outgoing_control, outgoing_control_x,"
+                       " outgoing_control_y, smooth_control FROM scene_route_waypoint ORDER BY route_id, seq"),
+        [&](SqlRowReader &row, QString *) {
+            const qint64 routeId = row.id("route_id");
+            RoadSceneWaypoint point;
+            point.position = QPointF(row.number("x"), row.number("y"));
+            point.desiredSpeedKmh = row.number("desired_speed_kmh");
+            point.stopTimeSec = row.number("stop_time_sec");
+            point.hasIncomingControl = row.wholeNumber("has_incoming_control") != 0;
+            point.incomingControl = QPointF(row.number("incoming_control_x"), row.number("incoming_control_y"));
+            point.hasOutgoingControl = row.wholeNumber("has_outgoing_control") != 0;
+            point.outgoingControl = QPointF(row.number("outgoing_control_x"), row.number("outgoing_control_y"));
+            point.smoothControl = row.wholeNumber("smooth_control") != 0;
+            waypoints[routeId].append(point);
+            return row.ok();
+        },
+        error);
+    QHash<qint64, QVector<QPointF>> paths;
+    const bool pathsRead = waypointsRead
+                           && forEachRow(
+                               database, QStringLiteral("scene_route_point"),
+                               QStringLiteral("SELECT route_id, x, y FROM scene_route_point ORDER BY route_id, seq"),
+                               [&](SqlRowReader &row, QString *) {
+                                   const qint64 routeId = row.id("route_id");
+                                   paths[routeId].append(QPointF(row.number("x"), row.number("y")));
+                                   return row.ok();
+                               },
+                               error);
+    if (!pathsRead)
+        return false;
+
+    const QStringList kinds{QStringLiteral("ego"), QStringLiteral("motor"), QStringLiteral("nonmotor"),
+                            QStringLiteral("pedestrian")};
+    const QStringList levels{QStringLiteral("link"), QStringLiteral("lane"), QStringLiteral("trajectory")};
+    const bool routesRead = forEachRow(
+        database, QStringLiteral("scene_route"),
+        QStringLiteral("SELECT id, scene_id, name, participant_kind, route_level, vehicle_type_id, dispatch_time_sec,"
+                       " interaction_mode FROM scene_route ORDER BY scene_id, seq"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadSceneRoute route;
+            route.id = row.id("id");
+            const qint64 sceneId = row.id("scene_id");
+            route.name = row.text("name");
+            route.kind = RoadParticipantKind(row.oneOf("participant_kind", kinds));
+            route.level = RoadRouteLevel(row.oneOf("route_level", levels));
+            route.vehicleTypeId = row.wholeNumber("vehicle_type_id");
+            route.dispatchTimeSec = row.number("dispatch_time_sec");
+            const qint64 mode = row.wholeNumber("interaction_mode");
+            if (!row.ok())
+                return false;
+            if (!toInt(mode, &route.interactionMode))
+                return fail(
+                    reason,
+                    tr("Route %1 has the interaction mode %2, beyond the range of modes.").arg(route.id).arg(mode));
+            route.waypoints = waypoints.take(route.id);
+            route.path = paths.take(route.id);
+            routes[sceneId].append(route);
+            return true;
+        },
+        error);
+    if (!routesRead)
+        return false;
+    if (!waypoints.isEmpty())
+        return fail(error, damaged(tr("the scene_route_waypoint table has waypoints of the unknown route %1.")
+                                       .arg(waypoints.keys().first())));
+    if (!paths.isEmpty())
+        return fail(
+            error,
+            damaged(tr("the scene_route_point table has points of the unknown route %1.").arg(paths.keys().first())));
+    return true;
 }
 
 bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
@@ -86,9 +165,10 @@ bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary
     return true;
 }
 
-bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
+bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, SceneRoutes &routes,
+                                           QString *error) const
 {
-    return forEachRow(
+    const bool read = forEachRow(
         database, QStringLiteral("fragment_scene"),
         QStringLiteral("SELECT id, name, folder_id, order_index FROM fragment_scene ORDER BY id"),
         [&](SqlRowReader &row, QString *reason) {
@@ -103,9 +183,16 @@ bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibra
                 return fail(reason, tr("Fragment scene %1 has the position %2, beyond the range of positions.")
                                         .arg(scene.id)
                                         .arg(order));
+            scene.routes = routes.take(scene.id);
             return library.addFragmentScene(scene, reason) != nullptr;
         },
         error);
+    if (read && !routes.isEmpty())
+        return fail(
+            error,
+            damaged(
+                tr("the scene_route table has routes of the unknown fragment scene %1.").arg(routes.keys().first())));
+    return read;
 }
 
 bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const

@@ -27,6 +27,8 @@ private:
     bool writeTraffic(QSqlDatabase database, QString *reason) const;
     // The scene library's folders and scenes.
     bool writeSceneLibrary(QSqlDatabase database, QString *reason) const;
+    // The fragment scenes' routes with their waypoints and paths.
+    bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.

@@ -22,6 +22,8 @@ bool RoadNetFileWriter::writeSceneLibrary(QSqlDatabase database, QString *reason
         if (!fragment.run({s.id, s.name, idOrNull(s.folderId), s.orderIndex}, reason))
             return false;
     }
+    if (!writeSceneRoutes(database, reason))
+        return false;
 
     SqlInsert continuous(database, "INSERT INTO continuous_scene (id, name, folder_id, order_index, infinite_loop,"
                                    " loop_count) VALUES (?, ?, ?, ?, ?, ?)");
@@ -34,6 +36,42 @@ bool RoadNetFileWriter::writeSceneLibrary(QSqlDatabase database, QString *reason
         for (int seq = 0; seq < s.fragmentSceneIds.size(); ++seq) {
             if (!segment.run({s.id, seq, s.fragmentSceneIds[seq]}, reason))
                 return false;
+        }
+    }
+    return true;
+}
+
+bool RoadNetFileWriter::writeSceneRoutes(QSqlDatabase database, QString *reason) const
+{
+    SqlInsert route(database, "INSERT INTO scene_route (id, scene_id, seq, name, participant_kind, route_level,"
+                              " vehicle_type_id, dispatch_time_sec, interaction_mode)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert waypoint(database, "INSERT INTO scene_route_waypoint (route_id, seq, x, y, desired_speed_kmh,"
+                                 " stop_time_sec, has_incoming_control, incoming_control_x, incoming_control_y,"
+                                 " has_outgoing_control, outgoing_control_x, outgoing_control_y, smooth_control)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert point(database, "INSERT INTO scene_route_point (route_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
+        for (int seq = 0; seq < scene.routes.size(); ++seq) {
+            const RoadSceneRoute &r = scene.routes[seq];
+            if (!route.run({r.id, scene.id, seq, r.name, RoadSceneRouteWords::kindName(r.kind),
+                            RoadSceneRouteWords::levelName(r.level), r.vehicleTypeId, r.dispatchTimeSec,
+                            r.interactionMode},
+                           reason))
+                return false;
+            for (int i = 0; i < r.waypoints.size(); ++i) {
+                const RoadSceneWaypoint &w = r.waypoints[i];
+                if (!waypoint.run({r.id, i, w.position.x(), w.position.y(), w.desiredSpeedKmh, w.stopTimeSec,
+                                   int(w.hasIncomingControl), w.incomingControl.x(), w.incomingControl.y(),
+                                   int(w.hasOutgoingControl), w.outgoingControl.x(), w.outgoingControl.y(),
+                                   int(w.smoothControl)},
+                                  reason))
+                    return false;
+            }
+            for (int i = 0; i < r.path.size(); ++i) {
+                if (!point.run({r.id, i, r.path[i].x(), r.path[i].y()}, reason))
+                    return false;
+            }
         }
     }
     return true;

@@ -141,9 +141,28 @@ const Statements FacilityTables = {
     " speed_deviation_kmh REAL NOT NULL)",
 };
 
+// Version 7: the routes of the fragment scenes' participants, their
+// waypoints (a control point is there when its flag is 1) and the path
+// each follows.
+const Statements SceneRouteTables = {
+    "CREATE TABLE scene_route (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " scene_id INTEGER NOT NULL REFERENCES fragment_scene (id), seq INTEGER NOT NULL, name TEXT NOT NULL,"
+    " participant_kind TEXT NOT NULL CHECK (participant_kind IN ('ego', 'motor', 'nonmotor', 'pedestrian')),"
+    " route_level TEXT NOT NULL CHECK (route_level IN ('link', 'lane', 'trajectory')),"
+    " vehicle_type_id INTEGER NOT NULL, dispatch_time_sec REAL NOT NULL, interaction_mode INTEGER NOT NULL,"
+    " UNIQUE (scene_id, seq))",
+    "CREATE TABLE scene_route_waypoint (route_id INTEGER NOT NULL REFERENCES scene_route (id),"
+    " seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, desired_speed_kmh REAL NOT NULL,"
+    " stop_time_sec REAL NOT NULL, has_incoming_control INTEGER NOT NULL, incoming_control_x REAL NOT NULL,"
+    " incoming_control_y REAL NOT NULL, has_outgoing_control INTEGER NOT NULL, outgoing_control_x REAL NOT NULL,"
+    " outgoing_control_y REAL NOT NULL, smooth_control INTEGER NOT NULL, PRIMARY KEY (route_id, seq))",
+    "CREATE TABLE scene_route_point (route_id INTEGER NOT NULL REFERENCES scene_route (id), seq INTEGER NOT NULL,"
+    " x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (route_id, seq))",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables,        TrafficTables,    SceneLibraryTables,
-                            RunSettingsTables, LaneDetailTables, FacilityTables};
+const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
+                            LaneDetailTables, FacilityTables, SceneRouteTables};
 
 } // namespace
 

@@ -1,6 +1,11 @@
 #include "RoadSceneLibrary.h"
 
+#include "RoadGeometry.h"
+
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace TROVA_NET {
@@ -60,6 +65,63 @@ const Record *find(const std::map<qint64, Record> &records, qint64 id)
     return it == records.end() ? nullptr : &it->second;
 }
 
+bool usableAmount(qreal value)
+{
+    return std::isfinite(value) && value >= 0;
+}
+
+bool checkWaypoint(const RoadSceneRoute &route, int index, QString *error)
+{
+    const RoadSceneWaypoint &point = route.waypoints.at(index);
+    const bool finite = RoadGeometry::isFinite(point.position)
+                        && (!point.hasIncomingControl || RoadGeometry::isFinite(point.incomingControl))
+                        && (!point.hasOutgoingControl || RoadGeometry::isFinite(point.outgoingControl));
+    if (!finite)
+        return refuse(
+            error,
+            RoadSceneLibrary::tr("Waypoint %1 of route %2 is not at a finite position.").arg(index + 1).arg(route.id));
+    if (!usableAmount(point.desiredSpeedKmh) || !usableAmount(point.stopTimeSec))
+        return refuse(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has a speed or stop time that is not a "
+                                                  "finite number of at least 0.")
+                                 .arg(index + 1)
+                                 .arg(route.id));
+    return true;
+}
+
+bool checkRoute(const RoadSceneRoute &route, QString *error)
+{
+    using Kind = RoadParticipantKind;
+    const QString subject = RoadSceneLibrary::tr("Route %1").arg(route.id);
+    const bool trajectory = route.level == RoadRouteLevel::Trajectory;
+    if ((route.kind == Kind::Ego && trajectory) || (route.kind == Kind::Pedestrian && !trajectory))
+        return refuse(error, RoadSceneLibrary::tr("%1 of the kind \"%2\" cannot be given at the %3 level.")
+                                 .arg(subject, RoadSceneRouteWords::kindName(route.kind),
+                                      RoadSceneRouteWords::levelName(route.level)));
+    if (route.kind == Kind::Ego ? route.vehicleTypeId != 0 : route.vehicleTypeId < 0)
+        return refuse(error, RoadSceneLibrary::tr("%1 names the vehicle type %2, which its participant cannot have.")
+                                 .arg(subject)
+                                 .arg(route.vehicleTypeId));
+    if (!usableAmount(route.dispatchTimeSec))
+        return refuse(error, RoadSceneLibrary::tr("%1 departs at %2 s; a departure must be finite and not below 0.")
+                                 .arg(subject)
+                                 .arg(route.dispatchTimeSec));
+    if (route.interactionMode != 0 && route.interactionMode != 1)
+        return refuse(error, RoadSceneLibrary::tr("%1 has the interaction mode %2; it must be 0 or 1.")
+                                 .arg(subject)
+                                 .arg(route.interactionMode));
+    if (route.waypoints.size() < 2 || route.path.size() < 2)
+        return refuse(error, RoadSceneLibrary::tr("%1 needs two waypoints and two path points; it has %2 and %3.")
+                                 .arg(subject)
+                                 .arg(route.waypoints.size())
+                                 .arg(route.path.size()));
+    for (int i = 0; i < route.waypoints.size(); ++i) {
+        if (!checkWaypoint(route, i, error))
+            return false;
+    }
+    const bool pathFinite = std::all_of(route.path.cbegin(), route.path.cend(), RoadGeometry::isFinite);
+    return pathFinite || refuse(error, RoadSceneLibrary::tr("%1 has a path point that is not finite.").arg(subject));
+}
+
 } // namespace
 
 QString RoadSceneLibrary::typeName(RoadSceneType type)
@@ -95,6 +157,8 @@ const RoadFragmentScene *RoadSceneLibrary::addFragmentScene(RoadFragmentScene sc
         return nullptr;
     if (scene.folderId
         && !checkFolder(scene.folderId, RoadSceneType::Fragment, tr("Fragment scene %1").arg(scene.id), error))
+        return nullptr;
+    if (!takeRouteIds(scene, error))
         return nullptr;
     return &(mFragmentScenes[scene.id] = scene);
 }
@@ -139,7 +203,10 @@ bool RoadSceneLibrary::updateFragmentScene(const RoadFragmentScene &scene, QStri
     if (scene.folderId
         && !checkFolder(scene.folderId, RoadSceneType::Fragment, tr("Fragment scene %1").arg(scene.id), error))
         return false;
-    it->second = scene;
+    RoadFragmentScene updated = scene;
+    if (!takeRouteIds(updated, error))
+        return false;
+    it->second = updated;
     return true;
 }
 
@@ -202,6 +269,45 @@ bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString 
     return true;
 }
 
+bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) const
+{
+    QSet<qint64> taken;
+    for (const auto &entry : mFragmentScenes) {
+        if (entry.first == scene.id)
+            continue;
+        for (const RoadSceneRoute &route : entry.second.routes)
+            taken.insert(route.id);
+    }
+    for (const RoadSceneRoute &route : qAsConst(scene.routes)) {
+        if (route.id < 0)
+            return refuse(error, tr("The route id %1 is not above 0.").arg(route.id));
+        if (route.id > 0 && taken.contains(route.id))
+            return refuse(error, tr("The route id %1 is already in use.").arg(route.id));
+        taken.insert(route.id);
+    }
+    const qint64 highest = taken.isEmpty() ? 0 : *std::max_element(taken.cbegin(), taken.cend());
+    qint64 next = highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
+    for (RoadSceneRoute &route : scene.routes) {
+        if (route.id != 0)
+            continue;
+        if (next <= 0)
+            return refuse(error, tr("No route id is left."));
+        route.id = next;
+        next = next == std::numeric_limits<qint64>::max() ? 0 : next + 1;
+    }
+    return true;
+}
+
+qint64 RoadSceneLibrary::nextRouteId() const
+{
+    qint64 highest = 0;
+    for (const auto &entry : mFragmentScenes) {
+        for (const RoadSceneRoute &route : entry.second.routes)
+            highest = std::max(highest, route.id);
+    }
+    return highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
+}
+
 bool RoadSceneLibrary::checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const
 {
     const RoadSceneFolder *folder = this->folder(folderId);
@@ -256,6 +362,12 @@ bool RoadSceneLibrary::isEmpty() const
 
 bool RoadSceneLibrary::check(QString *error) const
 {
+    for (const auto &entry : mFragmentScenes) {
+        for (const RoadSceneRoute &route : entry.second.routes) {
+            if (!checkRoute(route, error))
+                return false;
+        }
+    }
     for (const auto &entry : mContinuousScenes) {
         const RoadContinuousScene &scene = entry.second;
         if (!scene.infiniteLoop && scene.loopCount < 1) {

@@ -26,7 +26,11 @@ namespace TROVA_NET {
 //
 // The update functions replace the record kept under the record's id with
 // the same checks, and refuse a folder that would lie inside itself or
-// change its scene type. The remove functions refuse what something else
+// change its scene type.
+//
+// A fragment scene's routes have ids unique among the routes of all its
+// scenes; adding or updating a scene gives a route of id 0 the next free
+// one and refuses an id another route has. The remove functions refuse what something else
 // still refers to: a folder that holds folders or scenes, a fragment scene
 // that a continuous scene runs.
 class TROVA_NET_EXPORT RoadSceneLibrary
@@ -60,14 +64,24 @@ public:
     const RoadFragmentScene *fragmentScene(qint64 id) const;
     const RoadContinuousScene *continuousScene(qint64 id) const;
 
+    // One above the highest route id of all fragment scenes; 0 when none
+    // is left.
+    qint64 nextRouteId() const;
+
     bool isEmpty() const;
     // Whether every value is usable: a loop count of at least 1 for a
-    // scene that does not loop without end. The first fault goes to `error`.
+    // scene that does not loop without end; routes of a level their kind
+    // may take, with at least two waypoints and two path points, finite
+    // positions, no negative speed, stop or dispatch time, an interaction
+    // mode of 0 or 1, and no vehicle type for the ego vehicle. The first
+    // fault goes to `error`.
     bool check(QString *error = nullptr) const;
 
 private:
     bool checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const;
     bool checkFragments(const RoadContinuousScene &scene, QString *error) const;
+    // Gives the scene's routes of id 0 their ids; false when an id is taken.
+    bool takeRouteIds(RoadFragmentScene &scene, QString *error) const;
 
     std::map<qint64, RoadSceneFolder> mFolders;
     std::map<qint64, RoadFragmentScene> mFragmentScenes;

@@ -116,6 +116,7 @@ private slots:
     void sceneLibraryRefusals_data();
     void sceneLibraryRefusals();
     void sceneLibraryEdits();
+    void sceneRouteIds();
 };
 
 void TestRoadNet::derivedValues_data()
@@ -680,7 +681,7 @@ void TestRoadNet::equality_data()
         n.sceneLibrary().addFolder({0, RoadSceneType::Fragment, "f", 0, 0});
     }) << false;
     QTest::newRow("fragment scene") << NetChange([](RoadNet &n) {
-        n.sceneLibrary().addFragmentScene({0, "s", 0, 0});
+        n.sceneLibrary().addFragmentScene({0, "s", 0, 0, {}});
     }) << false;
 }
 
@@ -715,7 +716,7 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "negative scene id",
         [](auto &l, auto *e) {
-            return l.addFragmentScene({-1, "s", 0, 0}, e);
+            return l.addFragmentScene({-1, "s", 0, 0, {}}, e);
         },
         "The fragment scene id -1 is not above 0.");
     row(
@@ -733,7 +734,7 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "fragment scene in a continuous folder",
         [](auto &l, auto *e) {
-            return l.addFragmentScene({0, "s", 3, 0}, e);
+            return l.addFragmentScene({0, "s", 3, 0, {}}, e);
         },
         "Fragment scene 2 lies in the scene folder 3, which holds continuous scenes.");
     row(
@@ -777,7 +778,7 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "fragment scene moved into a continuous folder",
         [](auto &l, auto *e) {
-            return l.updateFragmentScene({1, "Cut-in", 3, 0}, e);
+            return l.updateFragmentScene({1, "Cut-in", 3, 0, {}}, e);
         },
         "Fragment scene 1 lies in the scene folder 3, which holds continuous scenes.");
     row(
@@ -811,7 +812,7 @@ void TestRoadNet::sceneLibraryRefusals()
         l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0});
         l.addFolder({0, RoadSceneType::Fragment, "Left turns", 1, 0});
         l.addFolder({0, RoadSceneType::Continuous, "Commutes", 0, 0});
-        l.addFragmentScene({0, "Cut-in", 2, 1});
+        l.addFragmentScene({0, "Cut-in", 2, 1, {}});
         l.addContinuousScene({0, "Commute", 3, 0, false, 1, {1}});
         return net;
     };
@@ -829,14 +830,14 @@ void TestRoadNet::sceneLibraryEdits()
     RoadSceneLibrary l;
     const qint64 junctions = l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0})->id;
     const qint64 leftTurns = l.addFolder({0, RoadSceneType::Fragment, "Left turns", junctions, 0})->id;
-    const qint64 cutIn = l.addFragmentScene({0, "Cut-in", leftTurns, 0})->id;
+    const qint64 cutIn = l.addFragmentScene({0, "Cut-in", leftTurns, 0, {}})->id;
     const qint64 loop = l.addContinuousScene({0, "Loop", 0, 0, true, 1, {cutIn}})->id;
 
     QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", 0, 3}));
     QVERIFY(l.updateFolder({leftTurns, RoadSceneType::Fragment, "Left turns", 0, 1}));
     QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", leftTurns, 0}));
     QCOMPARE(l.folder(junctions)->parentId, leftTurns);
-    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2}));
+    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2, {}}));
     QCOMPARE(l.fragmentScene(cutIn)->name, QStringLiteral("Cut in"));
     QVERIFY(l.updateContinuousScene({loop, "Loop", 0, 0, false, 3, {cutIn, cutIn}}));
     QCOMPARE(l.continuousScene(loop)->loopCount, 3);
@@ -846,6 +847,38 @@ void TestRoadNet::sceneLibraryEdits()
     QVERIFY(l.removeContinuousScene(loop));
     QVERIFY(l.removeFragmentScene(cutIn));
     QVERIFY(l.isEmpty());
+}
+
+// Route ids are unique among all scenes' routes: 0 takes the next free one,
+// a taken one is refused, a scene keeps its own ids when updated.
+void TestRoadNet::sceneRouteIds()
+{
+    RoadSceneLibrary l;
+    RoadSceneRoute route;
+    route.name = QStringLiteral("r");
+    const RoadFragmentScene *first = l.addFragmentScene({0, "a", 0, 0, {route, route}});
+    QVERIFY(first);
+    QCOMPARE(first->routes.at(0).id, 1);
+    QCOMPARE(first->routes.at(1).id, 2);
+    QCOMPARE(l.nextRouteId(), 3);
+
+    route.id = 2;
+    QString error;
+    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {route}}, &error));
+    QCOMPARE(error, QStringLiteral("The route id 2 is already in use."));
+    RoadSceneRoute twice;
+    twice.id = 8;
+    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {twice, twice}}, &error));
+    QCOMPARE(error, QStringLiteral("The route id 8 is already in use."));
+    route.id = -4;
+    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {route}}, &error));
+    QCOMPARE(error, QStringLiteral("The route id -4 is not above 0."));
+
+    RoadFragmentScene updated = *first;
+    updated.routes.append(RoadSceneRoute());
+    QVERIFY(l.updateFragmentScene(updated));
+    QCOMPARE(l.fragmentScene(1)->routes.last().id, 3);
+    QCOMPARE(l.fragmentScenes().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRoadNet)

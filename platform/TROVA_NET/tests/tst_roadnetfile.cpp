@@ -137,7 +137,76 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// What takes a file back from schema version 6 to version 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+// The sample library with routes in two scenes: every kind and level, a
+// trajectory with control points, the car and bicycle of the sample flows.
+RoadNet withSceneRoutes()
+{
+    RoadNet net = withTraffic(QStringLiteral("crossroads"));
+    RoadNetSamples::addSceneLibrary(net);
+    const auto waypoint = [](qreal x, qreal y, qreal speed) {
+        RoadSceneWaypoint point;
+        point.position = {x, y};
+        point.desiredSpeedKmh = speed;
+        return point;
+    };
+    RoadSceneWaypoint bent = waypoint(40, -3.5, 15);
+    bent.stopTimeSec = 2.5;
+    bent.hasIncomingControl = true;
+    bent.incomingControl = {30, -6};
+    bent.hasOutgoingControl = true;
+    bent.outgoingControl = {50, -1};
+    bent.smoothControl = true;
+    using Kind = RoadParticipantKind;
+    using Level = RoadRouteLevel;
+    RoadFragmentScene cutIn = *net.sceneLibrary().fragmentScene(1);
+    cutIn.routes = {
+        {7,
+         QStringLiteral("主车路径1"),
+         Kind::Ego,
+         Level::Lane,
+         0,
+         0,
+         0,
+         {waypoint(-80, 1.75, 0), waypoint(-20, 1.75, 30)},
+         {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}}},
+        {3,
+         QStringLiteral("背景机动车路径1"),
+         Kind::Motor,
+         Level::Link,
+         1,
+         4.5,
+         0,
+         {waypoint(-80, 3.5, 0), waypoint(-10, 3.5, 60)},
+         {{-80, 3.5}, {-10, 3.5}}},
+        {9,
+         QStringLiteral("bike"),
+         Kind::NonMotor,
+         Level::Trajectory,
+         3,
+         0,
+         1,
+         {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
+         {{0, 0}, {40, -3.5}, {80, 0}}},
+    };
+    net.sceneLibrary().updateFragmentScene(cutIn);
+    RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
+    crossing.routes = {{10,
+                        QStringLiteral("walker"),
+                        Kind::Pedestrian,
+                        Level::Trajectory,
+                        0,
+                        12,
+                        0,
+                        {waypoint(5, 5, 0), waypoint(5, 25, 5)},
+                        {{5, 5}, {5, 25}}}};
+    net.sceneLibrary().updateFragmentScene(crossing);
+    return net;
+}
+
+// What takes a file back from schema version 7 to version 6, from 6 to 5,
+// from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList SceneRouteDrops{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+                                  "DROP TABLE scene_route"};
 const QStringList FacilityDrops{"DROP TABLE bus_stop",
                                 "DROP TABLE bus_line_link",
                                 "DROP TABLE bus_line",
@@ -198,6 +267,7 @@ private slots:
     void versionThreeFileHasDefaultRunSettings();
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
+    void versionSixFileHasNoSceneRoutes();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -228,6 +298,7 @@ void TestRoadNetFile::roundTrip_data()
         QTest::newRow(qPrintable(kind)) << kind;
     QTest::newRow("scene library") << QStringLiteral("crossroads+library");
     QTest::newRow("facilities") << QStringLiteral("grid+facilities");
+    QTest::newRow("scene routes") << QStringLiteral("scene routes");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -235,6 +306,7 @@ void TestRoadNetFile::roundTrip()
     QFETCH(QString, kind);
     const RoadNet original = kind == QLatin1String("every attribute")     ? everyAttribute()
                              : kind == QLatin1String("grid with traffic") ? withTraffic(QStringLiteral("grid"))
+                             : kind == QLatin1String("scene routes")      ? withSceneRoutes()
                                                                           : sample(kind);
 
     QString error;
@@ -302,6 +374,9 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
+                                      "scene_route",
+                                      "scene_route_point",
+                                      "scene_route_waypoint",
                                       "signal_lamp",
                                       "signal_phase",
                                       "signal_phase_lamp",
@@ -495,8 +570,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '7' WHERE key = 'schema_version'"},
-           "\" has schema version 7, from a newer version of the program; this one reads up to version 6.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '8' WHERE key = 'schema_version'"},
+           "\" has schema version 8, from a newer version of the program; this one reads up to version 7.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -636,6 +711,29 @@ void TestRoadNetFile::loadErrors_data()
     damage("continuous scene that never runs", library, {"UPDATE continuous_scene SET loop_count = 0 WHERE id = 1"},
            "\" is damaged: Continuous scene 1 runs 0 times; it must run at least once.");
 
+    // The scene routes: 7, 3 and 9 of scene 1, 10 of scene 3.
+    const QString routes = QStringLiteral("scene routes");
+    damage("route of unknown scene", routes, {"UPDATE scene_route SET scene_id = 99 WHERE id = 10"},
+           "\" is damaged: the scene_route table has routes of the unknown fragment scene 99.");
+    damage("waypoints of unknown route", routes, {"UPDATE scene_route_waypoint SET route_id = 99 WHERE route_id = 7"},
+           "\" is damaged: the scene_route_waypoint table has waypoints of the unknown route 99.");
+    damage("path of unknown route", routes, {"UPDATE scene_route_point SET route_id = 98 WHERE route_id = 3"},
+           "\" is damaged: the scene_route_point table has points of the unknown route 98.");
+    damage("route of unknown kind", routes,
+           {bypassChecks, "UPDATE scene_route SET participant_kind = 'tram' WHERE id = 3"},
+           "\" is damaged: the scene_route table");
+    damage("route with one waypoint", routes, {"DELETE FROM scene_route_waypoint WHERE route_id = 7 AND seq = 1"},
+           "\" is damaged: Route 7 needs two waypoints and two path points; it has 1 and 3.");
+    damage("ego trajectory", routes, {"UPDATE scene_route SET route_level = 'trajectory' WHERE id = 7"},
+           "\" is damaged: Route 7 of the kind \"ego\" cannot be given at the trajectory level.");
+    damage("negative waypoint speed", routes,
+           {"UPDATE scene_route_waypoint SET desired_speed_kmh = -1 WHERE route_id = 9 AND seq = 1"},
+           "\" is damaged: Waypoint 2 of route 9 has a speed or stop time that is not a finite number of at least 0.");
+    damage("route of unknown vehicle type", routes, {"UPDATE scene_route SET vehicle_type_id = 77 WHERE id = 3"},
+           "\" is damaged: Route 3 names the vehicle type 77, which is no motor vehicle type of the network.");
+    damage("motor route with a bicycle", routes, {"UPDATE scene_route SET vehicle_type_id = 3 WHERE id = 3"},
+           "\" is damaged: Route 3 names the vehicle type 3, which is no motor vehicle type of the network.");
+
     damage("second run settings row", crossroads, {bypassChecks, "INSERT INTO run_settings VALUES (2, 60, 10, 1, 1)"},
            "\" is damaged: the run_settings table has 2 rows instead of one.");
     damage("run settings beyond their column", crossroads, {"UPDATE run_settings SET accuracy_hz = 3000000000"},
@@ -699,9 +797,11 @@ void TestRoadNetFile::loadErrors()
         writeFile(file, raw);
     if (setup == QLatin1String("sql")) {
         if (!kind.isEmpty())
-            QVERIFY(RoadNetFile::save(
-                kind.endsWith(QLatin1String(" with traffic")) ? withTraffic(kind.section(' ', 0, 0)) : sample(kind),
-                file));
+            QVERIFY(RoadNetFile::save(kind == QLatin1String("scene routes") ? withSceneRoutes()
+                                      : kind.endsWith(QLatin1String(" with traffic"))
+                                          ? withTraffic(kind.section(' ', 0, 0))
+                                          : sample(kind),
+                                      file));
         runSql(file, sql);
     }
 
@@ -742,7 +842,8 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops + QStringList{"VACUUM"});
+               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+               + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -766,7 +867,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
                        "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
+               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -780,7 +881,7 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -797,7 +898,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -813,8 +914,8 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file,
-           LaneDetailDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
+    runSql(file, SceneRouteDrops + LaneDetailDrops + FacilityDrops
+                     + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -832,7 +933,8 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
-    runSql(file, FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+    runSql(file,
+           SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -842,6 +944,30 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
     // The decision point and its routings were there before.
     QCOMPARE(net.routings().size(), 3);
     QCOMPARE(net.decisionPoints().size(), 1);
+}
+
+// A file from before the scene routes: all of it, the bus lines and the
+// rest of the step before included, with scenes without routes.
+void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    RoadNetSamples::addFacilities(original);
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadNet expected = withSceneRoutes();
+    RoadNetSamples::addFacilities(expected);
+    for (RoadFragmentScene scene : expected.sceneLibrary().fragmentScenes()) {
+        scene.routes.clear();
+        QVERIFY(expected.sceneLibrary().updateFragmentScene(scene));
+    }
+    QVERIFY(expected != original);
+    QVERIFY(net == expected);
+    QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)

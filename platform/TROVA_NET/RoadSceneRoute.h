@@ -1,0 +1,87 @@
+#pragma once
+
+#include "TrovaNetGlobal.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+namespace TROVA_NET {
+
+// Who follows a route of a fragment scene: the ego vehicle under test, a
+// background motor or non-motor vehicle, or background pedestrians.
+enum class RoadParticipantKind { Ego, Motor, NonMotor, Pedestrian };
+
+// How a route is given: by the links it passes, by the lanes it passes, or
+// as a free trajectory (only for background participants; the only way for
+// pedestrians).
+enum class RoadRouteLevel { Link, Lane, Trajectory };
+
+// A point the route passes, as the user placed it: its position, the speed
+// wanted from there on (km/h) and how long to stop there (s). A trajectory's
+// point may have a control point on each side, which bends the curve
+// towards it; smoothControl keeps the two in line.
+struct RoadSceneWaypoint
+{
+    QPointF position;
+    qreal desiredSpeedKmh = 0;
+    qreal stopTimeSec = 0;
+    bool hasIncomingControl = false;
+    QPointF incomingControl;
+    bool hasOutgoingControl = false;
+    QPointF outgoingControl;
+    bool smoothControl = false;
+};
+
+inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
+{
+    return a.position == b.position && a.desiredSpeedKmh == b.desiredSpeedKmh && a.stopTimeSec == b.stopTimeSec
+           && a.hasIncomingControl == b.hasIncomingControl && a.incomingControl == b.incomingControl
+           && a.hasOutgoingControl == b.hasOutgoingControl && a.outgoingControl == b.outgoingControl
+           && a.smoothControl == b.smoothControl;
+}
+
+// A participant's route in a fragment scene. Its id is unique among the
+// routes of all scenes of a library. The path is the line the participant
+// follows, through the waypoints: along the lanes or links of the network,
+// or the trajectory's curve. The vehicle type is a vehicle type of the
+// network for background vehicles, 0 for the ego vehicle. Vehicles depart
+// at dispatchTimeSec after the scene's start; interactionMode 0 makes a
+// trajectory vehicle avoid others safely, 1 makes it assert itself against
+// the ego vehicle.
+struct RoadSceneRoute
+{
+    qint64 id = 0;
+    QString name;
+    RoadParticipantKind kind = RoadParticipantKind::Motor;
+    RoadRouteLevel level = RoadRouteLevel::Lane;
+    qint64 vehicleTypeId = 0;
+    qreal dispatchTimeSec = 0;
+    int interactionMode = 0;
+    QVector<RoadSceneWaypoint> waypoints;
+    QVector<QPointF> path;
+};
+
+inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
+{
+    return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
+           && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
+           && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path;
+}
+
+inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)
+{
+    return !(a == b);
+}
+
+// The words of the file and of the workbench: "ego", "motor", "nonmotor",
+// "pedestrian"; "link", "lane", "trajectory". The FromName functions are
+// false for any other word.
+namespace RoadSceneRouteWords {
+TROVA_NET_EXPORT QString kindName(RoadParticipantKind kind);
+TROVA_NET_EXPORT bool kindFromName(const QString &name, RoadParticipantKind *kind);
+TROVA_NET_EXPORT QString levelName(RoadRouteLevel level);
+TROVA_NET_EXPORT bool levelFromName(const QString &name, RoadRouteLevel *level);
+} // namespace RoadSceneRouteWords
+
+} // namespace TROVA_NET
