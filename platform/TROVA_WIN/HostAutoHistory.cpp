@@ -14,6 +14,19 @@ QVariantMap uiConfigState(const QString &configKey, const QVariantMap &values)
     return state;
 }
 
+// The keys of the fragment scenes whose routes differ from the saved ones;
+// a scene the file lacks has none there.
+QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROVA_NET::RoadSceneLibrary &saved)
+{
+    QStringList keys;
+    for (const TROVA_NET::RoadFragmentScene &scene : current.fragmentScenes()) {
+        const TROVA_NET::RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
+        if (scene.routes != (savedScene ? savedScene->routes : QVector<TROVA_NET::RoadSceneRoute>()))
+            keys << QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id);
+    }
+    return keys;
+}
+
 } // namespace
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b)
@@ -123,8 +136,7 @@ QVariantMap HostAutoHistory::state(const HostDocumentState &current) const
             {QLatin1String(History::RedoLabel),
              mRedo.isEmpty() ? QStringLiteral("重做") : QStringLiteral("重做：") + mRedo.last().label},
             {QLatin1String(History::Dirty), current != mSaved},
-            // The library's scenes have no content of their own here to change.
-            {QLatin1String(History::DirtySceneKeys), QStringList()}};
+            {QLatin1String(History::DirtySceneKeys), changedScenes(current.library, mSaved.library)}};
 }
 
 void HostAutoHistory::push(Step step)

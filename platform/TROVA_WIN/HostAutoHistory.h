@@ -44,6 +44,8 @@ public:
     // Forgets every step and the open transaction; `saved` is in the file.
     void reset(const HostDocumentState &saved);
     void markSaved(const HostDocumentState &saved);
+    // The state the network's file holds.
+    const HostDocumentState &savedState() const { return mSaved; }
 
     // A change made: a step of its own, or part of the open transaction.
     void record(const QString &label, const HostDocumentState &before, const HostDocumentState &after);
@@ -60,7 +62,9 @@ public:
     QString undo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
     QString redo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
 
-    // The history as the workbench reads it (TrovaAutoHostProtocol::History).
+    // The history as the workbench reads it (TrovaAutoHostProtocol::History):
+    // the network is dirty while it differs from the file, a fragment scene
+    // while its routes do.
     QVariantMap state(const HostDocumentState &current) const;
 
 private:

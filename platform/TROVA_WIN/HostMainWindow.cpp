@@ -168,6 +168,7 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     endTraffic();
     mSimulation.reset();
     mSceneSignals.clear();
+    mDraft.close();
     mHistory.reset(documentState());
     applyRunSettingsSpeed();
     showNetwork();

@@ -2,6 +2,7 @@
 
 #include "HostAutoHistory.h"
 #include "HostCommandTable.h"
+#include "HostSceneDraft.h"
 #include "HostSimulation.h"
 #include "RoadNet.h"
 #include "RoadNetworkView.h"
@@ -37,12 +38,16 @@ struct HostWindowConfig
 // Simulation menu and the run commands run the network's traffic; the view
 // shows the vehicles and the lamps' colours as the run goes. The workbench's
 // changes of the network's scene library and run settings are steps of an
-// undo history, and the scene list is written into the network's file.
+// undo history, and the scene list is written into the network's file. A
+// scene's participants are edited in a scene draft, their routes made on
+// the network's lanes and links.
 // Implemented by topic: the window and the view here, the commands in
 // HostMainWindowCommands.cpp, the runs in HostMainWindowRuns.cpp, the
 // snapshots in HostMainWindowSnapshots.cpp, the scene library in
 // HostMainWindowLibrary.cpp, the history in HostMainWindowHistory.cpp, the
-// display options and run settings in HostMainWindowSettings.cpp.
+// display options and run settings in HostMainWindowSettings.cpp, the scene
+// drafts in HostMainWindowDrafts.cpp and their routes in
+// HostMainWindowRoutes.cpp.
 class TROVA_WIN_EXPORT HostMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -108,14 +113,41 @@ private:
     QVariantMap changeLibrary(const QString &label, const std::function<QString(HostSceneLibraryEditor &)> &edit,
                               const QString &done);
     QVariantMap duplicateCommand(const QVariantMap &payload);
-    QVariantMap saveSceneListCommand();
+    QVariantMap saveSceneListCommand(const QVariantMap &payload);
+    // The library with every fragment scene's routes as the file holds them.
+    TROVA_NET::RoadSceneLibrary libraryWithSavedRoutes() const;
+
+    // The scene drafts (HostMainWindowDrafts.cpp).
+    void registerDraftCommands();
+    // Why the draft cannot be read (`changes` false) or changed; empty when
+    // it can.
+    QString draftRefusal(bool changes) const;
+    // A success with the draft's record and the history.
+    QVariantMap draftAnswer(const QString &message) const;
+    QVariantMap beginDraftCommand(const QVariantMap &payload);
+    QVariantMap updateDraftCommand(const QVariantMap &payload);
+    QVariantMap checkpointDraftCommand(const QVariantMap &payload);
+    QVariantMap commitDraftCommand();
+    QVariantMap cancelDraftCommand();
+    QVariantMap discardUnsavedCommand();
+    // Takes the draft's routes into the library as a step of the history;
+    // empty on success, else why not.
+    QString takeDraftIntoLibrary(const QString &label);
+    // After the library changed under the draft: a draft whose scene is gone
+    // closes; with `reload`, the draft takes the scene's routes again.
+    void followLibrary(bool reload);
+
+    // The routes of the scene drafts (HostMainWindowRoutes.cpp).
+    void registerRouteCommands();
+    QVariantMap previewRouteCommand(const QVariantMap &payload);
+    QVariantMap createRouteCommand(const QVariantMap &payload);
 
     // The history (HostMainWindowHistory.cpp).
     void registerHistoryCommands();
     HostDocumentState documentState() const;
     // The answer's data with the history after the command.
     QVariantMap historyData(QVariantMap data = {}) const;
-    QVariantMap stepCommand(bool undo);
+    QVariantMap stepCommand(bool undo, const QVariantMap &payload);
     QVariantMap recordUiConfigCommand(const QVariantMap &payload);
 
     // Display options and run settings (HostMainWindowSettings.cpp).
@@ -167,6 +199,7 @@ private:
     QString mSignalProjection = QStringLiteral("auto");
     bool mWorkbenchRequested = false;
     HostAutoHistory mHistory;
+    HostSceneDraft mDraft;
     // The run's display options, by the names of VisualizationOption.
     QVariantMap mVisualizationOptions;
 };

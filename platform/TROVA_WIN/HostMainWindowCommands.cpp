@@ -29,6 +29,8 @@ void HostMainWindow::registerCommands()
     add(Command::ManualDriveNeutralize, [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
     registerRunCommands();
     registerLibraryCommands();
+    registerDraftCommands();
+    registerRouteCommands();
     registerHistoryCommands();
     registerSettingsCommands();
 }

@@ -18,8 +18,8 @@ void HostMainWindow::registerHistoryCommands()
     const auto add = [this](const char *key, HostCommandTable::Handler handler) {
         mCommands.add(QLatin1String(key), std::move(handler));
     };
-    add(Command::HistoryUndo, [this](const QVariantMap &) { return stepCommand(true); });
-    add(Command::HistoryRedo, [this](const QVariantMap &) { return stepCommand(false); });
+    add(Command::HistoryUndo, [this](const QVariantMap &p) { return stepCommand(true, p); });
+    add(Command::HistoryRedo, [this](const QVariantMap &p) { return stepCommand(false, p); });
     add(Command::HistoryTransactionBegin, [this](const QVariantMap &p) {
         if (!mNetOpen)
             return fail(QStringLiteral("当前没有打开的路网。"));
@@ -52,11 +52,18 @@ QVariantMap HostMainWindow::historyData(QVariantMap data) const
 }
 
 // Undo and redo restore the state before or after the step, and hand the
-// workbench the settings of that state.
-QVariantMap HostMainWindow::stepCommand(bool undo)
+// workbench the settings of that state. An open scene draft must be closed
+// first, unless the payload allows it: the draft then follows the restored
+// scene, keeping changes of its own.
+QVariantMap HostMainWindow::stepCommand(bool undo, const QVariantMap &payload)
 {
     if (!mNetOpen)
         return fail(QStringLiteral("当前没有打开的路网。"));
+    const bool draftAllowed = payload.value(QLatin1String(Payload::AllowActiveSceneDraft)).toBool();
+    if (mDraft.isOpen() && !draftAllowed)
+        return fail(undo ? QStringLiteral("请先提交或取消场景草稿，再撤销。")
+                         : QStringLiteral("请先提交或取消场景草稿，再重做。"));
+    const bool draftChanged = mDraft.isOpen() && mDraft.differsFrom(mNet.sceneLibrary());
     HostDocumentState state = documentState();
     QVariantList uiConfigStates;
     QString label;
@@ -65,6 +72,7 @@ QVariantMap HostMainWindow::stepCommand(bool undo)
     if (!error.isEmpty())
         return fail(error);
     mNet.sceneLibrary() = state.library;
+    followLibrary(!draftChanged);
     mNet.setRunSettings(state.runSettings);
     applyRunSettingsSpeed();
     return HostCommandTable::answer(true,

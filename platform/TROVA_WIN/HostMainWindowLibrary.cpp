@@ -170,12 +170,12 @@ void HostMainWindow::registerLibraryCommands()
                 [&](HostSceneLibraryEditor &editor) { return editor.removeScene(type, id); },
                 QStringLiteral("%1已删除。").arg(word));
         });
-        // This host keeps no scene drafts: none is left open.
-        add(continuous ? Command::ContinuousDraftCancel : Command::SceneDraftCancel, [](const QVariantMap &) {
-            return HostCommandTable::answer(true, QStringLiteral("没有打开的场景草稿，无需取消。"));
-        });
     }
-    add(Command::FileSaveSceneList, [this](const QVariantMap &) { return saveSceneListCommand(); });
+    // This host keeps no continuous scene drafts: none is left open.
+    add(Command::ContinuousDraftCancel, [](const QVariantMap &) {
+        return HostCommandTable::answer(true, QStringLiteral("没有打开的连续场景草稿，无需取消。"));
+    });
+    add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneListCommand(p); });
 }
 
 QVariantMap HostMainWindow::changeLibrary(const QString &label, const LibraryEdit &edit, const QString &done)
@@ -189,6 +189,7 @@ QVariantMap HostMainWindow::changeLibrary(const QString &label, const LibraryEdi
     if (!error.isEmpty())
         return fail(error);
     mNet.sceneLibrary() = library;
+    followLibrary(false);
     mHistory.record(label, before, documentState());
     // Inside a transaction the workbench reads the library once, at its end.
     return HostCommandTable::answer(true, done, historyData(), !mHistory.inTransaction());
@@ -250,17 +251,28 @@ QVariantMap HostMainWindow::duplicateCommand(const QVariantMap &p)
         QStringLiteral("已复制 %1 个文件夹、%2 个场景。").arg(folders.size()).arg(scenes.size()));
 }
 
-// The whole network goes to its file, in one transaction; a network that
-// has no file yet keeps its scene list until it is saved.
-QVariantMap HostMainWindow::saveSceneListCommand()
+// The network goes to its file, in one transaction, with the scene list as
+// it is and each fragment scene's routes as the file held them: a scene's
+// changes are saved with the scene. A network that has no file yet keeps its
+// scene list until it is saved. The payload may name a new scene that must
+// be in the list.
+QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
 {
     if (!mNetOpen)
         return fail(QStringLiteral("当前没有打开的路网。"));
+    const QVariant ensured = payload.value(QLatin1String(Payload::EnsureEmptyFragmentSceneId));
+    if (ensured.isValid() && !mNet.sceneLibrary().fragmentScene(ensured.toLongLong()))
+        return fail(QStringLiteral("片段式场景“%1”不存在，场景列表未写入。").arg(ensured.toString()));
     if (hasTemporaryPath())
         return HostCommandTable::answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
+    const TROVA_NET::RoadSceneLibrary current = mNet.sceneLibrary();
+    const HostDocumentState listed{libraryWithSavedRoutes(), mNet.runSettings()};
+    mNet.sceneLibrary() = listed.library;
     QString error;
-    if (!TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error))
+    const bool saved = TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);
+    mNet.sceneLibrary() = current;
+    if (!saved)
         return fail(QStringLiteral("场景列表未能写入路网文件：%1").arg(error));
-    mHistory.markSaved(documentState());
+    mHistory.markSaved(listed);
     return HostCommandTable::answer(true, QStringLiteral("场景列表已写入路网文件。"));
 }

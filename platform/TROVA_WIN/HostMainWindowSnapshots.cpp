@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostSceneItems.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadNetworkScene.h"
@@ -75,8 +76,8 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::ScenePrefix, scene.id));
         put(item, SceneLibraryItem::RawId, scene.id);
         put(item, SceneLibraryItem::Name, scene.name);
-        // Participants are not kept with a scene yet.
-        put(item, SceneLibraryItem::ParticipantCount, 0);
+        put(item, SceneLibraryItem::ParticipantCount, scene.routes.size());
+        HostSceneItems::putParticipants(item, scene.routes, scene.id, QLatin1String(RouteWord::Scene));
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -109,6 +110,27 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
     put(map, Snapshot::ContinuousSceneItems, continuous);
     put(map, Snapshot::FragmentSceneCount, fragments.size());
     put(map, Snapshot::ContinuousSceneCount, continuous.size());
+}
+
+// The stored scenes' routes, but those of the scene the draft edits: the
+// draft's own take their place.
+void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library, const HostSceneDraft &draft)
+{
+    QVariantList stored;
+    for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
+        if (draft.isOpen() && scene.id == draft.sceneId())
+            continue;
+        for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
+            stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+    }
+    QVariantList drafted;
+    for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
+        drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    put(map, Snapshot::ScriptRouteItems, stored);
+    put(map, Snapshot::StandaloneRouteItems, drafted);
+    put(map, Snapshot::SingleRoutingCount, drafted.size());
+    // Pedestrians walk pedestrian areas, which this network model has none of.
+    put(map, Snapshot::PedestrianAreaItems, QVariantList());
 }
 
 } // namespace
@@ -170,6 +192,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
     putSceneLibrary(map, mNet.sceneLibrary());
+    putSceneRoutes(map, mNet.sceneLibrary(), mDraft);
     put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
     return map;
 }

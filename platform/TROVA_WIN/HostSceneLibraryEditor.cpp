@@ -183,6 +183,24 @@ QString HostSceneLibraryEditor::removeFolder(qint64 id)
     return renumberFolders(folders);
 }
 
+QString HostSceneLibraryEditor::createFragmentScene(const QString &name, qint64 folderId, qint64 *id)
+{
+    QString trimmed;
+    QString error = checkName(name, &trimmed);
+    if (error.isEmpty())
+        error = checkTarget(SceneType::Fragment, folderId);
+    if (!error.isEmpty())
+        return error;
+    if (sceneNameTaken(SceneType::Fragment, trimmed, 0))
+        return QStringLiteral("已有名为“%1”的%2。").arg(trimmed, typeWord(SceneType::Fragment));
+    const QVector<qint64> order = folderScenes(SceneType::Fragment, folderId);
+    const RoadFragmentScene *scene = mLibrary.addFragmentScene({0, trimmed, folderId, order.size(), {}}, &error);
+    if (!scene)
+        return error;
+    *id = scene->id;
+    return {};
+}
+
 QString HostSceneLibraryEditor::moveScene(SceneType type, qint64 id, qint64 folderId, int targetIndex)
 {
     qint64 oldFolderId = 0;
@@ -453,10 +471,16 @@ QString HostSceneLibraryEditor::copyScene(SceneType type, qint64 id, qint64 fold
         scene.orderIndex = index;
         return scene;
     };
+    // A fragment scene's copied routes get route ids of their own.
+    const auto copiedFragment = [&](RoadFragmentScene scene) {
+        for (TROVA_NET::RoadSceneRoute &route : scene.routes)
+            route.id = 0;
+        return copied(scene);
+    };
     QString error;
     const qint64 added = type == SceneType::Continuous
                              ? idOf(mLibrary.addContinuousScene(copied(*mLibrary.continuousScene(id)), &error))
-                             : idOf(mLibrary.addFragmentScene(copied(*mLibrary.fragmentScene(id)), &error));
+                             : idOf(mLibrary.addFragmentScene(copiedFragment(*mLibrary.fragmentScene(id)), &error));
     if (!added)
         return error;
     *copyId = added;

@@ -19,8 +19,9 @@
 // - a removed folder's folders and scenes move up into its parent, after
 //   what is there; a fragment scene that a continuous scene runs stays;
 // - a copied folder, with everything inside it, goes beside the original; a
-//   copied scene into the folder given; a copy's name is the original's
-//   with " 副本" (then " 副本 2", " 副本 3" …) when the name is taken.
+//   copied scene, with its routes under new route ids, into the folder
+//   given; a copy's name is the original's with " 副本" (then " 副本 2",
+//   " 副本 3" …) when the name is taken.
 //
 // Each operation returns an empty text when it was done, else the reason in
 // the user's words. A refused operation may have changed the library part
@@ -38,6 +39,8 @@ public:
     QString renameFolder(qint64 id, const QString &name);
     QString moveFolder(qint64 id, qint64 parentId, int targetIndex);
     QString removeFolder(qint64 id);
+    // An empty fragment scene at the end of the folder (0: the root).
+    QString createFragmentScene(const QString &name, qint64 folderId, qint64 *id);
     QString moveScene(SceneType type, qint64 id, qint64 folderId, int targetIndex);
     QString renameScene(SceneType type, qint64 id, const QString &name);
     QString removeScene(SceneType type, qint64 id);

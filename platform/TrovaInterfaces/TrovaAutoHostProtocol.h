@@ -118,9 +118,33 @@ inline constexpr char SceneRename[] = "scene.rename";
 inline constexpr char SceneRemove[] = "scene.remove";
 inline constexpr char ContinuousRename[] = "continuous.rename";
 inline constexpr char ContinuousRemove[] = "continuous.remove";
-inline constexpr char SceneDraftCancel[] = "scene.draft.cancel";
-inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
 inline constexpr char FileSaveSceneList[] = "file.saveSceneList";
+// The scene drafts: a working copy of a scene that changes go to, made a
+// step of the history by a checkpoint and taken into the project by a
+// commit. A fragment scene's draft has the "scene." keys, a continuous
+// scene's the "continuous." keys.
+inline constexpr char SceneDraftBegin[] = "scene.draft.begin";
+inline constexpr char SceneDraftUpdate[] = "scene.draft.update";
+inline constexpr char SceneDraftCheckpoint[] = "scene.draft.checkpoint";
+inline constexpr char SceneDraftRead[] = "scene.draft.read";
+inline constexpr char SceneDraftCommit[] = "scene.draft.commit";
+inline constexpr char SceneDraftCancel[] = "scene.draft.cancel";
+inline constexpr char ContinuousDraftBegin[] = "continuous.draft.begin";
+inline constexpr char ContinuousDraftUpdate[] = "continuous.draft.update";
+inline constexpr char ContinuousDraftCheckpoint[] = "continuous.draft.checkpoint";
+inline constexpr char ContinuousDraftCommit[] = "continuous.draft.commit";
+inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
+// The routes of a scene draft's participants: a route with one more point
+// as the host would make it, and the route made; pedestrians walking
+// pedestrian areas have keys of their own. Signal lamps and obstacles are
+// placed on the canvas like routes.
+inline constexpr char RoutingPreview[] = "routing.preview";
+inline constexpr char RoutingCreate[] = "routing.create";
+inline constexpr char PedestrianPreview[] = "pedestrian.preview";
+inline constexpr char PedestrianCreate[] = "pedestrian.create";
+inline constexpr char SignalCreate[] = "signal.create";
+inline constexpr char ObstacleCreate[] = "obstacle.create";
+inline constexpr char ObstacleUpdate[] = "obstacle.update";
 // The undo history: steps, transactions that make one step of many, and
 // workbench settings recorded with it.
 inline constexpr char HistoryUndo[] = "history.undo";
@@ -128,6 +152,8 @@ inline constexpr char HistoryRedo[] = "history.redo";
 inline constexpr char HistoryTransactionBegin[] = "history.transaction.begin";
 inline constexpr char HistoryTransactionEnd[] = "history.transaction.end";
 inline constexpr char HistoryRecordUiConfig[] = "history.recordUiConfig";
+// Takes the scenes back to what the network's file holds.
+inline constexpr char HistoryDiscardUnsaved[] = "history.discardUnsaved";
 // The run's display options and the network's basic run parameters.
 inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
 inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
@@ -166,6 +192,29 @@ inline constexpr char Before[] = "before";
 inline constexpr char After[] = "after";
 // Of file.saveNet and file.saveNetAs.
 inline constexpr char RecordSceneSaveHistory[] = "recordSceneSaveHistory";
+// Of the scene drafts: the scene a draft begins on (a "scene:" key); the
+// label of a checkpoint's step; the new scene file.saveSceneList writes.
+inline constexpr char SceneKey[] = "sceneKey";
+inline constexpr char HistoryLabel[] = "historyLabel";
+inline constexpr char EnsureEmptyFragmentSceneId[] = "ensureEmptyFragmentSceneId";
+// Of the route commands (SceneId is the scene's key there), and of
+// scene.draft.update, which names a route by RoutingId.
+inline constexpr char ParticipantKind[] = "participantKind";
+inline constexpr char RouteLevel[] = "routeLevel";
+inline constexpr char RouteName[] = "routeName";
+inline constexpr char Points[] = "points";
+inline constexpr char VehicleTypeCode[] = "vehicleTypeCode";
+inline constexpr char DispatchTimeSec[] = "dispatchTimeSec";
+inline constexpr char TrajectoryInteractionMode[] = "trajectoryInteractionMode";
+inline constexpr char PreviewResolved[] = "previewResolved";
+inline constexpr char RouteGeometry[] = "routeGeometry";
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char TrajectoryAnchors[] = "trajectoryAnchors";
+// Of pedestrian.preview and pedestrian.create: the points of a pedestrian
+// area route; of obstacle.create and obstacle.update: the obstacle (0 for
+// a new one).
+inline constexpr char Waypoints[] = "waypoints";
+inline constexpr char ObstacleId[] = "obstacleId";
 // Of editor.saveBasic (with SceneId and SimulationMultiplier).
 inline constexpr char SimulationDurationSec[] = "simulationDurationSec";
 inline constexpr char SimulationAccuracy[] = "simulationAccuracy";
@@ -230,7 +279,116 @@ inline constexpr char RedLightViolations[] = "redLightViolations";
 // and the setting's values.
 inline constexpr char History[] = "history";
 inline constexpr char UiConfigStates[] = "uiConfigStates";
+// What a draft's commit made or changed: the scene's id.
+inline constexpr char SceneId[] = "sceneId";
+// What routing.create made: the route's id, its name, its waypoints and
+// whether the draft now has changes; and what routing.preview resolved
+// (the points and the route's line through them, keys of RoutePoint).
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char RouteName[] = "routeName";
+inline constexpr char WaypointCount[] = "waypointCount";
+inline constexpr char DraftDirty[] = "draftDirty";
+inline constexpr char Points[] = "points";
+inline constexpr char RouteGeometry[] = "routeGeometry";
+// What the other creations made: a pedestrian area route (its path id, and
+// the draft's new "dirty"), a signal lamp, an obstacle.
+inline constexpr char CreatedPathId[] = "createdPathId";
+inline constexpr char Dirty[] = "dirty";
+inline constexpr char SignalLampId[] = "signalLampId";
+inline constexpr char SignalLampName[] = "signalLampName";
+inline constexpr char ObstacleId[] = "obstacleId";
+inline constexpr char Name[] = "name";
 } // namespace AnswerData
+
+// Keys of a scene draft's record, the data of the scene.draft answers.
+namespace SceneDraft {
+inline constexpr char Active[] = "active";
+inline constexpr char Dirty[] = "dirty";
+inline constexpr char DraftType[] = "draftType";
+inline constexpr char SourceSceneId[] = "sourceSceneId";
+inline constexpr char Name[] = "name";
+inline constexpr char NewlyCreated[] = "newlyCreated";
+inline constexpr char Valid[] = "valid";
+// Maps with a "message" each.
+inline constexpr char Issues[] = "issues";
+inline constexpr char IssueMessage[] = "message";
+// The routes of the draft (keys of RouteItem): the ego vehicle's, the
+// background vehicles' and trajectory pedestrians', the area pedestrians'.
+inline constexpr char Egos[] = "egos";
+inline constexpr char Participants[] = "participants";
+inline constexpr char Pedestrians[] = "pedestrians";
+// The types a new route may take: maps with "code" and "name".
+inline constexpr char MotorVehicleTypes[] = "motorVehicleTypes";
+inline constexpr char NonmotorVehicleTypes[] = "nonmotorVehicleTypes";
+inline constexpr char PedestrianVehicleTypes[] = "pedestrianVehicleTypes";
+inline constexpr char PedestrianCompositions[] = "pedestrianCompositions";
+inline constexpr char TypeCode[] = "code";
+inline constexpr char TypeName[] = "name";
+// A map with "sourceControllerMappings", a list.
+inline constexpr char SignalControlConfig[] = "signalControlConfig";
+inline constexpr char SourceControllerMappings[] = "sourceControllerMappings";
+} // namespace SceneDraft
+
+// Keys of a route: an entry of Snapshot::ScriptRouteItems (the routes of the
+// stored fragment scenes) and Snapshot::StandaloneRouteItems (the routes of
+// the open scene draft), and of the draft's route lists.
+namespace RouteItem {
+inline constexpr char Id[] = "id";
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char RawId[] = "rawId";
+// A pedestrian area route's path.
+inline constexpr char PathId[] = "pathId";
+inline constexpr char SceneId[] = "sceneId";
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char Scope[] = "scope";
+// "executive" for the ego vehicle's route, else "background".
+inline constexpr char RouteRole[] = "routeRole";
+// "draft" for a route of the open draft, "scene" for a stored one.
+inline constexpr char BindingState[] = "bindingState";
+inline constexpr char ParticipantKind[] = "participantKind";
+inline constexpr char RouteLevel[] = "routeLevel";
+inline constexpr char Name[] = "name";
+inline constexpr char RoutingName[] = "routingName";
+// "vehicle": a trajectory pedestrian, moved like a vehicle.
+inline constexpr char MobilityModel[] = "mobilityModel";
+inline constexpr char VehicleTypeCode[] = "vehicleTypeCode";
+inline constexpr char DispatchTimeSec[] = "dispatchTimeSec";
+inline constexpr char TrajectoryInteractionMode[] = "trajectoryInteractionMode";
+// Lists of maps with the keys of RoutePoint: where the user put the
+// points, and the line followed through them.
+inline constexpr char Waypoints[] = "waypoints";
+inline constexpr char Points[] = "points";
+inline constexpr char WaypointCount[] = "waypointCount";
+} // namespace RouteItem
+
+// The route words: RouteItem::RouteRole, RouteItem::BindingState, and
+// RouteItem::MobilityModel; RouteItem::Scope of a scene's route.
+namespace RouteWord {
+inline constexpr char Executive[] = "executive";
+inline constexpr char Background[] = "background";
+inline constexpr char Draft[] = "draft";
+inline constexpr char Scene[] = "scene";
+inline constexpr char Vehicle[] = "vehicle";
+} // namespace RouteWord
+
+// Keys of a route's point. Coordinates have y upwards (the negated y of the
+// road network's scene). The host adds the link and lane a point lies on.
+namespace RoutePoint {
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+inline constexpr char DesiredSpeedKmh[] = "desiredSpeedKmh";
+inline constexpr char StopTimeSec[] = "stopTimeSec";
+inline constexpr char HasIncomingControl[] = "hasIncomingControl";
+inline constexpr char IncomingControlX[] = "incomingControlX";
+inline constexpr char IncomingControlY[] = "incomingControlY";
+inline constexpr char HasOutgoingControl[] = "hasOutgoingControl";
+inline constexpr char OutgoingControlX[] = "outgoingControlX";
+inline constexpr char OutgoingControlY[] = "outgoingControlY";
+inline constexpr char SmoothControl[] = "smoothControl";
+inline constexpr char RouteGeometry[] = "routeGeometry";
+inline constexpr char LinkId[] = "linkId";
+inline constexpr char LaneId[] = "laneId";
+} // namespace RoutePoint
 
 // Keys of the undo history (AnswerData::History, Snapshot::AutoHistory).
 // A label is "撤销：" or "重做：" and the step's own label.
@@ -406,8 +564,12 @@ inline constexpr char RawId[] = "rawId";
 inline constexpr char Name[] = "name";
 inline constexpr char SceneType[] = "sceneType";
 inline constexpr char OrderIndex[] = "orderIndex";
-// Fragment scenes.
+// Fragment scenes: the number of routes, and the ego vehicles' and the
+// other participants' routes (keys of RouteItem).
 inline constexpr char ParticipantCount[] = "participantCount";
+inline constexpr char Egos[] = "egos";
+inline constexpr char Participants[] = "participants";
+inline constexpr char Pedestrians[] = "pedestrians";
 // Continuous scenes and their segments.
 inline constexpr char Valid[] = "valid";
 inline constexpr char SegmentCount[] = "segmentCount";

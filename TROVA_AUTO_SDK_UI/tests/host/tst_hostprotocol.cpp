@@ -1,4 +1,7 @@
 #include "HostMainWindow.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadNetworkView.h"
@@ -81,12 +84,32 @@ void TestHostProtocol::referenceHostAnswersTheWorkbenchsCommands()
     HostWindowConfig config;
     config.compatHost = true;
     HostMainWindow host(config);
+    // An ego vehicle's lane-level route along the first link.
+    QVariantList points;
+    const TROVA_NET::RoadLane *lane = net.link(1)->lanes().first();
+    for (const qreal share : {0.2, 0.6}) {
+        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
+        points << QVariantMap{{RoutePoint::X, point.x()}, {RoutePoint::Y, -point.y()}};
+    }
+    const QVariantMap route{{Payload::ParticipantKind, "ego"}, {Payload::RouteLevel, "lane"},
+                            {Payload::RouteName, "主车路径1"}, {Payload::SceneId, "scene:1"},
+                            {Payload::Points, points},         {Payload::VehicleTypeCode, 0}};
+    QVariantMap preview = route;
+    preview.insert(Payload::Points, points.mid(0, 1));
     const QVariantMap withPath{{QLatin1String(Payload::Path), path}};
     const QVariantMap withCopy{{QLatin1String(Payload::Path), dir.filePath(QStringLiteral("copy.trova"))}};
     const QList<QPair<const char *, QVariantMap>> commands{
         {Command::FileOpenNet, withPath},
         {Command::FileSaveNetAs, withCopy},
         {Command::FileSaveNet, {}},
+        {Command::SceneDraftBegin, {{Payload::SceneKey, "scene:1"}}},
+        {Command::RoutingPreview, preview},
+        {Command::RoutingCreate, route},
+        {Command::SceneDraftUpdate, {{Payload::RoutingId, 1}, {Payload::Name, "主车"}}},
+        {Command::SceneDraftCheckpoint, {{Payload::HistoryLabel, "route"}}},
+        {Command::SceneDraftRead, {}},
+        {Command::SceneDraftCommit, {}},
+        {Command::HistoryDiscardUnsaved, {}},
         {Command::SceneSignalShowNetwork, {}},
         {Command::SceneSignalRestoreAuto, {}},
         {Command::ManualDriveNeutralize, {}},

@@ -1,4 +1,4 @@
-#include "HostMainWindow.h"
+#include "ReferenceHostWindow.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -14,6 +14,7 @@
 // workbench's commands reach them: real networks in .trova files.
 
 using namespace TrovaAutoHostProtocol;
+using namespace ReferenceHostWindow;
 
 namespace {
 
@@ -33,11 +34,6 @@ const QStringList SampleFragments{"[Junctions]",
                                   "  Pedestrian crossing",
                                   "Cut-in",
                                   "Emergency brake"};
-
-QVariant value(const QVariantMap &map, const char *key)
-{
-    return map.value(QLatin1String(key));
-}
 
 // The library of a full snapshot as lines: each folder ("[name]") with its
 // folders and then its scenes, by position, indented by depth.
@@ -81,42 +77,6 @@ QStringList outline(const QVariantMap &snapshot, const QString &type = Fragment)
     QStringList lines;
     addOutline(snapshot, type, 0, 0, lines);
     return lines;
-}
-
-// A reference host window made as the workbench makes its hidden host.
-struct Host
-{
-    Host()
-        : window(config())
-    {
-    }
-
-    static HostWindowConfig config()
-    {
-        HostWindowConfig config;
-        config.compatHost = true;
-        return config;
-    }
-
-    QVariantMap run(const char *key, const QVariantMap &payload = {})
-    {
-        return window.trovaAutoWorkspaceCommand(QLatin1String(key), payload);
-    }
-
-    QVariantMap snapshot() { return window.trovaAutoWorkspaceSnapshot(); }
-    QVariantMap history() { return value(snapshot(), Snapshot::AutoHistory).toMap(); }
-
-    HostMainWindow window;
-};
-
-bool succeeded(const QVariantMap &answer)
-{
-    return value(answer, Answer::Success).toBool();
-}
-
-QString message(const QVariantMap &answer)
-{
-    return value(answer, Answer::Message).toString();
 }
 
 QVariantMap folderCreate(const QString &type, const QString &name, qint64 parent)

@@ -1,0 +1,45 @@
+#include "HostSceneDraft.h"
+
+#include <algorithm>
+#include <limits>
+
+using TROVA_NET::RoadFragmentScene;
+using TROVA_NET::RoadSceneRoute;
+
+void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
+{
+    mSceneId = scene.id;
+    mNewlyCreated = newlyCreated;
+    mRoutes = scene.routes;
+}
+
+void HostSceneDraft::close()
+{
+    *this = HostSceneDraft();
+}
+
+void HostSceneDraft::reload(const RoadFragmentScene &scene)
+{
+    mRoutes = scene.routes;
+}
+
+RoadSceneRoute *HostSceneDraft::route(qint64 id)
+{
+    const auto it = std::find_if(mRoutes.begin(), mRoutes.end(), [id](const RoadSceneRoute &r) { return r.id == id; });
+    return it == mRoutes.end() ? nullptr : &*it;
+}
+
+bool HostSceneDraft::differsFrom(const TROVA_NET::RoadSceneLibrary &library) const
+{
+    const RoadFragmentScene *scene = library.fragmentScene(mSceneId);
+    return !scene || scene->routes != mRoutes;
+}
+
+qint64 HostSceneDraft::nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const
+{
+    const qint64 next = library.nextRouteId();
+    qint64 highest = next == 0 ? std::numeric_limits<qint64>::max() : next - 1;
+    for (const RoadSceneRoute &route : mRoutes)
+        highest = std::max(highest, route.id);
+    return highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
+}

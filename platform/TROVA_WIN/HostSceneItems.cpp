@@ -1,0 +1,216 @@
+#include "HostSceneItems.h"
+
+#include "TrovaAutoHostProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+
+namespace {
+
+void put(QVariantMap &map, const char *key, const QVariant &value)
+{
+    map.insert(QLatin1String(key), value);
+}
+
+QString key(const char *name)
+{
+    return QLatin1String(name);
+}
+
+// The map's finite number under `name`; a missing one is `fallback` when
+// one is given.
+bool readNumber(const QVariantMap &map, const char *name, qreal *number, const qreal *fallback = nullptr)
+{
+    const QVariant value = map.value(key(name));
+    if (!value.isValid() && fallback) {
+        *number = *fallback;
+        return true;
+    }
+    bool isNumber = false;
+    *number = value.toDouble(&isNumber);
+    return isNumber && std::isfinite(*number);
+}
+
+QVariantList vehicleTypes(const RoadNet &net, RoadVehicleType::Category category)
+{
+    QVariantList types;
+    for (const RoadVehicleType &type : net.vehicleTypes()) {
+        if (type.category != category)
+            continue;
+        QVariantMap item;
+        put(item, SceneDraft::TypeCode, type.id);
+        put(item, SceneDraft::TypeName, type.name);
+        types << item;
+    }
+    return types;
+}
+
+} // namespace
+
+QVariantMap HostSceneItems::pointItem(QPointF scenePoint)
+{
+    QVariantMap item;
+    put(item, RoutePoint::X, scenePoint.x());
+    put(item, RoutePoint::Y, -scenePoint.y());
+    return item;
+}
+
+QVariantList HostSceneItems::lineItems(const QVector<QPointF> &sceneLine)
+{
+    QVariantList items;
+    for (const QPointF &point : sceneLine)
+        items << pointItem(point);
+    return items;
+}
+
+QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
+{
+    QVariantMap item = pointItem(waypoint.position);
+    put(item, RoutePoint::DesiredSpeedKmh, waypoint.desiredSpeedKmh);
+    put(item, RoutePoint::StopTimeSec, waypoint.stopTimeSec);
+    if (waypoint.hasIncomingControl) {
+        put(item, RoutePoint::HasIncomingControl, true);
+        put(item, RoutePoint::IncomingControlX, waypoint.incomingControl.x());
+        put(item, RoutePoint::IncomingControlY, -waypoint.incomingControl.y());
+    }
+    if (waypoint.hasOutgoingControl) {
+        put(item, RoutePoint::HasOutgoingControl, true);
+        put(item, RoutePoint::OutgoingControlX, waypoint.outgoingControl.x());
+        put(item, RoutePoint::OutgoingControlY, -waypoint.outgoingControl.y());
+    }
+    if (waypoint.smoothControl)
+        put(item, RoutePoint::SmoothControl, true);
+    return item;
+}
+
+QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
+{
+    QVariantList waypoints;
+    for (const RoadSceneWaypoint &waypoint : route.waypoints)
+        waypoints << waypointItem(waypoint);
+    const QString kind = RoadSceneRouteWords::kindName(route.kind);
+    QVariantMap item;
+    put(item, RouteItem::Id, QStringLiteral("singleRouting:%1").arg(route.id));
+    put(item, RouteItem::RoutingId, route.id);
+    put(item, RouteItem::RawId, route.id);
+    put(item, RouteItem::SceneId, sceneId);
+    put(item, RouteItem::FragmentSceneId, sceneId);
+    put(item, RouteItem::Scope, QLatin1String(RouteWord::Scene));
+    put(item, RouteItem::RouteRole,
+        QLatin1String(route.kind == RoadParticipantKind::Ego ? RouteWord::Executive : RouteWord::Background));
+    put(item, RouteItem::BindingState, bindingState);
+    put(item, RouteItem::ParticipantKind, kind);
+    put(item, RouteItem::RouteLevel, RoadSceneRouteWords::levelName(route.level));
+    put(item, RouteItem::Name, route.name);
+    put(item, RouteItem::RoutingName, route.name);
+    if (route.kind == RoadParticipantKind::Pedestrian)
+        put(item, RouteItem::MobilityModel, QLatin1String(RouteWord::Vehicle));
+    put(item, RouteItem::VehicleTypeCode, route.vehicleTypeId);
+    put(item, RouteItem::DispatchTimeSec, route.dispatchTimeSec);
+    put(item, RouteItem::TrajectoryInteractionMode, route.interactionMode);
+    put(item, RouteItem::Waypoints, waypoints);
+    put(item, RouteItem::WaypointCount, waypoints.size());
+    put(item, RouteItem::Points, lineItems(route.path));
+    return item;
+}
+
+void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes, qint64 sceneId,
+                                     const QString &bindingState)
+{
+    QVariantList egos;
+    QVariantList participants;
+    for (const RoadSceneRoute &route : routes)
+        (route.kind == RoadParticipantKind::Ego ? egos : participants) << routeItem(route, sceneId, bindingState);
+    put(map, SceneDraft::Egos, egos);
+    put(map, SceneDraft::Participants, participants);
+    put(map, SceneDraft::Pedestrians, QVariantList());
+}
+
+QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)
+{
+    const RoadFragmentScene *scene = net.sceneLibrary().fragmentScene(draft.sceneId());
+    const bool hasEgo = std::any_of(draft.routes().cbegin(), draft.routes().cend(),
+                                    [](const RoadSceneRoute &r) { return r.kind == RoadParticipantKind::Ego; });
+    QVariantList issues;
+    if (!hasEgo) {
+        QVariantMap issue;
+        put(issue, SceneDraft::IssueMessage, QStringLiteral("场景还没有主车路径，请先绘制主车路径。"));
+        issues << issue;
+    }
+    QVariantMap signalControl;
+    put(signalControl, SceneDraft::SourceControllerMappings, QVariantList());
+
+    QVariantMap record;
+    put(record, SceneDraft::Active, true);
+    put(record, SceneDraft::Dirty, draft.differsFrom(net.sceneLibrary()));
+    put(record, SceneDraft::DraftType, QLatin1String(SceneLibraryWord::Fragment));
+    put(record, SceneDraft::SourceSceneId, draft.sceneId());
+    put(record, SceneDraft::Name, scene ? scene->name : QString());
+    put(record, SceneDraft::NewlyCreated, draft.newlyCreated());
+    put(record, SceneDraft::Valid, issues.isEmpty());
+    put(record, SceneDraft::Issues, issues);
+    putParticipants(record, draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
+    put(record, SceneDraft::MotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::Motor));
+    put(record, SceneDraft::NonmotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::NonMotor));
+    // The network knows no pedestrian types or compositions.
+    put(record, SceneDraft::PedestrianVehicleTypes, QVariantList());
+    put(record, SceneDraft::PedestrianCompositions, QVariantList());
+    put(record, SceneDraft::SignalControlConfig, signalControl);
+    return record;
+}
+
+bool HostSceneItems::readWaypoint(const QVariant &value, int index, RoadSceneWaypoint *waypoint, QString *reason)
+{
+    const auto refuse = [&](const QString &what) {
+        *reason = QStringLiteral("第 %1 个路径点%2。").arg(index + 1).arg(what);
+        return false;
+    };
+    if (value.userType() != QMetaType::QVariantMap)
+        return refuse(QStringLiteral("不是点的映射"));
+    const QVariantMap map = value.toMap();
+    const qreal zero = 0;
+    qreal x = 0;
+    qreal y = 0;
+    RoadSceneWaypoint point;
+    if (!readNumber(map, RoutePoint::X, &x) || !readNumber(map, RoutePoint::Y, &y))
+        return refuse(QStringLiteral("缺少有限的坐标"));
+    point.position = QPointF(x, -y);
+    if (!readNumber(map, RoutePoint::DesiredSpeedKmh, &point.desiredSpeedKmh, &zero) || point.desiredSpeedKmh < 0
+        || !readNumber(map, RoutePoint::StopTimeSec, &point.stopTimeSec, &zero) || point.stopTimeSec < 0)
+        return refuse(QStringLiteral("的期望速度或停车时间不是不小于 0 的有限数值"));
+    point.hasIncomingControl = map.value(key(RoutePoint::HasIncomingControl)).toBool();
+    point.hasOutgoingControl = map.value(key(RoutePoint::HasOutgoingControl)).toBool();
+    point.smoothControl = map.value(key(RoutePoint::SmoothControl)).toBool();
+    if (point.hasIncomingControl) {
+        if (!readNumber(map, RoutePoint::IncomingControlX, &x) || !readNumber(map, RoutePoint::IncomingControlY, &y))
+            return refuse(QStringLiteral("的入向控制点缺少有限的坐标"));
+        point.incomingControl = QPointF(x, -y);
+    }
+    if (point.hasOutgoingControl) {
+        if (!readNumber(map, RoutePoint::OutgoingControlX, &x) || !readNumber(map, RoutePoint::OutgoingControlY, &y))
+            return refuse(QStringLiteral("的出向控制点缺少有限的坐标"));
+        point.outgoingControl = QPointF(x, -y);
+    }
+    *waypoint = point;
+    return true;
+}
+
+bool HostSceneItems::readWaypoints(const QVariant &value, QVector<RoadSceneWaypoint> *waypoints, QString *reason)
+{
+    if (value.userType() != QMetaType::QVariantList) {
+        *reason = QStringLiteral("路径点必须是点的列表。");
+        return false;
+    }
+    const QVariantList items = value.toList();
+    waypoints->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        RoadSceneWaypoint waypoint;
+        if (!readWaypoint(items.at(i), i, &waypoint, reason))
+            return false;
+        waypoints->append(waypoint);
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "HostSceneDraft.h"
+#include "RoadNet.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+// The scenes' routes as the workbench reads and sends them: points as maps
+// with y upwards (the negated y of the network's scene), routes with the
+// keys of TrovaAutoHostProtocol::RouteItem, and a scene draft's record.
+namespace HostSceneItems {
+
+QVariantMap pointItem(QPointF scenePoint);
+QVariantList lineItems(const QVector<QPointF> &sceneLine);
+QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
+
+// A route of the fragment scene; bindingState says whether it belongs to
+// the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
+QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
+
+// The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
+QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
+
+// The routes split as a scene draft and a fragment scene list them: the
+// ego vehicles' under SceneDraft::Egos, the others' under Participants,
+// and an empty Pedestrians list (no pedestrian walks an area here).
+void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId,
+                     const QString &bindingState);
+
+// A point map the workbench sent, as a waypoint in the scene's frame; false
+// with the reason (naming the point by `index`, from 0) when a value is
+// missing or not a finite number, or a speed or stop time is below 0.
+bool readWaypoint(const QVariant &value, int index, TROVA_NET::RoadSceneWaypoint *waypoint, QString *reason);
+bool readWaypoints(const QVariant &value, QVector<TROVA_NET::RoadSceneWaypoint> *waypoints, QString *reason);
+
+} // namespace HostSceneItems
