@@ -38,7 +38,11 @@ class TrovaAutoProjectOpenService;
 //   TrovaAutoWorkspaceControllerConfigFiles.cpp      the configuration files
 //   TrovaAutoWorkspaceControllerRuns.cpp             run state, mode, speed, monitors
 //   TrovaAutoWorkspaceControllerResults.cpp          run results, evaluation archives, replay
-//   TrovaAutoWorkspaceControllerEditing.cpp          scene drafts, history, edit commands
+//   TrovaAutoWorkspaceControllerEditing.cpp          history, editing summaries, edit commands
+//   TrovaAutoWorkspaceControllerDrafts.cpp           scene drafts
+//   TrovaAutoWorkspaceControllerSceneSave.cpp        saving the scene, its basic properties
+//   TrovaAutoWorkspaceControllerRouteCreation.cpp    drawing a participant's route, its points
+//   TrovaAutoWorkspaceControllerRouteCommit.cpp      committing the drawn route
 class TrovaAutoWorkspaceController : public QObject
 {
     Q_OBJECT
@@ -343,7 +347,12 @@ public:
     // project is marked dirty.
     void applyHistoryFromCommandResult(const TrovaAutoWorkspaceCommandResult &result);
     bool continuousDraftActive() const;
+    // Drops a draft of a stored scene that holds no change, before an
+    // action that leaves the scene; false (with the user told) when the
+    // draft has changes or the cancel failed.
     bool discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool silent);
+    // "正在绘制路径，请先完成或取消绘制后再<action>。"
+    static QString routeDrawingBlockedText(const QString &action);
     // The obstacles as they are now: what the scene change counts start from.
     void captureSceneElementBaseline();
 
@@ -570,10 +579,28 @@ private:
     void resetBasicPropertiesData();
     void clearSceneChangeBaseline();
     bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
-    // Cancels the open draft through the host, and the canvas's draft
-    // tools with it when asked.
-    bool closeSceneDraft(bool leaveCanvasTools);
     void validateNetworkDependencies();
+
+    // Scene drafts. Whether editing may go on; else `reason` says why (no
+    // project, no scene, a run).
+    bool sceneEditBlockReason(QString *reason = nullptr) const;
+    // The host's draft record; a silent change emits no sceneDraftChanged().
+    void takeSceneDraft(const QVariantMap &record, bool silent);
+    // Makes the draft's changes a step of the host's history.
+    bool checkpointSceneDraft(const QString &historyLabel, bool refreshSnapshot);
+    void rereadSceneDraft();
+    bool commitSceneDraftInternal(bool silent);
+    bool cancelSceneDraftInternal(bool silent);
+    // Leaves the canvas's drawing and lamp-binding tools.
+    void endCanvasToolSession();
+    // The route commit, for an edited trajectory and for a new object.
+    bool commitTrajectoryEdit(qlonglong routingId);
+    bool commitNewRoute();
+    // Writes down whether the last snapshot shows the route just made.
+    void logDraftOverlay(const QString &kind, qlonglong id, bool routing) const;
+    // The scene save's log line of a phase, and its failure path (false).
+    void logSceneSave(const QString &phase, const QString &detail) const;
+    bool failSceneSave(const QString &phase, const QString &message, const QString &level);
 
     // Runs and results: the state resets the core triggers.
     void resetEgoConfigSummary();

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-// Scene editing: the host's undo history as the workbench sees it, the
-// summaries the editing panels show, and the scene drafts. Opening drafts,
-// edit commands and the network-dependency validation are not offered yet:
-// their invokables refuse (false) and change nothing. A draft that is open
-// can be cancelled.
+// Scene editing: the host's undo history as the workbench sees it and the
+// summaries the editing panels show. The scene drafts, their routes and the
+// scene's save have files of their own; the edit commands, the element
+// tools and the network-dependency validation are not offered yet: their
+// invokables refuse (false) and change nothing.
 
 using namespace TrovaAutoHostProtocol;
 
@@ -185,55 +185,15 @@ QVariantList TrovaAutoWorkspaceController::sceneChangeStats() const
     return {};
 }
 
-// Only a draft of an existing scene without changes goes without asking.
-bool TrovaAutoWorkspaceController::discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool)
-{
-    const QString scope = QStringLiteral("scene");
-    const bool clean = sceneDraftActive() && mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong() > 0
-                       && !sceneDraftDirty() && !routeDrawingInProgress();
-    if (!clean) {
-        reportUnsavedGate(scope, action, QStringLiteral("draft-blocked"));
-        setUserMessage(QStringLiteral("当前有未提交的场景草稿，请先提交或取消。"), QStringLiteral("warning"));
-        return false;
-    }
-    reportUnsavedGate(scope, action, QStringLiteral("clean-draft-auto-discard-request"));
-    const bool cancelled = closeSceneDraft(!keepCanvasToolSession);
-    reportUnsavedGate(scope, action,
-                      cancelled ? QStringLiteral("clean-draft-auto-discard-succeeded")
-                                : QStringLiteral("clean-draft-auto-discard-failed"));
-    return cancelled;
-}
-
-bool TrovaAutoWorkspaceController::startRouteCreation(const QString &, const QString &, bool)
-{
-    return false;
-}
-
 void TrovaAutoWorkspaceController::validateNetworkDependencies() { }
-bool TrovaAutoWorkspaceController::ensureCanvasToolEditSession()
-{
-    return false;
-}
-
 void TrovaAutoWorkspaceController::reportSignalControllerLocateUnavailable() { }
-bool TrovaAutoWorkspaceController::saveCurrentScene()
-{
-    return false;
-}
-
 bool TrovaAutoWorkspaceController::requestAutoHistoryCommand(const QString &)
 {
     return false;
 }
 
-void TrovaAutoWorkspaceController::setParticipantSubTab(const QString &) { }
 void TrovaAutoWorkspaceController::setElementSubTab(const QString &) { }
 bool TrovaAutoWorkspaceController::activateEditEntry(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::startParticipantRouteCreation(const QString &, const QString &)
 {
     return false;
 }
@@ -268,44 +228,10 @@ bool TrovaAutoWorkspaceController::refreshEditorData()
     return false;
 }
 
-bool TrovaAutoWorkspaceController::saveBasicProperties(const QVariantMap &)
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::commitRouteDraft()
-{
-    return false;
-}
-
-// Checking a clicked point with the host and moving obstacles are not
-// offered yet; a point the canvas refused is reported.
-void TrovaAutoWorkspaceController::handleCanvasRoutePoint(double, double) { }
+// Moving obstacles is not offered yet.
 void TrovaAutoWorkspaceController::handleCanvasObstacleMove(qlonglong, double, double) { }
 
-void TrovaAutoWorkspaceController::handleCanvasRoutePointRejected(const QString &message)
-{
-    setUserMessage(message, QStringLiteral("warning"));
-    appendOperationLog(QStringLiteral("路径点校验"), QStringLiteral("edit"), QStringLiteral("未执行"), message,
-                       QStringLiteral("warning"));
-}
-
 bool TrovaAutoWorkspaceController::createTriggerAtCanvasPoint(double, double)
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::beginNewScene(const QString &, const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::beginEditSelectedScene()
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::updateSceneDraft(const QVariantMap &)
 {
     return false;
 }
@@ -316,47 +242,6 @@ bool TrovaAutoWorkspaceController::removeSceneDraftParticipant(qlonglong)
 }
 
 bool TrovaAutoWorkspaceController::bindStandaloneRouting(qlonglong, const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::commitSceneDraft()
-{
-    return false;
-}
-
-bool TrovaAutoWorkspaceController::cancelSceneDraft()
-{
-    return closeSceneDraft(true);
-}
-
-// The host cancels the draft; then the canvas leaves the draft's tools: the
-// route being created and the lamp binding.
-bool TrovaAutoWorkspaceController::closeSceneDraft(bool leaveCanvasTools)
-{
-    if (!sceneDraftActive() || !mProjectOpenService)
-        return false;
-    const bool continuous = continuousDraftActive();
-    const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
-        QLatin1String(continuous ? Command::ContinuousDraftCancel : Command::SceneDraftCancel), {});
-    if (!result.success) {
-        const QString level = result.levelOrDefault();
-        setUserMessage(result.message, level);
-        appendOperationLog(continuous ? QStringLiteral("取消连续场景草稿") : QStringLiteral("取消片段式场景草稿"),
-                           QStringLiteral("edit"), QStringLiteral("失败"), result.message, level);
-        return false;
-    }
-    mSceneDraftData.clear();
-    emit sceneDraftChanged();
-    if (mCanvasController && leaveCanvasTools) {
-        if (mCanvasController->routeCreationActive())
-            mCanvasController->cancelRouteCreation();
-        mCanvasController->setSignalLampBindingModeActive(false);
-    }
-    return true;
-}
-
-bool TrovaAutoWorkspaceController::discardCurrentSceneChanges()
 {
     return false;
 }

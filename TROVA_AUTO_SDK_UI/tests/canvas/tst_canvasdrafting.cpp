@@ -74,10 +74,8 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
     QTRY_COMPARE_WITH_TIMEOUT(controller->snapshotState(), QStringLiteral("WorkspaceReady"), 10000);
     QVERIFY(controller->fitNetworkInView());
 
-    // The scene-editing side arms a trajectory route of a background motor
-    // vehicle and adds each requested point as clicked.
-    connect(controller, &TrovaAutoCanvasController::routePointRequested, controller,
-            &TrovaAutoCanvasController::appendRouteDraftPoint);
+    // A trajectory route of a background motor vehicle, whose points the
+    // workspace adds as clicked.
     controller->beginRouteCreation(QStringLiteral("motor"), QStringLiteral("背景机动车轨迹级路径创建"),
                                    QStringLiteral("已进入背景机动车路径创建状态（轨迹级）。"),
                                    QStringLiteral("背景机动车路径1"), 0, QStringLiteral("trajectory"));

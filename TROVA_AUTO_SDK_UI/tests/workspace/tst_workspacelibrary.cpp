@@ -1,7 +1,11 @@
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "TROVA_WIN.h"
+#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
 #include "WorkspaceFixture.h"
@@ -12,8 +16,8 @@
 // End to end: a network with a scene library in its .trova file, opened as
 // the product opens a project given on the command line, through the UI
 // bridge and the reference host window, reaches the workspace's scene
-// library; the workspace's changes of the library are in the file after a
-// save, and a reopened project shows the same library.
+// library; the workspace's changes of the library, and a route drawn in a
+// scene, are in the file after a save, and a reopened project shows them.
 
 using namespace WorkspaceFixture;
 
@@ -54,11 +58,12 @@ private slots:
     void initTestCase();
     void openedLibraryFillsTheModel();
     void changesSurviveSaveAndReopen();
+    void drawnRouteSurvivesSaveAndReopen();
 
 private:
     // The folders, placements and scenes of the workspace's library.
     static QVariantList libraryOf(TrovaAutoWorkspaceController *workspace);
-    QString sampleProject(const QString &name);
+    QString sampleProject(const QString &name, bool withTypes = false);
 
     QTemporaryDir mDir;
 };
@@ -70,10 +75,12 @@ void TestWorkspaceLibrary::initTestCase()
     qApp->setProperty("trovaAutoRuntimeDirectory", mDir.path());
 }
 
-QString TestWorkspaceLibrary::sampleProject(const QString &name)
+QString TestWorkspaceLibrary::sampleProject(const QString &name, bool withTypes)
 {
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    if (withTypes)
+        TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     const QString path = mDir.filePath(name);
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
@@ -200,6 +207,74 @@ void TestWorkspaceLibrary::changesSurviveSaveAndReopen()
                           "  Emergency brake", "  Left turns", "    Left turn with oncoming traffic",
                           "    Unprotected left turn", "  Left turns 副本", "    Left turn with oncoming traffic 副本",
                           "    Unprotected left turn 副本"}));
+    QVERIFY(reopened.close());
+}
+
+// A background car's lane-level route drawn point by point into scene 1,
+// committed as the canvas commits it and saved with the scene.
+void TestWorkspaceLibrary::drawnRouteSurvivesSaveAndReopen()
+{
+    const QString path = sampleProject(QStringLiteral("route.trova"), true);
+    QVERIFY(!path.isEmpty());
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, net));
+    // Into the junction on the first arm (along x), out of it on the
+    // second; the canvas gives points with y upwards.
+    QVector<QPointF> clicks;
+    for (const auto &[linkId, share] : {std::pair{1, 0.3}, {4, 0.5}}) {
+        const TROVA_NET::RoadLane *lane = net.link(linkId)->lanes().first();
+        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
+        clicks << QPointF(point.x(), -point.y());
+    }
+    const qreal onLane = clicks.first().y();
+    clicks.first().ry() += 0.6;
+
+    {
+        OpenedProject project(path);
+        TrovaAutoWorkspaceController *workspace = project.workspace();
+        TrovaAutoCanvasController *canvas = project.bridge.canvasController();
+        QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+        QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+        workspace->selectScene(QStringLiteral("scene:1"));
+        QVERIFY(workspace->sceneDraftActive());
+        QCOMPARE(canvas->routeDraftKind(), QStringLiteral("ego"));
+
+        QVERIFY2(workspace->startParticipantRouteCreation(QStringLiteral("motor"), QStringLiteral("lane")),
+                 qPrintable(workspace->lastUserMessage()));
+        for (const QPointF &click : qAsConst(clicks))
+            emit canvas->routePointRequested(click.x(), click.y());
+        QCOMPARE(canvas->routeDraftPointCount(), 2);
+        // The host took the points onto the lanes' centre lines.
+        QCOMPARE(canvas->routeDraftPoints().first().toMap().value("y").toDouble(), onLane);
+        emit canvas->routeCommitRequested();
+        QCOMPARE(workspace->lastUserMessage(), QStringLiteral("背景机动车路径“背景机动车路径1”创建成功"));
+        QCOMPARE(workspace->sceneSaveState(), QStringLiteral("SceneDirty"));
+        QCOMPARE(canvas->routeDraftPointCount(), 0);
+
+        QVERIFY2(workspace->saveCurrentScene(), qPrintable(workspace->lastUserMessage()));
+        QCOMPARE(workspace->sceneSaveState(), QStringLiteral("SceneSaved"));
+        QCOMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+        QVERIFY(project.close());
+    }
+
+    TROVA_NET::RoadNet saved;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, saved));
+    const QVector<TROVA_NET::RoadSceneRoute> routes = saved.sceneLibrary().fragmentScene(1)->routes;
+    QCOMPARE(routes.size(), 1);
+    QVERIFY(routes.first().kind == TROVA_NET::RoadParticipantKind::Motor);
+    QCOMPARE(routes.first().vehicleTypeId, 1);
+
+    OpenedProject reopened(path);
+    TrovaAutoWorkspaceController *workspace = reopened.workspace();
+    QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QTRY_COMPARE(workspace->scriptRouteItems().size(), 1);
+    const QVariantMap route = workspace->scriptRouteItems().first().toMap();
+    QCOMPARE(route.value("sceneId").toLongLong(), 1);
+    QCOMPARE(route.value("participantKind"), QVariant("motor"));
+    QCOMPARE(route.value("name"), QVariant("背景机动车路径1"));
+    QVERIFY(route.value("points").toList().size() > 2);
+    workspace->selectScene(QStringLiteral("scene:1"));
+    QCOMPARE(workspace->sceneDraftData().value("participants").toList().size(), 1);
     QVERIFY(reopened.close());
 }
 
