@@ -68,9 +68,7 @@ Item {
             return [{ key: "selectAllCopy", text: libraryRevision >= 0 && sceneSelection.allCopyItemsChosen() ? "取消全选" : "全选" },
                     { key: "cancelCopy", text: "取消" },
                     { key: "confirmCopy", text: "复制（" + sceneSelection.sceneCopySelectionCount() + "）" }]
-        // A new scene opens a scene draft, which the controller does not
-        // offer yet.
-        return [{ key: "new", text: "新建场景", offered: false }, { key: "newFolder", text: "新建文件夹" },
+        return [{ key: "new", text: "新建场景" }, { key: "newFolder", text: "新建文件夹" },
                 { key: "duplicate", text: "复制" }, { key: "delete", text: "删除", danger: true }]
     }
 

@@ -34,10 +34,15 @@ Item {
     // Set by the first ribbon click; until then the canvas shows its
     // first-use guide.
     property bool initialGuideDismissed: false
-    // The scene last saved from the page after it had been edited.
+    // The scene last saved from the page after it had been edited, and the
+    // scene for which that was last judged.
     property string recentlySavedSceneId: ""
+    property string saveStatusSceneId: ""
     // The route level last chosen for each participant kind.
-    property var creationLevels: ({ ego: "lane", motor: "lane", nonmotor: "lane", pedestrian: "lane" })
+    property string egoCreationLevel: "lane"
+    property string motorCreationLevel: "lane"
+    property string nonmotorCreationLevel: "lane"
+    property string pedestrianCreationLevel: "lane"
     property alias operationLogFilter: operationLog.filter
     readonly property alias sceneLibrary: libraryPanel
     readonly property alias ribbon: ribbonBar
@@ -59,9 +64,10 @@ Item {
     readonly property string rightPanelSceneType: {
         if (!controllerReady)
             return "fragment"
-        if (sceneDraftActive)
-            return String(workspaceController.sceneDraftData.draftType || "")
-        return hasScene ? workspaceController.currentSceneType : workspaceController.sceneTypeFilter
+        var type = sceneDraftActive ? String(workspaceController.sceneDraftData.draftType || "") : ""
+        if (type === "" && hasScene)
+            type = workspaceController.currentSceneType
+        return type || workspaceController.sceneTypeFilter || "fragment"
     }
     readonly property bool simulationPanelActive: hasScene && (workspaceController.rightTab === "monitor"
                                                                || workspaceController.simulationState !== "SimIdle")
@@ -77,9 +83,24 @@ Item {
         return !!item && typeof item.cursorPosition === "number" && typeof item.selectByMouse === "boolean"
     }
     readonly property bool shortcutsEnabled: page.visible && autoActive
-    readonly property bool escapeDrawingActive: routeDraftUnsaved
-                                                && ["ego", "motor", "nonmotor", "pedestrian", "obstacle"]
-                                                   .indexOf(canvasController.routeDraftKind) >= 0
+    // What the status bar says while a route of the kind is being drawn;
+    // signal lamps and triggers are placed with one click and say nothing.
+    readonly property var drawingStatusTexts: ({ ego: "正在绘制主车路径", motor: "正在绘制背景机动车路径",
+                                                nonmotor: "正在绘制背景非机动车路径", pedestrian: "正在绘制行人路径",
+                                                obstacle: "正在绘制障碍物" })
+
+    // Escape drops the points of a route being drawn, of a kind that has any.
+    function escapeDrawingActive() {
+        return routeDraftUnsaved && drawingStatusTexts.hasOwnProperty(canvasController.routeDraftKind)
+    }
+
+    function drawingStatusVisible() {
+        return escapeDrawingActive()
+    }
+
+    function drawingStatusText() {
+        return drawingStatusVisible() ? drawingStatusTexts[canvasController.routeDraftKind] : ""
+    }
 
     function sceneSaveStatusText() {
         if (!controllerReady || workspaceController.sceneSaveState === "NoScene")
@@ -136,6 +157,12 @@ Item {
         return true
     }
 
+    // The scene's changes were thrown away: nothing of it counts as saved.
+    function forgetSavedScene() {
+        recentlySavedSceneId = ""
+        saveStatusSceneId = ""
+    }
+
     function handleGlobalShortcut(shortcut, source) {
         if (!controllerReady || !autoActive)
             return
@@ -163,17 +190,30 @@ Item {
                 controller.requestSimulationCommand("pause")
             break
         case "escape":
-            if (escapeDrawingActive)
+            if (escapeDrawingActive())
                 canvasController.cancelCurrentRouteDrawing()
             break
         }
     }
 
+    function backgroundKindForAction(action) {
+        return action === "edit-ego" ? "ego" : action === "edit-motor" ? "motor"
+             : action === "edit-nonmotor" ? "nonmotor" : "pedestrian"
+    }
+
+    // The level a participant tool draws at: the level of the new route the
+    // canvas is drawing for the kind, else the one last chosen, where the
+    // kind may have it.
     function creationLevelForKind(kind) {
-        var allowed = kind === "ego" ? ["lane", "link"] : kind === "pedestrian" ? ["lane", "trajectory"]
-                                                                                 : ["lane", "link", "trajectory"]
-        var level = creationLevels[kind]
-        return allowed.indexOf(level) >= 0 ? level : "lane"
+        if (canvasDrafting(kind) && canvasController.routeDraftEditingRoutingId <= 0) {
+            var drawn = canvasController.routeDraftLevel
+            return drawn === "trajectory" || drawn === "link" ? drawn : "lane"
+        }
+        var allowed = kind === "ego" ? ["link", "lane"] : kind === "pedestrian" ? ["trajectory", "lane"]
+                    : kind === "motor" || kind === "nonmotor" ? ["trajectory", "link", "lane"] : ["lane"]
+        var remembered = { ego: egoCreationLevel, motor: motorCreationLevel, nonmotor: nonmotorCreationLevel,
+                           pedestrian: pedestrianCreationLevel }[kind]
+        return allowed.indexOf(remembered) >= 0 ? remembered : "lane"
     }
 
     // A level chosen in a participant tool's menu is kept only when the
@@ -182,9 +222,14 @@ Item {
         var normalized = level === "trajectory" || level === "link" ? level : "lane"
         if (!workspaceController.startParticipantRouteCreation(kind, normalized))
             return false
-        var levels = Object.assign({}, creationLevels)
-        levels[kind] = normalized
-        creationLevels = levels
+        if (kind === "ego")
+            egoCreationLevel = normalized
+        else if (kind === "motor")
+            motorCreationLevel = normalized
+        else if (kind === "nonmotor")
+            nonmotorCreationLevel = normalized
+        else if (kind === "pedestrian")
+            pedestrianCreationLevel = normalized
         return true
     }
 
@@ -205,18 +250,36 @@ Item {
             workspaceController.activateEditEntry("edit-" + kind)
     }
 
-    // The canvas tool of the tab's current sub-tab, when a tab is chosen.
-    function reactivateCanvasTool(tab) {
-        if (!hasSceneContext)
-            return
-        var controller = workspaceController
-        var kind = tab === "participants" ? controller.participantSubTab : controller.elementSubTab
+    // The canvas tool that goes with a participant or element kind; false
+    // when there is none to take up.
+    function activateCanvasToolForKind(kind) {
+        if (!controllerReady || !canvasController || !hasSceneContext)
+            return false
+        if (kind === "signal")
+            return canvasController.signalLampBindingModeActive || workspaceController.activateEditEntry("edit-signal")
         if (canvasDrafting(kind))
-            return
-        if (tab === "participants")
-            controller.startParticipantRouteCreation(kind, creationLevelForKind(kind))
-        else if (kind !== "signal" || !canvasController.signalLampBindingModeActive)
-            controller.activateEditEntry("edit-" + kind)
+            return true
+        if (["ego", "motor", "nonmotor", "pedestrian"].indexOf(kind) >= 0)
+            return workspaceController.startParticipantRouteCreation(kind, creationLevelForKind(kind))
+        return workspaceController.activateEditEntry("edit-" + kind)
+    }
+
+    // After a run the tool of the editing panel is taken up again, on the
+    // next turn of the event loop.
+    function restoreCanvasToolAfterSimulation() {
+        Qt.callLater(function() {
+            if (!controllerReady || !canvasController || !hasSceneContext || !autoActive)
+                return
+            var controller = workspaceController
+            if (controller.simulationState !== "SimIdle" || controller.simulationBusy || sceneEditLocked
+                    || canvasController.replayActive || rightPanelSceneType === "continuous"
+                    || !controller.ensureCanvasToolEditSession())
+                return
+            if (controller.rightTab === "participants")
+                activateCanvasToolForKind(controller.participantSubTab)
+            else if (controller.rightTab === "elements")
+                activateCanvasToolForKind(controller.elementSubTab)
+        })
     }
 
     function activateRightTab(tab) {
@@ -231,7 +294,7 @@ Item {
         if (controller.rightTab !== tab)
             controller.setRightTab(tab)
         if ((tab === "participants" || tab === "elements") && controller.rightTab === tab)
-            reactivateCanvasTool(tab)
+            activateCanvasToolForKind(tab === "participants" ? controller.participantSubTab : controller.elementSubTab)
     }
 
     function openManual(developer) {
@@ -666,7 +729,7 @@ Item {
         sequence: "Escape"
         context: Qt.WindowShortcut
         autoRepeat: false
-        enabled: page.shortcutsEnabled && page.escapeDrawingActive && !page.textInputFocused
+        enabled: page.shortcutsEnabled && page.escapeDrawingActive() && !page.textInputFocused
         onActivated: page.handleGlobalShortcut("escape", "qml")
     }
 
@@ -703,6 +766,27 @@ Item {
         function onEvaluationCalculatingChanged() {
             if (!page.workspaceController.evaluationCalculating)
                 evaluationCloseDialog.close()
+        }
+        // "已编辑已保存" speaks of the save just made of the scene shown.
+        function onSelectedSceneChanged() {
+            var selected = page.workspaceController.selectedSceneId
+            if (selected !== page.saveStatusSceneId) {
+                page.saveStatusSceneId = selected
+                page.recentlySavedSceneId = ""
+            }
+        }
+        function onCurrentProjectNameChanged() { page.recentlySavedSceneId = "" }
+        function onSimulationStateChanged() {
+            if (page.workspaceController.simulationState === "SimIdle" && !page.workspaceController.simulationBusy)
+                page.restoreCanvasToolAfterSimulation()
+        }
+        function onSimulationBusyChanged() {
+            if (!page.workspaceController.simulationBusy && page.workspaceController.simulationState === "SimIdle")
+                page.restoreCanvasToolAfterSimulation()
+        }
+        function onActivePlatformChanged() {
+            if (page.autoActive)
+                page.restoreCanvasToolAfterSimulation()
         }
     }
 
@@ -795,7 +879,7 @@ Item {
         onCancelled: {
             if (!page.workspaceController.discardCurrentSceneChanges())
                 return
-            page.recentlySavedSceneId = ""
+            page.forgetSavedScene()
             page.workspaceController.reportUnsavedGate("scene", "projectClose", "discarded")
             close()
             page.askEvaluationBeforeClose()

@@ -4,8 +4,8 @@ import "../components"
 import "../theme"
 
 // The right panel: scene editing, or the run's monitors while a run is on,
-// with its tab bar. Its panels are not offered yet: the panel shows why it
-// is empty.
+// with its tab bar, and under scene editing the scene draft's bar. Its
+// panels are not offered yet: the panel shows why it is empty.
 Rectangle {
     id: panel
 
@@ -87,6 +87,14 @@ Rectangle {
                 color: AutoTheme.mutedText
                 wrapMode: Text.Wrap
             }
+        }
+
+        AutoSceneDraftBar {
+            objectName: "sceneDraftBar"
+            Layout.fillWidth: true
+            visible: panel.page.hasSceneContext && !panel.page.simulationPanelActive
+            page: panel.page
+            workspaceController: panel.workspaceController
         }
     }
 }

@@ -23,12 +23,6 @@ Rectangle {
                                          : (workspaceController.currentSceneName || "未选择场景")
         return String(name) + " · " + (workspaceController.sceneTypeFilter === "continuous" ? "连续" : "片段")
     }
-    readonly property var drawingTexts: ({ ego: "正在绘制主车路径", motor: "正在绘制背景机动车路径",
-                                          nonmotor: "正在绘制背景非机动车路径", pedestrian: "正在绘制行人路径",
-                                          obstacle: "正在绘制障碍物" })
-    readonly property string drawingText: canvasController && canvasController.routeCreationActive
-                                          && canvasController.routeDraftPointCount > 0
-                                          ? (drawingTexts[canvasController.routeDraftKind] || "") : ""
     readonly property var egoItems: controllerReady ? workspaceController.externalEgoItems.filter(function(item) {
         return Number(item.id) > 0
     }) : []
@@ -63,6 +57,7 @@ Rectangle {
 
         property alias text: pillText.text
         property color textColor: AutoTheme.secondaryText
+        property bool bold: false
         property string toolTipText
         property bool clickable: false
         signal clicked()
@@ -85,6 +80,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.family: AutoTheme.fontFamily
             font.pixelSize: 12
+            font.bold: pill.bold
             color: pill.textColor
             elide: Text.ElideRight
         }
@@ -141,8 +137,11 @@ Rectangle {
 
             Pill {
                 objectName: "statusDrawing"
-                visible: bar.drawingText !== ""
-                text: bar.drawingText
+                visible: bar.page.drawingStatusVisible()
+                Layout.preferredHeight: 26
+                radius: 13
+                text: bar.page.drawingStatusText()
+                bold: true
                 textColor: AutoTheme.actionBlue
                 color: AutoTheme.semanticBlueSoft
                 border.color: AutoTheme.actionBlue

@@ -1,0 +1,291 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/workspace"
+
+// The workspace page's scene-draft controls and route-drafting tools with
+// the real controllers over the scriptable host window: the participant
+// tools and their level memory, Escape, the drawing indicator, the draft
+// bar's status and buttons, the new-scene dialog.
+Item {
+    id: scene
+    width: 1500
+    height: 860
+
+    Component {
+        id: pageComponent
+
+        AutoWorkspacePage {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "AutoWorkspaceDrafting"
+        when: windowShown
+
+        property QtObject workbench
+
+        // The host's record of a draft of scene `id`, with two motor types.
+        function draft(id, dirty) {
+            return { active: true, dirty: dirty === true, draftType: "fragment", sourceSceneId: id, name: "Cut-in",
+                     egos: [], participants: [], motorVehicleTypes: [{ code: 5, name: "Car" }, { code: 6, name: "Bus" }],
+                     nonmotorVehicleTypes: [], pedestrianVehicleTypes: [] }
+        }
+
+        // A page over a project whose network has geometry, scene 1 selected
+        // and its draft open.
+        function openPage() {
+            workbench = workbenches.create()
+            var library = workbenches.sampleLibrary()
+            library.roadBoundsValid = true
+            verify(workbench.openProject(library))
+            workbench.setAnswer("scene.draft.begin", { success: true, message: "已开始编辑", data: draft(1) })
+            var bridge = workbench.bridge
+            var page = createTemporaryObject(pageComponent, scene, {
+                workspaceController: bridge.workspaceController,
+                canvasController: bridge.canvasController
+            })
+            verify(page)
+            controller().selectScene("scene:1")
+            verify(controller().sceneDraftActive)
+            workbench.clearCommands()
+            waitForRendering(page)
+            return page
+        }
+
+        function controller() {
+            return workbench.bridge.workspaceController
+        }
+
+        function canvas() {
+            return workbench.bridge.canvasController
+        }
+
+        function item(page, name) {
+            var found = findChild(page, name)
+            verify(found, name)
+            return found
+        }
+
+        function sent(key) {
+            return workbench.commands().filter(function(command) { return command.key === key })
+        }
+
+        function test_participantToolDrawsAtTheRememberedLevel() {
+            var page = openPage()
+            // A fragment scene arms the ego vehicle's lane route.
+            compare(canvas().routeDraftKind, "ego")
+            var motor = item(page, "ribbonTool_motor")
+            compare(motor.disabledReason, "")
+            verify(!motor.active)
+            mouseClick(motor, 10, 10)
+            compare(canvas().routeDraftKind, "motor")
+            compare(canvas().routeDraftLevel, "lane")
+            compare(canvas().routeDraftVehicleTypeCode, 5)
+            compare(controller().participantSubTab, "motor")
+            verify(motor.active)
+            compare(controller().lastUserMessage, "已进入背景机动车路径创建状态（车道级）。")
+
+            verify(page.setCreationLevelForKind("motor", "link"))
+            compare(page.motorCreationLevel, "link")
+            compare(canvas().routeDraftLevel, "link")
+            // The ego vehicle cannot drive a trajectory.
+            verify(!page.setCreationLevelForKind("ego", "trajectory"))
+            compare(page.egoCreationLevel, "lane")
+
+            // With a point drawn another kind's level cannot be chosen.
+            canvas().appendRouteDraftPoint(3, 4)
+            verify(!page.setCreationLevelForKind("nonmotor", "trajectory"))
+            compare(page.nonmotorCreationLevel, "lane")
+            // The level menu marks the level the motor route is drawn at.
+            page.motorCreationLevel = "trajectory"
+            compare(page.creationLevelForKind("motor"), "link")
+            canvas().cancelCurrentRouteDrawing()
+            canvas().cancelRouteCreation()
+            compare(page.creationLevelForKind("motor"), "trajectory")
+            page.egoCreationLevel = "trajectory"
+            compare(page.creationLevelForKind("ego"), "lane")
+        }
+
+        function test_levelMenuOfAParticipantTool() {
+            var page = openPage()
+            var motor = item(page, "ribbonTool_motor")
+            var menu = item(page, "participantLevelMenu")
+            // Pointing at the tool opens its menu; the lane level is marked.
+            mouseMove(motor, 10, 10)
+            tryCompare(menu, "visible", true)
+            compare(menu.kind, "motor")
+            compare(menu.entries.map(function(entry) { return entry.value }), ["lane", "link", "trajectory"])
+            compare(menu.currentValue, "lane")
+            compare(canvas().routeDraftKind, "ego")
+            waitForRendering(menu.contentItem)
+
+            // A level chosen starts drawing at it and is remembered.
+            mouseClick(item(menu.contentItem, "ribbonMenuEntry_link"))
+            verify(!menu.visible)
+            compare(canvas().routeDraftKind, "motor")
+            compare(canvas().routeDraftLevel, "link")
+            compare(page.motorCreationLevel, "link")
+            compare(controller().lastUserMessage, "已进入背景机动车路径创建状态（道路级）。")
+
+            // Pointing at another tool moves the menu there, the arrow toggles
+            // it; the ego vehicle has no trajectory.
+            var ego = item(page, "ribbonTool_ego")
+            var arrow = ego.arrowBox
+            mouseMove(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
+            tryCompare(menu, "visible", true)
+            compare(menu.kind, "ego")
+            compare(menu.entries.map(function(entry) { return entry.value }), ["lane", "link"])
+            mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
+            verify(!menu.visible)
+            mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
+            verify(menu.visible)
+            compare(canvas().routeDraftKind, "motor")
+            waitForRendering(menu.contentItem)
+
+            // A level the controller refuses leaves the memory and the mark.
+            canvas().appendRouteDraftPoint(3, 4)
+            mouseClick(item(menu.contentItem, "ribbonMenuEntry_link"))
+            compare(controller().lastUserMessage, "正在绘制路径时不能切换参与者或路径级别。")
+            verify(menu.visible)
+            compare(page.egoCreationLevel, "lane")
+            compare(menu.currentValue, "lane")
+        }
+
+        function test_toolsFollowTheScene() {
+            var page = openPage()
+            var tools = ["ego", "motor", "nonmotor", "pedestrian"].map(function(kind) {
+                return item(page, "ribbonTool_" + kind)
+            })
+            tools.forEach(function(tool) { compare(tool.disabledReason, "") })
+            // Only the ego vehicle's tool is lit by the tab the scene opened.
+            compare(tools.map(function(tool) { return tool.active }), [true, false, false, false])
+
+            verify(controller().cancelSceneDraft())
+            controller().selectScene("")
+            tools.forEach(function(tool) { compare(tool.disabledReason, "请先选择真实场景。") })
+            verify(tools[0].opacity < 0.5)
+        }
+
+        function test_escapeDropsThePointsAndKeepsTheTool() {
+            var page = openPage()
+            var indicator = item(page, "statusDrawing")
+            verify(!indicator.visible)
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(canvas().routeCreationActive, true)
+
+            canvas().appendRouteDraftPoint(3, 4)
+            verify(indicator.visible)
+            compare(indicator.text, "正在绘制主车路径")
+            compare(item(page, "statusSaveState").text, "状态：已编辑未保存")
+            keyClick(Qt.Key_Escape)
+            compare(canvas().routeDraftPointCount, 0)
+            verify(canvas().routeCreationActive)
+            verify(!indicator.visible)
+        }
+
+        function test_draftBarSavesAndDiscards() {
+            var page = openPage()
+            var bar = item(page, "sceneDraftBar")
+            verify(bar.visible)
+            var status = item(page, "sceneSaveStatusText")
+            var save = item(page, "saveSceneButton")
+            var discard = item(page, "discardSceneButton")
+            compare(status.text, "当前场景：查看中")
+            verify(!save.enabled)
+            verify(!discard.enabled)
+
+            // The statistics show above the "?" mark, inside the page, also
+            // after the panel has moved.
+            page.rightPanelWidth = 420
+            var mark = item(page, "sceneChangeStatsMark")
+            var tip = item(page, "sceneChangeStatsTip")
+            mouseMove(mark, 10, 10)
+            tryCompare(tip, "opened", true)
+            var left = tip.background.mapToItem(page, 0, 0)
+            verify(left.x >= 8 && left.x + tip.width <= page.width - 8, JSON.stringify(left))
+            verify(left.y + tip.height <= mark.mapToItem(page, 0, 0).y)
+            mouseMove(page, 10, 10)
+            tryCompare(tip, "visible", false)
+
+            // A drawn route is unsaved; the controller refuses to save it.
+            canvas().appendRouteDraftPoint(3, 4)
+            compare(status.text, "当前场景：已编辑未保存")
+            verify(save.enabled)
+            mouseClick(save)
+            compare(controller().lastUserMessage, "正在绘制路径，请先完成或取消绘制后再保存场景。")
+            // Not saving drops the points and the draft; the tool stays.
+            mouseClick(discard)
+            compare(canvas().routeDraftPointCount, 0)
+            verify(canvas().routeCreationActive)
+            verify(!controller().sceneDraftActive)
+            compare(status.text, "当前场景：查看中")
+
+            // A changed scene is saved: the draft is committed, the network
+            // written and the scene opened again.
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1, true) })
+            verify(controller().beginEditSelectedScene())
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1) })
+            workbench.setAnswer("file.saveNet", { success: true, data: { history: { dirty: false } } })
+            workbench.clearCommands()
+            verify(save.enabled)
+            mouseClick(save)
+            compare(workbench.commands().map(function(command) { return command.key }),
+                    ["scene.draft.commit", "file.saveNet", "scene.draft.begin"])
+            compare(status.text, "当前场景：已编辑已保存")
+            compare(item(page, "statusSaveState").text, "状态：已编辑已保存")
+            verify(!save.enabled)
+
+            // Another scene is shown as viewed again.
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(2) })
+            controller().selectScene("scene:2")
+            compare(status.text, "当前场景：查看中")
+        }
+
+        function test_changeStatisticsTable() {
+            var table = createTemporaryObject(Qt.createComponent("qrc:/TrovaAutoUi/qml/workspace/AutoSceneChangeTable.qml"),
+                                              scene, { rows: [{ label: "主车", added: 1 },
+                                                              { label: "障碍物", removed: 0, changed: 2 }] })
+            verify(table)
+            compare(table.children.length > 2, true)
+            compare(table.cells({ label: "主车", added: 1 }), ["主车", "1", "0", "0"])
+            verify(table.highlighted("1", 1))
+            verify(!table.highlighted("0", 2))
+            verify(!table.highlighted("1", 0))
+            table.continuousForm = true
+            compare(table.cells({ label: "片段", modified: true }), ["片段", "已更改"])
+            compare(table.cells({ label: "循环" }), ["循环", "未更改"])
+            verify(table.highlighted("已更改", 1))
+        }
+
+        function test_newSceneDialogBeginsADraft() {
+            var page = openPage()
+            verify(controller().cancelSceneDraft())
+            var action = item(page, "sceneAction_new")
+            verify(action.enabled)
+            mouseClick(action)
+            var dialog = item(page, "newSceneDialog")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "新建片段式场景")
+            var create = item(dialog.contentItem, "sceneNameCreateButton")
+            var field = item(dialog.contentItem, "sceneNameField")
+            verify(!create.enabled)
+            // Enter with blanks reaches the controller, which refuses.
+            field.text = "   "
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(controller().lastUserMessage, "请输入场景名称。")
+            verify(dialog.opened)
+
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(6) })
+            field.text = " Merge "
+            verify(create.enabled)
+            mouseClick(create)
+            tryCompare(dialog, "visible", false)
+            compare(sent("scene.draft.begin")[0].payload, { name: "Merge", folderId: 0 })
+            compare(sent("file.saveSceneList")[0].payload, { ensureEmptyFragmentSceneId: 6 })
+            verify(controller().sceneDraftActive)
+        }
+    }
+}
