@@ -1,46 +1,10 @@
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoNativeCanvasHost.h"
-#include "TrovaAutoUiBridge.h"
 #include "WorkbenchOnScreen.h"
 
 #include <QGraphicsView>
-#include <QProcess>
-#include <QQmlContext>
-#include <QQuickView>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
-
-namespace {
-
-TrovaAutoUiBridge *findBridge()
-{
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (auto *view = qobject_cast<QQuickView *>(window))
-            return qobject_cast<TrovaAutoUiBridge *>(
-                view->rootContext()->contextProperty(QStringLiteral("trovaAutoUiBridge")).value<QObject *>());
-    }
-    return nullptr;
-}
-
-QQuickWindow *findToolWindow(const QString &objectName)
-{
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (window->objectName() == objectName)
-            return qobject_cast<QQuickWindow *>(window);
-    }
-    return nullptr;
-}
-
-// What the user does, through the X server as a mouse and keyboard would.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
-} // namespace
 
 // The whole workbench on a real X display with the reference host: a route
 // drafted with the mouse on the opened network is drawn on the canvas, and
