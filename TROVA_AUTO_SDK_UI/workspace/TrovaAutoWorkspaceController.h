@@ -353,7 +353,8 @@ public:
     bool discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool silent);
     // "正在绘制路径，请先完成或取消绘制后再<action>。"
     static QString routeDrawingBlockedText(const QString &action);
-    // The obstacles as they are now: what the scene change counts start from.
+    // The obstacles and the signal plans as they are now: what the scene
+    // change counts start from.
     void captureSceneElementBaseline();
 
     // Configuration: what the editing history and the validation call.
@@ -578,6 +579,8 @@ private:
     void resetTrajectoryImportSummary();
     void resetBasicPropertiesData();
     void clearSceneChangeBaseline();
+    // The next available signal plan summary becomes the reference.
+    void resetSignalPlanBaseline();
     bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
     void validateNetworkDependencies();
 
@@ -586,6 +589,9 @@ private:
     bool sceneEditBlockReason(QString *reason = nullptr) const;
     // The host's draft record; a silent change emits no sceneDraftChanged().
     void takeSceneDraft(const QVariantMap &record, bool silent);
+    // A draft just begun: its record is also what its changes are counted
+    // against.
+    void takeBegunSceneDraft(const QVariantMap &record);
     // Makes the draft's changes a step of the host's history.
     bool checkpointSceneDraft(const QString &historyLabel, bool refreshSnapshot);
     void rereadSceneDraft();
@@ -807,6 +813,10 @@ private:
     QVariantMap mSceneValidationSummary;
     QVariantMap mParticipantTrajectoryImportSummary;
     QVariantMap mModelParameterConfig;
+    // The references of the scene change statistics.
+    QVariantMap mSceneDraftBaseline;
     QVariantList mObstacleBaseline;
     bool mObstacleBaselineCaptured = false;
+    QVariantMap mSignalPlanBaseline;
+    bool mSignalPlanBaselineReady = false;
 };

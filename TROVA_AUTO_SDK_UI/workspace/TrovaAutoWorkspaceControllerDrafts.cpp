@@ -55,6 +55,14 @@ void TrovaAutoWorkspaceController::takeSceneDraft(const QVariantMap &record, boo
         emit sceneDraftChanged();
 }
 
+void TrovaAutoWorkspaceController::takeBegunSceneDraft(const QVariantMap &record)
+{
+    mSceneDraftBaseline = record;
+    if (record.value(key(SceneDraft::DraftType)).toString() != QLatin1String(Continuous))
+        resetSignalPlanBaseline();
+    takeSceneDraft(record, false);
+}
+
 bool TrovaAutoWorkspaceController::beginNewScene(const QString &sceneName, const QString &folderKey)
 {
     if (!mProjectOpenService || mProjectState == QLatin1String("NoProject") || sceneEditLocked()) {
@@ -100,7 +108,7 @@ bool TrovaAutoWorkspaceController::beginNewScene(const QString &sceneName, const
         appendOperationLog(title, Edit, QStringLiteral("失败"), result.message, result.level);
         return false;
     }
-    takeSceneDraft(result.data, false);
+    takeBegunSceneDraft(result.data);
 
     if (continuous) {
         setRightTab(QStringLiteral("chain"));
@@ -151,7 +159,7 @@ bool TrovaAutoWorkspaceController::beginEditSelectedScene()
             setUserMessage(result.message, result.level);
         return false;
     }
-    takeSceneDraft(result.data, false);
+    takeBegunSceneDraft(result.data);
     if (!continuous)
         requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
     return true;
@@ -260,6 +268,7 @@ bool TrovaAutoWorkspaceController::commitSceneDraftInternal(bool silent)
         return false;
     }
     const qint64 sceneId = result.data.value(key(AnswerData::SceneId)).toLongLong();
+    mSceneDraftBaseline.clear();
     takeSceneDraft(QVariantMap(), silent);
     applyHistoryFromCommandResult(result);
     if (sceneId > 0) {
@@ -299,6 +308,9 @@ bool TrovaAutoWorkspaceController::cancelSceneDraftInternal(bool silent)
                            QStringLiteral("失败"), result.message, result.level);
         return false;
     }
+    mSceneDraftBaseline.clear();
+    if (!continuous)
+        resetSignalPlanBaseline();
     takeSceneDraft(QVariantMap(), silent);
     if (!continuous)
         requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});

@@ -3,14 +3,17 @@
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoSceneChangeStats.h"
+#include "TrovaAutoSceneLibraryKeys.h"
 
 #include <algorithm>
 
-// Scene editing: the host's undo history as the workbench sees it and the
-// summaries the editing panels show. The scene drafts, their routes and the
-// scene's save have files of their own; the edit commands, the element
-// tools and the network-dependency validation are not offered yet: their
-// invokables refuse (false) and change nothing.
+// Scene editing: the host's undo history as the workbench sees it, the
+// summaries the editing panels show and the scene change statistics. The
+// scene drafts, their routes and the scene's save have files of their own;
+// the edit commands, the element tools and the network-dependency
+// validation are not offered yet: their invokables refuse (false) and
+// change nothing.
 
 using namespace TrovaAutoHostProtocol;
 
@@ -168,21 +171,51 @@ void TrovaAutoWorkspaceController::resetBasicPropertiesData()
 
 void TrovaAutoWorkspaceController::clearSceneChangeBaseline()
 {
+    mSceneDraftBaseline.clear();
     mObstacleBaseline.clear();
     mObstacleBaselineCaptured = false;
+    resetSignalPlanBaseline();
+}
+
+void TrovaAutoWorkspaceController::resetSignalPlanBaseline()
+{
+    mSignalPlanBaseline.clear();
+    mSignalPlanBaselineReady = false;
 }
 
 void TrovaAutoWorkspaceController::captureSceneElementBaseline()
 {
     mObstacleBaseline = mObstacleItems;
     mObstacleBaselineCaptured = true;
+    if (mSignalPlanSummary.value(QStringLiteral("available")).toBool()) {
+        mSignalPlanBaseline = mSignalPlanSummary;
+        mSignalPlanBaselineReady = true;
+    }
+    emit sceneChangeStatsChanged();
+    qInfo("TROVA DUDA scene element change baseline captured: obstacles=%d signalReady=%s",
+          int(mObstacleBaseline.size()), mSignalPlanBaselineReady ? "true" : "false");
 }
 
-// The change statistics compare a draft with its beginning; no draft is
-// ever open yet.
+// The draft against the draft as it began; the obstacles and signal plans
+// against their baselines. Without an open continuous draft nothing of a
+// continuous scene counts as changed.
 QVariantList TrovaAutoWorkspaceController::sceneChangeStats() const
 {
-    return {};
+    if (continuousDraftActive())
+        return TrovaAutoSceneChangeStats::continuousRows(mSceneDraftBaseline, mSceneDraftData);
+    if (mSelectedSceneId.startsWith(QLatin1String(TrovaAutoSceneLibraryKeys::ContinuousPrefix)))
+        return TrovaAutoSceneChangeStats::continuousRows({}, {});
+    const bool draftOpen = sceneDraftActive();
+    const qint64 sceneId =
+        draftOpen ? mSceneDraftData.value(QLatin1String(SceneDraft::SourceSceneId)).toLongLong()
+                  : TrovaAutoSceneLibraryKeys::idOfKey(mSelectedSceneId, TrovaAutoSceneLibraryKeys::ScenePrefix);
+    const TrovaAutoSceneChangeStats::FragmentState reference{draftOpen ? mSceneDraftBaseline : QVariantMap(),
+                                                             mSignalPlanBaselineReady ? mSignalPlanBaseline
+                                                                                      : QVariantMap(),
+                                                             mObstacleBaseline};
+    const TrovaAutoSceneChangeStats::FragmentState current{draftOpen ? mSceneDraftData : QVariantMap(),
+                                                           mSignalPlanSummary, mObstacleItems};
+    return TrovaAutoSceneChangeStats::fragmentRows(reference, current, sceneId);
 }
 
 void TrovaAutoWorkspaceController::validateNetworkDependencies() { }

@@ -120,6 +120,7 @@ private slots:
     void commitFailures_data();
     void commitFailures();
     void sceneSave();
+    void changeStatisticsFollowTheDraft();
     void sceneSaveFailures_data();
     void sceneSaveFailures();
     void basicProperties();
@@ -729,6 +730,43 @@ void TestWorkspaceDrafts::sceneSave()
     QVERIFY(w.controller.saveCurrentScene());
     QCOMPARE(w.sent(), (QStringList{"scene.draft.commit", "file.saveNet", "scene.draft.begin"}));
     QVERIFY(hasLogRecord("info", "scene.save", "phase=completed detail=场景草稿已提交并写入项目数据库。"));
+}
+
+// The counts compare the draft with the draft as it began: a route added
+// counts until the draft ends, and a saved scene starts again from zero.
+void TestWorkspaceDrafts::changeStatisticsFollowTheDraft()
+{
+    const auto motorCounts = [](const TrovaAutoWorkspaceController &controller) {
+        const QVariantMap row = controller.sceneChangeStats().at(1).toMap();
+        return QVariantList{row.value("label"), row.value("added"), row.value("removed"), row.value("changed")};
+    };
+    Workspace w;
+    w.selectSceneOne();
+    QCOMPARE(w.controller.sceneChangeStats().size(), 7);
+    QCOMPARE(motorCounts(w.controller), (QVariantList{"背景机动车", 0, 0, 0}));
+
+    QSignalSpy changed(&w.controller, &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
+    const QVariantList routes{QVariantMap{{"routingId", 4}, {"participantKind", "motor"}, {"name", "背景机动车路径1"}}};
+    w.answer("scene.draft.update", succeeds(draftRecord(1, true, {}, routes)));
+    w.answer("scene.draft.checkpoint", succeeds(draftRecord(1, false, {}, routes)));
+    QVERIFY(w.controller.updateSceneDraft({{"routingId", 4}}));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(motorCounts(w.controller), (QVariantList{"背景机动车", 1, 0, 0}));
+
+    // The scene saved: its draft opens again as it now is.
+    w.answer("scene.draft.commit", succeeds({{"sceneId", 1}}));
+    w.answer("scene.draft.begin", succeeds(draftRecord(1, false, {}, routes)));
+    QVERIFY(w.controller.saveCurrentScene());
+    QCOMPARE(motorCounts(w.controller), (QVariantList{"背景机动车", 0, 0, 0}));
+
+    // Without a draft a continuous scene shows its three areas unchanged.
+    QVERIFY(w.controller.cancelSceneDraft());
+    QVERIFY(w.controller.setContinuousSceneFeatureEnabled(true));
+    w.controller.setSceneTypeFilter(QStringLiteral("continuous"));
+    w.controller.selectScene(QStringLiteral("continuous:2"));
+    QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("continuous:2"));
+    QCOMPARE(w.controller.sceneChangeStats().first().toMap(),
+             (QVariantMap{{"label", "运行策略"}, {"modified", false}}));
 }
 
 void TestWorkspaceDrafts::sceneSaveFailures_data()
