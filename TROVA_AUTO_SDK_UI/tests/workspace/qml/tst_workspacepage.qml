@@ -62,24 +62,46 @@ Item {
             return page
         }
 
+        // The item, once laid out where it will be clicked: the window lays
+        // items out once per frame, and a frame already being drawn when the
+        // test changed something (waitForRendering() sees it) comes first.
         function item(page, name) {
             var found = findChild(page, name)
             verify(found, name)
+            if (typeof found.mapToItem === "function")
+                tryVerify(function() { return laidOut(found) }, 5000, name + " laid out")
             return found
+        }
+
+        function laidOut(target) {
+            for (var node = target; node; node = node.parent) {
+                if (isPolishScheduled(node))
+                    return false
+            }
+            return true
         }
 
         function sent(key) {
             return workbench.commands().filter(function(command) { return command.key === key })
         }
 
+        // The row the list shows for the name. The list makes the rows of a
+        // change when it is next laid out, and a row of the model no longer
+        // stays among its children until it is deleted.
         function rowOf(page, name) {
             var list = item(page, "sceneLibraryList")
-            for (var i = 0; i < list.contentItem.children.length; ++i) {
-                var row = list.contentItem.children[i]
-                if (row.name === name && row.nodeType !== undefined)
-                    return row
-            }
-            fail("no row " + name)
+            var found = null
+            tryVerify(function() {
+                for (var i = 0; i < list.count; ++i) {
+                    var row = list.itemAtIndex(i)
+                    if (row && row.name === name && laidOut(row)) {
+                        found = row
+                        return true
+                    }
+                }
+                return false
+            }, 5000, "row " + name)
+            return found
         }
 
         function controller() {
@@ -164,10 +186,8 @@ Item {
         }
 
         function test_deleteModeRemovesOnlyTheChosenScenes() {
+            // The project opens with its folders expanded.
             var page = openPage(workbenches.sampleLibrary())
-            controller().toggleSceneFolder("folder:1")
-            controller().toggleSceneFolder("folder:2")
-            waitForRendering(page)
             mouseClick(item(page, "sceneAction_delete"))
             verify(page.sceneLibrary.selection.deleteMode)
             mouseClick(rowOf(page, "Crossing"))
