@@ -61,10 +61,31 @@ Item {
             return workbench.bridge.canvasController
         }
 
+        // The item, once laid out where it will be clicked: the window lays
+        // items out once per frame, and a frame already being drawn when the
+        // test changed something (waitForRendering() sees it) comes first.
         function item(page, name) {
             var found = findChild(page, name)
             verify(found, name)
+            if (typeof found.mapToItem === "function")
+                tryVerify(function() { return laidOut(found) }, 5000, name + " laid out")
             return found
+        }
+
+        function laidOut(target) {
+            for (var node = target; node; node = node.parent) {
+                if (isPolishScheduled(node))
+                    return false
+            }
+            return true
+        }
+
+        // A level's entry of the menu, once the menu window has its size:
+        // the window system tells it after the window is shown.
+        function menuEntry(menu, level) {
+            var entry = item(menu.contentItem, "ribbonMenuEntry_" + level)
+            tryVerify(function() { return entry.width > 0 && laidOut(entry) }, 5000, level + " entry shown")
+            return entry
         }
 
         function sent(key) {
@@ -118,10 +139,9 @@ Item {
             compare(menu.entries.map(function(entry) { return entry.value }), ["lane", "link", "trajectory"])
             compare(menu.currentValue, "lane")
             compare(canvas().routeDraftKind, "ego")
-            waitForRendering(menu.contentItem)
 
             // A level chosen starts drawing at it and is remembered.
-            mouseClick(item(menu.contentItem, "ribbonMenuEntry_link"))
+            mouseClick(menuEntry(menu, "link"))
             verify(!menu.visible)
             compare(canvas().routeDraftKind, "motor")
             compare(canvas().routeDraftLevel, "link")
@@ -141,11 +161,10 @@ Item {
             mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
             verify(menu.visible)
             compare(canvas().routeDraftKind, "motor")
-            waitForRendering(menu.contentItem)
 
             // A level the controller refuses leaves the memory and the mark.
             canvas().appendRouteDraftPoint(3, 4)
-            mouseClick(item(menu.contentItem, "ribbonMenuEntry_link"))
+            mouseClick(menuEntry(menu, "link"))
             compare(controller().lastUserMessage, "正在绘制路径时不能切换参与者或路径级别。")
             verify(menu.visible)
             compare(page.egoCreationLevel, "lane")
