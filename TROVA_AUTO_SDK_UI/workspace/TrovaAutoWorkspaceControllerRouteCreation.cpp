@@ -5,6 +5,8 @@
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
+#include <cmath>
+
 // Drawing a participant's route on the canvas: starting the canvas's route
 // draft for a kind and level, with the route's default name and vehicle
 // type, and the points the user asks for, which the host first places on
@@ -54,6 +56,16 @@ bool levelAllowed(const QString &kind, const QString &level)
     if (level == Trajectory)
         return kind != Ego;
     return level == Lane;
+}
+
+// Whether the point has finite x and y: the canvas takes no other.
+bool hasFinitePlace(const QVariantMap &point)
+{
+    bool xNumber = false;
+    bool yNumber = false;
+    const double x = point.value(key(RoutePoint::X)).toDouble(&xNumber);
+    const double y = point.value(key(RoutePoint::Y)).toDouble(&yNumber);
+    return xNumber && yNumber && std::isfinite(x) && std::isfinite(y);
 }
 
 QString kindLabel(const QString &kind)
@@ -253,13 +265,13 @@ void TrovaAutoWorkspaceController::handleCanvasRoutePoint(double sceneX, double 
         return;
     }
     const QVariantList resolved = result.data.value(key(AnswerData::Points)).toList();
-    if (resolved.size() != points.size()) {
+    QVariantMap point = resolved.isEmpty() ? QVariantMap() : resolved.last().toMap();
+    if (resolved.size() != points.size() || !hasFinitePlace(point)) {
         setUserMessage(vehicleRoute ? QStringLiteral("车辆路径落点核验返回了无效结果。")
                                     : QStringLiteral("行人实际路径生成返回了无效结果。"),
                        Error);
         return;
     }
-    QVariantMap point = resolved.last().toMap();
     point.insert(key(RoutePoint::RouteGeometry), result.data.value(key(AnswerData::RouteGeometry)).toList());
     mCanvasController->appendResolvedRoutePoint(point);
 }

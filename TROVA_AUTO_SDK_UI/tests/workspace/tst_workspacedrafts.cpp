@@ -607,6 +607,16 @@ void TestWorkspaceDrafts::pointsArePlacedByTheHost()
     QCOMPARE(w.canvas.routeDraftPointCount(), 2);
     QCOMPARE(w.message(), QStringLiteral("车辆路径落点核验返回了无效结果。"));
     QCOMPARE(w.level(), QStringLiteral("error"));
+    // A placed point without a place of its own is no result either.
+    const QVariantList placed{QVariantMap{{"x", 1}, {"y", 2}}, QVariantMap{{"x", 30}, {"y", 2}}};
+    for (const QVariant &last : {QVariant(QVariantMap{{"x", 50}}), QVariant(QVariantMap{{"x", "far"}, {"y", 2}}),
+                                 QVariant(QVariantMap{{"x", qInf()}, {"y", 2}}), QVariant(7)}) {
+        w.controller.setUserMessage(QString(), QStringLiteral("info"));
+        w.answer("routing.preview", succeeds({{"points", QVariantList(placed) << last}}));
+        w.controller.handleCanvasRoutePoint(50, 20);
+        QCOMPARE(w.canvas.routeDraftPointCount(), 2);
+        QCOMPARE(w.message(), QStringLiteral("车辆路径落点核验返回了无效结果。"));
+    }
 
     w.canvas.cancelCurrentRouteDrawing();
     QVERIFY(w.controller.startParticipantRouteCreation(QStringLiteral("motor"), QStringLiteral("trajectory")));
