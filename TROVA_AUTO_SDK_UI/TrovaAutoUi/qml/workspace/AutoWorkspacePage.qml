@@ -196,11 +196,6 @@ Item {
         }
     }
 
-    function backgroundKindForAction(action) {
-        return action === "edit-ego" ? "ego" : action === "edit-motor" ? "motor"
-             : action === "edit-nonmotor" ? "nonmotor" : "pedestrian"
-    }
-
     // The level a participant tool draws at: the level of the new route the
     // canvas is drawing for the kind, else the one last chosen, where the
     // kind may have it.
