@@ -246,18 +246,18 @@ void TestSampleNetTool::addsFacilities_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("counts");
     QTest::newRow("crossroads") << QStringList() << "crossroads"
-                                << "1 bus lines with 2 stations, 1 decision points with 3 routings, 2 guide arrows, "
-                                   "2 dispatch points, 1 reduce-speed areas";
+                                << "bus lines 1 (stations 2), decision points 1 (routings 3), guide arrows 2, "
+                                   "dispatch points 2, reduce-speed areas 1";
     // The flows' vehicle types serve the facilities too.
     QTest::newRow("with flows") << QStringList{"--flow", "600"} << "crossroads"
-                                << "1 bus lines with 2 stations, 1 decision points with 3 routings, 2 guide arrows, "
-                                   "2 dispatch points, 1 reduce-speed areas";
+                                << "bus lines 1 (stations 2), decision points 1 (routings 3), guide arrows 2, "
+                                   "dispatch points 2, reduce-speed areas 1";
     QTest::newRow("no junction") << QStringList() << "straight"
-                                 << "1 bus lines with 1 stations, 0 decision points with 0 routings, 0 guide arrows, "
-                                    "1 dispatch points, 1 reduce-speed areas";
+                                 << "bus lines 1 (stations 1), decision points 0 (routings 0), guide arrows 0, "
+                                    "dispatch points 1, reduce-speed areas 1";
     QTest::newRow("motorway") << QStringList() << "highway"
-                              << "1 bus lines with 3 stations, 1 decision points with 2 routings, 3 guide arrows, "
-                                 "2 dispatch points, 1 reduce-speed areas";
+                              << "bus lines 1 (stations 3), decision points 1 (routings 2), guide arrows 3, "
+                                 "dispatch points 2, reduce-speed areas 1";
 }
 
 void TestSampleNetTool::addsFacilities()

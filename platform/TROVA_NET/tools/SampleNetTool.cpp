@@ -120,9 +120,9 @@ int main(int argc, char *argv[])
                                    .arg(scenes.continuousScenes().size());
     }
     if (parser.isSet(facilities))
-        QTextStream(stdout) << QStringLiteral("Facilities added: %1 bus lines with %2 stations, %3 decision points "
-                                              "with %4 routings, %5 guide arrows, %6 dispatch points, %7 reduce-speed "
-                                              "areas.\n")
+        QTextStream(stdout) << QStringLiteral("Facilities added: bus lines %1 (stations %2), decision points %3 "
+                                              "(routings %4), guide arrows %5, dispatch points %6, reduce-speed "
+                                              "areas %7.\n")
                                    .arg(placed.busLines)
                                    .arg(placed.busStations)
                                    .arg(placed.decisionPoints)
