@@ -9,15 +9,18 @@
 namespace {
 
 // Runs the launcher with its log and settings in the folder; the main window
-// ends the application after a while.
-QString runCorvex(const QTemporaryDir &dir, const QStringList &arguments, const QString &workbenchSwitch = {})
+// ends the application after a while. The delay counts from the window's
+// creation, before the workbench has loaded its pages: a first start on a
+// loaded machine (a fresh build, tests in parallel) takes seconds.
+QString runCorvex(const QTemporaryDir &dir, const QStringList &arguments, const QString &workbenchSwitch = {},
+                  int closeAfterMs = 4000)
 {
     QProcess corvex;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
     environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QStringLiteral("1500"));
+    environment.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QString::number(closeAfterMs));
     if (!workbenchSwitch.isEmpty())
         environment.insert(QStringLiteral("TROVA_WIN_WORKBENCH"), workbenchSwitch);
     corvex.setProcessEnvironment(environment);
@@ -81,7 +84,8 @@ void TestWorkbenchLaunch::projectOnCommandLineOpens()
     const QString path = dir.filePath(QStringLiteral("cross.trova"));
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
 
-    const QString log = runCorvex(dir, {path});
+    // Opening the project and mounting its canvas come after the pages load.
+    const QString log = runCorvex(dir, {path}, {}, 8000);
     QVERIFY(log.contains(QLatin1String("TROVA DUDA native canvas migration completed")));
     // The view went back to the host before the host was deleted.
     QVERIFY(log.contains(QLatin1String("TROVA DUDA shutdown: project service complete")));
