@@ -279,16 +279,10 @@ bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QStr
 bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     QHash<qint64, QVector<QPointF>> centerLines;
-    const bool pointsRead = forEachRow(
+    const bool pointsRead = readInner<QPointF>(
         database, QStringLiteral("link_point"),
-        QStringLiteral("SELECT link_id, x, y FROM link_point ORDER BY link_id, seq"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 linkId = row.id("link_id");
-            const QPointF point(row.number("x"), row.number("y"));
-            centerLines[linkId].append(point);
-            return row.ok();
-        },
-        error);
+        QStringLiteral("SELECT link_id, x, y FROM link_point ORDER BY link_id, seq"), "link_id",
+        [](SqlRowReader &row) { return QPointF(row.number("x"), row.number("y")); }, &centerLines, error);
     if (!pointsRead)
         return false;
 
@@ -305,12 +299,7 @@ bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *
             return link && row.ok();
         },
         error);
-    if (!linksRead)
-        return false;
-    if (!centerLines.isEmpty())
-        return fail(error, damaged(tr("the link_point table has points of the unknown link %1.")
-                                       .arg(centerLines.keys().first())));
-    return true;
+    return linksRead && noneLeft(centerLines, QStringLiteral("link_point"), tr("points"), tr("link"), error);
 }
 
 bool RoadNetFileReader::readLanes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoadSceneRoute.h"
+#include "SqlRowReader.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 namespace TROVA_NET {
@@ -15,7 +17,6 @@ namespace TROVA_NET {
 class RoadNet;
 class RoadSceneLibrary;
 class SqliteConnection;
-class SqlRowReader;
 
 // Reads one file for RoadNetFile::load.
 class RoadNetFileReader
@@ -86,11 +87,11 @@ private:
     bool readInner(QSqlDatabase database, const QString &table, const QString &sql, const char *ownerColumn,
                    const std::function<Item(SqlRowReader &row)> &read, QHash<qint64, QVector<Item>> *items,
                    QString *error) const;
-    // Refuses rows of `table` left over once their owners were read: they
-    // belong to an unknown `ownerKind`.
+    // Refuses the `rows` of `table` left over once their owners were read:
+    // they belong to an unknown `ownerKind`.
     template<typename Item>
-    bool noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table, const QString &ownerKind,
-                  QString *error) const;
+    bool noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table, const QString &rows,
+                  const QString &ownerKind, QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;
@@ -102,5 +103,33 @@ private:
     QString mPath;
     qint64 mStepsPerByte;
 };
+
+template<typename Item>
+bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, const QString &sql,
+                                  const char *ownerColumn, const std::function<Item(SqlRowReader &row)> &read,
+                                  QHash<qint64, QVector<Item>> *items, QString *error) const
+{
+    return forEachRow(
+        database, table, sql,
+        [&](SqlRowReader &row, QString *) {
+            const Item item = read(row);
+            const qint64 owner = row.id(ownerColumn);
+            if (row.ok())
+                (*items)[owner].append(item);
+            return row.ok();
+        },
+        error);
+}
+
+template<typename Item>
+bool RoadNetFileReader::noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table, const QString &rows,
+                                 const QString &ownerKind, QString *error) const
+{
+    if (items.isEmpty())
+        return true;
+    const QList<qint64> owners = items.keys();
+    const qint64 owner = *std::min_element(owners.cbegin(), owners.cend());
+    return fail(error, damaged(tr("the %1 table has %2 of the unknown %3 %4.").arg(table, rows, ownerKind).arg(owner)));
+}
 
 } // namespace TROVA_NET

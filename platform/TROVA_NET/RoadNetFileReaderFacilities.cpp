@@ -3,8 +3,6 @@
 #include "RoadNet.h"
 #include "SqlRowReader.h"
 
-#include <algorithm>
-
 namespace TROVA_NET {
 
 bool RoadNetFileReader::readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -86,8 +84,8 @@ bool RoadNetFileReader::readBusLines(QSqlDatabase database, RoadNet &net, QStrin
                               return row.ok() && net.addBusLine(line, reason);
                           },
                           error);
-    return read && noneLeft(links, QStringLiteral("bus_line_link"), tr("bus line"), error)
-           && noneLeft(stops, QStringLiteral("bus_stop"), tr("bus line"), error);
+    return read && noneLeft(links, QStringLiteral("bus_line_link"), tr("rows"), tr("bus line"), error)
+           && noneLeft(stops, QStringLiteral("bus_stop"), tr("rows"), tr("bus line"), error);
 }
 
 bool RoadNetFileReader::readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -142,8 +140,8 @@ bool RoadNetFileReader::readDispatchPoints(QSqlDatabase database, RoadNet &net, 
                 return row.ok() && net.addDispatchPoint(point, reason);
             },
             error);
-    return read && noneLeft(intervals, QStringLiteral("dispatch_interval"), tr("dispatch point"), error)
-           && noneLeft(times, QStringLiteral("dispatch_time"), tr("dispatch point"), error);
+    return read && noneLeft(intervals, QStringLiteral("dispatch_interval"), tr("rows"), tr("dispatch point"), error)
+           && noneLeft(times, QStringLiteral("dispatch_time"), tr("rows"), tr("dispatch point"), error);
 }
 
 bool RoadNetFileReader::readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -179,7 +177,8 @@ bool RoadNetFileReader::readReduceSpeedAreas(QSqlDatabase database, RoadNet &net
                 return interval;
             },
             &intervals, error)
-        && noneLeft(vehicleTypes, QStringLiteral("reduce_speed_vehicle_type"), tr("reduce-speed interval"), error);
+        && noneLeft(vehicleTypes, QStringLiteral("reduce_speed_vehicle_type"), tr("rows"), tr("reduce-speed interval"),
+                    error);
     const bool read =
         innerRead
         && forEachRow(
@@ -200,36 +199,8 @@ bool RoadNetFileReader::readReduceSpeedAreas(QSqlDatabase database, RoadNet &net
                 return row.ok() && net.addReduceSpeedArea(area, reason);
             },
             error);
-    return read && noneLeft(intervals, QStringLiteral("reduce_speed_interval"), tr("reduce-speed area"), error);
-}
-
-template<typename Item>
-bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, const QString &sql,
-                                  const char *ownerColumn, const std::function<Item(SqlRowReader &row)> &read,
-                                  QHash<qint64, QVector<Item>> *items, QString *error) const
-{
-    return forEachRow(
-        database, table, sql,
-        [&](SqlRowReader &row, QString *) {
-            const Item item = read(row);
-            const qint64 owner = row.id(ownerColumn);
-            if (row.ok())
-                (*items)[owner].append(item);
-            return row.ok();
-        },
-        error);
-}
-
-template<typename Item>
-bool RoadNetFileReader::noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table,
-                                 const QString &ownerKind, QString *error) const
-{
-    if (items.isEmpty())
-        return true;
-    qint64 owner = items.keys().first();
-    for (qint64 key : items.keys())
-        owner = std::min(owner, key);
-    return fail(error, damaged(tr("the %1 table has rows of the unknown %2 %3.").arg(table, ownerKind).arg(owner)));
+    return read
+           && noneLeft(intervals, QStringLiteral("reduce_speed_interval"), tr("rows"), tr("reduce-speed area"), error);
 }
 
 } // namespace TROVA_NET

@@ -33,13 +33,13 @@ bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QS
 bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const
 {
     QHash<qint64, QVector<RoadSceneWaypoint>> waypoints;
-    const bool waypointsRead = forEachRow(
+    const bool waypointsRead = readInner<RoadSceneWaypoint>(
         database, QStringLiteral("scene_route_waypoint"),
         QStringLiteral("SELECT route_id, x, y, desired_speed_kmh, stop_time_sec, has_incoming_control,"
                        " incoming_control_x, incoming_control_y, has_outgoing_control, outgoing_control_x,"
                        " outgoing_control_y, smooth_control FROM scene_route_waypoint ORDER BY route_id, seq"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 routeId = row.id("route_id");
+        "route_id",
+        [](SqlRowReader &row) {
             RoadSceneWaypoint point;
             point.position = QPointF(row.number("x"), row.number("y"));
             point.desiredSpeedKmh = row.number("desired_speed_kmh");
@@ -49,21 +49,16 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             point.hasOutgoingControl = row.wholeNumber("has_outgoing_control") != 0;
             point.outgoingControl = QPointF(row.number("outgoing_control_x"), row.number("outgoing_control_y"));
             point.smoothControl = row.wholeNumber("smooth_control") != 0;
-            waypoints[routeId].append(point);
-            return row.ok();
+            return point;
         },
-        error);
+        &waypoints, error);
     QHash<qint64, QVector<QPointF>> paths;
-    const bool pathsRead = waypointsRead
-                           && forEachRow(
-                               database, QStringLiteral("scene_route_point"),
-                               QStringLiteral("SELECT route_id, x, y FROM scene_route_point ORDER BY route_id, seq"),
-                               [&](SqlRowReader &row, QString *) {
-                                   const qint64 routeId = row.id("route_id");
-                                   paths[routeId].append(QPointF(row.number("x"), row.number("y")));
-                                   return row.ok();
-                               },
-                               error);
+    const bool pathsRead =
+        waypointsRead
+        && readInner<QPointF>(
+            database, QStringLiteral("scene_route_point"),
+            QStringLiteral("SELECT route_id, x, y FROM scene_route_point ORDER BY route_id, seq"), "route_id",
+            [](SqlRowReader &row) { return QPointF(row.number("x"), row.number("y")); }, &paths, error);
     if (!pathsRead)
         return false;
 
@@ -96,16 +91,9 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             return true;
         },
         error);
-    if (!routesRead)
-        return false;
-    if (!waypoints.isEmpty())
-        return fail(error, damaged(tr("the scene_route_waypoint table has waypoints of the unknown route %1.")
-                                       .arg(waypoints.keys().first())));
-    if (!paths.isEmpty())
-        return fail(
-            error,
-            damaged(tr("the scene_route_point table has points of the unknown route %1.").arg(paths.keys().first())));
-    return true;
+    return routesRead
+           && noneLeft(waypoints, QStringLiteral("scene_route_waypoint"), tr("waypoints"), tr("route"), error)
+           && noneLeft(paths, QStringLiteral("scene_route_point"), tr("points"), tr("route"), error);
 }
 
 bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
@@ -187,27 +175,16 @@ bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibra
             return library.addFragmentScene(scene, reason) != nullptr;
         },
         error);
-    if (read && !routes.isEmpty())
-        return fail(
-            error,
-            damaged(
-                tr("the scene_route table has routes of the unknown fragment scene %1.").arg(routes.keys().first())));
-    return read;
+    return read && noneLeft(routes, QStringLiteral("scene_route"), tr("routes"), tr("fragment scene"), error);
 }
 
 bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
 {
     QHash<qint64, QVector<qint64>> segments;
-    const bool segmentsRead = forEachRow(
+    const bool segmentsRead = readInner<qint64>(
         database, QStringLiteral("continuous_scene_segment"),
         QStringLiteral("SELECT scene_id, fragment_scene_id FROM continuous_scene_segment ORDER BY scene_id, seq"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 sceneId = row.id("scene_id");
-            const qint64 fragmentId = row.id("fragment_scene_id");
-            segments[sceneId].append(fragmentId);
-            return row.ok();
-        },
-        error);
+        "scene_id", [](SqlRowReader &row) { return row.id("fragment_scene_id"); }, &segments, error);
     if (!segmentsRead)
         return false;
 
@@ -237,13 +214,9 @@ bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLib
             return library.addContinuousScene(scene, reason) != nullptr;
         },
         error);
-    if (!scenesRead)
-        return false;
-    if (!segments.isEmpty())
-        return fail(error, damaged(tr("the continuous_scene_segment table has segments of the unknown continuous "
-                                      "scene %1.")
-                                       .arg(segments.keys().first())));
-    return true;
+    return scenesRead
+           && noneLeft(segments, QStringLiteral("continuous_scene_segment"), tr("segments"), tr("continuous scene"),
+                       error);
 }
 
 // Without a row the run keeps the defaults; the values are checked with the

@@ -37,19 +37,18 @@ bool RoadNetFileReader::readVehicleTypes(QSqlDatabase database, RoadNet &net, QS
 bool RoadNetFileReader::readVehicleCompositions(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     QHash<qint64, QVector<RoadVehicleComposition::Share>> shares;
-    const bool sharesRead = forEachRow(
+    const bool sharesRead = readInner<RoadVehicleComposition::Share>(
         database, QStringLiteral("vehicle_composition_share"),
         QStringLiteral("SELECT composition_id, vehicle_type_id, share FROM vehicle_composition_share"
                        " ORDER BY composition_id, vehicle_type_id"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 compositionId = row.id("composition_id");
+        "composition_id",
+        [](SqlRowReader &row) {
             RoadVehicleComposition::Share share;
             share.vehicleTypeId = row.id("vehicle_type_id");
             share.share = row.number("share");
-            shares[compositionId].append(share);
-            return row.ok();
+            return share;
         },
-        error);
+        &shares, error);
     if (!sharesRead)
         return false;
     const bool read = forEachRow(
@@ -63,11 +62,9 @@ bool RoadNetFileReader::readVehicleCompositions(QSqlDatabase database, RoadNet &
             return row.ok() && net.addVehicleComposition(composition, reason);
         },
         error);
-    if (read && !shares.isEmpty())
-        return fail(error, damaged(tr("the vehicle_composition_share table has shares of the unknown vehicle"
-                                      " composition %1.")
-                                       .arg(shares.keys().first())));
-    return read;
+    return read
+           && noneLeft(shares, QStringLiteral("vehicle_composition_share"), tr("shares"), tr("vehicle composition"),
+                       error);
 }
 
 bool RoadNetFileReader::readDecisionPoints(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -89,16 +86,10 @@ bool RoadNetFileReader::readDecisionPoints(QSqlDatabase database, RoadNet &net, 
 bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     QHash<qint64, QVector<qint64>> links;
-    const bool linksRead = forEachRow(
+    const bool linksRead = readInner<qint64>(
         database, QStringLiteral("routing_link"),
-        QStringLiteral("SELECT routing_id, link_id FROM routing_link ORDER BY routing_id, seq"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 routingId = row.id("routing_id");
-            const qint64 linkId = row.id("link_id");
-            links[routingId].append(linkId);
-            return row.ok();
-        },
-        error);
+        QStringLiteral("SELECT routing_id, link_id FROM routing_link ORDER BY routing_id, seq"), "routing_id",
+        [](SqlRowReader &row) { return row.id("link_id"); }, &links, error);
     if (!linksRead)
         return false;
     const bool read = forEachRow(
@@ -114,11 +105,7 @@ bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QStrin
             return row.ok() && net.addRouting(routing, reason);
         },
         error);
-    if (read && !links.isEmpty())
-        return fail(
-            error,
-            damaged(tr("the routing_link table has links of the unknown routing %1.").arg(links.keys().first())));
-    return read;
+    return read && noneLeft(links, QStringLiteral("routing_link"), tr("links"), tr("routing"), error);
 }
 
 bool RoadNetFileReader::readFlows(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -145,42 +132,30 @@ bool RoadNetFileReader::readFlows(QSqlDatabase database, RoadNet &net, QString *
 bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     QHash<qint64, QVector<qint64>> lamps;
-    const bool lampsRead = forEachRow(
+    const bool lampsRead = readInner<qint64>(
         database, QStringLiteral("signal_phase_lamp"),
-        QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"),
-        [&](SqlRowReader &row, QString *) {
-            const qint64 phaseId = row.id("phase_id");
-            const qint64 lampId = row.id("lamp_id");
-            lamps[phaseId].append(lampId);
-            return row.ok();
-        },
-        error);
+        QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"), "phase_id",
+        [](SqlRowReader &row) { return row.id("lamp_id"); }, &lamps, error);
     if (!lampsRead)
         return false;
     QHash<qint64, QVector<RoadSignalPlan::Phase>> phases;
-    const bool phasesRead = forEachRow(
+    const bool phasesRead = readInner<RoadSignalPlan::Phase>(
         database, QStringLiteral("signal_phase"),
         QStringLiteral("SELECT id, plan_id, name, green, amber, clearance FROM signal_phase ORDER BY plan_id, number"),
-        [&](SqlRowReader &row, QString *) {
+        "plan_id",
+        [&lamps](SqlRowReader &row) {
             RoadSignalPlan::Phase phase;
             phase.id = row.id("id");
-            const qint64 planId = row.id("plan_id");
             phase.name = row.text("name");
             phase.green = row.number("green");
             phase.amber = row.number("amber");
             phase.clearance = row.number("clearance");
             phase.lampIds = lamps.take(phase.id);
-            phases[planId].append(phase);
-            return row.ok();
+            return phase;
         },
-        error);
-    if (!phasesRead)
+        &phases, error);
+    if (!phasesRead || !noneLeft(lamps, QStringLiteral("signal_phase_lamp"), tr("lamps"), tr("signal phase"), error))
         return false;
-    if (!lamps.isEmpty())
-        return fail(
-            error,
-            damaged(
-                tr("the signal_phase_lamp table has lamps of the unknown signal phase %1.").arg(lamps.keys().first())));
     const bool read = forEachRow(
         database, QStringLiteral("signal_plan"), QStringLiteral("SELECT id, name, offset FROM signal_plan ORDER BY id"),
         [&](SqlRowReader &row, QString *reason) {
@@ -192,11 +167,7 @@ bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QSt
             return row.ok() && net.addSignalPlan(plan, reason);
         },
         error);
-    if (read && !phases.isEmpty())
-        return fail(
-            error,
-            damaged(tr("the signal_phase table has phases of the unknown signal plan %1.").arg(phases.keys().first())));
-    return read;
+    return read && noneLeft(phases, QStringLiteral("signal_phase"), tr("phases"), tr("signal plan"), error);
 }
 
 } // namespace TROVA_NET
