@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 
@@ -405,6 +406,14 @@ bool RoadNetFileReader::fail(QString *error, const QString &text)
 {
     *error = text;
     return false;
+}
+
+bool RoadNetFileReader::toInt(qint64 value, int *number)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *number = int(value);
+    return true;
 }
 
 QString RoadNetFileReader::notNetwork(const QString &reason) const

@@ -96,6 +96,8 @@ private:
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;
     static bool fail(QString *error, const QString &text);
+    // Whether the value read fits an int, which then takes it.
+    static bool toInt(qint64 value, int *number);
     QString notNetwork(const QString &reason) const;
     QString damaged(const QString &reason) const;
     QString unreadable(const QString &reason) const;

@@ -5,8 +5,6 @@
 #include "RoadNet.h"
 #include "SqlRowReader.h"
 
-#include <limits>
-
 namespace TROVA_NET {
 
 bool RoadNetFileReader::readLaneDetails(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -61,12 +59,11 @@ bool RoadNetFileReader::readLaneDetails(QSqlDatabase database, RoadNet &net, QSt
             const qint64 direction = row.wholeNumber("direction");
             if (!row.ok())
                 return false;
-            if (direction < std::numeric_limits<int>::min() || direction > std::numeric_limits<int>::max())
+            if (!toInt(direction, &change.direction))
                 return fail(reason, tr("Lane-change restriction %1 has the direction %2, beyond the range of "
                                        "directions.")
                                         .arg(change.id)
                                         .arg(direction));
-            change.direction = int(direction);
             return net.addLaneLimitChange(laneId, change, reason) != nullptr;
         },
         error);

@@ -6,22 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <limits>
 
 namespace TROVA_NET {
-namespace {
-
-// A position among the folders or scenes of a folder, or a loop count.
-bool toInt(qint64 value, int *number)
-{
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return false;
-    *number = int(value);
-    return true;
-}
-
-} // namespace
-
 bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const
 {
     RoadSceneLibrary &library = net.sceneLibrary();
