@@ -170,6 +170,21 @@ def mend_view_traversal(text):
     return text, count
 
 
+# The check that closes a module's initialiser: what sets the module up goes
+# in front of it.
+MODULE_INITIALISER_END = re.compile(r'^(?P<check>    if \(PyErr_Occurred\(\)\) \{\n        PyErr_Print\(\);\n'
+                                    r'        Py_FatalError\("can\'t initialize module (?P<module>\w+)"\);)', re.M)
+
+
+def add_to_module_initialiser(text, call):
+    """Puts the line call (a replacement template: \\g<module> is the
+    module's name) at the end of every module initialiser of text."""
+    text, count = MODULE_INITIALISER_END.subn('    {}\n\\g<check>'.format(call), text)
+    if count != text.count("Py_FatalError(\"can't initialize module"):
+        raise MendError('unrecognised module initialiser')
+    return text, count
+
+
 def mend_view_registration(text):
     """Views, which a getter hands out into its record.
 
@@ -192,11 +207,7 @@ def mend_view_registration(text):
         '    return pyOut;\n}'), text)
     if count != text.count('Shiboken::Object::setParent(self, pyOut);'):
         raise MendError('unrecognised view getter')
-    fatal_check = re.compile(r'^(    if \(PyErr_Occurred\(\)\) \{\n        PyErr_Print\(\);\n'
-                             r'        Py_FatalError\("can\'t initialize module \w+"\);)', re.M)
-    text, guarded = fatal_check.subn(r'    TrovaBinding::guardObjectDeletion();\n\1', text)
-    if guarded != text.count("Py_FatalError(\"can't initialize module"):
-        raise MendError('unrecognised module initialiser')
+    text, guarded = add_to_module_initialiser(text, 'TrovaBinding::guardObjectDeletion();')
     return text, count + guarded
 
 
@@ -651,12 +662,7 @@ def mend_string_results(text):
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
-    fatal_check = re.compile(r'^(    if \(PyErr_Occurred\(\)\) \{\n        PyErr_Print\(\);\n'
-                             r'        Py_FatalError\("can\'t initialize module (?P<module>\w+)"\);)', re.M)
-    text, count = fatal_check.subn(r'    TrovaBinding::provideHelpTexts("\g<module>");\n\1', text)
-    if count != text.count("Py_FatalError(\"can't initialize module"):
-        raise MendError('unrecognised module initialiser')
-    return text, count
+    return add_to_module_initialiser(text, r'TrovaBinding::provideHelpTexts("\g<module>");')
 
 
 def mend_override_cache(header):
