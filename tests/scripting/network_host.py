@@ -3,10 +3,14 @@ sample: links 1 to 8, lanes 1 to 16, connectors and lane connectors 1 to
 12, one connector area; with its facilities, those of trova-sample-net
 --facilities), and an object of each road-network type from it."""
 
+import pathlib
+import subprocess
+
 import trovaauto
 import trovaprobe
 
 Network = trovaprobe.ProbeNetwork
+SAMPLE_TOOL = pathlib.Path(trovaauto.__file__).parent / 'trova-sample-net'
 
 
 def open_crossroads():
@@ -24,6 +28,13 @@ def open_with_facilities():
     network = open_crossroads()
     network.addFacilities()
     return network
+
+
+def write_crossroads(path, *options):
+    """Writes the crossroads sample to path with trova-sample-net and those
+    of its options; the path."""
+    subprocess.run([str(SAMPLE_TOOL), *options, 'crossroads', str(path)], check=True, capture_output=True)
+    return path
 
 
 def host_objects():
@@ -47,3 +58,9 @@ def host_objects():
 def call(name, target, method, *args, **kwargs):
     """Calls trovaauto.<name>.<method> on target, unbound."""
     return getattr(getattr(trovaauto, name), method)(target, *args, **kwargs)
+
+
+def subclass(type_name, **methods):
+    """An object of a Python subclass of trovaauto.<type_name> with those
+    methods."""
+    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()

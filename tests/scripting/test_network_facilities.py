@@ -6,9 +6,7 @@ and copies of what they hand out; Python subclasses as the host calls
 them."""
 
 import gc
-import pathlib
 import sqlite3
-import subprocess
 import warnings
 import weakref
 
@@ -17,19 +15,16 @@ import pytest
 import trovaauto
 import trovaprobe
 from conftest import raises_with
-from network_host import Network, open_with_facilities
+from network_host import Network, open_with_facilities, subclass, write_crossroads
 
 Host = trovaprobe.ProbeFacilityHost
 Online = trovaauto.Online
 Metric, Pixel = trovaauto.Metric, trovaauto.Pixel
-SAMPLE_TOOL = pathlib.Path(trovaauto.__file__).parent / 'trova-sample-net'
 
 
 @pytest.fixture
 def facilities_file(tmp_path):
-    path = tmp_path / 'facilities.trova'
-    subprocess.run([str(SAMPLE_TOOL), '--facilities', 'crossroads', str(path)], check=True, capture_output=True)
-    return path
+    return write_crossroads(tmp_path / 'facilities.trova', '--facilities')
 
 
 def rows(path, sql):
@@ -285,10 +280,6 @@ def test_single_results_are_kept_lists_are_new():
     assert type(on_connector.road()) is trovaauto.IConnector and on_connector.road() is on_connector.connector()
     assert on_connector.laneConnector().connector() is on_connector.connector() and on_connector.link() is None
     assert on_link.lIVehiclesDispatched() == []
-
-
-def subclass(type_name, **methods):
-    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()
 
 
 def test_the_host_reads_what_overrides_return():

@@ -5,25 +5,18 @@ setters change the network."""
 
 import gc
 import math
-import pathlib
 import sqlite3
-import subprocess
 import weakref
 
 import pytest
 from PySide2.QtCore import QPoint, QPointF
 
 import trovaauto
-from network_host import Network, open_crossroads
-
-SAMPLE_TOOL = pathlib.Path(trovaauto.__file__).parent / 'trova-sample-net'
-
+from network_host import Network, open_crossroads, write_crossroads
 
 @pytest.fixture
 def crossroads_file(tmp_path):
-    path = tmp_path / 'cross.trova'
-    subprocess.run([str(SAMPLE_TOOL), '--flow', '600', 'crossroads', str(path)], check=True, capture_output=True)
-    return path
+    return write_crossroads(tmp_path / 'cross.trova', '--flow', '600')
 
 
 def polyline_length(points):

@@ -13,14 +13,10 @@ from PySide2.QtCore import QPointF
 import trovaauto
 import trovaprobe
 from conftest import raises_with
-from network_host import open_crossroads
+from network_host import open_crossroads, subclass
 
 Host = trovaprobe.ProbeNetworkHost
 FacilityHost = trovaprobe.ProbeFacilityHost
-
-
-def subclass(type_name, **methods):
-    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()
 
 
 class Net(trovaauto.IRoadNet):
