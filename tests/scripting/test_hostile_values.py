@@ -15,15 +15,11 @@ import trovaauto
 import trovaprobe
 from conftest import raises_with, wrong_type
 from hostile_values import cycle_through_a_tuple, nested, nested_dicts, self_containing_dict, self_containing_list
-from value_records import (NAMES, POINTER_CLASSES, VIEW_TYPES, LaneConnector, LaneObject, fields, fill, make,
+from value_records import (POINTER_CLASSES, VIEW_TYPES, LaneConnector, LaneObject, fields_of_kind, fill, make,
                            record_type, sample, snapshot)
 
 Online = trovaauto.Online
 ValueHost = trovaprobe.ProbeValueHost
-
-
-def fields_of_kind(test):
-    return [(name, field, type_word) for name in NAMES for field, type_word, _ in fields(name) if test(type_word)]
 
 
 VIEW_FIELDS = fields_of_kind(lambda type_word: type_word in VIEW_TYPES)

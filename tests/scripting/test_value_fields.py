@@ -14,15 +14,11 @@ from PySide2.QtGui import QColor, QVector3D
 import trovaauto
 import trovaprobe
 from conftest import raises_with, wrong_type
-from value_records import (ENUMS, NAMES, POINTER_CLASSES, SAMPLES, VIEW_TYPES, LaneConnector, LaneObject,
-                           element_type, fields, fill, make, map_types, message_type, plain, record_name_of,
-                           record_type, sample, snapshot)
+from value_records import (ENUMS, POINTER_CLASSES, SAMPLES, VIEW_TYPES, LaneConnector, LaneObject, element_type,
+                           fields_of_kind, fill, make, map_types, message_type, plain, record_name_of, record_type,
+                           sample, snapshot)
 
 Online = trovaauto.Online
-
-
-def fields_of_kind(test):
-    return [(name, field, type_word) for name in NAMES for field, type_word, _ in fields(name) if test(type_word)]
 
 
 LIST_FIELDS = fields_of_kind(element_type)

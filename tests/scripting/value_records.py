@@ -368,6 +368,12 @@ def fields(name):
     return result
 
 
+def fields_of_kind(test):
+    """The (record, field, type) triples of every record's fields whose type
+    passes test."""
+    return [(name, field, type_word) for name in NAMES for field, type_word, _ in fields(name) if test(type_word)]
+
+
 def make(name):
     return record_type(name)(*WITHOUT_DEFAULT.get(name, ()))
 
