@@ -225,6 +225,7 @@ private:
     qreal routeBaseOpacity(const QGraphicsItem *group) const;
     void forgetRoutes();
     void stopRouteBlink();
+    void endRouteBlink();
     void advanceRouteBlink();
     void refreshSceneAfterOverlayChange();
     void removeOverlayItems();
@@ -240,6 +241,8 @@ private:
     void rebuildSignalLampOverlay();
     void forgetSignalLamps();
     void stopSignalLampBlink();
+    void endSignalLampBlink();
+    bool startSignalLampBlink(const QPointF &centre, qlonglong controllerId, qlonglong lampId);
     QList<QGraphicsItemGroup *> blinkingLamps() const;
     void advanceSignalLampBlink();
 

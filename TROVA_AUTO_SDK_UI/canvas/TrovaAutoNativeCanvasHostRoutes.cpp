@@ -292,6 +292,12 @@ void TrovaAutoNativeCanvasHost::stopRouteBlink()
 {
     if (QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId))
         group->setOpacity(routeBaseOpacity(group));
+    endRouteBlink();
+}
+
+// Ends a blink without touching the route's opacity.
+void TrovaAutoNativeCanvasHost::endRouteBlink()
+{
     mRouteBlinkTimer.stop();
     mBlinkingRouteId = 0;
     mRouteBlinkTick = 0;
@@ -301,9 +307,7 @@ void TrovaAutoNativeCanvasHost::advanceRouteBlink()
 {
     QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId);
     if (!group) {
-        mRouteBlinkTimer.stop();
-        mBlinkingRouteId = 0;
-        mRouteBlinkTick = 0;
+        endRouteBlink();
         return;
     }
     ++mRouteBlinkTick;
@@ -312,9 +316,7 @@ void TrovaAutoNativeCanvasHost::advanceRouteBlink()
         group->setOpacity(mRouteBlinkTick % 2 == 1 ? base : 0.08);
     } else {
         group->setOpacity(base);
-        mRouteBlinkTimer.stop();
-        mBlinkingRouteId = 0;
-        mRouteBlinkTick = 0;
+        endRouteBlink();
     }
     if (mAttachedView)
         mAttachedView->viewport()->update();
@@ -332,9 +334,7 @@ void TrovaAutoNativeCanvasHost::refreshSceneAfterOverlayChange()
 void TrovaAutoNativeCanvasHost::removeOverlayItems()
 {
     cancelObstacleDrag();
-    mRouteBlinkTimer.stop();
-    mBlinkingRouteId = 0;
-    mRouteBlinkTick = 0;
+    endRouteBlink();
     forgetRoutes();
     forgetSignalLamps();
     for (TrovaAutoOverlayLayer *layer : {&mRouteLayer, &mDraftLayer, &mSignalLampLayer, &mParkingLayer, &mDispatchLayer,

@@ -14,10 +14,7 @@ using namespace TrovaAutoCanvasPaint;
 // Ends a blink without touching the markers, and empties the lamp tables.
 void TrovaAutoNativeCanvasHost::forgetSignalLamps()
 {
-    mSignalLampBlinkTimer.stop();
-    mBlinkingControllerId = 0;
-    mBlinkingLampId = 0;
-    mSignalLampBlinkTick = 0;
+    endSignalLampBlink();
     mLampItemsByController.clear();
     mLampItems.clear();
     mLampCentres.clear();
@@ -84,26 +81,41 @@ void TrovaAutoNativeCanvasHost::stopSignalLampBlink()
     mSignalLampBlinkTimer.stop();
 }
 
+// Ends a blink without touching the markers' opacity.
+void TrovaAutoNativeCanvasHost::endSignalLampBlink()
+{
+    mSignalLampBlinkTimer.stop();
+    mBlinkingControllerId = 0;
+    mBlinkingLampId = 0;
+    mSignalLampBlinkTick = 0;
+}
+
+// Centres the view on a controller's lamps or on one lamp and blinks them.
+bool TrovaAutoNativeCanvasHost::startSignalLampBlink(const QPointF &centre, qlonglong controllerId, qlonglong lampId)
+{
+    stopSignalLampBlink();
+    mAttachedView->centerOn(centre);
+    mBlinkingControllerId = controllerId;
+    mBlinkingLampId = lampId;
+    mSignalLampBlinkTick = 0;
+    mSignalLampBlinkTimer.start();
+    mAttachedView->viewport()->update();
+    return true;
+}
+
 void TrovaAutoNativeCanvasHost::advanceSignalLampBlink()
 {
     const QList<QGraphicsItemGroup *> lamps = blinkingLamps();
     if (lamps.isEmpty()) {
-        mSignalLampBlinkTimer.stop();
-        mBlinkingControllerId = 0;
-        mBlinkingLampId = 0;
-        mSignalLampBlinkTick = 0;
+        endSignalLampBlink();
         return;
     }
     ++mSignalLampBlinkTick;
     const bool bright = mSignalLampBlinkTick % 2 == 1 || mSignalLampBlinkTick > 11;
     for (QGraphicsItemGroup *lamp : lamps)
         lamp->setOpacity(bright ? 1 : 0.12);
-    if (mSignalLampBlinkTick > 11) {
-        mSignalLampBlinkTimer.stop();
-        mBlinkingControllerId = 0;
-        mBlinkingLampId = 0;
-        mSignalLampBlinkTick = 0;
-    }
+    if (mSignalLampBlinkTick > 11)
+        endSignalLampBlink();
     if (mAttachedView)
         mAttachedView->viewport()->update();
 }

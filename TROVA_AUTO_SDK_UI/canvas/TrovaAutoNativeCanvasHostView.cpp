@@ -267,26 +267,12 @@ bool TrovaAutoNativeCanvasHost::locateSignalController(qlonglong controllerId)
     if (!mAttachedView || controllerId <= 0 || !mControllerCentres.contains(controllerId)
         || mLampItemsByController.value(controllerId).isEmpty())
         return false;
-    stopSignalLampBlink();
-    mAttachedView->centerOn(mControllerCentres.value(controllerId));
-    mBlinkingControllerId = controllerId;
-    mBlinkingLampId = 0;
-    mSignalLampBlinkTick = 0;
-    mSignalLampBlinkTimer.start();
-    mAttachedView->viewport()->update();
-    return true;
+    return startSignalLampBlink(mControllerCentres.value(controllerId), controllerId, 0);
 }
 
 bool TrovaAutoNativeCanvasHost::locateSignalLamp(qlonglong signalLampId)
 {
     if (!mAttachedView || signalLampId <= 0 || !mLampCentres.contains(signalLampId))
         return false;
-    stopSignalLampBlink();
-    mAttachedView->centerOn(mLampCentres.value(signalLampId));
-    mBlinkingControllerId = 0;
-    mBlinkingLampId = signalLampId;
-    mSignalLampBlinkTick = 0;
-    mSignalLampBlinkTimer.start();
-    mAttachedView->viewport()->update();
-    return true;
+    return startSignalLampBlink(mLampCentres.value(signalLampId), 0, signalLampId);
 }
