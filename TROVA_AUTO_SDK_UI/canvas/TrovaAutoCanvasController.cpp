@@ -101,10 +101,7 @@ void TrovaAutoCanvasController::pushStateToHost()
 
 void TrovaAutoCanvasController::pushRuntimeOptions()
 {
-    const TrovaAutoVisualizationOptions &o = mRuntimeOptions;
-    mNativeHost->setRuntimeVisualizationOptions(o.dispatchProgressVisible, o.parkingCountdownVisible,
-                                                o.triggerTtcVisible, o.laneRouteVisible, o.linkRouteVisible,
-                                                o.pedestrianAreaRouteVisible, o.trajectoryRouteVisible);
+    mNativeHost->setRuntimeVisualizationOptions(mRuntimeOptions);
 }
 
 void TrovaAutoCanvasController::setWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)

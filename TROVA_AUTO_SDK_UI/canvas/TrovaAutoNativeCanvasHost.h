@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoOverlayLayer.h"
+#include "TrovaAutoVisualizationOptions.h"
 
 #include <QBrush>
 #include <QCursor>
@@ -70,9 +71,7 @@ public:
     void setRuntimeVehicleItems(const QVariantList &items);
     void setDispatchProgressItems(const QVariantList &items);
     void setInteractionRegionItems(const QVariantList &items);
-    void setRuntimeVisualizationOptions(bool dispatchProgressVisible, bool parkingCountdownVisible,
-                                        bool triggerTtcVisible, bool laneRouteVisible, bool linkRouteVisible,
-                                        bool pedestrianAreaRouteVisible, bool trajectoryRouteVisible);
+    void setRuntimeVisualizationOptions(const TrovaAutoVisualizationOptions &options);
     // The background route of the scene nearest to the point (workbench
     // coordinates), within 12 pixels; 0 when none.
     qlonglong hitTestTrigger(double x, double y, qlonglong sceneId) const;
@@ -163,17 +162,6 @@ private:
         bool active = false;
         int pointIndex = -1;
         int kind = 0;
-    };
-    struct RuntimeOptions
-    {
-        bool dispatchProgress = true;
-        bool parkingCountdown = true;
-        bool triggerTtc = true;
-        bool laneRoute = true;
-        bool linkRoute = true;
-        bool pedestrianAreaRoute = true;
-        bool trajectoryRoute = true;
-        bool operator==(const RuntimeOptions &other) const;
     };
 
     // Embedding.
@@ -280,7 +268,7 @@ private:
     QVariantList mSceneRouteItems;
     QVariantList mDraftBoundRouteItems;
     bool mBusinessRouteOverlayVisible = true;
-    RuntimeOptions mRuntimeOptions;
+    TrovaAutoVisualizationOptions mRuntimeOptions;
     qlonglong mHighlightedRouteId = 0;
     QSet<qlonglong> mHiddenRouteIds;
     QVariantList mRuntimeVehicleItems;

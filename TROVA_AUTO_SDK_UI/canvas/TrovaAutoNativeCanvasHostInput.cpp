@@ -92,13 +92,6 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
 
 } // namespace
 
-bool TrovaAutoNativeCanvasHost::RuntimeOptions::operator==(const RuntimeOptions &other) const
-{
-    return dispatchProgress == other.dispatchProgress && parkingCountdown == other.parkingCountdown
-           && triggerTtc == other.triggerTtc && laneRoute == other.laneRoute && linkRoute == other.linkRoute
-           && pedestrianAreaRoute == other.pedestrianAreaRoute && trajectoryRoute == other.trajectoryRoute;
-}
-
 void TrovaAutoNativeCanvasHost::setRouteDraft(bool active, const QString &kind, const QString &level,
                                               const QVariantList &points)
 {
@@ -205,15 +198,8 @@ void TrovaAutoNativeCanvasHost::setInteractionRegionItems(const QVariantList &it
     rebuildInteractionTtcOverlay();
 }
 
-void TrovaAutoNativeCanvasHost::setRuntimeVisualizationOptions(bool dispatchProgressVisible,
-                                                               bool parkingCountdownVisible, bool triggerTtcVisible,
-                                                               bool laneRouteVisible, bool linkRouteVisible,
-                                                               bool pedestrianAreaRouteVisible,
-                                                               bool trajectoryRouteVisible)
+void TrovaAutoNativeCanvasHost::setRuntimeVisualizationOptions(const TrovaAutoVisualizationOptions &options)
 {
-    const RuntimeOptions options{dispatchProgressVisible, parkingCountdownVisible, triggerTtcVisible,
-                                 laneRouteVisible,        linkRouteVisible,        pedestrianAreaRouteVisible,
-                                 trajectoryRouteVisible};
     if (options == mRuntimeOptions)
         return;
     mRuntimeOptions = options;

@@ -136,10 +136,10 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
             && item.value(QStringLiteral("mobilityModel")).toString() == QLatin1String("pedestrian_flow");
         const QString level = routeLevel(item);
         if (mRuntimeOverlayMode) {
-            const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRoute
-                               : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRoute
-                               : level == QLatin1String("link")       ? mRuntimeOptions.linkRoute
-                                                                      : mRuntimeOptions.laneRoute;
+            const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
+                               : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRouteVisible
+                               : level == QLatin1String("link")       ? mRuntimeOptions.linkRouteVisible
+                                                                      : mRuntimeOptions.laneRouteVisible;
             if (!shown)
                 continue;
         }

@@ -77,7 +77,7 @@ double realOr(const QVariantMap &item, const QString &key, double fallback)
 void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
 {
     mDispatchLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.dispatchProgress || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.dispatchProgressVisible || !sceneAttached())
         return;
     QGraphicsItemGroup *root = mDispatchLayer.create(mAttachedView->scene());
     const OverlayPalette &colours = overlayPalette(mLightTheme);
@@ -113,7 +113,7 @@ void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
 void TrovaAutoNativeCanvasHost::rebuildParkingCountdownOverlay()
 {
     mParkingLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdown || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdownVisible || !sceneAttached())
         return;
     QGraphicsItemGroup *root = mParkingLayer.create(mAttachedView->scene());
     const OverlayPalette &colours = overlayPalette(mLightTheme);
@@ -178,7 +178,7 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
 void TrovaAutoNativeCanvasHost::rebuildInteractionTtcOverlay()
 {
     mTtcLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.triggerTtc || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.triggerTtcVisible || !sceneAttached())
         return;
     QGraphicsItemGroup *root = mTtcLayer.create(mAttachedView->scene());
     const qreal scale = sceneScale();

@@ -242,11 +242,14 @@ void TestCanvasOverlays::routeFilters()
     QFETCH(int, hiddenOption);
     QFETCH(bool, drawn);
     CanvasFixture f;
-    bool options[7] = {true, true, true, true, true, true, true};
+    TrovaAutoVisualizationOptions options;
+    bool *const flags[] = {&options.dispatchProgressVisible, &options.parkingCountdownVisible,
+                           &options.triggerTtcVisible,       &options.laneRouteVisible,
+                           &options.linkRouteVisible,        &options.pedestrianAreaRouteVisible,
+                           &options.trajectoryRouteVisible};
     if (hiddenOption >= 0)
-        options[hiddenOption] = false;
-    f.canvas->setRuntimeVisualizationOptions(options[0], options[1], options[2], options[3], options[4], options[5],
-                                             options[6]);
+        *flags[hiddenOption] = false;
+    f.canvas->setRuntimeVisualizationOptions(options);
     f.canvas->setRuntimeOverlayMode(runtime);
     f.canvas->setRouteDisplayState(0, {6});
     f.canvas->setRouteOverlayItems({route}, {});
@@ -635,7 +638,9 @@ void TestCanvasOverlays::parkingRings()
     QCOMPARE(itemsOf<QGraphicsPathItem>(rings.last()).first()->pen().color(), QColor("#ffb43b"));
     QCOMPARE(textsOf(rings.first()), QStringList{"4.0s"});
 
-    f.canvas->setRuntimeVisualizationOptions(true, false, true, true, true, true, true);
+    TrovaAutoVisualizationOptions options;
+    options.parkingCountdownVisible = false;
+    f.canvas->setRuntimeVisualizationOptions(options);
     QVERIFY(!f.layer(Layer::Parking));
 }
 
