@@ -181,23 +181,11 @@ void TrovaAutoCanvasController::beginWorkspaceLoading(const QString &projectPath
 {
     mRouteCreationContext.clear();
     resetRouteDraft();
-
-    mScriptRouteItems.clear();
-    mStandaloneRouteItems.clear();
-    mSceneDraft.clear();
-    mSelectedSceneKey.clear();
-    mHighlightedRouteId = 0;
-    mHiddenRouteIds.clear();
+    const bool bindingWasActive = forgetProjectDisplay();
 
     mSimulationTimeMs = 0;
     mSimulationRunning = false;
     mSimulationPaused = false;
-    mManualDrivePlacementArmed = false;
-    mManualDriveInputEnabled = false;
-    const bool bindingWasActive = mSignalLampBindingModeActive;
-    mSignalLampBindingModeActive = false;
-    mSignalLampBindingItems.clear();
-    mBusinessRouteOverlayVisible = true;
     mSnapshotRefreshIntervalMs = 0;
     mVehicleRunningCount = 0;
     mEgoVehicleCount = 0;
@@ -227,25 +215,32 @@ void TrovaAutoCanvasController::beginWorkspaceLoading(const QString &projectPath
 // them while the workbench closes.
 void TrovaAutoCanvasController::clearCanvasCaches()
 {
-    const bool bindingWasActive = mSignalLampBindingModeActive;
-    mSignalLampBindingModeActive = false;
     mNativeHost = nullptr;
-    mManualDrivePlacementArmed = false;
-    mManualDriveInputEnabled = false;
-    mSignalLampBindingItems.clear();
     mDraft.points.clear();
     mDraft.redoPoints.clear();
     mRouteCreationContext.clear();
+    mContinuousSceneItems.clear();
+    if (forgetProjectDisplay())
+        emit signalLampBindingModeChanged();
+}
+
+// Forgets the project's routes, the scene selection and the modes on them,
+// without telling anyone; true when the signal-lamp binding was active.
+bool TrovaAutoCanvasController::forgetProjectDisplay()
+{
+    const bool bindingWasActive = mSignalLampBindingModeActive;
+    mSignalLampBindingModeActive = false;
+    mSignalLampBindingItems.clear();
+    mManualDrivePlacementArmed = false;
+    mManualDriveInputEnabled = false;
     mScriptRouteItems.clear();
     mStandaloneRouteItems.clear();
-    mContinuousSceneItems.clear();
     mSceneDraft.clear();
     mSelectedSceneKey.clear();
     mHighlightedRouteId = 0;
     mHiddenRouteIds.clear();
     mBusinessRouteOverlayVisible = true;
-    if (bindingWasActive)
-        emit signalLampBindingModeChanged();
+    return bindingWasActive;
 }
 
 void TrovaAutoCanvasController::setCanvasState(const QString &state)

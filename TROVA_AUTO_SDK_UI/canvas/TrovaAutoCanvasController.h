@@ -247,6 +247,7 @@ private:
     void connectHost(TrovaAutoNativeCanvasHost *host);
     void pushStateToHost();
     void readSnapshotValues(const TrovaAutoWorkspaceSnapshot &snapshot);
+    bool forgetProjectDisplay();
     void countVehicleRoles(const QVariantList &vehicleItems);
     void setCanvasState(const QString &state);
     void deriveCanvasState();
