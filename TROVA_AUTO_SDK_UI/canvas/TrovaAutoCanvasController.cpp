@@ -1,19 +1,11 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoNativeCanvasHost.h"
 
 // The canvas and snapshot state words, taking snapshots in, the link to the
 // native canvas host, manual-drive placement, signal-lamp binding, the run's
 // visualization options and the pass-throughs to the host.
-
-namespace {
-
-const char *flag(bool value)
-{
-    return value ? "true" : "false";
-}
-
-} // namespace
 
 TrovaAutoCanvasController::TrovaAutoCanvasController(QObject *parent)
     : QObject(parent)
@@ -283,8 +275,10 @@ bool TrovaAutoCanvasController::setRuntimeVisualizationOptions(bool dispatchProg
     emit runtimeVisualizationOptionsChanged();
     qInfo("TROVA DUDA runtime visualization options changed: dispatchProgress=%s parkingCountdown=%s triggerTtc=%s "
           "laneRoute=%s linkRoute=%s pedestrianAreaRoute=%s trajectoryRoute=%s",
-          flag(dispatchProgressVisible), flag(parkingCountdownVisible), flag(triggerTtcVisible), flag(laneRouteVisible),
-          flag(linkRouteVisible), flag(pedestrianAreaRouteVisible), flag(trajectoryRouteVisible));
+          TrovaAutoLogFlag::word(dispatchProgressVisible), TrovaAutoLogFlag::word(parkingCountdownVisible),
+          TrovaAutoLogFlag::word(triggerTtcVisible), TrovaAutoLogFlag::word(laneRouteVisible),
+          TrovaAutoLogFlag::word(linkRouteVisible), TrovaAutoLogFlag::word(pedestrianAreaRouteVisible),
+          TrovaAutoLogFlag::word(trajectoryRouteVisible));
     return true;
 }
 
@@ -337,7 +331,8 @@ bool TrovaAutoCanvasController::fitSelectedSceneInView(const QString &sceneId)
     if (sceneId.isEmpty() || sceneId != mSelectedSceneKey || !mNativeHost)
         return false;
     const bool fitted = mNativeHost->fitSceneRect();
-    qInfo("TROVA DUDA selected scene route fit: scene=%s fitted=%s", qUtf8Printable(sceneId), flag(fitted));
+    qInfo("TROVA DUDA selected scene route fit: scene=%s fitted=%s", qUtf8Printable(sceneId),
+          TrovaAutoLogFlag::word(fitted));
     return fitted;
 }
 

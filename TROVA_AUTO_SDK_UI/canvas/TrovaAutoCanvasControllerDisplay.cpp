@@ -1,5 +1,6 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 const QLatin1String ScenePrefix("scene:");
 const QLatin1String ContinuousPrefix("continuous:");
-
-const char *flag(bool value)
-{
-    return value ? "true" : "false";
-}
 
 void addVisibleFragments(const QVariantList &segments, QSet<qlonglong> &visible)
 {
@@ -193,7 +189,7 @@ void TrovaAutoCanvasController::setRouteDisplayVisible(qlonglong routingId, bool
         hideRoute(routingId);
     }
     routeDisplayStateChanged();
-    qInfo("TROVA DUDA route display set: %lld visible=%s", routingId, flag(visible));
+    qInfo("TROVA DUDA route display set: %lld visible=%s", routingId, TrovaAutoLogFlag::word(visible));
 }
 
 void TrovaAutoCanvasController::toggleRouteVisible(qlonglong routingId)
@@ -204,7 +200,7 @@ void TrovaAutoCanvasController::toggleRouteVisible(qlonglong routingId)
     if (!shown)
         hideRoute(routingId);
     routeDisplayStateChanged();
-    qInfo("TROVA DUDA route display visibility changed: %lld visible=%s", routingId, flag(shown));
+    qInfo("TROVA DUDA route display visibility changed: %lld visible=%s", routingId, TrovaAutoLogFlag::word(shown));
 }
 
 void TrovaAutoCanvasController::locateRouteForDisplay(qlonglong routingId)
@@ -227,5 +223,5 @@ void TrovaAutoCanvasController::setRouteTriggerDisplay(qlonglong routingId, bool
         return;
     applyWorkspaceSnapshot();
     qInfo("TROVA DUDA route trigger display set: %lld triggered=%s scriptType=%d executiveRoutingId=%lld", routingId,
-          flag(triggered), shownType, shownExecutive);
+          TrovaAutoLogFlag::word(triggered), shownType, shownExecutive);
 }

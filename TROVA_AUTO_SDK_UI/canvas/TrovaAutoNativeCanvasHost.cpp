@@ -1,6 +1,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 
 #include <QDateTime>
@@ -21,11 +22,6 @@ QString hex(const void *pointer)
     return QString::number(reinterpret_cast<quintptr>(pointer), 16);
 }
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 QString transformTerms(const QTransform &t)
 {
     QStringList terms;
@@ -37,10 +33,11 @@ QString transformTerms(const QTransform &t)
 // Visible, updates enabled, native, created, mapped; all 0 without a widget.
 QStringList widgetState(const QWidget *widget)
 {
-    return {flag(widget && widget->isVisible()), flag(widget && widget->updatesEnabled()),
-            flag(widget && widget->testAttribute(Qt::WA_NativeWindow)),
-            flag(widget && widget->testAttribute(Qt::WA_WState_Created)),
-            flag(widget && widget->testAttribute(Qt::WA_Mapped))};
+    return {TrovaAutoLogFlag::digit(widget && widget->isVisible()),
+            TrovaAutoLogFlag::digit(widget && widget->updatesEnabled()),
+            TrovaAutoLogFlag::digit(widget && widget->testAttribute(Qt::WA_NativeWindow)),
+            TrovaAutoLogFlag::digit(widget && widget->testAttribute(Qt::WA_WState_Created)),
+            TrovaAutoLogFlag::digit(widget && widget->testAttribute(Qt::WA_Mapped))};
 }
 
 } // namespace
@@ -335,7 +332,8 @@ void TrovaAutoNativeCanvasHost::logCanvasState(const QString &event, quint64 zoo
                                      "hostWindowExposed=%8")
                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), event,
                                QString::number(mAttachCount), QString::number(zoomCount), hex(this), hex(top),
-                               flag(top && top->isVisible()), flag(topHandle && topHandle->isExposed()));
+                               TrovaAutoLogFlag::digit(top && top->isVisible()),
+                               TrovaAutoLogFlag::digit(topHandle && topHandle->isExposed()));
     if (view) {
         const QWidget *viewport = view->viewport();
         const QWidget *viewWindow = view->window();
@@ -350,8 +348,9 @@ void TrovaAutoNativeCanvasHost::logCanvasState(const QString &event, quint64 zoo
                            "viewSize=%19x%20 viewportSize=%21x%22 transform=[%23] viewportTransform=[%24] "
                            "scroll=[%25,%26] anchor=%27 updateMode=%28 cacheMode=%29")
                 .arg(hex(view), hex(view->scene()), hex(view->parentWidget()), hex(viewWindow),
-                     flag(viewWindow && viewWindow->isVisible()), flag(viewHandle && viewHandle->isExposed()),
-                     viewFlags.at(0), viewFlags.at(1), viewFlags.at(2), viewFlags.at(3), viewFlags.at(4), hex(viewport),
+                     TrovaAutoLogFlag::digit(viewWindow && viewWindow->isVisible()),
+                     TrovaAutoLogFlag::digit(viewHandle && viewHandle->isExposed()), viewFlags.at(0), viewFlags.at(1),
+                     viewFlags.at(2), viewFlags.at(3), viewFlags.at(4), hex(viewport),
                      viewport ? QString::fromLatin1(viewport->metaObject()->className()) : QStringLiteral("null"),
                      portFlags.at(0), portFlags.at(1), portFlags.at(2), portFlags.at(3), portFlags.at(4),
                      QString::number(view->width()), QString::number(view->height()),

@@ -4,6 +4,7 @@
 #include "TrovaAutoHostCommands.h"
 #include "TrovaAutoHostLink.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectSession.h"
 #include "TrovaAutoReturnBar.h"
@@ -16,15 +17,6 @@
 #include <QWindow>
 
 using namespace TrovaAutoHostProtocol;
-
-namespace {
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-} // namespace
 
 TrovaAutoPlatformSwitch::TrovaAutoPlatformSwitch(TrovaAutoHostLink &link, TrovaAutoProjectSession &session,
                                                  TrovaAutoCanvasMount &canvas, TrovaAutoHostCommands &commands)
@@ -363,8 +355,10 @@ void TrovaAutoPlatformSwitch::logDiagnostics(bool toCompat, const QString &stage
         TrovaAutoLogLevel::Debug, QStringLiteral("ui.platform"),
         QStringLiteral("stage=%1 requestVisible=%2 compatVisible=%3 trovaVisible=%4 trovaState=0x%5 autoVisible=%6 "
                        "autoState=%7 autoOpacity=%8 activeWindow=%9 detail=%10")
-            .arg(stage, flag(toCompat), flag(compat), flag(host && host->isVisible()),
-                 host ? QString::number(int(host->windowState()), 16) : none, flag(shell && shell->isVisible()),
+            .arg(stage, TrovaAutoLogFlag::digit(toCompat), TrovaAutoLogFlag::digit(compat),
+                 TrovaAutoLogFlag::digit(host && host->isVisible()),
+                 host ? QString::number(int(host->windowState()), 16) : none,
+                 TrovaAutoLogFlag::digit(shell && shell->isVisible()),
                  shell ? QString::number(shell->visibility()) : none,
                  shell ? QString::number(shell->windowOpacity(), 'f', 1) : none, active ? active->windowTitle() : none,
                  detail));

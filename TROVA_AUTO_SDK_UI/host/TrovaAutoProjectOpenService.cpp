@@ -1,6 +1,7 @@
 #include "TrovaAutoProjectOpenService.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoPathKind.h"
 #include "TrovaAutoShellWindow.h"
@@ -12,11 +13,6 @@
 using namespace TrovaAutoHostProtocol;
 
 namespace {
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 void logOpenStage(const QString &stage, const QString &detail)
 {
@@ -189,7 +185,7 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
     const bool loaded = mLink.host()->property(HostProperty::LastOpenSucceeded).toBool();
     const QString loadedFile = mLink.host()->property(HostProperty::LastLoadedNetFile).toString();
     logOpenStage(QStringLiteral("core-return"),
-                 QStringLiteral("invoked=1 loaded=%1 path=%2").arg(flag(loaded), loadedFile));
+                 QStringLiteral("invoked=1 loaded=%1 path=%2").arg(TrovaAutoLogFlag::digit(loaded), loadedFile));
     if (!loaded) {
         const QString notLoaded = QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。");
         const QString reason = mLink.host()->property(HostProperty::LastOpenError).toString().trimmed();
@@ -203,7 +199,7 @@ TrovaAutoProjectOpenResult TrovaAutoProjectOpenService::openProject(const QStrin
     const TrovaAutoWorkspaceSnapshot snapshot = mSession.currentSnapshot();
     logOpenStage(QStringLiteral("snapshot"),
                  QStringLiteral("valid=%1 project=%2 source=%3 token=%4")
-                     .arg(flag(snapshot.valid), snapshot.projectPath, snapshot.sourceNetPath,
+                     .arg(TrovaAutoLogFlag::digit(snapshot.valid), snapshot.projectPath, snapshot.sourceNetPath,
                           QString::number(snapshot.projectSessionToken)));
     // A failed open leaves the service as it began: no project, the default
     // snapshot, no refresh.
