@@ -40,9 +40,7 @@ TrovaAutoStartupController::TrovaAutoStartupController(QObject *parent)
     : QObject(parent)
     , mFileChooser(showFileDialog)
 {
-    reloadDemoCatalog();
-    loadProjectIndex();
-    emit projectCatalogChanged();
+    refreshProjectCatalogs();
 }
 
 TrovaAutoStartupController::~TrovaAutoStartupController() = default;
@@ -160,9 +158,7 @@ void TrovaAutoStartupController::openRecentProject(const QString &projectName)
                        kOpenFailedStatus);
             return;
         }
-        reloadDemoCatalog();
-        loadProjectIndex();
-        emit projectCatalogChanged();
+        refreshProjectCatalogs();
     }
     beginProjectOpening(projectName, title, QStringLiteral("正在打开最近项目"));
 }

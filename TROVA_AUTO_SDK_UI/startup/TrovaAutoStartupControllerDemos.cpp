@@ -138,9 +138,7 @@ void TrovaAutoStartupController::openDemoProject(const QString &projectName)
                 setStatusText(kOpenFailedStatus);
                 return;
             }
-            reloadDemoCatalog();
-            loadProjectIndex();
-            emit projectCatalogChanged();
+            refreshProjectCatalogs();
         }
         beginProjectOpening(path, row.value(Key::Title).toString(), QStringLiteral("正在打开范例项目"));
         return;
@@ -161,9 +159,7 @@ void TrovaAutoStartupController::resetDemoProject(const QString &demoId)
     }
     setErrorText(QString());
     logCatalog(TrovaAutoLogLevel::Info, QStringLiteral("范例路网已重置为随包原件：%1").arg(entry->fileName));
-    reloadDemoCatalog();
-    loadProjectIndex();
-    emit projectCatalogChanged();
+    refreshProjectCatalogs();
 }
 
 bool TrovaAutoStartupController::restoreDemoBeforeOpen(const QString &demoId, QString *errorMessage)
