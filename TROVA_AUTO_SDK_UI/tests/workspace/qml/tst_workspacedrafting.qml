@@ -19,11 +19,9 @@ Item {
         }
     }
 
-    TestCase {
+    WorkspacePageCase {
         name: "AutoWorkspaceDrafting"
         when: windowShown
-
-        property QtObject workbench
 
         // The host's record of a draft of scene `id`, with two motor types.
         function draft(id, dirty) {
@@ -53,31 +51,8 @@ Item {
             return page
         }
 
-        function controller() {
-            return workbench.bridge.workspaceController
-        }
-
         function canvas() {
             return workbench.bridge.canvasController
-        }
-
-        // The item, once laid out where it will be clicked: the window lays
-        // items out once per frame, and a frame already being drawn when the
-        // test changed something (waitForRendering() sees it) comes first.
-        function item(page, name) {
-            var found = findChild(page, name)
-            verify(found, name)
-            if (typeof found.mapToItem === "function")
-                tryVerify(function() { return laidOut(found) }, 5000, name + " laid out")
-            return found
-        }
-
-        function laidOut(target) {
-            for (var node = target; node; node = node.parent) {
-                if (isPolishScheduled(node))
-                    return false
-            }
-            return true
         }
 
         // A level's entry of the menu, once the menu window has its size:
@@ -86,10 +61,6 @@ Item {
             var entry = item(menu.contentItem, "ribbonMenuEntry_" + level)
             tryVerify(function() { return entry.width > 0 && laidOut(entry) }, 5000, level + " entry shown")
             return entry
-        }
-
-        function sent(key) {
-            return workbench.commands().filter(function(command) { return command.key === key })
         }
 
         function test_participantToolDrawsAtTheRememberedLevel() {

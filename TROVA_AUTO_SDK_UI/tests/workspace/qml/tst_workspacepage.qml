@@ -36,13 +36,12 @@ Item {
         }
     }
 
-    TestCase {
+    WorkspacePageCase {
         id: test
 
         name: "AutoWorkspacePage"
         when: windowShown
 
-        property QtObject workbench
         property var recorder
 
         // A page over a new workbench; with a library, its project is open.
@@ -62,29 +61,6 @@ Item {
             return page
         }
 
-        // The item, once laid out where it will be clicked: the window lays
-        // items out once per frame, and a frame already being drawn when the
-        // test changed something (waitForRendering() sees it) comes first.
-        function item(page, name) {
-            var found = findChild(page, name)
-            verify(found, name)
-            if (typeof found.mapToItem === "function")
-                tryVerify(function() { return laidOut(found) }, 5000, name + " laid out")
-            return found
-        }
-
-        function laidOut(target) {
-            for (var node = target; node; node = node.parent) {
-                if (isPolishScheduled(node))
-                    return false
-            }
-            return true
-        }
-
-        function sent(key) {
-            return workbench.commands().filter(function(command) { return command.key === key })
-        }
-
         // The row the list shows for the name. The list makes the rows of a
         // change when it is next laid out, and a row of the model no longer
         // stays among its children until it is deleted.
@@ -102,10 +78,6 @@ Item {
                 return false
             }, 5000, "row " + name)
             return found
-        }
-
-        function controller() {
-            return workbench.bridge.workspaceController
         }
 
         function test_noProjectLeavesOnlyFileEvaluationRulesAndHelp() {
