@@ -165,14 +165,8 @@ void TrovaAutoStartupController::openRecentProject(const QString &projectName)
 
 void TrovaAutoStartupController::createNewProject()
 {
-    if (mBusy)
-        return;
-    setErrorText(QString());
-    setPendingProjectName(QStringLiteral("新建路网项目"));
-    setStartupState(kProjectOpening);
-    setStatusText(QStringLiteral("正在创建 Corvex 空白路网"));
-    setBusy(true);
-    QTimer::singleShot(kOpeningDelayMs, this, &TrovaAutoStartupController::finishNewProject);
+    if (showOpening(QStringLiteral("新建路网项目"), QStringLiteral("正在创建 Corvex 空白路网")))
+        QTimer::singleShot(kOpeningDelayMs, this, &TrovaAutoStartupController::finishNewProject);
 }
 
 void TrovaAutoStartupController::clearError()
@@ -190,14 +184,21 @@ void TrovaAutoStartupController::refreshProjectCatalogs()
 void TrovaAutoStartupController::beginProjectOpening(const QString &path, const QString &displayName,
                                                      const QString &statusText)
 {
+    if (showOpening(displayName, statusText))
+        QTimer::singleShot(kOpeningDelayMs, this,
+                           [this, path, displayName] { finishProjectOpening(path, displayName); });
+}
+
+bool TrovaAutoStartupController::showOpening(const QString &displayName, const QString &statusText)
+{
     if (mBusy)
-        return;
+        return false;
     setErrorText(QString());
     setPendingProjectName(displayName);
     setStartupState(kProjectOpening);
     setStatusText(statusText);
     setBusy(true);
-    QTimer::singleShot(kOpeningDelayMs, this, [this, path, displayName] { finishProjectOpening(path, displayName); });
+    return true;
 }
 
 void TrovaAutoStartupController::finishProjectOpening(const QString &path, const QString &displayName)

@@ -93,6 +93,8 @@ private:
     // Shows the opening state, then opens the project a moment later, so the
     // page is drawn before the host blocks the event loop.
     void beginProjectOpening(const QString &path, const QString &displayName, const QString &statusText);
+    // Shows the opening state unless an open is under way; false then.
+    bool showOpening(const QString &displayName, const QString &statusText);
     void finishProjectOpening(const QString &path, const QString &displayName);
     void finishNewProject();
     // A request refused before any open started: the state word stays.
