@@ -20,7 +20,6 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-const QString kOpenFailedStatus = QStringLiteral("打开失败，等待用户重新选择入口");
 const QString kCreateFailedStatus = QStringLiteral("创建失败，等待用户重新选择入口");
 const QString kStartupHome = QStringLiteral("StartupHome");
 const QString kProjectOpening = QStringLiteral("ProjectOpening");
@@ -35,6 +34,8 @@ QString showFileDialog(const QString &caption, const QString &folder, const QStr
 }
 
 } // namespace
+
+const QString TrovaAutoStartupController::OpenFailedStatus = QStringLiteral("打开失败，等待用户重新选择入口");
 
 TrovaAutoStartupController::TrovaAutoStartupController(QObject *parent)
     : QObject(parent)
@@ -99,17 +100,17 @@ void TrovaAutoStartupController::openCommandLineProject(const QFileInfo &file, c
 {
     if (suffix != QLatin1String("trova")) {
         const QString shown = file.suffix().isEmpty() ? QStringLiteral("无扩展名") : file.suffix();
-        refuseOpen(QStringLiteral("命令行项目格式未接入：%1；当前只支持 .trova。").arg(shown), kOpenFailedStatus);
+        refuseOpen(QStringLiteral("命令行项目格式未接入：%1；当前只支持 .trova。").arg(shown), OpenFailedStatus);
         return;
     }
     const QString path = file.absoluteFilePath();
     if (!file.exists()) {
-        refuseOpen(QStringLiteral("命令行项目文件不存在：%1").arg(path), kOpenFailedStatus);
+        refuseOpen(QStringLiteral("命令行项目文件不存在：%1").arg(path), OpenFailedStatus);
         return;
     }
     const QString kind = nonRegularPathKind(path);
     if (!kind.isEmpty()) {
-        refuseOpen(QStringLiteral("命令行项目路径是%1，不是项目文件：%2").arg(kind, path), kOpenFailedStatus);
+        refuseOpen(QStringLiteral("命令行项目路径是%1，不是项目文件：%2").arg(kind, path), OpenFailedStatus);
         return;
     }
     beginProjectOpening(path, file.fileName(), QStringLiteral("正在打开命令行项目"));
@@ -137,7 +138,7 @@ void TrovaAutoStartupController::openRecentProject(const QString &projectName)
 {
     const int index = findRecentRow(projectName);
     if (index < 0) {
-        refuseOpen(QStringLiteral("本机项目索引中不存在所选项目，已拒绝打开。"), kOpenFailedStatus);
+        refuseOpen(QStringLiteral("本机项目索引中不存在所选项目，已拒绝打开。"), OpenFailedStatus);
         return;
     }
     const QString title = mRecentProjects.at(index).toMap().value(TrovaAutoProjectRowKeys::Title).toString();
@@ -155,7 +156,7 @@ void TrovaAutoStartupController::openRecentProject(const QString &projectName)
         if (!restoreDemoForPath(projectName, &message)) {
             refuseOpen(message.isEmpty() ? QStringLiteral("最近项目路径已失效，请移除记录或重新选择本地文件。")
                                          : message,
-                       kOpenFailedStatus);
+                       OpenFailedStatus);
             return;
         }
         refreshProjectCatalogs();
@@ -206,7 +207,7 @@ void TrovaAutoStartupController::finishProjectOpening(const QString &path, const
     const auto fail = [this](const QString &errorText) {
         setStartupState(kStartupHome);
         setErrorText(errorText);
-        setStatusText(kOpenFailedStatus);
+        setStatusText(OpenFailedStatus);
     };
     if (!mProjectService) {
         setBusy(false);

@@ -88,6 +88,10 @@ signals:
     void newProjectCreated();
 
 private:
+    // The status text while the page waits for another choice after a
+    // failed open.
+    static const QString OpenFailedStatus;
+
     // Open and create flows.
     void openCommandLineProject(const QFileInfo &file, const QString &suffix);
     // Shows the opening state, then opens the project a moment later, so the

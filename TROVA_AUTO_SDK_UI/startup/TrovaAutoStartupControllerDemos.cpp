@@ -18,7 +18,6 @@ namespace Key = TrovaAutoProjectRowKeys;
 namespace {
 
 const QString kNoSuchDemo = QStringLiteral("范例项目清单中不存在所选项目，已拒绝打开。");
-const QString kOpenFailedStatus = QStringLiteral("打开失败，等待用户重新选择入口");
 
 void logCatalog(TrovaAutoLogLevel level, const QString &text)
 {
@@ -135,7 +134,7 @@ void TrovaAutoStartupController::openDemoProject(const QString &projectName)
             QString message;
             if (!restoreDemoBeforeOpen(projectName, &message)) {
                 setErrorText(message);
-                setStatusText(kOpenFailedStatus);
+                setStatusText(OpenFailedStatus);
                 return;
             }
             refreshProjectCatalogs();
@@ -143,7 +142,7 @@ void TrovaAutoStartupController::openDemoProject(const QString &projectName)
         beginProjectOpening(path, row.value(Key::Title).toString(), QStringLiteral("正在打开范例项目"));
         return;
     }
-    refuseOpen(kNoSuchDemo, kOpenFailedStatus);
+    refuseOpen(kNoSuchDemo, OpenFailedStatus);
 }
 
 void TrovaAutoStartupController::resetDemoProject(const QString &demoId)
