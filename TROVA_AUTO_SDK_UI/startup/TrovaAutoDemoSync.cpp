@@ -21,6 +21,7 @@ namespace {
 const QString kStateRecord = QStringLiteral(".trova-auto-demo-state.json");
 const QString kStage = QStringLiteral(".trova-auto-demo-stage");
 const QString kOwner = QStringLiteral("owner");
+const QDir::Filters kStageEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 const QString kPending = QStringLiteral("pending.json");
 const QString kBefore = QStringLiteral("before");
 const QString kAfter = QStringLiteral("after");
@@ -108,6 +109,22 @@ private:
         return false;
     }
 
+    // Removes the stage with its marker last, so that a run cut short while
+    // removing leaves a stage still marked as ours, or an empty folder.
+    bool removeStage() const
+    {
+        const QFileInfoList entries = QDir(mStagePath).entryInfoList(kStageEntries);
+        for (const QFileInfo &entry : entries) {
+            if (entry.fileName() == kOwner)
+                continue;
+            const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                     : QFile::remove(entry.filePath());
+            if (!removed)
+                return false;
+        }
+        return QFile::remove(stageFile(kOwner)) && QDir().rmdir(mStagePath);
+    }
+
     // Undoes an interrupted run that never committed its state record, and
     // clears away what any earlier run left.
     bool recoverStage()
@@ -117,6 +134,10 @@ private:
             return fail(QStringLiteral("范例暂存目录是链接，已停止同步：%1"), mStagePath);
         if (!stage.exists())
             return true;
+        // A removal cut short after the marker went leaves only the empty
+        // folder: nothing in it can be anybody's.
+        if (stage.isDir() && QDir(mStagePath).isEmpty(kStageEntries))
+            return QDir().rmdir(mStagePath) || fail(QStringLiteral("无法清理范例暂存目录：%1"), mStagePath);
         QFile owner(stageFile(kOwner));
         if (!QFileInfo(owner.fileName()).isFile() || !owner.open(QIODevice::ReadOnly)
             || owner.read(kOwnerMarker.size() + 1) != kOwnerMarker)
@@ -133,7 +154,7 @@ private:
                 return fail(QStringLiteral("范例同步中断，恢复失败：%1；请关闭占用后重启软件。"), reason);
             }
         }
-        if (!QDir(mStagePath).removeRecursively())
+        if (!removeStage())
             return fail(QStringLiteral("无法清理范例暂存目录：%1"), mStagePath);
         reachStep(QStringLiteral("recovered"));
         return true;
@@ -275,7 +296,7 @@ private:
             if (name.endsWith(QStringLiteral(".trova"), Qt::CaseInsensitive) && !kept.contains(name.toCaseFolded()))
                 mRetired.append(name);
         }
-        if (QDir(mStagePath).removeRecursively())
+        if (removeStage())
             reachStep(QStringLiteral("stage removed"));
         else
             logCatalog(TrovaAutoLogLevel::Warning,
@@ -292,7 +313,7 @@ private:
         if (!rollback(mPrior, &reason))
             mMessage = QStringLiteral("%1；恢复失败：%2；暂存保留在 %3；请关闭占用后重启软件。")
                            .arg(error, reason, mStagePath);
-        else if (QDir(mStagePath).removeRecursively())
+        else if (removeStage())
             mMessage = error + QStringLiteral("；请关闭占用后重启软件。");
         else
             mMessage = QStringLiteral("%1；暂存目录无法清理：%2；请重启软件。").arg(error, mStagePath);

@@ -340,6 +340,10 @@ void TestDemoSync::crashStates_data()
         installEarlierPackage(f, kDemoFileNames, kDemoFileNames);
         makeStage(f, {});
     }) << true;
+    QTest::newRow("removal cut short, the empty folder left") << Setup([](const DemoFixture &f) {
+        installEarlierPackage(f, kDemoFileNames, kDemoFileNames);
+        QDir().mkpath(f.stage());
+    }) << true;
     QTest::newRow("committed, clean-up pending") << Setup([](const DemoFixture &f) {
         const QString digest = QString::fromLatin1(demoCatalog().digest);
         writeRecord(f, digest, QJsonArray::fromStringList(kDemoFileNames));

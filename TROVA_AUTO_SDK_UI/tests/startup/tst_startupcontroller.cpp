@@ -839,7 +839,8 @@ void TestStartupController::demosRefusedWhileOutOfStep()
     const QString path = QFileInfo(f.demoFile(QStringLiteral("环岛.trova"))).absoluteFilePath();
     writeFile(f.indexPath(), indexOf({QVariantMap{{"path", path}, {"lastOpenedUtc", "2024-01-01T00:00:00.000Z"}}}));
     const QString stage = f.demoFile(QStringLiteral(".trova-auto-demo-stage"));
-    QVERIFY(QDir().mkpath(stage));
+    // Not ours: it holds something and has no marker.
+    QVERIFY(QDir().mkpath(QDir(stage).filePath(QStringLiteral("before"))));
     auto controller = f.makeController();
 
     const QString message = QStringLiteral("范例暂存目录来源不明，已停止同步：%1").arg(stage);
