@@ -4,9 +4,9 @@
 
 using namespace TrovaAutoHostProtocol;
 
-void HostCommandTable::add(const QString &key, Handler handler)
+void HostCommandTable::add(const char *key, Handler handler)
 {
-    mHandlers.insert(key, std::move(handler));
+    mHandlers.insert(QLatin1String(key), std::move(handler));
 }
 
 QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload) const

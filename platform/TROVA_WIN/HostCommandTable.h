@@ -16,7 +16,8 @@ class HostCommandTable
 public:
     using Handler = std::function<QVariantMap(const QVariantMap &payload)>;
 
-    void add(const QString &key, Handler handler);
+    // Keys are the protocol's names (TrovaAutoHostProtocol::Command).
+    void add(const char *key, Handler handler);
     // An unknown key is answered with a warning, never dropped silently.
     QVariantMap run(const QString &key, const QVariantMap &payload) const;
 

@@ -80,6 +80,8 @@ private:
     void registerCommands();
     void registerRunCommands();
     void openWorkbench();
+    // A failed command's answer: the reason alone.
+    static QVariantMap fail(const QString &message) { return HostCommandTable::answer(false, message); }
 
     // File work shared by the menu and the commands; each returns an empty
     // text on success, else the reason.

@@ -17,16 +17,16 @@ QVariantMap pathData(const char *key, const QString &path)
 
 void HostMainWindow::registerCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::FileOpenNet, [this](const QVariantMap &p) { return openNetCommand(p); });
-    add(Command::FileNewNet, [this](const QVariantMap &p) { return newNetCommand(p); });
-    add(Command::FileSaveNet, [this](const QVariantMap &p) { return saveNetCommand(p); });
-    add(Command::FileSaveNetAs, [this](const QVariantMap &p) { return saveNetAsCommand(p); });
-    add(Command::SceneSignalShowNetwork, [this](const QVariantMap &) { return signalProjectionCommand(true); });
-    add(Command::SceneSignalRestoreAuto, [this](const QVariantMap &) { return signalProjectionCommand(false); });
-    add(Command::ManualDriveNeutralize, [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
+    mCommands.add(Command::FileOpenNet, [this](const QVariantMap &p) { return openNetCommand(p); });
+    mCommands.add(Command::FileNewNet, [this](const QVariantMap &p) { return newNetCommand(p); });
+    mCommands.add(Command::FileSaveNet, [this](const QVariantMap &p) { return saveNetCommand(p); });
+    mCommands.add(Command::FileSaveNetAs, [this](const QVariantMap &p) { return saveNetAsCommand(p); });
+    mCommands.add(Command::SceneSignalShowNetwork,
+                  [this](const QVariantMap &) { return signalProjectionCommand(true); });
+    mCommands.add(Command::SceneSignalRestoreAuto,
+                  [this](const QVariantMap &) { return signalProjectionCommand(false); });
+    mCommands.add(Command::ManualDriveNeutralize,
+                  [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
     registerRunCommands();
     registerLibraryCommands();
     registerDraftCommands();

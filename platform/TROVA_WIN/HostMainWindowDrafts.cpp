@@ -14,11 +14,6 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
 QString key(const char *name)
 {
     return QLatin1String(name);
@@ -57,19 +52,16 @@ QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSce
 
 void HostMainWindow::registerDraftCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::SceneDraftBegin, [this](const QVariantMap &p) { return beginDraftCommand(p); });
-    add(Command::SceneDraftUpdate, [this](const QVariantMap &p) { return updateDraftCommand(p); });
-    add(Command::SceneDraftCheckpoint, [this](const QVariantMap &p) { return checkpointDraftCommand(p); });
-    add(Command::SceneDraftRead, [this](const QVariantMap &) {
+    mCommands.add(Command::SceneDraftBegin, [this](const QVariantMap &p) { return beginDraftCommand(p); });
+    mCommands.add(Command::SceneDraftUpdate, [this](const QVariantMap &p) { return updateDraftCommand(p); });
+    mCommands.add(Command::SceneDraftCheckpoint, [this](const QVariantMap &p) { return checkpointDraftCommand(p); });
+    mCommands.add(Command::SceneDraftRead, [this](const QVariantMap &) {
         const QString refusal = draftRefusal(false);
         return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取场景草稿。")) : fail(refusal);
     });
-    add(Command::SceneDraftCommit, [this](const QVariantMap &) { return commitDraftCommand(); });
-    add(Command::SceneDraftCancel, [this](const QVariantMap &) { return cancelDraftCommand(); });
-    add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsavedCommand(); });
+    mCommands.add(Command::SceneDraftCommit, [this](const QVariantMap &) { return commitDraftCommand(); });
+    mCommands.add(Command::SceneDraftCancel, [this](const QVariantMap &) { return cancelDraftCommand(); });
+    mCommands.add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsavedCommand(); });
 }
 
 QString HostMainWindow::draftRefusal(bool changes) const

@@ -4,23 +4,11 @@
 
 using namespace TrovaAutoHostProtocol;
 
-namespace {
-
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
-} // namespace
-
 void HostMainWindow::registerHistoryCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::HistoryUndo, [this](const QVariantMap &p) { return stepCommand(true, p); });
-    add(Command::HistoryRedo, [this](const QVariantMap &p) { return stepCommand(false, p); });
-    add(Command::HistoryTransactionBegin, [this](const QVariantMap &p) {
+    mCommands.add(Command::HistoryUndo, [this](const QVariantMap &p) { return stepCommand(true, p); });
+    mCommands.add(Command::HistoryRedo, [this](const QVariantMap &p) { return stepCommand(false, p); });
+    mCommands.add(Command::HistoryTransactionBegin, [this](const QVariantMap &p) {
         if (!mNetOpen)
             return fail(QStringLiteral("当前没有打开的路网。"));
         QString label = p.value(QLatin1String(Payload::Label)).toString().trimmed();
@@ -31,13 +19,13 @@ void HostMainWindow::registerHistoryCommands()
             return fail(error);
         return HostCommandTable::answer(true, QStringLiteral("历史事务“%1”已开始。").arg(label), historyData());
     });
-    add(Command::HistoryTransactionEnd, [this](const QVariantMap &) {
+    mCommands.add(Command::HistoryTransactionEnd, [this](const QVariantMap &) {
         const QString error = mHistory.end(documentState());
         if (!error.isEmpty())
             return fail(error);
         return HostCommandTable::answer(true, QStringLiteral("历史事务已结束。"), historyData(), true);
     });
-    add(Command::HistoryRecordUiConfig, [this](const QVariantMap &p) { return recordUiConfigCommand(p); });
+    mCommands.add(Command::HistoryRecordUiConfig, [this](const QVariantMap &p) { return recordUiConfigCommand(p); });
 }
 
 HostDocumentState HostMainWindow::documentState() const

@@ -11,11 +11,6 @@ using TROVA_NET::RoadSceneType;
 
 namespace {
 
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
 // What a payload gives for the library commands; the first fault is kept
 // and later reads give zero values.
 class LibraryPayload
@@ -81,10 +76,7 @@ using LibraryEdit = std::function<QString(HostSceneLibraryEditor &)>;
 
 void HostMainWindow::registerLibraryCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::SceneLibraryFolderCreate, [this](const QVariantMap &p) {
+    mCommands.add(Command::SceneLibraryFolderCreate, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const RoadSceneType type = payload.sceneType();
         const qint64 parentId = payload.id(Payload::ParentFolderId);
@@ -99,7 +91,7 @@ void HostMainWindow::registerLibraryCommands()
             },
             QStringLiteral("已新建场景文件夹“%1”。").arg(name));
     });
-    add(Command::SceneLibraryFolderRename, [this](const QVariantMap &p) {
+    mCommands.add(Command::SceneLibraryFolderRename, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         if (!payload.fault().isEmpty())
@@ -109,7 +101,7 @@ void HostMainWindow::registerLibraryCommands()
             [&](HostSceneLibraryEditor &editor) { return editor.renameFolder(id, payload.name()); },
             QStringLiteral("场景文件夹已重命名为“%1”。").arg(payload.name().trimmed()));
     });
-    add(Command::SceneLibraryFolderMove, [this](const QVariantMap &p) {
+    mCommands.add(Command::SceneLibraryFolderMove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         const qint64 parentId = payload.id(Payload::ParentFolderId);
@@ -121,7 +113,7 @@ void HostMainWindow::registerLibraryCommands()
             [&](HostSceneLibraryEditor &editor) { return editor.moveFolder(id, parentId, index); },
             QStringLiteral("场景文件夹已移动。"));
     });
-    add(Command::SceneLibraryFolderRemove, [this](const QVariantMap &p) {
+    mCommands.add(Command::SceneLibraryFolderRemove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         if (!payload.fault().isEmpty())
@@ -131,7 +123,7 @@ void HostMainWindow::registerLibraryCommands()
             QStringLiteral("删除场景文件夹"), [&](HostSceneLibraryEditor &editor) { return editor.removeFolder(id); },
             QStringLiteral("场景文件夹“%1”已删除，其中的内容已移到上一级。").arg(folder ? folder->name : QString()));
     });
-    add(Command::SceneLibrarySceneMove, [this](const QVariantMap &p) {
+    mCommands.add(Command::SceneLibrarySceneMove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const RoadSceneType type = payload.sceneType();
         const qint64 id = payload.id(Payload::SceneId);
@@ -144,13 +136,16 @@ void HostMainWindow::registerLibraryCommands()
             [&](HostSceneLibraryEditor &editor) { return editor.moveScene(type, id, folderId, index); },
             QStringLiteral("场景已移动。"));
     });
-    add(Command::SceneLibrarySelectionDuplicate, [this](const QVariantMap &p) { return duplicateCommand(p); });
+    mCommands.add(Command::SceneLibrarySelectionDuplicate,
+                  [this](const QVariantMap &p) { return duplicateCommand(p); });
 
     // Renaming and removing a scene, one command per scene type.
     for (const RoadSceneType type : {RoadSceneType::Fragment, RoadSceneType::Continuous}) {
         const bool continuous = type == RoadSceneType::Continuous;
         const QString word = HostSceneLibraryEditor::typeWord(type);
-        add(continuous ? Command::ContinuousRename : Command::SceneRename, [this, type, word](const QVariantMap &p) {
+        const char *rename = continuous ? Command::ContinuousRename : Command::SceneRename;
+        const char *remove = continuous ? Command::ContinuousRemove : Command::SceneRemove;
+        mCommands.add(rename, [this, type, word](const QVariantMap &p) {
             LibraryPayload payload(p);
             const qint64 id = payload.id(Payload::SceneId);
             if (!payload.fault().isEmpty())
@@ -160,7 +155,7 @@ void HostMainWindow::registerLibraryCommands()
                 [&](HostSceneLibraryEditor &editor) { return editor.renameScene(type, id, payload.name()); },
                 QStringLiteral("%1已重命名为“%2”。").arg(word, payload.name().trimmed()));
         });
-        add(continuous ? Command::ContinuousRemove : Command::SceneRemove, [this, type, word](const QVariantMap &p) {
+        mCommands.add(remove, [this, type, word](const QVariantMap &p) {
             LibraryPayload payload(p);
             const qint64 id = payload.id(Payload::SceneId);
             if (!payload.fault().isEmpty())
@@ -172,10 +167,10 @@ void HostMainWindow::registerLibraryCommands()
         });
     }
     // This host keeps no continuous scene drafts: none is left open.
-    add(Command::ContinuousDraftCancel, [](const QVariantMap &) {
+    mCommands.add(Command::ContinuousDraftCancel, [](const QVariantMap &) {
         return HostCommandTable::answer(true, QStringLiteral("没有打开的连续场景草稿，无需取消。"));
     });
-    add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneListCommand(p); });
+    mCommands.add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneListCommand(p); });
 }
 
 QVariantMap HostMainWindow::changeLibrary(const QString &label, const LibraryEdit &edit, const QString &done)

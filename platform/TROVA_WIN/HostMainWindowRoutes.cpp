@@ -13,11 +13,6 @@ using namespace TROVA_NET;
 
 namespace {
 
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
 QString key(const char *name)
 {
     return QLatin1String(name);
@@ -100,14 +95,11 @@ bool readCount(const QVariant &value, qint64 *number)
 
 void HostMainWindow::registerRouteCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::RoutingPreview, [this](const QVariantMap &p) { return previewRouteCommand(p); });
-    add(Command::RoutingCreate, [this](const QVariantMap &p) { return createRouteCommand(p); });
+    mCommands.add(Command::RoutingPreview, [this](const QVariantMap &p) { return previewRouteCommand(p); });
+    mCommands.add(Command::RoutingCreate, [this](const QVariantMap &p) { return createRouteCommand(p); });
     // Pedestrians walk pedestrian areas, and this network model has none.
     for (const char *command : {Command::PedestrianPreview, Command::PedestrianCreate}) {
-        add(command, [](const QVariantMap &) {
+        mCommands.add(command, [](const QVariantMap &) {
             return fail(QStringLiteral("当前路网没有行人面域，不能生成面域级背景行人路径。"));
         });
     }

@@ -16,31 +16,24 @@ namespace {
 // The speeds the workbench offers, and so the Simulation menu.
 const int Multipliers[] = {1, 2, 5, 10, 20, 50, 100, 1000};
 
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
 } // namespace
 
 void HostMainWindow::registerRunCommands()
 {
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::SimPreviewStart, [this](const QVariantMap &p) { return startCommand(p, false); });
-    add(Command::SimLiveStart, [this](const QVariantMap &p) { return startCommand(p, true); });
-    add(Command::SimStart, [this](const QVariantMap &p) {
+    mCommands.add(Command::SimPreviewStart, [this](const QVariantMap &p) { return startCommand(p, false); });
+    mCommands.add(Command::SimLiveStart, [this](const QVariantMap &p) { return startCommand(p, true); });
+    mCommands.add(Command::SimStart, [this](const QVariantMap &p) {
         return startCommand(p, p.value(QLatin1String(Payload::Mode)).toString() == QLatin1String(RunMode::Live));
     });
-    add(Command::SimPreviewPause, [this](const QVariantMap &) { return pauseCommand(true); });
-    add(Command::SimPreviewResume, [this](const QVariantMap &) { return pauseCommand(false); });
-    add(Command::SimPause, [this](const QVariantMap &) { return pauseCommand(!mSimulation.paused()); });
-    add(Command::SimPreviewSpeed, [this](const QVariantMap &p) { return speedCommand(p); });
-    add(Command::SimStop, [this](const QVariantMap &) { return stopCommand(); });
-    add(Command::SimOutput, [this](const QVariantMap &) { return outputCommand(); });
-    add(Command::SceneSignalApply, [this](const QVariantMap &p) { return sceneSignalsCommand(p, true); });
-    add(Command::SceneSignalRestoreNetwork, [this](const QVariantMap &p) { return sceneSignalsCommand(p, false); });
+    mCommands.add(Command::SimPreviewPause, [this](const QVariantMap &) { return pauseCommand(true); });
+    mCommands.add(Command::SimPreviewResume, [this](const QVariantMap &) { return pauseCommand(false); });
+    mCommands.add(Command::SimPause, [this](const QVariantMap &) { return pauseCommand(!mSimulation.paused()); });
+    mCommands.add(Command::SimPreviewSpeed, [this](const QVariantMap &p) { return speedCommand(p); });
+    mCommands.add(Command::SimStop, [this](const QVariantMap &) { return stopCommand(); });
+    mCommands.add(Command::SimOutput, [this](const QVariantMap &) { return outputCommand(); });
+    mCommands.add(Command::SceneSignalApply, [this](const QVariantMap &p) { return sceneSignalsCommand(p, true); });
+    mCommands.add(Command::SceneSignalRestoreNetwork,
+                  [this](const QVariantMap &p) { return sceneSignalsCommand(p, false); });
 }
 
 void HostMainWindow::buildRunMenu()

@@ -9,11 +9,6 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-QVariantMap fail(const QString &message)
-{
-    return HostCommandTable::answer(false, message);
-}
-
 // The display options and whether each is on at first.
 const QPair<const char *, bool> VisualizationDefaults[] = {
     {VisualizationOption::ObstacleAffectArea, true},
@@ -62,15 +57,12 @@ void HostMainWindow::registerSettingsCommands()
 {
     for (const auto &option : VisualizationDefaults)
         mVisualizationOptions.insert(QLatin1String(option.first), option.second);
-    const auto add = [this](const char *key, HostCommandTable::Handler handler) {
-        mCommands.add(QLatin1String(key), std::move(handler));
-    };
-    add(Command::SimulationVisualizationRead, [this](const QVariantMap &) {
+    mCommands.add(Command::SimulationVisualizationRead, [this](const QVariantMap &) {
         return HostCommandTable::answer(true, QStringLiteral("已读取仿真显示选项。"), mVisualizationOptions);
     });
-    add(Command::SimulationVisualizationConfigure,
-        [this](const QVariantMap &p) { return configureVisualizationCommand(p); });
-    add(Command::EditorSaveBasic, [this](const QVariantMap &p) { return saveBasicCommand(p); });
+    mCommands.add(Command::SimulationVisualizationConfigure,
+                  [this](const QVariantMap &p) { return configureVisualizationCommand(p); });
+    mCommands.add(Command::EditorSaveBasic, [this](const QVariantMap &p) { return saveBasicCommand(p); });
 }
 
 // Every option of the payload must be known and true or false; nothing
