@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostMapKeys.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
@@ -8,16 +9,12 @@
 #include <algorithm>
 
 using namespace TrovaAutoHostProtocol;
+using HostMapKeys::key;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadSceneLibrary;
 using TROVA_NET::RoadSceneRoute;
 
 namespace {
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 // The id of a "scene:" key, 0 when the text is none.
 qint64 fragmentSceneIdOf(const QString &text)

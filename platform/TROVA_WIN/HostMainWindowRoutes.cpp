@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostMapKeys.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "RoadLane.h"
@@ -10,13 +11,9 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
+using HostMapKeys::key;
 
 namespace {
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 // What a route command's payload asks for, checked against the open draft.
 struct RouteRequest

@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostMapKeys.h"
 #include "HostSceneItems.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -10,13 +11,9 @@
 #include <QDateTime>
 
 using namespace TrovaAutoHostProtocol;
+using HostMapKeys::put;
 
 namespace {
-
-void put(QVariantMap &map, const char *key, const QVariant &value)
-{
-    map.insert(QLatin1String(key), value);
-}
 
 QString colourName(TROVA_MODEL::LampColour colour)
 {

@@ -1,5 +1,6 @@
 #include "HostSceneItems.h"
 
+#include "HostMapKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <algorithm>
@@ -7,18 +8,10 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
+using HostMapKeys::key;
+using HostMapKeys::put;
 
 namespace {
-
-void put(QVariantMap &map, const char *key, const QVariant &value)
-{
-    map.insert(QLatin1String(key), value);
-}
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 // The map's finite number under `name`; a missing one is `fallback` when
 // one is given.

@@ -1,18 +1,11 @@
 #include "HostSimulation.h"
 
+#include "HostMapKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
-
-namespace {
-
-void put(QVariantMap &map, const char *key, const QVariant &value)
-{
-    map.insert(QLatin1String(key), value);
-}
-
-} // namespace
+using HostMapKeys::put;
 
 QVariantMap HostSimulation::runState()
 {
