@@ -162,12 +162,15 @@ QVariantList HostMainWindow::signalItems()
 // run: its state, vehicles, counts, events and result, and the lamps.
 QVariantMap HostMainWindow::snapshot(bool full)
 {
-    QVariantMap map = runtimeState();
-    put(map, Snapshot::Valid, mNetOpen);
     if (!mNetOpen) {
+        QVariantMap map = runtimeState();
+        put(map, Snapshot::Valid, false);
         put(map, Snapshot::ErrorText, QStringLiteral("CORVEX 当前没有打开的路网。"));
         return map;
     }
+    // The run's keys below hold the run flags too.
+    QVariantMap map;
+    put(map, Snapshot::Valid, true);
     put(map, Snapshot::ProjectPath, mNet.filePath());
     put(map, Snapshot::SourceNetPath, mNet.filePath());
     put(map, Snapshot::ProjectSessionToken, mSessionToken);

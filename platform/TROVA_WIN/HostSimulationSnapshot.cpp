@@ -25,9 +25,7 @@ QVariantMap HostSimulation::runState()
 
 void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
 {
-    const QVariantMap state = runState();
-    for (auto it = state.begin(); it != state.end(); ++it)
-        map.insert(it.key(), it.value());
+    map.insert(runState());
     put(map, Snapshot::SimulationBatchNumber, mFrame ? mFrame->steps : qint64(0));
     addVehicles(map);
     addCounts(map);
