@@ -47,12 +47,12 @@ QVariantMap HostMainWindow::openNetCommand(const QVariantMap &payload)
     if (path.isEmpty()) {
         path = askOpenPath();
         if (path.isEmpty())
-            return HostCommandTable::answer(false, QStringLiteral("已取消打开路网。"));
+            return fail(QStringLiteral("已取消打开路网。"));
         emit signalAutoOpenNetFileSelected();
     }
     const QString error = loadNetwork(path);
     if (!error.isEmpty())
-        return HostCommandTable::answer(false, error);
+        return fail(error);
     return HostCommandTable::answer(true, QStringLiteral("路网已打开：%1").arg(QFileInfo(path).fileName()),
                                     pathData(AnswerData::ProjectPath, mNet.filePath()), true);
 }
@@ -70,7 +70,7 @@ QVariantMap HostMainWindow::newNetCommand(const QVariantMap &)
 QVariantMap HostMainWindow::saveNetCommand(const QVariantMap &payload)
 {
     if (!mNetOpen)
-        return HostCommandTable::answer(false, QStringLiteral("当前没有打开的路网。"));
+        return fail(QStringLiteral("当前没有打开的路网。"));
     if (hasTemporaryPath())
         return saveNetAsCommand(payload);
     return saveTo(mNet.filePath());
@@ -80,12 +80,12 @@ QVariantMap HostMainWindow::saveNetCommand(const QVariantMap &payload)
 QVariantMap HostMainWindow::saveNetAsCommand(const QVariantMap &payload)
 {
     if (!mNetOpen)
-        return HostCommandTable::answer(false, QStringLiteral("当前没有打开的路网。"));
+        return fail(QStringLiteral("当前没有打开的路网。"));
     QString path = payload.value(QLatin1String(Payload::Path)).toString();
     if (path.isEmpty()) {
         path = askSavePath();
         if (path.isEmpty())
-            return HostCommandTable::answer(false, QStringLiteral("已取消保存路网。"));
+            return fail(QStringLiteral("已取消保存路网。"));
     }
     return saveTo(path);
 }
@@ -94,7 +94,7 @@ QVariantMap HostMainWindow::saveTo(const QString &path)
 {
     const QString error = saveNetwork(path);
     if (!error.isEmpty())
-        return HostCommandTable::answer(false, error);
+        return fail(error);
     return HostCommandTable::answer(true, QStringLiteral("路网已保存：%1").arg(QFileInfo(path).fileName()),
                                     historyData(pathData(AnswerData::SavedPath, mNet.filePath())), true);
 }
