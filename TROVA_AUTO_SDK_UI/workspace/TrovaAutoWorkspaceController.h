@@ -565,6 +565,9 @@ private:
     void setTriggerTtcItems(const QVariantList &items);
     void setContinuousRuntimeData(const QVariantMap &data);
     void refreshSelectedSceneRow();
+    // While a run goes no other scene or scene type may be taken up: says so
+    // and returns true.
+    bool refuseSceneSwitchDuringRun();
     // The rows of the operation log and the event log.
     void resetOperationLog();
     void resetEventLog();

@@ -86,13 +86,8 @@ void TrovaAutoWorkspaceController::setSceneTypeFilter(const QString &sceneTypeFi
     }
     if (sceneTypeFilter == mSceneTypeFilter)
         return;
-    if (mSimulationBusy || mSimulationState != QLatin1String("SimIdle")) {
-        const QString message = QStringLiteral("仿真进行中，不能切换场景，请先停止仿真");
-        setUserMessage(message, QStringLiteral("warning"));
-        appendOperationLog(QStringLiteral("场景切换阻止"), QStringLiteral("operation"), QStringLiteral("未执行"),
-                           message, QStringLiteral("warning"));
+    if (refuseSceneSwitchDuringRun())
         return;
-    }
     if (sceneDraftActive() && !discardCleanSceneDraft(QStringLiteral("switch-scene-type"), false, false))
         return;
     if (routeDrawingInProgress()) {

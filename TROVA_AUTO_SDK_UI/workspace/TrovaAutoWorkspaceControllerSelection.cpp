@@ -10,16 +10,22 @@
 
 using namespace TrovaAutoSceneLibraryKeys;
 
+bool TrovaAutoWorkspaceController::refuseSceneSwitchDuringRun()
+{
+    if (!sceneEditLocked())
+        return false;
+    const QString message = QStringLiteral("仿真进行中，不能切换场景，请先停止仿真");
+    setUserMessage(message, QStringLiteral("warning"));
+    appendOperationLog(QStringLiteral("场景切换阻止"), QStringLiteral("operation"), QStringLiteral("未执行"), message,
+                       QStringLiteral("warning"));
+    return true;
+}
+
 void TrovaAutoWorkspaceController::selectScene(const QString &sceneId)
 {
     const bool same = sceneId == mSelectedSceneId;
-    if (!same && (mSimulationBusy || mSimulationState != QLatin1String("SimIdle"))) {
-        const QString message = QStringLiteral("仿真进行中，不能切换场景，请先停止仿真");
-        setUserMessage(message, QStringLiteral("warning"));
-        appendOperationLog(QStringLiteral("场景切换阻止"), QStringLiteral("operation"), QStringLiteral("未执行"),
-                           message, QStringLiteral("warning"));
+    if (!same && refuseSceneSwitchDuringRun())
         return;
-    }
     const qint64 draftSceneId = mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong();
     const QString draftKey =
         draftSceneId >= 1 ? sceneKey(continuousDraftActive() ? QLatin1String(Continuous) : QString(), draftSceneId)
