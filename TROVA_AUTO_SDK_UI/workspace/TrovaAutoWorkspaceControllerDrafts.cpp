@@ -84,18 +84,13 @@ bool TrovaAutoWorkspaceController::beginNewScene(const QString &sceneName, const
             return false;
         }
     }
-    qint64 folderId = 0;
-    if (!folderKey.isEmpty()) {
-        bool isNumber = false;
-        if (isFolderKey(folderKey))
-            folderId = folderKey.mid(int(qstrlen(FolderPrefix))).toLongLong(&isNumber, 10);
-        if (!isNumber || folderId < 1) {
-            const QString message = QStringLiteral("目标场景文件夹标识无效，未建立草稿。");
-            setUserMessage(message, QStringLiteral("error"));
-            appendOperationLog(QStringLiteral("新建场景草稿"), Edit, QStringLiteral("失败"), message,
-                               QStringLiteral("error"));
-            return false;
-        }
+    const qint64 folderId = idOfKey(folderKey, FolderPrefix);
+    if (!folderKey.isEmpty() && folderId < 1) {
+        const QString message = QStringLiteral("目标场景文件夹标识无效，未建立草稿。");
+        setUserMessage(message, QStringLiteral("error"));
+        appendOperationLog(QStringLiteral("新建场景草稿"), Edit, QStringLiteral("失败"), message,
+                           QStringLiteral("error"));
+        return false;
     }
 
     const bool continuous = mSceneTypeFilter == QLatin1String(Continuous);

@@ -213,7 +213,7 @@ bool TrovaAutoWorkspaceController::moveSceneToFolder(const QString &sceneKey, co
 bool TrovaAutoWorkspaceController::renameScene(const QString &sceneKey, const QString &name)
 {
     const bool continuous = isContinuousKey(sceneKey);
-    const qint64 sceneId = continuous ? idOfKey(sceneKey, ContinuousPrefix) : sceneKey.mid(6).toLongLong();
+    const qint64 sceneId = sceneIdOfKey(sceneKey);
     const bool draftsScene = sceneDraftActive() && continuousDraftActive() == continuous
                              && sceneId == mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong();
     if (!mProjectOpenService || (sceneDraftActive() && !draftsScene) || !isSceneKey(sceneKey) || sceneEditLocked()) {

@@ -297,7 +297,6 @@ void TrovaAutoWorkspaceController::rebuildMonitorsIfDue(const TrovaAutoWorkspace
 
 void TrovaAutoWorkspaceController::rebuildSceneRows()
 {
-    const int prefixLength = int(qstrlen(ScenePrefix));
     QHash<qint64, QStringList> usedBy;
     for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
         const QVariantMap scene = value.toMap();
@@ -314,7 +313,7 @@ void TrovaAutoWorkspaceController::rebuildSceneRows()
     QVector<TrovaAutoWorkspaceListItem> rows;
     for (const QVariant &value : qAsConst(mFragmentSceneItems)) {
         const QVariantMap scene = value.toMap();
-        const qint64 fragmentId = itemValue(scene, Item::Id).toString().mid(prefixLength).toLongLong();
+        const qint64 fragmentId = idOfKey(itemValue(scene, Item::Id).toString(), ScenePrefix);
         const TrovaAutoWorkspaceListItem row = fragmentRow(scene, usedBy.value(fragmentId));
         if (!row.id.isEmpty())
             rows.append(row);
