@@ -29,7 +29,8 @@ struct FileCommand
     bool recordsSceneSave;
     QString title;
 
-    bool savesAs() const { return QLatin1String(hostCommand) == QLatin1String(Command::FileSaveNetAs); }
+    bool sends(const char *key) const { return QLatin1String(hostCommand) == QLatin1String(key); }
+    bool savesAs() const { return sends(Command::FileSaveNetAs); }
 };
 
 bool findFileCommand(const QString &key, FileCommand *command)
@@ -61,9 +62,12 @@ bool TrovaAutoWorkspaceController::requestFileCommand(const QString &commandKey)
     };
     const QString blocked = QStringLiteral("文件命令阻止");
     const QString notRun = QStringLiteral("未执行");
-    const bool opening = commandKey == QLatin1String("openNet") || commandKey == QLatin1String(Command::FileOpenNet);
-    const bool plainSave = commandKey == QLatin1String("saveSceneNet") || commandKey == QLatin1String("saveNet")
-                           || commandKey == QLatin1String(Command::FileSaveNet);
+    // An unknown key is refused only after the guards, as neither an opening
+    // nor a plain save.
+    FileCommand command;
+    const bool known = findFileCommand(commandKey, &command);
+    const bool opening = known && command.sends(Command::FileOpenNet);
+    const bool plainSave = known && command.sends(Command::FileSaveNet);
 
     if (mFileCommandBusy)
         return refuse(QStringLiteral("文件命令处理中，请等待当前打开或保存完成。"), Warning, blocked, notRun);
@@ -81,8 +85,7 @@ bool TrovaAutoWorkspaceController::requestFileCommand(const QString &commandKey)
         return refuse(QStringLiteral("项目命令服务不可用，无法执行打开或保存路网。"), QStringLiteral("error"),
                       QStringLiteral("文件命令失败"), QStringLiteral("失败"));
 
-    FileCommand command;
-    if (!findFileCommand(commandKey, &command)) {
+    if (!known) {
         const QString message = QStringLiteral("未知 TROVA DUDA 文件命令：%1").arg(commandKey);
         qWarning("%s", qUtf8Printable(message));
         return refuse(message, Warning, QStringLiteral("文件命令失败"), QStringLiteral("失败"));
