@@ -633,6 +633,11 @@ private:
     // Removes the checked scenes, then the folders in their order, as one
     // step of the host's history, and reports.
     bool runRemovalBatch(const QStringList &sceneKeys, const QStringList &folderKeys);
+    // The history of a command's answer, when it brings one.
+    bool takeAnsweredHistory(const TrovaAutoWorkspaceCommandResult &result);
+    // Saves the network while file commands wait; a success takes the host's
+    // history and leaves the project saved.
+    TrovaAutoWorkspaceCommandResult saveNetwork(const char *hostCommand, bool recordSceneSave);
 
     // Configuration.
     void resetResultOutputConfig();

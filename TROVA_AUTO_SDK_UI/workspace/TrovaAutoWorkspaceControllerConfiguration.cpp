@@ -17,7 +17,6 @@
 
 namespace Command = TrovaAutoHostProtocol::Command;
 namespace Payload = TrovaAutoHostProtocol::Payload;
-namespace AnswerData = TrovaAutoHostProtocol::AnswerData;
 namespace UiConfig = TrovaAutoHostProtocol::UiConfig;
 
 namespace {
@@ -266,12 +265,7 @@ bool TrovaAutoWorkspaceController::saveSimulationConfiguration(const QVariantMap
     }
     applyHistoryFromCommandResult(saved);
 
-    mFileCommandBusy = true;
-    emit fileCommandBusyChanged();
-    const TrovaAutoWorkspaceCommandResult network = mProjectOpenService->runWorkspaceCommand(
-        QLatin1String(Command::FileSaveNet), {{QLatin1String(Payload::RecordSceneSaveHistory), false}});
-    mFileCommandBusy = false;
-    emit fileCommandBusyChanged();
+    const TrovaAutoWorkspaceCommandResult network = saveNetwork(Command::FileSaveNet, false);
     const QString level = network.level.isEmpty() ? (network.success ? Info : Error) : network.level;
     if (!network.success) {
         const QString message = QStringLiteral("保存仿真运行配置：路网保存失败，仿真参数仅保留在当前内存中。%1")
@@ -280,12 +274,6 @@ bool TrovaAutoWorkspaceController::saveSimulationConfiguration(const QVariantMap
         appendOperationLog(RunConfigurationTitle, Simulation, QStringLiteral("失败"), message, level);
         return false;
     }
-    const auto history = network.data.constFind(QLatin1String(AnswerData::History));
-    if (history != network.data.cend())
-        applyAutoHistoryState(history->toMap());
-    mProjectDirty = false;
-    captureSceneElementBaseline();
-    setProjectState(QStringLiteral("ProjectOpen"));
     setUserMessage(QStringLiteral("保存仿真运行配置：保存成功"), Info);
     appendOperationLog(RunConfigurationTitle, Simulation, QStringLiteral("完成"), QStringLiteral("保存成功"), Info);
     return true;

@@ -385,9 +385,7 @@ bool TrovaAutoWorkspaceController::discardCurrentSceneChanges()
         mProjectOpenService->runWorkspaceCommand(key(Command::HistoryDiscardUnsaved), {});
     bool configurationWritten = true;
     if (result.success) {
-        const auto history = result.data.constFind(key(AnswerData::History));
-        if (history != result.data.cend())
-            applyAutoHistoryState(history->toMap());
+        takeAnsweredHistory(result);
         configurationWritten = readEvaluationWeightsEntry(result.data.value(key(AnswerData::UiConfigStates)).toList());
     }
     const bool done = result.success && configurationWritten;

@@ -49,11 +49,17 @@ void TrovaAutoWorkspaceController::applyAutoHistoryState(const QVariantMap &hist
 
 void TrovaAutoWorkspaceController::applyHistoryFromCommandResult(const TrovaAutoWorkspaceCommandResult &result)
 {
-    const auto history = result.data.constFind(QLatin1String(AnswerData::History));
-    if (history != result.data.cend())
-        applyAutoHistoryState(history->toMap());
-    else
+    if (!takeAnsweredHistory(result))
         markProjectDirty();
+}
+
+bool TrovaAutoWorkspaceController::takeAnsweredHistory(const TrovaAutoWorkspaceCommandResult &result)
+{
+    const auto history = result.data.constFind(QLatin1String(AnswerData::History));
+    if (history == result.data.cend())
+        return false;
+    applyAutoHistoryState(history->toMap());
+    return true;
 }
 
 bool TrovaAutoWorkspaceController::autoUndoAvailable() const

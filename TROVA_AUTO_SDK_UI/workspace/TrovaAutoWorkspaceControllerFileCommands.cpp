@@ -130,26 +130,12 @@ bool TrovaAutoWorkspaceController::requestFileCommand(const QString &commandKey)
                                         : QStringLiteral("请先打开真实项目，再保存路网。"),
                       Warning, command.title, notRun);
     }
-    mFileCommandBusy = true;
-    emit fileCommandBusyChanged();
-    const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
-        QLatin1String(command.hostCommand),
-        {{QLatin1String(Payload::RecordSceneSaveHistory), command.recordsSceneSave}});
-    mFileCommandBusy = false;
-    emit fileCommandBusyChanged();
+    const TrovaAutoWorkspaceCommandResult result = saveNetwork(command.hostCommand, command.recordsSceneSave);
     const QString level = result.levelOrDefault();
     const QString savedName = QFileInfo(result.data.value(QLatin1String(AnswerData::SavedPath)).toString()).fileName();
-    if (result.success) {
-        const auto history = result.data.constFind(QLatin1String(AnswerData::History));
-        if (history != result.data.cend())
-            applyAutoHistoryState(history->toMap());
-        if (!savedName.isEmpty() && savedName != mCurrentProjectName) {
-            mCurrentProjectName = savedName;
-            emit currentProjectNameChanged();
-        }
-        mProjectDirty = false;
-        captureSceneElementBaseline();
-        setProjectState(QStringLiteral("ProjectOpen"));
+    if (result.success && !savedName.isEmpty() && savedName != mCurrentProjectName) {
+        mCurrentProjectName = savedName;
+        emit currentProjectNameChanged();
     }
     // A scene's save reports its success itself.
     if (!command.recordsSceneSave || !result.success)
@@ -160,4 +146,22 @@ bool TrovaAutoWorkspaceController::requestFileCommand(const QString &commandKey)
                            result.success ? QStringLiteral("完成") : QStringLiteral("失败"), detail, level);
     }
     return result.success;
+}
+
+TrovaAutoWorkspaceCommandResult TrovaAutoWorkspaceController::saveNetwork(const char *hostCommand,
+                                                                          bool recordSceneSave)
+{
+    mFileCommandBusy = true;
+    emit fileCommandBusyChanged();
+    const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
+        QLatin1String(hostCommand), {{QLatin1String(Payload::RecordSceneSaveHistory), recordSceneSave}});
+    mFileCommandBusy = false;
+    emit fileCommandBusyChanged();
+    if (result.success) {
+        takeAnsweredHistory(result);
+        mProjectDirty = false;
+        captureSceneElementBaseline();
+        setProjectState(QStringLiteral("ProjectOpen"));
+    }
+    return result;
 }
