@@ -650,6 +650,8 @@ private:
     // the message and row of a success chosen apart.
     bool writeSimulationConfig(bool failureRows, bool successReport);
     void setEvaluationWeights(int efficiency, int safety, int comfort);
+    // All positive and adding up to 100.
+    static bool evaluationWeightsValid(int efficiency, int safety, int comfort);
     QString networkDependencyWarningKey() const;
     QString uiSettingsPath() const;
 

@@ -160,7 +160,7 @@ void TrovaAutoWorkspaceController::loadSimulationConfig()
         const int efficiency = wholeNumber(weights, QStringLiteral("efficiency"), 30);
         const int safety = wholeNumber(weights, QStringLiteral("safety"), 40);
         const int comfort = wholeNumber(weights, QStringLiteral("comfort"), 30);
-        if (efficiency > 0 && safety > 0 && comfort > 0 && efficiency + safety + comfort == 100)
+        if (evaluationWeightsValid(efficiency, safety, comfort))
             setEvaluationWeights(efficiency, safety, comfort);
         logResultArchiveAction(QStringLiteral("loadConfig"), Info, path);
     } else if (!error.isEmpty()) {

@@ -27,11 +27,6 @@ const QString Error = QStringLiteral("error");
 const QString Simulation = QStringLiteral("simulation");
 const QString RunConfigurationTitle = QStringLiteral("保存仿真运行配置");
 
-bool validWeights(int efficiency, int safety, int comfort)
-{
-    return efficiency > 0 && safety > 0 && comfort > 0 && efficiency + safety + comfort == 100;
-}
-
 QVariantMap weightsMap(int efficiency, int safety, int comfort)
 {
     return {{QLatin1String(UiConfig::EfficiencyWeight), efficiency},
@@ -285,7 +280,7 @@ bool TrovaAutoWorkspaceController::saveSimulationConfiguration(const QVariantMap
 bool TrovaAutoWorkspaceController::saveEvaluationDimensionWeights(int efficiencyWeight, int safetyWeight,
                                                                   int comfortWeight)
 {
-    if (!validWeights(efficiencyWeight, safetyWeight, comfortWeight)) {
+    if (!evaluationWeightsValid(efficiencyWeight, safetyWeight, comfortWeight)) {
         setUserMessage(QStringLiteral("效率、安全、舒适三个权重必须为正整数且合计 100"), Warning);
         return false;
     }
@@ -342,7 +337,7 @@ bool TrovaAutoWorkspaceController::readEvaluationWeightsEntry(const QVariantList
         const int efficiency = entry.value(QLatin1String(UiConfig::EfficiencyWeight)).toInt();
         const int safety = entry.value(QLatin1String(UiConfig::SafetyWeight)).toInt();
         const int comfort = entry.value(QLatin1String(UiConfig::ComfortWeight)).toInt();
-        if (!validWeights(efficiency, safety, comfort)) {
+        if (!evaluationWeightsValid(efficiency, safety, comfort)) {
             qWarning("TROVA DUDA evaluation weights of the history ignored: %d %d %d", efficiency, safety, comfort);
             continue;
         }
@@ -353,6 +348,11 @@ bool TrovaAutoWorkspaceController::readEvaluationWeightsEntry(const QVariantList
         return true;
     emit resultOutputConfigChanged();
     return persistSimulationConfig(true);
+}
+
+bool TrovaAutoWorkspaceController::evaluationWeightsValid(int efficiency, int safety, int comfort)
+{
+    return efficiency > 0 && safety > 0 && comfort > 0 && efficiency + safety + comfort == 100;
 }
 
 void TrovaAutoWorkspaceController::setEvaluationWeights(int efficiency, int safety, int comfort)
