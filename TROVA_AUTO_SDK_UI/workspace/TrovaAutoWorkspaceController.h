@@ -314,6 +314,8 @@ public:
     // Tabs, platform and canvas. A route is being drawn while the canvas's
     // route draft holds a point.
     bool routeDrawingInProgress() const;
+    // A new or changed scene, or a route being drawn.
+    bool sceneWorkUnsaved() const;
     void scheduleNetworkDependencyValidation();
     void setFileCommandBusyText(const QString &text);
 

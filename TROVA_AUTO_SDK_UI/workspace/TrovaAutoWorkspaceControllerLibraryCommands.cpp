@@ -39,6 +39,12 @@ bool isContinuousKey(const QString &key)
     return key.startsWith(QLatin1String(ContinuousPrefix));
 }
 
+// A scene of the type: "continuous" or any other type for a fragment scene.
+bool isSceneKeyOfType(const QString &key, const QString &sceneType)
+{
+    return key.startsWith(QLatin1String(sceneType == QLatin1String(Continuous) ? ContinuousPrefix : ScenePrefix));
+}
+
 qint64 sceneIdOfKey(const QString &key)
 {
     return idOfKey(key, isContinuousKey(key) ? ContinuousPrefix : ScenePrefix);
@@ -285,9 +291,7 @@ bool TrovaAutoWorkspaceController::removeSelectedScene()
 // drawn; a clean draft of an existing scene is closed first.
 bool TrovaAutoWorkspaceController::duplicationAllowed()
 {
-    const QString saveState = sceneSaveState();
-    if (saveState == QLatin1String("SceneNew") || saveState == QLatin1String("SceneDirty")
-        || routeDrawingInProgress()) {
+    if (sceneWorkUnsaved()) {
         setUserMessage(QStringLiteral("未保存的场景不能复制，请先保存或取消保存场景。"), Warning);
         return false;
     }
@@ -314,10 +318,9 @@ bool TrovaAutoWorkspaceController::duplicateSceneLibraryItems(const QVariantList
         taken.insert(key);
         selections.append(folderSelection(key));
     }
-    const char *ownPrefix = mSceneTypeFilter == QLatin1String(Continuous) ? ContinuousPrefix : ScenePrefix;
     for (const QVariant &value : sceneKeys) {
         const QString key = value.toString();
-        if (taken.contains(key) || !key.startsWith(QLatin1String(ownPrefix)))
+        if (taken.contains(key) || !isSceneKeyOfType(key, mSceneTypeFilter))
             continue;
         taken.insert(key);
         selections.append(sceneSelection(key));
@@ -347,8 +350,7 @@ bool TrovaAutoWorkspaceController::duplicateSceneLibrarySelection(const QString 
         }
         payload.insert(folderSelection(folderKey));
     } else {
-        const char *ownPrefix = mSceneTypeFilter == QLatin1String(Continuous) ? ContinuousPrefix : ScenePrefix;
-        if (!sceneKey.startsWith(QLatin1String(ownPrefix))) {
+        if (!isSceneKeyOfType(sceneKey, mSceneTypeFilter)) {
             setUserMessage(QStringLiteral("请先选择当前列表中的场景或文件夹。"), Warning);
             return false;
         }

@@ -99,9 +99,7 @@ void TrovaAutoWorkspaceController::setActivePlatform(const QString &activePlatfo
             setUserMessage(message, QStringLiteral("warning"));
             return;
         }
-        const QString saveState = sceneSaveState();
-        if (saveState == QLatin1String("SceneNew") || saveState == QLatin1String("SceneDirty")
-            || routeDrawingInProgress()) {
+        if (sceneWorkUnsaved()) {
             reportUnsavedGate(QStringLiteral("scene"), QStringLiteral("platformSwitch"),
                               QStringLiteral("blocked-toast"));
             const QString message = QStringLiteral("未保存的场景不能切换到 CORVEX，请先保存或取消保存场景");
@@ -194,6 +192,13 @@ void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController
 bool TrovaAutoWorkspaceController::routeDrawingInProgress() const
 {
     return mCanvasController && mCanvasController->hasRouteDraftPoints();
+}
+
+bool TrovaAutoWorkspaceController::sceneWorkUnsaved() const
+{
+    const QString saveState = sceneSaveState();
+    return saveState == QLatin1String("SceneNew") || saveState == QLatin1String("SceneDirty")
+           || routeDrawingInProgress();
 }
 
 void TrovaAutoWorkspaceController::scheduleNetworkDependencyValidation()
