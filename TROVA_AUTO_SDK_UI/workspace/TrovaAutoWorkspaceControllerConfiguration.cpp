@@ -352,7 +352,7 @@ bool TrovaAutoWorkspaceController::readEvaluationWeightsEntry(const QVariantList
 
 bool TrovaAutoWorkspaceController::evaluationWeightsValid(int efficiency, int safety, int comfort)
 {
-    return efficiency > 0 && safety > 0 && comfort > 0 && efficiency + safety + comfort == 100;
+    return efficiency > 0 && safety > 0 && comfort > 0 && qint64(efficiency) + safety + comfort == 100;
 }
 
 void TrovaAutoWorkspaceController::setEvaluationWeights(int efficiency, int safety, int comfort)

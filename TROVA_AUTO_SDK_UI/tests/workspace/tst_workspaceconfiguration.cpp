@@ -366,7 +366,9 @@ void TestWorkspaceConfiguration::weightsRefusedWithoutWrite()
     Workspace w;
     QVERIFY(w.opened);
     const QByteArray before = contentOf(configPath());
-    for (const QVariantList &weights : {QVariantList{0, 50, 50}, QVariantList{33, 33, 33}, QVariantList{-10, 60, 50}}) {
+    // The last sums to 100 only where the addition wraps around.
+    for (const QVariantList &weights : {QVariantList{0, 50, 50}, QVariantList{33, 33, 33}, QVariantList{-10, 60, 50},
+                                        QVariantList{INT_MAX, INT_MAX, 102}}) {
         QVERIFY(
             !w.controller.saveEvaluationDimensionWeights(weights[0].toInt(), weights[1].toInt(), weights[2].toInt()));
         QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("效率、安全、舒适三个权重必须为正整数且合计 100"));
