@@ -132,13 +132,14 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
 
 } // namespace
 
-// The network's lamps, with the colour each shows in the run ("off" when no
-// run is going or no plan controls it).
+// The network's lamps, with the colour each shows in the frame the run keys
+// were taken from ("off" when no run is going or no plan controls it).
 QVariantList HostMainWindow::signalItems()
 {
     QHash<qint64, TROVA_MODEL::LampColour> colours;
-    if (mSimulation.active()) {
-        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : mSimulation.frame()->lamps)
+    const auto frame = mSimulation.takenFrame();
+    if (mSimulation.active() && frame) {
+        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps)
             colours.insert(lamp.id, lamp.colour);
     }
     QVariantList items;

@@ -52,6 +52,9 @@ public:
     // The latest frame of the run (or the last of the run that ended); null
     // before the first run.
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame();
+    // The frame the last call of frame() took, so that the parts of one
+    // snapshot all describe the same moment.
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> takenFrame() const { return mFrame; }
 
     // The run-state keys: run flags, mode (always sent), speed, steps per
     // simulated second, simulation time, run generation, warnings.
