@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGraphicsItemGroup>
 #include <QGraphicsSimpleTextItem>
+#include <QPolygonF>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -102,11 +103,7 @@ QVector<QPointF> toScenePoints(const QVariantList &points)
 QPainterPath polylinePath(const QVector<QPointF> &points)
 {
     QPainterPath path;
-    if (points.isEmpty())
-        return path;
-    path.moveTo(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i));
+    path.addPolygon(QPolygonF(points));
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneLibraryKeys.h"
@@ -15,11 +16,6 @@ namespace {
 
 const QString AutoPlatform = QStringLiteral("AutoActive");
 const QString CompatPlatform = QStringLiteral("CorvexCompatActive");
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 } // namespace
 
@@ -243,8 +239,8 @@ void TrovaAutoWorkspaceController::reportUnsavedGate(const QString &scope, const
     // One pass fills the nine placeholders; the project state follows.
     const QString line = QStringLiteral("scope=%1 action=%2 decision=%3 scene=%4 sceneState=%5 draftActive=%6 "
                                         "draftDirty=%7 historyDirty=%8 routePoints=%9")
-                             .arg(scope, action, decision, mSelectedSceneId, sceneSaveState(), flag(sceneDraftActive()),
-                                  flag(sceneDraftDirty()), flag(selectedSceneDirty()),
+                             .arg(scope, action, decision, mSelectedSceneId, sceneSaveState(), TrovaAutoLogFlag::digit(sceneDraftActive()),
+                                  TrovaAutoLogFlag::digit(sceneDraftDirty()), TrovaAutoLogFlag::digit(selectedSceneDirty()),
                                   QString::number(mCanvasController ? mCanvasController->routeDraftPointCount() : 0))
                          + QStringLiteral(" projectState=") + mProjectState;
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("scene.unsaved-gate"), line);

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneLibraryKeys.h"
@@ -24,11 +25,6 @@ const QString Error = QStringLiteral("error");
 QString key(const char *name)
 {
     return QLatin1String(name);
-}
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString textOr(const QString &text, const QString &fallback)
@@ -59,7 +55,7 @@ bool TrovaAutoWorkspaceController::saveCurrentScene()
           qUtf8Printable(mSelectedSceneId));
     logSceneSave(QStringLiteral("request"),
                  QStringLiteral("draftActive=%1 draftDirty=%2 selectedSceneId=%3")
-                     .arg(flag(sceneDraftActive()), flag(sceneDraftDirty()), mSelectedSceneId));
+                     .arg(TrovaAutoLogFlag::digit(sceneDraftActive()), TrovaAutoLogFlag::digit(sceneDraftDirty()), mSelectedSceneId));
     if (routeDrawingInProgress())
         return failSceneSave(QStringLiteral("route-draft-active"), routeDrawingBlockedText(QStringLiteral("保存场景")),
                              Warning);

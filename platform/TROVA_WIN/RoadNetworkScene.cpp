@@ -13,6 +13,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QPen>
 
 namespace {
@@ -22,11 +23,7 @@ constexpr qreal LampRadius = 0.9;
 QPainterPath polylinePath(const QVector<QPointF> &points)
 {
     QPainterPath path;
-    if (points.isEmpty())
-        return path;
-    path.moveTo(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i));
+    path.addPolygon(QPolygonF(points));
     return path;
 }
 
