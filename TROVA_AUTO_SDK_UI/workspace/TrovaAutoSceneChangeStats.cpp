@@ -1,6 +1,7 @@
 #include "TrovaAutoSceneChangeStats.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QMap>
 #include <QStringList>
@@ -10,16 +11,13 @@
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 // Objects by their id, each as the fields that count.
 using Items = QMap<qint64, QVariantMap>;
 using Filter = std::function<bool(const QVariantMap &)>;
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 // The fields of the row; one the row lacks is an empty value.
 QVariantMap fieldsOf(const QVariantMap &row, const QStringList &fields)

@@ -2,6 +2,7 @@
 
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneLibraryKeys.h"
@@ -17,6 +18,8 @@ namespace Payload = TrovaAutoHostProtocol::Payload;
 namespace AnswerData = TrovaAutoHostProtocol::AnswerData;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 const QString Warning = QStringLiteral("warning");
@@ -24,11 +27,6 @@ const QString Edit = QStringLiteral("edit");
 // The host's refusal of a draft while a run goes; the workbench has said
 // why already.
 const QString RunRefusal = QStringLiteral("仿真运行或暂停期间不能开始场景编辑。");
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 } // namespace
 

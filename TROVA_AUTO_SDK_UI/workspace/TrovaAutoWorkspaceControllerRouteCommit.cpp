@@ -2,6 +2,7 @@
 
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectOpenService.h"
 
@@ -19,6 +20,8 @@ namespace AnswerData = TrovaAutoHostProtocol::AnswerData;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 namespace RouteWord = TrovaAutoHostProtocol::RouteWord;
 
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 const QString Warning = QStringLiteral("warning");
@@ -26,11 +29,6 @@ const QString Error = QStringLiteral("error");
 const QString Edit = QStringLiteral("edit");
 const QString Trajectory = QStringLiteral("trajectory");
 const QString PedestrianRouteName = QStringLiteral("背景行人路径");
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 // What the commit of a draft of one kind sends, reads and reports.
 struct CommitKind

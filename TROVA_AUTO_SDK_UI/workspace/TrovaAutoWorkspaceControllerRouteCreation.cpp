@@ -2,6 +2,7 @@
 
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
@@ -20,6 +21,8 @@ namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
 
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 const QString Warning = QStringLiteral("warning");
@@ -32,11 +35,6 @@ const QString Pedestrian = QStringLiteral("pedestrian");
 const QString Link = QStringLiteral("link");
 const QString Lane = QStringLiteral("lane");
 const QString Trajectory = QStringLiteral("trajectory");
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 bool isParticipantKind(const QString &kind)
 {

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectOpenService.h"
@@ -17,15 +18,12 @@ namespace Payload = TrovaAutoHostProtocol::Payload;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace EditorData = TrovaAutoHostProtocol::EditorData;
 
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 const QString Warning = QStringLiteral("warning");
 const QString Error = QStringLiteral("error");
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 QString textOr(const QString &text, const QString &fallback)
 {

@@ -1,6 +1,6 @@
 #include "HostMainWindow.h"
 
-#include "HostMapKeys.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 
 using namespace TrovaAutoHostProtocol;
-using HostMapKeys::key;
+using TrovaAutoProtocolKeys::key;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadSceneLibrary;
 using TROVA_NET::RoadSceneRoute;

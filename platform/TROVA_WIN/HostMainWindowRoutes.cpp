@@ -1,6 +1,6 @@
 #include "HostMainWindow.h"
 
-#include "HostMapKeys.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "RoadLane.h"
@@ -11,7 +11,7 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
-using HostMapKeys::key;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "HostMainWindow.h"
 
-#include "HostMapKeys.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "HostSceneItems.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -11,7 +11,7 @@
 #include <QDateTime>
 
 using namespace TrovaAutoHostProtocol;
-using HostMapKeys::put;
+using TrovaAutoProtocolKeys::put;
 
 namespace {
 

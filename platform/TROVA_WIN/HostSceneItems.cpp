@@ -1,6 +1,6 @@
 #include "HostSceneItems.h"
 
-#include "HostMapKeys.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
-using HostMapKeys::key;
-using HostMapKeys::put;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "HostSimulation.h"
 
-#include "HostMapKeys.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
-using HostMapKeys::put;
+using TrovaAutoProtocolKeys::put;
 
 QVariantMap HostSimulation::runState()
 {

@@ -4,6 +4,7 @@
 #include "RoadNetSamples.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
@@ -13,12 +14,9 @@
 
 using namespace TrovaAutoHostProtocol;
 
-namespace {
+using TrovaAutoProtocolKeys::key;
 
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
+namespace {
 
 // What the workbench sends with a start (its payload keys and values).
 QVariantMap startPayload(int multiplier)

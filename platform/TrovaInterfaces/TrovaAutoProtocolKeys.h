@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// The protocol's names (TrovaAutoHostProtocol) as keys of the maps the host
-// reads and answers with.
-namespace HostMapKeys {
+// The protocol's names (TrovaAutoHostProtocol) as keys of the maps the
+// workbench and the host exchange.
+namespace TrovaAutoProtocolKeys {
 
 inline QString key(const char *name)
 {
@@ -18,4 +18,4 @@ inline void put(QVariantMap &map, const char *name, const QVariant &value)
     map.insert(QLatin1String(name), value);
 }
 
-} // namespace HostMapKeys
+} // namespace TrovaAutoProtocolKeys
