@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 
 #include <limits>
@@ -60,7 +61,7 @@ bool TrovaAutoWorkspaceController::selectedSceneDirty() const
 QString TrovaAutoWorkspaceController::sceneSaveState() const
 {
     if (sceneDraftActive()) {
-        if (mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong() <= 0)
+        if (draftSourceSceneId() <= 0)
             return QStringLiteral("SceneNew");
         const bool cleanNew = mSceneDraftData.value(QStringLiteral("newlyCreated")).toBool() && !sceneDraftDirty();
         return sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? QStringLiteral("SceneDirty")
@@ -79,6 +80,11 @@ bool TrovaAutoWorkspaceController::sceneEditLocked() const
 bool TrovaAutoWorkspaceController::sceneDraftActive() const
 {
     return mSceneDraftData.value(QStringLiteral("active")).toBool();
+}
+
+qint64 TrovaAutoWorkspaceController::draftSourceSceneId() const
+{
+    return mSceneDraftData.value(QLatin1String(TrovaAutoHostProtocol::SceneDraft::SourceSceneId)).toLongLong();
 }
 
 bool TrovaAutoWorkspaceController::sceneDraftDirty() const

@@ -316,6 +316,8 @@ public:
     bool routeDrawingInProgress() const;
     // A new or changed scene, or a route being drawn.
     bool sceneWorkUnsaved() const;
+    // The library id of the scene the open draft edits; 0 for a new scene.
+    qint64 draftSourceSceneId() const;
     void scheduleNetworkDependencyValidation();
     void setFileCommandBusyText(const QString &text);
 

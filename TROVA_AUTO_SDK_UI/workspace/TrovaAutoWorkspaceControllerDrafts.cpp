@@ -221,7 +221,7 @@ bool TrovaAutoWorkspaceController::checkpointSceneDraft(const QString &historyLa
     }
     takeSceneDraft(result.data, false);
     applyHistoryFromCommandResult(result);
-    const qint64 sceneId = mSceneDraftData.value(key(SceneDraft::SourceSceneId)).toLongLong();
+    const qint64 sceneId = draftSourceSceneId();
     if (continuous && sceneId > 0) {
         const QString draftKey = sceneKey(QLatin1String(Continuous), sceneId);
         if (draftKey != mSelectedSceneId)
@@ -289,7 +289,7 @@ bool TrovaAutoWorkspaceController::cancelSceneDraftInternal(bool silent)
     if (!sceneDraftActive() || !mProjectOpenService)
         return false;
     const bool continuous = continuousDraftActive();
-    const qint64 sourceSceneId = mSceneDraftData.value(key(SceneDraft::SourceSceneId)).toLongLong();
+    const qint64 sourceSceneId = draftSourceSceneId();
     const QString name = mSceneDraftData.value(key(SceneDraft::Name)).toString().trimmed();
     const TrovaAutoWorkspaceCommandResult result = mProjectOpenService->runWorkspaceCommand(
         key(continuous ? Command::ContinuousDraftCancel : Command::SceneDraftCancel), {});
@@ -341,7 +341,7 @@ bool TrovaAutoWorkspaceController::discardCleanSceneDraft(const QString &action,
                                                           bool silent)
 {
     const QString scope = QStringLiteral("scene");
-    const bool clean = mSceneDraftData.value(key(SceneDraft::SourceSceneId)).toLongLong() > 0 && !sceneDraftDirty()
+    const bool clean = draftSourceSceneId() > 0 && !sceneDraftDirty()
                        && !routeDrawingInProgress();
     if (!clean) {
         reportUnsavedGate(scope, action, QStringLiteral("draft-blocked"));

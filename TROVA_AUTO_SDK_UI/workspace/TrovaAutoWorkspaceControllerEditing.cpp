@@ -213,7 +213,7 @@ QVariantList TrovaAutoWorkspaceController::sceneChangeStats() const
         return TrovaAutoSceneChangeStats::continuousRows({}, {});
     const bool draftOpen = sceneDraftActive();
     const qint64 sceneId =
-        draftOpen ? mSceneDraftData.value(QLatin1String(SceneDraft::SourceSceneId)).toLongLong()
+        draftOpen ? draftSourceSceneId()
                   : TrovaAutoSceneLibraryKeys::idOfKey(mSelectedSceneId, TrovaAutoSceneLibraryKeys::ScenePrefix);
     const TrovaAutoSceneChangeStats::FragmentState reference{draftOpen ? mSceneDraftBaseline : QVariantMap(),
                                                              mSignalPlanBaselineReady ? mSignalPlanBaseline

@@ -221,7 +221,7 @@ bool TrovaAutoWorkspaceController::renameScene(const QString &sceneKey, const QS
     const bool continuous = isContinuousKey(sceneKey);
     const qint64 sceneId = sceneIdOfKey(sceneKey);
     const bool draftsScene = sceneDraftActive() && continuousDraftActive() == continuous
-                             && sceneId == mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong();
+                             && sceneId == draftSourceSceneId();
     if (!mProjectOpenService || (sceneDraftActive() && !draftsScene) || !isSceneKey(sceneKey) || sceneEditLocked()) {
         const QString message = QStringLiteral("当前不能重命名场景，请先结束仿真或场景草稿。");
         setUserMessage(message, Warning);
@@ -433,7 +433,7 @@ bool TrovaAutoWorkspaceController::removeSceneLibraryItems(const QVariantList &s
     // A changed draft may only go together with its own scene.
     if (sceneDraftActive()) {
         const QString draftKey = sceneKey(continuousDraftActive() ? QLatin1String(Continuous) : QString(),
-                                          mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong());
+                                          draftSourceSceneId());
         if (sceneDraftDirty() && !scenes.contains(draftKey)) {
             setUserMessage(QStringLiteral("请先保存或取消当前场景修改，再批量删除其他场景。"), Warning);
             return false;

@@ -75,7 +75,7 @@ bool TrovaAutoWorkspaceController::saveCurrentScene()
 
     bool changed = false;
     bool committed = false;
-    if (sceneDraftActive() && mSceneDraftData.value(key(SceneDraft::SourceSceneId)).toLongLong() >= 1
+    if (sceneDraftActive() && draftSourceSceneId() >= 1
         && !sceneDraftDirty()) {
         if (!discardCleanSceneDraft(QStringLiteral("save-current-scene"), true, true))
             return failSceneSave(QStringLiteral("clean-draft-cancel-failed"),

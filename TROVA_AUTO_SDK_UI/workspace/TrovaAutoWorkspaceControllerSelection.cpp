@@ -26,7 +26,7 @@ void TrovaAutoWorkspaceController::selectScene(const QString &sceneId)
     const bool same = sceneId == mSelectedSceneId;
     if (!same && refuseSceneSwitchDuringRun())
         return;
-    const qint64 draftSceneId = mSceneDraftData.value(QStringLiteral("sourceSceneId")).toLongLong();
+    const qint64 draftSceneId = draftSourceSceneId();
     const QString draftKey =
         draftSceneId >= 1 ? sceneKey(continuousDraftActive() ? QLatin1String(Continuous) : QString(), draftSceneId)
                           : QString();
