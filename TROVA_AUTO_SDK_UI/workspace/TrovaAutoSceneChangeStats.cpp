@@ -10,6 +10,9 @@
 
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace RouteWord = TrovaAutoHostProtocol::RouteWord;
+namespace ObstacleItem = TrovaAutoHostProtocol::ObstacleItem;
+namespace SceneLibraryItem = TrovaAutoHostProtocol::SceneLibraryItem;
 
 using TrovaAutoProtocolKeys::key;
 
@@ -105,18 +108,18 @@ QVariantMap labelled(QVariantMap row, const QString &label)
 // The signatures of a continuous scene's three settings areas.
 QVariant policySignature(const QVariantMap &scene)
 {
-    return QVariantList{scene.value(QStringLiteral("infiniteLoop"), false).toBool(),
-                        scene.value(QStringLiteral("loopCount"), 1).toInt(),
-                        scene.value(QStringLiteral("sequencePolicy"), QStringLiteral("ordered")).toString()};
+    return QVariantList{scene.value(key(SceneLibraryItem::InfiniteLoop), false).toBool(),
+                        scene.value(key(SceneLibraryItem::LoopCount), 1).toInt(),
+                        scene.value(key(SceneLibraryItem::SequencePolicy), QStringLiteral("ordered")).toString()};
 }
 
 QVariant segmentSignature(const QVariantMap &scene)
 {
     QVariantList signature;
-    for (const QVariant &value : scene.value(QStringLiteral("segments")).toList()) {
+    for (const QVariant &value : scene.value(key(SceneLibraryItem::Segments)).toList()) {
         const QVariantMap segment = value.toMap();
-        signature << QVariant(QVariantList{segment.value(QStringLiteral("fragmentSceneId")).toLongLong(),
-                                           segment.value(QStringLiteral("fragmentRevision")).toLongLong()});
+        signature << QVariant(QVariantList{segment.value(key(SceneLibraryItem::FragmentSceneId)).toLongLong(),
+                                           segment.value(key(SceneLibraryItem::FragmentRevision)).toLongLong()});
     }
     return signature;
 }
@@ -124,11 +127,12 @@ QVariant segmentSignature(const QVariantMap &scene)
 QVariant egoRouteSignature(const QVariantMap &scene)
 {
     QVariantMap signature;
-    for (const QVariant &value : scene.value(QStringLiteral("segments")).toList()) {
+    for (const QVariant &value : scene.value(key(SceneLibraryItem::Segments)).toList()) {
         const QVariantMap segment = value.toMap();
-        const qint64 routingId = segment.value(QStringLiteral("executiveRoutingId")).toLongLong();
+        const qint64 routingId = segment.value(key(SceneLibraryItem::ExecutiveRoutingId)).toLongLong();
         if (routingId > 0)
-            signature.insert(QString::number(segment.value(QStringLiteral("fragmentSceneId")).toLongLong()), routingId);
+            signature.insert(QString::number(segment.value(key(SceneLibraryItem::FragmentSceneId)).toLongLong()),
+                             routingId);
     }
     return signature;
 }
@@ -139,27 +143,24 @@ namespace TrovaAutoSceneChangeStats {
 
 QVariantList fragmentRows(const FragmentState &reference, const FragmentState &current, qint64 sceneId)
 {
-    const QStringList vehicleFields{key(RouteItem::Name),
-                                    key(RouteItem::ParticipantKind),
-                                    QStringLiteral("dispatchMode"),
-                                    QStringLiteral("dispatchTimes"),
-                                    QStringLiteral("dispatchIntervals"),
-                                    key(RouteItem::Waypoints)};
+    const QStringList vehicleFields{
+        key(RouteItem::Name),          key(RouteItem::ParticipantKind),   key(RouteItem::DispatchMode),
+        key(RouteItem::DispatchTimes), key(RouteItem::DispatchIntervals), key(RouteItem::Waypoints)};
     const auto ofKind = [](const char *kind) {
         return [kind](const QVariantMap &row) { return row.value(key(RouteItem::ParticipantKind)) == key(kind); };
     };
     const auto ownObstacle = [sceneId](const QVariantMap &row) {
-        return sceneId > 0 && row.value(key(RouteItem::Scope), QStringLiteral("network")) == QStringLiteral("scene")
+        return sceneId > 0 && row.value(key(RouteItem::Scope), QStringLiteral("network")) == key(RouteWord::Scene)
                && row.value(key(RouteItem::FragmentSceneId)).toLongLong() == sceneId;
     };
-    const auto trigger = [](const QVariantMap &row) { return row.value(QStringLiteral("scriptType")).toInt() > 0; };
+    const auto trigger = [](const QVariantMap &row) { return row.value(key(RouteItem::ScriptType)).toInt() > 0; };
 
     // Each row: how to take the items out of one side.
     const QVector<QPair<QString, std::function<Items(const FragmentState &)>>> kinds{
         {QStringLiteral("主车"),
          [](const FragmentState &state) {
              return items(state.draft.value(key(SceneDraft::Egos)).toList(), key(RouteItem::RoutingId),
-                          {key(RouteItem::Name), QStringLiteral("externalEgoId"), key(RouteItem::VehicleTypeCode),
+                          {key(RouteItem::Name), key(RouteItem::ExternalEgoId), key(RouteItem::VehicleTypeCode),
                            key(RouteItem::Waypoints)});
          }},
         {QStringLiteral("背景机动车"),
@@ -175,25 +176,24 @@ QVariantList fragmentRows(const FragmentState &reference, const FragmentState &c
         {QStringLiteral("背景行人"),
          [](const FragmentState &state) {
              return items(state.draft.value(key(SceneDraft::Pedestrians)).toList(), key(RouteItem::PathId),
-                          {key(RouteItem::Name), QStringLiteral("durationSec"), QStringLiteral("pedestrianCount"),
-                           QStringLiteral("compositionCode"), key(RouteItem::Points)});
+                          {key(RouteItem::Name), key(RouteItem::DurationSec), key(RouteItem::PedestrianCount),
+                           key(RouteItem::CompositionCode), key(RouteItem::Points)});
          }},
         {QStringLiteral("信号灯"), [](const FragmentState &state) { return signalItems(state.signalPlan); }},
         {QStringLiteral("障碍物"),
          [&](const FragmentState &state) {
              return items(state.obstacles, key(RouteItem::RawId),
-                          {key(RouteItem::Name), QStringLiteral("obstacleType"), QStringLiteral("isStatic"),
-                           QStringLiteral("targetObjectId"), QStringLiteral("startTime"), QStringLiteral("endTime"),
+                          {key(RouteItem::Name), key(ObstacleItem::ObstacleType), key(ObstacleItem::IsStatic),
+                           key(ObstacleItem::TargetObjectId), key(ObstacleItem::StartTime), key(ObstacleItem::EndTime),
                            key(RouteItem::Points), key(RouteItem::Scope), key(RouteItem::FragmentSceneId)},
                           ownObstacle);
          }},
         {QStringLiteral("触发器"),
          [&](const FragmentState &state) {
              return items(state.draft.value(key(SceneDraft::Participants)).toList(), key(RouteItem::RoutingId),
-                          {QStringLiteral("triggerName"), QStringLiteral("scriptType"),
-                           QStringLiteral("desiredParamValue"), QStringLiteral("protectThirdParties"),
-                           QStringLiteral("triggerType"), QStringLiteral("detailTriggerType"),
-                           QStringLiteral("triggerValue")},
+                          {key(RouteItem::TriggerName), key(RouteItem::ScriptType), key(RouteItem::DesiredParamValue),
+                           key(RouteItem::ProtectThirdParties), key(RouteItem::TriggerType),
+                           key(RouteItem::DetailTriggerType), key(RouteItem::TriggerValue)},
                           trigger);
          }},
     };

@@ -8,6 +8,9 @@
 
 // Construction, the state words and the properties computed from them.
 
+namespace History = TrovaAutoHostProtocol::History;
+namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+
 TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
     : QObject(parent)
 {
@@ -55,7 +58,7 @@ TrovaAutoWorkspaceController::~TrovaAutoWorkspaceController() = default;
 bool TrovaAutoWorkspaceController::selectedSceneDirty() const
 {
     return !mSelectedSceneId.isEmpty()
-           && mAutoHistory.value(QStringLiteral("dirtySceneKeys")).toStringList().contains(mSelectedSceneId);
+           && mAutoHistory.value(QLatin1String(History::DirtySceneKeys)).toStringList().contains(mSelectedSceneId);
 }
 
 QString TrovaAutoWorkspaceController::sceneSaveState() const
@@ -63,7 +66,8 @@ QString TrovaAutoWorkspaceController::sceneSaveState() const
     if (sceneDraftActive()) {
         if (draftSourceSceneId() <= 0)
             return QStringLiteral("SceneNew");
-        const bool cleanNew = mSceneDraftData.value(QStringLiteral("newlyCreated")).toBool() && !sceneDraftDirty();
+        const bool cleanNew =
+            mSceneDraftData.value(QLatin1String(SceneDraft::NewlyCreated)).toBool() && !sceneDraftDirty();
         return sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? QStringLiteral("SceneDirty")
                                                                         : QStringLiteral("SceneSaved");
     }
@@ -79,7 +83,7 @@ bool TrovaAutoWorkspaceController::sceneEditLocked() const
 
 bool TrovaAutoWorkspaceController::sceneDraftActive() const
 {
-    return mSceneDraftData.value(QStringLiteral("active")).toBool();
+    return mSceneDraftData.value(QLatin1String(SceneDraft::Active)).toBool();
 }
 
 qint64 TrovaAutoWorkspaceController::draftSourceSceneId() const
@@ -89,13 +93,13 @@ qint64 TrovaAutoWorkspaceController::draftSourceSceneId() const
 
 bool TrovaAutoWorkspaceController::sceneDraftDirty() const
 {
-    return sceneDraftActive() && mSceneDraftData.value(QStringLiteral("dirty")).toBool();
+    return sceneDraftActive() && mSceneDraftData.value(QLatin1String(SceneDraft::Dirty)).toBool();
 }
 
 bool TrovaAutoWorkspaceController::continuousDraftActive() const
 {
     return sceneDraftActive()
-           && mSceneDraftData.value(QStringLiteral("draftType")).toString()
+           && mSceneDraftData.value(QLatin1String(SceneDraft::DraftType)).toString()
                   == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
 }
 

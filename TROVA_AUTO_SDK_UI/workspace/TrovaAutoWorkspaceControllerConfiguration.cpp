@@ -38,7 +38,7 @@ QVariantMap weightsMap(int efficiency, int safety, int comfort)
 
 QVariantMap TrovaAutoWorkspaceController::resultOutputConfig() const
 {
-    const int accuracy = mEditorData.value(QStringLiteral("simulationAccuracy"), 10).toInt();
+    const int accuracy = mEditorData.value(QLatin1String(Payload::SimulationAccuracy), 10).toInt();
     return {
         {QStringLiteral("directory"), mResultOutputDirectory},
         {QStringLiteral("communicationStatusRefreshSeconds"), 3},

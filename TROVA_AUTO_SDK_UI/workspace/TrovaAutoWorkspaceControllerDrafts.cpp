@@ -123,7 +123,7 @@ bool TrovaAutoWorkspaceController::beginNewScene(const QString &sceneName, const
     selectScene(sceneKey(QString(), sceneId));
     setRightTab(QStringLiteral("participants"));
     setParticipantSubTab(QStringLiteral("ego"));
-    requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+    requestEditCommand(key(Command::SignalOpenPlan), {{key(Payload::Silent), true}});
     if (list.success)
         setUserMessage(result.message, result.level);
     appendOperationLog(title, Edit, QStringLiteral("完成"), result.message, result.level);
@@ -154,7 +154,7 @@ bool TrovaAutoWorkspaceController::beginEditSelectedScene()
     }
     takeBegunSceneDraft(result.data);
     if (!continuous)
-        requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+        requestEditCommand(key(Command::SignalOpenPlan), {{key(Payload::Silent), true}});
     return true;
 }
 
@@ -173,20 +173,20 @@ bool TrovaAutoWorkspaceController::updateSceneDraft(const QVariantMap &payload)
     if (updated) {
         takeSceneDraft(result.data, false);
         const QString label =
-            payload.contains(QStringLiteral("dispatchIntervals"))
+            payload.contains(key(Payload::DispatchIntervals))
                 ? QStringLiteral("交通流修改")
                 : (payload.value(key(Payload::RoutingId)).toLongLong() >= 1 ? QStringLiteral("场景参与者修改")
                                                                             : QStringLiteral("场景属性修改"));
         if (!checkpointSceneDraft(label, true))
             return false;
     }
-    if (payload.contains(QStringLiteral("dispatchIntervals"))) {
+    if (payload.contains(key(Payload::DispatchIntervals))) {
         const QString status = updated ? QStringLiteral("success") : QStringLiteral("failed");
         TrovaAutoLogger::log(updated ? TrovaAutoLogLevel::Info : TrovaAutoLogLevel::Warning,
                              QStringLiteral("scene.traffic-flow"),
                              QStringLiteral("routingId=%1 intervals=%2 status=%3 message=%4")
                                  .arg(payload.value(key(Payload::RoutingId)).toLongLong())
-                                 .arg(payload.value(QStringLiteral("dispatchIntervals")).toList().size())
+                                 .arg(payload.value(key(Payload::DispatchIntervals)).toList().size())
                                  .arg(status, result.message));
         appendOperationLog(QStringLiteral("交通流草稿保存"), Edit,
                            updated ? QStringLiteral("完成") : QStringLiteral("失败"), result.message, result.level);
@@ -306,7 +306,7 @@ bool TrovaAutoWorkspaceController::cancelSceneDraftInternal(bool silent)
         resetSignalPlanBaseline();
     takeSceneDraft(QVariantMap(), silent);
     if (!continuous)
-        requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+        requestEditCommand(key(Command::SignalOpenPlan), {{key(Payload::Silent), true}});
     if (sourceSceneId < 1) {
         rebuildSceneLibraryTree(false);
         qInfo("TROVA DUDA new scene draft removed from scene list: %s continuous=%s", qUtf8Printable(name),

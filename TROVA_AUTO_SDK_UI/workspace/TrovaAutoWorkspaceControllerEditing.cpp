@@ -29,20 +29,23 @@ QString textOr(const QVariantMap &map, const QString &key, const QString &fallba
 void TrovaAutoWorkspaceController::applyAutoHistoryState(const QVariantMap &history)
 {
     QVariantMap state = history;
-    QStringList dirtyKeys = history.value(QStringLiteral("dirtySceneKeys")).toStringList();
+    QStringList dirtyKeys = history.value(QLatin1String(History::DirtySceneKeys)).toStringList();
     std::sort(dirtyKeys.begin(), dirtyKeys.end());
-    state.insert(QStringLiteral("canUndo"), history.value(QStringLiteral("canUndo")).toBool());
-    state.insert(QStringLiteral("canRedo"), history.value(QStringLiteral("canRedo")).toBool());
-    state.insert(QStringLiteral("undoLabel"), textOr(history, QStringLiteral("undoLabel"), QStringLiteral("撤销")));
-    state.insert(QStringLiteral("redoLabel"), textOr(history, QStringLiteral("redoLabel"), QStringLiteral("重做")));
-    state.insert(QStringLiteral("dirty"), history.value(QStringLiteral("dirty")).toBool());
-    state.insert(QStringLiteral("dirtySceneKeys"), dirtyKeys);
+    state.insert(QLatin1String(History::CanUndo), history.value(QLatin1String(History::CanUndo)).toBool());
+    state.insert(QLatin1String(History::CanRedo), history.value(QLatin1String(History::CanRedo)).toBool());
+    state.insert(QLatin1String(History::UndoLabel),
+                 textOr(history, QLatin1String(History::UndoLabel), QStringLiteral("撤销")));
+    state.insert(QLatin1String(History::RedoLabel),
+                 textOr(history, QLatin1String(History::RedoLabel), QStringLiteral("重做")));
+    state.insert(QLatin1String(History::Dirty), history.value(QLatin1String(History::Dirty)).toBool());
+    state.insert(QLatin1String(History::DirtySceneKeys), dirtyKeys);
     if (state == mAutoHistory)
         return;
     mAutoHistory = state;
     if (mProjectState != QLatin1String("NoProject"))
-        setProjectState(state.value(QStringLiteral("dirty")).toBool() || mProjectDirty ? QStringLiteral("ProjectDirty")
-                                                                                       : QStringLiteral("ProjectOpen"));
+        setProjectState(state.value(QLatin1String(History::Dirty)).toBool() || mProjectDirty
+                            ? QStringLiteral("ProjectDirty")
+                            : QStringLiteral("ProjectOpen"));
     emit autoHistoryChanged();
     emit sceneSaveStateChanged();
 }
@@ -64,22 +67,22 @@ bool TrovaAutoWorkspaceController::takeAnsweredHistory(const TrovaAutoWorkspaceC
 
 bool TrovaAutoWorkspaceController::autoUndoAvailable() const
 {
-    return mAutoHistory.value(QStringLiteral("canUndo")).toBool();
+    return mAutoHistory.value(QLatin1String(History::CanUndo)).toBool();
 }
 
 bool TrovaAutoWorkspaceController::autoRedoAvailable() const
 {
-    return mAutoHistory.value(QStringLiteral("canRedo")).toBool();
+    return mAutoHistory.value(QLatin1String(History::CanRedo)).toBool();
 }
 
 QString TrovaAutoWorkspaceController::autoUndoLabel() const
 {
-    return textOr(mAutoHistory, QStringLiteral("undoLabel"), QStringLiteral("撤销"));
+    return textOr(mAutoHistory, QLatin1String(History::UndoLabel), QStringLiteral("撤销"));
 }
 
 QString TrovaAutoWorkspaceController::autoRedoLabel() const
 {
-    return textOr(mAutoHistory, QStringLiteral("redoLabel"), QStringLiteral("重做"));
+    return textOr(mAutoHistory, QLatin1String(History::RedoLabel), QStringLiteral("重做"));
 }
 
 void TrovaAutoWorkspaceController::resetSceneValidationSummary(const QString &reason)
@@ -162,12 +165,12 @@ void TrovaAutoWorkspaceController::resetTrajectoryImportSummary()
 void TrovaAutoWorkspaceController::resetBasicPropertiesData()
 {
     const QVariantMap data{
-        {QStringLiteral("available"), false},
-        {QStringLiteral("sceneNameWritable"), false},
-        {QStringLiteral("message"), QStringLiteral("请选择场景后读取真实基本属性。")},
-        {QStringLiteral("motorVehicleTypes"), QVariantList()},
-        {QStringLiteral("nonmotorVehicleTypes"), QVariantList()},
-        {QStringLiteral("pedestrianCompositions"), QVariantList()},
+        {QLatin1String(EditorData::Available), false},
+        {QLatin1String(EditorData::SceneNameWritable), false},
+        {QLatin1String(EditorData::Message), QStringLiteral("请选择场景后读取真实基本属性。")},
+        {QLatin1String(SceneDraft::MotorVehicleTypes), QVariantList()},
+        {QLatin1String(SceneDraft::NonmotorVehicleTypes), QVariantList()},
+        {QLatin1String(SceneDraft::PedestrianCompositions), QVariantList()},
     };
     if (data == mEditorData)
         return;

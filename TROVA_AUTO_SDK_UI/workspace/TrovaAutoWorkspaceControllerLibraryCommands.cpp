@@ -20,6 +20,7 @@
 using namespace TrovaAutoSceneLibraryKeys;
 namespace Command = TrovaAutoHostProtocol::Command;
 namespace Payload = TrovaAutoHostProtocol::Payload;
+namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 
 namespace {
 
@@ -241,7 +242,7 @@ bool TrovaAutoWorkspaceController::renameScene(const QString &sceneKey, const QS
     if (!persistSceneList(QStringLiteral("重命名场景")))
         return false;
     if (draftsScene) {
-        mSceneDraftData.insert(QStringLiteral("name"), trimmed);
+        mSceneDraftData.insert(QLatin1String(SceneDraft::Name), trimmed);
         emit sceneDraftChanged();
     }
     applyHistoryFromCommandResult(result);

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,8 @@
 
 // The project the host has open: switching one in, following its path, the
 // dirty mark, its folder, and clearing everything at shutdown.
+
+namespace RunMode = TrovaAutoHostProtocol::RunMode;
 
 void TrovaAutoWorkspaceController::setProjectOpenService(TrovaAutoProjectOpenService *service)
 {
@@ -98,8 +101,8 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
 
     setSimulationBusy(false);
     setSimulationState(QStringLiteral("SimIdle"));
-    if (mSimulationMode != QLatin1String("preview")) {
-        mSimulationMode = QStringLiteral("preview");
+    if (mSimulationMode != QLatin1String(RunMode::Preview)) {
+        mSimulationMode = QLatin1String(RunMode::Preview);
         emit simulationModeChanged();
         emit simulationControlsChanged();
     }

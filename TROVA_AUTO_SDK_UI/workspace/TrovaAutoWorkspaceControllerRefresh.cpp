@@ -9,6 +9,7 @@
 // snapshots bring the library lists, the scene rows and the history; every
 // snapshot brings the run state, the run result and the monitors.
 
+using namespace TrovaAutoHostProtocol;
 using namespace TrovaAutoSceneLibraryKeys;
 
 namespace {
@@ -20,12 +21,13 @@ bool isActiveRun(const TrovaAutoWorkspaceSnapshot &snapshot)
 
 QString hostMode(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    return snapshot.simulationMode == QLatin1String("preview") ? QStringLiteral("preview") : QStringLiteral("live");
+    return snapshot.simulationMode == QLatin1String(RunMode::Preview) ? QLatin1String(RunMode::Preview)
+                                                                      : QLatin1String(RunMode::Live);
 }
 
 QString stateWordOf(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    const bool preview = hostMode(snapshot) == QLatin1String("preview");
+    const bool preview = hostMode(snapshot) == QLatin1String(RunMode::Preview);
     if (snapshot.simulationPaused)
         return preview ? QStringLiteral("PreviewPaused") : QStringLiteral("LivePaused");
     if (snapshot.simulationRunning)
@@ -134,9 +136,10 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
                          && snapshot.resultProjectSessionToken == snapshot.projectSessionToken
                          && snapshot.resultRunGeneration != 0 && snapshot.resultRunGeneration == snapshot.runGeneration;
     const bool reportsResult = sameRun && (snapshot.resultContractVersion > 1 || !snapshot.resultState.isEmpty());
-    const bool finalizing = !isActiveRun(snapshot)
-                            && (snapshot.resultState == QLatin1String("finalizing")
-                                || (snapshot.resultState == QLatin1String("capturing") && !mSimulationStartPending));
+    const bool finalizing =
+        !isActiveRun(snapshot)
+        && (snapshot.resultState == QLatin1String(ResultState::Finalizing)
+            || (snapshot.resultState == QLatin1String(ResultState::Capturing) && !mSimulationStartPending));
     if (reportsResult)
         applyRunResult(snapshot, finalizing);
 
@@ -189,10 +192,10 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mExecutiveRouteCount = 0;
     mBackgroundRouteCount = 0;
     for (const QVariant &value : qAsConst(mScriptRouteItems)) {
-        const QString role = value.toMap().value(QStringLiteral("routeRole")).toString();
-        if (role == QLatin1String("executive"))
+        const QString role = value.toMap().value(QLatin1String(RouteItem::RouteRole)).toString();
+        if (role == QLatin1String(RouteWord::Executive))
             ++mExecutiveRouteCount;
-        else if (role == QLatin1String("background"))
+        else if (role == QLatin1String(RouteWord::Background))
             ++mBackgroundRouteCount;
     }
     rebuildSceneRows();
@@ -209,9 +212,9 @@ void TrovaAutoWorkspaceController::applyRunResult(const TrovaAutoWorkspaceSnapsh
 {
     const QString previousState = mLastRunResult.value(QStringLiteral("state")).toString();
     const QString previousRunId = mLastRunResult.value(QStringLiteral("runId")).toString();
-    const bool terminal = snapshot.resultState == QLatin1String("ready")
-                          || snapshot.resultState == QLatin1String("warning")
-                          || snapshot.resultState == QLatin1String("error");
+    const bool terminal = snapshot.resultState == QLatin1String(ResultState::Ready)
+                          || snapshot.resultState == QLatin1String(ResultState::Warning)
+                          || snapshot.resultState == QLatin1String(ResultState::Error);
     const bool fresh = previousState != snapshot.resultState || previousRunId != snapshot.resultRunId;
     setEvaluationCalculating(resultFinalizing || (terminal && fresh && !snapshot.evaluationSummary.isEmpty()));
 
@@ -249,7 +252,7 @@ void TrovaAutoWorkspaceController::applyRunMode(const TrovaAutoWorkspaceSnapshot
     bool controlsChanged = false;
     const QString mode = hostMode(snapshot);
     if (isActiveRun(snapshot) && mSimulationMode != mode) {
-        if (mSimulationMode == QLatin1String("preview"))
+        if (mSimulationMode == QLatin1String(RunMode::Preview))
             mPreviewSpeedMultiplier = nearestSimulationMultiplier(mSimulationMultiplier);
         mSimulationMode = mode;
         emit simulationModeChanged();
@@ -259,7 +262,7 @@ void TrovaAutoWorkspaceController::applyRunMode(const TrovaAutoWorkspaceSnapshot
         mSimulationFps = snapshot.simulationFps;
         controlsChanged = true;
     }
-    if (mSimulationMode == QLatin1String("preview")) {
+    if (mSimulationMode == QLatin1String(RunMode::Preview)) {
         const int multiplier = nearestSimulationMultiplier(snapshot.simulationMultiplier);
         if (multiplier != mPreviewSpeedMultiplier) {
             mPreviewSpeedMultiplier = multiplier;
@@ -333,7 +336,7 @@ void TrovaAutoWorkspaceController::requestSignalPlanOnce()
     if (mSignalPlanRequested)
         return;
     mSignalPlanRequested = true;
-    requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+    requestEditCommand(QLatin1String(Command::SignalOpenPlan), {{QLatin1String(Payload::Silent), true}});
 }
 
 void TrovaAutoWorkspaceController::takeFullSnapshotLists(const TrovaAutoWorkspaceSnapshot &snapshot)

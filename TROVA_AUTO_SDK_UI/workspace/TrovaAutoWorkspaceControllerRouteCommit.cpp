@@ -227,7 +227,7 @@ bool TrovaAutoWorkspaceController::commitNewRoute()
     if (kind.obstacle) {
         applyHistoryFromCommandResult(result);
     } else if (kind.signal) {
-        requestEditCommand(QStringLiteral("signal.openPlan"), {{QStringLiteral("silent"), true}});
+        requestEditCommand(key(Command::SignalOpenPlan), {{key(Payload::Silent), true}});
         rereadSceneDraft();
     } else if (kind.participant && !sceneDraftActive()) {
         applyHistoryFromCommandResult(result);

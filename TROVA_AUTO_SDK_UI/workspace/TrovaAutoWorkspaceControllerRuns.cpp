@@ -8,6 +8,8 @@
 // commands, the monitors' rows and the external communication are not
 // offered yet: their invokables refuse (false) and change nothing.
 
+using namespace TrovaAutoHostProtocol;
+
 namespace {
 
 const QList<int> SpeedMultipliers{1, 2, 5, 10, 20, 50, 100, 1000};
@@ -48,7 +50,7 @@ QVariantMap manualDriveSlot(const QString &slot, const QString &keyHint, const Q
 
 QString TrovaAutoWorkspaceController::simulationModeText() const
 {
-    return mSimulationMode == QLatin1String("preview") ? QStringLiteral("虚拟仿真") : QStringLiteral("实车仿真");
+    return mSimulationMode == QLatin1String(RunMode::Preview) ? QStringLiteral("虚拟仿真") : QStringLiteral("实车仿真");
 }
 
 QString TrovaAutoWorkspaceController::simulationStatusText() const
@@ -60,8 +62,8 @@ QString TrovaAutoWorkspaceController::simulationStatusText() const
     }
     if (mSimulationState != QLatin1String("SimIdle"))
         return stateDisplayText(mSimulationState);
-    return mSimulationMode == QLatin1String("preview") ? QStringLiteral("虚拟仿真待开始")
-                                                       : QStringLiteral("实车仿真待开始");
+    return mSimulationMode == QLatin1String(RunMode::Preview) ? QStringLiteral("虚拟仿真待开始")
+                                                              : QStringLiteral("实车仿真待开始");
 }
 
 bool TrovaAutoWorkspaceController::simulationStartEnabled() const
@@ -73,7 +75,7 @@ bool TrovaAutoWorkspaceController::simulationStartEnabled() const
 
 bool TrovaAutoWorkspaceController::simulationPauseEnabled() const
 {
-    return mSimulationMode == QLatin1String("preview") && !mSimulationBusy
+    return mSimulationMode == QLatin1String(RunMode::Preview) && !mSimulationBusy
            && (mSimulationState == QLatin1String("PreviewRunning")
                || mSimulationState == QLatin1String("PreviewPaused"));
 }

@@ -140,11 +140,11 @@ bool TrovaAutoWorkspaceController::saveBasicProperties(const QVariantMap &payloa
         return false;
     }
     if (mSelectedSceneId.startsWith(QLatin1String(ContinuousPrefix)))
-        return renameScene(mSelectedSceneId, payload.value(QStringLiteral("sceneName")).toString());
+        return renameScene(mSelectedSceneId, payload.value(key(Payload::SceneName)).toString());
 
     QVariantMap sent = payload;
     sent.insert(key(Payload::SceneId), mSelectedSceneId);
-    sent.insert(QStringLiteral("currentSceneName"), mCurrentSceneName);
+    sent.insert(key(Payload::CurrentSceneName), mCurrentSceneName);
     const TrovaAutoWorkspaceCommandResult result =
         mProjectOpenService->runWorkspaceCommand(key(Command::EditorSaveBasic), sent);
     const QString title = QStringLiteral("基本属性保存");
@@ -157,7 +157,7 @@ bool TrovaAutoWorkspaceController::saveBasicProperties(const QVariantMap &payloa
         mEditorData = result.data;
         emit editorDataChanged();
     }
-    const QString newName = result.data.value(QStringLiteral("sceneName")).toString();
+    const QString newName = result.data.value(key(Payload::SceneName)).toString();
     if (result.data.value(key(EditorData::SceneNameWritable)).toBool() && !newName.isEmpty()
         && newName != mCurrentSceneName) {
         mCurrentSceneName = newName;

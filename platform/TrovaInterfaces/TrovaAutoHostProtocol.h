@@ -145,6 +145,8 @@ inline constexpr char PedestrianCreate[] = "pedestrian.create";
 inline constexpr char SignalCreate[] = "signal.create";
 inline constexpr char ObstacleCreate[] = "obstacle.create";
 inline constexpr char ObstacleUpdate[] = "obstacle.update";
+// Reads the network's signal plans again.
+inline constexpr char SignalOpenPlan[] = "signal.openPlan";
 // The undo history: steps, transactions that make one step of many, and
 // workbench settings recorded with it.
 inline constexpr char HistoryUndo[] = "history.undo";
@@ -210,6 +212,8 @@ inline constexpr char PreviewResolved[] = "previewResolved";
 inline constexpr char RouteGeometry[] = "routeGeometry";
 inline constexpr char RoutingId[] = "routingId";
 inline constexpr char TrajectoryAnchors[] = "trajectoryAnchors";
+// Of scene.draft.update: a background route's new dispatch intervals.
+inline constexpr char DispatchIntervals[] = "dispatchIntervals";
 // Of pedestrian.preview and pedestrian.create: the points of a pedestrian
 // area route; of obstacle.create and obstacle.update: the obstacle (0 for
 // a new one).
@@ -219,6 +223,11 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char SimulationDurationSec[] = "simulationDurationSec";
 inline constexpr char SimulationAccuracy[] = "simulationAccuracy";
 inline constexpr char RandomSeed[] = "randomSeed";
+// The scene's name as the user has it, and the name wanted.
+inline constexpr char CurrentSceneName[] = "currentSceneName";
+inline constexpr char SceneName[] = "sceneName";
+// Of signal.openPlan: no message to the user.
+inline constexpr char Silent[] = "silent";
 } // namespace Payload
 
 // The kinds of Payload::SelectionType.
@@ -359,7 +368,35 @@ inline constexpr char TrajectoryInteractionMode[] = "trajectoryInteractionMode";
 inline constexpr char Waypoints[] = "waypoints";
 inline constexpr char Points[] = "points";
 inline constexpr char WaypointCount[] = "waypointCount";
+// How a background route dispatches its vehicles.
+inline constexpr char DispatchMode[] = "dispatchMode";
+inline constexpr char DispatchTimes[] = "dispatchTimes";
+inline constexpr char DispatchIntervals[] = "dispatchIntervals";
+// The id of the ego vehicle's outside controller.
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+// A pedestrian area route's walkers.
+inline constexpr char DurationSec[] = "durationSec";
+inline constexpr char PedestrianCount[] = "pedestrianCount";
+inline constexpr char CompositionCode[] = "compositionCode";
+// A route's trigger; a script type above 0 makes the route one.
+inline constexpr char ScriptType[] = "scriptType";
+inline constexpr char TriggerName[] = "triggerName";
+inline constexpr char DesiredParamValue[] = "desiredParamValue";
+inline constexpr char ProtectThirdParties[] = "protectThirdParties";
+inline constexpr char TriggerType[] = "triggerType";
+inline constexpr char DetailTriggerType[] = "detailTriggerType";
+inline constexpr char TriggerValue[] = "triggerValue";
 } // namespace RouteItem
+
+// Keys of one entry of Snapshot::ObstacleItems, besides the RouteItem keys
+// it shares (name, points, scope, fragment scene).
+namespace ObstacleItem {
+inline constexpr char ObstacleType[] = "obstacleType";
+inline constexpr char IsStatic[] = "isStatic";
+inline constexpr char TargetObjectId[] = "targetObjectId";
+inline constexpr char StartTime[] = "startTime";
+inline constexpr char EndTime[] = "endTime";
+} // namespace ObstacleItem
 
 // The route words: RouteItem::RouteRole, RouteItem::BindingState, and
 // RouteItem::MobilityModel; RouteItem::Scope of a scene's route.
@@ -509,6 +546,7 @@ inline constexpr char EvaluationSceneItems[] = "evaluationSceneItems";
 // The states of a run's result (Snapshot::ResultState).
 namespace ResultState {
 inline constexpr char Capturing[] = "capturing";
+inline constexpr char Finalizing[] = "finalizing";
 inline constexpr char Ready[] = "ready";
 inline constexpr char Warning[] = "warning";
 inline constexpr char Error[] = "error";
@@ -575,9 +613,12 @@ inline constexpr char Valid[] = "valid";
 inline constexpr char SegmentCount[] = "segmentCount";
 inline constexpr char InfiniteLoop[] = "infiniteLoop";
 inline constexpr char LoopCount[] = "loopCount";
+inline constexpr char SequencePolicy[] = "sequencePolicy";
 inline constexpr char Segments[] = "segments";
 inline constexpr char FragmentSceneId[] = "fragmentSceneId";
 inline constexpr char FragmentName[] = "fragmentName";
+inline constexpr char FragmentRevision[] = "fragmentRevision";
+inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
 // Folders; a parent below 1 is the root.
 inline constexpr char ParentFolderId[] = "parentFolderId";
 // Placements; a folder below 1 is the root.
