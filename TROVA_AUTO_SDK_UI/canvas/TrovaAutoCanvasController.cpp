@@ -1,11 +1,16 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoProtocolKeys.h"
 
 // The canvas and snapshot state words, taking snapshots in, the link to the
 // native canvas host, manual-drive placement, signal-lamp binding, the run's
 // visualization options and the pass-throughs to the host.
+
+namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
+using TrovaAutoProtocolKeys::key;
 
 TrovaAutoCanvasController::TrovaAutoCanvasController(QObject *parent)
     : QObject(parent)
@@ -161,10 +166,10 @@ void TrovaAutoCanvasController::countVehicleRoles(const QVariantList &vehicleIte
     mBackgroundVehicleCount = 0;
     for (const QVariant &value : vehicleItems) {
         const QVariantMap vehicle = value.toMap();
-        const bool ego = vehicle.value(QStringLiteral("replayEgoVehicle")).toBool()
-                         || vehicle.value(QStringLiteral("trovaAutoVehicleRole")).toString() == QLatin1String("ego")
-                         || vehicle.value(QStringLiteral("external")).toBool()
-                         || !vehicle.value(QStringLiteral("manualDriveSlot")).toString().isEmpty();
+        const bool ego = vehicle.value(key(VehicleItem::ReplayEgoVehicle)).toBool()
+                         || vehicle.value(key(VehicleItem::Role)).toString() == QLatin1String("ego")
+                         || vehicle.value(key(VehicleItem::External)).toBool()
+                         || !vehicle.value(key(VehicleItem::ManualDriveSlot)).toString().isEmpty();
         ++(ego ? mEgoVehicleCount : mBackgroundVehicleCount);
     }
 }

@@ -1,14 +1,21 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
 
 // Which routes the canvas draws: those of the selected scene or of the open
 // continuous scene draft, plus the routes bound to the draft; one
 // highlighted route, a set of hidden ones, and the trigger marks.
+
+namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+namespace SceneLibraryItem = TrovaAutoHostProtocol::SceneLibraryItem;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -18,7 +25,7 @@ const QLatin1String ContinuousPrefix("continuous:");
 void addVisibleFragments(const QVariantList &segments, QSet<qlonglong> &visible)
 {
     for (const QVariant &segment : segments) {
-        const qlonglong fragmentId = segment.toMap().value(QStringLiteral("fragmentSceneId")).toLongLong();
+        const qlonglong fragmentId = segment.toMap().value(key(SceneLibraryItem::FragmentSceneId)).toLongLong();
         if (fragmentId > 0)
             visible.insert(fragmentId);
     }
@@ -50,9 +57,9 @@ bool markTrigger(QVariantList &items, qlonglong routingId, bool triggered, int s
 
 qlonglong TrovaAutoCanvasController::routeIdOf(const QVariantMap &item)
 {
-    for (const char *key : {"routingId", "rawId", "pathId"}) {
-        if (item.contains(QLatin1String(key)))
-            return item.value(QLatin1String(key)).toLongLong();
+    for (const char *idKey : {RouteItem::RoutingId, RouteItem::RawId, RouteItem::PathId}) {
+        if (item.contains(key(idKey)))
+            return item.value(key(idKey)).toLongLong();
     }
     return 0;
 }
@@ -68,8 +75,8 @@ QVariantList TrovaAutoCanvasController::hiddenRouteIds() const
 void TrovaAutoCanvasController::setSceneDraft(const QVariantMap &sceneDraftData)
 {
     const bool continuousDraft =
-        sceneDraftData.value(QStringLiteral("active")).toBool()
-        && sceneDraftData.value(QStringLiteral("draftType")).toString() == QLatin1String("continuous");
+        sceneDraftData.value(key(SceneDraft::Active)).toBool()
+        && sceneDraftData.value(key(SceneDraft::DraftType)).toString() == QLatin1String("continuous");
     const QVariantMap draft = continuousDraft ? sceneDraftData : QVariantMap();
     if (draft == mSceneDraft)
         return;
@@ -113,8 +120,8 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
     QVariantList sceneRoutes;
     QVariantList draftBoundRoutes;
     if (!mSceneDraft.isEmpty()) {
-        sceneRoutes = mSceneDraft.value(QStringLiteral("connectionRouteItems")).toList();
-        addVisibleFragments(mSceneDraft.value(QStringLiteral("segments")).toList(), visibleFragments);
+        sceneRoutes = mSceneDraft.value(key(SceneDraft::ConnectionRouteItems)).toList();
+        addVisibleFragments(mSceneDraft.value(key(SceneDraft::Segments)).toList(), visibleFragments);
     } else if (mSelectedSceneKey.startsWith(ScenePrefix)) {
         const qlonglong sceneId = mSelectedSceneKey.mid(ScenePrefix.size()).toLongLong();
         if (sceneId > 0)
@@ -122,24 +129,24 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
     } else if (mSelectedSceneKey.startsWith(ContinuousPrefix)) {
         for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
             const QVariantMap scene = value.toMap();
-            if (scene.value(QStringLiteral("id")).toString() != mSelectedSceneKey)
+            if (scene.value(key(SceneLibraryItem::Id)).toString() != mSelectedSceneKey)
                 continue;
-            sceneRoutes = scene.value(QStringLiteral("connectionRouteItems")).toList();
-            addVisibleFragments(scene.value(QStringLiteral("segments")).toList(), visibleFragments);
+            sceneRoutes = scene.value(key(SceneLibraryItem::ConnectionRouteItems)).toList();
+            addVisibleFragments(scene.value(key(SceneLibraryItem::Segments)).toList(), visibleFragments);
             break;
         }
     }
     for (const QVariant &value : qAsConst(mScriptRouteItems)) {
-        if (visibleFragments.contains(value.toMap().value(QStringLiteral("sceneId")).toLongLong()))
+        if (visibleFragments.contains(value.toMap().value(key(RouteItem::SceneId)).toLongLong()))
             sceneRoutes << value;
     }
     for (const QVariant &value : qAsConst(mStandaloneRouteItems)) {
         const QVariantMap item = value.toMap();
-        if (item.value(QStringLiteral("participantKind")).toString() == QLatin1String("obstacle")) {
-            if (item.value(QStringLiteral("scope")).toString() == QLatin1String("network")
-                || visibleFragments.contains(item.value(QStringLiteral("fragmentSceneId")).toLongLong()))
+        if (item.value(key(RouteItem::ParticipantKind)).toString() == QLatin1String("obstacle")) {
+            if (item.value(key(RouteItem::Scope)).toString() == QLatin1String("network")
+                || visibleFragments.contains(item.value(key(RouteItem::FragmentSceneId)).toLongLong()))
                 sceneRoutes << value;
-        } else if (item.value(QStringLiteral("bindingState")).toString() == QLatin1String("draft")) {
+        } else if (item.value(key(RouteItem::BindingState)).toString() == QLatin1String("draft")) {
             draftBoundRoutes << value;
         }
     }

@@ -1,7 +1,9 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoTrajectoryCurve.h"
 
 #include <QtMath>
@@ -12,13 +14,18 @@
 // undo stack, the values the edit panel sets, the route item a commit adds
 // at once, and the payload the workspace controller commits.
 
+namespace Payload = TrovaAutoHostProtocol::Payload;
+namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
-const QString X = QStringLiteral("x");
-const QString Y = QStringLiteral("y");
-const QString DesiredSpeed = QStringLiteral("desiredSpeedKmh");
-const QString StopTime = QStringLiteral("stopTimeSec");
-const QString RouteGeometry = QStringLiteral("routeGeometry");
+const QString X = key(RoutePoint::X);
+const QString Y = key(RoutePoint::Y);
+const QString DesiredSpeed = key(RoutePoint::DesiredSpeedKmh);
+const QString StopTime = key(RoutePoint::StopTimeSec);
+const QString RouteGeometry = key(RoutePoint::RouteGeometry);
 const QString Trajectory = QStringLiteral("trajectory");
 const QString Pedestrian = QStringLiteral("pedestrian");
 
@@ -237,7 +244,7 @@ void TrovaAutoCanvasController::endRouteCreation(qlonglong routingId, const QStr
         for (int i = mStandaloneRouteItems.size() - 1; i >= 0; --i) {
             const QVariantMap existing = mStandaloneRouteItems.at(i).toMap();
             if (routeIdOf(existing) == routingId
-                && existing.value(QStringLiteral("participantKind")).toString() == participantKind)
+                && existing.value(key(RouteItem::ParticipantKind)).toString() == participantKind)
                 mStandaloneRouteItems.removeAt(i);
         }
         mStandaloneRouteItems << item;
@@ -265,47 +272,47 @@ QVariantMap TrovaAutoCanvasController::committedRouteItem(qlonglong routingId, c
     const QVariantList lastGeometry = geometryOfLastPoint(mDraft.points);
 
     QVariantMap item{
-        {QStringLiteral("id"), QStringLiteral("committedRoute:%1:%2").arg(participantKind).arg(routingId)},
-        {QStringLiteral("routingId"), routingId},
-        {QStringLiteral("rawId"), routingId},
-        {QStringLiteral("name"), routeName},
-        {QStringLiteral("participantKind"), participantKind},
-        {QStringLiteral("routeLevel"), mDraft.level},
-        {QStringLiteral("trajectoryInteractionMode"), mDraft.interactionMode},
-        {QStringLiteral("routeRole"),
+        {key(RouteItem::Id), QStringLiteral("committedRoute:%1:%2").arg(participantKind).arg(routingId)},
+        {key(RouteItem::RoutingId), routingId},
+        {key(RouteItem::RawId), routingId},
+        {key(RouteItem::Name), routeName},
+        {key(RouteItem::ParticipantKind), participantKind},
+        {key(RouteItem::RouteLevel), mDraft.level},
+        {key(RouteItem::TrajectoryInteractionMode), mDraft.interactionMode},
+        {key(RouteItem::RouteRole),
          participantKind == QLatin1String("ego")
              ? QStringLiteral("executive")
              : (participantKind == QLatin1String("obstacle") ? QStringLiteral("sceneObstacle")
                                                              : QStringLiteral("background"))},
-        {QStringLiteral("bindingState"),
+        {key(RouteItem::BindingState),
          participantKind == QLatin1String("obstacle") ? QStringLiteral("obstacle") : QStringLiteral("draft")},
     };
     if (pedestrianFlow) {
         const QVariantList waypoints = withoutGeometry(mDraft.points);
-        item.insert(QStringLiteral("pathId"), routingId);
-        item.insert(QStringLiteral("mobilityModel"), QStringLiteral("pedestrian_flow"));
-        item.insert(QStringLiteral("waypoints"), waypoints);
-        item.insert(QStringLiteral("waypointCount"), waypoints.size());
+        item.insert(key(RouteItem::PathId), routingId);
+        item.insert(key(RouteItem::MobilityModel), QStringLiteral("pedestrian_flow"));
+        item.insert(key(RouteItem::Waypoints), waypoints);
+        item.insert(key(RouteItem::WaypointCount), waypoints.size());
         if (lastGeometry.size() >= 2)
             item.insert(RouteGeometry, lastGeometry);
     } else if (participantKind == Pedestrian) {
-        item.insert(QStringLiteral("mobilityModel"), QStringLiteral("vehicle"));
+        item.insert(key(RouteItem::MobilityModel), QStringLiteral("vehicle"));
     }
     if (pathKind) {
-        item.insert(QStringLiteral("waypoints"), mDraft.points);
+        item.insert(key(RouteItem::Waypoints), mDraft.points);
         if (mDraft.level == Trajectory)
-            item.insert(QStringLiteral("points"), TrovaAutoTrajectoryCurve::sample(mDraft.points));
+            item.insert(key(RouteItem::Points), TrovaAutoTrajectoryCurve::sample(mDraft.points));
         else
-            item.insert(QStringLiteral("points"), lastGeometry.size() >= 2 ? lastGeometry : mDraft.points);
+            item.insert(key(RouteItem::Points), lastGeometry.size() >= 2 ? lastGeometry : mDraft.points);
     } else {
-        item.insert(QStringLiteral("points"), mDraft.points);
+        item.insert(key(RouteItem::Points), mDraft.points);
     }
     const QLatin1String scenePrefix("scene:");
     if (sceneKey.startsWith(scenePrefix)) {
         const qlonglong sceneId = sceneKey.mid(scenePrefix.size()).toLongLong();
-        item.insert(QStringLiteral("sceneId"), sceneId);
-        item.insert(QStringLiteral("fragmentSceneId"), sceneId);
-        item.insert(QStringLiteral("scope"), QStringLiteral("scene"));
+        item.insert(key(RouteItem::SceneId), sceneId);
+        item.insert(key(RouteItem::FragmentSceneId), sceneId);
+        item.insert(key(RouteItem::Scope), QStringLiteral("scene"));
     }
     return item;
 }
@@ -314,34 +321,34 @@ QVariantMap TrovaAutoCanvasController::buildRouteCommitPayload(const QString &sc
 {
     const QString routeName = mDraft.name.trimmed();
     QVariantMap payload{
-        {QStringLiteral("participantKind"), mDraft.kind},
-        {QStringLiteral("routeLevel"), mDraft.level},
-        {QStringLiteral("routeName"), routeName},
-        {QStringLiteral("sceneId"), sceneId},
-        {QStringLiteral("points"), mDraft.points},
-        {QStringLiteral("vehicleTypeCode"), mDraft.vehicleTypeCode},
-        {QStringLiteral("dispatchTimeSec"), mDraft.dispatchTimeSec},
-        {QStringLiteral("trajectoryInteractionMode"), mDraft.interactionMode},
+        {key(Payload::ParticipantKind), mDraft.kind},
+        {key(Payload::RouteLevel), mDraft.level},
+        {key(Payload::RouteName), routeName},
+        {key(Payload::SceneId), sceneId},
+        {key(Payload::Points), mDraft.points},
+        {key(Payload::VehicleTypeCode), mDraft.vehicleTypeCode},
+        {key(Payload::DispatchTimeSec), mDraft.dispatchTimeSec},
+        {key(Payload::TrajectoryInteractionMode), mDraft.interactionMode},
     };
     const QVariantList geometry = geometryOfLastPoint(mDraft.points);
     if (geometry.size() > 1) {
-        payload.insert(QStringLiteral("previewResolved"), true);
+        payload.insert(key(Payload::PreviewResolved), true);
         payload.insert(RouteGeometry, geometry);
     }
     if (isPedestrianFlow()) {
-        payload.insert(QStringLiteral("waypoints"), withoutGeometry(mDraft.points));
-        payload.insert(QStringLiteral("compositionCode"), mDraft.vehicleTypeCode);
+        payload.insert(key(Payload::Waypoints), withoutGeometry(mDraft.points));
+        payload.insert(key(Payload::CompositionCode), mDraft.vehicleTypeCode);
         // Halves away from zero.
-        payload.insert(QStringLiteral("durationSec"), qlonglong(std::round(mDraft.dispatchTimeSec)));
-        payload.insert(QStringLiteral("pedestrianCount"), mDraft.objectCount);
+        payload.insert(key(Payload::DurationSec), qlonglong(std::round(mDraft.dispatchTimeSec)));
+        payload.insert(key(Payload::PedestrianCount), mDraft.objectCount);
     } else if (mDraft.kind == QLatin1String("signal")) {
-        payload.insert(QStringLiteral("phaseId"), mDraft.vehicleTypeCode);
+        payload.insert(key(Payload::PhaseId), mDraft.vehicleTypeCode);
     } else if (mDraft.kind == QLatin1String("obstacle")) {
-        payload.insert(QStringLiteral("obstacleId"), mDraft.vehicleTypeCode);
-        payload.insert(QStringLiteral("name"), routeName);
-        payload.insert(QStringLiteral("isStatic"), true);
-        payload.insert(QStringLiteral("startTime"), 0);
-        payload.insert(QStringLiteral("endTime"), 999999);
+        payload.insert(key(Payload::ObstacleId), mDraft.vehicleTypeCode);
+        payload.insert(key(Payload::Name), routeName);
+        payload.insert(key(Payload::IsStatic), true);
+        payload.insert(key(Payload::StartTime), 0);
+        payload.insert(key(Payload::EndTime), 999999);
     }
     return payload;
 }

@@ -1,5 +1,7 @@
 #include "TrovaAutoCanvasController.h"
 
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoTrajectoryCurve.h"
 
 #include <cmath>
@@ -7,6 +9,9 @@
 // Trajectory routes: the automatic handles, dragging anchors and handles,
 // editing the curve of an existing route, and the route creation that an
 // edit interrupted and that resumes after it.
+
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -18,10 +23,10 @@ struct HandleKeys
     QString x;
     QString y;
 };
-const HandleKeys Incoming{QStringLiteral("hasIncomingControl"), QStringLiteral("incomingControlX"),
-                          QStringLiteral("incomingControlY")};
-const HandleKeys Outgoing{QStringLiteral("hasOutgoingControl"), QStringLiteral("outgoingControlX"),
-                          QStringLiteral("outgoingControlY")};
+const HandleKeys Incoming{key(RoutePoint::HasIncomingControl), key(RoutePoint::IncomingControlX),
+                          key(RoutePoint::IncomingControlY)};
+const HandleKeys Outgoing{key(RoutePoint::HasOutgoingControl), key(RoutePoint::OutgoingControlX),
+                          key(RoutePoint::OutgoingControlY)};
 
 } // namespace
 
@@ -46,10 +51,10 @@ void TrovaAutoCanvasController::moveTrajectoryAnchor(int pointIndex, double x, d
         || !std::isfinite(x) || !std::isfinite(y))
         return;
     QVariantMap point = mDraft.points.at(pointIndex).toMap();
-    const double dx = x - point.value(QStringLiteral("x")).toDouble();
-    const double dy = y - point.value(QStringLiteral("y")).toDouble();
-    point.insert(QStringLiteral("x"), x);
-    point.insert(QStringLiteral("y"), y);
+    const double dx = x - point.value(key(RoutePoint::X)).toDouble();
+    const double dy = y - point.value(key(RoutePoint::Y)).toDouble();
+    point.insert(key(RoutePoint::X), x);
+    point.insert(key(RoutePoint::Y), y);
     for (const HandleKeys *handle : {&Incoming, &Outgoing}) {
         if (!point.value(handle->flag).toBool())
             continue;
@@ -74,9 +79,9 @@ void TrovaAutoCanvasController::moveTrajectoryControl(int pointIndex, bool incom
         return;
     point.insert(moved.x, x);
     point.insert(moved.y, y);
-    if (point.value(QStringLiteral("smoothControl"), true).toBool() && point.value(opposite.flag).toBool()) {
-        point.insert(opposite.x, 2 * point.value(QStringLiteral("x")).toDouble() - x);
-        point.insert(opposite.y, 2 * point.value(QStringLiteral("y")).toDouble() - y);
+    if (point.value(key(RoutePoint::SmoothControl), true).toBool() && point.value(opposite.flag).toBool()) {
+        point.insert(opposite.x, 2 * point.value(key(RoutePoint::X)).toDouble() - x);
+        point.insert(opposite.y, 2 * point.value(key(RoutePoint::Y)).toDouble() - y);
     }
     mDraft.points[pointIndex] = point;
     mDraft.redoPoints.clear();

@@ -1,5 +1,8 @@
 #include "TrovaAutoCanvasPaint.h"
 
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
 #include <QFont>
 #include <QGraphicsItemGroup>
 #include <QGraphicsSimpleTextItem>
@@ -7,6 +10,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
+
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+using TrovaAutoProtocolKeys::key;
 
 namespace TrovaAutoCanvasPaint {
 
@@ -88,7 +94,7 @@ QPen roundCosmeticPen(const QColor &color, qreal width, Qt::PenStyle style)
 
 QPointF workbenchToScene(const QVariantMap &point)
 {
-    return QPointF(point.value(QStringLiteral("x")).toDouble(), -point.value(QStringLiteral("y")).toDouble());
+    return QPointF(point.value(key(RoutePoint::X)).toDouble(), -point.value(key(RoutePoint::Y)).toDouble());
 }
 
 QVector<QPointF> toScenePoints(const QVariantList &points)

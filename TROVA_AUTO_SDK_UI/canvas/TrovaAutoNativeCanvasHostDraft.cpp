@@ -4,26 +4,30 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsView>
 
 using namespace TrovaAutoCanvasPaint;
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
 QPointF controlPoint(const QVariantMap &point, bool incoming)
 {
-    return incoming ? QPointF(point.value(QStringLiteral("incomingControlX")).toDouble(),
-                              -point.value(QStringLiteral("incomingControlY")).toDouble())
-                    : QPointF(point.value(QStringLiteral("outgoingControlX")).toDouble(),
-                              -point.value(QStringLiteral("outgoingControlY")).toDouble());
+    return incoming ? QPointF(point.value(key(RoutePoint::IncomingControlX)).toDouble(),
+                              -point.value(key(RoutePoint::IncomingControlY)).toDouble())
+                    : QPointF(point.value(key(RoutePoint::OutgoingControlX)).toDouble(),
+                              -point.value(key(RoutePoint::OutgoingControlY)).toDouble());
 }
 
 bool hasControl(const QVariantMap &point, bool incoming)
 {
-    return point.value(incoming ? QStringLiteral("hasIncomingControl") : QStringLiteral("hasOutgoingControl")).toBool();
+    return point.value(key(incoming ? RoutePoint::HasIncomingControl : RoutePoint::HasOutgoingControl)).toBool();
 }
 
 QPainterPath trajectoryPath(const QVariantList &points)
@@ -63,7 +67,7 @@ void TrovaAutoNativeCanvasHost::rebuildDraftRouteOverlay()
     QVariantList linePoints = points;
     bool onGeometry = false;
     if ((snapping || pedestrianArea) && !points.isEmpty()) {
-        const QVariantList geometry = points.last().toMap().value(QStringLiteral("routeGeometry")).toList();
+        const QVariantList geometry = points.last().toMap().value(key(RoutePoint::RouteGeometry)).toList();
         if (!geometry.isEmpty()) {
             linePoints = geometry;
             onGeometry = true;

@@ -4,7 +4,9 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -20,6 +22,11 @@
 
 using TrovaAutoCanvasPaint::toScenePoints;
 using TrovaAutoCanvasPaint::workbenchToScene;
+
+namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -338,15 +345,15 @@ bool TrovaAutoNativeCanvasHost::startHandleDrag(const QPoint &position)
     };
     for (int i = 0; i < mDraft.points.size(); ++i) {
         const QVariantMap point = mDraft.points.at(i).toMap();
-        if (point.value(QStringLiteral("hasIncomingControl")).toBool())
-            measure({point.value(QStringLiteral("incomingControlX")).toDouble(),
-                     point.value(QStringLiteral("incomingControlY")).toDouble()},
+        if (point.value(key(RoutePoint::HasIncomingControl)).toBool())
+            measure({point.value(key(RoutePoint::IncomingControlX)).toDouble(),
+                     point.value(key(RoutePoint::IncomingControlY)).toDouble()},
                     i, IncomingHandle);
-        if (point.value(QStringLiteral("hasOutgoingControl")).toBool())
-            measure({point.value(QStringLiteral("outgoingControlX")).toDouble(),
-                     point.value(QStringLiteral("outgoingControlY")).toDouble()},
+        if (point.value(key(RoutePoint::HasOutgoingControl)).toBool())
+            measure({point.value(key(RoutePoint::OutgoingControlX)).toDouble(),
+                     point.value(key(RoutePoint::OutgoingControlY)).toDouble()},
                     i, OutgoingHandle);
-        measure({point.value(QStringLiteral("x")).toDouble(), point.value(QStringLiteral("y")).toDouble()}, i,
+        measure({point.value(key(RoutePoint::X)).toDouble(), point.value(key(RoutePoint::Y)).toDouble()}, i,
                 AnchorHandle);
     }
     if (!found.active)
@@ -376,8 +383,8 @@ void TrovaAutoNativeCanvasHost::handleRightPress(QMouseEvent *event)
                 QPolygonF polygon;
                 for (const QVariant &point : points) {
                     const QVariantMap map = point.toMap();
-                    polygon << QPointF(map.value(QStringLiteral("x")).toDouble(),
-                                       map.value(QStringLiteral("y")).toDouble());
+                    polygon << QPointF(map.value(key(RoutePoint::X)).toDouble(),
+                                       map.value(key(RoutePoint::Y)).toDouble());
                 }
                 if (polygon.containsPoint(scenePoint, Qt::OddEvenFill)) {
                     inside = true;
@@ -655,13 +662,13 @@ qlonglong TrovaAutoNativeCanvasHost::hitTestTrigger(double x, double y, qlonglon
     const QPointF click = mAttachedView->mapFromScene(QPointF(x, -y));
     QVariantList candidates;
     for (const QVariant &route : mSceneRouteItems) {
-        if (route.toMap().value(QStringLiteral("sceneId")).toLongLong() == sceneId)
+        if (route.toMap().value(key(RouteItem::SceneId)).toLongLong() == sceneId)
             candidates << route;
     }
     for (const QVariant &route : mDraftBoundRouteItems) {
         const QVariantMap map = route.toMap();
-        const qlonglong routeScene = map.value(QStringLiteral("sceneId")).toLongLong();
-        if (map.value(QStringLiteral("bindingState")).toString() == QLatin1String("draft")
+        const qlonglong routeScene = map.value(key(RouteItem::SceneId)).toLongLong();
+        if (map.value(key(RouteItem::BindingState)).toString() == QLatin1String("draft")
             && (routeScene <= 0 || routeScene == sceneId))
             candidates << route;
     }
@@ -672,22 +679,22 @@ qlonglong TrovaAutoNativeCanvasHost::hitTestTrigger(double x, double y, qlonglon
     double resultDistance = 144;
     for (const QVariant &route : qAsConst(candidates)) {
         const QVariantMap map = route.toMap();
-        const QString kind = map.value(QStringLiteral("participantKind")).toString();
+        const QString kind = map.value(key(RouteItem::ParticipantKind)).toString();
         qlonglong id = 0;
-        for (const char *key : {"routingId", "rawId", "pathId"}) {
-            if (map.contains(QLatin1String(key))) {
-                id = map.value(QLatin1String(key)).toLongLong();
+        for (const char *idKey : {RouteItem::RoutingId, RouteItem::RawId, RouteItem::PathId}) {
+            if (map.contains(key(idKey))) {
+                id = map.value(key(idKey)).toLongLong();
                 break;
             }
         }
-        if (map.value(QStringLiteral("routeRole")).toString() != QLatin1String("background")
+        if (map.value(key(RouteItem::RouteRole)).toString() != QLatin1String("background")
             || !isOneOf(kind, {"motor", "nonmotor", "pedestrian"}) || id < 1 || mHiddenRouteIds.contains(id))
             continue;
         ++candidateCount;
-        QVariantList points = map.value(QStringLiteral("points")).toList();
-        const QVariantList geometry = map.value(QStringLiteral("routeGeometry")).toList();
+        QVariantList points = map.value(key(RouteItem::Points)).toList();
+        const QVariantList geometry = map.value(key(RouteItem::RouteGeometry)).toList();
         if (kind == QLatin1String("pedestrian")
-            && map.value(QStringLiteral("mobilityModel")).toString() == QLatin1String("pedestrian_flow")
+            && map.value(key(RouteItem::MobilityModel)).toString() == QLatin1String("pedestrian_flow")
             && geometry.size() > 1)
             points = geometry;
         QVector<QPointF> vertices;
@@ -727,10 +734,10 @@ void TrovaAutoNativeCanvasHost::pickRuntimeVehicleAt(const QPointF &scenePoint)
     double best = VehiclePickDistance;
     for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
         const QVariantMap map = vehicle.toMap();
-        const qlonglong rawId = map.value(QStringLiteral("rawId")).toLongLong();
+        const qlonglong rawId = map.value(key(VehicleItem::RawId)).toLongLong();
         if (rawId <= 0)
             continue;
-        const QPointF position(map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble());
+        const QPointF position(map.value(key(VehicleItem::X)).toDouble(), map.value(key(VehicleItem::Y)).toDouble());
         const double distance = std::hypot(position.x() - scenePoint.x(), position.y() - scenePoint.y());
         if (distance <= best) {
             best = distance;
@@ -743,8 +750,8 @@ void TrovaAutoNativeCanvasHost::pickRuntimeVehicleAt(const QPointF &scenePoint)
         return;
     for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
         const QVariantMap map = vehicle.toMap();
-        if (map.value(QStringLiteral("rawId")).toLongLong() == picked) {
-            emit runtimeVehicleMetricRequested(map.value(QStringLiteral("id")).toString());
+        if (map.value(key(VehicleItem::RawId)).toLongLong() == picked) {
+            emit runtimeVehicleMetricRequested(map.value(key(VehicleItem::Id)).toString());
             return;
         }
     }

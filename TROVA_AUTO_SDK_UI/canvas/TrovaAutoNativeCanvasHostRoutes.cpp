@@ -5,6 +5,8 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
@@ -16,6 +18,8 @@
 #include <cmath>
 
 using namespace TrovaAutoCanvasPaint;
+namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -27,8 +31,8 @@ constexpr int MaximumObstacleStripes = 256;
 
 QString routeLevel(const QVariantMap &item)
 {
-    for (const char *key : {"routeLevel", "level"}) {
-        const QString level = item.value(QLatin1String(key)).toString().trimmed().toLower();
+    for (const char *levelKey : {RouteItem::RouteLevel, "level"}) {
+        const QString level = item.value(QLatin1String(levelKey)).toString().trimmed().toLower();
         if (!level.isEmpty())
             return level;
     }
@@ -37,8 +41,8 @@ QString routeLevel(const QVariantMap &item)
 
 QString routeLabel(const QVariantMap &item)
 {
-    for (const char *key : {"routingName", "name"}) {
-        const QString label = item.value(QLatin1String(key)).toString().trimmed();
+    for (const char *labelKey : {RouteItem::RoutingName, RouteItem::Name}) {
+        const QString label = item.value(key(labelKey)).toString().trimmed();
         if (!label.isEmpty())
             return label;
     }
@@ -78,11 +82,11 @@ void addMarker(QGraphicsItemGroup *group, const QPointF &position, qreal diamete
 
 qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 {
-    const qlonglong routingId = item.value(QStringLiteral("routingId")).toLongLong();
+    const qlonglong routingId = item.value(key(RouteItem::RoutingId)).toLongLong();
     if (routingId > 0)
         return routingId;
-    const qlonglong rawId = item.value(QStringLiteral("rawId")).toLongLong();
-    return rawId > 0 ? rawId : item.value(QStringLiteral("pathId")).toLongLong();
+    const qlonglong rawId = item.value(key(RouteItem::RawId)).toLongLong();
+    return rawId > 0 ? rawId : item.value(key(RouteItem::PathId)).toLongLong();
 }
 
 void TrovaAutoNativeCanvasHost::forgetRoutes()
@@ -118,22 +122,22 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
     QGraphicsItemGroup *root = mRouteLayer.root();
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
-        const QVariantList points = item.value(QStringLiteral("points")).toList();
+        const QVariantList points = item.value(key(RouteItem::Points)).toList();
         if (points.size() < 2)
             continue;
-        if (item.value(QStringLiteral("routeRole")).toString() == QLatin1String("continuousConnection")) {
+        if (item.value(key(RouteItem::RouteRole)).toString() == QLatin1String("continuousConnection")) {
             if (!mRuntimeOverlayMode)
                 addPath(root, polylinePath(toScenePoints(points)),
                         roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
             continue;
         }
-        const QString kind = item.value(QStringLiteral("participantKind")).toString();
+        const QString kind = item.value(key(RouteItem::ParticipantKind)).toString();
         const bool obstacle = kind == QLatin1String("obstacle");
         if (mRuntimeOverlayMode && obstacle)
             continue;
         const bool pedestrianArea =
             kind == QLatin1String("pedestrian")
-            && item.value(QStringLiteral("mobilityModel")).toString() == QLatin1String("pedestrian_flow");
+            && item.value(key(RouteItem::MobilityModel)).toString() == QLatin1String("pedestrian_flow");
         const QString level = routeLevel(item);
         if (mRuntimeOverlayMode) {
             const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
@@ -146,7 +150,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
         bool geometryMissing = false;
         QVector<QPointF> polyline = toScenePoints(points);
         if (pedestrianArea) {
-            const QVariantList geometry = item.value(QStringLiteral("routeGeometry")).toList();
+            const QVariantList geometry = item.value(key(RouteItem::RouteGeometry)).toList();
             if (geometry.size() >= 2)
                 polyline = toScenePoints(geometry);
             else
@@ -163,7 +167,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
         group->setData(0, id);
         group->setData(1, kind);
         group->setData(2, hasTrigger);
-        group->setData(3, item.value(QStringLiteral("scope")).toString());
+        group->setData(3, item.value(key(RouteItem::Scope)).toString());
         group->setData(4, level);
         group->setData(5, inSceneList);
         if (geometryMissing) {
@@ -195,7 +199,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
                                  roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
         joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
 
-        QVariantList waypoints = item.value(QStringLiteral("waypoints")).toList();
+        QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
         if (waypoints.isEmpty())
             waypoints = {points.first(), points.last()};
         bool labelPlaced = false;

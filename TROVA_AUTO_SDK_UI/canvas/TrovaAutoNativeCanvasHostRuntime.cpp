@@ -5,6 +5,8 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
@@ -16,6 +18,10 @@
 #include <cmath>
 
 using namespace TrovaAutoCanvasPaint;
+namespace DispatchProgressItem = TrovaAutoHostProtocol::DispatchProgressItem;
+namespace TriggerTtcItem = TrovaAutoHostProtocol::TriggerTtcItem;
+namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -56,15 +62,15 @@ void addCountdownRing(QGraphicsItem *parent, const QRectF &ring, double remainin
 
 QString vehicleKind(const QVariantMap &vehicle)
 {
-    const QString role = vehicle.value(QStringLiteral("trovaAutoVehicleRole")).toString();
-    if (role == QLatin1String("ego") || vehicle.value(QStringLiteral("external")).toBool())
+    const QString role = vehicle.value(key(VehicleItem::Role)).toString();
+    if (role == QLatin1String("ego") || vehicle.value(key(VehicleItem::External)).toBool())
         return QStringLiteral("ego");
     return role == QLatin1String("background-nonmotor") ? QStringLiteral("nonmotor") : QStringLiteral("motor");
 }
 
 QPointF scenePosition(const QVariantMap &item)
 {
-    return QPointF(item.value(QStringLiteral("x")).toDouble(), item.value(QStringLiteral("y")).toDouble());
+    return QPointF(item.value(key(VehicleItem::X)).toDouble(), item.value(key(VehicleItem::Y)).toDouble());
 }
 
 double realOr(const QVariantMap &item, const QString &key, double fallback)
@@ -83,20 +89,23 @@ void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
     const OverlayPalette &colours = overlayPalette(mLightTheme);
     for (const QVariant &entry : qAsConst(mDispatchProgressItems)) {
         const QVariantMap item = entry.toMap();
-        const int planned = item.value(QStringLiteral("plannedVehicleCount")).toInt();
+        const int planned = item.value(key(DispatchProgressItem::PlannedVehicleCount)).toInt();
         if (planned <= 0)
             continue;
-        const double remaining = realOr(item, QStringLiteral("nextDepartureRemainingSeconds"), -1);
-        const double total = realOr(item, QStringLiteral("nextDepartureCountdownTotalSeconds"), -1);
+        const double remaining = realOr(item, key(DispatchProgressItem::NextDepartureRemainingSeconds), -1);
+        const double total = realOr(item, key(DispatchProgressItem::NextDepartureCountdownTotalSeconds), -1);
         const bool countdown = remaining >= 0 && total > 0;
-        const QString kind = item.value(QStringLiteral("participantKind"), QStringLiteral("motor")).toString();
+        const QString kind = item.value(key(DispatchProgressItem::ParticipantKind), QStringLiteral("motor")).toString();
         const QColor colour = participantColor(kind);
         const QColor textColour = itemTextColor(colour, mLightTheme);
 
         QGraphicsItemGroup *badge = addPixelGroup(root, scenePosition(item));
-        QGraphicsSimpleTextItem *text = addText(
-            badge, QStringLiteral("%1/%2").arg(item.value(QStringLiteral("departedVehicleCount")).toInt()).arg(planned),
-            9, textColour);
+        QGraphicsSimpleTextItem *text =
+            addText(badge,
+                    QStringLiteral("%1/%2")
+                        .arg(item.value(key(DispatchProgressItem::DepartedVehicleCount)).toInt())
+                        .arg(planned),
+                    9, textColour);
         const qreal textWidth = text->boundingRect().width();
         const qreal width = std::ceil(textWidth + 20 + (countdown ? 32 : 0));
         const QRectF pill(-width - 12, -38, width, 28);
@@ -120,9 +129,9 @@ void TrovaAutoNativeCanvasHost::rebuildParkingCountdownOverlay()
     const QRectF ring(12, -30, 30, 30);
     for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
         const QVariantMap vehicle = entry.toMap();
-        const double remaining = vehicle.value(QStringLiteral("parkingRemainingSeconds")).toDouble();
-        const double total = vehicle.value(QStringLiteral("parkingTotalSeconds")).toDouble();
-        if (!vehicle.value(QStringLiteral("parkingCountdownActive")).toBool() || !(remaining > 0) || !(total > 0))
+        const double remaining = vehicle.value(key(VehicleItem::ParkingRemainingSeconds)).toDouble();
+        const double total = vehicle.value(key(VehicleItem::ParkingTotalSeconds)).toDouble();
+        if (!vehicle.value(key(VehicleItem::ParkingCountdownActive)).toBool() || !(remaining > 0) || !(total > 0))
             continue;
         const QColor colour = participantColor(vehicleKind(vehicle));
         QGraphicsItemGroup *group = addPixelGroup(root, scenePosition(vehicle));
@@ -140,7 +149,7 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
     QVariantMap vehicle;
     for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
         const QVariantMap candidate = entry.toMap();
-        if (candidate.value(QStringLiteral("rawId")).toLongLong() == mSelectedRuntimeVehicle) {
+        if (candidate.value(key(VehicleItem::RawId)).toLongLong() == mSelectedRuntimeVehicle) {
             vehicle = candidate;
             break;
         }
@@ -162,10 +171,11 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
                        "<table cellspacing=\"0\" cellpadding=\"0\">%2%3%4</table></span>")
             .arg(colours.bubbleText.name(), row.arg(QStringLiteral("ID")).arg(mSelectedRuntimeVehicle),
                  row.arg(QStringLiteral("速度"))
-                     .arg(QStringLiteral("%1 km/h").arg(vehicle.value(QStringLiteral("speed")).toDouble() * 3.6, 0, 'f',
+                     .arg(QStringLiteral("%1 km/h").arg(vehicle.value(key(VehicleItem::Speed)).toDouble() * 3.6, 0, 'f',
                                                         1)),
                  row.arg(QStringLiteral("加速度"))
-                     .arg(QStringLiteral("%1 m/s²").arg(vehicle.value(QStringLiteral("acce")).toDouble(), 0, 'f', 1)));
+                     .arg(QStringLiteral("%1 m/s²").arg(vehicle.value(key(VehicleItem::Acceleration)).toDouble(), 0,
+                                                        'f', 1)));
     auto *text = new QGraphicsTextItem(bubble);
     text->setHtml(table);
     const qreal width = text->boundingRect().width();
@@ -187,29 +197,29 @@ void TrovaAutoNativeCanvasHost::rebuildInteractionTtcOverlay()
     QHash<QString, int> labelsAtAnchor;
     for (const QVariant &entry : qAsConst(mInteractionItems)) {
         const QVariantMap item = entry.toMap();
-        const QVariantList region = item.value(QStringLiteral("interactionRegion")).toList();
-        if (item.value(QStringLiteral("actualTtcAvailable")).toBool() || !(scale > 0) || region.isEmpty())
+        const QVariantList region = item.value(key(TriggerTtcItem::InteractionRegion)).toList();
+        if (item.value(key(TriggerTtcItem::ActualTtcAvailable)).toBool() || !(scale > 0) || region.isEmpty())
             continue;
         QPointF anchor;
         for (const QVariant &point : region) {
             const QVariantMap map = point.toMap();
-            anchor += QPointF(map.value(QStringLiteral("xMeters")).toDouble() / scale,
-                              -map.value(QStringLiteral("yMeters")).toDouble() / scale);
+            anchor += QPointF(map.value(key(TriggerTtcItem::XMeters)).toDouble() / scale,
+                              -map.value(key(TriggerTtcItem::YMeters)).toDouble() / scale);
         }
         anchor /= region.size();
         QGraphicsItemGroup *group = addPixelGroup(root, anchor);
         group->setAcceptedMouseButtons(Qt::NoButton);
 
-        const bool locked = item.value(QStringLiteral("interactionRegionLocked")).toBool();
+        const bool locked = item.value(key(TriggerTtcItem::InteractionRegionLocked)).toBool();
         auto *marker = new QGraphicsEllipseItem(-5, -5, 10, 10, group);
         marker->setBrush(withAlpha(TtcRed, locked ? 220 : 120));
         marker->setPen(cosmeticPen(TtcRed, locked ? 2 : 1.4, locked ? Qt::SolidLine : Qt::DashLine));
 
         bool converted = false;
-        const double ttc = item.value(QStringLiteral("currentTtcSeconds")).toDouble(&converted);
+        const double ttc = item.value(key(TriggerTtcItem::CurrentTtcSeconds)).toDouble(&converted);
         const bool valid = converted && std::isfinite(ttc);
         const QString seconds = QString::number(ttc, 'f', 2);
-        const QString name = item.value(QStringLiteral("name")).toString().trimmed();
+        const QString name = item.value(key(TriggerTtcItem::Name)).toString().trimmed();
         const QString tip = !valid ? QStringLiteral("Interaction TTC 待计算")
                             : !name.isEmpty()
                                 ? QStringLiteral("关系“%1”的实时 Interaction TTC：%2 s").arg(name, seconds)

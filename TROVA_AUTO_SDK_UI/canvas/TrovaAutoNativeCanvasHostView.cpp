@@ -4,6 +4,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 using namespace TrovaAutoHostProtocol;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -246,11 +248,11 @@ bool TrovaAutoNativeCanvasHost::locateRuntimeVehicle(const QString &vehicleId)
         return false;
     for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
         const QVariantMap map = vehicle.toMap();
-        if (map.value(QStringLiteral("id")).toString() != vehicleId)
+        if (map.value(key(VehicleItem::Id)).toString() != vehicleId)
             continue;
-        const qlonglong rawId = map.value(QStringLiteral("rawId")).toLongLong();
-        const double x = map.value(QStringLiteral("x")).toDouble();
-        const double y = map.value(QStringLiteral("y")).toDouble();
+        const qlonglong rawId = map.value(key(VehicleItem::RawId)).toLongLong();
+        const double x = map.value(key(VehicleItem::X)).toDouble();
+        const double y = map.value(key(VehicleItem::Y)).toDouble();
         if (rawId < 1 || !std::isfinite(x) || !std::isfinite(y))
             return false;
         mSelectedRuntimeVehicle = rawId;

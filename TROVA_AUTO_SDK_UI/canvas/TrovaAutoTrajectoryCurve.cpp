@@ -1,5 +1,8 @@
 #include "TrovaAutoTrajectoryCurve.h"
 
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
 #include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
@@ -8,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
+using TrovaAutoProtocolKeys::key;
+
 namespace {
 
 constexpr double Epsilon = 1e-6;
@@ -15,15 +21,15 @@ constexpr int MinimumSegments = 12;
 constexpr int MaximumSegments = 96;
 constexpr double SegmentLength = 12.0;
 
-const QString X = QStringLiteral("x");
-const QString Y = QStringLiteral("y");
-const QString HasIncoming = QStringLiteral("hasIncomingControl");
-const QString HasOutgoing = QStringLiteral("hasOutgoingControl");
-const QString Smooth = QStringLiteral("smoothControl");
-const QString IncomingX = QStringLiteral("incomingControlX");
-const QString IncomingY = QStringLiteral("incomingControlY");
-const QString OutgoingX = QStringLiteral("outgoingControlX");
-const QString OutgoingY = QStringLiteral("outgoingControlY");
+const QString X = key(RoutePoint::X);
+const QString Y = key(RoutePoint::Y);
+const QString HasIncoming = key(RoutePoint::HasIncomingControl);
+const QString HasOutgoing = key(RoutePoint::HasOutgoingControl);
+const QString Smooth = key(RoutePoint::SmoothControl);
+const QString IncomingX = key(RoutePoint::IncomingControlX);
+const QString IncomingY = key(RoutePoint::IncomingControlY);
+const QString OutgoingX = key(RoutePoint::OutgoingControlX);
+const QString OutgoingY = key(RoutePoint::OutgoingControlY);
 
 QPointF anchorOf(const QVariantMap &point)
 {

@@ -247,7 +247,7 @@ void TrovaAutoStartupController::finishNewProject()
         return;
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QVariantMap payload{{QStringLiteral("simulationAccuracy"),
+    const QVariantMap payload{{QLatin1String(Payload::SimulationAccuracy),
                                simulationAccuracy(screen != nullptr, screen ? screen->refreshRate() : 0)}};
     const TrovaAutoWorkspaceCommandResult result =
         mProjectService->runWorkspaceCommand(QLatin1String(Command::FileNewNet), payload);

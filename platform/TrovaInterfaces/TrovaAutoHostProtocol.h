@@ -219,6 +219,16 @@ inline constexpr char DispatchIntervals[] = "dispatchIntervals";
 // a new one).
 inline constexpr char Waypoints[] = "waypoints";
 inline constexpr char ObstacleId[] = "obstacleId";
+// Of a pedestrian area route: its crowd's composition, how long it walks in
+// and how many; of signal.create: the lamp's phase; of an obstacle: whether
+// it stands still and when it is there.
+inline constexpr char CompositionCode[] = "compositionCode";
+inline constexpr char DurationSec[] = "durationSec";
+inline constexpr char PedestrianCount[] = "pedestrianCount";
+inline constexpr char PhaseId[] = "phaseId";
+inline constexpr char IsStatic[] = "isStatic";
+inline constexpr char StartTime[] = "startTime";
+inline constexpr char EndTime[] = "endTime";
 // Of editor.saveBasic (with SceneId and SimulationMultiplier).
 inline constexpr char SimulationDurationSec[] = "simulationDurationSec";
 inline constexpr char SimulationAccuracy[] = "simulationAccuracy";
@@ -336,6 +346,10 @@ inline constexpr char TypeName[] = "name";
 // A map with "sourceControllerMappings", a list.
 inline constexpr char SignalControlConfig[] = "signalControlConfig";
 inline constexpr char SourceControllerMappings[] = "sourceControllerMappings";
+// A continuous scene's draft: its segments and the routes joining them, as
+// in SceneLibraryItem.
+inline constexpr char Segments[] = "segments";
+inline constexpr char ConnectionRouteItems[] = "connectionRouteItems";
 } // namespace SceneDraft
 
 // Keys of a route: an entry of Snapshot::ScriptRouteItems (the routes of the
@@ -386,6 +400,8 @@ inline constexpr char ProtectThirdParties[] = "protectThirdParties";
 inline constexpr char TriggerType[] = "triggerType";
 inline constexpr char DetailTriggerType[] = "detailTriggerType";
 inline constexpr char TriggerValue[] = "triggerValue";
+// A pedestrian area route's line through its waypoints.
+inline constexpr char RouteGeometry[] = "routeGeometry";
 } // namespace RouteItem
 
 // Keys of one entry of Snapshot::ObstacleItems, besides the RouteItem keys
@@ -567,7 +583,39 @@ inline constexpr char Role[] = "trovaAutoVehicleRole";
 inline constexpr char External[] = "external";
 inline constexpr char X[] = "x";
 inline constexpr char Y[] = "y";
+// An ego vehicle of a replay, and the manual-drive slot driving a vehicle
+// (empty for none).
+inline constexpr char ReplayEgoVehicle[] = "replayEgoVehicle";
+inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
+// A parked vehicle's countdown until it drives on.
+inline constexpr char ParkingCountdownActive[] = "parkingCountdownActive";
+inline constexpr char ParkingRemainingSeconds[] = "parkingRemainingSeconds";
+inline constexpr char ParkingTotalSeconds[] = "parkingTotalSeconds";
 } // namespace VehicleItem
+
+// Keys of one entry of Snapshot::DispatchProgressItems: a route's vehicles
+// sent and planned, and the countdown to the next one.
+namespace DispatchProgressItem {
+inline constexpr char ParticipantKind[] = "participantKind";
+inline constexpr char PlannedVehicleCount[] = "plannedVehicleCount";
+inline constexpr char DepartedVehicleCount[] = "departedVehicleCount";
+inline constexpr char NextDepartureRemainingSeconds[] = "nextDepartureRemainingSeconds";
+inline constexpr char NextDepartureCountdownTotalSeconds[] = "nextDepartureCountdownTotalSeconds";
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+} // namespace DispatchProgressItem
+
+// Keys of one entry of Snapshot::TriggerTtcItems: a trigger's interaction
+// region (points in metres) and its time to collision.
+namespace TriggerTtcItem {
+inline constexpr char Name[] = "name";
+inline constexpr char InteractionRegion[] = "interactionRegion";
+inline constexpr char InteractionRegionLocked[] = "interactionRegionLocked";
+inline constexpr char ActualTtcAvailable[] = "actualTtcAvailable";
+inline constexpr char CurrentTtcSeconds[] = "currentTtcSeconds";
+inline constexpr char XMeters[] = "xMeters";
+inline constexpr char YMeters[] = "yMeters";
+} // namespace TriggerTtcItem
 
 // Keys of one entry of Snapshot::RuntimeEventItems.
 namespace RuntimeEventItem {
@@ -619,6 +667,8 @@ inline constexpr char FragmentSceneId[] = "fragmentSceneId";
 inline constexpr char FragmentName[] = "fragmentName";
 inline constexpr char FragmentRevision[] = "fragmentRevision";
 inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
+// The routes joining a continuous scene's segments (keys of RouteItem).
+inline constexpr char ConnectionRouteItems[] = "connectionRouteItems";
 // Folders; a parent below 1 is the root.
 inline constexpr char ParentFolderId[] = "parentFolderId";
 // Placements; a folder below 1 is the root.
