@@ -289,10 +289,12 @@ inline constexpr char SavedPath[] = "savedPath";
 inline constexpr char VehiclesEntered[] = "vehiclesEntered";
 inline constexpr char VehiclesLeft[] = "vehiclesLeft";
 inline constexpr char VehiclesRunning[] = "vehiclesRunning";
+inline constexpr char VehiclesWaiting[] = "vehiclesWaiting";
 inline constexpr char MeanSpeedKmh[] = "meanSpeedKmh";
 inline constexpr char Collisions[] = "collisions";
 inline constexpr char NearMisses[] = "nearMisses";
 inline constexpr char RedLightViolations[] = "redLightViolations";
+inline constexpr char RedLightOverruns[] = "redLightOverruns";
 // The undo history after the command (the keys of History), and the
 // workbench settings an undo or redo restored: maps of Payload::ConfigKey
 // and the setting's values.
@@ -500,6 +502,8 @@ inline constexpr char ObstacleCount[] = "obstacleCount";
 inline constexpr char VehicleTotalCount[] = "vehicleTotalCount";
 inline constexpr char VehicleRunningCount[] = "vehicleRunningCount";
 inline constexpr char VehicleStatusCount[] = "vehicleStatusCount";
+// Vehicles that arrived at an input and wait there for room to enter.
+inline constexpr char VehicleWaitingCount[] = "vehicleWaitingCount";
 inline constexpr char EgoVehicleRunningCount[] = "egoVehicleRunningCount";
 inline constexpr char BackgroundMotorVehicleRunningCount[] = "backgroundMotorVehicleRunningCount";
 inline constexpr char BackgroundNonMotorVehicleRunningCount[] = "backgroundNonMotorVehicleRunningCount";
