@@ -105,6 +105,7 @@ QProcessEnvironment TestLauncherProcess::launcherEnvironment() const
     env.insert(QStringLiteral("TROVA_LOG_DIR"), mDir->filePath(QStringLiteral("logs")));
     env.insert(QStringLiteral("TROVA_CONFIG_FILE"), mDir->filePath(QStringLiteral("trova_config.json")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mDir->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), mDir->filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TROVA_BIN_DIR));
     return env;
 }

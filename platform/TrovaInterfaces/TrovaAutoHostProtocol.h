@@ -21,6 +21,14 @@ inline constexpr char WorkbenchFile[] = "libTROVA_AUTO_SDK_UI.so";
 inline constexpr char ShowSdkWindow[] = "trovaAutoShowSdkWindow";
 } // namespace Library
 
+// Application properties the embedding host may set before it shows the
+// workbench: where the workbench's runtime files (demos) and its workspace
+// (the Config folder) live.
+namespace ApplicationProperty {
+inline constexpr char RuntimeDirectory[] = "trovaAutoRuntimeDirectory";
+inline constexpr char WorkspaceDirectory[] = "trovaAutoWorkspaceDirectory";
+} // namespace ApplicationProperty
+
 // Members of the JSON object a hidden host is made with.
 namespace HostConfig {
 inline constexpr char ShowOnlineMap[] = "__showonlinemap";
