@@ -104,12 +104,19 @@ function(trova_add_shiboken_module name)
         trova_warnings(TrovaBindingSupport)
     endif()
 
+    # The libraries beside the programs, found from wherever the module lies,
+    # so that a copied bin folder uses its own.
+    file(RELATIVE_PATH libraries_from_module ${M_OUTPUT_DIRECTORY} ${TROVA_BIN_DIR})
+    set(module_rpath "$ORIGIN")
+    if(libraries_from_module)
+        set(module_rpath "$ORIGIN/${libraries_from_module}")
+    endif()
     Python3_add_library(${name} MODULE WITH_SOABI ${buckets})
     add_dependencies(${name} ${name}_generate)
     set_target_properties(${name} PROPERTIES
         AUTOMOC OFF
         LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIRECTORY}
-        BUILD_RPATH "${TROVA_BIN_DIR}"
+        BUILD_RPATH "${module_rpath}"
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
     # Generated wrappers are mostly calls into libshiboken and libpython;

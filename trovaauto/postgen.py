@@ -207,7 +207,7 @@ def mend_view_registration(text):
         '    return pyOut;\n}'), text)
     if count != text.count('Shiboken::Object::setParent(self, pyOut);'):
         raise MendError('unrecognised view getter')
-    text, guarded = add_to_module_initialiser(text, 'TrovaBinding::guardObjectDeletion();')
+    text, guarded = add_to_module_initialiser(text, r'TrovaBinding::guardObjectDeletion("\g<module>");')
     return text, count + guarded
 
 
@@ -652,11 +652,22 @@ def mend_string_results(text):
     PySide2's conversion copied every text through UCS-4 into a growing
     buffer, two thirds of a host call of an override returning a str. A
     conversion found for a QString goes through TrovaBinding::stringFromPython,
-    which copies the common texts straight."""
-    return re.subn(r'^(?P<indent>[ \t]*)::QString (?P<target>\w+)(?P<init>[^;\n]*);\n'
-                   r'(?P=indent)(?P<convert>pythonToCpp(?:\[\d+\])?)\((?P<value>[\w\[\]]+), &(?P=target)\);$',
-                   r'\g<indent>::QString \g<target>\g<init>;\n'
-                   r'\g<indent>TrovaBinding::stringFromPython(\g<convert>, \g<value>, &\g<target>);', text, flags=re.M)
+    which copies the common texts straight and refuses a text that a QString
+    would not keep as given."""
+    text, count = re.subn(r'^(?P<indent>[ \t]*)::QString (?P<target>\w+)(?P<init>[^;\n]*);\n'
+                          r'(?P=indent)(?P<convert>pythonToCpp(?:\[\d+\])?)\((?P<value>[\w\[\]]+), '
+                          r'&(?P=target)\);$',
+                          r'\g<indent>::QString \g<target>\g<init>;\n'
+                          r'\g<indent>TrovaBinding::stringFromPython(\g<convert>, \g<value>, &\g<target>);', text,
+                          flags=re.M)
+    # An argument with a default, converted only when given.
+    text, optional = re.subn(r'^(?P<indent>[ \t]*)::QString (?P<target>\w+)(?P<init>[^;\n]*);\n'
+                             r'(?P=indent)if \((?P<convert>pythonToCpp\[\d+\])\) (?P=convert)\((?P<value>[\w\[\]]+), '
+                             r'&(?P=target)\);$',
+                             r'\g<indent>::QString \g<target>\g<init>;\n'
+                             r'\g<indent>if (\g<convert>) TrovaBinding::stringFromPython(\g<convert>, \g<value>, '
+                             r'&\g<target>);', text, flags=re.M)
+    return text, count + optional
 
 
 def mend_help_texts(text):

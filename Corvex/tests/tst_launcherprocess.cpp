@@ -50,6 +50,7 @@ private slots:
     void terminalInterruptEndsNormally_data();
     void terminalInterruptEndsNormally();
     void terminationEndsNormally();
+    void terminationDuringARun();
     void crashReport_data();
     void crashReport();
 
@@ -105,6 +106,7 @@ QProcessEnvironment TestLauncherProcess::launcherEnvironment() const
     env.insert(QStringLiteral("TROVA_LOG_DIR"), mDir->filePath(QStringLiteral("logs")));
     env.insert(QStringLiteral("TROVA_CONFIG_FILE"), mDir->filePath(QStringLiteral("trova_config.json")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mDir->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), mDir->filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TROVA_BIN_DIR));
     return env;
 }
@@ -379,6 +381,47 @@ void TestLauncherProcess::terminationEndsNormally()
     QVERIFY(log.contains(QLatin1String("TROVA_WIN: main window closed")));
     // The workbench's teardown, which deletes the host window, is the last.
     QVERIFY(log.endsWith(QLatin1String("TROVA DUDA shutdown: project service complete\r\n")));
+}
+
+// SIGTERM in the middle of a run of the heaviest traffic a file may ask
+// for (every input of a grid at 100,000 vehicles an hour) ends the process
+// about as fast as with no run: well within 2 s more.
+void TestLauncherProcess::terminationDuringARun()
+{
+    const QString network = mDir->filePath(QStringLiteral("busy.trova"));
+    QCOMPARE(QProcess::execute(QStringLiteral(TROVA_BIN_DIR "/trova-sample-net"),
+                               {"--flow", "100000", "--plan", "grid", network}),
+             0);
+    const auto endingTime = [&](const QString &name, const QString &startRun, const QString &mark) -> qint64 {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(launcherEnvironment());
+        const QString log = mDir->filePath(name);
+        env.insert(QStringLiteral("TROVA_LOG_DIR"), log);
+        if (!startRun.isEmpty())
+            env.insert(QStringLiteral("TROVA_WIN_START_RUN"), startRun);
+        process.setProcessEnvironment(env);
+        process.start(corvex, {network});
+        const auto logged = [&log] {
+            QFile file(log + QStringLiteral("/spdlogs/logfile"));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        if (!process.waitForStarted() || !QTest::qWaitFor([&] { return logged().contains(mark); }, 30000))
+            return -1;
+        QTest::qWait(2000);
+        QElapsedTimer clock;
+        clock.start();
+        process.terminate();
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode())
+            return -1;
+        return clock.elapsed();
+    };
+    const qint64 idle = endingTime(QStringLiteral("idle"), QString(), QStringLiteral("TROVA_WIN: opened"));
+    const qint64 running =
+        endingTime(QStringLiteral("running"), QStringLiteral("1000"), QStringLiteral("TROVA_WIN: preview run 1 started"));
+    qInfo("SIGTERM ended the process in %lld ms during a run, %lld ms without one", running, idle);
+    QVERIFY(idle >= 0 && running >= 0);
+    QVERIFY2(running < idle + 2000, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(running).arg(idle)));
 }
 
 void TestLauncherProcess::crashReport_data()

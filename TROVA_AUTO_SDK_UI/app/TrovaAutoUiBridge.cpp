@@ -1,5 +1,5 @@
 #include "TrovaAutoUiBridge.h"
-
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLoggingSettings.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
@@ -98,7 +98,7 @@ void TrovaAutoUiBridge::setShellWindow(TrovaAutoShellWindow *shell)
 void TrovaAutoUiBridge::setStartupArguments(const QStringList &arguments)
 {
     mStartupController.openStartupArguments(arguments);
-    if (!qApp->dynamicPropertyNames().contains("trovaAutoRuntimeDirectory"))
+    if (!qApp->dynamicPropertyNames().contains(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory))
         mUpdateController.markUpdatesDisabled();
 }
 

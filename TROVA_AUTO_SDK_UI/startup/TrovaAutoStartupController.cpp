@@ -120,7 +120,7 @@ void TrovaAutoStartupController::chooseLocalFile()
 {
     QString folder = mLastLocalFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        const QString runtime = qApp ? qApp->property("trovaAutoRuntimeDirectory").toString() : QString();
+        const QString runtime = qApp ? qApp->property(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory).toString() : QString();
         folder = runtime.isEmpty() ? QCoreApplication::applicationDirPath() : runtime;
     }
     const QString chosen =

@@ -1,5 +1,7 @@
 #include "TrovaAutoWorkspacePaths.h"
 
+#include "TrovaAutoHostProtocol.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QVariant>
@@ -24,13 +26,13 @@ QString madeFolder(const QString &base, const QString &name)
 
 QString runtimeDirectory()
 {
-    const QString directory = applicationTextProperty("trovaAutoRuntimeDirectory");
+    const QString directory = applicationTextProperty(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory);
     return directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
 }
 
 QString workspaceDirectory()
 {
-    const QString directory = applicationTextProperty("trovaAutoWorkspaceDirectory");
+    const QString directory = applicationTextProperty(TrovaAutoHostProtocol::ApplicationProperty::WorkspaceDirectory);
     return directory.isEmpty() ? runtimeDirectory() : directory;
 }
 

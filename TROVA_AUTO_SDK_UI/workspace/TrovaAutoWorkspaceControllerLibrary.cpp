@@ -148,22 +148,31 @@ QVariantMap TrovaAutoWorkspaceController::sceneFolderDeleteInfo(const QString &f
     if (name.isEmpty())
         return {};
 
-    // The subtree, breadth first; the visited ids make parent cycles harmless.
+    // The subtree, breadth first, from one pass over the folders (QML asks
+    // this for every folder row shown, and libraries nest thousands deep);
+    // the visited ids make parent cycles harmless.
+    QHash<qint64, QList<qint64>> children;
+    for (const QVariant &value : mSceneFolderItems) {
+        const QVariantMap folder = value.toMap();
+        if (itemValue(folder, Item::SceneType).toString() == mSceneTypeFilter)
+            children[itemValue(folder, Item::ParentFolderId).toLongLong()].append(
+                itemValue(folder, Item::RawId).toLongLong());
+    }
     QList<qint64> queue{folderId};
     QHash<qint64, int> depths{{folderId, 0}};
     for (int next = 0; next < queue.size(); ++next) {
         const qint64 parent = queue.at(next);
-        for (const QVariant &value : mSceneFolderItems) {
-            const QVariantMap folder = value.toMap();
-            if (itemValue(folder, Item::SceneType).toString() != mSceneTypeFilter
-                || itemValue(folder, Item::ParentFolderId).toLongLong() != parent)
-                continue;
-            const qint64 child = itemValue(folder, Item::RawId).toLongLong();
+        for (const qint64 child : children.value(parent)) {
             if (child > 0 && !depths.contains(child)) {
                 depths.insert(child, depths.value(parent) + 1);
                 queue.append(child);
             }
         }
+    }
+    QHash<QString, const TrovaAutoWorkspaceListItem *> rows;
+    for (const TrovaAutoWorkspaceListItem &row : mSceneRows) {
+        if (!rows.contains(row.id))
+            rows.insert(row.id, &row);
     }
 
     QVariantList keys;
@@ -175,9 +184,8 @@ QVariantMap TrovaAutoWorkspaceController::sceneFolderDeleteInfo(const QString &f
             || itemValue(placement, Item::SceneType).toString() != mSceneTypeFilter)
             continue;
         const QString key = sceneKey(mSceneTypeFilter, itemValue(placement, Item::SceneId).toLongLong());
-        const auto row =
-            std::find_if(mSceneRows.cbegin(), mSceneRows.cend(), [&key](const auto &r) { return r.id == key; });
-        if (row == mSceneRows.cend())
+        const TrovaAutoWorkspaceListItem *row = rows.value(key);
+        if (!row)
             continue;
         keys.append(key);
         if (row->deletable)

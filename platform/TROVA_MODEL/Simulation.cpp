@@ -26,10 +26,17 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mOccupants(mNetwork.paths.size())
     , mClearances(mNetwork.paths.size(), 0)
     , mClaimed(mNetwork.paths.size(), -1)
+    , mOverrunClaimed(mNetwork.paths.size(), -1)
     , mFlows(mNetwork.flows.size())
 {
     for (size_t f = 0; f < mFlows.size(); ++f)
         mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+    mLampPaths.resize(mNetwork.lamps.size());
+    for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
+        const SimulationNetwork::Path &p = mNetwork.paths[path];
+        for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s)
+            mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
+    }
     mSignals.update(0);
 }
 
@@ -42,7 +49,9 @@ void Simulation::step()
     move();
     checkJunctions();
     mTime = double(++mSteps) * mStepSeconds;
+    mPreviousColours = mSignals.colours();
     mSignals.update(mTime);
+    commitAtRed();
     // A pair not seen in this step may be reported again later.
     mActivePairs.swap(mStepPairs);
     mStepPairs.clear();
@@ -53,28 +62,43 @@ void Simulation::step()
 // lane has room.
 void Simulation::spawn()
 {
+    mCounts.waiting = 0;
     for (size_t f = 0; f < mFlows.size(); ++f) {
         const SimulationNetwork::Flow &flow = mNetwork.flows[f];
         FlowState &state = mFlows[f];
         while (state.nextArrival <= mTime) {
-            const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
-            const double u = mRandom.uniform();
-            const size_t which =
-                size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u) - mix.thresholds.begin());
-            Arrival arrival;
-            arrival.type = mix.types[std::min(which, mix.types.size() - 1)];
-            arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
-            const SimulationNetwork::Routing *routing =
-                flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
-            arrival.nextConnector =
-                routing ? (routing->connectors.empty() ? pickConnector(flow.link) : routing->connectors.front())
-                        : pickConnector(flow.link);
-            state.waiting.push_back(arrival);
+            ++state.waiting;
             state.nextArrival = arrivalTime(flow, ++state.arrived);
         }
-        while (!state.waiting.empty() && enter(int(f), state.waiting.front()))
-            state.waiting.pop_front();
+        while (state.waiting > 0) {
+            if (!state.firstDrawn) {
+                state.first = drawArrival(flow);
+                state.firstDrawn = true;
+            }
+            if (!enter(int(f), state.first))
+                break;
+            --state.waiting;
+            state.firstDrawn = false;
+        }
+        mCounts.waiting += state.waiting;
     }
+}
+
+// Its type by the composition's shares, its speed factor and the connector
+// it heads for.
+Simulation::Arrival Simulation::drawArrival(const SimulationNetwork::Flow &flow)
+{
+    const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
+    const double u = mRandom.uniform();
+    const size_t which =
+        size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u) - mix.thresholds.begin());
+    Arrival arrival;
+    arrival.type = mix.types[std::min(which, mix.types.size() - 1)];
+    arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
+    const SimulationNetwork::Routing *routing = flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
+    arrival.nextConnector = routing && !routing->connectors.empty() ? routing->connectors.front()
+                                                                    : pickConnector(flow.link);
+    return arrival;
 }
 
 double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index)
@@ -150,7 +174,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     mDrivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
                               type,      t.nonMotor,        true};
     mMotion[size_t(slot)] = {position, speed, 0, 0};
-    mRoutes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1};
+    mRoutes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
     mLeader[size_t(slot)] = -1;
     mLeaderGap[size_t(slot)] = 0;
     insertSorted(path, slot);

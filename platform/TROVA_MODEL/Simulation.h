@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QVector>
 
-#include <deque>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -85,6 +84,8 @@ private:
         int targetLane;     // the lane to change to, -1: none
         bool cleared;       // may enter a conflicting lane connector
         double requestTime; // when it began to wait for that; -1: not waiting
+        int overrunLamp;    // turned red too close ahead to stop for; -1: none
+        bool yielding;      // on a lane connector it entered without clearance
     };
 
     struct Arrival
@@ -94,15 +95,21 @@ private:
         int nextConnector;
     };
 
+    // Arrivals that found no room wait at the input as a count: only the
+    // first of them is drawn, so a demand beyond what the link takes costs
+    // no memory.
     struct FlowState
     {
         qint64 arrived = 0;
         double nextArrival = 0;
-        std::deque<Arrival> waiting;
+        qint64 waiting = 0;
+        bool firstDrawn = false;
+        Arrival first;
     };
 
     // Setting off (Simulation.cpp).
     void spawn();
+    Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
     int newVehicle(int type, double speedFactor, int path, double position, double speed);
@@ -142,9 +149,17 @@ private:
     bool mayEnter(int slot, int laneConnector) const;
     bool roomAfter(int slot, int laneConnector) const;
     bool blocks(const SimulationNetwork::Conflict &conflict) const;
+    // Where a vehicle that had to enter its lane connector without
+    // clearance stops for the foes that have right of way; infinite when
+    // none is in its way.
+    double yieldPoint(int slot, int laneConnector) const;
+    bool hasRightOfWay(int slot, const SimulationNetwork::Conflict &conflict) const;
     double rearOn(int laneConnector) const;
     void checkFollowing(int slot, int leader, double gap);
     void checkJunctions();
+    // Vehicles too close to stop when a lamp turns red go on through it.
+    void commitAtRed();
+    void commitToOverrun(int slot, int lamp, double distance);
     // `secondary` is -1 when a red lamp (`lamp`) was passed.
     void report(SimulationEvent::Type type, int primary, int secondary, int lamp = -1);
     QPointF positionOf(int slot) const;
@@ -168,9 +183,15 @@ private:
     std::vector<std::vector<int>> mOccupants;
     // Per lane connector: how many vehicles are cleared to enter it.
     std::vector<int> mClearances;
-    // Per lane connector: the step in which a waiting vehicle claimed it.
+    // Per lane connector: the step in which a waiting vehicle claimed it, and
+    // in which one that could not stop for red did.
     std::vector<qint64> mClaimed;
+    std::vector<qint64> mOverrunClaimed;
     std::vector<FlowState> mFlows;
+    // Per lamp: the paths with its stop lines; and the colours before the
+    // last change of time.
+    std::vector<std::vector<int>> mLampPaths;
+    std::vector<LampColour> mPreviousColours;
     std::vector<int> mBusyPaths;
     std::vector<int> mChangers;
     std::vector<int> mRequests;

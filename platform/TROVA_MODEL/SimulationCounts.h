@@ -12,9 +12,15 @@ struct SimulationCounts
     qint64 entered[2] = {0, 0};
     qint64 left[2] = {0, 0};
     qint64 running[2] = {0, 0};
+    // Vehicles that have arrived at an input and wait for room to enter.
+    qint64 waiting = 0;
     qint64 collisions = 0;
     qint64 nearMisses = 0;
     qint64 redLightViolations = 0;
+    // Vehicles that passed a lamp that turned red when they were too close
+    // to stop, braking as hard as they can: the plan's amber is shorter
+    // than their stopping time. Not violations: they obeyed the rules.
+    qint64 redLightOverruns = 0;
     // Every vehicle's speed after every step, summed, and how many.
     double speedSum = 0;
     qint64 vehicleSteps = 0;

@@ -17,6 +17,12 @@ constexpr double ContactMargin = 1;
 // No vehicle is longer: a vehicle whose front is further into a lane has
 // left the lane connector behind it.
 constexpr double MaxVehicleLength = 30;
+// A vehicle that cannot stop this far short of a line that turns red goes
+// on through it.
+constexpr double OverrunMargin = 0.5;
+// A vehicle giving way inside a junction stops this far short of a crossing
+// point.
+constexpr double YieldMargin = 2;
 
 } // namespace
 
@@ -45,7 +51,8 @@ void Simulation::grantClearances()
             if (heldUp || !mDrivers[size_t(slot)].obeysSignals)
                 continue;
             const SimulationNetwork::Path &c = mNetwork.paths[size_t(connector)];
-            if (c.controllingLamp >= 0 && mSignals.colour(c.controllingLamp) == LampColour::Red) {
+            if (c.controllingLamp >= 0 && mSignals.colour(c.controllingLamp) == LampColour::Red
+                && route.overrunLamp != c.controllingLamp) {
                 // Held at red, it asks again at green.
                 releaseClearance(slot);
                 heldUp = true;
@@ -59,7 +66,12 @@ void Simulation::grantClearances()
             heldUp = true;
         }
     }
+    // Those that cannot stop for red first: they come anyway.
     std::sort(mRequests.begin(), mRequests.end(), [this](int a, int b) {
+        const bool overrunA = mRoutes[size_t(a)].overrunLamp >= 0;
+        const bool overrunB = mRoutes[size_t(b)].overrunLamp >= 0;
+        if (overrunA != overrunB)
+            return overrunA;
         const double ta = mRoutes[size_t(a)].requestTime;
         const double tb = mRoutes[size_t(b)].requestTime;
         return ta != tb ? ta < tb : mDrivers[size_t(a)].id < mDrivers[size_t(b)].id;
@@ -75,6 +87,8 @@ void Simulation::grantClearances()
             ++mClearances[size_t(route.laneConnector)];
         } else {
             mClaimed[size_t(route.laneConnector)] = mSteps;
+            if (route.overrunLamp >= 0)
+                mOverrunClaimed[size_t(route.laneConnector)] = mSteps;
         }
     }
 }
@@ -95,14 +109,56 @@ double Simulation::rearOn(int laneConnector) const
     return rear;
 }
 
+// A foe short of the crossing point, or cleared to enter (at red only a
+// vehicle that could not stop is), blocks; so does a foe's claim, unless
+// its lamp is red and the foe could stop for it.
 bool Simulation::blocks(const SimulationNetwork::Conflict &conflict) const
 {
-    if (rearOn(conflict.other) < conflict.otherDistance + ClearMargin)
+    if (rearOn(conflict.other) < conflict.otherDistance + ClearMargin || mClearances[size_t(conflict.other)] > 0)
         return true;
     const SimulationNetwork::Path &other = mNetwork.paths[size_t(conflict.other)];
     if (other.controllingLamp >= 0 && mSignals.colour(other.controllingLamp) == LampColour::Red)
+        return mOverrunClaimed[size_t(conflict.other)] == mSteps;
+    return mClaimed[size_t(conflict.other)] == mSteps;
+}
+
+// The nearest crossing point ahead where a foe has right of way, less room
+// to stop short of its path.
+double Simulation::yieldPoint(int slot, int laneConnector) const
+{
+    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
+    const double position = mRoutes[size_t(slot)].path == laneConnector ? mMotion[size_t(slot)].position : 0;
+    double point = std::numeric_limits<double>::infinity();
+    for (int i = c.conflictBegin; i < c.conflictEnd; ++i) {
+        const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
+        if (conflict.distance > position && conflict.distance < point && !hasRightOfWay(slot, conflict))
+            point = conflict.distance;
+    }
+    return point - YieldMargin;
+}
+
+// A vehicle without clearance has right of way over no foe cleared to
+// enter or on its way short of the crossing point, except a foe that also
+// entered without clearance after it (by id), which waits for it in turn.
+bool Simulation::hasRightOfWay(int slot, const SimulationNetwork::Conflict &conflict) const
+{
+    if (mClearances[size_t(conflict.other)] > 0)
         return false;
-    return mClearances[size_t(conflict.other)] > 0 || mClaimed[size_t(conflict.other)] == mSteps;
+    const qint64 id = mDrivers[size_t(slot)].id;
+    for (int other : mOccupants[size_t(conflict.other)]) {
+        const double rear = mMotion[size_t(other)].position - mDrivers[size_t(other)].length;
+        if (rear < conflict.otherDistance + ClearMargin
+            && !(mRoutes[size_t(other)].yielding && mDrivers[size_t(other)].id > id))
+            return false;
+    }
+    const SimulationNetwork::Path &other = mNetwork.paths[size_t(conflict.other)];
+    const std::vector<int> &beyond = mOccupants[size_t(other.toLane)];
+    for (auto it = beyond.rbegin(); it != beyond.rend() && mMotion[size_t(*it)].position < MaxVehicleLength; ++it) {
+        if (other.length + mMotion[size_t(*it)].position - mDrivers[size_t(*it)].length
+            < conflict.otherDistance + ClearMargin)
+            return false;
+    }
+    return true;
 }
 
 bool Simulation::mayEnter(int slot, int laneConnector) const
@@ -131,6 +187,55 @@ bool Simulation::roomAfter(int slot, int laneConnector) const
         room -= mDrivers[size_t(other)].length + mDrivers[size_t(other)].following.minGap;
     const Driver &d = mDrivers[size_t(slot)];
     return room >= d.length + d.following.minGap;
+}
+
+// When a lamp turns red, whoever is short of its stop line and could not
+// stop there even braking as hard as it can goes on through: it keeps its
+// clearance, or asks for one ahead of everyone (foes then wait for it), or
+// else gives way inside the junction; its passing counts as an overrun, not
+// a violation. Everyone else loses the clearance and stops.
+void Simulation::commitAtRed()
+{
+    for (size_t lamp = 0; lamp < mLampPaths.size(); ++lamp) {
+        if (mSignals.colour(int(lamp)) != LampColour::Red || mPreviousColours[lamp] == LampColour::Red)
+            continue;
+        for (int path : mLampPaths[lamp]) {
+            const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
+            for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s) {
+                const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+                if (line.lamp != int(lamp))
+                    continue;
+                for (int slot : mOccupants[size_t(path)]) {
+                    const double distance = line.distance - mMotion[size_t(slot)].position;
+                    if (distance >= 0)
+                        commitToOverrun(slot, int(lamp), distance);
+                }
+                if (!p.isLaneConnector)
+                    continue;
+                // A lamp on a lane connector, for those about to enter it.
+                const double laneLength = mNetwork.paths[size_t(p.fromLane)].length;
+                for (int slot : mOccupants[size_t(p.fromLane)]) {
+                    if (mRoutes[size_t(slot)].laneConnector == path)
+                        commitToOverrun(slot, int(lamp), laneLength - mMotion[size_t(slot)].position + line.distance);
+                }
+            }
+        }
+    }
+}
+
+void Simulation::commitToOverrun(int slot, int lamp, double distance)
+{
+    if (!mDrivers[size_t(slot)].obeysSignals)
+        return;
+    const double v = mMotion[size_t(slot)].speed;
+    Route &route = mRoutes[size_t(slot)];
+    // Short of the line, by a margin that grows to half a metre.
+    const double room = distance - std::min(distance / 2, OverrunMargin);
+    if (v * v <= 2 * mDrivers[size_t(slot)].maxDeceleration * room) {
+        releaseClearance(slot);
+        return;
+    }
+    route.overrunLamp = lamp;
 }
 
 // A rear-end collision when the gap is gone, a near miss when the time to

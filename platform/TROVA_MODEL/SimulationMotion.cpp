@@ -10,6 +10,8 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Vehicles stop this far before a stop line or the end of their lane.
 constexpr double StopMargin = 1;
+// Closer than this to a lamp's line, a vehicle brakes as hard as it can.
+constexpr double MinStopDistance = 0.01;
 // How fast a vehicle drawn beside its new lane slides over into it, m/s.
 constexpr double LateralSpeed = 1.2;
 
@@ -75,6 +77,10 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
     const double toEnd = here.length - m.position;
+    // Once its lamp is no longer red, it obeys it again.
+    int &overrunLamp = mRoutes[size_t(slot)].overrunLamp;
+    if (overrunLamp >= 0 && mSignals.colour(overrunLamp) != LampColour::Red)
+        overrunLamp = -1;
     const int next = here.isLaneConnector ? here.toLane : route.laneConnector;
     // At amber, it counts on the speed it will have: no more than the
     // limit beyond.
@@ -91,7 +97,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     if (leader >= 0)
         acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
 
-    double stop = Infinity;
+    double lampStop = Infinity;
     if (d.obeysSignals) {
         for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
             const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
@@ -99,26 +105,37 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
             // A leader short of the line is the nearer thing to stop for.
             const bool leaderShort = !first && mMotion[size_t(leader)].position < line.distance;
             if (distance >= 0 && !leaderShort && mustStop(slot, line.lamp, distance, clearingSpeed))
-                stop = std::min(stop, distance);
+                lampStop = std::min(lampStop, distance);
         }
     }
+    double stop = lampStop;
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
-        if (wrongLane || (route.laneConnector >= 0 && !mayEnter(slot, route.laneConnector)))
+        if (wrongLane)
             stop = std::min(stop, toEnd);
+        else if (route.laneConnector >= 0 && !mayEnter(slot, route.laneConnector))
+            // One that cannot stop for red gives way inside the junction.
+            stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + yieldPoint(slot, route.laneConnector) : toEnd);
         // Lamps on the lane connector; a leader in the lane stops there first.
         if (first && route.laneConnector >= 0 && d.obeysSignals) {
             const SimulationNetwork::Path &connector = mNetwork.paths[size_t(route.laneConnector)];
             for (int s = connector.stopLineBegin; s < connector.stopLineEnd; ++s) {
                 const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
                 if (mustStop(slot, line.lamp, toEnd + line.distance, clearingSpeed))
-                    stop = std::min(stop, toEnd + line.distance);
+                    lampStop = std::min(lampStop, toEnd + line.distance);
             }
         }
     }
+    if (route.yielding)
+        stop = std::min(stop, yieldPoint(slot, path) - m.position);
     if (stop < Infinity)
         acceleration =
             std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
+    // Close to a lamp's line the rule brakes less than stopping short of it
+    // takes.
+    if (lampStop < Infinity && m.speed > 0)
+        acceleration =
+            std::min(acceleration, -m.speed * m.speed / (2 * std::max(lampStop - StopMargin / 2, MinStopDistance)));
     return std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
 }
 
@@ -127,6 +144,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
 // can stop at all.
 bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSpeed) const
 {
+    if (mRoutes[size_t(slot)].overrunLamp == lamp)
+        return false;
     switch (mSignals.colour(lamp)) {
     case LampColour::Red:
         return true;
@@ -216,7 +235,12 @@ void Simulation::advance(int slot, int path)
             mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
             return;
         }
+        const SimulationNetwork::Path &connector = mNetwork.paths[size_t(next)];
+        route.yielding = !route.cleared && mDrivers[size_t(slot)].obeysSignals
+                         && connector.conflictEnd > connector.conflictBegin;
         releaseClearance(slot);
+    } else {
+        route.yielding = false;
     }
     m.position -= here.length;
     route.path = next;
@@ -241,8 +265,15 @@ void Simulation::checkStopLines(int slot, int path, double from, double to)
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
         const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
-        if (from < line.distance && line.distance <= to && mSignals.colour(line.lamp) == LampColour::Red)
+        if (!(from < line.distance && line.distance <= to && mSignals.colour(line.lamp) == LampColour::Red))
+            continue;
+        Route &route = mRoutes[size_t(slot)];
+        if (route.overrunLamp == line.lamp) {
+            ++mCounts.redLightOverruns;
+            route.overrunLamp = -1;
+        } else {
             report(SimulationEvent::Type::RedLightViolation, slot, -1, line.lamp);
+        }
     }
 }
 

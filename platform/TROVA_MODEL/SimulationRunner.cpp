@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 
 namespace TROVA_MODEL {
@@ -71,7 +72,7 @@ std::shared_ptr<const SimulationFrame> SimulationRunner::latestFrame() const
 QString SimulationRunner::failure() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);
-    return mFailure;
+    return QString::fromLocal8Bit(mFailure.data());
 }
 
 void SimulationRunner::publish()
@@ -124,14 +125,39 @@ void SimulationRunner::run()
             std::unique_lock<std::mutex> lock(mMutex);
             mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged; });
         }
+    } catch (const std::bad_alloc &) {
+        fail("The run ran out of memory.");
     } catch (const std::exception &e) {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mFailure = QString::fromLocal8Bit(e.what());
+        fail(e.what());
+    } catch (...) {
+        fail("The run failed for an unknown reason.");
     }
-    publish();
+    if (!failed()) {
+        try {
+            publish();
+        } catch (...) {
+            fail("The run ran out of memory.");
+        }
+    }
+    // A failed run gives its memory back; its last frame stays.
+    if (failed())
+        mSimulation.reset();
     const std::lock_guard<std::mutex> lock(mMutex);
     mDone = true;
     mPausedOrDone.notify_all();
+}
+
+// Nothing here allocates: the failure may be that memory ran out.
+void SimulationRunner::fail(const char *reason)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    std::snprintf(mFailure.data(), mFailure.size(), "%s", reason);
+}
+
+bool SimulationRunner::failed() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mFailure[0] != '\0';
 }
 
 } // namespace TROVA_MODEL

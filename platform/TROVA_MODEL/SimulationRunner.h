@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ public:
     void stop();
 
     std::shared_ptr<const SimulationFrame> latestFrame() const;
-    // Why the run ended on its own, or empty.
+    // Why the run ended on its own (an exception on its thread, out of
+    // memory included), or empty.
     QString failure() const;
 
     static int clampedMultiplier(int multiplier);
@@ -45,6 +47,8 @@ public:
 private:
     void run();
     void publish();
+    void fail(const char *reason);
+    bool failed() const;
 
     std::unique_ptr<Simulation> mSimulation;
     mutable std::mutex mMutex;
@@ -56,7 +60,8 @@ private:
     bool mStopping = false;
     bool mPaceChanged = false;
     int mMultiplier = 1;
-    QString mFailure;
+    // Why the run ended on its own; empty while it has not.
+    std::array<char, 512> mFailure{};
     mutable std::mutex mFrameMutex;
     std::shared_ptr<const SimulationFrame> mFrame;
     std::thread mThread;

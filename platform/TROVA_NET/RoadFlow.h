@@ -9,6 +9,11 @@ namespace TROVA_NET {
 // start of the run.
 struct RoadFlow
 {
+    // The most a flow may ask for: a lane carries about 2,000 vehicles an
+    // hour, so no real input comes near it, and a run never has to hold
+    // more arrivals than it can count.
+    static constexpr qreal MaximumVehiclesPerHour = 100000;
+
     qint64 id = 0;
     QString name;
     qint64 linkId = 0;

@@ -91,6 +91,13 @@ bool checkFlow(const RoadFlow &flow, QString *error)
         || !checkAmount(subject, RoadNet::tr("a start time of %1 s"), flow.startTime, false, error)
         || !checkAmount(subject, RoadNet::tr("an end time of %1 s"), flow.endTime, false, error))
         return false;
+    if (flow.vehiclesPerHour > RoadFlow::MaximumVehiclesPerHour)
+        return fail(error, RoadNet::tr("Flow %1 (\"%2\") asks for %3 vehicles per hour; a flow may ask for at most %4 "
+                                       "(a lane carries about 2000).")
+                               .arg(flow.id)
+                               .arg(flow.name)
+                               .arg(flow.vehiclesPerHour, 0, 'g', 15)
+                               .arg(RoadFlow::MaximumVehiclesPerHour));
     if (flow.endTime <= flow.startTime)
         return fail(error, RoadNet::tr("Flow %1 ends at %2 s, not after its start at %3 s.")
                                .arg(flow.id)
@@ -134,6 +141,13 @@ bool checkTraffic(const RoadNet &net, QString *error)
         if (!checkAmount(RoadNet::tr("Decision point %1").arg(point.id), RoadNet::tr("a distance of %1 m"),
                          point.distance, false, error))
             return false;
+        const RoadLink *link = net.link(point.linkId);
+        if (link && point.distance > link->length())
+            return fail(error, RoadNet::tr("Decision point %1 stands %2 m along link %3, which is only %4 m long.")
+                                   .arg(point.id)
+                                   .arg(point.distance, 0, 'g', 15)
+                                   .arg(point.linkId)
+                                   .arg(link->length(), 0, 'f', 1));
     }
     for (const RoadRouting &routing : net.routings()) {
         if (!checkAmount(RoadNet::tr("Routing %1").arg(routing.id), RoadNet::tr("a ratio of %1"), routing.ratio, false,

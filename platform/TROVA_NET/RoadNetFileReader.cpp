@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <limits>
 #include <memory>
@@ -108,27 +107,29 @@ bool RoadNetFileReader::read(RoadNet &net, QString *error)
 
 bool RoadNetFileReader::readUpgraded(int version, RoadNet &net, QString *error) const
 {
-    // The file itself stays as it is: the steps run on a private copy, in a
-    // transaction that is never committed.
-    const QTemporaryDir folder;
-    if (!folder.isValid())
-        return fail(error, unreadable(tr("no temporary folder to bring it up to date: %1").arg(folder.errorString())));
-    const QString copy = folder.filePath(QStringLiteral("upgrade.trova"));
-    if (!QFile::copy(mPath, copy) || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(error, unreadable(tr("it cannot be copied to bring it up to date.")));
-    SqliteConnection connection(copy, SqliteConnection::Mode::ReadWrite);
+    // The steps run on a copy in memory: the file itself stays as it is, and
+    // a read cut short (the process killed) leaves nothing behind.
+    SqliteConnection file(mPath, SqliteConnection::Mode::ReadOnly);
+    SqliteConnection copy(QStringLiteral(":memory:"), SqliteConnection::Mode::ReadWrite);
     QString reason;
-    if (!connection.open(&reason))
+    if (!file.open(&reason) || !copy.open(&reason) || !copyInto(file, copy, &reason))
         return fail(error, unreadable(reason));
-    QSqlDatabase database = connection.database();
-    if (!database.transaction())
-        return fail(error, unreadable(database.lastError().text()));
-    const bool read = bounded(connection, error, [&] {
+    QSqlDatabase database = copy.database();
+    return bounded(copy, error, [&] {
         return RoadNetSchema::upgrade(database, version, &reason) ? readNetwork(database, net, error)
                                                                   : fail(error, unreadable(reason));
     });
-    database.rollback();
-    return read;
+}
+
+bool RoadNetFileReader::copyInto(const SqliteConnection &from, const SqliteConnection &to, QString *error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (backup) {
+        sqlite3_backup_step(backup, -1);
+        if (sqlite3_backup_finish(backup) == SQLITE_OK)
+            return true;
+    }
+    return fail(error, QString::fromUtf8(sqlite3_errmsg(to.handle())));
 }
 
 bool RoadNetFileReader::bounded(const SqliteConnection &connection, QString *error,
@@ -224,8 +225,13 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, int *version, QString *
     QHash<QString, QVariant> meta;
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta")))
         return fail(error, unreadable(query.lastError().text()));
-    while (query.next())
-        meta.insert(query.value(0).toString(), query.value(1));
+    while (query.next()) {
+        const QString key = query.value(0).toString();
+        // The key is the table's primary key: a second row is no version of ours.
+        if (meta.contains(key))
+            return fail(error, damaged(tr("the meta table has more than one \"%1\" row.").arg(key)));
+        meta.insert(key, query.value(1));
+    }
 
     const QString format = meta.value(QStringLiteral("format")).toString();
     if (format != RoadNetFile::formatName())

@@ -49,6 +49,7 @@ private:
     bool checkMeta(QSqlDatabase database, int *version, QString *error) const;
     // Reads a file of an older schema from a copy brought up to date.
     bool readUpgraded(int version, RoadNet &net, QString *error) const;
+    static bool copyInto(const SqliteConnection &from, const SqliteConnection &to, QString *error);
     bool readNetwork(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readContent(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const;
@@ -66,6 +67,7 @@ private:
     bool readRoutings(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readFlows(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool phaseNumbersUnique(QSqlDatabase database, QString *error) const;
     bool readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const;

@@ -6,6 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace TROVA_NET {
 bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -205,26 +207,45 @@ bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLib
                        error);
 }
 
-// Without a row the run keeps the defaults; the values are checked with the
-// rest of the network.
+// Without a row the run keeps the defaults. A value out of its column's
+// range is named with the column, so that whoever mends the file finds it.
 bool RoadNetFileReader::readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const
 {
+    struct Column
+    {
+        const char *name;
+        qint64 lowest;
+        qint64 highest;
+    };
+    static const Column columns[] = {
+        {"duration_sec", 1, std::numeric_limits<int>::max()},
+        {"accuracy_hz", 1, RoadRunSettings::MaximumAccuracyHz},
+        {"multiplier", 1, RoadRunSettings::MaximumMultiplier},
+        {"random_seed", 0, std::numeric_limits<qint64>::max()},
+    };
     int rows = 0;
     const bool read = forEachRow(
         database, QStringLiteral("run_settings"),
         QStringLiteral("SELECT duration_sec, accuracy_hz, multiplier, random_seed FROM run_settings"),
         [&](SqlRowReader &row, QString *reason) {
             ++rows;
-            RoadRunSettings settings;
-            const qint64 duration = row.wholeNumber("duration_sec");
-            const qint64 accuracy = row.wholeNumber("accuracy_hz");
-            const qint64 multiplier = row.wholeNumber("multiplier");
-            settings.randomSeed = row.wholeNumber("random_seed");
+            qint64 values[std::size(columns)] = {};
+            for (size_t i = 0; i < std::size(columns); ++i) {
+                values[i] = row.wholeNumber(columns[i].name);
+                if (row.ok() && (values[i] < columns[i].lowest || values[i] > columns[i].highest))
+                    return fail(reason, tr("the run_settings table's %1 is %2; it must be %3 to %4.")
+                                            .arg(QLatin1String(columns[i].name))
+                                            .arg(values[i])
+                                            .arg(columns[i].lowest)
+                                            .arg(columns[i].highest));
+            }
             if (!row.ok())
                 return false;
-            if (!toInt(duration, &settings.durationSec) || !toInt(accuracy, &settings.accuracyHz)
-                || !toInt(multiplier, &settings.multiplier))
-                return fail(reason, tr("the run_settings table has a value beyond the range of its column."));
+            RoadRunSettings settings;
+            settings.durationSec = int(values[0]);
+            settings.accuracyHz = int(values[1]);
+            settings.multiplier = int(values[2]);
+            settings.randomSeed = values[3];
             net.setRunSettings(settings);
             return true;
         },

@@ -136,7 +136,7 @@ bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QSt
         database, QStringLiteral("signal_phase_lamp"),
         QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"), "phase_id",
         [](SqlRowReader &row) { return row.id("lamp_id"); }, &lamps, error);
-    if (!lampsRead)
+    if (!lampsRead || !phaseNumbersUnique(database, error))
         return false;
     QHash<qint64, QVector<RoadSignalPlan::Phase>> phases;
     const bool phasesRead = readInner<RoadSignalPlan::Phase>(
@@ -168,6 +168,23 @@ bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QSt
         },
         error);
     return read && noneLeft(phases, QStringLiteral("signal_phase"), tr("phases"), tr("signal plan"), error);
+}
+
+// A plan's phases run in the order of their numbers, so two of one number
+// would leave the order to chance.
+bool RoadNetFileReader::phaseNumbersUnique(QSqlDatabase database, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("signal_phase"),
+        QStringLiteral("SELECT plan_id, number FROM signal_phase GROUP BY plan_id, number HAVING COUNT(*) > 1"
+                       " ORDER BY plan_id, number LIMIT 1"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 plan = row.id("plan_id");
+            const qint64 number = row.wholeNumber("number");
+            return row.ok()
+                   && fail(reason, tr("Signal plan %1 has more than one phase numbered %2.").arg(plan).arg(number));
+        },
+        error);
 }
 
 } // namespace TROVA_NET

@@ -17,8 +17,10 @@ namespace {
 // The switches a test uses to drive the launcher through every path:
 // TROVA_WIN_FACTORY_RESULT=null makes the factories return no window,
 // TROVA_WIN_CLOSE_AFTER_MS ends the application after that delay (the window
-// may by then be hidden behind the workbench), and TROVA_WIN_CRASH fails the
-// process in the named way.
+// may by then be hidden behind the workbench), TROVA_WIN_CRASH fails the
+// process in the named way, and TROVA_WIN_RUNTIME_DIR gives the workbench
+// that runtime folder (and so workspace), as an embedding host may, so that
+// a test leaves nothing beside the program.
 QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
 {
     if (qEnvironmentVariable("TROVA_WIN_FACTORY_RESULT") == QLatin1String("null")) {
@@ -30,6 +32,10 @@ QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
     // notes on, unless the application embedding this host set its own.
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QStringLiteral(TROVA_PRODUCT_VERSION));
+
+    const QString runtime = qEnvironmentVariable("TROVA_WIN_RUNTIME_DIR");
+    if (!runtime.isEmpty() && qApp)
+        qApp->setProperty(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory, runtime);
 
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;

@@ -200,9 +200,10 @@ void HostMainWindow::openFileByPath(QString absolutePath)
     setProperty(HostProperty::LastOpenSucceeded, error.isEmpty());
     setProperty(HostProperty::LastLoadedNetFile, error.isEmpty() ? mNet.filePath() : QString());
     setProperty(HostProperty::LastOpenError, error);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
         qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
-    else
+        startRunForTests();
+    } else
         qWarning("TROVA_WIN: cannot open %s: %s", qUtf8Printable(absolutePath), qUtf8Printable(error));
 }
 

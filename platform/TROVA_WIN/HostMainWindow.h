@@ -161,6 +161,7 @@ private:
     void applyRunSettingsSpeed();
 
     // The runs (HostMainWindowRuns.cpp).
+    void startRunForTests();
     QVariantMap startCommand(const QVariantMap &payload, bool live);
     QVariantMap pauseCommand(bool pause);
     QVariantMap speedCommand(const QVariantMap &payload);

@@ -87,6 +87,20 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
                                     mSimulation.runState());
 }
 
+// The test switch TROVA_WIN_START_RUN=<multiplier>: a preview run of the
+// network starts as soon as it is open, so that a test can end the process
+// in the middle of one.
+void HostMainWindow::startRunForTests()
+{
+    bool ok = false;
+    const int multiplier = qEnvironmentVariableIntValue("TROVA_WIN_START_RUN", &ok);
+    if (!ok)
+        return;
+    const QVariantMap answer = startCommand({{QLatin1String(Payload::SimulationMultiplier), multiplier}}, false);
+    if (!answer.value(QLatin1String(Answer::Success)).toBool())
+        qWarning("TROVA_WIN: %s", qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
+}
+
 QVariantMap HostMainWindow::pauseCommand(bool pause)
 {
     if (!mSimulation.active())

@@ -77,8 +77,8 @@ void HostSimulation::stop()
         mResultState = QLatin1String(ResultState::Error);
         mResultMessage = QStringLiteral("仿真运行出错：%1").arg(mFailure);
     } else {
-        mResultState = QLatin1String(counts.collisions || counts.redLightViolations ? ResultState::Warning
-                                                                                   : ResultState::Ready);
+        const bool unsafe = counts.collisions || counts.redLightViolations || counts.redLightOverruns;
+        mResultState = QLatin1String(unsafe ? ResultState::Warning : ResultState::Ready);
         mResultMessage = summary();
     }
 }
@@ -115,10 +115,12 @@ QVariantMap HostSimulation::output()
     data.insert(QLatin1String(AnswerData::VehiclesEntered), counts.totalEntered());
     data.insert(QLatin1String(AnswerData::VehiclesLeft), counts.totalLeft());
     data.insert(QLatin1String(AnswerData::VehiclesRunning), counts.totalRunning());
+    data.insert(QLatin1String(AnswerData::VehiclesWaiting), counts.waiting);
     data.insert(QLatin1String(AnswerData::MeanSpeedKmh), counts.meanSpeed() * 3.6);
     data.insert(QLatin1String(AnswerData::Collisions), counts.collisions);
     data.insert(QLatin1String(AnswerData::NearMisses), counts.nearMisses);
     data.insert(QLatin1String(AnswerData::RedLightViolations), counts.redLightViolations);
+    data.insert(QLatin1String(AnswerData::RedLightOverruns), counts.redLightOverruns);
     return data;
 }
 
@@ -128,14 +130,16 @@ QString HostSimulation::summary()
     if (!last)
         return {};
     const SimulationCounts &counts = last->counts;
-    return QStringLiteral("仿真 %1 秒：进入 %2 辆，离开 %3 辆，路网内 %4 辆，平均速度 %5 km/h；碰撞 %6 次，"
-                          "险情 %7 次，闯红灯 %8 次。")
+    return QStringLiteral("仿真 %1 秒：进入 %2 辆，离开 %3 辆，路网内 %4 辆，入口等待 %5 辆，平均速度 %6 km/h；"
+                          "碰撞 %7 次，险情 %8 次，闯红灯 %9 次，黄灯过短未能停车 %10 次。")
         .arg(last->timeMs / 1000.0, 0, 'f', 1)
         .arg(counts.totalEntered())
         .arg(counts.totalLeft())
         .arg(counts.totalRunning())
+        .arg(counts.waiting)
         .arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
         .arg(counts.collisions)
         .arg(counts.nearMisses)
-        .arg(counts.redLightViolations);
+        .arg(counts.redLightViolations)
+        .arg(counts.redLightOverruns);
 }

@@ -81,6 +81,7 @@ void HostSimulation::addCounts(QVariantMap &map) const
     put(map, Snapshot::VehicleTotalCount, counts.totalEntered());
     put(map, Snapshot::VehicleRunningCount, running ? counts.totalRunning() : qint64(0));
     put(map, Snapshot::VehicleStatusCount, running ? counts.totalRunning() : qint64(0));
+    put(map, Snapshot::VehicleWaitingCount, running ? counts.waiting : qint64(0));
     put(map, Snapshot::EgoVehicleRunningCount, 0);
     put(map, Snapshot::BackgroundMotorVehicleRunningCount, now(SimulationCounts::Motor));
     put(map, Snapshot::BackgroundNonMotorVehicleRunningCount, now(SimulationCounts::NonMotor));

@@ -21,6 +21,14 @@ inline constexpr char WorkbenchFile[] = "libTROVA_AUTO_SDK_UI.so";
 inline constexpr char ShowSdkWindow[] = "trovaAutoShowSdkWindow";
 } // namespace Library
 
+// Application properties the embedding host may set before it shows the
+// workbench: where the workbench's runtime files (demos) and its workspace
+// (the Config folder) live.
+namespace ApplicationProperty {
+inline constexpr char RuntimeDirectory[] = "trovaAutoRuntimeDirectory";
+inline constexpr char WorkspaceDirectory[] = "trovaAutoWorkspaceDirectory";
+} // namespace ApplicationProperty
+
 // Members of the JSON object a hidden host is made with.
 namespace HostConfig {
 inline constexpr char ShowOnlineMap[] = "__showonlinemap";
@@ -289,10 +297,12 @@ inline constexpr char SavedPath[] = "savedPath";
 inline constexpr char VehiclesEntered[] = "vehiclesEntered";
 inline constexpr char VehiclesLeft[] = "vehiclesLeft";
 inline constexpr char VehiclesRunning[] = "vehiclesRunning";
+inline constexpr char VehiclesWaiting[] = "vehiclesWaiting";
 inline constexpr char MeanSpeedKmh[] = "meanSpeedKmh";
 inline constexpr char Collisions[] = "collisions";
 inline constexpr char NearMisses[] = "nearMisses";
 inline constexpr char RedLightViolations[] = "redLightViolations";
+inline constexpr char RedLightOverruns[] = "redLightOverruns";
 // The undo history after the command (the keys of History), and the
 // workbench settings an undo or redo restored: maps of Payload::ConfigKey
 // and the setting's values.
@@ -500,6 +510,8 @@ inline constexpr char ObstacleCount[] = "obstacleCount";
 inline constexpr char VehicleTotalCount[] = "vehicleTotalCount";
 inline constexpr char VehicleRunningCount[] = "vehicleRunningCount";
 inline constexpr char VehicleStatusCount[] = "vehicleStatusCount";
+// Vehicles that arrived at an input and wait there for room to enter.
+inline constexpr char VehicleWaitingCount[] = "vehicleWaitingCount";
 inline constexpr char EgoVehicleRunningCount[] = "egoVehicleRunningCount";
 inline constexpr char BackgroundMotorVehicleRunningCount[] = "backgroundMotorVehicleRunningCount";
 inline constexpr char BackgroundNonMotorVehicleRunningCount[] = "backgroundNonMotorVehicleRunningCount";

@@ -307,8 +307,11 @@ def test_the_step_stops_at_code_it_does_not_recognise(tmp_path, what):
     assert 'the generator no longer writes what this step expects' in result.stderr
 
 
-TEXTS = ['', 'plain', 'Latin-1: caf\xe9', '中文路网', 'emoji \U0001f697 and more', 'lone \ud800 surrogate',
-         '\0inside\0', 'x' * 10000]
+TEXTS = ['', 'plain', 'Latin-1: caf\xe9', '中文路网', 'emoji \U0001f697 and more', 'x' * 10000]
+# Texts that PySide2's conversion would change: cut at the NUL, the lone
+# surrogate turned into "?".
+CHANGED_TEXTS = [('lone \ud800 surrogate', 'a lone surrogate'), ('\0inside\0', 'a NUL character'),
+                 ('emoji \U0001f697 and \0', 'a NUL character'), ('a\udc80', 'a lone surrogate')]
 
 
 @pytest.mark.parametrize('text', TEXTS)
@@ -316,7 +319,19 @@ def test_texts_cross_as_pyside2_converts_them(text):
     record = trovaprobe.ProbeArguments(text)
     made = QObject()
     made.setObjectName(text)
-    assert record.name() == made.objectName()
+    assert record.name() == made.objectName() == text
     link = trovaauto._Link()
     link.linkName = text
     assert link.linkName == made.objectName()
+
+
+@pytest.mark.parametrize('text, fault', CHANGED_TEXTS)
+def test_texts_a_qstring_would_change_are_refused(text, fault):
+    message = 'a text with {} cannot be kept'.format(fault)
+    with pytest.raises(ValueError, match=message):
+        trovaprobe.ProbeArguments(text)
+    link = trovaauto._Link()
+    link.linkName = 'before'
+    with pytest.raises(ValueError, match=message):
+        link.linkName = text
+    assert link.linkName == 'before'

@@ -336,3 +336,13 @@ def test_a_real_field_still_takes_nan_and_infinities():
 def test_calling_a_namespace_type_says_what_is_refused(namespace, name):
     raises_with(TypeError, '{} is a namespace: it only groups types and cannot be instantiated'.format(name),
                 namespace)
+
+
+@pytest.mark.parametrize('type_word', sorted(VIEW_TYPES))
+def test_a_dead_view_is_refused_by_its_own_types_constructor(type_word):
+    """One rule for every view type: QColor took a dead view through its
+    QVariant overload and read freed memory."""
+    view_type = VIEW_TYPES[type_word]
+    raises_with(RuntimeError, 'Internal C++ object ({}.{}) already deleted.'.format(view_type.__module__, type_word),
+                view_type, dead_view(type_word))
+    assert view_type(view_type()) == view_type()

@@ -1,5 +1,8 @@
 """The module itself: its functions, enums and constant classes."""
 
+import os
+import pathlib
+import shutil
 import subprocess
 import sys
 import textwrap
@@ -199,3 +202,28 @@ def test_the_module_exports_only_its_initialiser():
         pytest.skip('nm is not available')
     symbols = [line.split()[-1] for line in nm.stdout.splitlines() if line.strip()]
     assert symbols == ['PyInit_trovaauto']
+
+
+def test_a_copied_program_folder_uses_its_own_libraries(tmp_path):
+    """The module finds the libraries beside it through $ORIGIN, so a copy of
+    the program folder loads the copy's libraries, not the build's."""
+    folder = pathlib.Path(trovaauto.__file__).parent
+    copy = tmp_path / 'bin'
+    copy.mkdir()
+    for library in [pathlib.Path(trovaauto.__file__)] + sorted(folder.glob('lib*.so*')):
+        try:
+            os.link(library, copy / library.name)
+        except OSError:
+            shutil.copy2(library, copy / library.name)
+    environment = {key: value for key, value in os.environ.items() if key != 'LD_LIBRARY_PATH'}
+    environment['PYTHONPATH'] = str(copy)
+    script = textwrap.dedent('''\
+        import trovaauto
+        print(trovaauto.__file__)
+        with open('/proc/self/maps') as maps:
+            print('\\n'.join(sorted({line.split()[-1] for line in maps if 'libTrova' in line})))
+    ''')
+    loaded = subprocess.run([sys.executable, '-c', script], env=environment, capture_output=True, text=True,
+                            check=True).stdout.split()
+    assert loaded[0].startswith(str(copy))
+    assert len(loaded) > 2 and all(path.startswith(str(copy)) for path in loaded[1:]), loaded

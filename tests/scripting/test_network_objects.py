@@ -5,14 +5,18 @@ setters change the network."""
 
 import gc
 import math
+import pathlib
 import sqlite3
+import subprocess
+import sys
+import textwrap
 import weakref
 
 import pytest
 from PySide2.QtCore import QPoint, QPointF
 
 import trovaauto
-from network_host import Network, open_crossroads, write_crossroads
+from network_host import Network, host_objects, open_crossroads, write_crossroads
 
 @pytest.fixture
 def crossroads_file(tmp_path):
@@ -183,3 +187,53 @@ def test_a_refused_open_says_why(tmp_path):
     path = tmp_path / 'not-a-network.trova'
     path.write_text('text')
     assert Network.open(str(path)).endswith('is not a TROVA road network: it is not an SQLite database.')
+
+
+def test_deleting_an_object_the_host_handed_out_is_refused():
+    """In a child process, so that a crash shows as one: every kind of object
+    the network hands out refuses shiboken2.delete with TypeError, and the
+    network still answers through it and through new lookups."""
+    script = textwrap.dedent('''\
+        import random
+        import shiboken2
+        from network_host import host_objects
+
+        objects = host_objects()
+        for name, made in sorted(objects.items()):
+            try:
+                shiboken2.delete(made)
+            except TypeError as error:
+                assert 'belongs to the host and cannot be deleted' in str(error), error
+            else:
+                raise AssertionError(name + ' was deleted')
+            assert shiboken2.isValid(made), name
+        again = host_objects()
+        pick = random.Random(3)
+        for _ in range(300):
+            name = pick.choice(sorted(again))
+            try:
+                shiboken2.delete(again[name])
+            except TypeError:
+                pass
+            again = host_objects()
+        print(again['ILink'].name(), again['ILane'].width(), again['IBusLine'].name())
+    ''')
+    done = subprocess.run([sys.executable, '-c', script], cwd=pathlib.Path(__file__).parent, capture_output=True,
+                          text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip(), done.stderr
+
+
+@pytest.mark.parametrize('kind, read, write', [
+    ('ILink', 'name', 'setName'), ('IConnector', 'name', 'setName'), ('IBusLine', 'name', 'setName'),
+    ('IBusStation', 'name', 'setName'), ('IDispatchPoint', 'tag', 'setTag'), ('ILink', 'linkType', 'setType'),
+])
+@pytest.mark.parametrize('text', ['a\x00b', 'lone \udc80'])
+def test_a_text_the_network_would_not_keep_as_given_is_refused(kind, read, write, text):
+    made = host_objects()[kind]
+    before = getattr(made, read)()
+    with pytest.raises(ValueError, match='cannot be kept'):
+        getattr(made, write)(text)
+    assert getattr(made, read)() == before
+    getattr(made, write)('kept 路口')
+    assert getattr(made, read)() == 'kept 路口'

@@ -7,6 +7,9 @@
 #include <pyside.h>
 #include <sbkconverter.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 bool isApplication(PyObject *object)
@@ -30,6 +33,30 @@ PyObject *deleteObject(PyObject *originalDelete, PyObject *object)
     return result;
 }
 
+// The modules whose objects the guard knows (trovaauto, and binding modules
+// built the same way).
+std::set<std::string> &guardedModules()
+{
+    static std::set<std::string> modules;
+    return modules;
+}
+
+bool isOfGuardedModule(PyObject *object)
+{
+    const std::string name = Py_TYPE(object)->tp_name;
+    const std::string::size_type dot = name.find('.');
+    return dot != std::string::npos && guardedModules().count(name.substr(0, dot));
+}
+
+// An object the host made and handed out (a network's link or lane …) is
+// the host's: it keeps pointing at it and deletes it itself.
+bool isHostOwned(PyObject *object)
+{
+    auto *wrapper = reinterpret_cast<SbkObject *>(object);
+    return isOfGuardedModule(object) && !Shiboken::Object::wasCreatedByPython(wrapper)
+           && !Shiboken::Object::hasOwnership(wrapper);
+}
+
 // Bound to shiboken's own delete, which it calls for what it lets through.
 PyObject *guardedDelete(PyObject *originalDelete, PyObject *object)
 {
@@ -44,13 +71,18 @@ PyObject *guardedDelete(PyObject *originalDelete, PyObject *object)
                      Py_TYPE(object)->tp_name);
         return nullptr;
     }
+    if (isHostOwned(object)) {
+        PyErr_Format(PyExc_TypeError, "a %s that the host handed out belongs to the host and cannot be deleted",
+                     Py_TYPE(object)->tp_name);
+        return nullptr;
+    }
     return deleteObject(originalDelete, object);
 }
 
 PyMethodDef guardedDeleteDefinition{
     "delete", guardedDelete, METH_O,
     "delete(object)\n\nDeletes the native object of a shiboken-based object. A view on a field of a "
-    "trovaauto record and an object already deleted are refused."};
+    "trovaauto record, an object the host handed out and an object already deleted are refused."};
 
 bool replaceDelete(PyObject *module, PyObject *guard)
 {
@@ -61,8 +93,9 @@ bool replaceDelete(PyObject *module, PyObject *guard)
 
 namespace TrovaBinding {
 
-void guardObjectDeletion()
+void guardObjectDeletion(const char *module)
 {
+    guardedModules().insert(module);
     static bool guarded = false;
     if (guarded)
         return;

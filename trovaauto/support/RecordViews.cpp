@@ -2,6 +2,8 @@
 
 #include "WeakKeyTable.h"
 
+#include <basewrapper.h>
+
 #include <algorithm>
 
 namespace {
@@ -25,12 +27,72 @@ TrovaBinding::WeakKeyTable<std::vector<PyObject *>> &viewsOfRecords()
     return table;
 }
 
+// The constructors of the types views are made of, each as its type had it.
+struct GuardedInit
+{
+    PyTypeObject *type;
+    initproc original;
+};
+
+std::vector<GuardedInit> &guardedInits()
+{
+    static std::vector<GuardedInit> inits;
+    return inits;
+}
+
+initproc originalInit(PyTypeObject *type)
+{
+    for (PyTypeObject *base = type; base; base = base->tp_base) {
+        for (const GuardedInit &init : guardedInits()) {
+            if (init.type == base)
+                return init.original;
+        }
+    }
+    return nullptr;
+}
+
+// Raises what using a dead wrapper raises, and says so.
+bool refusesDead(PyObject *argument)
+{
+    return Shiboken::Object::checkType(argument) && !Shiboken::Object::isValid(argument);
+}
+
+int guardedInit(PyObject *self, PyObject *args, PyObject *kwds)
+{
+    for (Py_ssize_t i = 0; args && i < PyTuple_GET_SIZE(args); ++i) {
+        if (refusesDead(PyTuple_GET_ITEM(args, i)))
+            return -1;
+    }
+    PyObject *key = nullptr;
+    PyObject *value = nullptr;
+    for (Py_ssize_t position = 0; kwds && PyDict_Next(kwds, &position, &key, &value);) {
+        if (refusesDead(value))
+            return -1;
+    }
+    const initproc original = originalInit(Py_TYPE(self));
+    return original ? original(self, args, kwds) : 0;
+}
+
+// One rule for every type a view is made of: its constructors refuse a
+// wrapper whose object is gone, with the RuntimeError any other use gives.
+// PySide2's QColor took a dead view through its QVariant overload, which
+// copies from the wrapper unasked, and read freed memory.
+void guardConstruction(PyTypeObject *type)
+{
+    if (type->tp_init == guardedInit)
+        return;
+    guardedInits().push_back({type, type->tp_init});
+    type->tp_init = guardedInit;
+    PyType_Modified(type);
+}
+
 } // namespace
 
 namespace TrovaBinding {
 
 bool registerView(PyObject *record, PyObject *view)
 {
+    guardConstruction(Py_TYPE(view));
     ViewOf *entry = views().entry(view);
     std::vector<PyObject *> *handedOut = entry ? viewsOfRecords().entry(record) : nullptr;
     if (!handedOut)

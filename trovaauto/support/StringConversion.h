@@ -15,10 +15,11 @@ namespace TrovaBinding {
 // "?"), made straight from the UTF-16 text where it holds no surrogate.
 PyObject *stringToPython(const QString &value);
 
-// Python to QString, the same text as PySide2's conversion makes (up to the
-// first NUL character): a str of Latin-1 or of the Basic Multilingual Plane
-// without surrogates is copied straight into target; anything else goes
-// through convert, the conversion that the generated code found for value.
+// Python to QString: a str of Latin-1 or of the Basic Multilingual Plane is
+// copied straight into target; anything else goes through convert, the
+// conversion that the generated code found for value. A str holding a NUL
+// character or a lone surrogate, which PySide2's conversion would cut or
+// change, is refused: target stays as it is and ValueError is pending.
 void stringFromPython(PythonToCppFunc convert, PyObject *value, QString *target);
 
 } // namespace TrovaBinding

@@ -1,4 +1,5 @@
 #include "LogRecords.h"
+#include "OwnRuntimeFolder.h"
 #include "TrovaAutoSdkEntry.h"
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@ void TestSdkBrokenRoot::failsCleanlyAndKeepsTheHost()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     qputenv("TROVA_LOG_DIR", dir.path().toLocal8Bit());
+    const OwnRuntimeFolder runtime;
 
     QPointer<QWidget> host = new QMainWindow;
     host->show();

@@ -5,9 +5,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // The UI bridge: its wiring, its services to QML and the start-up hand-over.
 class TestUiBridge : public QObject
@@ -164,13 +167,28 @@ void TestUiBridge::updatesMarkedDisabledOnlyWithoutRuntimeDirectory()
     QCOMPARE(mBridge->updateController()->statusText(), QStringLiteral("自动更新未启用"));
 
     // Even an empty runtime directory counts as present; only its absence
-    // marks updates as disabled.
-    qApp->setProperty("trovaAutoRuntimeDirectory", QVariant());
-    TrovaAutoUiBridge bridge(nullptr, nullptr);
-    bridge.setStartupArguments({QStringLiteral("TROVA DUDA")});
-    qApp->setProperty("trovaAutoRuntimeDirectory", mDir.path());
-    QCOMPARE(bridge.updateController()->statusText(), QStringLiteral("当前构建未启用自动更新"));
-    QCOMPARE(bridge.updateController()->state(), QStringLiteral("Disabled"));
+    // marks updates as disabled. Without one the workbench keeps its files
+    // beside the program: this part runs in a second start of this program
+    // from the test's folder.
+    if (qEnvironmentVariableIsSet("TST_UIBRIDGE_WITHOUT_RUNTIME")) {
+        qApp->setProperty("trovaAutoRuntimeDirectory", QVariant());
+        TrovaAutoUiBridge bridge(nullptr, nullptr);
+        bridge.setStartupArguments({QStringLiteral("TROVA DUDA")});
+        QCOMPARE(bridge.updateController()->statusText(), QStringLiteral("当前构建未启用自动更新"));
+        QCOMPARE(bridge.updateController()->state(), QStringLiteral("Disabled"));
+        return;
+    }
+    const QString program = mDir.filePath(QStringLiteral("tst_uibridge"));
+    // A hard link or a copy: the program's folder is where it was started.
+    QVERIFY(::link(qPrintable(QCoreApplication::applicationFilePath()), qPrintable(program)) == 0
+            || QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TST_UIBRIDGE_WITHOUT_RUNTIME"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(program, {QStringLiteral("updatesMarkedDisabledOnlyWithoutRuntimeDirectory")});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
 }
 
 void TestUiBridge::noHostMeansNoPendingEvaluation()

@@ -20,6 +20,9 @@ QString runCorvex(const QTemporaryDir &dir, const QStringList &arguments, const 
     environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
     environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    // The workbench's demos and project index, which would land beside the
+    // program.
+    environment.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("TROVA_WIN_CLOSE_AFTER_MS"), QString::number(closeAfterMs));
     if (!workbenchSwitch.isEmpty())
         environment.insert(QStringLiteral("TROVA_WIN_WORKBENCH"), workbenchSwitch);
@@ -91,6 +94,10 @@ void TestWorkbenchLaunch::projectOnCommandLineOpens()
     QVERIFY(log.contains(QLatin1String("TROVA DUDA shutdown: project service complete")));
     QVERIFY(workbenchRecords(dir).contains(
         QStringLiteral("\tproject.open\tstage=snapshot detail=valid=1 project=%1 source=%1 token=1").arg(path)));
+    // The project index is the test's own.
+    QFile index(dir.filePath(QStringLiteral("runtime/Config/projects.json")));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(index.readAll()).contains(path));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbenchLaunch)

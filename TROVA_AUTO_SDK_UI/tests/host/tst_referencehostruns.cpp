@@ -44,6 +44,7 @@ private slots:
     void previewRunThroughTheWorkbench();
     void liveRunKeepsRealTime();
     void refusals();
+    void unservedDemandIsCounted();
 
 private:
     QString network(const QString &name, bool traffic);
@@ -51,6 +52,7 @@ private:
     // A refresh tick of the workbench, and the snapshot it publishes.
     TrovaAutoWorkspaceSnapshot refreshed();
     QVariantMap fullSnapshot();
+    QVariantMap runtimeSnapshot();
 
     QTemporaryDir mDir;
     ReferenceHostFixture mFixture;
@@ -98,6 +100,14 @@ QVariantMap TestReferenceHostRuns::fullSnapshot()
 {
     QVariantMap map;
     QMetaObject::invokeMethod(mFixture.host, HostMember::WorkspaceSnapshot, Qt::DirectConnection,
+                              Q_RETURN_ARG(QVariantMap, map));
+    return map;
+}
+
+QVariantMap TestReferenceHostRuns::runtimeSnapshot()
+{
+    QVariantMap map;
+    QMetaObject::invokeMethod(mFixture.host, HostMember::RuntimeSnapshotForUi, Qt::DirectConnection,
                               Q_RETURN_ARG(QVariantMap, map));
     return map;
 }
@@ -241,6 +251,28 @@ void TestReferenceHostRuns::refusals()
              QStringLiteral("仿真未启动：The network has no flows, so no vehicle would ever enter it."));
     QVERIFY(!refreshed().simulationRunning);
     QCOMPARE(mFixture.service->currentSnapshot().runGeneration, quint64(0));
+}
+
+// Far more demand than the junction takes: the vehicles waiting at the
+// inputs, the same count in the runtime snapshot, the figures and the result.
+void TestReferenceHostRuns::unservedDemandIsCounted()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addFlows(net, 20000);
+    TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    const QString path = mDir.filePath(QStringLiteral("busy.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    QVERIFY(mFixture.service->openProject(path).ok);
+    QVERIFY(run(Command::SimPreviewStart, startPayload(1000)).success);
+    QTRY_VERIFY(refreshed().simulationTimeMs > 30000);
+    QVERIFY(run(Command::SimPreviewPause, {{"mode", "preview"}}).success);
+
+    const qint64 waiting = runtimeSnapshot().value(key(Snapshot::VehicleWaitingCount)).toLongLong();
+    QVERIFY2(waiting > 100, qPrintable(QString::number(waiting)));
+    QCOMPARE(run(Command::SimOutput).data.value(key(AnswerData::VehiclesWaiting)).toLongLong(), waiting);
+    const TrovaAutoWorkspaceCommandResult stopped = run(Command::SimStop, {{"mode", "preview"}});
+    QVERIFY2(stopped.message.contains(QStringLiteral("入口等待 %1 辆").arg(waiting)), qPrintable(stopped.message));
 }
 
 QTEST_MAIN(TestReferenceHostRuns)

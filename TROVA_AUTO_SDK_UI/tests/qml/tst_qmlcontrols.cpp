@@ -1,3 +1,4 @@
+#include "OwnRuntimeFolder.h"
 #include "TrovaAutoUiBridge.h"
 
 #include <QQmlContext>
@@ -13,6 +14,7 @@ class QmlControlsSetup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        mRuntime.reset(new OwnRuntimeFolder);
         mBridge.reset(new TrovaAutoUiBridge(nullptr, nullptr));
         engine->rootContext()->setContextProperty(QStringLiteral("trovaAutoUiBridge"), mBridge.data());
     }
@@ -20,6 +22,7 @@ public slots:
     void cleanupTestCase() { mBridge.reset(); }
 
 private:
+    QScopedPointer<OwnRuntimeFolder> mRuntime;
     QScopedPointer<TrovaAutoUiBridge> mBridge;
 };
 

@@ -1,4 +1,5 @@
 #include "MessageCapture.h"
+#include "OwnRuntimeFolder.h"
 #include "WorkspaceFixture.h"
 
 #include <QMetaMethod>
@@ -28,6 +29,9 @@ private slots:
     void operationLogText();
     void nextAvailableItemName_data();
     void nextAvailableItemName();
+
+private:
+    OwnRuntimeFolder mRuntime;
 };
 
 void TestWorkspaceController::initialState_data()

@@ -103,6 +103,20 @@ public:
     // and the last are run by continuous scenes and cannot be removed.
     Q_INVOKABLE QVariantMap sampleLibrary() const { return WorkspaceFixture::library(); }
 
+    // The sample library with `count` more fragment folders, side by side
+    // in the root or each inside the one before.
+    Q_INVOKABLE QVariantMap largeLibrary(int count, bool nested) const
+    {
+        QVariantMap library = WorkspaceFixture::library();
+        QVariantList folders = library.value(QStringLiteral("sceneFolderItems")).toList();
+        for (int i = 0; i < count; ++i) {
+            const qint64 id = 100 + i;
+            folders << WorkspaceFixture::folder(id, QStringLiteral("Folder %1").arg(i), nested && i ? id - 1 : 0, i);
+        }
+        library.insert(QStringLiteral("sceneFolderItems"), folders);
+        return library;
+    }
+
 private:
     QString mFolder;
     QPointer<PageWorkbench> mCurrent;

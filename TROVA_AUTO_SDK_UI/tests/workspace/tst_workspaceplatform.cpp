@@ -1,5 +1,6 @@
 #include "LogRecords.h"
 #include "MessageCapture.h"
+#include "OwnRuntimeFolder.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
@@ -31,6 +32,7 @@ private slots:
 
 private:
     QTemporaryDir mDir;
+    OwnRuntimeFolder mRuntime;
 };
 
 void TestWorkspacePlatform::initTestCase()

@@ -1,4 +1,5 @@
 #include "MessageCapture.h"
+#include "OwnRuntimeFolder.h"
 #include "WorkspaceFixture.h"
 
 #include <QSignalSpy>
@@ -72,6 +73,9 @@ private slots:
     void toggleFolder();
     void folderDeleteInfo();
     void keyLists();
+
+private:
+    OwnRuntimeFolder mRuntime;
 };
 
 void TestWorkspaceRefresh::libraryRowsFromAFullSnapshot()

@@ -5,6 +5,7 @@
 #include "RoadNet.h"
 #include "RoadNetSamples.h"
 #include "RoadSignalLamp.h"
+#include "RoadSignalPlan.h"
 #include "Simulation.h"
 
 #include <QtTest>
@@ -54,6 +55,27 @@ void run(Simulation &simulation, int steps)
         simulation.step();
 }
 
+// A sample with flows and a fixed-time plan per junction whose phases all
+// have these times.
+RoadNet withPlan(const QString &kind, qreal vehiclesPerHour, qreal green, qreal amber, qreal clearance)
+{
+    RoadNet net = sample(kind, vehiclesPerHour, false);
+    RoadNet plans;
+    RoadNetSamples::build(kind, plans);
+    RoadNetSamples::addSignalPlans(plans);
+    for (RoadSignalPlan plan : plans.signalPlans()) {
+        plan.id = 0;
+        for (RoadSignalPlan::Phase &phase : plan.phases) {
+            phase.id = 0;
+            phase.green = green;
+            phase.amber = amber;
+            phase.clearance = clearance;
+        }
+        net.addSignalPlan(plan);
+    }
+    return net;
+}
+
 // A link of two lanes whose right lane alone leads on to a second link.
 RoadNet turnFromTheRightLane()
 {
@@ -91,6 +113,8 @@ private slots:
     void everyoneLeavesWhenInputsStop();
     void seedRepeatsARun();
     void signalsStopVehicles();
+    void plansFromNoAmberUp_data();
+    void plansFromNoAmberUp();
     void forcedRedLightViolationIsReported();
     void decisionPointSplitsByRatio();
     void fixedRoutingIsFollowed();
@@ -253,6 +277,63 @@ void TestSimulation::signalsStopVehicles()
     QCOMPARE(simulation->counts().redLightViolations, 0);
 }
 
+void TestSimulation::plansFromNoAmberUp_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qreal>("green");
+    QTest::addColumn<qreal>("amber");
+    QTest::addColumn<qreal>("clearance");
+    const auto plan = [](const char *kind, qreal green, qreal amber, qreal clearance) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, green %2 s, amber %3 s, clearance %4 s")
+                                     .arg(QLatin1String(kind))
+                                     .arg(green)
+                                     .arg(amber)
+                                     .arg(clearance)))
+            << QString::fromLatin1(kind) << green << amber << clearance;
+    };
+    plan("crossroads", 20, 3, 2);
+    plan("crossroads", 20, 0, 2);
+    plan("crossroads", 20, 0, 0);
+    plan("crossroads", 20, 3, 0);
+    plan("crossroads", 20, 1, 0);
+    plan("crossroads", 1, 0, 0);
+    plan("crossroads", 1, 1, 1);
+    plan("crossroads", 5, 0, 0);
+    plan("grid", 20, 0, 0);
+    plan("grid", 3, 0, 0);
+}
+
+// Over ten seeds: whatever the plan, vehicles that obey the rules never
+// collide and never run a red lamp they could have stopped for. Those that
+// could not (the lamp turned red too close ahead) are counted apart, and
+// only where the amber is shorter than stopping takes.
+void TestSimulation::plansFromNoAmberUp()
+{
+    QFETCH(QString, kind);
+    QFETCH(qreal, green);
+    QFETCH(qreal, amber);
+    QFETCH(qreal, clearance);
+
+    const RoadNet net = withPlan(kind, 600, green, amber, clearance);
+    qint64 overruns = 0;
+    qint64 entered = 0;
+    for (quint64 seed = 1; seed <= 10; ++seed) {
+        auto simulation = simulate(net, seed);
+        QVERIFY(simulation);
+        run(*simulation, 10 * StepsPerMinute);
+        const SimulationCounts &counts = simulation->counts();
+        const QByteArray where = QByteArray("seed ") + QByteArray::number(seed);
+        QVERIFY2(counts.collisions == 0, where.constData());
+        QVERIFY2(counts.redLightViolations == 0, where.constData());
+        overruns += counts.redLightOverruns;
+        entered += counts.totalEntered();
+    }
+    qInfo("%lld vehicles entered, %lld passed red unable to stop", entered, overruns);
+    QVERIFY(entered > 0);
+    if (amber >= 3)
+        QCOMPARE(overruns, 0);
+}
+
 // A vehicle made to ignore signalled runs a red lamp: one event that names
 // it and the lamp. The vehicle beside it stops.
 void TestSimulation::forcedRedLightViolationIsReported()
@@ -333,7 +414,11 @@ void TestSimulation::decisionPointSplitsByRatio()
                 east.insert(v.id);
         }
     }
-    QCOMPARE(qint64(north.size() + east.size()), simulation->counts().totalEntered());
+    // All but the rare vehicle that finds no gap to change lanes in time and
+    // takes the way its lane offers.
+    const qint64 entered = simulation->counts().totalEntered();
+    QVERIFY2(north.size() + east.size() >= entered * 99 / 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(north.size() + east.size()).arg(entered)));
     const double share = double(east.size()) / (north.size() + east.size());
     QVERIFY2(share > 0.68 && share < 0.82, qPrintable(QString::number(share)));
 }

@@ -5,7 +5,40 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
 using namespace TROVA_MODEL;
+
+namespace {
+
+// Armed, every allocation on any thread but the test's own fails: memory
+// runs out on the run's thread.
+std::atomic<bool> gStarveOtherThreads{false};
+const std::thread::id gTestThread = std::this_thread::get_id();
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (gStarveOtherThreads.load(std::memory_order_relaxed) && std::this_thread::get_id() != gTestThread)
+        throw std::bad_alloc();
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -38,6 +71,7 @@ private slots:
     void runsPausesAndStops();
     void keepsThePace();
     void multiplierIsClamped();
+    void runningOutOfMemoryEndsOnlyTheRun();
 };
 
 void TestSimulationRunner::runsPausesAndStops()
@@ -92,6 +126,24 @@ void TestSimulationRunner::multiplierIsClamped()
     QCOMPARE(SimulationRunner::clampedMultiplier(-20), 1);
     QCOMPARE(SimulationRunner::clampedMultiplier(50), 50);
     QCOMPARE(SimulationRunner::clampedMultiplier(5000), 1000);
+}
+
+// Memory that runs out on the run's thread ends the run with its reason;
+// the process goes on and the last frame stays.
+void TestSimulationRunner::runningOutOfMemoryEndsOnlyTheRun()
+{
+    SimulationRunner runner(crossroads(), 1000);
+    QTRY_VERIFY(timeOf(runner) >= 10000);
+    gStarveOtherThreads = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.failure().isEmpty(), 5000);
+    gStarveOtherThreads = false;
+    QCOMPARE(runner.failure(), QStringLiteral("The run ran out of memory."));
+    const qint64 last = timeOf(runner);
+    QVERIFY(last >= 10000);
+    QTest::qWait(100);
+    QCOMPARE(timeOf(runner), last);
+    runner.stop();
+    QCOMPARE(timeOf(runner), last);
 }
 
 QTEST_GUILESS_MAIN(TestSimulationRunner)

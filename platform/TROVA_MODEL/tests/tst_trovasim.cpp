@@ -4,8 +4,13 @@
 #include "ToolProcess.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace TROVA_NET;
 
@@ -34,6 +39,9 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void networkErrors();
+    void hostileDemand_data();
+    void hostileDemand();
+    void killedUpgradeReadLeavesNothing();
 
 private:
     QString save(const QString &name, RoadNet &net);
@@ -65,7 +73,7 @@ void TestTrovaSim::runsASample()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split('\n');
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 10);
     QCOMPARE(lines[0], QStringLiteral("Network: Crossroads (%1)").arg(mCrossroads));
     QVERIFY2(lines[1].startsWith("Simulated 300.0 s in 3000 steps of 100 ms, seed 4, in "), qPrintable(lines[1]));
     // Four inputs of 600 vehicles per hour for five minutes: 200 vehicles.
@@ -75,10 +83,12 @@ void TestTrovaSim::runsASample()
     QVERIFY(qAbs(entered.captured(1).toInt() - 200) <= 4);
     QVERIFY(QRegularExpression("^Vehicles left: \\d+$").match(lines[3]).hasMatch());
     QVERIFY(QRegularExpression("^Vehicles in the network: \\d+$").match(lines[4]).hasMatch());
-    QVERIFY(QRegularExpression("^Mean speed: \\d+\\.\\d km/h$").match(lines[5]).hasMatch());
+    QCOMPARE(lines[5], QStringLiteral("Vehicles waiting to enter: 0"));
+    QVERIFY(QRegularExpression("^Mean speed: \\d+\\.\\d km/h$").match(lines[6]).hasMatch());
     QVERIFY(QRegularExpression("^Events: 0 collisions, \\d+ near misses, 0 red-light violations$")
-                .match(lines[6])
+                .match(lines[7])
                 .hasMatch());
+    QCOMPARE(lines[8], QStringLiteral("Passed red unable to stop: 0"));
 
     // The same seed repeats the run; another seed makes another.
     QCOMPARE(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "4"}).out), withoutTiming(run.out));
@@ -125,6 +135,128 @@ void TestTrovaSim::networkErrors()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QStringLiteral("trova-sim: The network has no flows, so no vehicle would ever enter it.\n"));
     QCOMPARE(run.out, QString());
+}
+
+void TestTrovaSim::hostileDemand_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("vehiclesPerHour");
+    QTest::addColumn<QString>("refusal"); // empty: it runs
+    QTest::newRow("a trillion an hour") << "crossroads" << "1e12"
+                                        << "Flow 1 (\"West approach\") asks for 1000000000000 vehicles per hour; a flow "
+                                           "may ask for at most 100000 (a lane carries about 2000).";
+    QTest::newRow("just beyond the bound") << "crossroads" << "100000.5"
+                                           << "Flow 1 (\"West approach\") asks for 100000.5 vehicles per hour";
+    QTest::newRow("the bound on every input of a grid") << "grid" << "100000" << QString();
+    QTest::newRow("20,000 an hour on every input of a grid") << "grid" << "20000" << QString();
+}
+
+// Whatever a file asks for is refused with its reason or runs in bounded
+// memory: vehicles that find no room wait at their input as a count.
+void TestTrovaSim::hostileDemand()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, vehiclesPerHour);
+    QFETCH(QString, refusal);
+
+    RoadNet net;
+    RoadNetSamples::build(kind, net);
+    const int inputs = RoadNetSamples::addFlows(net, 600, 60);
+    const QString file = save(QStringLiteral("demand-%1-%2.trova").arg(kind, vehiclesPerHour), net);
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demand"));
+        database.setDatabaseName(file);
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("UPDATE flow SET vehicles_per_hour = %1").arg(vehiclesPerHour)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demand"));
+
+    // Under a limit of 1 GB of address space, so that a run that keeps
+    // taking memory fails here rather than starves the machine.
+    const ToolRun run = runTool(QStringLiteral("/bin/sh"), {"-c", "ulimit -v 1048576; exec \"$0\" \"$@\"",
+                                                            QStringLiteral(TROVA_SIM), file, "--seconds", "61"});
+    if (!refusal.isEmpty()) {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("trova-sim: The network in \"%1\" is damaged: ").arg(file) + refusal),
+                 qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto count = [&run](const QString &label) {
+        return QRegularExpression(QStringLiteral("^%1: (\\d+)").arg(label), QRegularExpression::MultilineOption)
+            .match(run.out)
+            .captured(1)
+            .toLongLong();
+    };
+    // Every vehicle that arrived either entered or waits.
+    const double arrived = inputs * vehiclesPerHour.toDouble() / 60;
+    const qint64 waiting = count(QStringLiteral("Vehicles waiting to enter"));
+    QVERIFY2(waiting > arrived / 2, qPrintable(run.out));
+    QVERIFY2(qAbs(count(QStringLiteral("Vehicles entered")) + waiting - arrived) <= inputs, qPrintable(run.out));
+    // The largest of all the runs so far, this one included.
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 200 * 1024, qPrintable(QStringLiteral("%1 kB").arg(usage.ru_maxrss)));
+    qInfo("%lld of %.0f arrivals wait; largest run so far %ld kB", waiting, arrived, usage.ru_maxrss);
+}
+
+// Reading a file of an older schema version brings it up to date on a
+// private copy. Killed at any moment of the read, trova-sim leaves nothing
+// in the temporary folder, and the next read succeeds.
+void TestTrovaSim::killedUpgradeReadLeavesNothing()
+{
+    RoadNet net;
+    RoadNetSamples::buildGrid(net, 30, 200);
+    RoadNetSamples::addFlows(net, 600);
+    const QString file = save(QStringLiteral("older.trova"), net);
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        database.setDatabaseName(file);
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        for (const char *statement : {"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+                                      "DROP TABLE scene_route",
+                                      "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
+            QVERIFY2(query.exec(QLatin1String(statement)), statement);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const auto leftovers = [&temporary] {
+        return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList arguments{file, QStringLiteral("--seconds"), QStringLiteral("0")};
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun whole = runTool(QStringLiteral(TROVA_SIM), arguments);
+    const qint64 readMs = clock.elapsed();
+    QVERIFY2(whole.exitCode == 0, qPrintable(whole.err));
+
+    // Killed as soon as something appears in the temporary folder, or else
+    // at moments spread over the read.
+    for (int kill = 1; kill <= 8; ++kill) {
+        QProcess reader;
+        reader.setProcessEnvironment(environment);
+        reader.start(QStringLiteral(TROVA_SIM), arguments);
+        QVERIFY(reader.waitForStarted());
+        clock.restart();
+        while (clock.elapsed() < readMs * kill / 8 && leftovers().isEmpty()
+               && reader.state() == QProcess::Running)
+            QThread::usleep(200);
+        ::kill(pid_t(reader.processId()), SIGKILL);
+        reader.waitForFinished();
+        QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(QLatin1Char(' '))));
+    }
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    reader.start(QStringLiteral(TROVA_SIM), arguments);
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(reader.exitCode(), 0);
+    QVERIFY(leftovers().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTrovaSim)

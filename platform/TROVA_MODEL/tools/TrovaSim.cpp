@@ -86,10 +86,12 @@ int main(int argc, char *argv[])
                .arg(counts.entered[SimulationCounts::NonMotor])
         << QStringLiteral("Vehicles left: %1\n").arg(counts.totalLeft())
         << QStringLiteral("Vehicles in the network: %1\n").arg(counts.totalRunning())
+        << QStringLiteral("Vehicles waiting to enter: %1\n").arg(counts.waiting)
         << QStringLiteral("Mean speed: %1 km/h\n").arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
         << QStringLiteral("Events: %1 collisions, %2 near misses, %3 red-light violations\n")
                .arg(counts.collisions)
                .arg(counts.nearMisses)
-               .arg(counts.redLightViolations);
+               .arg(counts.redLightViolations)
+        << QStringLiteral("Passed red unable to stop: %1\n").arg(counts.redLightOverruns);
     return Success;
 }

@@ -675,6 +675,28 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: Routing 1 refers to the unknown link 404.");
     damage("flow ends before it starts", traffic, {"UPDATE flow SET end_time = 10, start_time = 20 WHERE id = 1"},
            "\" is damaged: Flow 1 ends at 10 s, not after its start at 20 s.");
+    damage("flow beyond any real demand", traffic, {"UPDATE flow SET vehicles_per_hour = 1e12 WHERE id = 1"},
+           "\" is damaged: Flow 1 (\"West approach\") asks for 1000000000000 vehicles per hour; a flow may ask for "
+           "at most 100000 (a lane carries about 2000).");
+    damage("decision point beyond its link's end", traffic,
+           {"INSERT INTO decision_point (id, name, link_id, distance) VALUES (1, 'far', 1, 1e6)"},
+           "\" is damaged: Decision point 1 stands 1000000 m along link 1, which is only 150.0 m long.");
+    // Tables made without their unique rules, as a hand-made file may be.
+    const auto withoutRules = [](const QString &table, const QString &columns, const QString &change) {
+        return QStringList{"CREATE TABLE copied AS SELECT * FROM " + table, "DROP TABLE " + table,
+                           "CREATE TABLE " + table + " (" + columns + ")",
+                           "INSERT INTO " + table + " SELECT * FROM copied", "DROP TABLE copied", change};
+    };
+    damage("two phases of one number", traffic,
+           withoutRules("signal_phase",
+                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL,"
+                        " green REAL NOT NULL, amber REAL NOT NULL, clearance REAL NOT NULL",
+                        "UPDATE signal_phase SET number = 0 WHERE id = 2"),
+           "\" is damaged: Signal plan 1 has more than one phase numbered 0.");
+    damage("two schema versions", crossroads,
+           withoutRules("meta", "key TEXT NOT NULL, value TEXT NOT NULL",
+                        "INSERT INTO meta VALUES ('schema_version', '99')"),
+           "\" is damaged: the meta table has more than one \"schema_version\" row.");
     damage("negative lamp distance", crossroads, {"UPDATE signal_lamp SET distance = -1 WHERE id = 2"},
            "\" is damaged: Signal lamp 2 stands at a distance of -1 m; distances must be finite and not below 0.");
 
@@ -737,9 +759,11 @@ void TestRoadNetFile::loadErrors_data()
     damage("second run settings row", crossroads, {bypassChecks, "INSERT INTO run_settings VALUES (2, 60, 10, 1, 1)"},
            "\" is damaged: the run_settings table has 2 rows instead of one.");
     damage("run settings beyond their column", crossroads, {"UPDATE run_settings SET accuracy_hz = 3000000000"},
-           "\" is damaged: the run_settings table has a value beyond the range of its column.");
-    damage("run settings out of range", crossroads, {"UPDATE run_settings SET accuracy_hz = 0"},
-           "\" is damaged: A run takes 0 steps a second; it must take 1 to 1000.");
+           "\" is damaged: the run_settings table's accuracy_hz is 3000000000; it must be 1 to 1000.");
+    damage("run settings out of range", crossroads, {"UPDATE run_settings SET multiplier = 0"},
+           "\" is damaged: the run_settings table's multiplier is 0; it must be 1 to 1000.");
+    damage("run duration beyond its column", crossroads, {"UPDATE run_settings SET duration_sec = 1e12"},
+           "\" is damaged: the run_settings table's duration_sec is 1000000000000; it must be 1 to 2147483647.");
     damage("run settings of the wrong type", crossroads, {"UPDATE run_settings SET random_seed = 'x'"},
            "\" is damaged: the run_settings table");
 

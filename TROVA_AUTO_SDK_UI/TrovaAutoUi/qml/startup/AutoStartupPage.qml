@@ -562,29 +562,47 @@ Item {
                         }
                     }
 
+                    // A refusal's whole cause: the box grows with it and
+                    // scrolls what does not fit.
                     Rectangle {
                         id: statusBox
 
                         objectName: "statusBox"
                         width: parent.width
-                        height: page.dp(52)
+                        height: Math.max(page.dp(52), Math.min(statusText.implicitHeight + page.dp(20), page.dp(180)))
                         visible: page.controllerReady && page.startupController.errorText !== ""
                         radius: AutoTheme.smallRadius
                         color: AutoTheme.semanticRedSoft
                         border.width: 1
                         border.color: AutoTheme.dangerRed
 
-                        Text {
+                        Flickable {
+                            id: statusScroll
+
+                            objectName: "statusScroll"
                             anchors.fill: parent
                             anchors.margins: page.dp(10)
-                            text: page.controllerReady ? page.startupController.errorText : ""
-                            textFormat: Text.PlainText
-                            font.family: AutoTheme.fontFamily
-                            font.pixelSize: page.dp(12)
-                            color: AutoTheme.dangerRed
-                            wrapMode: Text.Wrap
-                            elide: Text.ElideRight
-                            verticalAlignment: Text.AlignVCenter
+                            clip: true
+                            contentWidth: width
+                            contentHeight: statusText.height
+                            boundsBehavior: Flickable.StopAtBounds
+
+                            ScrollBar.vertical: ScrollBar {}
+
+                            Text {
+                                id: statusText
+
+                                objectName: "statusText"
+                                width: statusScroll.width
+                                height: Math.max(implicitHeight, statusScroll.height)
+                                text: page.controllerReady ? page.startupController.errorText : ""
+                                textFormat: Text.PlainText
+                                font.family: AutoTheme.fontFamily
+                                font.pixelSize: page.dp(12)
+                                color: AutoTheme.dangerRed
+                                wrapMode: Text.Wrap
+                                verticalAlignment: Text.AlignVCenter
+                            }
                         }
                     }
                 }

@@ -52,9 +52,14 @@ Item {
     readonly property bool sceneSelected: controllerReady && workspaceController.selectedSceneId !== ""
     readonly property bool continuousShown: controllerReady && workspaceController.sceneTypeFilter === "continuous"
     readonly property string trimmedSearch: searchField.text.trim()
-    readonly property var folderOptions: libraryRevision >= 0 ? currentFolderOptions() : []
+    // The folders of the shown type in tree order; the copy targets with
+    // their paths are made only when the copy dialog opens.
+    readonly property var folderKeys: libraryRevision >= 0 && controllerReady
+                                      ? LibraryQueries.folderKeys(workspaceController.sceneFolderItems,
+                                                                  workspaceController.sceneTypeFilter)
+                                      : []
     readonly property bool libraryHasItems: libraryRevision >= 0 && controllerReady
-                                            && (workspaceController.sceneKeys().length > 0 || folderOptions.length > 1)
+                                            && (workspaceController.sceneKeys().length > 0 || folderKeys.length > 0)
     readonly property bool newSceneDraftShown: controllerReady && workspaceController.sceneDraftActive
                                                && Number(workspaceController.sceneDraftData.sourceSceneId || 0) <= 0
     readonly property bool dialogOpen: deleteDialog.visible || copyDialog.visible || scopeDialog.visible
@@ -342,7 +347,7 @@ Item {
             return false
         switch (action) {
         case "selectAll":
-            return workspaceController.deletableSceneKeys().length > 0 || folderOptions.length > 1
+            return workspaceController.deletableSceneKeys().length > 0 || folderKeys.length > 0
         case "selectAllCopy":
             return libraryHasItems
         }
@@ -469,7 +474,7 @@ Item {
         id: sceneSelection
 
         workspaceController: panel.workspaceController
-        folderKeys: panel.folderOptions.slice(1).map(function(option) { return option.id })
+        folderKeys: panel.folderKeys
     }
 
     AutoSceneLoading {

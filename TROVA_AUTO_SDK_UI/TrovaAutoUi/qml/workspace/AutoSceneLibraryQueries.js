@@ -25,37 +25,74 @@ function folderParent(folders, key) {
     return folder && Number(folder.parentFolderId) > 0 ? "folder:" + folder.parentFolderId : ""
 }
 
-// The copy targets: the root, then every folder of the type in tree order,
-// each named by its path and indented by its depth. A folder whose parent
-// is not listed, or that sits on a loop of parents, counts as a root folder,
-// as the tree shows it.
-function folderOptions(folders, sceneType) {
+// A path of this many names or more is shown by its last ones, and no
+// folder is indented deeper: the options stay short however deep folders
+// nest.
+var longestPath = 8
+var deepestIndent = 16
+
+// The folders of the type in tree order, each with its depth: the children
+// of one parent sorted by "orderIndex" (missing read as 0), then by "id" in
+// locale order. A folder whose parent is not listed, or that sits on a loop
+// of parents, counts as a root folder, as the tree shows it. Linear in the
+// number of folders (but for sorting siblings), however deep they nest.
+function folderTree(folders, sceneType) {
     var ofType = folders.filter(function(folder) { return folder.sceneType === sceneType })
     var known = {}
     ofType.forEach(function(folder) { known[folder.id] = true })
-    var parentOf = function(folder) {
+    var children = {}
+    ofType.forEach(function(folder) {
         var parent = Number(folder.parentFolderId) > 0 ? "folder:" + folder.parentFolderId : ""
-        return known[parent] ? parent : ""
-    }
+        parent = known[parent] ? parent : ""
+        if (!children[parent])
+            children[parent] = []
+        children[parent].push(folder)
+    })
     var byOrder = function(a, b) {
         var orderA = Number(a.orderIndex) || 0
         var orderB = Number(b.orderIndex) || 0
         return orderA !== orderB ? orderA - orderB : String(a.id).localeCompare(String(b.id))
     }
-    var options = [{ id: "", name: rootName }]
+    for (var key in children)
+        children[key].sort(byOrder)
+    var tree = []
     var visited = {}
-    var visit = function(folder, depth, path) {
-        visited[folder.id] = true
-        var names = path.concat([String(folder.name)])
-        options.push({ id: folder.id, name: "\u3000".repeat(depth) + names.join(" / ") })
-        ofType.filter(function(child) { return !visited[child.id] && parentOf(child) === folder.id })
-              .sort(byOrder)
-              .forEach(function(child) { if (!visited[child.id]) visit(child, depth + 1, names) })
+    var walk = function(roots) {
+        var stack = roots.slice().reverse().map(function(folder) { return { folder: folder, depth: 0 } })
+        while (stack.length > 0) {
+            var next = stack.pop()
+            if (visited[next.folder.id])
+                continue
+            visited[next.folder.id] = true
+            tree.push(next)
+            var below = children[next.folder.id] || []
+            for (var i = below.length - 1; i >= 0; --i)
+                stack.push({ folder: below[i], depth: next.depth + 1 })
+        }
     }
-    ofType.filter(function(folder) { return parentOf(folder) === "" }).sort(byOrder)
-          .forEach(function(folder) { visit(folder, 0, []) })
+    walk(children[""] || [])
     // What a loop of parents keeps from the root.
-    ofType.filter(function(folder) { return !visited[folder.id] }).sort(byOrder)
-          .forEach(function(folder) { if (!visited[folder.id]) visit(folder, 0, []) })
+    walk(ofType.filter(function(folder) { return !visited[folder.id] }).sort(byOrder))
+    return tree
+}
+
+// The folder keys of the type in tree order.
+function folderKeys(folders, sceneType) {
+    return folderTree(folders, sceneType).map(function(entry) { return entry.folder.id })
+}
+
+// The copy targets: the root, then every folder of the type in tree order,
+// each named by its path (its last names when it is long) and indented by
+// its depth.
+function folderOptions(folders, sceneType) {
+    var options = [{ id: "", name: rootName }]
+    var path = []
+    folderTree(folders, sceneType).forEach(function(entry) {
+        path.length = entry.depth
+        path.push(String(entry.folder.name))
+        var shown = path.length > longestPath ? ["\u2026"].concat(path.slice(path.length - longestPath)) : path
+        options.push({ id: entry.folder.id,
+                       name: "\u3000".repeat(Math.min(entry.depth, deepestIndent)) + shown.join(" / ") })
+    })
     return options
 }

@@ -82,6 +82,33 @@ Item {
             compare(controller.errorText, "")
         }
 
+        // A refusal's cause is shown whole: the box grows, and what does not
+        // fit scrolls into view.
+        function test_aLongRefusalIsShownWhole() {
+            var page = makePage()
+            var box = findChild(page, "statusBox")
+            var text = findChild(page, "statusText")
+            var scroll = findChild(page, "statusScroll")
+            var reason = "TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：The network in "
+                         + "\"/home/user/projects/junctions of the northern district/cross.trova\" is damaged: "
+                         + "Flow 1 (\"West approach\") asks for 1000000000000 vehicles per hour; a flow may ask "
+                         + "for at most 100000 (a lane carries about 2000)."
+            page.startupController.errorText = reason
+            waitForRendering(page)
+            compare(text.text, reason)
+            verify(!text.truncated)
+            verify(text.lineCount > 2)
+            verify(box.height >= text.implicitHeight)
+
+            var longer = [reason, reason, reason, reason, reason, reason].join(" ")
+            page.startupController.errorText = longer
+            waitForRendering(page)
+            verify(!text.truncated)
+            verify(scroll.contentHeight > scroll.height)
+            scroll.contentY = scroll.contentHeight - scroll.height
+            verify(scroll.atYEnd)
+        }
+
         function test_overlayCoversThePageWhileBusy() {
             var page = makePage()
             var overlay = findChild(page, "projectOpeningOverlay")

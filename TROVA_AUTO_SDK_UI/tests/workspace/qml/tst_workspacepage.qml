@@ -369,5 +369,25 @@ Item {
             compare(controller().resultOutputConfig.evaluationDimensionWeights.efficiency, 50)
             compare(sent("history.recordUiConfig").length, 1)
         }
+
+        // Ten thousand folders, side by side or each inside the one before,
+        // open about as fast as the small sample: the page's work grows with
+        // the number of folders, not with its square (a nested chain took
+        // some 40 s). The ratios to the small library go to the log.
+        function test_aLargeLibraryOpensAboutAsFastAsASmallOne() {
+            var timeToOpen = function(library) {
+                var started = Date.now()
+                openPage(library)
+                return Math.max(1, Date.now() - started)
+            }
+            timeToOpen(workbenches.sampleLibrary())
+            var small = timeToOpen(workbenches.sampleLibrary())
+            var flat = timeToOpen(workbenches.largeLibrary(10000, false)) / small
+            var nested = timeToOpen(workbenches.largeLibrary(10000, true)) / small
+            console.log("10,000 folders against the sample library: flat " + flat.toFixed(1) + "x, nested "
+                        + nested.toFixed(1) + "x (" + small + " ms)")
+            verify(flat < 25, "flat " + flat)
+            verify(nested < 25, "nested " + nested)
+        }
     }
 }
