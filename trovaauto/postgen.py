@@ -683,6 +683,40 @@ def mend_override_cache(header):
     return header, count
 
 
+# The overrides whose results the host keeps, by the name their
+# invalid-result warning gives them: a plug-in's callback objects.
+KEPT_OVERRIDE_RESULTS = ('TrovaPlugin.customerNet', 'TrovaPlugin.customerSimulator')
+
+
+def mend_kept_override_results(texts):
+    """Objects a Python override hands the host to keep.
+
+    The generated override converts its result to the host's pointer and
+    drops the Python object: one that the override made and kept nowhere
+    else was freed while the host held its pointer. The overrides of
+    KEPT_OVERRIDE_RESULTS have the Python object whose override it is keep
+    what they return (TrovaBinding::keepOverrideResult). A module that binds
+    such a class must have its override.
+    """
+    count = 0
+    for name in KEPT_OVERRIDE_RESULTS:
+        cls, function = name.split('.')
+        source = '{}_wrapper.cpp'.format(cls.lower())
+        if source not in texts:
+            continue
+        text = texts[source]
+        warning = '"Invalid return value in function %s, expected %s, got %s.", "{}",'.format(name)
+        start = text.find(warning)
+        conversion = '    pythonToCpp(pyResult, &cppResult);\n'
+        at = text.find(conversion, start)
+        if start < 0 or at < 0 or at > text.find('\n}\n', start):
+            raise MendError('{}: no override result to keep for {}'.format(source, name))
+        keep = '    TrovaBinding::keepOverrideResult(this, "{}()", pyResult);\n'.format(function)
+        texts[source] = text[:at + len(conversion)] + keep + text[at + len(conversion):]
+        count += 1
+    return count
+
+
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
@@ -690,7 +724,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
-MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks)
+MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)
 
 

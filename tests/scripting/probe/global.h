@@ -10,6 +10,7 @@
 #include "ProbeHost.h"
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
+#include "ProbePluginHost.h"
 #include "ProbeRecord.h"
 #include "ProbeValueHost.h"
 #include "ProbeSensor.h"
