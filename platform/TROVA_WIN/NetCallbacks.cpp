@@ -97,10 +97,15 @@ CurveShape NetCallbacks::curveShape(int itemType, qint64 id, qreal chord, CurveS
     return shape;
 }
 
+bool NetCallbacks::plugInDraws() const
+{
+    return mNet && mNet->isPermitForCustDraw();
+}
+
 // What the plug-in sets on the painter stays with its own drawing.
 bool NetCallbacks::plugInPaints(int itemType, qint64 id, QPainter *painter) const
 {
-    if (!mNet || !mNet->isPermitForCustDraw())
+    if (!mNet)
         return false;
     painter->save();
     const bool painted = mNet->paint(itemType, long(id), painter);
@@ -110,7 +115,7 @@ bool NetCallbacks::plugInPaints(int itemType, qint64 id, QPainter *painter) cons
 
 bool NetCallbacks::plugInPaintsLaneObject(qint64 id, bool lane, QPainter *painter) const
 {
-    if (!mNet || !mInterfaces || !mNet->isPermitForCustDraw())
+    if (!mNet || !mInterfaces)
         return false;
     ILaneObject *object = lane ? static_cast<ILaneObject *>(mInterfaces->lane(id))
                                : static_cast<ILaneObject *>(mInterfaces->laneConnector(id));

@@ -51,8 +51,10 @@ public:
     TROVA_NET::RoadGeometry::CurveShape curveShape(int itemType, qint64 id, qreal chord,
                                                    TROVA_NET::RoadGeometry::CurveShape shape) const;
 
-    // Drawing. Whether the plug-in drew the item (or lane object) itself,
-    // when the plug-in draws at all (isPermitForCustDraw).
+    // Drawing. Whether the plug-in draws at all (isPermitForCustDraw),
+    // asked once per item drawn; if so, whether it drew the item (or lane
+    // object) itself.
+    bool plugInDraws() const;
     bool plugInPaints(int itemType, qint64 id, QPainter *painter) const;
     bool plugInPaintsLaneObject(qint64 id, bool lane, QPainter *painter) const;
     QColor linkColor(qint64 id, const QColor &hostColor) const;

@@ -1,6 +1,7 @@
 #include "RoadNetworkItems.h"
 
 #include "NetCallbacks.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 
@@ -22,7 +23,7 @@ constexpr qreal Margin = 1.0;
 // The label's font is drawn at this pixel size and scaled to its height.
 constexpr int LabelPixels = 24;
 
-QPen edgePen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
+QPen linePen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(color, EdgeWidth, style);
     pen.setCosmetic(false);
@@ -31,11 +32,22 @@ QPen edgePen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
 
 } // namespace
 
+void RoadNetworkLook::setColours(const QColor &linkColour, const QColor &connectorColour, const QColor &edgeColour)
+{
+    link = linkColour;
+    connector = connectorColour;
+    edge = edgeColour;
+    linkBrush = link;
+    edgePen = linePen(edge);
+    dashedEdgePen = linePen(edge, Qt::DashLine);
+}
+
 LinkItem::LinkItem(const TROVA_NET::RoadLink &link, bool hostLanes, const RoadNetworkLook &look)
     : mId(link.id())
     , mName(link.name())
     , mOutline(link.polygon())
     , mCenterLine(link.centerLine())
+    , mMiddle(TROVA_NET::RoadGeometry::pointAt(link.centerLine(), link.length() / 2))
     , mLook(look)
 {
     setZValue(1);
@@ -69,13 +81,17 @@ QPainterPath LinkItem::shape() const
 void LinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const NetCallbacks &callbacks = *mLook.callbacks;
-    if (callbacks.plugInPaints(Type, mId, painter))
+    const bool plugInDraws = callbacks.plugInDraws();
+    if (plugInDraws && callbacks.plugInPaints(Type, mId, painter))
         return;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(callbacks.linkColor(mId, mLook.link));
+    if (callbacks.net())
+        painter->setBrush(callbacks.linkColor(mId, mLook.link));
+    else
+        painter->setBrush(mLook.linkBrush);
     painter->drawPolygon(mOutline);
-    paintLanes(painter);
-    painter->setPen(edgePen(mLook.edge));
+    paintLanes(painter, plugInDraws);
+    painter->setPen(mLook.edgePen);
     painter->setBrush(Qt::NoBrush);
     for (const QPolygonF &edge : mEdges)
         painter->drawPolyline(edge);
@@ -83,23 +99,21 @@ void LinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         paintMarks(painter);
 }
 
-void LinkItem::paintLanes(QPainter *painter) const
+void LinkItem::paintLanes(QPainter *painter, bool plugInDraws) const
 {
     const NetCallbacks &callbacks = *mLook.callbacks;
-    const QBrush hostBrush(mLook.link);
-    const QPen hostPen = Qt::NoPen;
     for (const Lane &lane : mLanes) {
-        if (callbacks.plugInPaintsLaneObject(lane.id, true, painter))
+        if (plugInDraws && callbacks.plugInPaintsLaneObject(lane.id, true, painter))
             continue;
-        QBrush brush = hostBrush;
-        QPen pen = hostPen;
+        QBrush brush = mLook.linkBrush;
+        QPen pen = Qt::NoPen;
         if (callbacks.laneLook(lane.id, &brush, &pen)) {
             painter->setBrush(brush);
             painter->setPen(pen);
             painter->drawPolygon(lane.outline);
         }
         if (callbacks.drawsLaneCenterLine(lane.id)) {
-            painter->setPen(edgePen(mLook.edge, Qt::DashLine));
+            painter->setPen(mLook.dashedEdgePen);
             painter->setBrush(Qt::NoBrush);
             painter->drawPolyline(lane.centerLine);
         }
@@ -111,22 +125,22 @@ void LinkItem::paintMarks(QPainter *painter) const
 {
     const NetCallbacks &callbacks = *mLook.callbacks;
     if (callbacks.drawsLinkCenterLine(mId)) {
-        painter->setPen(edgePen(mLook.edge, Qt::DashLine));
+        painter->setPen(mLook.dashedEdgePen);
         painter->setBrush(Qt::NoBrush);
         painter->drawPolyline(mCenterLine);
     }
     if (callbacks.drawsLinkCorners(mId)) {
-        painter->setPen(edgePen(mLook.link.darker(200)));
+        painter->setPen(linePen(mLook.link.darker(200)));
         painter->setBrush(mLook.edge);
         for (const QPointF &corner : mCenterLine)
             painter->drawRect(QRectF(corner - QPointF(CornerSize, CornerSize) / 2, QSizeF(CornerSize, CornerSize)));
     }
     const NetCallbacks::Label label = callbacks.label(Type, mId);
-    if (label.propName == GraphicsItemPropName::None_ || mCenterLine.isEmpty())
+    if (label.propName == GraphicsItemPropName::None_)
         return;
     const QString text = label.propName == GraphicsItemPropName::Id ? QString::number(mId) : mName;
     painter->save();
-    painter->translate(mCenterLine.at(mCenterLine.size() / 2));
+    painter->translate(mMiddle);
     painter->scale(label.fontSize / LabelPixels, label.fontSize / LabelPixels);
     QFont font = painter->font();
     font.setPixelSize(LabelPixels);
@@ -149,12 +163,13 @@ ConnectorAreaItem::ConnectorAreaItem(qint64 id, QVector<LaneConnector> laneConne
 void ConnectorAreaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const NetCallbacks &callbacks = *mLook.callbacks;
-    if (callbacks.plugInPaints(Type, mId, painter))
+    const bool plugInDraws = callbacks.plugInDraws();
+    if (plugInDraws && callbacks.plugInPaints(Type, mId, painter))
         return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(callbacks.connectorAreaColor(mId, mLook.connector));
     for (const LaneConnector &laneConnector : mLaneConnectors) {
-        if (!callbacks.plugInPaintsLaneObject(laneConnector.id, false, painter))
+        if (!plugInDraws || !callbacks.plugInPaintsLaneObject(laneConnector.id, false, painter))
             painter->drawPolygon(laneConnector.outline);
     }
 }

@@ -2,8 +2,10 @@
 
 #include <NetItemType.h>
 
+#include <QBrush>
 #include <QColor>
 #include <QGraphicsItem>
+#include <QPen>
 #include <QPolygonF>
 #include <QString>
 #include <QVector>
@@ -14,13 +16,19 @@ class RoadLaneConnector;
 class RoadLink;
 }
 
-// What the road items draw with: the theme's colours and the plug-in's
-// drawing callbacks, which every paint asks afresh.
+// What the road items draw with: the theme's colours, brushes and pens
+// (made once, so that a paint only shares them), and the plug-in's drawing
+// callbacks, which every paint asks afresh.
 struct RoadNetworkLook
 {
+    void setColours(const QColor &linkColour, const QColor &connectorColour, const QColor &edgeColour);
+
     QColor link;
     QColor connector;
     QColor edge;
+    QBrush linkBrush;
+    QPen edgePen;
+    QPen dashedEdgePen;
     const NetCallbacks *callbacks = nullptr;
 };
 
@@ -53,13 +61,15 @@ private:
         QPolygonF centerLine;
     };
 
-    void paintLanes(QPainter *painter) const;
+    void paintLanes(QPainter *painter, bool plugInDraws) const;
     void paintMarks(QPainter *painter) const;
 
     qint64 mId;
     QString mName;
     QPolygonF mOutline;
     QPolygonF mCenterLine;
+    // Halfway along the centre line, where the label goes.
+    QPointF mMiddle;
     QVector<QPolygonF> mEdges;
     QVector<Lane> mLanes;
     QRectF mBounds;

@@ -136,9 +136,7 @@ void RoadNetworkScene::recolour()
 {
     const Palette &colours = palette();
     setBackgroundBrush(colours.background);
-    mLook.link = colours.link;
-    mLook.connector = colours.connector;
-    mLook.edge = colours.edge;
+    mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
     update();
 }

@@ -136,6 +136,30 @@ def test_links_are_drawn_in_the_plugins_colour(crossroads):
     assert sorted(set(asked)) == list(range(1, 9))
 
 
+def test_lanes_and_connector_areas_in_the_plugins_colours_but_lanes_it_builds_itself(crossroads):
+    built, lanes, areas = [], [], []
+
+    def builds_lanes(self, link):
+        built.append(link.id())
+        return link.id() == 1
+
+    def blue_lanes(self, lane_id, colour):
+        lanes.append(lane_id)
+        colour.setRgb(0, 0, 255)
+        return True
+
+    def green_areas(self, area_id, colour):
+        areas.append(area_id)
+        colour.setRgb(0, 255, 0)
+        return True
+
+    net = Journal().net(linkBuildGLanes=builds_lanes, laneBrushColor=blue_lanes, connectorAreaBrushColor=green_areas)
+    host = BuiltHost(Journal().plugin(net), netFile=crossroads, showWindow=True)
+    picture = host.picture()
+    assert pixels_near(picture, '#0000ff') > 500 and pixels_near(picture, '#00ff00') > 50
+    assert (sorted(built), sorted(set(lanes)), set(areas)) == (list(range(1, 9)), list(range(3, 17)), {1})
+
+
 def test_a_plugin_that_paints_items_itself(crossroads):
     painters = []
 
