@@ -252,3 +252,37 @@ def test_python_calls_with_references_leave_the_callers_values():
     net = trovaauto.CustomerNet()
     assert net.curvatureMinDist(1, 2, 3.0) is False
     assert net.afterViewKeyPressEvent(None) is None
+
+
+# The holders of the module core hold one value each, without virtual
+# members; the factory has no virtual member at all, and the host API gives
+# these interfaces no virtual destructor.
+HOLDERS = {'objint', 'objint64', 'objlong', 'objreal', 'objstring', 'objbool', 'objUnitOfMeasure'}
+NO_VIRTUAL_DESTRUCTOR = {'CorvexFactory', 'IAutoScript', 'IWaypoint', 'ISingleRouting', 'IObstacle'}
+HOST_CLASSES = sorted((name, traits) for name, traits in trovaprobe.ProbeHostClasses.traits().items()
+                      if name not in HOLDERS)
+
+
+def python_class(name):
+    cls = trovaauto
+    for part in name.split('::'):
+        cls = getattr(cls, part)
+    return cls
+
+
+@pytest.mark.parametrize('name, traits', HOST_CLASSES, ids=[name for name, _ in HOST_CLASSES])
+def test_every_bound_host_class_follows_the_host_api_rules(name, traits):
+    assert traits['polymorphic'] == (name != 'CorvexFactory')
+    assert traits['virtualDestructor'] == (name.split('::')[-1] not in NO_VIRTUAL_DESTRUCTOR)
+    try:
+        python_class(name)()
+        refused = False
+    except NotImplementedError as error:
+        refused = 'represents a C++ abstract class' in str(error)
+    assert traits['abstract'] == refused
+    assert traits['abstract'] or traits['defaultConstructible']
+
+
+def test_the_host_class_check_sees_the_plugin_classes():
+    names = {name for name, _ in HOST_CLASSES}
+    assert {'TrovaPlugin', 'CorvexFactory', 'CustomerNet', 'PyCustomerNet', 'CustomerSimulator'} <= names

@@ -7,6 +7,7 @@
 #include "ProbeAutoHost.h"
 #include "ProbeConverters.h"
 #include "ProbeFacilityHost.h"
+#include "ProbeHostClasses.h"
 #include "ProbeHost.h"
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
