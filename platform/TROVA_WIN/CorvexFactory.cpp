@@ -77,3 +77,8 @@ QString CorvexFactory::buildError() const
 {
     return mBuildError;
 }
+
+void CorvexFactory::closeAll()
+{
+    PluginHost::closeAll();
+}

@@ -30,6 +30,9 @@ public:
     TrovaInterface *build(TrovaPlugin *pPlugin, QJsonObject jsonConfig = QJsonObject());
     // Why the last build built nothing; empty after one that succeeded.
     QString buildError() const;
+    // Closes every host any factory built and has not closed yet, as at the
+    // end of the program that built them.
+    static void closeAll();
 
 private:
     std::vector<std::unique_ptr<PluginHost>> mHosts;

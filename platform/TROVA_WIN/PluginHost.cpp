@@ -9,15 +9,35 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+namespace {
+
+// The hosts that exist, on the application's thread.
+QList<PluginHost *> &existingHosts()
+{
+    static QList<PluginHost *> hosts;
+    return hosts;
+}
+
+} // namespace
+
 PluginHost::PluginHost(TrovaPlugin *plugin, const PluginHostConfig &config)
     : mPlugin(plugin)
     , mConfig(config)
 {
+    existingHosts().append(this);
 }
 
 PluginHost::~PluginHost()
 {
     close();
+    existingHosts().removeOne(this);
+}
+
+void PluginHost::closeAll()
+{
+    const QList<PluginHost *> hosts = existingHosts();
+    for (auto host = hosts.rbegin(); host != hosts.rend(); ++host)
+        (*host)->close();
 }
 
 bool PluginHost::start(QString *error)

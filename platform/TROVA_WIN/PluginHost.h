@@ -31,6 +31,8 @@ public:
     // closed already.
     bool start(QString *error);
     void close();
+    // Closes every host not closed yet, the last built first.
+    static void closeAll();
 
     TrovaInterface *root() { return &mRoot; }
     bool closed() const { return mClosed; }

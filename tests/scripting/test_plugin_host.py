@@ -3,11 +3,14 @@ plug-in's life in it, the configuration, and the network callbacks the host
 calls where it loads, draws, handles the view's input, edits and saves."""
 
 import gc
+import pathlib
 import sqlite3
+import subprocess
+import sys
 
 import pytest
 from PySide2.QtCore import QEvent, QPointF, Qt, QTimer
-from PySide2.QtGui import QKeyEvent, QMouseEvent
+from PySide2.QtGui import QColor, QMouseEvent
 from PySide2.QtWidgets import QApplication, QComboBox
 
 import trovaauto
@@ -17,6 +20,7 @@ from plugin_host import LANE_CONNECTOR_TYPE, LINK_TYPE, BuiltHost, host_windows,
 
 Host = trovaprobe.ProbePluginHost
 RED = '#ff0000'
+EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / 'examples'
 
 
 @pytest.fixture
@@ -357,3 +361,34 @@ def test_the_plugins_tables_are_made_only_as_its_own_in_the_save(crossroads, sta
         assert answer['message'].endswith('the plug-in\'s statement "{}" is refused: {}.'.format(refused, refusal))
         assert 'link' in tables and not {'colours', 'more', 'copied', 'shown'} & tables
         assert 'insertCustomerData' not in journal
+
+
+ENDS_WITH_THE_HOST_OPEN = '''
+import trovaauto
+class Plugin(trovaauto.TrovaPlugin):
+    def unload(self):
+        print('unloaded')
+factory = trovaauto.CorvexFactory()
+factory.build(Plugin(), {{'netFile': {!r}, 'showWindow': False}})
+print('ended')
+'''
+
+
+def test_a_program_that_ends_with_the_host_open_unloads_the_plugin_first(crossroads):
+    ended = subprocess.run([sys.executable, '-c', ENDS_WITH_THE_HOST_OPEN.format(crossroads)], capture_output=True,
+                           text=True, timeout=60)
+    assert (ended.returncode, ended.stdout) == (0, 'ended\nunloaded\n')
+
+
+def test_the_example_plugin_colours_the_links_and_unloads(crossroads, capsys):
+    sys.path.insert(0, str(EXAMPLES))
+    try:
+        import plugin_colours
+    finally:
+        sys.path.remove(str(EXAMPLES))
+    host = BuiltHost(plugin_colours.ColourPlugin(), netFile=crossroads, showWindow=True)
+    picture = host.picture()
+    for colour in plugin_colours.PALETTE:
+        assert pixels_near(picture, QColor(*colour)) > 100
+    host.close_window()
+    assert capsys.readouterr().out.splitlines() == ['plug-in linkColours initialised', 'plug-in linkColours unloaded']
