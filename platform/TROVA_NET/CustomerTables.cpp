@@ -5,9 +5,8 @@
 #include <QSet>
 #include <QSqlDatabase>
 
-#include <sqlite3.h>
-
 #include <memory>
+#include <sqlite3.h>
 
 namespace TROVA_NET {
 namespace {
@@ -98,11 +97,10 @@ QString refusalOf(int action, const char *first, const char *second)
 bool isRowAction(int action)
 {
     return action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE
-        || action == SQLITE_SELECT || action == SQLITE_FUNCTION;
+           || action == SQLITE_SELECT || action == SQLITE_FUNCTION;
 }
 
-int authorize(void *context, int action, const char *first, const char *second, const char *database,
-              const char *)
+int authorize(void *context, int action, const char *first, const char *second, const char *database, const char *)
 {
     auto *authorization = static_cast<Authorization *>(context);
     const auto isOwn = [authorization](const char *table) {

@@ -21,8 +21,8 @@ namespace {
 // The types the editors offer when the plug-in offers none of its own.
 const QStringList &hostLinkTypes()
 {
-    static const QStringList types{QStringLiteral("城市主干道"), QStringLiteral("城市次干道"),
-                                   QStringLiteral("支路"), QStringLiteral("高速公路"), QStringLiteral("匝道")};
+    static const QStringList types{QStringLiteral("城市主干道"), QStringLiteral("城市次干道"), QStringLiteral("支路"),
+                                   QStringLiteral("高速公路"), QStringLiteral("匝道")};
     return types;
 }
 

@@ -6,7 +6,9 @@
 
 class QComboBox;
 class QLineEdit;
-namespace TROVA_NET { class RoadLink; }
+namespace TROVA_NET {
+class RoadLink;
+}
 
 // The properties of one link that the user edits: its name, its type and
 // the type of each of its lanes, chosen from the lists given (or typed).

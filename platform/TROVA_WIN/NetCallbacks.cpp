@@ -3,14 +3,13 @@
 #include "CustomerTables.h"
 #include "RoadNetInterfaces.h"
 
+#include <QPainter>
+#include <QRegularExpression>
+
 #include <CustomerNet.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <TrovaEnums.h>
-
-#include <QPainter>
-#include <QRegularExpression>
-
 #include <cmath>
 
 using TROVA_NET::RoadGeometry::CurveShape;

@@ -12,7 +12,9 @@
 class CustomerNet;
 class QPainter;
 class QSqlDatabase;
-namespace TROVA_NET { class RoadNetInterfaces; }
+namespace TROVA_NET {
+class RoadNetInterfaces;
+}
 
 // The plug-in's network callbacks as the host uses them: each member asks
 // the plug-in where the host does the thing named and answers the host's

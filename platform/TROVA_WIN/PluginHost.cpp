@@ -4,10 +4,10 @@
 #include "HostMainWindow.h"
 #include "HostRegistry.h"
 
-#include <TrovaPlugin.h>
-
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <TrovaPlugin.h>
 
 namespace {
 

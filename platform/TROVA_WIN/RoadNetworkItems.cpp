@@ -5,12 +5,11 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 
-#include <TrovaEnums.h>
-
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <TrovaEnums.h>
 #include <utility>
 
 namespace {

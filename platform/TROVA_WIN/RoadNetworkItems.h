@@ -1,7 +1,5 @@
 #pragma once
 
-#include <NetItemType.h>
-
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsItem>
@@ -10,11 +8,13 @@
 #include <QString>
 #include <QVector>
 
+#include <NetItemType.h>
+
 class NetCallbacks;
 namespace TROVA_NET {
 class RoadLaneConnector;
 class RoadLink;
-}
+} // namespace TROVA_NET
 
 // What the road items draw with: the theme's colours, brushes and pens
 // (made once, so that a paint only shares them), and the plug-in's drawing

@@ -7,12 +7,12 @@
 #include "NetCallbacks.h"
 #include "RoadNetworkScene.h"
 
-#include <CustomerNet.h>
-
 #include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <CustomerNet.h>
 
 namespace {
 
@@ -96,9 +96,9 @@ bool RoadNetworkView::startCornerDrag(QPoint viewportPos)
 {
     if (!plugInNet())
         return false;
-    const QRectF reach = mapToScene(QRect(viewportPos - QPoint(CornerReach, CornerReach),
-                                          QSize(2 * CornerReach, 2 * CornerReach)))
-                             .boundingRect();
+    const QRectF reach =
+        mapToScene(QRect(viewportPos - QPoint(CornerReach, CornerReach), QSize(2 * CornerReach, 2 * CornerReach)))
+            .boundingRect();
     qreal nearest = CornerReach;
     std::optional<CornerDrag> found;
     for (QGraphicsItem *item : mScene->items(reach)) {

@@ -14,13 +14,13 @@ QMap<QString, QString> CustomerNet::customerTableDDL()
     return {};
 }
 
-void CustomerNet::insertCustomerData() {}
+void CustomerNet::insertCustomerData() { }
 
-void CustomerNet::deleteCustomerData() {}
+void CustomerNet::deleteCustomerData() { }
 
-void CustomerNet::beforeLoadNet() {}
+void CustomerNet::beforeLoadNet() { }
 
-void CustomerNet::afterLoadNet() {}
+void CustomerNet::afterLoadNet() { }
 
 bool CustomerNet::removeItemFromScene(CustomerGraphicsObject *)
 {
@@ -87,7 +87,7 @@ bool CustomerNet::connectorAreaBrushColor(long, QColor &)
     return false;
 }
 
-void CustomerNet::labelNameAndFont(int, long, int &, qreal &) {}
+void CustomerNet::labelNameAndFont(int, long, int &, qreal &) { }
 
 bool CustomerNet::isDrawLinkCenterLine(long)
 {
@@ -104,22 +104,22 @@ bool CustomerNet::isDrawLaneCenterLine(long)
     return false;
 }
 
-void CustomerNet::afterViewKeyPressEvent(QKeyEvent *) {}
+void CustomerNet::afterViewKeyPressEvent(QKeyEvent *) { }
 
-void CustomerNet::afterViewKeyReleaseEvent(QKeyEvent *) {}
+void CustomerNet::afterViewKeyReleaseEvent(QKeyEvent *) { }
 
-void CustomerNet::afterViewMouseDoubleClickEvent(QMouseEvent *) {}
+void CustomerNet::afterViewMouseDoubleClickEvent(QMouseEvent *) { }
 
-void CustomerNet::afterViewMouseMoveEvent(QMouseEvent *) {}
+void CustomerNet::afterViewMouseMoveEvent(QMouseEvent *) { }
 
-void CustomerNet::afterViewMousePressEvent(QMouseEvent *) {}
+void CustomerNet::afterViewMousePressEvent(QMouseEvent *) { }
 
-void CustomerNet::afterViewMouseReleaseEvent(QMouseEvent *) {}
+void CustomerNet::afterViewMouseReleaseEvent(QMouseEvent *) { }
 
-void CustomerNet::afterViewResizeEvent(QResizeEvent *) {}
+void CustomerNet::afterViewResizeEvent(QResizeEvent *) { }
 
-void CustomerNet::afterViewWheelEvent(QWheelEvent *) {}
+void CustomerNet::afterViewWheelEvent(QWheelEvent *) { }
 
-void CustomerNet::afterViewScrollContentsBy(int, int) {}
+void CustomerNet::afterViewScrollContentsBy(int, int) { }
 
-void CustomerNet::afterLinkVertexMove(ILink *, int, QPointF, QPointF) {}
+void CustomerNet::afterLinkVertexMove(ILink *, int, QPointF, QPointF) { }

@@ -204,4 +204,4 @@ bool PyCustomerNet::ref_curvatureMinDist(int, long, objreal &)
     return false;
 }
 
-void PyCustomerNet::ref_labelNameAndFont(int, long, objint &, objreal &) {}
+void PyCustomerNet::ref_labelNameAndFont(int, long, objint &, objreal &) { }

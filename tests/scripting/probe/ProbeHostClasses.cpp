@@ -2,12 +2,11 @@
 
 #include <trovaauto/global.h>
 #include <trovaauto_host_classes.h>
-
 #include <type_traits>
 
 namespace {
 
-template <typename T>
+template<typename T>
 QVariantMap traitsOf()
 {
     return {{QStringLiteral("polymorphic"), std::is_polymorphic_v<T>},

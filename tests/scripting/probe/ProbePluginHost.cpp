@@ -1,18 +1,17 @@
 #include "ProbePluginHost.h"
 
-#include <PyCustomerNet.h>
-#include <RoadNet.h>
-#include <RoadNetFile.h>
-#include <RoadNetSamples.h>
-#include <TrovaPlugin.h>
-#include <ValueHolders.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <PyCustomerNet.h>
+#include <RoadNet.h>
+#include <RoadNetFile.h>
+#include <RoadNetSamples.h>
+#include <TrovaPlugin.h>
+#include <ValueHolders.h>
 #include <cstdint>
 
 QVariantList ProbePluginHost::netFileSuffix(CustomerNet *net, const QString &suffix)
@@ -114,7 +113,7 @@ void ProbePluginHost::sendKey(QWidget *widget, int type, int key)
 void ProbePluginHost::sendWheel(QWidget *widget, int x, int y, int angleDelta)
 {
     const QPointF at(x, y);
-    QWheelEvent event(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }

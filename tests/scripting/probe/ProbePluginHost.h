@@ -16,11 +16,10 @@ class ProbePluginHost
 {
 public:
     static QVariantList netFileSuffix(CustomerNet *net, const QString &suffix);
-    static QVariantList curvaturePrecision(CustomerNet *net, int itemType, long itemId, double extend1,
-                                           double extend2, double precision);
+    static QVariantList curvaturePrecision(CustomerNet *net, int itemType, long itemId, double extend1, double extend2,
+                                           double precision);
     static QVariantList curvatureMinDist(CustomerNet *net, int itemType, long itemId, double minDist);
-    static QVariantList labelNameAndFont(CustomerNet *net, int itemType, long itemId, int propName,
-                                         double fontSize);
+    static QVariantList labelNameAndFont(CustomerNet *net, int itemType, long itemId, int propName, double fontSize);
     // The ref_ member itself, with a holder of the host's.
     static QVariantList refCurvatureMinDist(PyCustomerNet *net, int itemType, long itemId, double minDist);
     static QVariantList linkType(CustomerNet *net, const QStringList &types);
