@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <TrovaEnums.h>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -21,6 +22,8 @@ constexpr qreal CornerSize = 1.2;
 constexpr qreal Margin = 1.0;
 // The label's font is drawn at this pixel size and scaled to its height.
 constexpr int LabelPixels = 24;
+// How far on either side of the label the link's direction is taken.
+constexpr qreal LabelReach = 0.5;
 
 QPen linePen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -50,6 +53,13 @@ LinkItem::LinkItem(const TROVA_NET::RoadLink &link, bool hostLanes, const RoadNe
     , mLook(look)
 {
     setZValue(1);
+    const QLineF along(TROVA_NET::RoadGeometry::pointAt(link.centerLine(), link.length() / 2 - LabelReach),
+                       TROVA_NET::RoadGeometry::pointAt(link.centerLine(), link.length() / 2 + LabelReach));
+    // QLineF counts degrees anticlockwise, the painter turns clockwise; a
+    // label upside down is turned half round.
+    mLabelAngle = std::fmod(-along.angle(), 180.0);
+    if (mLabelAngle <= -90)
+        mLabelAngle += 180;
     mEdges << QPolygonF(link.leftEdge()) << QPolygonF(link.rightEdge());
     const QVector<TROVA_NET::RoadLane *> lanes = link.lanes();
     if (hostLanes) {
@@ -140,6 +150,7 @@ void LinkItem::paintMarks(QPainter *painter) const
     const QString text = label.propName == GraphicsItemPropName::Id ? QString::number(mId) : mName;
     painter->save();
     painter->translate(mMiddle);
+    painter->rotate(mLabelAngle);
     painter->scale(label.fontSize / LabelPixels, label.fontSize / LabelPixels);
     QFont font = painter->font();
     font.setPixelSize(LabelPixels);

@@ -68,8 +68,10 @@ private:
     QString mName;
     QPolygonF mOutline;
     QPolygonF mCenterLine;
-    // Halfway along the centre line, where the label goes.
+    // Halfway along the centre line, where the label goes, and the angle
+    // of the line there, turned to read from left to right.
     QPointF mMiddle;
+    qreal mLabelAngle = 0;
     QVector<QPolygonF> mEdges;
     QVector<Lane> mLanes;
     QRectF mBounds;
