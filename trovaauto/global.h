@@ -149,3 +149,9 @@
 #include <TrovaAutonomous/VehiDynaStatus.h>
 #include <TrovaAutonomous/VehiStableStatus.h>
 #include <TrovaAutonomous/VehiStatus.h>
+
+// plugins
+#include <CorvexFactory.h>
+#include <CustomerNet.h>
+#include <CustomerSimulator.h>
+#include <PyCustomerNet.h>

@@ -11,6 +11,7 @@ namespace RoadGeometry {
 namespace {
 
 constexpr int CurveSegments = 16;
+constexpr int MaxCurveSegments = 1000;
 // Beyond this the mitre of a sharp turn would shoot far off the road.
 constexpr qreal MaxMitreScale = 4.0;
 
@@ -191,17 +192,40 @@ QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWi
     return polygon;
 }
 
+CurveShape defaultCurveShape(QPointF from, QPointF to)
+{
+    const qreal chord = QLineF(from, to).length();
+    return {chord / 3, chord / 3, chord / CurveSegments, 0};
+}
+
 QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection)
 {
-    const qreal reach = QLineF(from, to).length() / 3;
-    const QPointF c1 = from + fromDirection * reach;
-    const QPointF c2 = to - toDirection * reach;
+    return joiningCurve(from, fromDirection, to, toDirection, defaultCurveShape(from, to));
+}
+
+QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection,
+                              const CurveShape &shape)
+{
+    const QPointF c1 = from + fromDirection * shape.startReach;
+    const QPointF c2 = to - toDirection * shape.endReach;
+    const qreal chord = QLineF(from, to).length();
+    // Rounded off first, so that the default step gives exactly its count.
+    const qreal wanted = shape.step > 0 ? std::ceil(chord / shape.step - 1e-9) : 1;
+    const int segments = int(std::clamp<qreal>(wanted, 1, MaxCurveSegments));
     QVector<QPointF> curve;
-    curve.reserve(CurveSegments + 1);
-    for (int i = 0; i <= CurveSegments; ++i) {
-        const qreal t = qreal(i) / CurveSegments;
+    curve.reserve(segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const qreal t = qreal(i) / segments;
         const qreal u = 1 - t;
-        curve.append(from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t));
+        const QPointF point = from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t);
+        const bool tooNear = !curve.isEmpty() && QLineF(curve.last(), point).length() < shape.minDist;
+        if (!tooNear)
+            curve.append(point);
+        else if (i == segments && curve.size() > 1)
+            // The end takes the place of the point before it.
+            curve.last() = point;
+        else if (i == segments)
+            curve.append(point);
     }
     return curve;
 }

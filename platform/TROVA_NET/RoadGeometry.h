@@ -44,9 +44,31 @@ TROVA_NET_EXPORT QVector<QPointF> stretch(const QVector<QPointF> &line, qreal fr
 // right edge backwards.
 TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
 
+// How a joining curve bends and how finely it is sampled, in metres.
+struct CurveShape
+{
+    // How far its first control point lies ahead of its start, and its
+    // last one behind its end.
+    qreal startReach = 0;
+    qreal endReach = 0;
+    // The longest stretch of the straight line from start to end that one
+    // sampled segment spans.
+    qreal step = 1;
+    // A sampled point nearer than this to the point before it is left out;
+    // the ends always stay.
+    qreal minDist = 0;
+};
+
+// The shape of joiningCurve's curve between the two points: each control
+// point a third of the way, sixteen segments.
+TROVA_NET_EXPORT CurveShape defaultCurveShape(QPointF from, QPointF to);
+
 // A curve that leaves `from` along `fromDirection` and arrives at `to` along
 // `toDirection` (a cubic Bezier curve, sampled).
 TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection);
+// The same in the given shape; at most 1000 segments.
+TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection,
+                                               const CurveShape &shape);
 
 // The joining curve from the end of one line to the start of another, in
 // the directions of both; empty when either line is.

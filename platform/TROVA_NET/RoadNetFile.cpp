@@ -39,10 +39,10 @@ bool RoadNetFile::load(const QString &path, RoadNet &net, QString *error)
                   reason);
 }
 
-bool RoadNetFile::save(const RoadNet &net, const QString &path, QString *error)
+bool RoadNetFile::save(const RoadNet &net, const QString &path, QString *error, const ExtraWrite &extra)
 {
     QString reason;
-    const bool saved = RoadNetFileWriter(net, path).write(&reason);
+    const bool saved = RoadNetFileWriter(net, path, extra).write(&reason);
     if (error)
         *error = reason;
     return report(saved, QStringLiteral("Road network saved to %1").arg(path), reason);

@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
+class QSqlDatabase;
+
 namespace TROVA_NET {
 
 class RoadNet;
@@ -27,9 +31,15 @@ public:
     // says why. The file is opened read-only and never changed.
     static bool load(const QString &path, RoadNet &net, QString *error = nullptr);
 
+    // What a save writes besides the network, in its transaction: false,
+    // with the reason, fails the save.
+    using ExtraWrite = std::function<bool(QSqlDatabase &database, QString *reason)>;
+
     // Writes `net` (which must pass RoadNet::check) to the file, replacing
-    // any file there. It does not change the network's file path.
-    static bool save(const RoadNet &net, const QString &path, QString *error = nullptr);
+    // any file there; `extra` writes its part after the network's rows. It
+    // does not change the network's file path.
+    static bool save(const RoadNet &net, const QString &path, QString *error = nullptr,
+                     const ExtraWrite &extra = ExtraWrite());
 };
 
 } // namespace TROVA_NET

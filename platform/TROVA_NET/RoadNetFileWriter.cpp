@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,9 +126,10 @@ void syncFolder(const QString &folder)
 
 } // namespace
 
-RoadNetFileWriter::RoadNetFileWriter(const RoadNet &net, const QString &path)
+RoadNetFileWriter::RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetFile::ExtraWrite extra)
     : mNet(net)
     , mPath(finalTarget(path))
+    , mExtra(std::move(extra))
 {
 }
 
@@ -172,7 +174,7 @@ bool RoadNetFileWriter::writeDatabase(const QString &databasePath, QString *reas
         *reason = database.lastError().text();
         return false;
     }
-    if (writeRows(database, reason) && database.commit())
+    if (writeRows(database, reason) && (!mExtra || mExtra(database, reason)) && database.commit())
         return true;
     if (reason->isEmpty())
         *reason = database.lastError().text();

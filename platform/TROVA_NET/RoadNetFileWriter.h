@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoadNetFile.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,7 +16,7 @@ class RoadNetFileWriter
     Q_DECLARE_TR_FUNCTIONS(RoadNetFileWriter)
 
 public:
-    RoadNetFileWriter(const RoadNet &net, const QString &path);
+    RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetFile::ExtraWrite extra = {});
     bool write(QString *error);
 
 private:
@@ -42,6 +44,7 @@ private:
 
     const RoadNet &mNet;
     QString mPath;
+    RoadNetFile::ExtraWrite mExtra;
 };
 
 } // namespace TROVA_NET

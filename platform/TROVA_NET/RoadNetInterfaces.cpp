@@ -20,11 +20,37 @@
 #include <numeric>
 
 namespace TROVA_NET {
-namespace {
 
-// The connectors of each connector area, each list in id order, the lists
-// in the order of their first connector.
-QVector<QVector<RoadConnector *>> groupIntoAreas(const QVector<RoadConnector *> &connectors)
+RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
+    : mNet(net)
+{
+}
+
+RoadNetInterfaces::~RoadNetInterfaces() = default;
+
+IRoadNet *RoadNetInterfaces::attributes()
+{
+    if (!mAttributes)
+        mAttributes = std::make_unique<NetAttributes>(mNet);
+    return mAttributes.get();
+}
+
+QList<ILink *> RoadNetInterfaces::links()
+{
+    return interfacesOf<ILink>(*this, mNet.links());
+}
+
+QList<IConnector *> RoadNetInterfaces::connectors()
+{
+    return interfacesOf<IConnector>(*this, mNet.connectors());
+}
+
+QList<IRouting *> RoadNetInterfaces::routings()
+{
+    return objectsOf<IRouting>(mNet.routings(), [this](qint64 id) { return routing(id); });
+}
+
+QVector<QVector<RoadConnector *>> RoadNetInterfaces::connectorAreaGroups(const QVector<RoadConnector *> &connectors)
 {
     // Connectors that share a link end are joined: the first one seen to
     // leave (or enter) a link stands for all that do.
@@ -60,43 +86,12 @@ QVector<QVector<RoadConnector *>> groupIntoAreas(const QVector<RoadConnector *> 
     return areas;
 }
 
-} // namespace
-
-RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
-    : mNet(net)
-{
-}
-
-RoadNetInterfaces::~RoadNetInterfaces() = default;
-
-IRoadNet *RoadNetInterfaces::attributes()
-{
-    if (!mAttributes)
-        mAttributes = std::make_unique<NetAttributes>(mNet);
-    return mAttributes.get();
-}
-
-QList<ILink *> RoadNetInterfaces::links()
-{
-    return interfacesOf<ILink>(*this, mNet.links());
-}
-
-QList<IConnector *> RoadNetInterfaces::connectors()
-{
-    return interfacesOf<IConnector>(*this, mNet.connectors());
-}
-
-QList<IRouting *> RoadNetInterfaces::routings()
-{
-    return objectsOf<IRouting>(mNet.routings(), [this](qint64 id) { return routing(id); });
-}
-
 QList<IConnectorArea *> RoadNetInterfaces::connectorAreas()
 {
     // An area that new connectors joined to another keeps its object and
     // the connectors it had: scripts may still hold it.
     QList<IConnectorArea *> result;
-    for (const QVector<RoadConnector *> &connectors : groupIntoAreas(mNet.connectors())) {
+    for (const QVector<RoadConnector *> &connectors : connectorAreaGroups(mNet.connectors())) {
         const qint64 id = connectors.first()->id();
         std::unique_ptr<NetConnectorArea> &area = mConnectorAreas[id];
         if (!area)

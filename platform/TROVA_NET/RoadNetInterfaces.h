@@ -83,6 +83,9 @@ public:
     QList<IRouting *> routings();
     // In the order of their ids.
     QList<IConnectorArea *> connectorAreas();
+    // The connectors of each connector area, each list in id order, the
+    // lists in the order of their first connector (whose id is the area's).
+    static QVector<QVector<RoadConnector *>> connectorAreaGroups(const QVector<RoadConnector *> &connectors);
     QList<IBusLine *> busLines();
     QList<IBusStation *> busStations();
     QList<IDecisionPoint *> decisionPoints();

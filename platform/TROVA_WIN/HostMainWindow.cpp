@@ -1,6 +1,7 @@
 #include "HostMainWindow.h"
 
 #include "RoadNetFile.h"
+#include "RoadNetInterfaces.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
 #include "TrovaAutoHostProtocol.h"
@@ -26,8 +27,6 @@ namespace {
 
 using ShowSdkWindow = bool (*)(QObject *host, const QString &startupArgument);
 
-const char *const NetFileFilter = "TROVA 路网 (*.trova)";
-
 // The project named on the command line: the first argument that is no option.
 QString startupArgument()
 {
@@ -44,14 +43,17 @@ QString startupArgument()
 HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     : QMainWindow(parent)
     , mConfig(config)
-    , mScene(new RoadNetworkScene(this))
+    , mNetCallbacks(std::make_shared<NetCallbacks>())
+    , mScene(new RoadNetworkScene(mNetCallbacks, this))
 {
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
     mViewHolder = new QWidget(this);
     mViewLayout = new QVBoxLayout(mViewHolder);
     mViewLayout->setContentsMargins(0, 0, 0, 0);
-    mView = new RoadNetworkView(mScene, mViewHolder);
+    mView = new RoadNetworkView(mScene, mViewHolder, mNetCallbacks);
+    connect(mView, &RoadNetworkView::linkVertexDragged, this, &HostMainWindow::moveLinkVertex);
+    connect(mView, &RoadNetworkView::linkDoubleClicked, this, &HostMainWindow::editLink);
     mViewLayout->addWidget(mView);
     setCentralWidget(mViewHolder);
     mStatusLabel = new QLabel(QStringLiteral("没有打开的路网"), this);
@@ -67,6 +69,9 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
 
 HostMainWindow::~HostMainWindow()
 {
+    // Nothing the window's parts do while they go reaches the plug-in.
+    mNetCallbacks->setCustomerNet(nullptr);
+    mNetCallbacks->setInterfaces(nullptr);
     qInfo("TROVA_WIN: main window closed");
 }
 
@@ -106,16 +111,16 @@ void HostMainWindow::saveFromMenu(const QString &path)
 QString HostMainWindow::askOpenPath()
 {
     const QString start = mNetOpen && !hasTemporaryPath() ? QFileInfo(mNet.filePath()).absolutePath() : QDir::homePath();
-    return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, QString::fromUtf8(NetFileFilter));
+    return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
 }
 
 QString HostMainWindow::askSavePath()
 {
     const QString start = hasTemporaryPath() ? QDir::homePath() : mNet.filePath();
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("路网另存为"), start, QString::fromUtf8(NetFileFilter));
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("trova"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".trova");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("路网另存为"), start, netFileFilter());
+    const QString suffix = mNetCallbacks->netFileSuffix();
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + suffix;
     return path;
 }
 
@@ -124,13 +129,16 @@ bool HostMainWindow::hasTemporaryPath() const
     return QFileInfo(mNet.filePath()).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
 }
 
+// The plug-in hears of a load before it and after a load that succeeded.
 QString HostMainWindow::loadNetwork(const QString &path)
 {
+    mNetCallbacks->beforeLoadNet();
     TROVA_NET::RoadNet net;
     QString error;
     if (!TROVA_NET::RoadNetFile::load(path, net, &error))
         return error;
     adoptNetwork(std::move(net));
+    mNetCallbacks->afterLoadNet();
     return {};
 }
 
@@ -138,7 +146,10 @@ QString HostMainWindow::saveNetwork(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QString error;
-    const bool saved = mNetOpen && TROVA_NET::RoadNetFile::save(mNet, absolute, &error);
+    const auto plugInTables = [this](QSqlDatabase &database, QString *reason) {
+        return mNetCallbacks->writeCustomerTables(database, reason);
+    };
+    const bool saved = mNetOpen && TROVA_NET::RoadNetFile::save(mNet, absolute, &error, plugInTables);
     if (!mNetOpen)
         error = QStringLiteral("当前没有打开的路网。");
     setProperty(HostProperty::LastSaveSucceeded, saved);
@@ -162,7 +173,12 @@ void HostMainWindow::newNetwork()
 
 void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 {
+    // The interface objects answer from the network they were made for.
+    mNetCallbacks->setInterfaces(nullptr);
+    mNetInterfaces.reset();
     mNet = std::move(net);
+    mNetInterfaces = std::make_unique<TROVA_NET::RoadNetInterfaces>(mNet);
+    mNetCallbacks->setInterfaces(mNetInterfaces.get());
     mNetOpen = true;
     ++mSessionToken;
     endTraffic();
@@ -240,7 +256,7 @@ void HostMainWindow::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     qInfo("TROVA_WIN: main window shown%s", isMaximized() ? " maximized" : "");
-    if (!mWorkbenchRequested && !mConfig.compatHost) {
+    if (!mWorkbenchRequested && !mConfig.compatHost && mConfig.opensWorkbench) {
         mWorkbenchRequested = true;
         QTimer::singleShot(0, this, &HostMainWindow::openWorkbench);
     }

@@ -4,6 +4,7 @@
 #include "HostCommandTable.h"
 #include "HostSceneDraft.h"
 #include "HostSimulation.h"
+#include "NetCallbacks.h"
 #include "RoadNet.h"
 #include "RoadNetworkView.h"
 #include "TROVA_WIN.h"
@@ -13,16 +14,22 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+class CustomerNet;
 class HostSceneLibraryEditor;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
+namespace TROVA_NET { class RoadNetInterfaces; }
 
 struct HostWindowConfig
 {
     // Made as the workbench's hidden host: do not open the workbench.
     bool compatHost = false;
+    // Opens the workbench once shown (unless it is the workbench's host).
+    bool opensWorkbench = true;
 };
 
 // The simulator's main window: the road-network view in the centre and a
@@ -47,7 +54,9 @@ struct HostWindowConfig
 // HostMainWindowLibrary.cpp, the history in HostMainWindowHistory.cpp, the
 // display options and run settings in HostMainWindowSettings.cpp, the scene
 // drafts in HostMainWindowDrafts.cpp and their routes in
-// HostMainWindowRoutes.cpp.
+// HostMainWindowRoutes.cpp, and what a plug-in does to the window (its
+// network callbacks, the link editor, dragged corners, scripted runs) in
+// HostMainWindowPlugin.cpp.
 class TROVA_WIN_EXPORT HostMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -67,9 +76,21 @@ public:
     // trovaAutoLastLoadedNetFile and trovaAutoLastOpenError.
     Q_INVOKABLE void openFileByPath(QString absolutePath);
 
+    // The plug-in's network callbacks (null for none), which the window
+    // calls from then on: set before a network is shown.
+    void setCustomerNet(CustomerNet *net);
+    // Opens the network file; empty on success, else why not.
+    QString openNetwork(const QString &path);
+    // Runs the open network's traffic for that many simulated seconds, as
+    // fast as it goes, with the seed given or the network's own; empty on
+    // success, else why not.
+    QString startScriptedRun(int seconds, std::optional<qint64> seed);
+
 signals:
     // The user chose a network file to open in this window.
     void signalAutoOpenNetFileSelected();
+    // A run ended: stopped, or ended on its own.
+    void runEnded();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +101,13 @@ private:
     void registerCommands();
     void registerRunCommands();
     void openWorkbench();
+    // A plug-in's part (HostMainWindowPlugin.cpp).
+    QString netFileFilter() const;
+    void moveLinkVertex(qint64 linkId, int vertexIndex, QPointF pressPoint, QPointF releasePoint);
+    void editLink(qint64 linkId);
+    // Shows the network again where the view is, after it changed.
+    void redrawNetwork();
+
     // A failed command's answer: the reason alone.
     static QVariantMap fail(const QString &message) { return HostCommandTable::answer(false, message); }
 
@@ -180,6 +208,10 @@ private:
     QVariantList signalItems();
 
     HostWindowConfig mConfig;
+    // Shared with the scene and the view, which may outlive the window's
+    // members while it is destroyed (and the view the window itself, when
+    // the workbench took it).
+    std::shared_ptr<NetCallbacks> mNetCallbacks;
     RoadNetworkScene *mScene = nullptr;
     QPointer<RoadNetworkView> mView;
     QWidget *mViewHolder = nullptr;
@@ -187,6 +219,8 @@ private:
     QLabel *mStatusLabel = nullptr;
     HostCommandTable mCommands;
     TROVA_NET::RoadNet mNet;
+    // The open network's interface objects, for the plug-in's callbacks.
+    std::unique_ptr<TROVA_NET::RoadNetInterfaces> mNetInterfaces;
     bool mNetOpen = false;
     quint64 mSessionToken = 0;
     int mNewNetCount = 0;

@@ -139,6 +139,7 @@ QVariantMap HostMainWindow::stopCommand()
     mSceneSignals.clear();
     endTraffic();
     qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(mSimulation.summary()));
+    emit runEnded();
     return HostCommandTable::answer(true, QStringLiteral("仿真已停止。%1").arg(mSimulation.summary()),
                                     mSimulation.runState(), true);
 }
@@ -170,6 +171,7 @@ void HostMainWindow::showTraffic()
     if (!mSimulation.active()) {
         // The run ended on its own.
         endTraffic();
+        emit runEnded();
         return;
     }
     if (!frame || frame->steps == mShownSteps)

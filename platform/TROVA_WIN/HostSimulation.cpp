@@ -14,7 +14,8 @@ HostSimulation::HostSimulation() = default;
 
 HostSimulation::~HostSimulation() = default;
 
-QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session)
+QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
+                              const HostRunOptions &runOptions)
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
@@ -25,10 +26,10 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
     SimulationOptions options;
-    options.seed = quint64(settings.randomSeed);
+    options.seed = quint64(runOptions.seed.value_or(settings.randomSeed));
     options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
     mStepMs = options.stepMs;
-    mDurationMs = qint64(settings.durationSec) * 1000;
+    mDurationMs = qint64(runOptions.durationSec.value_or(settings.durationSec)) * 1000;
     mLive = live;
     mPaused = false;
     ++mGeneration;

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace TROVA_NET { class RoadNet; }
 namespace TROVA_MODEL { class SimulationRunner; }
@@ -17,6 +18,13 @@ namespace TROVA_MODEL { class SimulationRunner; }
 // GUI thread and reads the run only through its published frames, so it
 // never waits for a step. Implemented by topic: the run here, the snapshot
 // keys in HostSimulationSnapshot.cpp.
+// What a run takes in place of the network's run settings.
+struct HostRunOptions
+{
+    std::optional<qint64> seed;
+    std::optional<int> durationSec;
+};
+
 class HostSimulation
 {
 public:
@@ -28,7 +36,8 @@ public:
     // Starts a run of the network's traffic: in the live mode at real time,
     // else at the multiplier set last. Empty on success, else why there is
     // no run. `session` is the host's project session the result belongs to.
-    QString start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session);
+    QString start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
+                  const HostRunOptions &options = HostRunOptions());
     void setPaused(bool paused);
     // The preview speed, 1 to 1000 times real time: now for a preview run,
     // and for the runs to come.

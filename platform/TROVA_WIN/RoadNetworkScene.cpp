@@ -1,31 +1,23 @@
 #include "RoadNetworkScene.h"
 
+#include "NetCallbacks.h"
 #include "RoadConnector.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RoadNetInterfaces.h"
 #include "RoadSignalLamp.h"
 #include "VehicleLayerItem.h"
 
 #include <QBrush>
 #include <QGraphicsEllipseItem>
-#include <QGraphicsPathItem>
-#include <QGraphicsPolygonItem>
-#include <QPainterPath>
-#include <QPolygonF>
 #include <QPen>
 
 namespace {
 
 constexpr qreal LampRadius = 0.9;
-
-QPainterPath polylinePath(const QVector<QPointF> &points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(points));
-    return path;
-}
 
 } // namespace
 
@@ -38,10 +30,13 @@ struct RoadNetworkScene::Palette
     QColor lamp;
 };
 
-RoadNetworkScene::RoadNetworkScene(QObject *parent)
+// A scene made without callbacks has callbacks that ask nothing.
+RoadNetworkScene::RoadNetworkScene(std::shared_ptr<const NetCallbacks> callbacks, QObject *parent)
     : QGraphicsScene(parent)
+    , mCallbacks(callbacks ? std::move(callbacks) : std::make_shared<const NetCallbacks>())
 {
-    setBackgroundBrush(palette().background);
+    mLook.callbacks = mCallbacks.get();
+    recolour();
 }
 
 const RoadNetworkScene::Palette &RoadNetworkScene::palette() const
@@ -56,9 +51,6 @@ const RoadNetworkScene::Palette &RoadNetworkScene::palette() const
 void RoadNetworkScene::clearNetwork()
 {
     clear();
-    mLinkItems.clear();
-    mConnectorItems.clear();
-    mEdgeItems.clear();
     mLampItems.clear();
     mVehicles = nullptr;
     mNetworkRect = QRectF();
@@ -71,41 +63,65 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     // network would work every outline out again.
     QRectF bounds;
     for (const TROVA_NET::RoadLink *link : net.links()) {
-        QVector<QVector<QPointF>> edges{link->leftEdge(), link->rightEdge()};
-        const QVector<TROVA_NET::RoadLane *> lanes = link->lanes();
-        // The lines between neighbouring lanes.
-        for (int i = 1; i < lanes.size(); ++i)
-            edges << lanes.at(i)->rightEdge();
-        bounds |= addSection(link->polygon(), edges, false);
+        auto *item = new LinkItem(*link, !mCallbacks->plugInBuildsLanes(link->id()), mLook);
+        addItem(item);
+        bounds |= link->polygon().boundingRect();
     }
-    for (const TROVA_NET::RoadConnector *connector : net.connectors()) {
-        for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors())
-            bounds |= addSection(laneConnector->polygon(), {}, true);
-    }
+    addConnectorAreas(net, &bounds);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
                                        QSizeF(2 * LampRadius, 2 * LampRadius)));
         item->setZValue(3);
+        item->setPen(Qt::NoPen);
         mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
     mVehicles = new VehicleLayerItem(bounds.adjusted(-10, -10, 10, 10));
     addItem(mVehicles);
-    recolour();
+    colourLamps(nullptr);
     setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
 }
 
-QRectF RoadNetworkScene::addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector)
+void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)
 {
-    QGraphicsPolygonItem *body = addPolygon(outline);
-    body->setZValue(connector ? 0 : 1);
-    (connector ? mConnectorItems : mLinkItems) << body;
-    for (const QVector<QPointF> &edge : edges) {
-        QGraphicsPathItem *line = addPath(polylinePath(edge));
-        line->setZValue(2);
-        mEdgeItems << line;
+    for (const QVector<TROVA_NET::RoadConnector *> &area :
+         TROVA_NET::RoadNetInterfaces::connectorAreaGroups(net.connectors())) {
+        QVector<ConnectorAreaItem::LaneConnector> laneConnectors;
+        for (const TROVA_NET::RoadConnector *connector : area) {
+            for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors()) {
+                laneConnectors.append({laneConnector->id(), laneConnectorOutline(*laneConnector)});
+                *bounds |= laneConnectors.last().outline.boundingRect();
+            }
+        }
+        addItem(new ConnectorAreaItem(area.first()->id(), laneConnectors, mLook));
     }
-    return outline.boundingRect();
+}
+
+// The network's own outline, or one whose curve the plug-in shaped.
+QPolygonF RoadNetworkScene::laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const
+{
+    if (!mCallbacks->net())
+        return laneConnector.polygon();
+    namespace Geometry = TROVA_NET::RoadGeometry;
+    const QVector<QPointF> from = laneConnector.fromLane()->centerLine();
+    const QVector<QPointF> to = laneConnector.toLane()->centerLine();
+    if (from.isEmpty() || to.isEmpty())
+        return laneConnector.polygon();
+    const Geometry::CurveShape shape =
+        mCallbacks->curveShape(NetItemType::GLaneConnectorType, laneConnector.id(), QLineF(from.last(), to.first()).length(),
+                               Geometry::defaultCurveShape(from.last(), to.first()));
+    const QVector<QPointF> curve = Geometry::joiningCurve(from.last(), Geometry::endDirection(from), to.first(),
+                                                          Geometry::startDirection(to), shape);
+    return Geometry::band(curve, laneConnector.startWidth(), laneConnector.endWidth());
+}
+
+LinkItem *RoadNetworkScene::linkAt(QPointF point) const
+{
+    for (QGraphicsItem *item : items(point)) {
+        if (item->type() == LinkItem::Type)
+            return static_cast<LinkItem *>(item);
+    }
+    return nullptr;
 }
 
 void RoadNetworkScene::setLightTheme(bool light)
@@ -120,23 +136,9 @@ void RoadNetworkScene::recolour()
 {
     const Palette &colours = palette();
     setBackgroundBrush(colours.background);
-    for (QGraphicsItem *item : qAsConst(mLinkItems)) {
-        auto *shape = static_cast<QGraphicsPolygonItem *>(item);
-        shape->setBrush(colours.link);
-        shape->setPen(Qt::NoPen);
-    }
-    for (QGraphicsItem *item : qAsConst(mConnectorItems)) {
-        auto *shape = static_cast<QGraphicsPolygonItem *>(item);
-        shape->setBrush(colours.connector);
-        shape->setPen(Qt::NoPen);
-    }
-    QPen edgePen(colours.edge, 0.15);
-    edgePen.setCosmetic(false);
-    for (QGraphicsItem *item : qAsConst(mEdgeItems))
-        static_cast<QGraphicsPathItem *>(item)->setPen(edgePen);
-    for (QGraphicsEllipseItem *lamp : qAsConst(mLampItems))
-        lamp->setPen(Qt::NoPen);
+    mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
+    update();
 }
 
 void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadNetworkItems.h"
 #include "SimulationFrame.h"
 
 #include <QGraphicsScene>
@@ -7,20 +8,24 @@
 
 #include <memory>
 
+class NetCallbacks;
 class QGraphicsEllipseItem;
 class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
-// The road network drawn as graphics items: lanes and lane connectors as
-// filled outlines with their edges, signal lamps as small discs; during a
-// run, the vehicles and the colours of the lamps. One scene unit is one
-// metre, as in the network.
+// The road network drawn as graphics items: links with their lanes and
+// edges, the lane connectors of each connector area, signal lamps as small
+// discs; during a run, the vehicles and the colours of the lamps. One scene
+// unit is one metre, as in the network. A plug-in's network callbacks
+// decide how links, lanes and connector areas look (RoadNetworkItems.h) and
+// how the lane connectors' curves are built.
 class RoadNetworkScene : public QGraphicsScene
 {
     Q_OBJECT
 
 public:
-    explicit RoadNetworkScene(QObject *parent = nullptr);
+    // Without callbacks the scene draws as the host does alone.
+    explicit RoadNetworkScene(std::shared_ptr<const NetCallbacks> callbacks = nullptr, QObject *parent = nullptr);
 
     // Replaces what the scene shows by the network.
     void showNetwork(const TROVA_NET::RoadNet &net);
@@ -28,6 +33,8 @@ public:
     // The rectangle the network covers (its road bounds); null when there is
     // none.
     QRectF networkRect() const { return mNetworkRect; }
+    // The link drawn at the scene point, or null.
+    LinkItem *linkAt(QPointF point) const;
 
     void setLightTheme(bool light);
 
@@ -39,15 +46,14 @@ public:
 private:
     struct Palette;
     const Palette &palette() const;
-    // Adds a link or lane connector; the rectangle around its outline.
-    QRectF addSection(const QPolygonF &outline, const QVector<QVector<QPointF>> &edges, bool connector);
+    void addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds);
+    QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
     void colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const;
 
-    QList<QGraphicsItem *> mLinkItems;
-    QList<QGraphicsItem *> mConnectorItems;
-    QList<QGraphicsItem *> mEdgeItems;
+    std::shared_ptr<const NetCallbacks> mCallbacks;
+    RoadNetworkLook mLook;
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     VehicleLayerItem *mVehicles = nullptr;
     QRectF mNetworkRect;

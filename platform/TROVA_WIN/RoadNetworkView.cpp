@@ -3,6 +3,8 @@
 #include "RoadNetworkScene.h"
 #include "TrovaAutoHostProtocol.h"
 
+#include <CustomerNet.h>
+
 #include <QDynamicPropertyChangeEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,9 +16,11 @@ constexpr qreal WheelStep = 1.15;
 
 } // namespace
 
-RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent)
+RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent,
+                                 std::shared_ptr<const NetCallbacks> callbacks)
     : QGraphicsView(scene, parent)
     , mScene(scene)
+    , mCallbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("roadNetworkView"));
     setRenderHint(QPainter::Antialiasing);
@@ -55,6 +59,8 @@ void RoadNetworkView::resizeEvent(QResizeEvent *event)
         updatePanArea();
     }
     keepFitted();
+    if (CustomerNet *net = plugInNet())
+        net->afterViewResizeEvent(event);
 }
 
 void RoadNetworkView::showEvent(QShowEvent *event)
@@ -66,8 +72,12 @@ void RoadNetworkView::showEvent(QShowEvent *event)
 void RoadNetworkView::wheelEvent(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y() / 120;
-    if (steps == 0)
-        return QGraphicsView::wheelEvent(event);
-    trovaAutoScaleAt(steps > 0 ? WheelStep : 1 / WheelStep, event->position().toPoint());
-    event->accept();
+    if (steps == 0) {
+        QGraphicsView::wheelEvent(event);
+    } else {
+        trovaAutoScaleAt(steps > 0 ? WheelStep : 1 / WheelStep, event->position().toPoint());
+        event->accept();
+    }
+    if (CustomerNet *net = plugInNet())
+        net->afterViewWheelEvent(event);
 }

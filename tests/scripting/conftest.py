@@ -1,6 +1,9 @@
+import re
+
 import pytest
 import shiboken2
 
+import trovaauto
 import trovaprobe
 
 
@@ -35,3 +38,16 @@ def assert_wrong_arguments(name, call, *args):
     with pytest.raises(TypeError) as info:
         call(*args)
     assert str(info.value).startswith("'trovaauto.{}' called with wrong argument types:".format(name))
+
+
+def registered_signatures(name):
+    """The signature texts of trovaauto.<name> in the module itself."""
+    with open(trovaauto.__file__, 'rb') as module:
+        data = module.read()
+    pattern = re.escape('trovaauto.{}'.format(name).encode()) + rb'[.(][^\x00]*\)[^\x00]*'
+    return sorted(set(text.decode() for text in re.findall(pattern, data)))
+
+
+def own_methods(cls):
+    """The names of the methods the class itself defines, in order."""
+    return sorted(key for key, value in vars(cls).items() if not key.startswith('__') and callable(value))

@@ -2,6 +2,8 @@
 
 #include <sbkpython.h>
 
+class QObject;
+
 namespace TrovaBinding {
 
 // What a method does with the single object it returns (the post-generation
@@ -14,5 +16,19 @@ namespace TrovaBinding {
 // makes it, and so ends with it: what a shared pointer or a Python-made
 // object hands out may not outlive it.
 void keepResult(PyObject *self, PyObject *result);
+
+// What a Python override hands the host to keep (a plug-in's callback
+// objects: the post-generation step routes the results of the overrides it
+// names here): the Python object whose override it is keeps it alive, so
+// that an object made in the override and kept nowhere else is not freed
+// while the host holds its pointer. `wrapper` is the override's this; what
+// it handed out before stays kept too.
+void keepOverrideResult(const void *wrapper, const char *function, PyObject *result);
+
+// Keeps the Python object alive until the host object `owner` is
+// destroyed, on whatever thread that happens: for what the host holds as
+// long as that object lives (the plug-in of a host CorvexFactory built).
+// None is not kept.
+void keepUntilDestroyed(QObject *owner, PyObject *object);
 
 } // namespace TrovaBinding

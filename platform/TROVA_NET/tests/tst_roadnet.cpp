@@ -89,6 +89,8 @@ bool closeTo(const QVector<QPointF> &a, const QVector<QPointF> &b)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TROVA_NET::RoadGeometry::CurveShape)
+
 class TestRoadNet : public QObject
 {
     Q_OBJECT
@@ -109,6 +111,8 @@ private slots:
     void laneLimitChanges();
     void connectionsAreIndexed();
     void centerLineGeometry();
+    void curveShapes_data();
+    void curveShapes();
     void check_data();
     void check();
     void equality_data();
@@ -554,6 +558,38 @@ void TestRoadNet::centerLineGeometry()
     QCOMPARE(joint.first(), QPointF(10, 10));
     QCOMPARE(joint.last(), QPointF(20, 20));
     QVERIFY(RoadGeometry::joiningLine({}, line).isEmpty());
+}
+
+void TestRoadNet::curveShapes_data()
+{
+    QTest::addColumn<RoadGeometry::CurveShape>("shape");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QPointF>("second");
+
+    // Leaving (0, 0) along x, arriving at (30, 40) along y: a chord of 50 m.
+    QTest::newRow("the default: sixteen segments") << RoadGeometry::defaultCurveShape({0, 0}, {30, 40}) << 17
+                                                    << QPointF(3.0835, 0.2661);
+    QTest::newRow("a step of the whole chord") << RoadGeometry::CurveShape{0, 0, 50, 0} << 2 << QPointF(30, 40);
+    QTest::newRow("a step of 1 cm, at most 1000 segments")
+        << RoadGeometry::CurveShape{10, 10, 0.01, 0} << 1001 << QPointF(0.0300, 0.0001);
+    QTest::newRow("points nearer than 20 m left out, the end kept")
+        << RoadGeometry::CurveShape{50.0 / 3, 50.0 / 3, 50.0 / 16, 20} << 3 << QPointF(19.1235, 10.8862);
+}
+
+void TestRoadNet::curveShapes()
+{
+    QFETCH(RoadGeometry::CurveShape, shape);
+    QFETCH(int, points);
+    QFETCH(QPointF, second);
+    const QVector<QPointF> curve = RoadGeometry::joiningCurve({0, 0}, {1, 0}, {30, 40}, {0, 1}, shape);
+    QCOMPARE(curve.size(), points);
+    QCOMPARE(curve.first(), QPointF(0, 0));
+    QCOMPARE(curve.last(), QPointF(30, 40));
+    QVERIFY(QLineF(curve.at(1), second).length() < 0.001);
+    // The shape of the curve's own default is the curve without a shape.
+    QCOMPARE(RoadGeometry::joiningCurve({0, 0}, {1, 0}, {30, 40}, {0, 1}),
+             RoadGeometry::joiningCurve({0, 0}, {1, 0}, {30, 40}, {0, 1},
+                                        RoadGeometry::defaultCurveShape({0, 0}, {30, 40})));
 }
 
 void TestRoadNet::check_data()

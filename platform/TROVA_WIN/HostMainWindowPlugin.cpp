@@ -1,0 +1,120 @@
+// What a plug-in does to the window: its network callbacks, the suffix of
+// network files, the link editor with the plug-in's types, corners dragged
+// in the view, and the runs a script asks for.
+
+#include "HostMainWindow.h"
+
+#include "LinkPropertiesDialog.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNetworkScene.h"
+#include "RoadNetworkView.h"
+#include "SimulationRunner.h"
+
+#include <QFileInfo>
+#include <QLineF>
+
+#include <cmath>
+
+namespace {
+
+// The types the editors offer when the plug-in offers none of its own.
+const QStringList &hostLinkTypes()
+{
+    static const QStringList types{QStringLiteral("城市主干道"), QStringLiteral("城市次干道"), QStringLiteral("支路"),
+                                   QStringLiteral("高速公路"), QStringLiteral("匝道")};
+    return types;
+}
+
+const QStringList &hostLaneTypes()
+{
+    static const QStringList types{QStringLiteral("机动车道"), QStringLiteral("非机动车道"),
+                                   QStringLiteral("公交专用道"), QStringLiteral("应急车道")};
+    return types;
+}
+
+} // namespace
+
+void HostMainWindow::setCustomerNet(CustomerNet *net)
+{
+    mNetCallbacks->setCustomerNet(net);
+}
+
+QString HostMainWindow::openNetwork(const QString &path)
+{
+    const QString error = loadNetwork(path);
+    if (error.isEmpty())
+        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
+    return error;
+}
+
+QString HostMainWindow::startScriptedRun(int seconds, std::optional<qint64> seed)
+{
+    if (!mNetOpen)
+        return QStringLiteral("当前没有打开的路网。");
+    mSimulation.setMultiplier(TROVA_MODEL::SimulationRunner::clampedMultiplier(1000));
+    HostRunOptions options;
+    options.seed = seed;
+    options.durationSec = seconds;
+    const QString error = mSimulation.start(mNet, false, QString(), mSessionToken, options);
+    if (!error.isEmpty())
+        return QStringLiteral("仿真未启动：%1").arg(error);
+    mShownSteps = -1;
+    mTrafficTimer.start();
+    showTraffic();
+    return {};
+}
+
+QString HostMainWindow::netFileFilter() const
+{
+    return QStringLiteral("TROVA 路网 (*.%1)").arg(mNetCallbacks->netFileSuffix());
+}
+
+void HostMainWindow::moveLinkVertex(qint64 linkId, int vertexIndex, QPointF pressPoint, QPointF releasePoint)
+{
+    TROVA_NET::RoadLink *link = mNetOpen ? mNet.link(linkId) : nullptr;
+    if (!link || !std::isfinite(releasePoint.x()) || !std::isfinite(releasePoint.y()))
+        return;
+    QVector<QPointF> centerLine = link->centerLine();
+    if (vertexIndex < 0 || vertexIndex >= centerLine.size() || centerLine.at(vertexIndex) == releasePoint)
+        return;
+    centerLine[vertexIndex] = releasePoint;
+    link->setCenterLine(centerLine);
+    redrawNetwork();
+    mNetCallbacks->afterLinkVertexMove(linkId, vertexIndex, pressPoint, releasePoint);
+}
+
+void HostMainWindow::redrawNetwork()
+{
+    mScene->showNetwork(mNet);
+    mShownSteps = -1;
+    if (const auto frame = mSimulation.active() ? mSimulation.takenFrame() : nullptr)
+        mScene->showTraffic(frame);
+}
+
+// The editor works on the link the dialog was opened for; a network opened
+// meanwhile has other links, and the dialog goes with the one it was for.
+void HostMainWindow::editLink(qint64 linkId)
+{
+    const TROVA_NET::RoadLink *link = mNetOpen ? mNet.link(linkId) : nullptr;
+    if (!link)
+        return;
+    const QStringList linkTypes = mNetCallbacks->linkTypes(hostLinkTypes());
+    const QStringList laneTypes = mNetCallbacks->laneTypes(hostLaneTypes());
+    auto *dialog = new LinkPropertiesDialog(*link, linkTypes, laneTypes, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const quint64 session = mSessionToken;
+    connect(dialog, &QDialog::accepted, this, [this, dialog, session] {
+        TROVA_NET::RoadLink *edited = session == mSessionToken ? mNet.link(dialog->linkId()) : nullptr;
+        if (!edited)
+            return;
+        edited->setName(dialog->name());
+        edited->setLinkType(dialog->linkType());
+        const QStringList laneTypes = dialog->laneTypes();
+        const QVector<TROVA_NET::RoadLane *> lanes = edited->lanes();
+        for (int i = 0; i < lanes.size() && i < laneTypes.size(); ++i)
+            lanes.at(i)->setActionType(laneTypes.at(i));
+        redrawNetwork();
+    });
+    dialog->open();
+}

@@ -1,0 +1,115 @@
+#include "PluginHost.h"
+
+#include "HostAccessors.h"
+#include "HostMainWindow.h"
+#include "HostRegistry.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <TrovaPlugin.h>
+
+namespace {
+
+// The hosts that exist, on the application's thread.
+QList<PluginHost *> &existingHosts()
+{
+    static QList<PluginHost *> hosts;
+    return hosts;
+}
+
+} // namespace
+
+PluginHost::PluginHost(TrovaPlugin *plugin, const PluginHostConfig &config)
+    : mPlugin(plugin)
+    , mConfig(config)
+{
+    existingHosts().append(this);
+}
+
+PluginHost::~PluginHost()
+{
+    close();
+    existingHosts().removeOne(this);
+}
+
+void PluginHost::closeAll()
+{
+    const QList<PluginHost *> hosts = existingHosts();
+    for (auto host = hosts.rbegin(); host != hosts.rend(); ++host)
+        (*host)->close();
+}
+
+bool PluginHost::start(QString *error)
+{
+    HostWindowConfig windowConfig;
+    windowConfig.opensWorkbench = false;
+    mWindow = new HostMainWindow(windowConfig);
+    mWindow->setAttribute(Qt::WA_DeleteOnClose);
+    connect(mWindow, &QObject::destroyed, this, [this] {
+        mWindow.clear();
+        close();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PluginHost::close);
+    mStarted = true;
+    if (mPlugin) {
+        mPlugin->init();
+        mCustomerNet = mPlugin->customerNet();
+        mCustomerSimulator = mPlugin->customerSimulator();
+    }
+    mWindow->setCustomerNet(mCustomerNet);
+    publish();
+    QString failure;
+    if (!mConfig.netFile.isEmpty())
+        failure = mWindow->openNetwork(mConfig.netFile);
+    if (failure.isEmpty() && mConfig.runSeconds)
+        failure = mWindow->startScriptedRun(*mConfig.runSeconds, mConfig.seed);
+    if (!failure.isEmpty()) {
+        *error = failure;
+        close();
+        return false;
+    }
+    if (mConfig.showWindow)
+        mWindow->show();
+    if (mConfig.quitAtEnd) {
+        if (mConfig.runSeconds)
+            connect(mWindow, &HostMainWindow::runEnded, this, &PluginHost::quitAtEnd);
+        else
+            QTimer::singleShot(0, this, &PluginHost::quitAtEnd);
+    }
+    return true;
+}
+
+void PluginHost::quitAtEnd()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+void PluginHost::close()
+{
+    if (mClosed || !mStarted)
+        return;
+    mClosed = true;
+    withdraw();
+    // The window and its view call the plug-in: they go before it unloads.
+    delete mWindow.data();
+    mCustomerNet = nullptr;
+    mCustomerSimulator = nullptr;
+    if (mPlugin)
+        mPlugin->unload();
+}
+
+void PluginHost::publish()
+{
+    HostRegistry::publishCorvex(&mRoot, mPlugin);
+    HostRegistry::publishVexo(&mRoot, mPlugin);
+}
+
+void PluginHost::withdraw()
+{
+    if (corvexIFace() == &mRoot)
+        HostRegistry::publishCorvex(nullptr, nullptr);
+    if (vexoIFace() == &mRoot)
+        HostRegistry::publishVexo(nullptr, nullptr);
+}

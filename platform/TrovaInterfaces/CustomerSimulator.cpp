@@ -1,0 +1,5 @@
+#include "CustomerSimulator.h"
+
+CustomerSimulator::CustomerSimulator() = default;
+
+CustomerSimulator::~CustomerSimulator() = default;
