@@ -3,26 +3,17 @@ they register, their bases, construction, the pure-virtual refusals of
 Python-made objects and the help texts."""
 
 import pydoc
-import re
 
 import pytest
 from PySide2.QtCore import QLineF, QPointF
 from PySide2.QtGui import QPolygonF
 
 import trovaauto
-from conftest import raises_with
+from conftest import own_method_names, raises_with, registered_signatures
 from network_signatures import ABSTRACT, METHODS, method_names, methods, signatures
 
 TYPES = sorted(METHODS)
 BASES = {'ILink': 'ISection', 'IConnector': 'ISection', 'ILane': 'ILaneObject', 'ILaneConnector': 'ILaneObject'}
-
-
-def registered_signatures(name):
-    """The signature texts of trovaauto.<name> in the module itself."""
-    with open(trovaauto.__file__, 'rb') as module:
-        data = module.read()
-    pattern = re.escape('trovaauto.{}'.format(name).encode()) + rb'[.(][^\x00]*\)[^\x00]*'
-    return sorted(set(text.decode() for text in re.findall(pattern, data)))
 
 
 @pytest.mark.parametrize('name', TYPES)
@@ -33,8 +24,7 @@ def test_every_type_registers_its_signatures(name):
 @pytest.mark.parametrize('name', TYPES)
 def test_the_method_table_holds_the_classes_own_methods(name):
     cls = getattr(trovaauto, name)
-    own = sorted(key for key, value in vars(cls).items() if not key.startswith('__') and callable(value))
-    assert own == method_names(name)
+    assert own_method_names(cls) == method_names(name)
     base = BASES.get(name)
     assert cls.__bases__[0].__name__ == (base or 'Object')
 
