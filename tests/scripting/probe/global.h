@@ -12,5 +12,7 @@
 #include "ProbeNetworkHost.h"
 #include "ProbeRecord.h"
 #include "ProbeValueHost.h"
+#include "ProbeVehicleHost.h"
 #include "ProbeSensor.h"
+#include "ProbeSimulation.h"
 #include "ProbeSpace.h"
