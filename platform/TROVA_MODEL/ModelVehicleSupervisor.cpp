@@ -19,6 +19,10 @@ QList<IVehicle *> ModelVehicleSupervisor::vehiclesOn(const std::vector<int> &pat
 {
     QList<IVehicle *> vehicles;
     const auto lock = mRun.lockLists();
+    int count = 0;
+    for (int path : paths)
+        count += int(mRun.vehiclesOn(path).size());
+    vehicles.reserve(count);
     for (int path : paths) {
         for (ModelVehicle *vehicle : mRun.vehiclesOn(path))
             vehicles.append(vehicle);
