@@ -2,6 +2,7 @@
 
 #include "ModelVehicleDriving.h"
 #include "PublishedValue.h"
+#include "TrovaModelGlobal.h"
 
 #include <QHash>
 
@@ -81,7 +82,7 @@ struct VehicleStep
 // reads back as set from then on. Units: Metric and Default answer in
 // metres and km/h, Pixel in the scene's pixels; the getters without a unit
 // answer in km/h, m/s² and metres.
-class ModelVehicle : public IVehicle
+class TROVA_MODEL_EXPORT ModelVehicle : public IVehicle
 {
 public:
     // What a script sets or the host keeps of the vehicle, beyond its step:
