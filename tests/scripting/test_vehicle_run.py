@@ -10,10 +10,20 @@ import pytest
 import shiboken2
 
 import trovaauto
+import trovaprobe
 from conftest import raises_with
 from vehicle_run import Metric, Run, busy_run, lane_of, put, quiet_run  # noqa: F401  (fixtures)
 
 GONE = 'Internal C++ object (trovaauto.{}) already deleted.'
+Host = trovaprobe.ProbeVehicleHost
+# The calculation steps in the order of IVehicle's setSteps_ methods.
+STEP_COUNTS_IN_ORDER = [
+    'beforeNextPoint', 'nextPoint', 'afterStep', 'isStopDriving', 'judgeIfOnTargetLane', 'reCalcdesirSpeed',
+    'calcMaxLimitedSpeed', 'calcLimitedLaneNumber', 'calcSpeedLimitByLane', 'calcDistToEventObj',
+    'calcChangeLaneSafeDist', 'reCalcToLeftLane', 'reCalcToRightLane', 'reCalcToLeftFreely', 'reCalcToRightFreely',
+    'afterCalcTracingType', 'beforeMergingToLane', 'reSetFollowingType', 'calcAcce', 'reSetAcce', 'reSetSpeed',
+    'reCalcAngle', 'recentTimeOfSpeedAndPos', 'travelOnChangingTrace', 'leaveOffChangingTrace', 'beforeNextRoad',
+]
 
 
 def lanes_of(link_id):
@@ -87,15 +97,14 @@ def test_move_to_lane_moves_the_vehicle(quiet_run):
     # Places that are no place for it change nothing.
     assert not driving.moveToLane(Run.lane(right), 10000.0)
     assert not driving.moveToLane(None, 5.0)
-    assert not driving.moveToLane(trovaprobe_lane(), 5.0)
+    assert not driving.moveToLane(lane_of_another_network(), 5.0)
     assert driving.move(Run.laneConnector(vehicle.lane().toLaneConnectors()[0].id()), 1.0)
     Run.step(1)
     assert vehicle.laneConnector() is not None and not vehicle.roadIsLink()
 
 
-def trovaprobe_lane():
+def lane_of_another_network():
     """A lane of another network than the run's."""
-    import trovaprobe
     trovaprobe.ProbeNetwork.openSample('crossroads')
     return trovaprobe.ProbeNetwork.lane(1)
 
@@ -251,6 +260,30 @@ def test_what_scripts_keep_on_a_vehicle(quiet_run):
     assert (seats, vehicle.isCommercialVehicle()) == (4, False)
     assert vehicle.boardPassengers(10) == seats and vehicle.availableSeatCount() == 0
     assert vehicle.alightPassengers(1) == 1 and vehicle.passengerCount() == seats - 1
+
+
+def test_the_step_counts_are_kept_per_vehicle(quiet_run):
+    first, second = put(Run, lanes_of(1)[0], 60.0), put(Run, lanes_of(1)[1], 60.0)
+    for index, name in enumerate(STEP_COUNTS_IN_ORDER):
+        getattr(first, 'setSteps_' + name)(index + 2)
+    first.setSteps_afterStep(0)
+    assert [Host.callbackSteps(first, index) for index in range(26)] == [2, 3, 1] + list(range(5, 28))
+    assert [Host.callbackSteps(second, index) for index in range(26)] == [1] * 26
+    assert Host.callbackSteps(trovaauto.IVehicle(), 0) == -1
+
+
+def test_multi_dimensional_driving_is_kept(quiet_run):
+    vehicle = put(Run, lanes_of(1)[0], 60.0)
+    driving = vehicle.vehicleDriving()
+    engine = driving.vehicleMultiDEngine()
+    status = trovaauto.Online.DynaMultiDDrivingStatus()
+    status.yaw = 30.0
+    assert engine.behaviorType() == trovaauto.Online.MultiDBehaviorType.None_
+    assert not driving.setMultiDDrivingStatus(status)
+    assert driving.enterMultiDDriveMode(status) and driving.setMultiDDrivingStatus(status)
+    status.yaw = 60.0  # a copy went to the host
+    assert engine.behaviorType() == trovaauto.Online.MultiDBehaviorType.External
+    assert driving.vehicleMultiDEngine() is engine
 
 
 @pytest.mark.parametrize('setter, value, getter', [

@@ -9,6 +9,7 @@
 #include <IVehicleDrivingTask.h>
 #include <IVehicleMultiDEngine.h>
 #include <IVehicleSupervisor.h>
+#include <ModelVehicle.h>
 
 long ProbeVehicleHost::id(IVehicle *vehicle)
 {
@@ -53,6 +54,12 @@ void ProbeVehicleHost::setJsonProperty(IVehicle *vehicle, const QString &key, co
 qreal ProbeVehicleHost::acceFromThread(IVehicle *vehicle, UnitOfMeasure unit)
 {
     return onNativeThread<qreal>([vehicle, unit] { return vehicle->acce(unit); });
+}
+
+int ProbeVehicleHost::callbackSteps(IVehicle *vehicle, int calculation)
+{
+    auto *own = dynamic_cast<TROVA_MODEL::ModelVehicle *>(vehicle);
+    return own ? own->callbackSteps(TROVA_MODEL::VehicleCalculation(calculation)) : -1;
 }
 
 qreal ProbeVehicleHost::acceOnSimulationThread(IVehicle *vehicle, UnitOfMeasure unit)

@@ -33,6 +33,10 @@ public:
     static void setJsonProperty(IVehicle *vehicle, const QString &key, const QVariant &value);
     // Calls acce on a new native thread, or on the simulation thread.
     static qreal acceFromThread(IVehicle *vehicle, UnitOfMeasure unit);
+    // Every how many steps the run calls a vehicle's callback of that
+    // calculation (in the order of the setSteps_ methods); -1 for a vehicle
+    // that is not the run's.
+    static int callbackSteps(IVehicle *vehicle, int calculation);
     static qreal acceOnSimulationThread(IVehicle *vehicle, UnitOfMeasure unit);
 
     static qreal angle(IVehicleDriving *driving);
