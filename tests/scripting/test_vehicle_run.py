@@ -8,11 +8,13 @@ import threading
 
 import pytest
 import shiboken2
+from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
 from conftest import raises_with
 from vehicle_run import Metric, Run, busy_run, lane_of, put, quiet_run  # noqa: F401  (fixtures)
+from vehicle_signatures import METHODS, parameters
 
 GONE = 'Internal C++ object (trovaauto.{}) already deleted.'
 Host = trovaprobe.ProbeVehicleHost
@@ -57,6 +59,33 @@ def test_units(quiet_run):
     assert vehicle.vehicleTypeName() == 'Car' and vehicle.name() == 'Car #{}'.format(vehicle.id())
     assert vehicle.lane().id() == lanes_of(1)[0] and vehicle.roadId() == 1 and vehicle.section().id() == 1
     assert vehicle.startLink().id() == 1 and vehicle.isStarted() and not vehicle.isExternal()
+
+
+# A value for each required parameter, by the type its signature names.
+ARGUMENTS = {
+    'int': 1, 'long': 1, 'qreal': 1.0, 'bool': True, 'QString': 'x', 'QVariant': [1, 'two'], 'QJsonObject': {'a': 1},
+    'void': shiboken2.VoidPtr(0), 'QList[PySide2.QtCore.QPointF]': [QPointF(1, 2), QPointF(3, 4)],
+    'trovaauto.Online.DynaMultiDDrivingStatus': trovaauto.Online.DynaMultiDDrivingStatus(),
+    'trovaauto.ILane': None, 'trovaauto.ILaneConnector': None, 'trovaauto.ILaneObject': None,
+    'trovaauto.IRouting': None, 'trovaauto.ISingleRouting': None,
+}
+
+
+@pytest.mark.parametrize('name, target', [('IVehicle', lambda v: v), ('IVehicleDriving', lambda v: v.vehicleDriving())])
+def test_every_method_answers_on_vehicles_of_a_run(busy_run, name, target):
+    """On a link, on a lane connector, at the front of its lane: every
+    method, stopVehicle last, then a step that takes the changes."""
+    vehicles = Run.vehicles()
+    chosen = [next(v for v in vehicles if v.roadIsLink()), next(v for v in vehicles if not v.roadIsLink()),
+              next(v for v in vehicles if v.vehicleDriving().isFirstVehi())]
+    texts = sorted(METHODS[name], key=lambda text: text.startswith('stopVehicle'))
+    for vehicle in chosen:
+        for text in texts:
+            arguments = [ARGUMENTS[annotation] for _, annotation, default in parameters(text) if default is None]
+            getattr(target(vehicle), text.split('(')[0])(*arguments)
+    Run.step(1)
+    if name == 'IVehicleDriving':  # stopVehicle took them out
+        assert not any(shiboken2.isValid(v) for v in chosen)
 
 
 def test_set_desired_speed_takes_effect_at_the_next_step(quiet_run):
