@@ -12,10 +12,16 @@
   aim: within 1.5x); both run on the Python thread;
 - the same override called by a native host thread in a loop, against the
   loop on the Python thread (the aim: within 3x);
+- IVehicle.currSpeed() of a vehicle driving in a run of the reference
+  simulation, against math.fabs(1.0) (the aim: within 2x);
+- IVehicleSupervisor.vehisInLink() on a link with 100 vehicles, whose
+  Python objects exist, against list() of 100 existing Python objects (the
+  aim: within 3x);
 - import trovaauto against import PySide2.QtWidgets, which it imports first,
   each in a fresh interpreter.
 
-The network and the host's loops come from the tests' probe module. Run it
+The networks, the runs and the host's loops come from the tests' probe
+module. Run it
 through scripts/bench.sh scripting, which builds first."""
 
 import statistics
@@ -94,6 +100,16 @@ def override_ratios():
     report('   ... from a native thread', from_host_thread, from_python_thread, 3.0, 'from the Python thread')
 
 
+# A vehicle driving in a busy crossroads after a minute.
+RUNNING_VEHICLE = ('from trovaprobe import ProbeSimulation as Run; Run.start("crossroads", 1200.0); Run.step(600); '
+                   'vehicle = next(v for v in Run.vehicles() if v.currSpeed() > 10)')
+# 100 cars on the two lanes of a 500 m link, 9 m apart; their Python objects
+# made by a first query.
+FULL_LINK = ('from trovaprobe import ProbeSimulation as Run; Run.startCrossroads(500.0); '
+             '[Run.insertVehicle(lane, 10.0 + 9.0 * i, 0.0) for lane in (1, 2) for i in range(50)]; Run.step(1); '
+             'supervisor = Run.supervisor(); vehicles = supervisor.vehisInLink(1); assert len(vehicles) == 100')
+
+
 def main():
     report('call   trovaauto.m2p(1.0)', *per_call('m2p(1.0)', 'from trovaauto import m2p'), 2.0, 'math.fabs(1.0)')
     link_setup = ('from trovaprobe import ProbeNetwork; ProbeNetwork.openSample("crossroads"); '
@@ -102,6 +118,10 @@ def main():
     record_setup = 'from trovaauto import _Link; record = _Link(); record.linkName = "West approach"'
     report('read   record.linkName', *per_call('record.linkName', record_setup), 2.0, 'math.fabs(1.0)')
     override_ratios()
+    report('get    vehicle.currSpeed()', *per_call('vehicle.currSpeed()', RUNNING_VEHICLE), 2.0, 'math.fabs(1.0)')
+    report('query  vehisInLink(1), 100', *per_call('supervisor.vehisInLink(1)', FULL_LINK, 'list(objects)',
+                                                   'objects = [object() for _ in range(100)]'),
+           3.0, 'list() of 100 objects')
 
     module_import, floor_import = import_times('trovaauto', 'PySide2.QtWidgets')
     print('import trovaauto               {:8.1f} ms'.format(module_import * 1e3))

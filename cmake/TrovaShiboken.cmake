@@ -98,8 +98,9 @@ function(trova_add_shiboken_module name)
         file(GLOB binding_support_sources CONFIGURE_DEPENDS
             ${TROVA_BINDING_SUPPORT_DIR}/*.h ${TROVA_BINDING_SUPPORT_DIR}/*.cpp)
         add_library(TrovaBindingSupport SHARED ${binding_support_sources})
+        # The interface library says which host objects it frees.
         target_link_libraries(TrovaBindingSupport PRIVATE
-            Shiboken2::libshiboken PySide2::pyside2 Python3::Module Qt5::Core)
+            Shiboken2::libshiboken PySide2::pyside2 Python3::Module Qt5::Core TrovaInterfaces)
         set_target_properties(TrovaBindingSupport PROPERTIES AUTOMOC OFF)
         trova_warnings(TrovaBindingSupport)
     endif()

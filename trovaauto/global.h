@@ -125,9 +125,17 @@
 
 // vehicles
 #include <IVehicle.h>
+#include <IVehicleDriving.h>
+#include <IVehicleDrivingManagerTask.h>
+#include <IVehicleDrivingTask.h>
+#include <IVehicleMultiDEngine.h>
+#include <IVehicleSupervisor.h>
+#include "vehicles/VehicleContainerInstances.h"
 
 // control
 #include <IJunction.h>
+#include <ISignalLamp.h>
+#include <ISingleRouting.h>
 
 // pedestrians
 #include <IPedestrianRegion.h>

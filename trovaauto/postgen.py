@@ -22,7 +22,7 @@ import zlib
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
-    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h'))
+    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h'))
 
 
 class MendError(Exception):
@@ -209,6 +209,19 @@ def mend_view_registration(text):
         raise MendError('unrecognised view getter')
     text, guarded = add_to_module_initialiser(text, r'TrovaBinding::guardObjectDeletion("\g<module>");')
     return text, count + guarded
+
+
+def mend_retired_objects(text):
+    """Host objects that the host frees while Python holds them.
+
+    A vehicle's objects go when it leaves the network; their Python objects
+    stayed valid and reached freed memory, and a new vehicle at the same
+    address came back as the old one's Python object. Every module's
+    initialiser listens for what the host frees
+    (TrovaBinding::watchRetiredObjects), which marks those Python objects
+    deleted.
+    """
+    return add_to_module_initialiser(text, 'TrovaBinding::watchRetiredObjects();')
 
 
 SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
@@ -670,6 +683,48 @@ def mend_string_results(text):
     return text, count + optional
 
 
+def mend_failed_result_conversions(text):
+    """An override's result that passes the conversion check and then fails
+    to convert (a float for a qint64, an int too large for an int).
+
+    The conversion left its error pending and the host got an undefined
+    value; the error then surfaced in whatever Python code the host call
+    returned to. Such a result is a result that does not convert: the
+    override's RuntimeWarning is issued and the host gets the default.
+    """
+    converted = re.compile(
+        r'(?P<check>    if \(!pythonToCpp\) \{\n(?P<warning>        Shiboken::warning\([^\n]*\n)'
+        r'        return (?P<default>[^;\n]*);\n    \}\n(?P<declare>    [^\n]* \*?cppResult(?:\{[^;\n]*\})?;\n))'
+        r'    pythonToCpp\(pyResult, &cppResult\);\n    return cppResult;')
+    # A float is no 64-bit integer: shiboken's check lets it through, and
+    # its conversion then warns of an overflow before it fails.
+    text, refused = re.subn(r'(PythonToCppFunc pythonToCpp = )(Shiboken::Conversions::isPythonToCppConvertible\('
+                            r'Shiboken::Conversions::PrimitiveTypeConverter<(?:qint64|quint64|long long)>\(\), '
+                            r'pyResult\);)', r'\1PyFloat_Check(pyResult) ? nullptr : \2', text)
+    text, count = converted.subn(
+        lambda match: '{}    pythonToCpp(pyResult, &cppResult);\n    if (PyErr_Occurred()) {{\n        PyErr_Clear();\n'
+                      '{}        return {};\n    }}\n    return cppResult;'.format(
+                          match.group('check'), match.group('warning'), match.group('default')), text)
+    if text.count('pythonToCpp(pyResult, &cppResult);\n    return cppResult;'):
+        raise MendError('unrecognised conversion of an override result')
+    return text, count + refused
+
+
+def mend_untyped_result_warnings(text):
+    """The warning for an override of an untyped-pointer result (road(),
+    dynaInfo()) that returns what the void-pointer conversion refuses.
+
+    The generator names the expected type through the Python type of void,
+    which there is none of: the warning read a null type and crashed. It
+    names the void-pointer type, which such an override returns.
+    """
+    text, count = re.subn(r'reinterpret_cast<PyTypeObject \*>\(Shiboken::SbkType< void >\(\)\)->tp_name',
+                          '"shiboken2.VoidPtr"', text)
+    if 'SbkType< void >' in text:
+        raise MendError('unrecognised expected type of an untyped pointer')
+    return text, count
+
+
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -733,7 +788,8 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
-                mend_number_conversions)
+                mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
+                mend_failed_result_conversions)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "SimulationInterfaces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,8 +42,21 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     mSignals.update(0);
 }
 
+Simulation::~Simulation() = default;
+
+SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
+{
+    if (!mInterfaces)
+        mInterfaces = std::make_unique<SimulationInterfaces>(*this, network);
+    return *mInterfaces;
+}
+
 void Simulation::step()
 {
+    // The host API's objects take the changes asked for from other threads
+    // first; their driving tasks may hold the run.
+    if (mInterfaces && !mInterfaces->beforeStep())
+        return;
     spawn();
     grantClearances();
     computeAccelerations();
@@ -55,6 +70,8 @@ void Simulation::step()
     // A pair not seen in this step may be reported again later.
     mActivePairs.swap(mStepPairs);
     mStepPairs.clear();
+    if (mInterfaces)
+        mInterfaces->afterStep();
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random
@@ -181,6 +198,8 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.entered[category];
     ++mCounts.running[category];
+    if (mInterfaces)
+        mInterfaces->vehicleEntered(slot);
     return slot;
 }
 
@@ -190,6 +209,8 @@ void Simulation::leave(int slot)
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
     --mCounts.running[category];
+    if (mInterfaces)
+        mInterfaces->vehicleLeft(slot);
     mDrivers[size_t(slot)].id = 0;
     mFreeSlots.push_back(slot);
 }

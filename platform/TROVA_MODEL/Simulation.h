@@ -12,11 +12,19 @@
 #include <QCoreApplication>
 #include <QVector>
 
+#include <deque>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
 
+namespace TROVA_NET {
+class RoadNetInterfaces;
+}
+
 namespace TROVA_MODEL {
+
+class SimulationInterfaces;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -29,6 +37,9 @@ class TROVA_MODEL_EXPORT Simulation
 
 public:
     Simulation(SimulationNetwork network, const SimulationOptions &options);
+    ~Simulation();
+    Simulation(const Simulation &) = delete;
+    Simulation &operator=(const Simulation &) = delete;
 
     // Advances the run by one step.
     void step();
@@ -53,7 +64,17 @@ public:
     // now on. False when there is no such vehicle.
     bool disobeySignals(qint64 vehicleId);
 
+    // The host API's objects over this run (its vehicles, the vehicle
+    // queries, the stepping tasks), over the interface objects of the
+    // network it was built from (none: the vehicles hand out no road
+    // objects). Made on the first call, which gives the network; every step
+    // keeps them current from then on.
+    SimulationInterfaces &interfaces(TROVA_NET::RoadNetInterfaces *network = nullptr);
+
 private:
+    friend class SimulationInterfaces;
+    friend class VehicleControl;
+
     struct Motion
     {
         double position; // of the front, along the path
@@ -203,6 +224,8 @@ private:
     using Pair = std::tuple<int, qint64, qint64>;
     std::set<Pair> mActivePairs;
     std::set<Pair> mStepPairs;
+
+    std::unique_ptr<SimulationInterfaces> mInterfaces;
 };
 
 } // namespace TROVA_MODEL

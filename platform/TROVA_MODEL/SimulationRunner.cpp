@@ -115,8 +115,14 @@ void SimulationRunner::run()
                     anchorStep = mSimulation->steps();
                 }
             }
+            const qint64 stepsBefore = mSimulation->steps();
             mSimulation->step();
             const auto now = Clock::now();
+            if (mSimulation->steps() == stepsBefore) {
+                // Its driving tasks hold the run: look again one step later.
+                anchor = now;
+                anchorStep = stepsBefore - 1;
+            }
             if (now - lastPublish >= PublishInterval) {
                 publish();
                 lastPublish = now;

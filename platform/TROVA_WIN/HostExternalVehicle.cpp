@@ -57,3 +57,8 @@ long HostExternalVehicle::Vehicle::id()
 {
     return mId;
 }
+
+bool HostExternalVehicle::Vehicle::isExternal()
+{
+    return true;
+}

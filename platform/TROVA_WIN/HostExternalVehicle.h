@@ -35,6 +35,7 @@ private:
     public:
         explicit Vehicle(long id);
         long id() override;
+        bool isExternal() override;
 
     private:
         const long mId;

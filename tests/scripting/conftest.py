@@ -51,3 +51,33 @@ def registered_signatures(name):
 def own_methods(cls):
     """The names of the methods the class itself defines, in order."""
     return sorted(key for key, value in vars(cls).items() if not key.startswith('__') and callable(value))
+
+
+# The outcome of a bad call whose argument types are refused.
+WRONG_ARGUMENTS = 'wrong'
+
+
+def assert_refused(error, name, method, outcome):
+    """Asserts that error is the TypeError with which trovaauto.<name>.<method>
+    refuses a call: the wrong-argument error, a text that names the method
+    itself ("{}() takes no arguments …", "… expected 2 arguments, got 1") or
+    the method's full name with the outcome ("…(): too many arguments")."""
+    full_name = 'trovaauto.{}.{}'.format(name, method)
+    assert type(error) is TypeError
+    text = str(error)
+    if outcome == WRONG_ARGUMENTS:
+        assert text.startswith("'{}' called with wrong argument ".format(full_name))
+    elif outcome.startswith('{}'):
+        assert text == outcome.format('{}.{}'.format(name, method))
+    elif ' expected ' in outcome:
+        assert text == outcome
+    else:
+        assert text == '{}(): {}'.format(full_name, outcome)
+
+
+def invalid_return_warning(name, method, expected, value):
+    """The RuntimeWarning's text for an override of <name>.<method> that
+    returned value where expected was expected."""
+    kind = type(value)
+    got = kind.__qualname__ if kind.__module__ == 'builtins' else '{}.{}'.format(kind.__module__, kind.__qualname__)
+    return 'Invalid return value in function {}.{}, expected {}, got {}.'.format(name, method, expected, got)

@@ -68,6 +68,7 @@ def test_a_vehicle_is_created_read_back_and_removed_with_its_last_pointer(servic
     vehicle = service.createExternalVehicle(status(AutoVehiType.EV, 41))
     assert type(vehicle) is SharedPointer and vehicle
     assert (vehicle.id(), vehicle.getAutoVehiType(), vehicle.getVehicle().id()) == (41, AutoVehiType.EV, 41)
+    assert vehicle.getVehicle().isExternal()
     assert AutoHost.hostVehicleStatus(41).vehiDynaStatus.speed == 12.5
     assert not service.createExternalVehicle(status(vehicle_id=41))
     assert not service.createExternalVehicle(status(vehicle_id=-1))

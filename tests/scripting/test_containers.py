@@ -14,7 +14,7 @@ roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 95
+    assert trovaprobe.ProbeConverters.converterCount() == 96
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -208,6 +208,7 @@ INTERFACE_LISTS = [
     ('QList<IBusStationLine*>', [trovaauto.IBusStationLine], [trovaauto.IBusStation()]),
     ('QList<IRouting*>', [Routing, trovaauto.IRouting], [Link()]),
     ('QList<IVehicle*>', [type('Vehicle', (trovaauto.IVehicle,), {})], [Lane()]),
+    ('QList<IVehicleDrivingTask*>', [trovaauto.IVehicleDrivingTask], [trovaauto.IVehicleDrivingManagerTask()]),
     ('QList<IReduceSpeedInterval*>', [type('Interval', (trovaauto.IReduceSpeedInterval,), {})],
      [trovaauto.IGuidArrow()]),
     ('QList<IReduceSpeedVehiType*>', [type('Setting', (trovaauto.IReduceSpeedVehiType,), {})], ['setting']),

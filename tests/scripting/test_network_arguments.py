@@ -9,7 +9,7 @@ import pytest
 from PySide2.QtCore import QPointF
 
 import trovaauto
-from conftest import raises_with
+from conftest import WRONG_ARGUMENTS, assert_refused, raises_with
 from network_host import call, host_objects
 from network_signatures import METHODS
 
@@ -18,7 +18,7 @@ P = QPointF(20.0, 5.0)
 
 TOO_MANY = 'too many arguments'
 NOT_ENOUGH = 'not enough arguments'
-WRONG = 'wrong'
+WRONG = WRONG_ARGUMENTS
 
 # method, positional arguments, keyword arguments, what comes of it
 CASES = [
@@ -102,20 +102,9 @@ def objects():
 
 @pytest.mark.parametrize('name, method, args, kwargs, outcome', expanded())
 def test_argument_rules(objects, name, method, args, kwargs, outcome):
-    target = objects[name]
-    full_name = 'trovaauto.{}.{}'.format(name, method)
     with pytest.raises(TypeError) as info:
-        call(name, target, method, *args, **kwargs)
-    assert type(info.value) is TypeError
-    text = str(info.value)
-    if outcome == WRONG:
-        assert text.startswith("'{}' called with wrong argument ".format(full_name))
-    elif outcome.startswith('{}'):
-        assert text == outcome.format('{}.{}'.format(name, method))
-    elif method == 'virtualCenterBreakPoints':
-        assert text == outcome
-    else:
-        assert text == '{}(): {}'.format(full_name, outcome)
+        call(name, objects[name], method, *args, **kwargs)
+    assert_refused(info.value, name, method, outcome)
 
 
 # What is taken: a keyword names an optional parameter, or only counts.

@@ -12,7 +12,7 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import raises_with
+from conftest import invalid_return_warning, raises_with
 from network_host import open_crossroads, subclass
 
 Host = trovaprobe.ProbeNetworkHost
@@ -88,11 +88,7 @@ def test_a_result_that_does_not_convert_gives_a_warning_and_the_default(name, me
     made = subclass(name, **{method: lambda self, *args: value})
     with pytest.warns(RuntimeWarning) as caught:
         assert host_call(made) == default
-    assert [str(warning.message) for warning in caught] == [
-        'Invalid return value in function {}.{}, expected {}, got {}.'.format(name, method, expected,
-                                                                                type(value).__qualname__
-                                                                                if type(value).__module__ == 'builtins'
-                                                                                else 'trovaauto.ILaneConnector')]
+    assert [str(warning.message) for warning in caught] == [invalid_return_warning(name, method, expected, value)]
 
 
 def test_an_override_that_raises_is_printed_and_gives_the_default(capfd):

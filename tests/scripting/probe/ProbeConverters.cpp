@@ -200,6 +200,8 @@ const Instance kInstances[] = {
      roundTripThrough<QList<IBusStationLine *>>},
     {"QList<IRouting*>", SBK_TROVAAUTO_QLIST_IROUTINGPTR_IDX, roundTripThrough<QList<IRouting *>>},
     {"QList<IVehicle*>", SBK_TROVAAUTO_QLIST_IVEHICLEPTR_IDX, roundTripThrough<QList<IVehicle *>>},
+    {"QList<IVehicleDrivingTask*>", SBK_TROVAAUTO_QLIST_IVEHICLEDRIVINGTASKPTR_IDX,
+     roundTripThrough<QList<IVehicleDrivingTask *>>},
     {"QList<IReduceSpeedInterval*>", SBK_TROVAAUTO_QLIST_IREDUCESPEEDINTERVALPTR_IDX,
      roundTripThrough<QList<IReduceSpeedInterval *>>},
     {"QList<IReduceSpeedVehiType*>", SBK_TROVAAUTO_QLIST_IREDUCESPEEDVEHITYPEPTR_IDX,

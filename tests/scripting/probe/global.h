@@ -14,5 +14,7 @@
 #include "ProbePluginHost.h"
 #include "ProbeRecord.h"
 #include "ProbeValueHost.h"
+#include "ProbeVehicleHost.h"
 #include "ProbeSensor.h"
+#include "ProbeSimulation.h"
 #include "ProbeSpace.h"

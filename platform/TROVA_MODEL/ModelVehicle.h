@@ -1,0 +1,320 @@
+#pragma once
+
+#include "ModelVehicleDriving.h"
+#include "PublishedValue.h"
+#include "TrovaModelGlobal.h"
+
+#include <QHash>
+
+#include <IVehicle.h>
+#include <array>
+#include <functional>
+#include <mutex>
+
+namespace TROVA_MODEL {
+
+class SimulationInterfaces;
+class VehicleControl;
+
+// The calculation steps whose vehicle callbacks a script may have called
+// less often than every step (IVehicle::setSteps_…), in the API's order.
+enum class VehicleCalculation {
+    BeforeNextPoint,
+    NextPoint,
+    AfterStep,
+    IsStopDriving,
+    JudgeIfOnTargetLane,
+    ReCalcDesirSpeed,
+    CalcMaxLimitedSpeed,
+    CalcLimitedLaneNumber,
+    CalcSpeedLimitByLane,
+    CalcDistToEventObj,
+    CalcChangeLaneSafeDist,
+    ReCalcToLeftLane,
+    ReCalcToRightLane,
+    ReCalcToLeftFreely,
+    ReCalcToRightFreely,
+    AfterCalcTracingType,
+    BeforeMergingToLane,
+    ReSetFollowingType,
+    CalcAcce,
+    ReSetAcce,
+    ReSetSpeed,
+    ReCalcAngle,
+    RecentTimeOfSpeedAndPos,
+    TravelOnChangingTrace,
+    LeaveOffChangingTrace,
+    BeforeNextRoad,
+    Count
+};
+
+// One vehicle as the last completed step left it: written by the simulation
+// thread at the end of each step, read together under the run's sequence.
+// Indices are the simulation network's (paths, connectors, routings).
+struct VehicleStep
+{
+    PublishedValue<int> path{-1};
+    // From its lane: the lane connector it takes next (-1: none yet) and the
+    // connector that holds it (-1: it leaves at the end of the link).
+    PublishedValue<int> laneConnector{-1};
+    PublishedValue<int> nextConnector{-1};
+    PublishedValue<int> routing{-1};
+    PublishedValue<int> targetLane{-1};
+    // Metres and m/s: the front along its path, to the right of it.
+    PublishedValue<double> position;
+    PublishedValue<double> lateral;
+    PublishedValue<double> speed;
+    PublishedValue<double> acceleration;
+    PublishedValue<double> previousSpeed;
+    PublishedValue<double> length;
+    PublishedValue<double> width;
+    // Since it entered (or a script set it), and in the last step.
+    PublishedValue<double> driven;
+    PublishedValue<double> stepDistance;
+    PublishedValue<qint64> standingSteps;
+};
+
+// A vehicle of a run as the host API's IVehicle: a light handle to the
+// vehicle's slot in the simulation, made when it enters and retired when
+// it leaves (SimulationInterfaces). The values the step computes come from
+// the last completed step; what a script sets acts at once on the
+// simulation thread and at the next step boundary from other threads, and
+// reads back as set from then on. Units: Metric and Default answer in
+// metres and km/h, Pixel in the scene's pixels; the getters without a unit
+// answer in km/h, m/s² and metres.
+class TROVA_MODEL_EXPORT ModelVehicle : public IVehicle
+{
+public:
+    // What a script sets or the host keeps of the vehicle, beyond its step:
+    // speeds in km/h as set, the rest in SI units as the simulation keeps
+    // them.
+    struct Settings
+    {
+        double desiredSpeed = 0;
+        double maxSpeed = 0;
+        double desiredAcceleration = 0;
+        double maxAcceleration = 0;
+        double comfortableDeceleration = 0;
+        double maxDeceleration = 0;
+        double timeHeadway = 0;
+        double minGap = 0;
+        double length = 0;
+        double width = 0;
+        int type = 0;
+        QString color;
+        long tag = 0;
+        QString textTag;
+        QJsonObject json;
+        QHash<int, QVariant> other;
+        void *dynaInfo = nullptr;
+        bool hookedUp = false;
+        bool drawPermitted = true;
+        bool cache = true;
+        int passengers = 0;
+    };
+
+    // The vehicle in that slot, entered at `enteredMs` of simulation time on
+    // that link of the simulation network.
+    ModelVehicle(SimulationInterfaces &run, int slot, qint64 id, qint64 enteredMs, int startLink,
+                 const Settings &settings);
+    ~ModelVehicle() override;
+
+    int slot() const { return mSlot; }
+    // Set by the simulation thread when the vehicle leaves; it then takes
+    // no more changes.
+    bool gone() const { return mGone; }
+    void markGone() { mGone = true; }
+    VehicleStep &step() { return mStep; }
+    const VehicleStep &step() const { return mStep; }
+    ModelVehicleDriving &drivingObject() { return mDriving; }
+    ModelMultiDEngine &engine() { return mEngine; }
+    Settings settings() const;
+    // Every how many steps its callback of that calculation runs (1: each).
+    int callbackSteps(VehicleCalculation calculation) const;
+
+    long id() override;
+    void setId(long id) override;
+    QString name() override;
+    qreal length(UnitOfMeasure unit) override;
+    void setLength(qreal len, bool bRestWidth, UnitOfMeasure unit) override;
+    qreal width() override;
+    void setWidth(qreal width) override;
+    QString color() override;
+    void setColor(QString color) override;
+    void setVehiType(int code) override;
+    qreal simuTimeOnCreate() override;
+    long simuTimeOnStop() override;
+    qreal desirSpeed() override;
+    void setDesirSpeed(qreal speed) override;
+    qreal maxSpeed() override;
+    void setMaxSpeed(qreal maxSpeed) override;
+    qreal maxAcce() override;
+    void setMaxAcce(qreal acce) override;
+    qreal maxDece() override;
+    void setMaxDece(qreal dece) override;
+    qreal limitMaxSpeed(UnitOfMeasure unit) override;
+    qreal limitMinSpeed(UnitOfMeasure unit) override;
+    qreal desirAcce() override;
+    void setDesirAcce(qreal acce) override;
+    qreal desireDece() override;
+    void setDesireDece(qreal dece) override;
+
+    ILink *startLink() override;
+    long startSimuTime() override;
+    void *road() override;
+    long roadId() override;
+    ISection *section() override;
+    bool roadIsLink() override;
+    QString roadName() override;
+    ILaneObject *laneObj() override;
+    long laneId() override;
+    long toLaneId() override;
+    ILane *lane() override;
+    ILane *toLane() override;
+    ILaneConnector *laneConnector() override;
+    ILaneConnector *nextLaneConnector() override;
+    int segmIndex() override;
+    long currBatchNumber() override;
+    int roadType() override;
+    QList<QPointF> lLaneObjectVertex(UnitOfMeasure unit) override;
+    long vehicleTypeCode() override;
+    QString vehicleTypeName() override;
+    IVehicleDriving *vehicleDriving() override;
+    void driving() override;
+    qreal initSpeed(qreal speed, UnitOfMeasure unit) override;
+    void initLane(int laneNumber, qreal dist, qreal speed, UnitOfMeasure unit) override;
+    void initLaneConnector(int laneNumber, int toLaneNumber, qreal dist, qreal speed, UnitOfMeasure unit) override;
+    void useCache(bool bCache) override;
+    IRouting *routing() override;
+
+    QPointF pos(UnitOfMeasure unit) override;
+    qreal zValue(UnitOfMeasure unit) override;
+    qreal v3z() override;
+    qreal acce(UnitOfMeasure unit) override;
+    qreal currSpeed(UnitOfMeasure unit) override;
+    qreal preSpeed() override;
+    qreal angle() override;
+    QPicture picture() override;
+    bool isStarted() override;
+    bool isExternal() override;
+
+    IVehicle *vehicleFront() override;
+    IVehicle *vehicleRear() override;
+    IVehicle *vehicleLFront() override;
+    IVehicle *vehicleLRear() override;
+    IVehicle *vehicleRFront() override;
+    IVehicle *vehicleRRear() override;
+    qreal vehiDistFront(UnitOfMeasure unit) override;
+    qreal vehiSpeedFront(UnitOfMeasure unit) override;
+    qreal vehiDistRear(UnitOfMeasure unit) override;
+    qreal vehiSpeedRear(UnitOfMeasure unit) override;
+    qreal vehiHeadwayFront(UnitOfMeasure unit) override;
+    qreal vehiHeadwaytoRear(UnitOfMeasure unit) override;
+    qreal vehiDistLLaneFront(UnitOfMeasure unit) override;
+    qreal vehiSpeedLLaneFront(UnitOfMeasure unit) override;
+    qreal vehiDistLLaneRear(UnitOfMeasure unit) override;
+    qreal vehiSpeedLLaneRear(UnitOfMeasure unit) override;
+    qreal vehiDistRLaneFront(UnitOfMeasure unit) override;
+    qreal vehiSpeedRLaneFront(UnitOfMeasure unit) override;
+    qreal vehiDistRLaneRear(UnitOfMeasure unit) override;
+    qreal vehiSpeedRLaneRear(UnitOfMeasure unit) override;
+    QPolygonF boundingPolygon() override;
+
+    bool isCommercialVehicle() override;
+    int maxPassengerCapacity() override;
+    int passengerCount() override;
+    int availableSeatCount() override;
+    int boardPassengers(int n) override;
+    int alightPassengers(int n) override;
+    bool isHookedUp() override;
+    void setHookedUp(bool bHookedUp) override;
+    long dispatchPointId() override;
+
+    void setTag(long tag) override;
+    long tag() override;
+    void setTextTag(QString text) override;
+    QString textTag() override;
+    void setDynaInfo(void *pDynaInfo) override;
+    void *dynaInfo() override;
+    void setJsonInfo(QJsonObject info) override;
+    QJsonObject jsonInfo() override;
+    QVariant jsonProperty(QString propName) override;
+    void setJsonProperty(QString key, QVariant value) override;
+    QVariant otherProperty(int vehiOtherPropertyType) override;
+    void setOtherProperty(int vehiOtherPropertyType, QVariant value) override;
+    void setIsPermitForVehicleDraw(bool bDraw) override;
+
+    void setSteps_beforeNextPoint(int steps) override;
+    void setSteps_nextPoint(int steps) override;
+    void setSteps_afterStep(int steps) override;
+    void setSteps_isStopDriving(int steps) override;
+    void setSteps_judgeIfOnTargetLane(int steps) override;
+    void setSteps_reCalcdesirSpeed(int steps) override;
+    void setSteps_calcMaxLimitedSpeed(int steps) override;
+    void setSteps_calcLimitedLaneNumber(int steps) override;
+    void setSteps_calcSpeedLimitByLane(int steps) override;
+    void setSteps_calcDistToEventObj(int steps) override;
+    void setSteps_calcChangeLaneSafeDist(int steps) override;
+    void setSteps_reCalcToLeftLane(int steps) override;
+    void setSteps_reCalcToRightLane(int steps) override;
+    void setSteps_reCalcToLeftFreely(int steps) override;
+    void setSteps_reCalcToRightFreely(int steps) override;
+    void setSteps_afterCalcTracingType(int steps) override;
+    void setSteps_beforeMergingToLane(int steps) override;
+    void setSteps_reSetFollowingType(int steps) override;
+    void setSteps_calcAcce(int steps) override;
+    void setSteps_reSetAcce(int steps) override;
+    void setSteps_reSetSpeed(int steps) override;
+    void setSteps_reCalcAngle(int steps) override;
+    void setSteps_recentTimeOfSpeedAndPos(int steps) override;
+    void setSteps_travelOnChangingTrace(int steps) override;
+    void setSteps_leaveOffChangingTrace(int steps) override;
+    void setSteps_beforeNextRoad(int steps) override;
+
+private:
+    friend class ModelVehicleDriving;
+
+    // Changes the vehicle: at once on the simulation thread, else at the
+    // next step boundary; not at all once it has left.
+    void change(std::function<void(VehicleControl &, Settings &)> change);
+    template<class Read>
+    auto withSettings(Read read) const
+    {
+        const std::lock_guard<std::mutex> lock(mSettingsMutex);
+        return read(mSettings);
+    }
+    // Places it on a lane or lane connector (a path) `dist` metres along,
+    // at `speed` m/s (below 0: as it drives now); false when that is no
+    // place on the path.
+    bool placeOn(int path, double dist, double speed);
+    void setCallbackSteps(VehicleCalculation calculation, int steps);
+    // The vehicle ahead or behind on its way, on its lane or on the lane
+    // beside it (side -1 right, 0 its own, 1 left), the gap to it (metres)
+    // and its speed (m/s) in the last completed step; no vehicle when there
+    // is none.
+    struct Neighbour
+    {
+        ModelVehicle *vehicle = nullptr;
+        double gap = 0;
+        double speed = 0;
+    };
+    Neighbour neighbour(int side, bool ahead);
+    qreal neighbourSpeed(int side, bool ahead, UnitOfMeasure unit);
+    qreal neighbourGap(int side, bool ahead, UnitOfMeasure unit);
+    qreal headway(bool ahead);
+
+    SimulationInterfaces &mRun;
+    const int mSlot;
+    bool mGone = false;
+    ModelVehicleDriving mDriving;
+    ModelMultiDEngine mEngine;
+    VehicleStep mStep;
+    PublishedValue<qint64> mId;
+    const qint64 mEnteredMs;
+    const int mStartLink;
+    std::array<PublishedValue<int>, size_t(VehicleCalculation::Count)> mCallbackSteps;
+    mutable std::mutex mSettingsMutex;
+    Settings mSettings;
+};
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,5 @@
+#include "ISignalLamp.h"
+
+ISignalLamp::ISignalLamp() = default;
+
+ISignalLamp::~ISignalLamp() = default;

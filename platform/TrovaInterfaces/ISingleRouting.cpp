@@ -1,0 +1,5 @@
+#include "ISingleRouting.h"
+
+ISingleRouting::ISingleRouting() = default;
+
+ISingleRouting::~ISingleRouting() = default;

@@ -1,0 +1,5 @@
+#include "IVehicleMultiDEngine.h"
+
+IVehicleMultiDEngine::IVehicleMultiDEngine() = default;
+
+IVehicleMultiDEngine::~IVehicleMultiDEngine() = default;

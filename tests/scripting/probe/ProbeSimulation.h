@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <sbkpython.h>
+
+class ILane;
+class ILaneConnector;
+class ILink;
+class IRouting;
+class IVehicle;
+class IVehicleDrivingManagerTask;
+class IVehicleDrivingTask;
+class IVehicleSupervisor;
+
+// A run of the reference simulation (TROVA_MODEL) over a sample network,
+// and the host API's objects over it, until the host interface hands them
+// out. One run at a time: starting another ends the one before, whose
+// objects are then retired; its network stays, so that what Python holds of
+// it stays valid.
+class ProbeSimulation
+{
+public:
+    // The sample network of that kind with its flows of that many vehicles
+    // an hour and fixed-time plans at its signalised junctions, run with
+    // seed 1, stepped by the calling thread. Why it cannot run, or an empty
+    // text. For 0, no vehicle enters but those a test puts on it. With
+    // `facilities`, those of trova-sample-net --facilities (routings among
+    // them).
+    static QString start(const QString &kind, double vehiclesPerHour, bool facilities = false);
+    // A crossroads with arms of `armLength` metres, where no vehicle enters
+    // but those a test puts on it.
+    static QString startCrossroads(double armLength);
+    // Ends the run (with its thread, if it runs on one).
+    static void end();
+    // Steps it on the calling thread; false when there is no run to step.
+    static bool step(int steps);
+    // A car on that lane, its front `position` metres along, at `speed` m/s;
+    // its id, or 0.
+    static long insertVehicle(long laneId, double position, double speed);
+    static long long timeMs();
+
+    // Runs it on a thread of its own at that multiple of real time, then
+    // pauses, goes on or stops that thread; stopping ends the run.
+    static void run(int multiplier);
+    static void pause(bool paused);
+    static void stopRunning();
+    // Calls the callable on the simulation thread between two steps and
+    // waits for it; false when the run ends first.
+    static bool callOnSimulationThread(PyObject *callable);
+
+    static QList<IVehicle *> vehicles();
+    static IVehicle *vehicle(long id);
+    static IVehicleSupervisor *supervisor();
+    static QList<IVehicleDrivingTask *> drivingTasks();
+    static IVehicleDrivingManagerTask *drivingManagerTask();
+
+    // The run's network.
+    static ILink *link(long id);
+    static ILane *lane(long id);
+    static ILaneConnector *laneConnector(long id);
+    static IRouting *routing(long id);
+};
