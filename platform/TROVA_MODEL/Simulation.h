@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QVector>
 
-#include <deque>
 #include <memory>
 #include <set>
 #include <tuple>
