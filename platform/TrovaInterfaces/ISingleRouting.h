@@ -2,11 +2,23 @@
 
 #include "TrovaInterfacesGlobal.h"
 
-// A routing that a script gives one vehicle. Its operations come with the
-// scenario objects.
+#include <QString>
+
+// A routing that a script gives one vehicle. The host class has no virtual
+// destructor: scripts never delete the host's routings through it. Its
+// waypoint and road operations come with the scenario objects.
 class TROVAINTERFACES_EXPORT ISingleRouting
 {
 public:
     ISingleRouting();
-    virtual ~ISingleRouting();
+    ~ISingleRouting();
+
+    virtual long id() = 0;
+    virtual QString name() = 0;
+    virtual void setName(QString name) = 0;
+    virtual QString level() = 0;
+    virtual int desiredMode() = 0;
+    virtual int laneChangeMode() = 0;
+    virtual void setDesiredMode(int desiredMode) = 0;
+    virtual void setLaneChangeMode(int laneChangeMode) = 0;
 };

@@ -29,8 +29,9 @@ def test_the_method_table_holds_the_classes_own_methods(name):
 
 
 def test_the_lamp_and_the_single_routing_are_types_of_their_own():
-    for name in ('ISignalLamp', 'ISingleRouting'):
-        assert isinstance(getattr(trovaauto, name)(), getattr(trovaauto, name))
+    assert isinstance(trovaauto.ISignalLamp(), trovaauto.ISignalLamp)
+    with pytest.raises(NotImplementedError, match='represents a C\\+\\+ abstract class'):
+        trovaauto.ISingleRouting()
     assert hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStoppeed')
     assert not hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStopped')
 
