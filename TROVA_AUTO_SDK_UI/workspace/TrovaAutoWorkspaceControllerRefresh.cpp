@@ -16,40 +16,40 @@ namespace {
 
 bool isActiveRun(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    return snapshot.simulationRunning || snapshot.simulationPaused;
+    return snapshot.run.simulationRunning || snapshot.run.simulationPaused;
 }
 
 QString hostMode(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    return snapshot.simulationMode == QLatin1String(RunMode::Preview) ? QLatin1String(RunMode::Preview)
+    return snapshot.run.simulationMode == QLatin1String(RunMode::Preview) ? QLatin1String(RunMode::Preview)
                                                                       : QLatin1String(RunMode::Live);
 }
 
 QString stateWordOf(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
     const bool preview = hostMode(snapshot) == QLatin1String(RunMode::Preview);
-    if (snapshot.simulationPaused)
+    if (snapshot.run.simulationPaused)
         return preview ? QStringLiteral("PreviewPaused") : QStringLiteral("LivePaused");
-    if (snapshot.simulationRunning)
+    if (snapshot.run.simulationRunning)
         return preview ? QStringLiteral("PreviewRunning") : QStringLiteral("LiveRunning");
     return QStringLiteral("SimIdle");
 }
 
 QString summaryText(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    const QStringList values{QString::number(snapshot.linkCount),
-                             QString::number(snapshot.laneCount),
-                             QString::number(snapshot.connectorCount),
-                             QString::number(snapshot.signalLampCount),
-                             QString::number(snapshot.obstacleCount),
-                             QString::number(snapshot.fragmentSceneCount),
-                             QString::number(snapshot.continuousSceneCount),
-                             QString::number(snapshot.autoScriptCount),
-                             QString::number(snapshot.standaloneRouteItems.size())};
+    const QStringList values{QString::number(snapshot.network.linkCount),
+                             QString::number(snapshot.network.laneCount),
+                             QString::number(snapshot.network.connectorCount),
+                             QString::number(snapshot.network.signalLampCount),
+                             QString::number(snapshot.network.obstacleCount),
+                             QString::number(snapshot.library.fragmentSceneCount),
+                             QString::number(snapshot.library.continuousSceneCount),
+                             QString::number(snapshot.network.autoScriptCount),
+                             QString::number(snapshot.scene.standaloneRouteItems.size())};
     return QStringLiteral("路段 %1 / 车道 %2 / 连接段 %3 / 信号灯 %4 / 障碍物 %5 / 片段场景 %6 / 连续场景 %7 / "
                           "子剧本 %8 / 未绑定路径 %9 / 运行车辆 ")
                .arg(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8])
-           + QString::number(snapshot.vehicleRunningCount);
+           + QString::number(snapshot.monitor.vehicleRunningCount);
 }
 
 TrovaAutoWorkspaceListItem fragmentRow(const QVariantMap &scene, const QStringList &usedBy)
@@ -124,22 +124,22 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
 {
     const QString summary = summaryText(snapshot);
     const bool backToNormal = !mLastSnapshotValid && !mLastSnapshotError.isEmpty();
-    setContinuousRuntimeData(snapshot.continuousRuntime);
+    setContinuousRuntimeData(snapshot.run.continuousRuntime);
     mProjectSessionToken = snapshot.projectSessionToken;
-    mRunGeneration = snapshot.runGeneration;
-    reportTriggerRuntimeWarnings(snapshot.runtimeWarnings, snapshot.runGeneration);
-    if (!snapshot.manualDrive.isEmpty())
-        setManualDriveState(snapshot.manualDrive);
-    setTriggerTtcItems(snapshot.triggerTtcItems);
+    mRunGeneration = snapshot.run.runGeneration;
+    reportTriggerRuntimeWarnings(snapshot.run.runtimeWarnings, snapshot.run.runGeneration);
+    if (!snapshot.run.manualDrive.isEmpty())
+        setManualDriveState(snapshot.run.manualDrive);
+    setTriggerTtcItems(snapshot.monitor.triggerTtcItems);
 
-    const bool sameRun = snapshot.resultProjectSessionToken != 0
-                         && snapshot.resultProjectSessionToken == snapshot.projectSessionToken
-                         && snapshot.resultRunGeneration != 0 && snapshot.resultRunGeneration == snapshot.runGeneration;
-    const bool reportsResult = sameRun && (snapshot.resultContractVersion > 1 || !snapshot.resultState.isEmpty());
+    const bool sameRun = snapshot.result.projectSessionToken != 0
+                         && snapshot.result.projectSessionToken == snapshot.projectSessionToken
+                         && snapshot.result.runGeneration != 0 && snapshot.result.runGeneration == snapshot.run.runGeneration;
+    const bool reportsResult = sameRun && (snapshot.result.contractVersion > 1 || !snapshot.result.state.isEmpty());
     const bool finalizing =
         !isActiveRun(snapshot)
-        && (snapshot.resultState == QLatin1String(ResultState::Finalizing)
-            || (snapshot.resultState == QLatin1String(ResultState::Capturing) && !mSimulationStartPending));
+        && (snapshot.result.state == QLatin1String(ResultState::Finalizing)
+            || (snapshot.result.state == QLatin1String(ResultState::Capturing) && !mSimulationStartPending));
     if (reportsResult)
         applyRunResult(snapshot, finalizing);
 
@@ -159,7 +159,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
             mObstacleBaseline = mObstacleItems;
             mObstacleBaselineCaptured = true;
         }
-        applyAutoHistoryState(snapshot.autoHistory);
+        applyAutoHistoryState(snapshot.scene.autoHistory);
         emit workspaceSnapshotChanged();
     }
 
@@ -174,8 +174,8 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     applyRunMode(snapshot);
     const QString previousState = mSimulationState;
     setSimulationState(stateWordOf(snapshot));
-    confirmSimulationStarted(snapshot.simulationRunning, snapshot.simulationPaused, snapshot.simulationTimeMs,
-                             snapshot.runGeneration);
+    confirmSimulationStarted(snapshot.run.simulationRunning, snapshot.run.simulationPaused, snapshot.run.simulationTimeMs,
+                             snapshot.run.runGeneration);
     if (reportsResult)
         setEvaluationCalculating(finalizing);
     rebuildMonitorsIfDue(snapshot, previousState);
@@ -212,36 +212,36 @@ void TrovaAutoWorkspaceController::applyRunResult(const TrovaAutoWorkspaceSnapsh
 {
     const QString previousState = mLastRunResult.value(QStringLiteral("state")).toString();
     const QString previousRunId = mLastRunResult.value(QStringLiteral("runId")).toString();
-    const bool terminal = snapshot.resultState == QLatin1String(ResultState::Ready)
-                          || snapshot.resultState == QLatin1String(ResultState::Warning)
-                          || snapshot.resultState == QLatin1String(ResultState::Error);
-    const bool fresh = previousState != snapshot.resultState || previousRunId != snapshot.resultRunId;
-    setEvaluationCalculating(resultFinalizing || (terminal && fresh && !snapshot.evaluationSummary.isEmpty()));
+    const bool terminal = snapshot.result.state == QLatin1String(ResultState::Ready)
+                          || snapshot.result.state == QLatin1String(ResultState::Warning)
+                          || snapshot.result.state == QLatin1String(ResultState::Error);
+    const bool fresh = previousState != snapshot.result.state || previousRunId != snapshot.result.runId;
+    setEvaluationCalculating(resultFinalizing || (terminal && fresh && !snapshot.result.evaluationSummary.isEmpty()));
 
     mLastRunResult = {
-        {QStringLiteral("contractVersion"), snapshot.resultContractVersion},
-        {QStringLiteral("state"), snapshot.resultState},
-        {QStringLiteral("message"), snapshot.resultMessage},
-        {QStringLiteral("runId"), snapshot.resultRunId},
-        {QStringLiteral("archivePath"), snapshot.resultArchivePath},
+        {QStringLiteral("contractVersion"), snapshot.result.contractVersion},
+        {QStringLiteral("state"), snapshot.result.state},
+        {QStringLiteral("message"), snapshot.result.message},
+        {QStringLiteral("runId"), snapshot.result.runId},
+        {QStringLiteral("archivePath"), snapshot.result.archivePath},
         {QStringLiteral("sceneName"),
-         snapshot.resultSceneName.isEmpty() ? mCurrentSceneName : snapshot.resultSceneName},
-        {QStringLiteral("simulationStartUtcMs"), snapshot.resultSimulationStartUtcMs},
-        {QStringLiteral("simulationEndUtcMs"), snapshot.resultSimulationEndUtcMs},
-        {QStringLiteral("quality"), snapshot.resultQuality},
-        {QStringLiteral("summary"), snapshot.evaluationSummary},
-        {QStringLiteral("vehicleItems"), snapshot.evaluationVehicleItems},
-        {QStringLiteral("dimensionItems"), snapshot.evaluationDimensionItems},
-        {QStringLiteral("eventItems"), snapshot.evaluationEventItems},
-        {QStringLiteral("interactionItems"), snapshot.evaluationInteractionItems},
-        {QStringLiteral("sceneItems"), snapshot.evaluationSceneItems},
+         snapshot.result.sceneName.isEmpty() ? mCurrentSceneName : snapshot.result.sceneName},
+        {QStringLiteral("simulationStartUtcMs"), snapshot.result.simulationStartUtcMs},
+        {QStringLiteral("simulationEndUtcMs"), snapshot.result.simulationEndUtcMs},
+        {QStringLiteral("quality"), snapshot.result.quality},
+        {QStringLiteral("summary"), snapshot.result.evaluationSummary},
+        {QStringLiteral("vehicleItems"), snapshot.result.evaluationVehicleItems},
+        {QStringLiteral("dimensionItems"), snapshot.result.evaluationDimensionItems},
+        {QStringLiteral("eventItems"), snapshot.result.evaluationEventItems},
+        {QStringLiteral("interactionItems"), snapshot.result.evaluationInteractionItems},
+        {QStringLiteral("sceneItems"), snapshot.result.evaluationSceneItems},
     };
     if (!mEvaluationArchiveSelected)
         setEvaluationResult(mLastRunResult);
     if (terminal && fresh) {
-        if (!snapshot.resultArchivePath.isEmpty())
+        if (!snapshot.result.archivePath.isEmpty())
             rebuildEvaluationArchiveList();
-        if (!snapshot.evaluationSummary.isEmpty())
+        if (!snapshot.result.evaluationSummary.isEmpty())
             emit evaluationCompleted();
     }
     setEvaluationCalculating(resultFinalizing);
@@ -258,12 +258,12 @@ void TrovaAutoWorkspaceController::applyRunMode(const TrovaAutoWorkspaceSnapshot
         emit simulationModeChanged();
         controlsChanged = true;
     }
-    if (snapshot.simulationFps != mSimulationFps) {
-        mSimulationFps = snapshot.simulationFps;
+    if (snapshot.run.simulationFps != mSimulationFps) {
+        mSimulationFps = snapshot.run.simulationFps;
         controlsChanged = true;
     }
     if (mSimulationMode == QLatin1String(RunMode::Preview)) {
-        const int multiplier = nearestSimulationMultiplier(snapshot.simulationMultiplier);
+        const int multiplier = nearestSimulationMultiplier(snapshot.run.simulationMultiplier);
         if (multiplier != mPreviewSpeedMultiplier) {
             mPreviewSpeedMultiplier = multiplier;
             controlsChanged = true;
@@ -285,8 +285,8 @@ void TrovaAutoWorkspaceController::rebuildMonitorsIfDue(const TrovaAutoWorkspace
 {
     const qint64 now =
         snapshot.snapshotTimestampMs >= 1 ? snapshot.snapshotTimestampMs : QDateTime::currentMSecsSinceEpoch();
-    const bool due = !snapshot.runtimeRefresh || stateWordOf(snapshot) != previousState || !snapshot.simulationRunning
-                     || snapshot.simulationPaused || mLastMetricsRebuildMs < 1 || now - mLastMetricsRebuildMs > 499;
+    const bool due = !snapshot.runtimeRefresh || stateWordOf(snapshot) != previousState || !snapshot.run.simulationRunning
+                     || snapshot.run.simulationPaused || mLastMetricsRebuildMs < 1 || now - mLastMetricsRebuildMs > 499;
     if (!due)
         return;
     rebuildMetricModel(snapshot);
@@ -341,19 +341,19 @@ void TrovaAutoWorkspaceController::requestSignalPlanOnce()
 
 void TrovaAutoWorkspaceController::takeFullSnapshotLists(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    mSignalItems = snapshot.signalItems;
-    mObstacleItems = snapshot.obstacleItems;
-    mScriptRouteItems = snapshot.scriptRouteItems;
-    mFragmentSceneItems = snapshot.fragmentSceneItems;
-    mSceneFolderItems = snapshot.sceneFolderItems;
-    mScenePlacementItems = snapshot.scenePlacementItems;
-    mFragmentRevisionItems = snapshot.fragmentRevisionItems;
-    mContinuousSceneItems = snapshot.continuousSceneItems;
-    mSceneSectionTypeItems = snapshot.sceneSectionTypeItems;
-    mExternalEgoItems = snapshot.externalEgoItems;
-    mExternalTrajectoryItems = snapshot.externalTrajectoryItems;
-    mExternalTrajectoryTargetItems = snapshot.externalTrajectoryTargetItems;
-    mStandaloneRouteItems = snapshot.standaloneRouteItems;
+    mSignalItems = snapshot.scene.signalItems;
+    mObstacleItems = snapshot.scene.obstacleItems;
+    mScriptRouteItems = snapshot.scene.scriptRouteItems;
+    mFragmentSceneItems = snapshot.library.fragmentSceneItems;
+    mSceneFolderItems = snapshot.library.sceneFolderItems;
+    mScenePlacementItems = snapshot.library.scenePlacementItems;
+    mFragmentRevisionItems = snapshot.library.fragmentRevisionItems;
+    mContinuousSceneItems = snapshot.library.continuousSceneItems;
+    mSceneSectionTypeItems = snapshot.library.sceneSectionTypeItems;
+    mExternalEgoItems = snapshot.run.externalEgoItems;
+    mExternalTrajectoryItems = snapshot.scene.externalTrajectoryItems;
+    mExternalTrajectoryTargetItems = snapshot.scene.externalTrajectoryTargetItems;
+    mStandaloneRouteItems = snapshot.scene.standaloneRouteItems;
 }
 
 // The lists a full snapshot brings and the runtime lists; emits the change
@@ -367,16 +367,16 @@ void TrovaAutoWorkspaceController::clearSnapshotLists()
 
 void TrovaAutoWorkspaceController::takeNetworkFacts(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    mLinkCount = snapshot.linkCount;
-    mLaneCount = snapshot.laneCount;
-    mConnectorCount = snapshot.connectorCount;
-    mLaneConnectorCount = snapshot.laneConnectorCount;
-    mSignalLampCount = snapshot.signalLampCount;
-    mAutoScriptCount = snapshot.autoScriptCount;
-    mObstacleCount = snapshot.obstacleCount;
-    mPedestrianAreaCount = snapshot.pedestrianAreaItems.size();
-    mVehicleRunningCount = snapshot.vehicleRunningCount;
-    mRoadBoundsValid = snapshot.roadBoundsValid;
+    mLinkCount = snapshot.network.linkCount;
+    mLaneCount = snapshot.network.laneCount;
+    mConnectorCount = snapshot.network.connectorCount;
+    mLaneConnectorCount = snapshot.network.laneConnectorCount;
+    mSignalLampCount = snapshot.network.signalLampCount;
+    mAutoScriptCount = snapshot.network.autoScriptCount;
+    mObstacleCount = snapshot.network.obstacleCount;
+    mPedestrianAreaCount = snapshot.network.pedestrianAreaItems.size();
+    mVehicleRunningCount = snapshot.monitor.vehicleRunningCount;
+    mRoadBoundsValid = snapshot.network.roadBoundsValid;
 }
 
 void TrovaAutoWorkspaceController::clearNetworkFacts()

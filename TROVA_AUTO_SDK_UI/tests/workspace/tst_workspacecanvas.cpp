@@ -28,7 +28,7 @@ struct Wired
             routes << QVariantMap{{"routingId", id}, {"sceneId", scene}};
         TrovaAutoWorkspaceSnapshot routeSnapshot;
         routeSnapshot.valid = true;
-        routeSnapshot.scriptRouteItems = routes;
+        routeSnapshot.scene.scriptRouteItems = routes;
         canvas.setWorkspaceSnapshot(routeSnapshot);
     }
     QString lastOperation()
