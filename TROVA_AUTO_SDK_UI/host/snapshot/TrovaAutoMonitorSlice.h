@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TrovaAutoSnapshotFields.h"
 #include "TrovaAutoRuntimeEventItems.h"
+#include "TrovaAutoSnapshotFields.h"
 
 #include <QVariantList>
 #include <QVariantMap>

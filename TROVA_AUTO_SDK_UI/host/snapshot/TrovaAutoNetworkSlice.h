@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoSnapshotFields.h"
+
 #include <QRectF>
 #include <QVariantList>
 #include <QVariantMap>

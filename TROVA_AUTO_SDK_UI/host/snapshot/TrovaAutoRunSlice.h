@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoSnapshotFields.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>

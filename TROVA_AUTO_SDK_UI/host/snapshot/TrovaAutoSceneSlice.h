@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoSnapshotFields.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 

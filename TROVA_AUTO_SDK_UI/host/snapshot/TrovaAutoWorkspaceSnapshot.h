@@ -54,6 +54,7 @@ struct TrovaAutoWorkspaceSnapshot
 };
 
 template<>
-TrovaAutoSnapshotFields::Table<TrovaAutoWorkspaceSnapshot> TrovaAutoSnapshotFields::fieldsOf<TrovaAutoWorkspaceSnapshot>();
+TrovaAutoSnapshotFields::Table<TrovaAutoWorkspaceSnapshot> TrovaAutoSnapshotFields::fieldsOf<
+    TrovaAutoWorkspaceSnapshot>();
 
 Q_DECLARE_METATYPE(TrovaAutoWorkspaceSnapshot)
