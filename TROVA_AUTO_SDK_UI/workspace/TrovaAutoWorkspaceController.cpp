@@ -223,8 +223,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);
-    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState,
-                           mConfiguration.runtimeMonitoringEnabled());
+    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState);
     if (snapshot.runtimeRefresh) {
         mProject.finishValidSnapshot(snapshot, restored);
         return;

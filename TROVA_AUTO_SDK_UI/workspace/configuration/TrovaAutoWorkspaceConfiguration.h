@@ -38,7 +38,6 @@ public:
                                     TrovaAutoFileCommands &fileCommands, const TrovaAutoSceneEditing &editing);
 
     QVariantMap resultOutputConfig() const;
-    bool runtimeMonitoringEnabled() const { return mRuntimeMonitoringEnabled; }
     // A run that ends has its results written and evaluated on their own.
     bool evaluatesAfterRun() const { return mResultOutputEnabled && mEvaluationEnabled && mAutoFinalize; }
 

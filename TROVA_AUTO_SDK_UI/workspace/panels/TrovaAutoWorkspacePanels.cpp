@@ -24,11 +24,6 @@ TrovaAutoWorkspacePanels::TrovaAutoWorkspacePanels(TrovaAutoWorkspaceContext &co
     connect(&context, &TrovaAutoWorkspaceContext::runStateChanged, this, &TrovaAutoWorkspacePanels::followRunState);
 }
 
-bool TrovaAutoWorkspacePanels::routeDrawingInProgress() const
-{
-    return mContext.canvas() && mContext.canvas()->hasRouteDraftPoints();
-}
-
 void TrovaAutoWorkspacePanels::setRightTab(const QString &rightTab)
 {
     static const QStringList tabs{QStringLiteral("attrs"),    QStringLiteral("participants"),
@@ -44,12 +39,12 @@ void TrovaAutoWorkspacePanels::setRightTab(const QString &rightTab)
         // An armed drawing tool without points gives way to the other panel.
         if (!canvas)
             return;
-        if (leavesParticipants && canvas->routeCreationActive() && !routeDrawingInProgress())
+        if (leavesParticipants && canvas->routeCreationActive() && !mContext.routeDrawingInProgress())
             canvas->cancelRouteCreation();
         updateSignalLampBindingMode();
         return;
     }
-    if (routeDrawingInProgress() && leavesParticipants) {
+    if (mContext.routeDrawingInProgress() && leavesParticipants) {
         const QString message = QStringLiteral("正在绘制路径时不能切换面板。");
         mMessages.setUserMessage(message, QStringLiteral("warning"));
         mMessages.appendOperationLog(QStringLiteral("面板切换阻止"), QStringLiteral("edit"), QStringLiteral("未执行"),
@@ -111,7 +106,7 @@ void TrovaAutoWorkspacePanels::setParticipantSubTab(const QString &participantSu
     if (participantSubTab == mParticipantSubTab)
         return;
     TrovaAutoCanvasController *canvas = mContext.canvas();
-    if (routeDrawingInProgress() && canvas->routeDraftKind() != participantSubTab) {
+    if (mContext.routeDrawingInProgress() && canvas->routeDraftKind() != participantSubTab) {
         mMessages.setUserMessage(QStringLiteral("正在绘制路径时不能切换参与者。"), QStringLiteral("warning"));
         return;
     }

@@ -45,7 +45,6 @@ signals:
 
 private:
     void followRunState(const QString &previous, const QString &current);
-    bool routeDrawingInProgress() const;
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;

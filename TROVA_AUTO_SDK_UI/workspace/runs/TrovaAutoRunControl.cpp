@@ -1,6 +1,5 @@
 #include "TrovaAutoRunControl.h"
 
-#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoRunSlice.h"
 #include "TrovaAutoRunWords.h"
@@ -77,10 +76,9 @@ QString TrovaAutoRunControl::simulationStatusText() const
 
 bool TrovaAutoRunControl::simulationStartEnabled() const
 {
-    const TrovaAutoCanvasController *canvas = mContext.canvas();
     return mContext.projectOpen() && mContext.selectedScene().state != QLatin1String("NoScene")
            && !mContext.selectedSceneId().isEmpty() && !mContext.simulationBusy() && !mContext.sceneDraftActive()
-           && !(canvas && canvas->hasRouteDraftPoints()) && mContext.simulationState() == QLatin1String(Idle);
+           && !mContext.routeDrawingInProgress() && mContext.simulationState() == QLatin1String(Idle);
 }
 
 bool TrovaAutoRunControl::simulationPauseEnabled() const

@@ -31,7 +31,7 @@ void TrovaAutoRunMonitors::takeRuntime(const TrovaAutoWorkspaceSnapshot &snapsho
 
 // The rows themselves are built by the runtime monitors, which are not
 // offered yet; only when they are due is kept.
-void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged, bool)
+void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged)
 {
     const qint64 now =
         snapshot.snapshotTimestampMs >= 1 ? snapshot.snapshotTimestampMs : QDateTime::currentMSecsSinceEpoch();

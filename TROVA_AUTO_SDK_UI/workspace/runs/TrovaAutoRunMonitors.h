@@ -42,7 +42,7 @@ public:
     // monitor rows when a full snapshot, a change of the state word, a run
     // not running or half a second since the last calls for them.
     void takeRuntime(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged, bool monitoringEnabled);
+    void rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged);
     // The lists and selections emptied; the next snapshot rebuilds.
     void resetRunData();
     // The trigger marks and continuous progress gone (a snapshot that
