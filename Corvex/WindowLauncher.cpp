@@ -3,6 +3,8 @@
 #include "FileHelper.h"
 #include "LibraryLoader.h"
 #include "ScreenHelperWin.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaInterfaceFont.h"
 #include "TrovaGlobals.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QLibrary>
 #include <QSettings>
 #include <QWidget>
+
+namespace Library = TrovaAutoHostProtocol::Library;
 
 namespace {
 
@@ -47,16 +51,17 @@ void WindowLauncher::initScreen()
     ScreenHelperWin::screenPropties(x, y, width, height, scale);
     QSettings(QStringLiteral("Mervale"), QStringLiteral("Corvex")).setValue(QStringLiteral("monitorScale"), scale);
 
+    TrovaInterfaceFont::substituteWhereMissing();
     QFont font;
     font.setFixedPitch(true);
-    font.setFamily(QStringLiteral("Microsoft YaHei UI"));
+    font.setFamily(QLatin1String(TrovaInterfaceFont::Family));
     font.setPixelSize(13);
     QApplication::setFont(font);
 }
 
 void WindowLauncher::launchMainWindow()
 {
-    mMainWindowLibrary = loadLibrary(libraryPath("libTROVA_WIN.so"));
+    mMainWindowLibrary = loadLibrary(libraryPath(Library::MainWindowFile));
     if (!mMainWindowLibrary) {
         // Without a window nothing would ever end the event loop.
         scheduleExit(1);
@@ -65,10 +70,10 @@ void WindowLauncher::launchMainWindow()
 
     QWidget *window = nullptr;
     if (mArgc == 1) {
-        if (auto factory = reinterpret_cast<ClassFactory>(mMainWindowLibrary->resolve("classFactory")))
+        if (auto factory = reinterpret_cast<ClassFactory>(mMainWindowLibrary->resolve(Library::ClassFactory)))
             window = factory(nullptr);
     } else if (auto factory = reinterpret_cast<ClassFactoryWithArgv>(
-                   mMainWindowLibrary->resolve("classFactoryWithArgv"))) {
+                   mMainWindowLibrary->resolve(Library::ClassFactoryWithArgv))) {
         window = factory(mArgv, mArgc);
     }
     if (!window) {
@@ -93,10 +98,10 @@ void WindowLauncher::afterExec()
 
 void WindowLauncher::startDistributedRun()
 {
-    mDistributedRunLibrary = loadLibrary(libraryPath("libTrovaCluster.so"));
+    mDistributedRunLibrary = loadLibrary(libraryPath(Library::DistributedRunFile));
     if (!mDistributedRunLibrary)
         return;
-    if (auto factory = reinterpret_cast<ClusterFactory>(mDistributedRunLibrary->resolve("classFactory"))) {
+    if (auto factory = reinterpret_cast<ClusterFactory>(mDistributedRunLibrary->resolve(Library::ClassFactory))) {
         gpTrovaCluster = factory();
         if (gpTrovaCluster)
             gpTrovaCluster->start();

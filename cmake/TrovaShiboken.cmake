@@ -34,6 +34,8 @@ set(TROVA_BINDING_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/trovaauto/support)
 #     [BUCKETS <n>]             how many compilation units the generated code
 #                               is folded into (default 8)
 #     [OUTPUT_DIRECTORY <dir>]  where the module lands (default the bin folder)
+#     [UNUSED_MENDS <names>]    mends of the post-generation step that have
+#                               nothing to change in this module
 #     [EXPORT_INIT_ONLY])       hide every symbol but PyInit_<name>
 #
 # Generates into <binary dir>/generated/<name> whenever the typesystem, a glue
@@ -42,7 +44,7 @@ set(TROVA_BINDING_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/trovaauto/support)
 # <name>_generate.
 function(trova_add_shiboken_module name)
     cmake_parse_arguments(M "EXPORT_INIT_ONLY" "TYPESYSTEM;GLOBAL_HEADER;BUCKETS;OUTPUT_DIRECTORY"
-        "TYPESYSTEM_PATHS;DEPENDS;LIBS;BINDING_INCLUDE_DIRS;DEPENDS_ON" ${ARGN})
+        "TYPESYSTEM_PATHS;DEPENDS;LIBS;BINDING_INCLUDE_DIRS;DEPENDS_ON;UNUSED_MENDS" ${ARGN})
     if(NOT M_BUCKETS)
         set(M_BUCKETS 8)
     endif()
@@ -69,6 +71,10 @@ function(trova_add_shiboken_module name)
     # /usr/include comes first by itself; naming it again would reorder it.
     set(include_dirs "$<REMOVE_DUPLICATES:$<FILTER:${include_dirs},EXCLUDE,^(/usr/include/?)?$>>")
     set(typesystem_paths ${PYSIDE_TYPESYSTEMS} ${M_TYPESYSTEM_PATHS})
+    set(unused_mends)
+    foreach(mend IN LISTS M_UNUSED_MENDS)
+        list(APPEND unused_mends --unused ${mend})
+    endforeach()
 
     add_custom_command(
         OUTPUT ${buckets}
@@ -83,7 +89,7 @@ function(trova_add_shiboken_module name)
                 "--typesystem-paths=$<JOIN:${typesystem_paths},:>"
                 --output-directory=${generated_root}
                 ${M_GLOBAL_HEADER} ${M_TYPESYSTEM}
-        COMMAND ${Python3_EXECUTABLE} ${TROVA_POSTGEN} ${module_dir} --buckets ${M_BUCKETS}
+        COMMAND ${Python3_EXECUTABLE} ${TROVA_POSTGEN} ${module_dir} --buckets ${M_BUCKETS} ${unused_mends}
         DEPFILE ${depfile}
         DEPENDS ${M_TYPESYSTEM} ${M_GLOBAL_HEADER} ${M_DEPENDS} ${TROVA_POSTGEN} ${M_DEPENDS_ON}
         COMMENT "Generating the Python module ${name}"

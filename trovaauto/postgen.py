@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The post-generation step of the binding modules.
 
-Usage: postgen.py <generated module folder> --buckets N
+Usage: postgen.py <generated module folder> --buckets N [--unused MEND ...]
 
 Run by the build on the sources that shiboken2 has just generated for one
 module. It mends, in every generated file at once, the places where the
@@ -10,7 +10,10 @@ programs, and then folds the generated sources into N compilation units.
 
 Each mend matches the generator's exact output and counts what it changed; a
 site it should have changed but did not recognise stops the build with an
-error, so a generator upgrade cannot slip through unnoticed.
+error, so a generator upgrade cannot slip through unnoticed. So does a mend
+that changed nothing at all, unless the module names it with --unused (a
+small module may have no site of a kind), and a mend named so that did
+change something.
 """
 
 import argparse
@@ -858,6 +861,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('folder', type=pathlib.Path)
     parser.add_argument('--buckets', type=int, default=8)
+    parser.add_argument('--unused', action='append', default=[], metavar='MEND',
+                        help='a mend (without its mend_ prefix) that has nothing to change in this module')
     options = parser.parse_args()
     folder, module = options.folder, options.folder.name
     totals = {mend.__name__: 0 for mend in SOURCE_MENDS + MODULE_MENDS + HEADER_MENDS}
@@ -873,9 +878,26 @@ def main():
     except MendError as error:
         sys.exit('postgen.py: {}: the generator no longer writes what this step expects'.format(error))
     write_host_classes(folder, module, sources)
-    write_buckets(folder, module, options.buckets)
-    summary = ', '.join('{} {}'.format(name[len('mend_'):], count) for name, count in totals.items())
+    counts = {name[len('mend_'):]: count for name, count in totals.items()}
+    summary = ', '.join('{} {}'.format(name, count) for name, count in counts.items())
     (folder / 'postgen.log').write_text(summary + '\n')
+    check_counts(module, counts, set(options.unused))
+    write_buckets(folder, module, options.buckets)
+
+
+def check_counts(module, counts, unused):
+    """Stops the build when a mend changed nothing that the module does not
+    name as unused, or changed something that it does."""
+    unknown = sorted(unused - counts.keys())
+    if unknown:
+        sys.exit('postgen.py: {}: no such mend: {}'.format(module, ', '.join(unknown)))
+    idle = [name for name, count in counts.items() if count == 0 and name not in unused]
+    if idle:
+        sys.exit('postgen.py: {}: these mends changed nothing, so the generated code they mend has changed '
+                 '(a module without such sites names them with --unused): {}'.format(module, ', '.join(idle)))
+    applied = [name for name in sorted(unused) if counts[name] > 0]
+    if applied:
+        sys.exit('postgen.py: {}: named as unused but changed something: {}'.format(module, ', '.join(applied)))
 
 
 if __name__ == '__main__':

@@ -1,11 +1,11 @@
 #include "TrovaAutoSdkEntry.h"
 
 #include "TrovaAutoLogger.h"
+#include "TrovaInterfaceFont.h"
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -25,18 +25,6 @@ void chooseSceneGraphBackend()
     QOpenGLContext context;
     if (!context.create())
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-}
-
-// The workbench's look names Windows' CJK interface font; where it is not
-// installed, a CJK font of the system stands in for it rather than whatever
-// the font matcher would pick (often a monospaced one).
-void substituteInterfaceFont()
-{
-    const QString family = QStringLiteral("Microsoft YaHei UI");
-    if (QFontDatabase().hasFamily(family) || !QFont::substitutes(family).isEmpty())
-        return;
-    QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                                        QStringLiteral("WenQuanYi Micro Hei")});
 }
 
 void centreOnPrimaryScreen(QWidget *window)
@@ -72,7 +60,7 @@ void teardownWorkbench(QPointer<QQuickView> view, TrovaAutoUiBridge *bridge, QPo
 bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
 {
     chooseSceneGraphBackend();
-    substituteInterfaceFont();
+    TrovaInterfaceFont::substituteWhereMissing();
 
     auto *shell = new TrovaAutoShellWindow;
     auto *bridge = new TrovaAutoUiBridge(nullptr, host);

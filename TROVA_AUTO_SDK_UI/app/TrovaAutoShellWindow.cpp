@@ -92,6 +92,18 @@ bool TrovaAutoShellWindow::active() const
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
+TrovaAutoViewSurface *TrovaAutoShellWindow::viewSurface() const
+{
+    return mNativeCanvasHost;
+}
+
+void TrovaAutoShellWindow::watchShell(QObject *context, std::function<void()> visibilityChanged,
+                                      std::function<void()> screenTransitionFinished)
+{
+    connect(this, &TrovaAutoShellWindow::visibilityChanged, context, std::move(visibilityChanged));
+    connect(this, &TrovaAutoShellWindow::screenTransitionFinished, context, std::move(screenTransitionFinished));
+}
+
 QWindow *TrovaAutoShellWindow::transientWindow() const
 {
     return windowHandle();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoShellSurface.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QRectF>
@@ -14,8 +16,9 @@ class TrovaAutoNativeCanvasHost;
 // The workbench's only top-level window: frameless, its client area is the
 // QML user interface, with the native canvas host laid over the QML canvas.
 // It does by hand what a system frame would do (move, resize, maximise,
-// close confirmation). QML reaches it as "autoShellWindow".
-class TrovaAutoShellWindow : public QMainWindow
+// close confirmation). QML reaches it as "autoShellWindow"; the host parts
+// reach it as a TrovaAutoShellSurface.
+class TrovaAutoShellWindow : public QMainWindow, public TrovaAutoShellSurface
 {
     Q_OBJECT
     Q_PROPERTY(int visibility READ visibility NOTIFY visibilityChanged)
@@ -29,7 +32,7 @@ public:
     ~TrovaAutoShellWindow() override;
 
     // QWindow::Visibility: 0 hidden, 2 windowed, 3 minimised, 4 maximised, 5 full screen.
-    int visibility() const;
+    int visibility() const override;
     QPointF globalPosition() const;
     bool active() const;
     QWindow *transientWindow() const;
@@ -42,12 +45,16 @@ public:
     void detachQuickView();
 
     TrovaAutoNativeCanvasHost *nativeCanvasHost() const { return mNativeCanvasHost; }
+    QWidget *shellWidget() override { return this; }
+    TrovaAutoViewSurface *viewSurface() const override;
+    void watchShell(QObject *context, std::function<void()> visibilityChanged,
+                    std::function<void()> screenTransitionFinished) override;
     // Places the native canvas host over the QML canvas, in shell coordinates.
     void setNativeCanvasGeometry(const QRectF &rect, bool visible);
     void applyTheme(bool light);
     // The shell's entry in the desktop's task bar, hidden while the
     // simulator's own window is in front.
-    bool setTaskbarEntryVisible(bool visible, QString *errorText);
+    bool setTaskbarEntryVisible(bool visible, QString *errorText) override;
 
     Q_INVOKABLE bool startSystemMove();
     Q_INVOKABLE bool toggleFullScreen();

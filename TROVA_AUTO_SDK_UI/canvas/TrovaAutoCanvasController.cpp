@@ -122,37 +122,37 @@ void TrovaAutoCanvasController::applyRefreshedSnapshot(TrovaAutoWorkspaceSnapsho
 void TrovaAutoCanvasController::readSnapshotValues(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
     mSnapshotBatch = snapshot.snapshotBatch;
-    mSimulationTimeMs = snapshot.simulationTimeMs;
-    mSimulationRunning = snapshot.simulationRunning;
-    mSimulationPaused = snapshot.simulationPaused;
-    mDeveloperSimulationElapsedMs = snapshot.developerSimulationElapsedMs;
-    mDeveloperSimulationTimingEnabled = snapshot.developerSimulationTimingEnabled;
+    mSimulationTimeMs = snapshot.run.simulationTimeMs;
+    mSimulationRunning = snapshot.run.simulationRunning;
+    mSimulationPaused = snapshot.run.simulationPaused;
+    mDeveloperSimulationElapsedMs = snapshot.run.developerSimulationElapsedMs;
+    mDeveloperSimulationTimingEnabled = snapshot.run.developerSimulationTimingEnabled;
     mSnapshotRefreshIntervalMs = snapshot.snapshotRefreshIntervalMs;
-    mVehicleRunningCount = snapshot.vehicleRunningCount;
-    countVehicleRoles(snapshot.vehicleItems);
-    mVehicleTotalCount = snapshot.vehicleTotalCount;
-    mSingleRoutingCount = snapshot.singleRoutingCount;
+    mVehicleRunningCount = snapshot.monitor.vehicleRunningCount;
+    countVehicleRoles(snapshot.monitor.vehicleItems);
+    mVehicleTotalCount = snapshot.monitor.vehicleTotalCount;
+    mSingleRoutingCount = snapshot.network.singleRoutingCount;
     // A refresh carries the route lists of the last full snapshot; route
     // items committed since would be lost by taking them again.
     if (!snapshot.runtimeRefresh) {
-        mScriptRouteItems = snapshot.scriptRouteItems;
-        mStandaloneRouteItems = snapshot.standaloneRouteItems;
-        mContinuousSceneItems = snapshot.continuousSceneItems;
+        mScriptRouteItems = snapshot.scene.scriptRouteItems;
+        mStandaloneRouteItems = snapshot.scene.standaloneRouteItems;
+        mContinuousSceneItems = snapshot.library.continuousSceneItems;
     }
     if (mNativeHost) {
-        mNativeHost->setPedestrianAreaItems(snapshot.pedestrianAreaItems);
+        mNativeHost->setPedestrianAreaItems(snapshot.network.pedestrianAreaItems);
         mNativeHost->setRuntimeOverlayMode(mSimulationRunning || mSimulationPaused);
-        mNativeHost->setRuntimeVehicleItems(snapshot.vehicleItems);
-        mNativeHost->setDispatchProgressItems(snapshot.dispatchProgressItems);
-        mNativeHost->setInteractionRegionItems(snapshot.triggerTtcItems);
+        mNativeHost->setRuntimeVehicleItems(snapshot.monitor.vehicleItems);
+        mNativeHost->setDispatchProgressItems(snapshot.monitor.dispatchProgressItems);
+        mNativeHost->setInteractionRegionItems(snapshot.monitor.triggerTtcItems);
     }
     mSnapshotErrorText = snapshot.errorText;
     mSnapshotState = snapshot.valid ? QStringLiteral("WorkspaceReady") : QStringLiteral("WorkspaceUnavailable");
     mSnapshotSummary = snapshot.valid ? QStringLiteral("路段 %1 / 车道 %2 / 连接段 %3 / DUDA 路径 %4")
-                                            .arg(snapshot.linkCount)
-                                            .arg(snapshot.laneCount)
-                                            .arg(snapshot.connectorCount)
-                                            .arg(snapshot.singleRoutingCount)
+                                            .arg(snapshot.network.linkCount)
+                                            .arg(snapshot.network.laneCount)
+                                            .arg(snapshot.network.connectorCount)
+                                            .arg(snapshot.network.singleRoutingCount)
                                       : snapshot.errorText;
     if (snapshot.valid && !mReplayActive)
         deriveCanvasState();

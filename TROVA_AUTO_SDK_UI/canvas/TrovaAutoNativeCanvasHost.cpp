@@ -289,6 +289,11 @@ bool TrovaAutoNativeCanvasHost::hasGraphicsView() const
     return !mAttachedView.isNull();
 }
 
+void TrovaAutoNativeCanvasHost::watchPaintTimeout(QObject *context, std::function<void()> timedOut)
+{
+    connect(this, &TrovaAutoNativeCanvasHost::fitNetworkPaintTimedOut, context, std::move(timedOut));
+}
+
 // The shell window's expose events bring the view back (see the View part).
 // The filter goes on as soon as the shell window has a handle, at attach or
 // at the first show, whichever comes first.

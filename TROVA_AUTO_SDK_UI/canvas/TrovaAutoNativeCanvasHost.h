@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoOverlayLayer.h"
+#include "TrovaAutoShellSurface.h"
 #include "TrovaAutoVisualizationOptions.h"
 
 #include <QBrush>
@@ -28,9 +29,9 @@ class QWindow;
 // gets its view back as it was.
 //
 // Its work is split into files by topic: embedding (this class's .cpp),
-// Input, View (zoom, fit, locate, repaint), Routes, Draft, Runtime and
-// SignalLamps.
-class TrovaAutoNativeCanvasHost : public QWidget
+// Input (the modes and the event dispatch), Pointer, Keys, HitTests, View
+// (zoom, fit, locate, repaint), Routes, Draft, Runtime and SignalLamps.
+class TrovaAutoNativeCanvasHost : public QWidget, public TrovaAutoViewSurface
 {
     Q_OBJECT
 
@@ -43,15 +44,15 @@ public:
 
     // Embeds the view; false, with a sentence for the user in errorText,
     // when the candidate is no usable road-network view.
-    bool attachGraphicsView(QObject *candidate, QString *errorText);
+    bool attachGraphicsView(QObject *candidate, QString *errorText) override;
     // Gives the view up, as it was before the attach, and returns it (null
     // when none was attached). It stays a hidden child of this widget until
     // its host takes it back.
-    QGraphicsView *detachGraphicsView();
+    QGraphicsView *detachGraphicsView() override;
     // True while a view is attached and still alive.
-    bool hasGraphicsView() const;
+    bool hasGraphicsView() const override;
     // Removes every overlay and forgets every overlay input.
-    void clearOverlays();
+    void clearOverlays() override;
     // One diagnostics record under "canvas.zoom"; a null view means the
     // attached one.
     void logCanvasState(const QString &event, quint64 zoomCount, QGraphicsView *view = nullptr) const;
@@ -86,7 +87,9 @@ public:
     bool locateSignalLamp(qlonglong signalLampId);
     // Shows and repaints the view when the host is visible and the view or
     // its viewport is not.
-    void recoverVisibility();
+    void recoverVisibility() override;
+    QWidget *surfaceWidget() override { return this; }
+    void watchPaintTimeout(QObject *context, std::function<void()> timedOut) override;
     // One forced repaint 80 ms from now, however often it is asked for.
     void schedulePaintRecovery();
 
@@ -174,25 +177,28 @@ private:
     bool sceneAttached() const;
     qreal sceneScale() const;
 
-    // Input.
+    // Input: the dispatch and the modes.
     bool filterViewEvent(QObject *watched, QEvent *event);
+    bool manualDriveModeOn() const;
+    void endManualDriveModes();
+    void endPointerInteraction();
+    void enableCanvasInput();
+    // The pointer.
     bool handleMousePress(QMouseEvent *event);
     void handleLeftPress(QMouseEvent *event);
     void handleRightPress(QMouseEvent *event);
     bool handleMouseMove(QMouseEvent *event);
     bool handleMouseRelease(QMouseEvent *event);
+    bool startHandleDrag(const QPoint &position);
+    void cancelObstacleDrag();
+    // Keys.
     bool handleKeyPress(QKeyEvent *event);
     void handleKeyRelease(QKeyEvent *event);
-    bool startHandleDrag(const QPoint &position);
+    // Hit tests.
     void selectRouteAt(const QPoint &position);
     double routeDistanceAt(qlonglong routeId, const QPoint &position, bool obstacleMode) const;
     qlonglong obstacleIdAt(const QPoint &position) const;
     void pickRuntimeVehicleAt(const QPointF &scenePoint);
-    bool manualDriveModeOn() const;
-    void endManualDriveModes();
-    void cancelObstacleDrag();
-    void endPointerInteraction();
-    void enableCanvasInput();
 
     // Zoom, fit and repaint.
     void emitZoomPercent();

@@ -2,9 +2,7 @@
 
 #include "TrovaAutoHostLink.h"
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProjectSession.h"
-#include "TrovaAutoShellWindow.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -39,28 +37,32 @@ TrovaAutoCanvasMount::TrovaAutoCanvasMount(TrovaAutoHostLink &link, TrovaAutoPro
             &TrovaAutoCanvasMount::handleApplicationStateChanged);
 }
 
-void TrovaAutoCanvasMount::setShellWindow(TrovaAutoShellWindow *shell)
+void TrovaAutoCanvasMount::setShellWindow(TrovaAutoShellSurface *shell)
 {
-    mShell = shell;
+    if (shell == mShell.get())
+        return;
+    if (QWidget *previous = mShell.widget()) {
+        disconnect(previous, nullptr, this, nullptr);
+        if (TrovaAutoViewSurface *canvas = canvasHost())
+            disconnect(canvas->surfaceWidget(), nullptr, this, nullptr);
+    }
+    mShell.reset(shell);
     if (!shell)
         return;
-    connect(shell, &TrovaAutoShellWindow::visibilityChanged, this, &TrovaAutoCanvasMount::handleShellVisibilityChanged,
-            Qt::UniqueConnection);
-    connect(shell, &TrovaAutoShellWindow::screenTransitionFinished, this,
-            &TrovaAutoCanvasMount::handleScreenTransitionFinished, Qt::UniqueConnection);
-    if (TrovaAutoNativeCanvasHost *canvas = shell->nativeCanvasHost())
-        connect(canvas, &TrovaAutoNativeCanvasHost::fitNetworkPaintTimedOut, this,
-                [this] { remount(QStringLiteral("fit-network-paint-timeout")); });
+    shell->watchShell(
+        this, [this] { handleShellVisibilityChanged(); }, [this] { handleScreenTransitionFinished(); });
+    if (TrovaAutoViewSurface *canvas = shell->viewSurface())
+        canvas->watchPaintTimeout(this, [this] { remount(QStringLiteral("fit-network-paint-timeout")); });
 }
 
-TrovaAutoNativeCanvasHost *TrovaAutoCanvasMount::canvasHost() const
+TrovaAutoViewSurface *TrovaAutoCanvasMount::canvasHost() const
 {
-    return mShell ? mShell->nativeCanvasHost() : nullptr;
+    return mShell ? mShell->viewSurface() : nullptr;
 }
 
 bool TrovaAutoCanvasMount::attach(QString *errorText)
 {
-    TrovaAutoNativeCanvasHost *canvas = canvasHost();
+    TrovaAutoViewSurface *canvas = canvasHost();
     if (!mLink.host() || !canvas) {
         if (errorText)
             *errorText = QStringLiteral("TROVA DUDA 原生画布宿主尚未初始化。");
@@ -95,7 +97,7 @@ bool TrovaAutoCanvasMount::restore(QString *errorText)
 {
     if (!mLink.host())
         return true;
-    TrovaAutoNativeCanvasHost *canvas = canvasHost();
+    TrovaAutoViewSurface *canvas = canvasHost();
     QGraphicsView *detached = canvas && canvas->hasGraphicsView() ? canvas->detachGraphicsView() : nullptr;
     bool restored = false;
     const bool invoked = mLink.invoke(HostMember::RestoreGraphicsView, Q_RETURN_ARG(bool, restored));
@@ -118,17 +120,18 @@ bool TrovaAutoCanvasMount::restore(QString *errorText)
 
 void TrovaAutoCanvasMount::clearOverlays()
 {
-    if (TrovaAutoNativeCanvasHost *canvas = canvasHost())
+    if (TrovaAutoViewSurface *canvas = canvasHost())
         canvas->clearOverlays();
 }
 
 bool TrovaAutoCanvasMount::remount(const QString &reason)
 {
-    TrovaAutoNativeCanvasHost *canvas = canvasHost();
+    TrovaAutoViewSurface *canvas = canvasHost();
     if (remountInProgress() || mScreenSettleTimer.isActive() || !mLink.workbenchInFront() || !canvas
         || !canvas->hasGraphicsView())
         return false;
-    if (QApplication::activeModalWidget() || !mShell || !mShell->isVisible() || !mShell->isEnabled()
+    QWidget *shell = mShell.widget();
+    if (QApplication::activeModalWidget() || !mShell || !shell->isVisible() || !shell->isEnabled()
         || !applicationActive()) {
         qWarning("TROVA DUDA skips native canvas remount outside active workspace.");
         return false;
@@ -145,7 +148,7 @@ bool TrovaAutoCanvasMount::remount(const QString &reason)
         finishRemount();
         return true;
     }
-    QWindow *shellHandle = mShell->windowHandle();
+    QWindow *shellHandle = shell->windowHandle();
     if (shellHandle && !shellHandle->isExposed()) {
         mRemount = Remount::RunningShellHidden;
         hideShellWindow();
@@ -175,9 +178,9 @@ void TrovaAutoCanvasMount::finishRemount()
 {
     if (mRemount == Remount::RunningShellHidden && mLink.workbenchInFront() && mShell) {
         restoreShellWindow();
-        if (TrovaAutoNativeCanvasHost *canvas = canvasHost()) {
+        if (TrovaAutoViewSurface *canvas = canvasHost()) {
             canvas->recoverVisibility();
-            canvas->raise();
+            canvas->surfaceWidget()->raise();
         }
     }
     if (mRefreshWasActive && mLink.workbenchInFront())
@@ -190,22 +193,23 @@ void TrovaAutoCanvasMount::saveShellPlacement()
 {
     if (!mShell)
         return;
-    mShellGeometry = mShell->geometry();
+    mShellGeometry = mShell.widget()->geometry();
     mShellVisibility = mShell->visibility();
 }
 
 void TrovaAutoCanvasMount::hideShellWindow()
 {
-    if (!mShell)
+    QWidget *shell = mShell.widget();
+    if (!shell)
         return;
-    mShell->setWindowOpacity(0);
-    mShell->setEnabled(false);
-    mShell->lower();
+    shell->setWindowOpacity(0);
+    shell->setEnabled(false);
+    shell->lower();
 }
 
 void TrovaAutoCanvasMount::restoreShellWindow()
 {
-    TrovaAutoShellWindow *shell = mShell;
+    QWidget *shell = mShell.widget();
     if (!shell)
         return;
     shell->setWindowOpacity(1);
@@ -230,7 +234,7 @@ void TrovaAutoCanvasMount::handleShellVisibilityChanged()
     if (!mShell)
         return;
     if (mShell->visibility() == Minimized) {
-        TrovaAutoNativeCanvasHost *canvas = canvasHost();
+        TrovaAutoViewSurface *canvas = canvasHost();
         if (canvas && canvas->hasGraphicsView())
             mRestoreRemountPending = true;
         return;
@@ -254,7 +258,7 @@ void TrovaAutoCanvasMount::scheduleRestoredRemount()
 
 void TrovaAutoCanvasMount::handleScreenTransitionFinished()
 {
-    TrovaAutoNativeCanvasHost *canvas = canvasHost();
+    TrovaAutoViewSurface *canvas = canvasHost();
     if (!mLink.workbenchInFront() || !canvas || !canvas->hasGraphicsView())
         return;
     mScreenChangePending = true;
@@ -269,7 +273,7 @@ void TrovaAutoCanvasMount::runScreenChangeRemount()
         mScreenChangePending = false;
         return;
     }
-    TrovaAutoNativeCanvasHost *canvas = canvasHost();
+    TrovaAutoViewSurface *canvas = canvasHost();
     if (!canvas || !canvas->hasGraphicsView() || remountInProgress() || mScreenSettleTimer.isActive()
         || mShell->visibility() == Minimized || !applicationActive())
         return;

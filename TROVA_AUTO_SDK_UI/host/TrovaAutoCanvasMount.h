@@ -1,14 +1,13 @@
 #pragma once
 
+#include "TrovaAutoShellSurface.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
 class TrovaAutoHostLink;
-class TrovaAutoNativeCanvasHost;
 class TrovaAutoProjectSession;
-class TrovaAutoShellWindow;
 
 // Moves the host's road-network view into the workbench canvas and back.
 // It also mounts the view anew when the window system may have left it
@@ -23,8 +22,8 @@ class TrovaAutoCanvasMount : public QObject
 public:
     TrovaAutoCanvasMount(TrovaAutoHostLink &link, TrovaAutoProjectSession &session);
 
-    void setShellWindow(TrovaAutoShellWindow *shell);
-    TrovaAutoNativeCanvasHost *canvasHost() const;
+    void setShellWindow(TrovaAutoShellSurface *shell);
+    TrovaAutoViewSurface *canvasHost() const;
 
     bool attach(QString *errorText);
     bool restore(QString *errorText);
@@ -52,7 +51,7 @@ private:
 
     TrovaAutoHostLink &mLink;
     TrovaAutoProjectSession &mSession;
-    QPointer<TrovaAutoShellWindow> mShell;
+    TrovaAutoShellRef mShell;
     QTimer mScreenSettleTimer;
     Remount mRemount = Remount::Idle;
     // The refresh timer ran when the remount began.

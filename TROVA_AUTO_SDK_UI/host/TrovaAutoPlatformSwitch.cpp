@@ -8,7 +8,6 @@
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoProjectSession.h"
 #include "TrovaAutoReturnBar.h"
-#include "TrovaAutoShellWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,9 +28,9 @@ TrovaAutoPlatformSwitch::TrovaAutoPlatformSwitch(TrovaAutoHostLink &link, TrovaA
             &TrovaAutoPlatformSwitch::handleApplicationStateChanged);
 }
 
-void TrovaAutoPlatformSwitch::setShellWindow(TrovaAutoShellWindow *shell)
+void TrovaAutoPlatformSwitch::setShellWindow(TrovaAutoShellSurface *shell)
 {
-    mShell = shell;
+    mShell.reset(shell);
 }
 
 bool TrovaAutoPlatformSwitch::switchPlatform(bool toCompat, QString *errorText)
@@ -347,7 +346,8 @@ void TrovaAutoPlatformSwitch::handleApplicationStateChanged(Qt::ApplicationState
 void TrovaAutoPlatformSwitch::logDiagnostics(bool toCompat, const QString &stage, const QString &detail) const
 {
     const QWidget *host = mLink.window();
-    const TrovaAutoShellWindow *shell = mShell;
+    const TrovaAutoShellSurface *shell = mShell.get();
+    const QWidget *shellWidget = mShell.widget();
     const QWidget *active = QApplication::activeWindow();
     const QString none = QStringLiteral("none");
     const bool compat = mLink.stage() == TrovaAutoHostLink::Stage::CompatibilityWindow;
@@ -358,8 +358,8 @@ void TrovaAutoPlatformSwitch::logDiagnostics(bool toCompat, const QString &stage
             .arg(stage, TrovaAutoLogFlag::digit(toCompat), TrovaAutoLogFlag::digit(compat),
                  TrovaAutoLogFlag::digit(host && host->isVisible()),
                  host ? QString::number(int(host->windowState()), 16) : none,
-                 TrovaAutoLogFlag::digit(shell && shell->isVisible()),
+                 TrovaAutoLogFlag::digit(shellWidget && shellWidget->isVisible()),
                  shell ? QString::number(shell->visibility()) : none,
-                 shell ? QString::number(shell->windowOpacity(), 'f', 1) : none, active ? active->windowTitle() : none,
+                 shellWidget ? QString::number(shellWidget->windowOpacity(), 'f', 1) : none, active ? active->windowTitle() : none,
                  detail));
 }

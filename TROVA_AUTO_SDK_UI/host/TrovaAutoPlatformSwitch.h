@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoShellSurface.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -12,7 +14,6 @@ class TrovaAutoHostCommands;
 class TrovaAutoHostLink;
 class TrovaAutoProjectSession;
 class TrovaAutoReturnBar;
-class TrovaAutoShellWindow;
 
 // Switches between the workbench and the simulator's own window, the
 // "compatibility window": going there hands the road-network view and the
@@ -27,7 +28,7 @@ public:
     TrovaAutoPlatformSwitch(TrovaAutoHostLink &link, TrovaAutoProjectSession &session, TrovaAutoCanvasMount &canvas,
                             TrovaAutoHostCommands &commands);
 
-    void setShellWindow(TrovaAutoShellWindow *shell);
+    void setShellWindow(TrovaAutoShellSurface *shell);
 
     // True when the switch happened; coming back it is true even with
     // warnings, which are then in errorText.
@@ -72,7 +73,7 @@ private:
     TrovaAutoProjectSession &mSession;
     TrovaAutoCanvasMount &mCanvas;
     TrovaAutoHostCommands &mCommands;
-    QPointer<TrovaAutoShellWindow> mShell;
+    TrovaAutoShellRef mShell;
     QPointer<TrovaAutoReturnBar> mReturnBar;
     std::optional<HostPlacement> mHostPlacement;
     bool mNetworkSavedOnReturn = false;

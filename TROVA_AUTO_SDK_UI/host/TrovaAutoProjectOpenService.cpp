@@ -4,7 +4,6 @@
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoPathKind.h"
-#include "TrovaAutoShellWindow.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -70,13 +69,13 @@ void TrovaAutoProjectOpenService::attachHost()
     mLink.attach();
 }
 
-void TrovaAutoProjectOpenService::setAutoShellWindow(TrovaAutoShellWindow *shell)
+void TrovaAutoProjectOpenService::setAutoShellWindow(TrovaAutoShellSurface *shell)
 {
     mCanvas.setShellWindow(shell);
     mPlatform.setShellWindow(shell);
     if (!shell || mShellShortcut)
         return;
-    mShellShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), shell);
+    mShellShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")), shell->shellWidget());
     mShellShortcut->setContext(Qt::ApplicationShortcut);
     connect(mShellShortcut, &QShortcut::activated, this, &TrovaAutoProjectOpenService::platformToggleRequested);
 }

@@ -13,7 +13,7 @@
 #include <QPointer>
 
 class QShortcut;
-class TrovaAutoShellWindow;
+class TrovaAutoShellSurface;
 
 // The workbench's only link to the simulator's host window. It adopts the
 // window handed in, or loads the main-window library and makes a hidden one;
@@ -35,7 +35,7 @@ public:
     bool ensureHost(QString *errorText);
     // Event filter, signal relay and Ctrl+Tab on the host window.
     void attachHost();
-    void setAutoShellWindow(TrovaAutoShellWindow *shell);
+    void setAutoShellWindow(TrovaAutoShellSurface *shell);
 
     TrovaAutoWorkspaceSnapshot currentSnapshot() const;
     void resetCurrentSnapshot();

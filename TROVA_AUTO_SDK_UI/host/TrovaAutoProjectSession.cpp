@@ -77,7 +77,7 @@ void TrovaAutoProjectSession::refreshRuntime()
     TrovaAutoWorkspaceSnapshot snapshot = take(mProjectPath, QLatin1String(RefreshReason::Refresh));
     snapshot.copyFullMembersFrom(mSnapshot);
 
-    const int interval = snapshot.simulationRunning && !snapshot.simulationPaused ? 100 : 500;
+    const int interval = snapshot.run.simulationRunning && !snapshot.run.simulationPaused ? 100 : 500;
     if (interval != mRefreshIntervalMs) {
         mRefreshIntervalMs = interval;
         mRefreshTimer.setInterval(interval);
@@ -88,8 +88,8 @@ void TrovaAutoProjectSession::refreshRuntime()
         qWarning("TROVA DUDA canvas runtime snapshot unavailable: %s", qUtf8Printable(mSnapshot.errorText));
     else if (mRefreshLogCount == 0)
         qInfo("TROVA DUDA canvas runtime snapshot refreshed: batch %lld vehicles %d signals %d simTimeMs %lld",
-              static_cast<long long>(mSnapshot.snapshotBatch), mSnapshot.vehicleRunningCount, mSnapshot.signalLampCount,
-              static_cast<long long>(mSnapshot.simulationTimeMs));
+              static_cast<long long>(mSnapshot.snapshotBatch), mSnapshot.monitor.vehicleRunningCount, mSnapshot.network.signalLampCount,
+              static_cast<long long>(mSnapshot.run.simulationTimeMs));
     ++mRefreshLogCount;
     announce();
 }

@@ -6,31 +6,31 @@ void TrovaAutoRunModeRecovery::apply(TrovaAutoWorkspaceSnapshot &snapshot)
 {
     if (!snapshot.valid)
         return;
-    if (!snapshot.simulationRunning && !snapshot.simulationPaused) {
+    if (!snapshot.run.simulationRunning && !snapshot.run.simulationPaused) {
         mMode.clear();
         mSessionToken = 0;
         mGeneration = 0;
         mLogged = false;
         return;
     }
-    if (snapshot.simulationMode == QLatin1String("live") || snapshot.simulationMode == QLatin1String("preview")) {
-        mMode = snapshot.simulationMode;
+    if (snapshot.run.simulationMode == QLatin1String("live") || snapshot.run.simulationMode == QLatin1String("preview")) {
+        mMode = snapshot.run.simulationMode;
         mSessionToken = snapshot.projectSessionToken;
-        mGeneration = snapshot.runGeneration;
+        mGeneration = snapshot.run.runGeneration;
         mLogged = false;
         return;
     }
-    if (mMode.isEmpty() || mSessionToken != snapshot.projectSessionToken || snapshot.runGeneration == 0
-        || snapshot.runGeneration != mGeneration)
+    if (mMode.isEmpty() || mSessionToken != snapshot.projectSessionToken || snapshot.run.runGeneration == 0
+        || snapshot.run.runGeneration != mGeneration)
         return;
     if (!mLogged) {
         qWarning("TROVA DUDA recovered transient simulation mode from active run identity: reported %s source %s "
                  "projectSession %llu runGeneration %llu recovered %s",
-                 qUtf8Printable(snapshot.simulationMode), qUtf8Printable(snapshot.simulationSource),
+                 qUtf8Printable(snapshot.run.simulationMode), qUtf8Printable(snapshot.run.simulationSource),
                  static_cast<unsigned long long>(snapshot.projectSessionToken),
-                 static_cast<unsigned long long>(snapshot.runGeneration), qUtf8Printable(mMode));
+                 static_cast<unsigned long long>(snapshot.run.runGeneration), qUtf8Printable(mMode));
         mLogged = true;
     }
-    snapshot.simulationMode = mMode;
-    snapshot.simulationSource = QStringLiteral("auto");
+    snapshot.run.simulationMode = mMode;
+    snapshot.run.simulationSource = QStringLiteral("auto");
 }

@@ -187,7 +187,7 @@ void TrovaAutoStartupController::updateProjectIndex(const QString &path, const T
     QVariantMap row = index >= 0 ? mRecentProjects.at(index).toMap() : QVariantMap();
     // A full snapshot that brings nothing new for an indexed project.
     if (!opened && snapshot.valid && index >= 0 && !row.value(Key::LastOpenedUtc).toString().isEmpty()
-        && row.value(Key::FragmentSceneCount).toInt() == snapshot.fragmentSceneCount)
+        && row.value(Key::FragmentSceneCount).toInt() == snapshot.library.fragmentSceneCount)
         return;
 
     if (index >= 0)
@@ -196,7 +196,7 @@ void TrovaAutoStartupController::updateProjectIndex(const QString &path, const T
     if (opened || row.value(Key::LastOpenedUtc).toString().isEmpty())
         row.insert(Key::LastOpenedUtc, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     if (snapshot.valid)
-        row.insert(Key::FragmentSceneCount, snapshot.fragmentSceneCount);
+        row.insert(Key::FragmentSceneCount, snapshot.library.fragmentSceneCount);
     decorateProjectRow(row);
     if (opened || index < 0)
         mRecentProjects.prepend(row);

@@ -1,154 +1,315 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
-#include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoSceneLibraryKeys.h"
+#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoWorkspaceSnapshot.h"
 
-#include <limits>
-
-// Construction, the state words and the properties computed from them.
-
-namespace History = TrovaAutoHostProtocol::History;
-namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+// The front: the parts' signals as the page's, their reactions to each
+// other, the canvas's requests, and the snapshots and projects handed to
+// the parts in order.
 
 TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
     : QObject(parent)
 {
-    resetSignalPlanSummary();
-    resetSceneValidationSummary(QString());
-    resetTrajectoryImportSummary();
-    resetEgoConfigSummary();
-    resetEgoExternalControlSummary();
-    resetBasicPropertiesData();
-    if (!mSceneDraftData.isEmpty()) {
-        mSceneDraftData.clear();
-        emit sceneDraftChanged();
-    }
-    resetRunData();
-    resetResultOutputConfig();
-    setManualDriveState(QVariantMap());
-
-    mCommunicationStatusTimer.setTimerType(Qt::CoarseTimer);
-    mCommunicationStatusTimer.setInterval(mCommunicationStatusRefreshSeconds * 1000);
-    connect(&mCommunicationStatusTimer, &QTimer::timeout, this,
-            &TrovaAutoWorkspaceController::refreshExternalCommunicationStatus);
-
-    connect(this, &TrovaAutoWorkspaceController::workspaceSnapshotChanged, this,
-            &TrovaAutoWorkspaceController::externalCommunicationItemsChanged);
-    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
-            &TrovaAutoWorkspaceController::simulationControlsChanged);
-    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
-            &TrovaAutoWorkspaceController::sceneSaveStateChanged);
-    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this,
-            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
-    connect(this, &TrovaAutoWorkspaceController::sceneDraftChanged, this, [this] {
-        if (mCanvasController)
-            mCanvasController->setSceneDraft(mSceneDraftData);
+    relaySignals();
+    using Self = TrovaAutoWorkspaceController;
+    connect(this, &Self::workspaceSnapshotChanged, this, &Self::externalCommunicationItemsChanged);
+    connect(this, &Self::sceneDraftChanged, this, &Self::simulationControlsChanged);
+    connect(this, &Self::sceneDraftChanged, this, &Self::sceneSaveStateChanged);
+    connect(this, &Self::sceneDraftChanged, this, &Self::sceneChangeStatsChanged);
+    connect(this, &Self::sceneDraftChanged, this, [this] {
+        if (TrovaAutoCanvasController *canvas = mContext.canvas())
+            canvas->setSceneDraft(mContext.sceneDraft());
     });
-    connect(this, &TrovaAutoWorkspaceController::workspaceSnapshotChanged, this,
-            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
-    connect(this, &TrovaAutoWorkspaceController::signalPlanSummaryChanged, this,
-            &TrovaAutoWorkspaceController::sceneChangeStatsChanged);
+    connect(this, &Self::workspaceSnapshotChanged, this, &Self::sceneChangeStatsChanged);
+    connect(this, &Self::signalPlanSummaryChanged, this, &Self::sceneChangeStatsChanged);
+
+    // What one part's change asks of another.
+    connect(&mDrafts, &TrovaAutoSceneDrafts::signalPlanWanted, &mEditing, &TrovaAutoSceneEditing::requestSignalPlan);
+    connect(&mSelection, &TrovaAutoSceneSelection::signalPlanWanted, &mEditing,
+            &TrovaAutoSceneEditing::requestSignalPlan);
+    connect(&mRouteCommit, &TrovaAutoRouteCommit::signalPlanWanted, &mEditing,
+            &TrovaAutoSceneEditing::requestSignalPlan);
+    connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEditing,
+            &TrovaAutoSceneEditing::refreshEditorData);
+    connect(&mRuns, &TrovaAutoRunControl::simulationStartConfirmed, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputDirectoryChosen, &mResults,
+            &TrovaAutoRunResults::rebuildEvaluationArchiveList);
+    connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runtimeMonitoringToggled, &mMonitors,
+            &TrovaAutoRunMonitors::resetRunData);
+    connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runSettingsSaved, &mEditing,
+            &TrovaAutoSceneEditing::takeEditorData);
+    connect(&mFileCommands, &TrovaAutoFileCommands::networkOpened, this, &Self::takeOpenedNetwork);
+    connect(&mFileCommands, &TrovaAutoFileCommands::newNetworkMade, &mProject,
+            [this] { mProject.setActivePlatform(QStringLiteral("CorvexCompatActive")); });
+    connect(&mFileCommands, &TrovaAutoFileCommands::networkSaved, &mChanges,
+            &TrovaAutoSceneChanges::captureSceneElementBaseline);
+    connect(&mProject, &TrovaAutoWorkspaceProject::workbenchReturned, &mEditing, [this] {
+        mEditing.requestNetworkDependencyValidation();
+        mEditing.scheduleNetworkDependencyValidation();
+    });
+    connect(&mSceneSave, &TrovaAutoSceneSave::sceneRenamed, &mLibrary, &TrovaAutoSceneLibrary::renameSceneRow);
 }
 
-// The models and the timer go with the object; the service and the canvas
-// controller belong to the UI bridge.
+// The parts and their timers go with the object; the service and the
+// canvas controller belong to the UI bridge.
 TrovaAutoWorkspaceController::~TrovaAutoWorkspaceController() = default;
 
-bool TrovaAutoWorkspaceController::selectedSceneDirty() const
+void TrovaAutoWorkspaceController::relaySignals()
 {
-    return !mSelectedSceneId.isEmpty()
-           && mAutoHistory.value(QLatin1String(History::DirtySceneKeys)).toStringList().contains(mSelectedSceneId);
+    using Self = TrovaAutoWorkspaceController;
+    using Context = TrovaAutoWorkspaceContext;
+    connect(&mContext, &Context::projectStateChanged, this, &Self::projectStateChanged);
+    connect(&mContext, &Context::currentProjectPathChanged, this, &Self::currentProjectPathChanged);
+    connect(&mContext, &Context::currentProjectNameChanged, this, &Self::currentProjectNameChanged);
+    connect(&mContext, &Context::fileCommandBusyChanged, this, &Self::fileCommandBusyChanged);
+    connect(&mContext, &Context::sceneStateChanged, this, &Self::sceneStateChanged);
+    connect(&mContext, &Context::currentSceneNameChanged, this, &Self::currentSceneNameChanged);
+    connect(&mContext, &Context::selectedSceneChanged, this, &Self::selectedSceneChanged);
+    connect(&mContext, &Context::selectedSceneKeyChanged, this, &Self::sceneSaveStateChanged);
+    connect(&mContext, &Context::sceneDraftChanged, this, &Self::sceneDraftChanged);
+
+    connect(&mMessages, &TrovaAutoWorkspaceMessages::userMessageChanged, this, &Self::userMessageChanged);
+    connect(&mMessages, &TrovaAutoWorkspaceMessages::operationLogTextChanged, this, &Self::operationLogTextChanged);
+    connect(&mHistory, &TrovaAutoSceneHistory::historyChanged, this, &Self::autoHistoryChanged);
+    connect(&mHistory, &TrovaAutoSceneHistory::historyChanged, this, &Self::sceneSaveStateChanged);
+    connect(&mPanels, &TrovaAutoWorkspacePanels::rightTabChanged, this, &Self::rightTabChanged);
+    connect(&mPanels, &TrovaAutoWorkspacePanels::monitorTabChanged, this, &Self::monitorTabChanged);
+    connect(&mPanels, &TrovaAutoWorkspacePanels::participantSubTabChanged, this, &Self::participantSubTabChanged);
+    connect(&mPanels, &TrovaAutoWorkspacePanels::elementSubTabChanged, this, &Self::elementSubTabChanged);
+    connect(&mProject, &TrovaAutoWorkspaceProject::activePlatformChanged, this, &Self::activePlatformChanged);
+    connect(&mProject, &TrovaAutoWorkspaceProject::projectSummaryChanged, this, &Self::projectSummaryChanged);
+    connect(&mFileCommands, &TrovaAutoFileCommands::fileCommandBusyTextChanged, this, &Self::fileCommandBusyChanged);
+    connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputConfigChanged, this,
+            &Self::resultOutputConfigChanged);
+
+    using Library = TrovaAutoSceneLibrary;
+    connect(&mLibrary, &Library::sceneTypeFilterChanged, this, &Self::sceneTypeFilterChanged);
+    connect(&mLibrary, &Library::sceneSearchTextChanged, this, &Self::sceneSearchTextChanged);
+    connect(&mLibrary, &Library::sceneSearchCountsChanged, this, &Self::sceneSearchCountsChanged);
+    connect(&mLibrary, &Library::continuousSceneFeatureEnabledChanged, this,
+            &Self::continuousSceneFeatureEnabledChanged);
+    connect(&mSelection, &TrovaAutoSceneSelection::selectionControlsChanged, this, &Self::simulationControlsChanged);
+
+    using Editing = TrovaAutoSceneEditing;
+    connect(&mEditing, &Editing::editorDataChanged, this, &Self::editorDataChanged);
+    connect(&mEditing, &Editing::signalPlanSummaryChanged, this, &Self::signalPlanSummaryChanged);
+    connect(&mEditing, &Editing::sceneValidationSummaryChanged, this, &Self::sceneValidationSummaryChanged);
+    connect(&mEditing, &Editing::sceneValidationFinished, this, &Self::sceneValidationFinished);
+    connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this,
+            &Self::participantTrajectoryImportSummaryChanged);
+    connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);
+    connect(&mEditing, &Editing::networkDependencyValidationFinished, this, &Self::networkDependencyValidationFinished);
+    connect(&mChanges, &TrovaAutoSceneChanges::sceneChangeStatsChanged, this, &Self::sceneChangeStatsChanged);
+
+    using Runs = TrovaAutoRunControl;
+    connect(&mRuns, &Runs::simulationStateChanged, this, &Self::simulationStateChanged);
+    connect(&mRuns, &Runs::simulationModeChanged, this, &Self::simulationModeChanged);
+    connect(&mRuns, &Runs::simulationBusyChanged, this, &Self::simulationBusyChanged);
+    connect(&mRuns, &Runs::simulationControlsChanged, this, &Self::simulationControlsChanged);
+    connect(&mRuns, &Runs::simulationStartConfirmed, this, &Self::simulationStartConfirmed);
+    using Monitors = TrovaAutoRunMonitors;
+    connect(&mMonitors, &Monitors::selectedRuntimeEventChanged, this, &Self::selectedRuntimeEventChanged);
+    connect(&mMonitors, &Monitors::selectedVehicleMetricChanged, this, &Self::selectedVehicleMetricChanged);
+    connect(&mMonitors, &Monitors::triggerTtcItemsChanged, this, &Self::triggerTtcItemsChanged);
+    connect(&mMonitors, &Monitors::continuousRuntimeChanged, this, &Self::continuousRuntimeChanged);
+    connect(&mMonitors, &Monitors::runtimeEventFilterChanged, this, &Self::runtimeEventFilterChanged);
+    using Vehicles = TrovaAutoVehiclesUnderTest;
+    connect(&mVehicles, &Vehicles::aiGatewayStatusChanged, this, &Self::aiGatewayStatusChanged);
+    connect(&mVehicles, &Vehicles::egoConfigSummaryChanged, this, &Self::egoConfigSummaryChanged);
+    connect(&mVehicles, &Vehicles::egoExternalControlSummaryChanged, this, &Self::egoExternalControlSummaryChanged);
+    connect(&mVehicles, &Vehicles::manualDriveStateChanged, this, &Self::manualDriveStateChanged);
+    using Results = TrovaAutoRunResults;
+    connect(&mResults, &Results::evaluationResultChanged, this, &Self::evaluationResultChanged);
+    connect(&mResults, &Results::evaluationCalculatingChanged, this, &Self::evaluationCalculatingChanged);
+    connect(&mResults, &Results::evaluationCompleted, this, &Self::evaluationCompleted);
+    connect(&mResults, &Results::replayStateChanged, this, &Self::replayStateChanged);
+    connect(&mResults, &Results::replayArchiveChanged, this, &Self::replayArchiveChanged);
+    connect(&mResults, &Results::replayControlsChanged, this, &Self::simulationControlsChanged);
 }
 
-QString TrovaAutoWorkspaceController::sceneSaveState() const
+void TrovaAutoWorkspaceController::setProjectOpenService(TrovaAutoProjectOpenService *service)
 {
-    if (sceneDraftActive()) {
-        if (draftSourceSceneId() <= 0)
-            return QStringLiteral("SceneNew");
-        const bool cleanNew =
-            mSceneDraftData.value(QLatin1String(SceneDraft::NewlyCreated)).toBool() && !sceneDraftDirty();
-        return sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? QStringLiteral("SceneDirty")
-                                                                        : QStringLiteral("SceneSaved");
+    TrovaAutoProjectOpenService *previous = mContext.service();
+    if (previous == service)
+        return;
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    mContext.setService(service);
+    if (!service)
+        return;
+    connect(service, &TrovaAutoProjectOpenService::workspaceNetworkOpenStarted, this,
+            [this] { mFileCommands.setFileCommandBusyText(QStringLiteral("正在打开路网")); });
+}
+
+void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController *canvas)
+{
+    TrovaAutoCanvasController *previous = mContext.canvas();
+    if (previous == canvas)
+        return;
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    mContext.setCanvas(canvas);
+    if (canvas) {
+        mConfiguration.loadSimulationConfig();
+        canvas->setSceneDraft(mContext.sceneDraft());
+        using Canvas = TrovaAutoCanvasController;
+        connect(canvas, &Canvas::routeDraftChanged, this, &TrovaAutoWorkspaceController::simulationControlsChanged);
+        connect(canvas, &Canvas::runtimeVehicleMetricRequested, this,
+                [this](const QString &vehicleId) { mMonitors.showRuntimeVehicleMetric(vehicleId); });
+        connect(canvas, &Canvas::routePointRequested, this,
+                [this](double x, double y) { mRoutes.handleCanvasRoutePoint(x, y); });
+        connect(canvas, &Canvas::routePointRejected, this,
+                [this](const QString &message) { mRoutes.handleCanvasRoutePointRejected(message); });
+        connect(canvas, &Canvas::obstacleMoveRequested, this,
+                [this](qlonglong id, double dx, double dy) { mEditing.handleCanvasObstacleMove(id, dx, dy); });
+        connect(canvas, &Canvas::manualDrivePointRequested, this,
+                [this](double x, double y, bool secondSlot) { mVehicles.placeManualDriveVehicle(x, y, secondSlot); });
+        connect(canvas, &Canvas::manualDriveKeyChanged, this,
+                [this](int key, bool pressed) { mVehicles.sendManualDriveKey(key, pressed); });
+        connect(canvas, &Canvas::manualDriveCancelRequested, this, [this] { mVehicles.cancelManualDriveFromCanvas(); });
+        connect(canvas, &Canvas::manualDriveFocusLost, this, [this] { mVehicles.neutralizeManualDriveFromCanvas(); });
+        mVehicles.setManualDriveState(mVehicles.manualDriveState());
+        canvas->setSignalLampBindingItems(mEditing.signalPlanSummary().value(QStringLiteral("lamps")).toList());
+        mPanels.updateSignalLampBindingMode();
     }
-    if (mSelectedSceneId.isEmpty())
-        return QStringLiteral("NoScene");
-    return selectedSceneDirty() ? QStringLiteral("SceneDirty") : QStringLiteral("SceneSaved");
+    emit simulationControlsChanged();
 }
 
-bool TrovaAutoWorkspaceController::sceneEditLocked() const
+void TrovaAutoWorkspaceController::refreshFromWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    return mSimulationBusy || mSimulationState != QLatin1String("SimIdle");
+    if (snapshot.valid)
+        refreshFromValidSnapshot(snapshot);
+    else
+        refreshFromInvalidSnapshot(snapshot);
 }
 
-bool TrovaAutoWorkspaceController::sceneDraftActive() const
+void TrovaAutoWorkspaceController::refreshFromInvalidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    return mSceneDraftData.value(QLatin1String(SceneDraft::Active)).toBool();
-}
-
-qint64 TrovaAutoWorkspaceController::draftSourceSceneId() const
-{
-    return mSceneDraftData.value(QLatin1String(TrovaAutoHostProtocol::SceneDraft::SourceSceneId)).toLongLong();
-}
-
-bool TrovaAutoWorkspaceController::sceneDraftDirty() const
-{
-    return sceneDraftActive() && mSceneDraftData.value(QLatin1String(SceneDraft::Dirty)).toBool();
-}
-
-bool TrovaAutoWorkspaceController::continuousDraftActive() const
-{
-    return sceneDraftActive()
-           && mSceneDraftData.value(QLatin1String(SceneDraft::DraftType)).toString()
-                  == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
-}
-
-void TrovaAutoWorkspaceController::setProjectState(const QString &state)
-{
-    if (mProjectState == state)
+    if (!mProject.takeInvalidSnapshot(snapshot))
         return;
-    mProjectState = state;
-    emit projectStateChanged();
+    mMonitors.resetRunData();
+    mLibrary.clearLists();
+    mEditing.clearScene();
+    mVehicles.takeExternalEgoItems({});
+    mMonitors.clearRuntime();
+    emit workspaceSnapshotChanged();
 }
 
-void TrovaAutoWorkspaceController::setProjectSummary(const QString &summary)
+// Full snapshots bring the library, the scene's objects and the history;
+// every snapshot brings the run, its monitors and its result.
+void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
-    if (mProjectSummary == summary)
-        return;
-    mProjectSummary = summary;
-    emit projectSummaryChanged();
-}
-
-void TrovaAutoWorkspaceController::setTriggerTtcItems(const QVariantList &items)
-{
-    if (mTriggerTtcItems == items)
-        return;
-    mTriggerTtcItems = items;
-    emit triggerTtcItemsChanged();
-}
-
-void TrovaAutoWorkspaceController::setContinuousRuntimeData(const QVariantMap &data)
-{
-    if (mContinuousRuntimeData == data)
-        return;
-    mContinuousRuntimeData = data;
-    emit continuousRuntimeChanged();
-}
-
-QString TrovaAutoWorkspaceController::nextAvailableItemName(const QString &prefix, const QVariantList &items,
-                                                            const QString &separator)
-{
-    int highest = 0;
-    for (const QVariant &item : items) {
-        const QString name = item.toMap().value(QStringLiteral("name")).toString().trimmed();
-        if (!name.startsWith(prefix))
-            continue;
-        bool isNumber = false;
-        const int number = name.mid(prefix.size()).trimmed().toInt(&isNumber, 10);
-        if (isNumber && number > highest)
-            highest = number;
+    const bool restored = mProject.validSnapshotRestores();
+    mMonitors.takeRuntime(snapshot);
+    if (!snapshot.run.manualDrive.isEmpty())
+        mVehicles.setManualDriveState(snapshot.run.manualDrive);
+    const std::optional<bool> finalizing = mResults.takeResult(snapshot, mRuns.startPending());
+    if (!snapshot.runtimeRefresh) {
+        mLibrary.takeLibrary(snapshot.library);
+        mEditing.takeScene(snapshot.scene);
+        mVehicles.takeExternalEgoItems(snapshot.run.externalEgoItems);
+        mChanges.captureObstaclesOnce();
+        mHistory.apply(snapshot.scene.autoHistory);
+        emit workspaceSnapshotChanged();
     }
-    // Past the largest number there is no next one; the name repeats it.
-    const qint64 next = highest == std::numeric_limits<int>::max() ? highest : qint64(highest) + 1;
-    return prefix + separator + QString::number(next);
+    mProject.takeNetwork(snapshot.network);
+    if (!snapshot.runtimeRefresh)
+        mEditing.scheduleNetworkDependencyValidation();
+    mEditing.requestSignalPlanOnce();
+
+    mRuns.takeRunMode(snapshot.run);
+    const QString previousState = mContext.simulationState();
+    mRuns.takeRunState(snapshot.run);
+    if (finalizing)
+        mResults.keepCalculating(*finalizing);
+    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState);
+    if (snapshot.runtimeRefresh) {
+        mProject.finishValidSnapshot(snapshot, restored);
+        return;
+    }
+    mLibrary.rebuildSceneRows();
+    mLibrary.rebuildSceneLibraryTree(false);
+    mProject.finishValidSnapshot(snapshot, restored);
+    mLibrary.noteRead();
+}
+
+void TrovaAutoWorkspaceController::takeOpenedNetwork(const QString &projectPath)
+{
+    TrovaAutoCanvasController *canvas = mContext.canvas();
+    const TrovaAutoWorkspaceSnapshot snapshot = mContext.service()->currentSnapshot();
+    if (snapshot.valid || !snapshot.errorText.isEmpty()) {
+        refreshFromWorkspaceSnapshot(snapshot);
+        if (canvas)
+            canvas->setWorkspaceSnapshot(snapshot);
+    } else if (canvas) {
+        canvas->beginWorkspaceLoading(projectPath);
+    }
+}
+
+// Every part starts the project afresh, in the order in which they follow
+// each other: the project's path and history first, the results of a
+// project of another path, the library and the editing state, and the run
+// last, idle in preview.
+void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectPath)
+{
+    const bool pathChanged = mProject.switchTo(projectPath);
+    mChanges.clear();
+    mEditing.requestNetworkDependencyValidation();
+    mHistory.apply(QVariantMap());
+    if (TrovaAutoCanvasController *canvas = mContext.canvas())
+        canvas->beginWorkspaceLoading(projectPath);
+    mVehicles.setManualDriveState(QVariantMap());
+    mProject.openProject(projectPath);
+    if (pathChanged) {
+        mRuns.forgetStart();
+        mConfiguration.reload();
+        mResults.resetForProject();
+    }
+
+    mSelection.clearSceneSelection();
+    mLibrary.resetForProject();
+    mProject.forgetSnapshot(QString());
+    mEditing.resetSignalPlanSummary();
+    mEditing.resetTrajectoryImportSummary();
+    mVehicles.resetSummaries();
+    mEditing.resetBasicPropertiesData();
+    mMonitors.resetRunData();
+    mMessages.resetEventLog();
+    mRuns.resetLoggedState();
+    mResults.resetReplayState(QStringLiteral("项目已切换，回放缓存已清空。"));
+
+    mLibrary.forgetRows();
+    mEditing.clearScene();
+    mVehicles.takeExternalEgoItems({});
+    mMonitors.clearRuntime();
+    emit workspaceSnapshotChanged();
+
+    const TrovaAutoProjectOpenService *service = mContext.service();
+    mProject.announceOpened(service ? qMax<qint64>(0, service->lastOpenElapsedMs()) : 0);
+    mRuns.resetForProject();
+    mVehicles.startStatusRefresh();
+}
+
+void TrovaAutoWorkspaceController::handleProjectIdentityRefreshed(const QString &projectPath)
+{
+    if (!mProject.followIdentity(projectPath))
+        return;
+    mConfiguration.reload();
+    mResults.rebuildEvaluationArchiveList();
+}
+
+void TrovaAutoWorkspaceController::clearProjectState()
+{
+    mContext.setSceneDraft(QVariantMap(), true);
+    mHistory.clear();
+    mEditing.clear();
+    mChanges.clear();
+    mVehicles.clear();
+    mMonitors.clear();
+    mLibrary.clear();
+    mMessages.clear();
+    mResults.clear();
+    mProject.clear();
+    mContext.setProjectPath(QString());
 }

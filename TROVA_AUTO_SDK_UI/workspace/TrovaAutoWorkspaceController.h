@@ -1,48 +1,39 @@
 #pragma once
 
-#include "TrovaAutoWorkspaceCommandResult.h"
-#include "TrovaAutoWorkspaceListModel.h"
-#include "TrovaAutoWorkspaceSnapshot.h"
+#include "TrovaAutoFileCommands.h"
+#include "TrovaAutoRouteCommit.h"
+#include "TrovaAutoRouteDrawing.h"
+#include "TrovaAutoRunControl.h"
+#include "TrovaAutoRunMonitors.h"
+#include "TrovaAutoRunResults.h"
+#include "TrovaAutoSceneChanges.h"
+#include "TrovaAutoSceneDrafts.h"
+#include "TrovaAutoSceneEditing.h"
+#include "TrovaAutoSceneHistory.h"
+#include "TrovaAutoSceneLibrary.h"
+#include "TrovaAutoSceneLibraryCommands.h"
+#include "TrovaAutoSceneSave.h"
+#include "TrovaAutoSceneSelection.h"
+#include "TrovaAutoVehiclesUnderTest.h"
+#include "TrovaAutoWorkspaceConfiguration.h"
+#include "TrovaAutoWorkspaceContext.h"
+#include "TrovaAutoWorkspaceMessages.h"
+#include "TrovaAutoWorkspacePanels.h"
+#include "TrovaAutoWorkspaceProject.h"
 
-#include <QJsonObject>
 #include <QObject>
-#include <QSet>
-#include <QString>
-#include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
-
-#include <functional>
 
 class TrovaAutoCanvasController;
 class TrovaAutoProjectOpenService;
+struct TrovaAutoWorkspaceSnapshot;
 
-// The one object behind the QML workspace page. It holds what the page
-// shows of the open project (state words, the lists of the host's
-// snapshots, the scene library, the list models, the tabs, the user message
-// and the operation log) and offers the operations through which the page
-// acts. It changes nothing itself: commands go to the host through the
-// project-open service, and every state comes back in a snapshot.
-//
-// The class is declared whole here; its members are implemented by topic:
-//   TrovaAutoWorkspaceController.cpp                 construction, state words
-//   TrovaAutoWorkspaceControllerMessages.cpp         user message, operation and event logs
-//   TrovaAutoWorkspaceControllerRefresh.cpp          refresh from the snapshot
-//   TrovaAutoWorkspaceControllerProject.cpp          project life cycle
-//   TrovaAutoWorkspaceControllerSelection.cpp        scene selection
-//   TrovaAutoWorkspaceControllerPlatform.cpp         tabs, platform switch, canvas link
-//   TrovaAutoWorkspaceControllerLibrary.cpp          scene-library tree, queries, search, filter
-//   TrovaAutoWorkspaceControllerLibraryCommands.cpp  scene-library commands
-//   TrovaAutoWorkspaceControllerFileCommands.cpp     file commands
-//   TrovaAutoWorkspaceControllerConfiguration.cpp    result output, weights, run settings
-//   TrovaAutoWorkspaceControllerConfigFiles.cpp      the configuration files
-//   TrovaAutoWorkspaceControllerRuns.cpp             run state, mode, speed, monitors
-//   TrovaAutoWorkspaceControllerResults.cpp          run results, evaluation archives, replay
-//   TrovaAutoWorkspaceControllerEditing.cpp          history, editing summaries, edit commands
-//   TrovaAutoWorkspaceControllerDrafts.cpp           scene drafts
-//   TrovaAutoWorkspaceControllerSceneSave.cpp        saving the scene, its basic properties
-//   TrovaAutoWorkspaceControllerRouteCreation.cpp    drawing a participant's route, its points
-//   TrovaAutoWorkspaceControllerRouteCommit.cpp      committing the drawn route
+// The one object behind the QML workspace page: a front over the area parts
+// under workspace/<area>/. Each property and invokable forwards to one part;
+// the parts own their members, share only the context (project, selected
+// scene, open draft, run state) and follow each other's changes through
+// signals, and the front relays their signals as the page's. The front
+// itself hands each part its slice of every snapshot and takes a project up
+// or down in order.
 class TrovaAutoWorkspaceController : public QObject
 {
     Q_OBJECT
@@ -167,330 +158,393 @@ public:
     explicit TrovaAutoWorkspaceController(QObject *parent = nullptr);
     ~TrovaAutoWorkspaceController() override;
 
-    // Property getters: core.
-    QString activePlatform() const { return mActivePlatform; }
-    QString projectState() const { return mProjectState; }
-    QString sceneState() const { return mSceneState; }
-    QString fileCommandBusyText() const { return mFileCommandBusyText; }
-    QString rightTab() const { return mRightTab; }
-    bool selectedSceneDirty() const;
-    QString sceneSaveState() const;
-    QString currentProjectName() const { return mCurrentProjectName; }
-    QString currentProjectPath() const { return mCurrentProjectPath; }
-    QString currentSceneName() const { return mCurrentSceneName; }
-    QString monitorTab() const { return mMonitorTab; }
-    bool continuousSceneFeatureEnabled() const { return mContinuousSceneFeatureEnabled; }
-    QString selectedSceneId() const { return mSelectedSceneId; }
-    QString currentSceneType() const { return mCurrentSceneType; }
-    QString currentSceneStatus() const { return mCurrentSceneStatus; }
-    QString currentSceneSummary() const { return mCurrentSceneSummary; }
-    QString currentSceneWarningLevel() const { return mCurrentSceneWarningLevel; }
-    QString projectSummary() const { return mProjectSummary; }
-    QVariantList signalItems() const { return mSignalItems; }
-    QVariantList obstacleItems() const { return mObstacleItems; }
-    QVariantList scriptRouteItems() const { return mScriptRouteItems; }
-    QVariantList fragmentSceneItems() const { return mFragmentSceneItems; }
-    QVariantList sceneFolderItems() const { return mSceneFolderItems; }
-    QVariantList scenePlacementItems() const { return mScenePlacementItems; }
-    QVariantList fragmentRevisionItems() const { return mFragmentRevisionItems; }
-    QVariantList continuousSceneItems() const { return mContinuousSceneItems; }
-    QVariantList sceneSectionTypeItems() const { return mSceneSectionTypeItems; }
-    QVariantList externalTrajectoryItems() const { return mExternalTrajectoryItems; }
-    QVariantList externalTrajectoryTargetItems() const { return mExternalTrajectoryTargetItems; }
-    QVariantList standaloneRouteItems() const { return mStandaloneRouteItems; }
-    QVariantList triggerTtcItems() const { return mTriggerTtcItems; }
-    QVariantMap continuousRuntimeData() const { return mContinuousRuntimeData; }
-    QVariantList externalEgoItems() const { return mExternalEgoItems; }
-
-    // Property getters: scene library, operation log, result output.
-    QAbstractListModel *sceneModel() { return &mSceneModel; }
-    QString sceneTypeFilter() const { return mSceneTypeFilter; }
-    QString sceneSearchText() const { return mSceneSearchText; }
-    int sceneSearchResultCount() const { return mSceneSearchResultCount; }
-    int sceneSearchTotalCount() const { return mSceneSearchTotalCount; }
-    QAbstractListModel *operationLogModel() { return &mOperationLogModel; }
-    int operationLogTextRevision() const { return mOperationLogTextRevision; }
-    QString lastUserMessage() const { return mLastUserMessage; }
-    QString lastUserMessageLevel() const { return mLastUserMessageLevel; }
-    bool fileCommandBusy() const { return mFileCommandBusy; }
-    QVariantMap resultOutputConfig() const;
-
-    // Property getters: runs and results.
-    QString simulationState() const { return mSimulationState; }
-    QString simulationMode() const { return mSimulationMode; }
-    QString simulationModeText() const;
-    QString simulationStatusText() const;
-    int simulationFps() const { return mSimulationFps; }
-    int simulationMultiplier() const { return mSimulationMultiplier; }
-    bool simulationStartEnabled() const;
-    bool simulationPauseEnabled() const;
-    bool simulationStopEnabled() const;
-    bool simulationBusy() const { return mSimulationBusy; }
-    QVariantList simulationSpeedMultipliers() const;
-    QAbstractListModel *metricModel() { return &mMetricModel; }
-    QAbstractListModel *evaluationMetricModel() { return &mEvaluationMetricModel; }
-    QAbstractListModel *vehicleMetricModel() { return &mVehicleMetricModel; }
-    QAbstractListModel *eventLogModel() { return &mEventLogModel; }
-    QAbstractListModel *runtimeEventModel() { return &mRuntimeEventModel; }
-    QAbstractListModel *resultArchiveModel() { return &mResultArchiveModel; }
-    QString runtimeEventFilter() const { return mRuntimeEventFilter; }
-    QVariantMap selectedRuntimeEventDetail() const { return mSelectedRuntimeEventDetail; }
-    QString selectedMetricVehicleId() const { return mSelectedMetricVehicleId; }
-    QVariantMap selectedVehicleMetricSummary() const { return mSelectedVehicleMetricSummary; }
-    QVariantMap manualDriveState() const { return mManualDriveState; }
-    QString replayState() const { return mReplayState; }
-    bool replayLoaded() const { return mReplayLoaded; }
-    bool replayPlaying() const { return mReplayPlaying; }
-    qlonglong replayTimeMs() const { return mReplayTimeMs; }
-    qlonglong replayDurationMs() const { return mReplayDurationMs; }
-    int replayFrameCount() const { return mReplayFrameCount; }
-    double replaySpeed() const { return mReplaySpeed; }
-    QString replayStatusText() const { return mReplayStatusText; }
-    QString replaySourceText() const { return mReplaySourceText; }
-    QVariantList replayTimelineItems() const { return mReplayTimelineItems; }
-    bool legacyReplayConfirmationRequired() const { return mLegacyReplayConfirmationRequired; }
-    QString legacyReplayConfirmationText() const { return mLegacyReplayConfirmationText; }
-    QVariantMap evaluationResult() const { return mEvaluationResult; }
-    bool evaluationCalculating() const { return mEvaluationCalculating; }
-    QVariantMap aiGatewayStatus() const { return mAiGatewayStatus; }
-    QVariantList liveCommunicationItems() const;
-    QVariantMap egoConfigSummary() const { return mEgoConfigSummary; }
-    QVariantMap egoExternalControlSummary() const { return mEgoExternalControlSummary; }
-
-    // Property getters: scene editing.
-    QString participantSubTab() const { return mParticipantSubTab; }
-    QString elementSubTab() const { return mElementSubTab; }
-    bool sceneEditLocked() const;
-    bool autoUndoAvailable() const;
-    bool autoRedoAvailable() const;
-    QString autoUndoLabel() const;
-    QString autoRedoLabel() const;
-    QVariantMap editorData() const { return mEditorData; }
-    bool sceneDraftActive() const;
-    bool sceneDraftDirty() const;
-    QVariantMap sceneDraftData() const { return mSceneDraftData; }
-    QVariantMap signalPlanSummary() const { return mSignalPlanSummary; }
-    QVariantMap sceneValidationSummary() const { return mSceneValidationSummary; }
-    QVariantMap participantTrajectoryImportSummary() const { return mParticipantTrajectoryImportSummary; }
-    QVariantList sceneChangeStats() const;
-    QVariantMap modelParameterConfig() const { return mModelParameterConfig; }
-
     // Wiring by the UI bridge.
     void setProjectOpenService(TrovaAutoProjectOpenService *service);
     void setCanvasController(TrovaAutoCanvasController *canvas);
-
-    // The canvas's requests, connected by setCanvasController: runs.
-    void showRuntimeVehicleMetric(const QString &vehicleId);
-    void placeManualDriveVehicle(double sceneX, double sceneY, bool secondSlot);
-    void sendManualDriveKey(int key, bool pressed);
-    void cancelManualDriveFromCanvas();
-    void neutralizeManualDriveFromCanvas();
-    // The canvas's requests: scene editing. Points are in workbench
-    // coordinates (scene x, negated scene y).
-    void handleCanvasRoutePoint(double sceneX, double sceneY);
-    void handleCanvasRoutePointRejected(const QString &message);
-    void handleCanvasObstacleMove(qlonglong obstacleId, double deltaX, double deltaY);
-
-    // The refresh from every snapshot the project-open service publishes.
+    // The refresh from every snapshot the project-open service publishes:
+    // each part takes its slice.
     void refreshFromWorkspaceSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
-
-    // Project life cycle.
+    // A project taken up in a new host session, or the same one under
+    // another path.
     void handleProjectSwitched(const QString &projectPath);
     void handleProjectIdentityRefreshed(const QString &projectPath);
     // At shutdown: empties the lists, rows and models without signals.
     void clearProjectState();
-    void markProjectDirty();
-    // The cleaned absolute path of the project file; empty without one.
-    QString normalizedProjectPath() const;
-    void clearRunTimeline();
 
-    // Scene selection.
-    void clearSceneSelection();
-    // The record of the selected continuous scene, or of the open
-    // continuous draft; empty when there is none.
-    QVariantMap currentContinuousScene() const;
-    QVariantMap continuousSceneMap(const QString &key) const;
+    // The parts, for the wiring and the tests.
+    TrovaAutoWorkspaceContext &context() { return mContext; }
+    TrovaAutoWorkspaceMessages &messages() { return mMessages; }
+    TrovaAutoSceneHistory &history() { return mHistory; }
+    TrovaAutoSceneDrafts &drafts() { return mDrafts; }
+    TrovaAutoSceneLibrary &library() { return mLibrary; }
+    TrovaAutoRouteDrawing &routes() { return mRoutes; }
+    TrovaAutoFileCommands &fileCommands() { return mFileCommands; }
+    TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
+    TrovaAutoRunControl &runs() { return mRuns; }
+    TrovaAutoVehiclesUnderTest &vehicles() { return mVehicles; }
 
-    // Tabs, platform and canvas. A route is being drawn while the canvas's
-    // route draft holds a point.
-    bool routeDrawingInProgress() const;
-    // A new or changed scene, or a route being drawn.
-    bool sceneWorkUnsaved() const;
-    // The library id of the scene the open draft edits; 0 for a new scene.
-    qint64 draftSourceSceneId() const;
-    void scheduleNetworkDependencyValidation();
-    void setFileCommandBusyText(const QString &text);
-
-    // Scene library.
-    void rebuildSceneLibraryTree(bool incremental);
-    // The scene rows of both types as the last full snapshot gave them.
-    const QVector<TrovaAutoWorkspaceListItem> &sceneRows() const { return mSceneRows; }
-
-    // Reporting: the user message (always announced, also when unchanged)
-    // and the operation log of the last 20 operations.
-    void setUserMessage(const QString &message, const QString &level);
-    void appendOperationLog(const QString &title, const QString &category, const QString &result, const QString &detail,
-                            const QString &level);
-    // The prefix, the separator and one more than the highest number that
-    // follows the prefix in the items' names.
-    static QString nextAvailableItemName(const QString &prefix, const QVariantList &items, const QString &separator);
-
-    // Runs: operations the core relies on.
-    void setSimulationState(const QString &state);
-    void setSimulationBusy(bool busy);
-    void confirmSimulationStarted(bool running, bool paused, qint64 simulationTimeMs, quint64 runGeneration);
-    void setManualDriveState(const QVariantMap &manualDrive);
-    static int nearestSimulationMultiplier(int value);
-    void appendEventLog(const QString &title, const QString &category, const QString &result, const QString &detail,
-                        const QString &level);
-    void resetRunData();
-
-    // Scene editing: operations the core relies on.
-    void applyAutoHistoryState(const QVariantMap &history);
-    // The history of a successful command's answer; without one the
-    // project is marked dirty.
-    void applyHistoryFromCommandResult(const TrovaAutoWorkspaceCommandResult &result);
-    bool continuousDraftActive() const;
-    // Drops a draft of a stored scene that holds no change, before an
-    // action that leaves the scene; false (with the user told) when the
-    // draft has changes or the cancel failed.
-    bool discardCleanSceneDraft(const QString &action, bool keepCanvasToolSession, bool silent);
-    // "正在绘制路径，请先完成或取消绘制后再<action>。"
-    static QString routeDrawingBlockedText(const QString &action);
-    // The obstacles and the signal plans as they are now: what the scene
-    // change counts start from.
-    void captureSceneElementBaseline();
-
-    // Configuration: what the editing history and the validation call.
-    // Takes the evaluation weights of an undo or redo answer's settings and
-    // rewrites the configuration file; false when that write failed.
-    bool readEvaluationWeightsEntry(const QVariantList &uiConfigStates);
-    // The open project's acknowledged network-dependency warnings.
-    QSet<QString> acknowledgedNetworkDependencyWarnings() const;
-    void storeAcknowledgedNetworkDependencyWarnings(const QSet<QString> &keys);
-    // The system's folder chooser and open-file dialog; tests hand in their own.
-    using FolderChooser = std::function<QString(const QString &caption, const QString &folder)>;
-    using FileChooser = std::function<QString(const QString &caption, const QString &folder, const QString &filter)>;
-    void setFolderChooser(FolderChooser chooser);
-    void setFileChooser(FileChooser chooser);
+    // Property getters.
+    QString activePlatform() const { return mProject.activePlatform(); }
+    QString projectState() const { return mContext.projectState(); }
+    QString sceneState() const { return mContext.selectedScene().state; }
+    QString fileCommandBusyText() const { return mFileCommands.fileCommandBusyText(); }
+    QString rightTab() const { return mPanels.rightTab(); }
+    bool selectedSceneDirty() const { return mDrafts.selectedSceneDirty(); }
+    QString sceneSaveState() const { return mDrafts.sceneSaveState(); }
+    QString currentProjectName() const { return mContext.projectName(); }
+    QString currentProjectPath() const { return mContext.projectPath(); }
+    QString currentSceneName() const { return mContext.selectedScene().name; }
+    QString monitorTab() const { return mPanels.monitorTab(); }
+    bool continuousSceneFeatureEnabled() const { return mLibrary.continuousSceneFeatureEnabled(); }
+    QString selectedSceneId() const { return mContext.selectedSceneId(); }
+    QString currentSceneType() const { return mContext.selectedScene().type; }
+    QString currentSceneStatus() const { return mContext.selectedScene().status; }
+    QString currentSceneSummary() const { return mContext.selectedScene().summary; }
+    QString currentSceneWarningLevel() const { return mContext.selectedScene().warningLevel; }
+    QString projectSummary() const { return mProject.projectSummary(); }
+    QVariantList signalItems() const { return mEditing.scene().signalItems; }
+    QVariantList obstacleItems() const { return mEditing.scene().obstacleItems; }
+    QVariantList scriptRouteItems() const { return mEditing.scene().scriptRouteItems; }
+    QVariantList fragmentSceneItems() const { return mLibrary.library().fragmentSceneItems; }
+    QVariantList sceneFolderItems() const { return mLibrary.library().sceneFolderItems; }
+    QVariantList scenePlacementItems() const { return mLibrary.library().scenePlacementItems; }
+    QVariantList fragmentRevisionItems() const { return mLibrary.library().fragmentRevisionItems; }
+    QVariantList continuousSceneItems() const { return mLibrary.library().continuousSceneItems; }
+    QVariantList sceneSectionTypeItems() const { return mLibrary.library().sceneSectionTypeItems; }
+    QVariantList externalTrajectoryItems() const { return mEditing.scene().externalTrajectoryItems; }
+    QVariantList externalTrajectoryTargetItems() const { return mEditing.scene().externalTrajectoryTargetItems; }
+    QVariantList standaloneRouteItems() const { return mEditing.scene().standaloneRouteItems; }
+    QVariantList triggerTtcItems() const { return mMonitors.triggerTtcItems(); }
+    QVariantMap continuousRuntimeData() const { return mMonitors.continuousRuntimeData(); }
+    QVariantList externalEgoItems() const { return mVehicles.externalEgoItems(); }
+    QAbstractListModel *sceneModel() { return mLibrary.sceneModel(); }
+    QString sceneTypeFilter() const { return mLibrary.sceneTypeFilter(); }
+    QString sceneSearchText() const { return mLibrary.sceneSearchText(); }
+    int sceneSearchResultCount() const { return mLibrary.sceneSearchResultCount(); }
+    int sceneSearchTotalCount() const { return mLibrary.sceneSearchTotalCount(); }
+    QAbstractListModel *operationLogModel() { return mMessages.operationLogModel(); }
+    int operationLogTextRevision() const { return mMessages.operationLogTextRevision(); }
+    QString lastUserMessage() const { return mMessages.lastUserMessage(); }
+    QString lastUserMessageLevel() const { return mMessages.lastUserMessageLevel(); }
+    bool fileCommandBusy() const { return mContext.fileCommandBusy(); }
+    QVariantMap resultOutputConfig() const { return mConfiguration.resultOutputConfig(); }
+    QString simulationState() const { return mContext.simulationState(); }
+    QString simulationMode() const { return mRuns.simulationMode(); }
+    QString simulationModeText() const { return mRuns.simulationModeText(); }
+    QString simulationStatusText() const { return mRuns.simulationStatusText(); }
+    int simulationFps() const { return mRuns.simulationFps(); }
+    int simulationMultiplier() const { return mRuns.simulationMultiplier(); }
+    bool simulationStartEnabled() const { return mRuns.simulationStartEnabled(); }
+    bool simulationPauseEnabled() const { return mRuns.simulationPauseEnabled(); }
+    bool simulationStopEnabled() const { return mRuns.simulationStopEnabled(); }
+    bool simulationBusy() const { return mContext.simulationBusy(); }
+    QVariantList simulationSpeedMultipliers() const { return mRuns.simulationSpeedMultipliers(); }
+    QAbstractListModel *metricModel() { return mMonitors.metricModel(); }
+    QAbstractListModel *evaluationMetricModel() { return mMonitors.evaluationMetricModel(); }
+    QAbstractListModel *vehicleMetricModel() { return mMonitors.vehicleMetricModel(); }
+    QAbstractListModel *eventLogModel() { return mMessages.eventLogModel(); }
+    QAbstractListModel *runtimeEventModel() { return mMonitors.runtimeEventModel(); }
+    QAbstractListModel *resultArchiveModel() { return mResults.resultArchiveModel(); }
+    QString runtimeEventFilter() const { return mMonitors.runtimeEventFilter(); }
+    QVariantMap selectedRuntimeEventDetail() const { return mMonitors.selectedRuntimeEventDetail(); }
+    QString selectedMetricVehicleId() const { return mMonitors.selectedMetricVehicleId(); }
+    QVariantMap selectedVehicleMetricSummary() const { return mMonitors.selectedVehicleMetricSummary(); }
+    QVariantMap manualDriveState() const { return mVehicles.manualDriveState(); }
+    QString replayState() const { return mResults.replayState(); }
+    bool replayLoaded() const { return mResults.replayLoaded(); }
+    bool replayPlaying() const { return mResults.replayPlaying(); }
+    qlonglong replayTimeMs() const { return mResults.replayTimeMs(); }
+    qlonglong replayDurationMs() const { return mResults.replayDurationMs(); }
+    int replayFrameCount() const { return mResults.replayFrameCount(); }
+    double replaySpeed() const { return mResults.replaySpeed(); }
+    QString replayStatusText() const { return mResults.replayStatusText(); }
+    QString replaySourceText() const { return mResults.replaySourceText(); }
+    QVariantList replayTimelineItems() const { return mResults.replayTimelineItems(); }
+    bool legacyReplayConfirmationRequired() const { return mResults.legacyReplayConfirmationRequired(); }
+    QString legacyReplayConfirmationText() const { return mResults.legacyReplayConfirmationText(); }
+    QVariantMap evaluationResult() const { return mResults.evaluationResult(); }
+    bool evaluationCalculating() const { return mResults.evaluationCalculating(); }
+    QVariantMap aiGatewayStatus() const { return mVehicles.aiGatewayStatus(); }
+    QVariantList liveCommunicationItems() const { return mVehicles.liveCommunicationItems(); }
+    QVariantMap egoConfigSummary() const { return mVehicles.egoConfigSummary(); }
+    QVariantMap egoExternalControlSummary() const { return mVehicles.egoExternalControlSummary(); }
+    QString participantSubTab() const { return mPanels.participantSubTab(); }
+    QString elementSubTab() const { return mPanels.elementSubTab(); }
+    bool sceneEditLocked() const { return mContext.sceneEditLocked(); }
+    bool autoUndoAvailable() const { return mHistory.undoAvailable(); }
+    bool autoRedoAvailable() const { return mHistory.redoAvailable(); }
+    QString autoUndoLabel() const { return mHistory.undoLabel(); }
+    QString autoRedoLabel() const { return mHistory.redoLabel(); }
+    QVariantMap editorData() const { return mEditing.editorData(); }
+    bool sceneDraftActive() const { return mContext.sceneDraftActive(); }
+    bool sceneDraftDirty() const { return mContext.sceneDraftDirty(); }
+    QVariantMap sceneDraftData() const { return mContext.sceneDraft(); }
+    QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
+    QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
+    QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }
+    QVariantList sceneChangeStats() const { return mChanges.sceneChangeStats(); }
+    QVariantMap modelParameterConfig() const { return mEditing.modelParameterConfig(); }
 
     // Core.
-    Q_INVOKABLE void setActivePlatform(const QString &activePlatform);
-    Q_INVOKABLE void togglePlatform();
-    Q_INVOKABLE void setRightTab(const QString &rightTab);
-    Q_INVOKABLE void setMonitorTab(const QString &monitorTab);
-    Q_INVOKABLE void reportUnsavedGate(const QString &scope, const QString &action, const QString &decision);
-    Q_INVOKABLE bool setContinuousSceneFeatureEnabled(bool enabled);
-    Q_INVOKABLE void selectScene(const QString &sceneId);
-    Q_INVOKABLE void selectWorkspaceObject(const QString &objectId, const QString &objectType,
-                                           const QString &objectLabel);
-    Q_INVOKABLE bool openCurrentProjectDirectory();
+    Q_INVOKABLE void setActivePlatform(const QString &activePlatform) { mProject.setActivePlatform(activePlatform); }
+    Q_INVOKABLE void togglePlatform() { mProject.togglePlatform(); }
+    Q_INVOKABLE void setRightTab(const QString &rightTab) { mPanels.setRightTab(rightTab); }
+    Q_INVOKABLE void setMonitorTab(const QString &monitorTab) { mPanels.setMonitorTab(monitorTab); }
+    Q_INVOKABLE void reportUnsavedGate(const QString &scope, const QString &action, const QString &decision)
+    {
+        mDrafts.reportUnsavedGate(scope, action, decision);
+    }
+    Q_INVOKABLE bool setContinuousSceneFeatureEnabled(bool enabled)
+    {
+        return mLibrary.setContinuousSceneFeatureEnabled(enabled);
+    }
+    Q_INVOKABLE void selectScene(const QString &sceneId) { mSelection.selectScene(sceneId); }
+    Q_INVOKABLE void selectWorkspaceObject(const QString &objectId, const QString &objectType, const QString &)
+    {
+        mRoutes.selectWorkspaceObject(objectId, objectType);
+    }
+    Q_INVOKABLE bool openCurrentProjectDirectory() { return mProject.openCurrentProjectDirectory(); }
 
     // Scene library.
-    Q_INVOKABLE QVariantList sceneKeys() const;
-    Q_INVOKABLE QVariantList deletableSceneKeys() const;
-    Q_INVOKABLE QVariantMap sceneFolderDeleteInfo(const QString &folderKey) const;
-    Q_INVOKABLE void toggleSceneFolder(const QString &folderKey);
-    Q_INVOKABLE void setSceneTypeFilter(const QString &sceneTypeFilter);
-    Q_INVOKABLE void setSceneSearchText(const QString &sceneSearchText);
+    Q_INVOKABLE QVariantList sceneKeys() const { return mLibrary.sceneKeys(); }
+    Q_INVOKABLE QVariantList deletableSceneKeys() const { return mLibrary.deletableSceneKeys(); }
+    Q_INVOKABLE QVariantMap sceneFolderDeleteInfo(const QString &folderKey) const
+    {
+        return mLibrary.sceneFolderDeleteInfo(folderKey);
+    }
+    Q_INVOKABLE void toggleSceneFolder(const QString &folderKey) { mLibrary.toggleSceneFolder(folderKey); }
+    Q_INVOKABLE void setSceneTypeFilter(const QString &sceneTypeFilter)
+    {
+        mLibrary.setSceneTypeFilter(sceneTypeFilter);
+    }
+    Q_INVOKABLE void setSceneSearchText(const QString &sceneSearchText)
+    {
+        mLibrary.setSceneSearchText(sceneSearchText);
+    }
 
     // Scene-library commands.
-    Q_INVOKABLE bool removeSelectedScene();
-    Q_INVOKABLE bool removeScenes(const QVariantList &sceneKeys);
-    Q_INVOKABLE bool removeSceneLibraryItems(const QVariantList &sceneKeys, const QVariantList &folderSelections);
-    Q_INVOKABLE bool renameScene(const QString &sceneKey, const QString &name);
-    Q_INVOKABLE bool createSceneFolder(const QString &name, const QString &parentFolderKey);
-    Q_INVOKABLE bool renameSceneFolder(const QString &folderKey, const QString &name);
-    Q_INVOKABLE bool removeSceneFolder(const QString &folderKey);
-    Q_INVOKABLE bool moveSceneFolder(const QString &folderKey, const QString &parentFolderKey, int targetIndex);
-    Q_INVOKABLE bool moveSceneToFolder(const QString &sceneKey, const QString &folderKey, int targetIndex = -1);
+    Q_INVOKABLE bool removeSelectedScene() { return mLibraryCommands.removeSelectedScene(); }
+    Q_INVOKABLE bool removeScenes(const QVariantList &sceneKeys) { return mLibraryCommands.removeScenes(sceneKeys); }
+    Q_INVOKABLE bool removeSceneLibraryItems(const QVariantList &sceneKeys, const QVariantList &folderSelections)
+    {
+        return mLibraryCommands.removeSceneLibraryItems(sceneKeys, folderSelections);
+    }
+    Q_INVOKABLE bool renameScene(const QString &sceneKey, const QString &name)
+    {
+        return mLibraryCommands.renameScene(sceneKey, name);
+    }
+    Q_INVOKABLE bool createSceneFolder(const QString &name, const QString &parentFolderKey)
+    {
+        return mLibraryCommands.createSceneFolder(name, parentFolderKey);
+    }
+    Q_INVOKABLE bool renameSceneFolder(const QString &folderKey, const QString &name)
+    {
+        return mLibraryCommands.renameSceneFolder(folderKey, name);
+    }
+    Q_INVOKABLE bool removeSceneFolder(const QString &folderKey)
+    {
+        return mLibraryCommands.removeSceneFolder(folderKey);
+    }
+    Q_INVOKABLE bool moveSceneFolder(const QString &folderKey, const QString &parentFolderKey, int targetIndex)
+    {
+        return mLibraryCommands.moveSceneFolder(folderKey, parentFolderKey, targetIndex);
+    }
+    Q_INVOKABLE bool moveSceneToFolder(const QString &sceneKey, const QString &folderKey, int targetIndex = -1)
+    {
+        return mLibraryCommands.moveSceneToFolder(sceneKey, folderKey, targetIndex);
+    }
     Q_INVOKABLE bool duplicateSceneLibraryItems(const QVariantList &sceneKeys, const QVariantList &folderKeys,
-                                                const QString &targetFolderKey);
-    Q_INVOKABLE bool duplicateSceneLibrarySelection(const QString &sceneKey, const QString &folderKey);
+                                                const QString &targetFolderKey)
+    {
+        return mLibraryCommands.duplicateSceneLibraryItems(sceneKeys, folderKeys, targetFolderKey);
+    }
+    Q_INVOKABLE bool duplicateSceneLibrarySelection(const QString &sceneKey, const QString &folderKey)
+    {
+        return mLibraryCommands.duplicateSceneLibrarySelection(sceneKey, folderKey);
+    }
 
     // Operation log, file commands, configuration.
-    Q_INVOKABLE bool requestFileCommand(const QString &commandKey);
-    Q_INVOKABLE QString operationLogText(const QString &filter, bool lightTheme) const;
-    Q_INVOKABLE int operationLogCount(const QString &filter) const;
-    Q_INVOKABLE QString chooseResultOutputDirectory();
-    Q_INVOKABLE void setResultOutputOption(const QString &optionKey, bool enabled);
-    Q_INVOKABLE bool saveEvaluationDimensionWeights(int efficiencyWeight, int safetyWeight, int comfortWeight);
-    Q_INVOKABLE bool saveResultOutputConfig();
-    Q_INVOKABLE bool saveSimulationVisualizationConfig(const QVariantMap &kernelOptions);
-    Q_INVOKABLE void restoreResultOutputConfig();
-    Q_INVOKABLE bool saveSimulationConfiguration(const QVariantMap &payload, const QString &archivePath);
-    Q_INVOKABLE QString chooseEvaluationProfile();
-    Q_INVOKABLE void useDefaultEvaluationProfile();
-    Q_INVOKABLE void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary);
-    Q_INVOKABLE QVariantMap kernelVisualizationOptions();
+    Q_INVOKABLE bool requestFileCommand(const QString &commandKey)
+    {
+        return mFileCommands.requestFileCommand(commandKey);
+    }
+    Q_INVOKABLE QString operationLogText(const QString &filter, bool lightTheme) const
+    {
+        return mMessages.operationLogText(filter, lightTheme);
+    }
+    Q_INVOKABLE int operationLogCount(const QString &filter) const { return mMessages.operationLogCount(filter); }
+    Q_INVOKABLE QString chooseResultOutputDirectory() { return mConfiguration.chooseResultOutputDirectory(); }
+    Q_INVOKABLE void setResultOutputOption(const QString &optionKey, bool enabled)
+    {
+        mConfiguration.setResultOutputOption(optionKey, enabled);
+    }
+    Q_INVOKABLE bool saveEvaluationDimensionWeights(int efficiencyWeight, int safetyWeight, int comfortWeight)
+    {
+        return mConfiguration.saveEvaluationDimensionWeights(efficiencyWeight, safetyWeight, comfortWeight);
+    }
+    Q_INVOKABLE bool saveResultOutputConfig() { return mConfiguration.saveResultOutputConfig(); }
+    Q_INVOKABLE bool saveSimulationVisualizationConfig(const QVariantMap &kernelOptions)
+    {
+        return mConfiguration.saveSimulationVisualizationConfig(kernelOptions);
+    }
+    Q_INVOKABLE void restoreResultOutputConfig() { mConfiguration.restoreResultOutputConfig(); }
+    Q_INVOKABLE bool saveSimulationConfiguration(const QVariantMap &payload, const QString &archivePath)
+    {
+        return mConfiguration.saveSimulationConfiguration(payload, archivePath);
+    }
+    Q_INVOKABLE QString chooseEvaluationProfile() { return mConfiguration.chooseEvaluationProfile(); }
+    Q_INVOKABLE void useDefaultEvaluationProfile() { mConfiguration.useDefaultEvaluationProfile(); }
+    Q_INVOKABLE void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary)
+    {
+        mConfiguration.acknowledgeNetworkDependencyWarnings(summary);
+    }
+    Q_INVOKABLE QVariantMap kernelVisualizationOptions() { return mConfiguration.kernelVisualizationOptions(); }
 
     // Runs and results.
-    Q_INVOKABLE void setRuntimeEventFilter(const QString &runtimeEventFilter);
-    Q_INVOKABLE void selectRuntimeEvent(const QString &eventId);
-    Q_INVOKABLE void selectMetricVehicle(const QString &vehicleId);
-    Q_INVOKABLE bool toggleManualDrivePlacement();
-    Q_INVOKABLE bool takeOverSelectedVehicleForManualDrive(const QString &slot);
-    Q_INVOKABLE bool requestReplayCommand(const QString &commandKey);
-    Q_INVOKABLE bool setReplaySpeed(double replaySpeed);
-    Q_INVOKABLE bool exportLatestResultArchive();
-    Q_INVOKABLE bool loadResultArchive(const QString &archivePath);
-    Q_INVOKABLE bool confirmLegacyReplay();
-    Q_INVOKABLE void cancelLegacyReplay();
-    Q_INVOKABLE bool setSimulationMode(const QString &simulationMode);
-    Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey);
-    Q_INVOKABLE bool evaluationExpectedAfterStop() const;
-    Q_INVOKABLE QVariantList liveSimulationEgoAssignmentItems() const;
-    Q_INVOKABLE bool startLiveSimulation(const QVariantList &assignments);
-    Q_INVOKABLE void recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase);
+    Q_INVOKABLE void setRuntimeEventFilter(const QString &runtimeEventFilter)
+    {
+        mMonitors.setRuntimeEventFilter(runtimeEventFilter);
+    }
+    Q_INVOKABLE void selectRuntimeEvent(const QString &eventId) { mMonitors.selectRuntimeEvent(eventId); }
+    Q_INVOKABLE void selectMetricVehicle(const QString &vehicleId) { mMonitors.selectMetricVehicle(vehicleId); }
+    Q_INVOKABLE bool toggleManualDrivePlacement() { return mVehicles.toggleManualDrivePlacement(); }
+    Q_INVOKABLE bool takeOverSelectedVehicleForManualDrive(const QString &slot)
+    {
+        return mVehicles.takeOverSelectedVehicleForManualDrive(slot);
+    }
+    Q_INVOKABLE bool requestReplayCommand(const QString &commandKey)
+    {
+        return mResults.requestReplayCommand(commandKey);
+    }
+    Q_INVOKABLE bool setReplaySpeed(double replaySpeed) { return mResults.setReplaySpeed(replaySpeed); }
+    Q_INVOKABLE bool exportLatestResultArchive() { return mResults.exportLatestResultArchive(); }
+    Q_INVOKABLE bool loadResultArchive(const QString &archivePath) { return mResults.loadResultArchive(archivePath); }
+    Q_INVOKABLE bool confirmLegacyReplay() { return mResults.confirmLegacyReplay(); }
+    Q_INVOKABLE void cancelLegacyReplay() { mResults.cancelLegacyReplay(); }
+    Q_INVOKABLE bool setSimulationMode(const QString &simulationMode)
+    {
+        return mRuns.setSimulationMode(simulationMode);
+    }
+    Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey)
+    {
+        return mRuns.requestSimulationCommand(commandKey);
+    }
+    Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRuns.evaluationExpectedAfterStop(); }
+    Q_INVOKABLE QVariantList liveSimulationEgoAssignmentItems() const
+    {
+        return mRuns.liveSimulationEgoAssignmentItems();
+    }
+    Q_INVOKABLE bool startLiveSimulation(const QVariantList &assignments)
+    {
+        return mRuns.startLiveSimulation(assignments);
+    }
+    Q_INVOKABLE void recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase)
+    {
+        mVehicles.recordEgoConfigurationSelection(externalEgoId, phase);
+    }
     Q_INVOKABLE bool requestExternalCommunicationCommand(const QString &commandKey,
-                                                         const QVariantMap &payload = QVariantMap());
-    Q_INVOKABLE bool setSimulationSpeed(int multiplier);
-    Q_INVOKABLE bool finalizeRunResult();
-    Q_INVOKABLE bool openResultReport();
-    Q_INVOKABLE bool openResultDirectory();
-    Q_INVOKABLE bool selectEvaluationArchive(const QString &archivePath);
-    Q_INVOKABLE bool removeEvaluationArchive(const QString &archivePath);
-    Q_INVOKABLE bool clearEvaluationArchives();
-    Q_INVOKABLE void refreshEvaluationArchives();
-    Q_INVOKABLE void releaseEvaluationArchiveSelection();
-    Q_INVOKABLE bool refreshExternalCommunicationStatus();
-    Q_INVOKABLE bool refreshAiGatewayStatus();
-    Q_INVOKABLE bool configureAiGateway(bool enabled, int port);
-    Q_INVOKABLE bool setCommunicationStatusRefreshSeconds(int seconds);
+                                                         const QVariantMap &payload = QVariantMap())
+    {
+        return mVehicles.requestExternalCommunicationCommand(commandKey, payload);
+    }
+    Q_INVOKABLE bool setSimulationSpeed(int multiplier) { return mRuns.setSimulationSpeed(multiplier); }
+    Q_INVOKABLE bool finalizeRunResult() { return mResults.finalizeRunResult(); }
+    Q_INVOKABLE bool openResultReport() { return mResults.openResultReport(); }
+    Q_INVOKABLE bool openResultDirectory() { return mResults.openResultDirectory(); }
+    Q_INVOKABLE bool selectEvaluationArchive(const QString &archivePath)
+    {
+        return mResults.selectEvaluationArchive(archivePath);
+    }
+    Q_INVOKABLE bool removeEvaluationArchive(const QString &archivePath)
+    {
+        return mResults.removeEvaluationArchive(archivePath);
+    }
+    Q_INVOKABLE bool clearEvaluationArchives() { return mResults.clearEvaluationArchives(); }
+    Q_INVOKABLE void refreshEvaluationArchives() { mResults.refreshEvaluationArchives(); }
+    Q_INVOKABLE void releaseEvaluationArchiveSelection() { mResults.releaseEvaluationArchiveSelection(); }
+    Q_INVOKABLE bool refreshExternalCommunicationStatus() { return mVehicles.refreshExternalCommunicationStatus(); }
+    Q_INVOKABLE bool refreshAiGatewayStatus() { return mVehicles.refreshAiGatewayStatus(); }
+    Q_INVOKABLE bool configureAiGateway(bool enabled, int port) { return mVehicles.configureAiGateway(enabled, port); }
+    Q_INVOKABLE bool setCommunicationStatusRefreshSeconds(int seconds)
+    {
+        return mVehicles.setCommunicationStatusRefreshSeconds(seconds);
+    }
 
     // Scene editing.
-    Q_INVOKABLE bool ensureCanvasToolEditSession();
-    Q_INVOKABLE void reportSignalControllerLocateUnavailable();
-    Q_INVOKABLE bool saveCurrentScene();
-    Q_INVOKABLE bool requestAutoHistoryCommand(const QString &commandKey);
-    Q_INVOKABLE void setParticipantSubTab(const QString &participantSubTab);
-    Q_INVOKABLE void setElementSubTab(const QString &elementSubTab);
-    Q_INVOKABLE bool activateEditEntry(const QString &entryKey);
-    Q_INVOKABLE bool startParticipantRouteCreation(const QString &participantKind, const QString &routeLevel);
-    Q_INVOKABLE bool requestEditCommand(const QString &commandKey, const QVariantMap &payload = QVariantMap());
-    Q_INVOKABLE QString chooseExternalTrajectoryFile();
-    Q_INVOKABLE bool saveExternalTrajectorySample();
-    Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
-    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile);
-    Q_INVOKABLE bool refreshEditorData();
-    Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload);
-    Q_INVOKABLE bool commitRouteDraft();
-    Q_INVOKABLE bool createTriggerAtCanvasPoint(double sceneX, double sceneY);
-    Q_INVOKABLE bool beginNewScene(const QString &sceneName, const QString &folderKey);
-    Q_INVOKABLE bool beginEditSelectedScene();
-    Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload);
-    Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId);
-    Q_INVOKABLE bool bindStandaloneRouting(qlonglong routingId, const QString &participantKind);
-    Q_INVOKABLE bool commitSceneDraft();
-    Q_INVOKABLE bool cancelSceneDraft();
-    Q_INVOKABLE bool discardCurrentSceneChanges();
-    Q_INVOKABLE bool addContinuousDraftSegment(qlonglong fragmentSceneId);
-    Q_INVOKABLE bool removeContinuousDraftSegment(int index);
-    Q_INVOKABLE bool moveContinuousDraftSegment(int index, int targetIndex);
-    Q_INVOKABLE bool updateContinuousDraftSegment(int index, const QVariantMap &payload);
-    Q_INVOKABLE bool beginAutoHistoryTransaction(const QString &label);
-    Q_INVOKABLE bool endAutoHistoryTransaction();
-    Q_INVOKABLE bool beginTrajectoryRouteEdit(const QVariantMap &participant);
+    Q_INVOKABLE bool ensureCanvasToolEditSession() { return mDrafts.ensureCanvasToolEditSession(); }
+    Q_INVOKABLE void reportSignalControllerLocateUnavailable() { mEditing.reportSignalControllerLocateUnavailable(); }
+    Q_INVOKABLE bool saveCurrentScene() { return mSceneSave.saveCurrentScene(); }
+    Q_INVOKABLE bool requestAutoHistoryCommand(const QString &commandKey)
+    {
+        return mEditing.requestAutoHistoryCommand(commandKey);
+    }
+    Q_INVOKABLE void setParticipantSubTab(const QString &participantSubTab)
+    {
+        mPanels.setParticipantSubTab(participantSubTab);
+    }
+    Q_INVOKABLE void setElementSubTab(const QString &elementSubTab) { mPanels.setElementSubTab(elementSubTab); }
+    Q_INVOKABLE bool activateEditEntry(const QString &entryKey) { return mEditing.activateEditEntry(entryKey); }
+    Q_INVOKABLE bool startParticipantRouteCreation(const QString &participantKind, const QString &routeLevel)
+    {
+        return mRoutes.startParticipantRouteCreation(participantKind, routeLevel);
+    }
+    Q_INVOKABLE bool requestEditCommand(const QString &commandKey, const QVariantMap &payload = QVariantMap())
+    {
+        return mEditing.requestEditCommand(commandKey, payload);
+    }
+    Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mEditing.chooseExternalTrajectoryFile(); }
+    Q_INVOKABLE bool saveExternalTrajectorySample() { return mEditing.saveExternalTrajectorySample(); }
+    Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath)
+    {
+        return mEditing.inspectExternalTrajectoryCsv(filePath);
+    }
+    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mEditing.chooseSignalPlanFile(importFile); }
+    Q_INVOKABLE bool refreshEditorData() { return mEditing.refreshEditorData(); }
+    Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
+    Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
+    Q_INVOKABLE bool createTriggerAtCanvasPoint(double sceneX, double sceneY)
+    {
+        return mEditing.createTriggerAtCanvasPoint(sceneX, sceneY);
+    }
+    Q_INVOKABLE bool beginNewScene(const QString &sceneName, const QString &folderKey)
+    {
+        return mSelection.beginNewScene(sceneName, folderKey);
+    }
+    Q_INVOKABLE bool beginEditSelectedScene() { return mDrafts.beginEditSelectedScene(); }
+    Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
+    Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
+    {
+        return mEditing.removeSceneDraftParticipant(routingId);
+    }
+    Q_INVOKABLE bool bindStandaloneRouting(qlonglong routingId, const QString &participantKind)
+    {
+        return mEditing.bindStandaloneRouting(routingId, participantKind);
+    }
+    Q_INVOKABLE bool commitSceneDraft() { return mDrafts.commitSceneDraft(); }
+    Q_INVOKABLE bool cancelSceneDraft() { return mDrafts.cancelSceneDraft(); }
+    Q_INVOKABLE bool discardCurrentSceneChanges() { return mSceneSave.discardCurrentSceneChanges(); }
+    Q_INVOKABLE bool addContinuousDraftSegment(qlonglong fragmentSceneId)
+    {
+        return mEditing.addContinuousDraftSegment(fragmentSceneId);
+    }
+    Q_INVOKABLE bool removeContinuousDraftSegment(int index) { return mEditing.removeContinuousDraftSegment(index); }
+    Q_INVOKABLE bool moveContinuousDraftSegment(int index, int targetIndex)
+    {
+        return mEditing.moveContinuousDraftSegment(index, targetIndex);
+    }
+    Q_INVOKABLE bool updateContinuousDraftSegment(int index, const QVariantMap &payload)
+    {
+        return mEditing.updateContinuousDraftSegment(index, payload);
+    }
+    Q_INVOKABLE bool beginAutoHistoryTransaction(const QString &label)
+    {
+        return mEditing.beginAutoHistoryTransaction(label);
+    }
+    Q_INVOKABLE bool endAutoHistoryTransaction() { return mEditing.endAutoHistoryTransaction(); }
+    Q_INVOKABLE bool beginTrajectoryRouteEdit(const QVariantMap &participant)
+    {
+        return mEditing.beginTrajectoryRouteEdit(participant);
+    }
 
 signals:
     void activePlatformChanged();
@@ -547,290 +601,30 @@ signals:
     void externalCommunicationItemsChanged();
 
 private:
-    // Its tests set up scene drafts directly.
-    friend class TestWorkspaceLibraryCommands;
-
-    // The library lists, network facts and runtime lists a snapshot brings.
-    void takeFullSnapshotLists(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void clearSnapshotLists();
-    void takeNetworkFacts(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void clearNetworkFacts();
+    void relaySignals();
     void refreshFromInvalidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
     void refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void applyRunResult(const TrovaAutoWorkspaceSnapshot &snapshot, bool resultFinalizing);
-    void applyRunMode(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void rebuildMonitorsIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, const QString &previousState);
-    void rebuildSceneRows();
-    void requestSignalPlanOnce();
-    void setProjectSummary(const QString &summary);
-    void setProjectState(const QString &state);
-    void setEvaluationCalculating(bool calculating);
-    void setEvaluationResult(const QVariantMap &result);
-    void setTriggerTtcItems(const QVariantList &items);
-    void setContinuousRuntimeData(const QVariantMap &data);
-    void refreshSelectedSceneRow();
-    // While a run goes no other scene or scene type may be taken up: says so
-    // and returns true.
-    bool refuseSceneSwitchDuringRun();
-    // The rows of the operation log and the event log.
-    void resetOperationLog();
-    void resetEventLog();
+    void takeOpenedNetwork(const QString &projectPath);
 
-    // The canvas's signal-lamp binding follows the open panel.
-    void updateSignalLampBindingMode();
-
-    // Scene editing: the state resets the core triggers.
-    void resetSceneValidationSummary(const QString &reason);
-    void resetValidationState(const QString &reason);
-    void resetSignalPlanSummary();
-    void resetTrajectoryImportSummary();
-    void resetBasicPropertiesData();
-    void clearSceneChangeBaseline();
-    // The next available signal plan summary becomes the reference.
-    void resetSignalPlanBaseline();
-    bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
-    void validateNetworkDependencies();
-
-    // Scene drafts. Whether editing may go on; else `reason` says why (no
-    // project, no scene, a run).
-    bool sceneEditBlockReason(QString *reason = nullptr) const;
-    // The host's draft record; a silent change emits no sceneDraftChanged().
-    void takeSceneDraft(const QVariantMap &record, bool silent);
-    // A draft just begun: its record is also what its changes are counted
-    // against.
-    void takeBegunSceneDraft(const QVariantMap &record);
-    // Makes the draft's changes a step of the host's history.
-    bool checkpointSceneDraft(const QString &historyLabel, bool refreshSnapshot);
-    void rereadSceneDraft();
-    bool commitSceneDraftInternal(bool silent);
-    bool cancelSceneDraftInternal(bool silent);
-    // Leaves the canvas's drawing and lamp-binding tools.
-    void endCanvasToolSession();
-    // The route commit, for an edited trajectory and for a new object.
-    bool commitTrajectoryEdit(qlonglong routingId);
-    bool commitNewRoute();
-    // Writes down whether the last snapshot shows the route just made.
-    void logDraftOverlay(const QString &kind, qlonglong id, bool routing) const;
-    // The scene save's log line of a phase, and its failure path (false).
-    void logSceneSave(const QString &phase, const QString &detail) const;
-    bool failSceneSave(const QString &phase, const QString &message, const QString &level);
-
-    // Runs and results: the state resets the core triggers.
-    void resetEgoConfigSummary();
-    void resetEgoExternalControlSummary();
-    void resetReplayState(const QString &statusText);
-    void reportTriggerRuntimeWarnings(const QVariantList &runtimeWarnings, quint64 runGeneration);
-    void rebuildMetricModel(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void rebuildVehicleMetricList(const TrovaAutoWorkspaceSnapshot &snapshot);
-    void runtimeEventDetail(const TrovaAutoWorkspaceSnapshot &snapshot, bool force);
-    void rebuildEvaluationArchiveList();
-    // One line of the result archive's diagnostics.
-    void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
-
-    // Scene-library commands: the common path of a command and the scene
-    // list's write into the network, with the roll-back when it fails.
-    bool executeProjectCommand(const QString &commandKey, const QVariantMap &payload, const QString &title);
-    bool persistSceneList(const QString &title);
-    // Whether nothing unsaved stands in the way of a copy.
-    bool duplicationAllowed();
-    // Removes the checked scenes, then the folders in their order, as one
-    // step of the host's history, and reports.
-    bool runRemovalBatch(const QStringList &sceneKeys, const QStringList &folderKeys);
-    // The history of a command's answer, when it brings one.
-    bool takeAnsweredHistory(const TrovaAutoWorkspaceCommandResult &result);
-    // Saves the network while file commands wait; a success takes the host's
-    // history and leaves the project saved.
-    TrovaAutoWorkspaceCommandResult saveNetwork(const char *hostCommand, bool recordSceneSave);
-
-    // Configuration.
-    void resetResultOutputConfig();
-    void loadSimulationConfig();
-    QString simulationConfigPath() const;
-    bool readSimulationConfigFile(const QString &path, QJsonObject *target, QString *errorText) const;
-    QJsonObject composeVisualizationOptions();
-    bool persistSimulationConfig(bool reportToUser);
-    // persistSimulationConfig with the operation-log rows of a failure and
-    // the message and row of a success chosen apart.
-    bool writeSimulationConfig(bool failureRows, bool successReport);
-    void setEvaluationWeights(int efficiency, int safety, int comfort);
-    // All positive and adding up to 100.
-    static bool evaluationWeightsValid(int efficiency, int safety, int comfort);
-    QString networkDependencyWarningKey() const;
-    QString uiSettingsPath() const;
-
-    TrovaAutoProjectOpenService *mProjectOpenService = nullptr;
-    TrovaAutoCanvasController *mCanvasController = nullptr;
-
-    TrovaAutoWorkspaceListModel mSceneModel{this};
-    TrovaAutoWorkspaceListModel mOperationLogModel{this};
-    TrovaAutoWorkspaceListModel mMetricModel{this};
-    TrovaAutoWorkspaceListModel mEvaluationMetricModel{this};
-    TrovaAutoWorkspaceListModel mVehicleMetricModel{this};
-    TrovaAutoWorkspaceListModel mEventLogModel{this};
-    TrovaAutoWorkspaceListModel mRuntimeEventModel{this};
-    TrovaAutoWorkspaceListModel mResultArchiveModel{this};
-    QTimer mCommunicationStatusTimer;
-
-    // State words.
-    QString mActivePlatform = QStringLiteral("AutoActive");
-    QString mProjectState = QStringLiteral("NoProject");
-    QString mSceneState = QStringLiteral("NoScene");
-    QString mSimulationState = QStringLiteral("SimIdle");
-    QString mSimulationMode = QStringLiteral("preview");
-    QString mReplayState = QStringLiteral("ReplayIdle");
-    QString mRightTab = QStringLiteral("participants");
-    QString mMonitorTab = QStringLiteral("metrics");
-    QString mParticipantSubTab = QStringLiteral("ego");
-    QString mElementSubTab = QStringLiteral("signal");
-    QString mSceneTypeFilter = QStringLiteral("fragment");
-    QString mRuntimeEventFilter = QStringLiteral("collision");
-    QString mLastUserMessageLevel = QStringLiteral("info");
-
-    // Project.
-    bool mProjectDirty = false;
-    bool mFileCommandBusy = false;
-    QString mFileCommandBusyText;
-    QString mCurrentProjectName;
-    QString mCurrentProjectPath;
-    QString mProjectSummary;
-    bool mContinuousSceneFeatureEnabled = false;
-
-    // Selection.
-    QString mSelectedSceneId;
-    QString mCurrentSceneName;
-    QString mCurrentSceneType;
-    QString mCurrentSceneStatus;
-    QString mCurrentSceneSummary;
-    QString mCurrentSceneWarningLevel;
-
-    // The snapshot's lists.
-    QVariantList mSignalItems;
-    QVariantList mObstacleItems;
-    QVariantList mScriptRouteItems;
-    QVariantList mFragmentSceneItems;
-    QVariantList mSceneFolderItems;
-    QVariantList mScenePlacementItems;
-    QVariantList mFragmentRevisionItems;
-    QVariantList mContinuousSceneItems;
-    QVariantList mSceneSectionTypeItems;
-    QVariantList mExternalEgoItems;
-    QVariantList mExternalTrajectoryItems;
-    QVariantList mExternalTrajectoryTargetItems;
-    QVariantList mStandaloneRouteItems;
-    QVariantList mTriggerTtcItems;
-    QVariantMap mContinuousRuntimeData;
-
-    // Scene library.
-    QVector<TrovaAutoWorkspaceListItem> mSceneRows;
-    QSet<QString> mExpandedFolderKeys;
-    bool mExpandAllFolders = false;
-    QString mSceneSearchText;
-    int mSceneSearchResultCount = 0;
-    int mSceneSearchTotalCount = 0;
-
-    // What the snapshots carried from one to the next.
-    quint64 mProjectSessionToken = 0;
-    quint64 mRunGeneration = 0;
-    bool mLastSnapshotValid = false;
-    QString mLastSnapshotError;
-    bool mSceneLibraryRead = false;
-    qint64 mLastMetricsRebuildMs = 0;
-    bool mSignalPlanRequested = false;
-
-    // Network facts of the last valid snapshot.
-    int mLinkCount = 0;
-    int mLaneCount = 0;
-    int mConnectorCount = 0;
-    int mLaneConnectorCount = 0;
-    int mSignalLampCount = 0;
-    int mAutoScriptCount = 0;
-    int mObstacleCount = 0;
-    int mPedestrianAreaCount = 0;
-    int mVehicleRunningCount = 0;
-    bool mRoadBoundsValid = false;
-    int mScriptRouteCount = 0;
-    int mExecutiveRouteCount = 0;
-    int mBackgroundRouteCount = 0;
-
-    // Deferred network-dependency validation.
-    bool mValidationRequested = false;
-    bool mValidationScheduled = false;
-
-    // User message and operation log.
-    QString mLastUserMessage;
-    QVector<TrovaAutoWorkspaceListItem> mOperationLogRows;
-    int mOperationCounter = 0;
-    int mOperationLogTextRevision = 0;
-
-    // Runs.
-    bool mSimulationBusy = false;
-    bool mSimulationStartPending = false;
-    quint64 mStartRunGeneration = 0;
-    int mPreviewSpeedMultiplier = 1;
-    int mSimulationFps = 0;
-    int mSimulationMultiplier = 1;
-    QString mLastLoggedSimulationState = QStringLiteral("SimIdle");
-    QVector<TrovaAutoWorkspaceListItem> mEventLogRows;
-    int mEventLogCounter = 0;
-    QVariantMap mManualDriveState;
-    QVariantMap mSelectedRuntimeEventDetail;
-    QString mSelectedMetricVehicleId;
-    QVariantMap mSelectedVehicleMetricSummary;
-    int mCommunicationStatusRefreshSeconds = 3;
-
-    // Results.
-    QVariantMap mLastRunResult;
-    QVariantMap mEvaluationResult;
-    bool mEvaluationCalculating = false;
-    bool mEvaluationArchiveSelected = false;
-    QVariantMap mAiGatewayStatus;
-    QVariantMap mEgoConfigSummary;
-    QVariantMap mEgoExternalControlSummary;
-
-    // Replay, which is not offered: fixed idle values but the status text.
-    bool mReplayLoaded = false;
-    bool mReplayPlaying = false;
-    qlonglong mReplayTimeMs = 0;
-    qlonglong mReplayDurationMs = 0;
-    int mReplayFrameCount = 0;
-    double mReplaySpeed = 1.0;
-    QString mReplayStatusText = QStringLiteral("尚未加载回放。");
-    QString mReplaySourceText = QStringLiteral("最近运行内存快照");
-    QVariantList mReplayTimelineItems;
-    bool mLegacyReplayConfirmationRequired = false;
-    QString mLegacyReplayConfirmationText;
-
-    // Result output configuration.
-    QString mResultOutputDirectory;
-    bool mIncludeTrajectory = true;
-    bool mIncludeEvents = true;
-    bool mIncludeEvaluation = true;
-    bool mIncludeSignals = true;
-    bool mIncludeObstacles = true;
-    bool mResultOutputEnabled = true;
-    bool mRuntimeMonitoringEnabled = true;
-    bool mEvaluationEnabled = true;
-    bool mAutoFinalize = true;
-    QString mEvaluationProfilePath;
-    int mEfficiencyWeight = 30;
-    int mSafetyWeight = 40;
-    int mComfortWeight = 30;
-    FolderChooser mFolderChooser;
-    FileChooser mFileChooser;
-
-    // Scene editing.
-    QVariantMap mAutoHistory;
-    QVariantMap mEditorData;
-    QVariantMap mSceneDraftData;
-    QVariantMap mSignalPlanSummary;
-    QVariantMap mSceneValidationSummary;
-    QVariantMap mParticipantTrajectoryImportSummary;
-    QVariantMap mModelParameterConfig;
-    // The references of the scene change statistics.
-    QVariantMap mSceneDraftBaseline;
-    QVariantList mObstacleBaseline;
-    bool mObstacleBaselineCaptured = false;
-    QVariantMap mSignalPlanBaseline;
-    bool mSignalPlanBaselineReady = false;
+    TrovaAutoWorkspaceContext mContext;
+    TrovaAutoWorkspaceMessages mMessages;
+    TrovaAutoSceneHistory mHistory{mContext};
+    TrovaAutoWorkspacePanels mPanels{mContext, mMessages};
+    TrovaAutoSceneEditing mEditing;
+    TrovaAutoSceneDrafts mDrafts{mContext, mMessages, mHistory};
+    TrovaAutoSceneChanges mChanges{mContext, mEditing, mDrafts};
+    TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
+    TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
+    TrovaAutoRunControl mRuns{mContext, mMessages};
+    TrovaAutoRunMonitors mMonitors{mPanels};
+    TrovaAutoVehiclesUnderTest mVehicles{mContext};
+    TrovaAutoRunResults mResults{mContext, mConfiguration};
+    TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
+    TrovaAutoRouteDrawing mRoutes{mContext, mMessages, mDrafts, mEditing, mProject, mPanels};
+    TrovaAutoRouteCommit mRouteCommit{mContext, mMessages, mHistory, mDrafts, mEditing, mRoutes};
+    TrovaAutoSceneLibrary mLibrary{mContext, mMessages, mPanels, mDrafts};
+    TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
+    TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
+    TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
+                                  mEditing, mFileCommands, mConfiguration, mLibraryCommands};
 };

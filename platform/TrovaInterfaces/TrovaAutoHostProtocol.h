@@ -12,11 +12,15 @@
 // where a QString is wanted.
 namespace TrovaAutoHostProtocol {
 
-// The library that makes host windows, and the library of the workbench.
+// The library that makes host windows, the library of the distributed run,
+// and the library of the workbench. The launcher and the workbench both load
+// the first; classFactory is also the distributed-run library's factory.
 namespace Library {
 inline constexpr char MainWindowFile[] = "libTROVA_WIN.so";
 inline constexpr char ClassFactory[] = "classFactory";
+inline constexpr char ClassFactoryWithArgv[] = "classFactoryWithArgv";
 inline constexpr char ClassFactoryWithConfig[] = "classFactoryWithConfig";
+inline constexpr char DistributedRunFile[] = "libTrovaCluster.so";
 inline constexpr char WorkbenchFile[] = "libTROVA_AUTO_SDK_UI.so";
 inline constexpr char ShowSdkWindow[] = "trovaAutoShowSdkWindow";
 } // namespace Library

@@ -2,6 +2,7 @@
 probe's classes (generated and mended as trovaauto is) and on trovaauto."""
 
 import pathlib
+import re
 import subprocess
 import sys
 import threading
@@ -305,6 +306,41 @@ def test_the_step_stops_at_code_it_does_not_recognise(tmp_path, what):
                             capture_output=True, text=True)
     assert result.returncode != 0
     assert 'the generator no longer writes what this step expects' in result.stderr
+
+
+def postgen_mends():
+    source = POSTGEN.read_text()
+    return re.findall(r'^def mend_(\w+)\(', source, re.M)
+
+
+# (source of the one generated file, mends named unused, what stderr says or
+# None for success): a mend that changes nothing stops the build unless the
+# module names it, and one named so must change nothing.
+IDLE_MENDS = [
+    ('', [], 'changed nothing'),
+    ('', 'all', None),
+    ('Shiboken::Conversions::checkSequenceTypes(x);\n', 'all', 'named as unused but changed something: sequence_checks'),
+    ('', ['no_such_mend'], 'no such mend: no_such_mend'),
+]
+
+
+@pytest.mark.parametrize('source, unused, message', IDLE_MENDS)
+def test_the_step_stops_at_mends_that_change_nothing(tmp_path, source, unused, message):
+    folder = tmp_path / 'mod'
+    folder.mkdir()
+    (folder / 'x_wrapper.cpp').write_text('#include "mod_python.h"\n' + source)
+    names = postgen_mends() if unused == 'all' else unused
+    command = [sys.executable, str(POSTGEN), str(folder), '--buckets', '2']
+    for name in names:
+        command += ['--unused', name]
+    result = subprocess.run(command, capture_output=True, text=True)
+    if message is None:
+        assert result.returncode == 0, result.stderr
+        assert (folder / 'mod_bucket_1.cpp').exists()
+    else:
+        assert result.returncode != 0
+        assert message in result.stderr
+        assert not (folder / 'mod_bucket_1.cpp').exists()
 
 
 TEXTS = ['', 'plain', 'Latin-1: caf\xe9', '中文路网', 'emoji \U0001f697 and more', 'x' * 10000]

@@ -20,16 +20,16 @@ TrovaAutoWorkspaceSnapshot snapshot(qint64 batch, const QVariantMap &values = {}
     result.errorText = values.value(QStringLiteral("errorText")).toString();
     result.runtimeRefresh = values.value(QStringLiteral("refresh")).toBool();
     result.snapshotBatch = batch;
-    result.linkCount = 4;
-    result.laneCount = 9;
-    result.connectorCount = 2;
-    result.singleRoutingCount = 3;
-    result.simulationTimeMs = values.value(QStringLiteral("time")).toLongLong();
-    result.simulationRunning = values.value(QStringLiteral("running")).toBool();
-    result.scriptRouteItems = values.value(QStringLiteral("script")).toList();
-    result.standaloneRouteItems = values.value(QStringLiteral("standalone")).toList();
-    result.continuousSceneItems = values.value(QStringLiteral("continuous")).toList();
-    result.vehicleItems = values.value(QStringLiteral("vehicles")).toList();
+    result.network.linkCount = 4;
+    result.network.laneCount = 9;
+    result.network.connectorCount = 2;
+    result.network.singleRoutingCount = 3;
+    result.run.simulationTimeMs = values.value(QStringLiteral("time")).toLongLong();
+    result.run.simulationRunning = values.value(QStringLiteral("running")).toBool();
+    result.scene.scriptRouteItems = values.value(QStringLiteral("script")).toList();
+    result.scene.standaloneRouteItems = values.value(QStringLiteral("standalone")).toList();
+    result.library.continuousSceneItems = values.value(QStringLiteral("continuous")).toList();
+    result.monitor.vehicleItems = values.value(QStringLiteral("vehicles")).toList();
     return result;
 }
 

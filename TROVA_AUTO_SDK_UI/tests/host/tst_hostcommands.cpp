@@ -317,7 +317,7 @@ void TestHostCommands::snapshotFailures()
     QVERIFY(!s.valid);
     QTEST(s.errorText, "errorText");
     QCOMPARE(s.projectPath, QStringLiteral("/a.trova"));
-    QCOMPARE(s.linkCount, 0);
+    QCOMPARE(s.network.linkCount, 0);
 }
 
 void TestHostCommands::refreshNeedsProject()
@@ -346,9 +346,9 @@ void TestHostCommands::refreshMergesFullSnapshot()
     QCOMPARE(refreshed.count(), 1);
     const auto s = refreshed.first().first().value<TrovaAutoWorkspaceSnapshot>();
     QVERIFY(s.valid && s.runtimeRefresh);
-    QCOMPARE(s.linkCount, 8);
-    QCOMPARE(s.vehicleRunningCount, 2);
-    QCOMPARE(s.externalEgoItems, QVariantList{1});
+    QCOMPARE(s.network.linkCount, 8);
+    QCOMPARE(s.monitor.vehicleRunningCount, 2);
+    QCOMPARE(s.run.externalEgoItems, QVariantList{1});
     QCOMPARE(s.snapshotBatch, qint64(2));
 
     // An invalid tick is stored and published too, with the static part kept.
@@ -357,7 +357,7 @@ void TestHostCommands::refreshMergesFullSnapshot()
     f.service->refreshRuntimeSnapshot();
     const auto invalid = f.service->currentSnapshot();
     QVERIFY(!invalid.valid);
-    QCOMPARE(invalid.linkCount, 8);
+    QCOMPARE(invalid.network.linkCount, 8);
     QCOMPARE(messages.of(QtWarningMsg, QStringLiteral("TROVA DUDA canvas runtime snapshot unavailable:")).size(), 1);
 }
 
@@ -396,13 +396,13 @@ void TestHostCommands::runModeRecovery()
         f.service->refreshRuntimeSnapshot();
         return f.service->currentSnapshot();
     };
-    QCOMPARE(tick(QStringLiteral("live"), 3).simulationMode, QStringLiteral("live"));
+    QCOMPARE(tick(QStringLiteral("live"), 3).run.simulationMode, QStringLiteral("live"));
     TrovaAutoWorkspaceSnapshot recovered = tick(QString(), 3);
-    QCOMPARE(recovered.simulationMode, QStringLiteral("live"));
-    QCOMPARE(recovered.simulationSource, QStringLiteral("auto"));
+    QCOMPARE(recovered.run.simulationMode, QStringLiteral("live"));
+    QCOMPARE(recovered.run.simulationSource, QStringLiteral("auto"));
     tick(QString(), 3);
     QCOMPARE(messages.count(QStringLiteral("TROVA DUDA recovered transient simulation mode")), 1);
-    QCOMPARE(tick(QString(), 4).simulationMode, QString());
+    QCOMPARE(tick(QString(), 4).run.simulationMode, QString());
 }
 
 QTEST_MAIN(TestHostCommands)

@@ -46,7 +46,7 @@ void TestProjectOpen::opensAndEmbeds()
     QVERIFY(f.canvas()->hasGraphicsView());
     const TrovaAutoWorkspaceSnapshot snapshot = f.service->currentSnapshot();
     QVERIFY(snapshot.valid);
-    QCOMPARE(snapshot.linkCount, 8);
+    QCOMPARE(snapshot.network.linkCount, 8);
     QCOMPARE(snapshot.snapshotBatch, qint64(1));
     QCOMPARE(snapshot.snapshotRefreshIntervalMs, 500);
     QVERIFY(identity.isEmpty());

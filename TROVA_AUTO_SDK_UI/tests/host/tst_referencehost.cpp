@@ -77,13 +77,13 @@ void TestReferenceHost::openSaveAsAndReopen()
     TrovaAutoWorkspaceSnapshot snapshot = mFixture.service->currentSnapshot();
     QVERIFY(snapshot.valid);
     QCOMPARE(snapshot.projectPath, path);
-    QCOMPARE(snapshot.linkCount, 8);
-    QCOMPARE(snapshot.laneCount, 16);
-    QCOMPARE(snapshot.connectorCount, 12);
-    QCOMPARE(snapshot.signalLampCount, 8);
-    QCOMPARE(snapshot.signalItems.size(), 8);
-    QVERIFY(snapshot.roadBoundsValid);
-    QCOMPARE(snapshot.roadBounds, expected.roadBounds());
+    QCOMPARE(snapshot.network.linkCount, 8);
+    QCOMPARE(snapshot.network.laneCount, 16);
+    QCOMPARE(snapshot.network.connectorCount, 12);
+    QCOMPARE(snapshot.network.signalLampCount, 8);
+    QCOMPARE(snapshot.scene.signalItems.size(), 8);
+    QVERIFY(snapshot.network.roadBoundsValid);
+    QCOMPARE(snapshot.network.roadBounds, expected.roadBounds());
     // The host's view now lies in the workbench canvas, showing the network.
     TrovaAutoNativeCanvasHost *canvas = mFixture.shell->nativeCanvasHost();
     QVERIFY(canvas->hasGraphicsView());
@@ -110,7 +110,7 @@ void TestReferenceHost::openSaveAsAndReopen()
     const quint64 session = mFixture.service->currentSnapshot().projectSessionToken;
     const TrovaAutoProjectOpenResult reopened = mFixture.service->openProject(copy);
     QVERIFY2(reopened.ok, qPrintable(reopened.errorText));
-    QCOMPARE(mFixture.service->currentSnapshot().linkCount, 8);
+    QCOMPARE(mFixture.service->currentSnapshot().network.linkCount, 8);
     QVERIFY(mFixture.service->currentSnapshot().projectSessionToken != session);
 }
 

@@ -116,11 +116,11 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
 {
     QVERIFY(mFixture.service->openProject(network(QStringLiteral("cross.trova"), true)).ok);
     TrovaAutoWorkspaceSnapshot snapshot = mFixture.service->currentSnapshot();
-    QVERIFY(!snapshot.simulationRunning);
-    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
-    QCOMPARE(snapshot.runGeneration, quint64(0));
-    QVERIFY(snapshot.resultState.isEmpty());
-    QCOMPARE(snapshot.signalItems.first().toMap().value(key(SignalItem::Color)).toString(), QStringLiteral("off"));
+    QVERIFY(!snapshot.run.simulationRunning);
+    QCOMPARE(snapshot.run.simulationMode, key(RunMode::Preview));
+    QCOMPARE(snapshot.run.runGeneration, quint64(0));
+    QVERIFY(snapshot.result.state.isEmpty());
+    QCOMPARE(snapshot.scene.signalItems.first().toMap().value(key(SignalItem::Color)).toString(), QStringLiteral("off"));
 
     // As the workbench starts a fragment scene: save, its signal plan, start.
     QVERIFY(run(Command::FileSaveNet).success);
@@ -138,22 +138,22 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
     QCOMPARE(generation, quint64(1));
 
     // The refresh ticks see the run go on: time, vehicles, counts, result.
-    QTRY_VERIFY(refreshed().simulationTimeMs > 60000 && !mFixture.service->currentSnapshot().vehicleItems.isEmpty());
+    QTRY_VERIFY(refreshed().run.simulationTimeMs > 60000 && !mFixture.service->currentSnapshot().monitor.vehicleItems.isEmpty());
     snapshot = mFixture.service->currentSnapshot();
     QVERIFY(snapshot.runtimeRefresh);
-    QVERIFY(snapshot.simulationRunning);
-    QVERIFY(!snapshot.simulationPaused);
-    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
-    QCOMPARE(snapshot.runGeneration, generation);
-    QCOMPARE(snapshot.vehicleRunningCount, snapshot.vehicleItems.size());
-    QCOMPARE(snapshot.backgroundMotorVehicleRunningCount + snapshot.backgroundNonMotorVehicleRunningCount,
-             snapshot.vehicleRunningCount);
-    QVERIFY(snapshot.backgroundMotorVehicleCreatedCount >= snapshot.backgroundMotorVehicleRunningCount);
-    QCOMPARE(snapshot.egoVehicleRunningCount, 0);
-    QCOMPARE(snapshot.resultState, key(ResultState::Capturing));
-    QCOMPARE(snapshot.resultRunGeneration, generation);
-    QCOMPARE(snapshot.resultProjectSessionToken, snapshot.projectSessionToken);
-    const QVariantMap vehicle = snapshot.vehicleItems.first().toMap();
+    QVERIFY(snapshot.run.simulationRunning);
+    QVERIFY(!snapshot.run.simulationPaused);
+    QCOMPARE(snapshot.run.simulationMode, key(RunMode::Preview));
+    QCOMPARE(snapshot.run.runGeneration, generation);
+    QCOMPARE(snapshot.monitor.vehicleRunningCount, snapshot.monitor.vehicleItems.size());
+    QCOMPARE(snapshot.monitor.backgroundMotorVehicleRunningCount + snapshot.monitor.backgroundNonMotorVehicleRunningCount,
+             snapshot.monitor.vehicleRunningCount);
+    QVERIFY(snapshot.monitor.backgroundMotorVehicleCreatedCount >= snapshot.monitor.backgroundMotorVehicleRunningCount);
+    QCOMPARE(snapshot.monitor.egoVehicleRunningCount, 0);
+    QCOMPARE(snapshot.result.state, key(ResultState::Capturing));
+    QCOMPARE(snapshot.result.runGeneration, generation);
+    QCOMPARE(snapshot.result.projectSessionToken, snapshot.projectSessionToken);
+    const QVariantMap vehicle = snapshot.monitor.vehicleItems.first().toMap();
     for (const char *name :
          {VehicleItem::Id, VehicleItem::RawId, VehicleItem::Name, VehicleItem::HasStatus, VehicleItem::Speed,
           VehicleItem::Acceleration, VehicleItem::HasFrontVehicle, VehicleItem::FrontVehicleGap,
@@ -178,17 +178,17 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
 
     // Speed and pause, as the run bar sends them.
     QVERIFY(run(Command::SimPreviewSpeed, {{"multiplier", 1000}}).success);
-    QCOMPARE(refreshed().simulationMultiplier, 1000);
+    QCOMPARE(refreshed().run.simulationMultiplier, 1000);
     const TrovaAutoWorkspaceCommandResult paused =
         run(Command::SimPreviewPause, {{"mode", "preview"}, {"selectedSceneId", "scene:1"}});
     QVERIFY(paused.success);
     QCOMPARE(paused.data.value(key(Snapshot::SimulationPaused)), QVariant(true));
-    const qint64 pausedAt = refreshed().simulationTimeMs;
-    QVERIFY(mFixture.service->currentSnapshot().simulationPaused);
+    const qint64 pausedAt = refreshed().run.simulationTimeMs;
+    QVERIFY(mFixture.service->currentSnapshot().run.simulationPaused);
     QTest::qWait(300);
-    QCOMPARE(refreshed().simulationTimeMs, pausedAt);
+    QCOMPARE(refreshed().run.simulationTimeMs, pausedAt);
     QVERIFY(run(Command::SimPreviewResume, {{"mode", "preview"}, {"selectedSceneId", "scene:1"}}).success);
-    QTRY_VERIFY(refreshed().simulationTimeMs > pausedAt);
+    QTRY_VERIFY(refreshed().run.simulationTimeMs > pausedAt);
 
     const TrovaAutoWorkspaceCommandResult output = run(Command::SimOutput);
     QVERIFY(output.success);
@@ -201,15 +201,15 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
     QCOMPARE(stopped.data.value(key(Snapshot::SimulationRunning)), QVariant(false));
     snapshot = mFixture.service->currentSnapshot();
     QVERIFY(!snapshot.runtimeRefresh);
-    QVERIFY(!snapshot.simulationRunning);
-    QCOMPARE(snapshot.simulationMode, key(RunMode::Preview));
-    QVERIFY2(snapshot.resultState == key(ResultState::Ready) || snapshot.resultState == key(ResultState::Warning),
-             qPrintable(snapshot.resultState));
-    QCOMPARE(snapshot.resultRunGeneration, generation);
-    QVERIFY(snapshot.resultSimulationEndUtcMs >= snapshot.resultSimulationStartUtcMs);
-    QVERIFY(snapshot.vehicleItems.isEmpty());
-    QCOMPARE(snapshot.vehicleRunningCount, 0);
-    QVERIFY(snapshot.vehicleTotalCount > 0);
+    QVERIFY(!snapshot.run.simulationRunning);
+    QCOMPARE(snapshot.run.simulationMode, key(RunMode::Preview));
+    QVERIFY2(snapshot.result.state == key(ResultState::Ready) || snapshot.result.state == key(ResultState::Warning),
+             qPrintable(snapshot.result.state));
+    QCOMPARE(snapshot.result.runGeneration, generation);
+    QVERIFY(snapshot.result.simulationEndUtcMs >= snapshot.result.simulationStartUtcMs);
+    QVERIFY(snapshot.monitor.vehicleItems.isEmpty());
+    QCOMPARE(snapshot.monitor.vehicleRunningCount, 0);
+    QVERIFY(snapshot.monitor.vehicleTotalCount > 0);
     QCOMPARE(run(Command::SimStop).message, QStringLiteral("当前没有运行的仿真。"));
     QVERIFY(run(Command::SceneSignalRestoreNetwork).success);
 }
@@ -224,7 +224,7 @@ void TestReferenceHostRuns::liveRunKeepsRealTime()
     QCOMPARE(started.data.value(key(Snapshot::SimulationMultiplier)).toInt(), 1);
     QCOMPARE(run(Command::SimPreviewPause).message, QStringLiteral("实车仿真不支持暂停。"));
     QCOMPARE(run(Command::SimPreviewSpeed, {{"multiplier", 2}}).message, QStringLiteral("实车仿真固定为 1 倍。"));
-    QCOMPARE(refreshed().simulationMode, key(RunMode::Live));
+    QCOMPARE(refreshed().run.simulationMode, key(RunMode::Live));
     QVERIFY(run(Command::SimStop).success);
     // The short key starts in the payload's mode, at the preview speed.
     const TrovaAutoWorkspaceCommandResult again = run(Command::SimStart, {{"mode", "preview"}});
@@ -249,8 +249,8 @@ void TestReferenceHostRuns::refusals()
     QVERIFY(!started.success);
     QCOMPARE(started.message,
              QStringLiteral("仿真未启动：The network has no flows, so no vehicle would ever enter it."));
-    QVERIFY(!refreshed().simulationRunning);
-    QCOMPARE(mFixture.service->currentSnapshot().runGeneration, quint64(0));
+    QVERIFY(!refreshed().run.simulationRunning);
+    QCOMPARE(mFixture.service->currentSnapshot().run.runGeneration, quint64(0));
 }
 
 // Far more demand than the junction takes: the vehicles waiting at the
@@ -265,7 +265,7 @@ void TestReferenceHostRuns::unservedDemandIsCounted()
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
     QVERIFY(mFixture.service->openProject(path).ok);
     QVERIFY(run(Command::SimPreviewStart, startPayload(1000)).success);
-    QTRY_VERIFY(refreshed().simulationTimeMs > 30000);
+    QTRY_VERIFY(refreshed().run.simulationTimeMs > 30000);
     QVERIFY(run(Command::SimPreviewPause, {{"mode", "preview"}}).success);
 
     const qint64 waiting = runtimeSnapshot().value(key(Snapshot::VehicleWaitingCount)).toLongLong();

@@ -39,13 +39,13 @@ private slots:
 void TestWorkspaceSnapshot::defaults()
 {
     const TrovaAutoWorkspaceSnapshot s;
-    QVERIFY(!s.valid && !s.runtimeRefresh && !s.roadBoundsValid);
-    QCOMPARE(s.developerSimulationElapsedMs, qint64(-1));
-    QCOMPARE(s.simulationMultiplier, 1);
+    QVERIFY(!s.valid && !s.runtimeRefresh && !s.network.roadBoundsValid);
+    QCOMPARE(s.run.developerSimulationElapsedMs, qint64(-1));
+    QCOMPARE(s.run.simulationMultiplier, 1);
     QCOMPARE(s.snapshotBatch, qint64(0));
-    QVERIFY(s.roadBounds.isNull());
-    QCOMPARE(s.runtimeEventItems.count, 0);
-    QVERIFY(s.runtimeEventItems.pages.isEmpty());
+    QVERIFY(s.network.roadBounds.isNull());
+    QCOMPARE(s.monitor.runtimeEventItems.count, 0);
+    QVERIFY(s.monitor.runtimeEventItems.pages.isEmpty());
 }
 
 void TestWorkspaceSnapshot::keysWithDefaultsOfTheirOwn_data()
@@ -64,8 +64,8 @@ void TestWorkspaceSnapshot::keysWithDefaultsOfTheirOwn()
     QFETCH(QVariantMap, map);
     TrovaAutoWorkspaceSnapshot s;
     s.readHostMap(map, false);
-    QTEST(s.simulationMultiplier, "multiplier");
-    QTEST(s.developerSimulationElapsedMs, "elapsed");
+    QTEST(s.run.simulationMultiplier, "multiplier");
+    QTEST(s.run.developerSimulationElapsedMs, "elapsed");
 }
 
 void TestWorkspaceSnapshot::readsConversionsAndKeepsAskedPath()
@@ -85,13 +85,13 @@ void TestWorkspaceSnapshot::readsConversionsAndKeepsAskedPath()
                   false);
     QCOMPARE(s.projectPath, QStringLiteral("/asked.trova"));
     QCOMPARE(s.projectSessionToken, Q_UINT64_C(18446744073709551615));
-    QCOMPARE(s.linkCount, 8);
-    QCOMPARE(s.roadBounds, QRectF(-10.5, 2, 30, 4));
-    QVERIFY(s.roadBoundsValid && s.simulationRunning);
-    QCOMPARE(s.signalItems.size(), 1);
+    QCOMPARE(s.network.linkCount, 8);
+    QCOMPARE(s.network.roadBounds, QRectF(-10.5, 2, 30, 4));
+    QVERIFY(s.network.roadBoundsValid && s.run.simulationRunning);
+    QCOMPARE(s.scene.signalItems.size(), 1);
     s.readHostMap({{"projectPath", "/reported.trova"}}, false);
     QCOMPARE(s.projectPath, QStringLiteral("/reported.trova"));
-    QCOMPARE(s.linkCount, 0);
+    QCOMPARE(s.network.linkCount, 0);
 }
 
 void TestWorkspaceSnapshot::eventsFillPagesOf256()
@@ -131,9 +131,9 @@ void TestWorkspaceSnapshot::runtimeEventsByReason()
     QFETCH(bool, typed);
     TrovaAutoWorkspaceSnapshot s;
     s.readHostMap({{"runtimeEventItems", value}}, typed);
-    QTEST(s.runtimeEventItems.count, "count");
-    if (s.runtimeEventItems.count > 0)
-        QCOMPARE(s.runtimeEventItems.pages.size(), 1);
+    QTEST(s.monitor.runtimeEventItems.count, "count");
+    if (s.monitor.runtimeEventItems.count > 0)
+        QCOMPARE(s.monitor.runtimeEventItems.pages.size(), 1);
 }
 
 void TestWorkspaceSnapshot::fullMembersCopiedIntoRuntimeSnapshot()
@@ -149,15 +149,15 @@ void TestWorkspaceSnapshot::fullMembersCopiedIntoRuntimeSnapshot()
     runtime.readHostMap({{"vehicleRunningCount", 3}}, true);
     runtime.copyFullMembersFrom(full);
     QCOMPARE(runtime.projectPath, QStringLiteral("/p.trova"));
-    QCOMPARE(runtime.linkCount, 4);
-    QCOMPARE(runtime.vehicleRunningCount, 3);
-    QCOMPARE(runtime.externalEgoItems, (QVariantList{1, 2}));
-    QCOMPARE(runtime.autoHistory, full.autoHistory);
+    QCOMPARE(runtime.network.linkCount, 4);
+    QCOMPARE(runtime.monitor.vehicleRunningCount, 3);
+    QCOMPARE(runtime.run.externalEgoItems, (QVariantList{1, 2}));
+    QCOMPARE(runtime.scene.autoHistory, full.scene.autoHistory);
 
     TrovaAutoWorkspaceSnapshot ownEgo;
     ownEgo.readHostMap({{"externalEgoItems", QVariantList{7}}}, true);
     ownEgo.copyFullMembersFrom(full);
-    QCOMPARE(ownEgo.externalEgoItems, QVariantList{7});
+    QCOMPARE(ownEgo.run.externalEgoItems, QVariantList{7});
 }
 
 void TestWorkspaceSnapshot::registeredUnderItsName()

@@ -609,12 +609,12 @@ void TestStartupController::snapshotsCorrectTheIndex()
     TrovaAutoWorkspaceSnapshot snapshot;
     snapshot.valid = true;
     snapshot.projectPath = path;
-    snapshot.fragmentSceneCount = 2;
+    snapshot.library.fragmentSceneCount = 2;
     emit f.service->workspaceSnapshotRefreshed(snapshot);
     QCOMPARE(catalog.count(), 0);
     QCOMPARE(readFile(f.indexPath()), normalised);
 
-    snapshot.fragmentSceneCount = 5;
+    snapshot.library.fragmentSceneCount = 5;
     snapshot.runtimeRefresh = true;
     emit f.service->workspaceSnapshotRefreshed(snapshot);
     QCOMPARE(catalog.count(), 0);

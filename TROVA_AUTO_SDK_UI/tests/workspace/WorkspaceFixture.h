@@ -11,6 +11,16 @@
 // controller's tests.
 namespace WorkspaceFixture {
 
+// A host's refusal of a command.
+inline const QVariantMap HostRefusal{{"success", false}, {"message", "宿主拒绝"}, {"level", "error"}};
+
+// An open draft's record as a library command sees it.
+inline QVariantMap activeDraft(qint64 sourceSceneId, bool dirty = false,
+                               const QString &type = QStringLiteral("fragment"))
+{
+    return {{"active", true}, {"sourceSceneId", sourceSceneId}, {"dirty", dirty}, {"draftType", type}};
+}
+
 // A snapshot read from a host map, valid unless the map says otherwise.
 inline TrovaAutoWorkspaceSnapshot snapshot(const QVariantMap &map, bool runtimeRefresh = false)
 {
@@ -82,6 +92,43 @@ inline QVariantMap library()
          QVariantList{continuousScene(1, "Morning", true, {1, 3}), continuousScene(2, "Evening", false, {3, 3})}},
     };
 }
+
+// The titles of the event log's rows, newest first, and of the operation
+// log's rows, oldest first; the detail of the last operation.
+inline QStringList eventTitles(TrovaAutoWorkspaceController &controller)
+{
+    QAbstractItemModel *events = controller.eventLogModel();
+    QStringList titles;
+    for (int row = 0; row < events->rowCount(); ++row)
+        titles << events->data(events->index(row, 0), Qt::UserRole + 2).toString();
+    return titles;
+}
+
+inline QStringList operationTitles(TrovaAutoWorkspaceController &controller)
+{
+    QAbstractItemModel *log = controller.operationLogModel();
+    QStringList titles;
+    for (int row = 0; row < log->rowCount(); ++row)
+        titles << log->data(log->index(row, 0), Qt::UserRole + 2).toString();
+    return titles;
+}
+
+inline QString lastOperationDetail(TrovaAutoWorkspaceController &controller)
+{
+    QAbstractItemModel *log = controller.operationLogModel();
+    return log->data(log->index(log->rowCount() - 1, 0), Qt::UserRole + 5).toString();
+}
+
+// A controller with a project open and the sample library refreshed in.
+struct OpenProject
+{
+    OpenProject()
+    {
+        controller.handleProjectSwitched(QStringLiteral("/projects/net.trova"));
+        controller.refreshFromWorkspaceSnapshot(snapshot(library()));
+    }
+    TrovaAutoWorkspaceController controller;
+};
 
 // The names of a model's rows, indented by depth.
 inline QStringList rowNames(QAbstractItemModel *model)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoWorkspaceController.h"
+#include "WorkspaceFixture.h"
 #include "host/HostLinkFixture.h"
 
 #include <QAbstractItemModel>
@@ -47,7 +48,25 @@ struct WorkspaceOnHost
         return rows;
     }
 
+    // The payload of the command the host received at the index.
+    QVariantMap payload(int index) const { return link.host->commands.value(index).second; }
+    QString lastRow() { return rows(true).last(); }
+    int rowCount() { return rows().size(); }
+    void answer(const QString &key, const QVariantMap &answer) { link.host->answers.insert(key, answer); }
+
     HostLinkFixture link;
     TrovaAutoWorkspaceController controller;
     bool opened = false;
+};
+
+// A workspace with the fixture's library open; the host's journal starts
+// empty.
+struct LibraryOnHost : WorkspaceOnHost
+{
+    LibraryOnHost()
+    {
+        controller.refreshFromWorkspaceSnapshot(WorkspaceFixture::snapshot(WorkspaceFixture::library()));
+        link.host->commands.clear();
+        link.host->journal.clear();
+    }
 };

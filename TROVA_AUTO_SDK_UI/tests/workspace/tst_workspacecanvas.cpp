@@ -28,7 +28,7 @@ struct Wired
             routes << QVariantMap{{"routingId", id}, {"sceneId", scene}};
         TrovaAutoWorkspaceSnapshot routeSnapshot;
         routeSnapshot.valid = true;
-        routeSnapshot.scriptRouteItems = routes;
+        routeSnapshot.scene.scriptRouteItems = routes;
         canvas.setWorkspaceSnapshot(routeSnapshot);
     }
     QString lastOperation()
@@ -102,7 +102,7 @@ void TestWorkspaceCanvas::attachTellsTheCanvas()
     QCOMPARE(controls.count(), 5);
     canvas.appendRouteDraftPoint(1, 0);
     QCOMPARE(controls.count(), 5);
-    QVERIFY(!controller.routeDrawingInProgress());
+    QVERIFY(!controller.context().routeDrawingInProgress());
 }
 
 void TestWorkspaceCanvas::sceneSelectionFiltersRoutes()
@@ -153,7 +153,7 @@ void TestWorkspaceCanvas::drawnPointsBlockTabsAndPlatform()
 {
     Wired w;
     w.drawPoint();
-    QVERIFY(w.controller.routeDrawingInProgress());
+    QVERIFY(w.controller.context().routeDrawingInProgress());
     MessageCapture messages;
     w.controller.setRightTab(QStringLiteral("monitor"));
     QCOMPARE(w.controller.rightTab(), QStringLiteral("participants"));
@@ -206,11 +206,11 @@ void TestWorkspaceCanvas::signalLampBindingFollowsTheTab()
 void TestWorkspaceCanvas::manualDriveStateReachesTheCanvas()
 {
     Wired w;
-    w.controller.setManualDriveState(
+    w.controller.vehicles().setManualDriveState(
         {{"available", true}, {"placementArmed", true}, {"inputEnabled", true}, {"controlActive", true}});
     QCOMPARE(w.canvas.canvasState(), QStringLiteral("CanvasManualDrivePlacement"));
     // Placement needs the mode to be available.
-    w.controller.setManualDriveState({{"available", false}, {"placementArmed", true}});
+    w.controller.vehicles().setManualDriveState({{"available", false}, {"placementArmed", true}});
     QCOMPARE(w.canvas.canvasState(), QStringLiteral("CanvasDisplay"));
 }
 

@@ -38,8 +38,9 @@ void TestWorkspaceScreenshot::libraryRowsDrawn()
     screen.save(QStringLiteral(TROVA_SCREENSHOT_PATH));
     const QRect rows(list->mapToGlobal(QPointF()).toPoint(), QSize(int(list->width()), int(list->height())));
     QVERIFY(rows.width() > 200 && rows.height() > 56);
-    // The rows' names in the dark theme's text colour, and the folder glyph.
-    QVERIFY(pixelsNear(screen, rows, QColor("#f1f8ff")) > 150);
+    // The rows' names in the dark theme's text colour (thin strokes: the CJK
+    // font's glyphs are antialiased with colour fringes), and the folder glyph.
+    QVERIFY(pixelsNear(screen, rows, QColor("#f1f8ff")) > 100);
     QVERIFY(pixelsNear(screen, rows, QColor("#ffb13d")) > 20);
 
     QTimer::singleShot(0, shell, &QWidget::close);

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "TrovaAutoRunWords.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class TrovaAutoCanvasController;
+class TrovaAutoProjectOpenService;
+
+// The selected scene of the library: its key and row, and the state word
+// ("NoScene", "FragmentSceneSelected", "ContinuousSceneSelected").
+struct TrovaAutoSelectedScene
+{
+    QString id;
+    QString name;
+    QString type;
+    QString status;
+    QString summary;
+    QString warningLevel;
+    QString state = QStringLiteral("NoScene");
+
+    bool operator==(const TrovaAutoSelectedScene &other) const;
+    bool operator!=(const TrovaAutoSelectedScene &other) const { return !(*this == other); }
+};
+
+// The few values that several areas of the workspace read: the project, the
+// selected scene, the open scene draft and the run's state word; and the two
+// collaborators every area talks through, the project-open service and the
+// canvas controller. Each value has one area that writes it (named below);
+// the others follow its change signals, never each other's members.
+class TrovaAutoWorkspaceContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TrovaAutoWorkspaceContext(QObject *parent = nullptr);
+
+    // The collaborators, wired by the controller's front.
+    TrovaAutoProjectOpenService *service() const { return mService; }
+    void setService(TrovaAutoProjectOpenService *service) { mService = service; }
+    TrovaAutoCanvasController *canvas() const { return mCanvas; }
+    void setCanvas(TrovaAutoCanvasController *canvas) { mCanvas = canvas; }
+
+    // The project (written by the project part, the history and the file
+    // commands): the state word "NoProject", "ProjectOpen" or
+    // "ProjectDirty", the dirty mark of a change without history, the
+    // absolute path and file name, and whether a file command runs.
+    QString projectState() const { return mProjectState; }
+    bool projectOpen() const;
+    void setProjectState(const QString &state);
+    bool projectDirty() const { return mProjectDirty; }
+    void setProjectDirty(bool dirty) { mProjectDirty = dirty; }
+    void markProjectDirty();
+    QString projectPath() const { return mProjectPath; }
+    // True when the path changed.
+    bool setProjectPath(const QString &path);
+    QString projectName() const { return mProjectName; }
+    void setProjectName(const QString &name);
+    // The cleaned absolute path of the project file; empty without one.
+    QString normalizedProjectPath() const;
+    bool fileCommandBusy() const { return mFileCommandBusy; }
+    // Announced also when unchanged: the busy text may have changed with it.
+    void setFileCommandBusy(bool busy);
+
+    // The selected scene (written by the library's selection).
+    const TrovaAutoSelectedScene &selectedScene() const { return mScene; }
+    QString selectedSceneId() const { return mScene.id; }
+    void setSelectedScene(const TrovaAutoSelectedScene &scene);
+
+    // The open scene draft: the host's record as the last draft command
+    // returned it (written by the scene drafts). A silent change is not
+    // announced.
+    QVariantMap sceneDraft() const { return mSceneDraft; }
+    void setSceneDraft(const QVariantMap &record, bool silent = false);
+    // Announces the draft as it is: silent changes are to be seen now.
+    void announceSceneDraft() { emit sceneDraftChanged(); }
+    bool sceneDraftActive() const;
+    bool sceneDraftDirty() const;
+    bool continuousDraftActive() const;
+    // The library id of the scene the open draft edits; 0 for a new scene.
+    qint64 draftSourceSceneId() const;
+    // The library key of that scene; empty for a new one.
+    QString draftSceneKey() const;
+
+    // The run (written by the run control): the state word ("SimIdle",
+    // "PreviewRunning", "LivePaused", ...) and whether a run command is
+    // being carried out.
+    QString simulationState() const { return mSimulationState; }
+    void setSimulationState(const QString &state);
+    bool simulationBusy() const { return mSimulationBusy; }
+    void setSimulationBusy(bool busy);
+    // A run going or a run command under way: the scene may not change.
+    bool sceneEditLocked() const;
+
+    // A route is being drawn: the canvas's route draft holds a point.
+    bool routeDrawingInProgress() const;
+
+signals:
+    void projectStateChanged();
+    void currentProjectPathChanged();
+    void currentProjectNameChanged();
+    void fileCommandBusyChanged();
+    void sceneStateChanged();
+    void currentSceneNameChanged();
+    // Any member of the selected scene changed.
+    void selectedSceneChanged();
+    void selectedSceneKeyChanged();
+    void sceneDraftChanged();
+    // The run's state word moved from `previous` to `current`.
+    void runStateChanged(const QString &previous, const QString &current);
+    void simulationBusyChanged();
+
+private:
+    TrovaAutoProjectOpenService *mService = nullptr;
+    TrovaAutoCanvasController *mCanvas = nullptr;
+
+    QString mProjectState = QStringLiteral("NoProject");
+    bool mProjectDirty = false;
+    QString mProjectPath;
+    QString mProjectName;
+    bool mFileCommandBusy = false;
+
+    TrovaAutoSelectedScene mScene;
+    QVariantMap mSceneDraft;
+
+    QString mSimulationState = QLatin1String(TrovaAutoRunWords::Idle);
+    bool mSimulationBusy = false;
+};

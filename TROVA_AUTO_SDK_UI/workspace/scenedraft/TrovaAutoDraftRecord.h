@@ -1,0 +1,79 @@
+#pragma once
+
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoSceneLibraryKeys.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+// A scene draft's record, as the host's draft commands return it, read by
+// its members. The record itself stays a map: the workspace page reads it
+// whole (sceneDraftData).
+class TrovaAutoDraftRecord
+{
+public:
+    explicit TrovaAutoDraftRecord(const QVariantMap &record)
+        : mRecord(record)
+    {
+    }
+
+    bool active() const { return flag(TrovaAutoHostProtocol::SceneDraft::Active); }
+    bool dirty() const { return flag(TrovaAutoHostProtocol::SceneDraft::Dirty); }
+    bool newlyCreated() const { return flag(TrovaAutoHostProtocol::SceneDraft::NewlyCreated); }
+    bool continuous() const
+    {
+        return text(TrovaAutoHostProtocol::SceneDraft::DraftType)
+               == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
+    }
+    qint64 sourceSceneId() const { return value(TrovaAutoHostProtocol::SceneDraft::SourceSceneId).toLongLong(); }
+    QString name() const { return text(TrovaAutoHostProtocol::SceneDraft::Name); }
+
+    // The routes of the draft: the ego vehicle's, the background vehicles'
+    // and trajectory pedestrians', the area pedestrians'.
+    QVariantList egos() const { return list(TrovaAutoHostProtocol::SceneDraft::Egos); }
+    QVariantList participants() const { return list(TrovaAutoHostProtocol::SceneDraft::Participants); }
+    QVariantList pedestrians() const { return list(TrovaAutoHostProtocol::SceneDraft::Pedestrians); }
+
+    // A list of the record by its key (SceneDraft::MotorVehicleTypes, ...).
+    QVariantList list(const char *key) const { return value(key).toList(); }
+    // The key of the type list a new route of the participant kind and level
+    // takes its type from; null for the ego vehicle, which has none.
+    static const char *typeListOf(const QString &kind, const QString &level)
+    {
+        namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+        if (kind == QLatin1String("motor"))
+            return SceneDraft::MotorVehicleTypes;
+        if (kind == QLatin1String("nonmotor"))
+            return SceneDraft::NonmotorVehicleTypes;
+        if (kind == QLatin1String("pedestrian"))
+            return level == QLatin1String("trajectory") ? SceneDraft::PedestrianVehicleTypes
+                                                        : SceneDraft::PedestrianCompositions;
+        return nullptr;
+    }
+    // The code of an entry of a type list; the participant kind of a route.
+    static qlonglong typeCodeOf(const QVariant &type)
+    {
+        return type.toMap().value(QLatin1String(TrovaAutoHostProtocol::SceneDraft::TypeCode)).toLongLong();
+    }
+    static QString participantKindOf(const QVariant &route)
+    {
+        return route.toMap().value(QLatin1String(TrovaAutoHostProtocol::RouteItem::ParticipantKind)).toString();
+    }
+
+    // The record with a member changed.
+    QVariantMap withName(const QString &name) const { return with(TrovaAutoHostProtocol::SceneDraft::Name, name); }
+    QVariantMap withDirty(bool dirty) const { return with(TrovaAutoHostProtocol::SceneDraft::Dirty, dirty); }
+
+private:
+    QVariant value(const char *key) const { return mRecord.value(QLatin1String(key)); }
+    bool flag(const char *key) const { return value(key).toBool(); }
+    QString text(const char *key) const { return value(key).toString(); }
+    QVariantMap with(const char *key, const QVariant &value) const
+    {
+        QVariantMap changed = mRecord;
+        changed.insert(QLatin1String(key), value);
+        return changed;
+    }
+
+    QVariantMap mRecord;
+};

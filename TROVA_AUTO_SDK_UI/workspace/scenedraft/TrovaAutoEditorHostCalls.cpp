@@ -1,0 +1,78 @@
+#include "TrovaAutoEditorHostCalls.h"
+
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+using namespace TrovaAutoHostProtocol;
+using TrovaAutoProtocolKeys::key;
+
+namespace {
+
+TrovaAutoEditorAnswer editorAnswer(const TrovaAutoWorkspaceCommandResult &result)
+{
+    TrovaAutoEditorAnswer answer;
+    answer.answer = TrovaAutoHostAnswer::of(result);
+    answer.editorData = result.data;
+    answer.sceneName = result.data.value(key(Payload::SceneName)).toString();
+    answer.sceneNameWritable = result.data.value(key(EditorData::SceneNameWritable)).toBool();
+    return answer;
+}
+
+} // namespace
+
+TrovaAutoRunSettings TrovaAutoRunSettings::fromDialog(const QVariantMap &payload)
+{
+    return {payload.value(key(Payload::SimulationDurationSec)), payload.value(key(Payload::SimulationAccuracy)),
+            payload.value(key(Payload::SimulationMultiplier)), payload.value(key(Payload::RandomSeed))};
+}
+
+int TrovaAutoRunSettings::accuracyHz() const
+{
+    bool isNumber = false;
+    const int hertz = accuracy.toInt(&isNumber);
+    return isNumber ? hertz : -1;
+}
+
+TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveSceneProperties(TrovaAutoProjectOpenService &service,
+                                                                    const QVariantMap &properties,
+                                                                    const QString &sceneKey,
+                                                                    const QString &currentSceneName)
+{
+    QVariantMap payload = properties;
+    payload.insert(key(Payload::SceneId), sceneKey);
+    payload.insert(key(Payload::CurrentSceneName), currentSceneName);
+    return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic, payload));
+}
+
+TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
+                                                                const TrovaAutoRunSettings &settings)
+{
+    return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
+                                               {{key(Payload::SceneId), QString()},
+                                                {key(Payload::SimulationDurationSec), settings.durationSec},
+                                                {key(Payload::SimulationAccuracy), settings.accuracy},
+                                                {key(Payload::SimulationMultiplier), settings.multiplier},
+                                                {key(Payload::RandomSeed), settings.randomSeed}}));
+}
+
+QVariantMap TrovaAutoEditorHostCalls::emptyEditorData()
+{
+    return {
+        {key(EditorData::Available), false},
+        {key(EditorData::SceneNameWritable), false},
+        {key(EditorData::Message), QStringLiteral("请选择场景后读取真实基本属性。")},
+        {key(SceneDraft::MotorVehicleTypes), QVariantList()},
+        {key(SceneDraft::NonmotorVehicleTypes), QVariantList()},
+        {key(SceneDraft::PedestrianCompositions), QVariantList()},
+    };
+}
+
+QString TrovaAutoEditorHostCalls::sceneNameOf(const QVariantMap &properties)
+{
+    return properties.value(key(Payload::SceneName)).toString();
+}
+
+int TrovaAutoEditorHostCalls::simulationAccuracyOf(const QVariantMap &editorData)
+{
+    return editorData.value(key(Payload::SimulationAccuracy), 10).toInt();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TrovaAutoHostAnswer.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class TrovaAutoProjectOpenService;
+
+// What editor.saveBasic answers: the editor data (the network's run
+// settings and the scene's basic properties), with the scene's name and
+// whether it may be written.
+struct TrovaAutoEditorAnswer
+{
+    TrovaAutoHostAnswer answer;
+    QVariantMap editorData;
+    QString sceneName;
+    bool sceneNameWritable = false;
+};
+
+// The network's run settings as the simulation configuration dialog hands
+// them over.
+struct TrovaAutoRunSettings
+{
+    QVariant durationSec;
+    QVariant accuracy;
+    QVariant multiplier;
+    QVariant randomSeed;
+
+    static TrovaAutoRunSettings fromDialog(const QVariantMap &payload);
+    // The accuracy in hertz as a whole number; -1 when it is none.
+    int accuracyHz() const;
+};
+
+// The host commands of the editor data, each built from the protocol's
+// names and read into a TrovaAutoEditorAnswer.
+namespace TrovaAutoEditorHostCalls {
+
+// The basic properties the dialog gives, for the selected scene.
+TrovaAutoEditorAnswer saveSceneProperties(TrovaAutoProjectOpenService &service, const QVariantMap &properties,
+                                          const QString &sceneKey, const QString &currentSceneName);
+// The network's run settings, for no scene in particular.
+TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings);
+
+// The editor data before any is read: nothing available, no types.
+QVariantMap emptyEditorData();
+// The scene name the basic-properties dialog asks for.
+QString sceneNameOf(const QVariantMap &properties);
+// The accuracy of the editor data in hertz; 10 when it has none.
+int simulationAccuracyOf(const QVariantMap &editorData);
+
+} // namespace TrovaAutoEditorHostCalls

@@ -1,0 +1,84 @@
+#include "TrovaAutoSceneChanges.h"
+
+#include "TrovaAutoDraftRecord.h"
+#include "TrovaAutoSceneChangeStats.h"
+#include "TrovaAutoSceneDrafts.h"
+#include "TrovaAutoSceneEditing.h"
+#include "TrovaAutoSceneLibraryKeys.h"
+#include "TrovaAutoWorkspaceContext.h"
+
+TrovaAutoSceneChanges::TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &context,
+                                             const TrovaAutoSceneEditing &editing, TrovaAutoSceneDrafts &drafts)
+    : mContext(context)
+    , mEditing(editing)
+{
+    // A fragment draft counts its signal plans from the next summary on.
+    connect(&drafts, &TrovaAutoSceneDrafts::draftBegun, this, [this](const QVariantMap &record) {
+        mSceneDraftBaseline = record;
+        if (!TrovaAutoDraftRecord(record).continuous())
+            resetSignalPlanBaseline();
+    });
+    connect(&drafts, &TrovaAutoSceneDrafts::draftCommitted, this, [this] { mSceneDraftBaseline.clear(); });
+    connect(&drafts, &TrovaAutoSceneDrafts::draftCancelled, this, [this](bool continuous) {
+        mSceneDraftBaseline.clear();
+        if (!continuous)
+            resetSignalPlanBaseline();
+    });
+}
+
+// Without an open continuous draft nothing of a continuous scene counts as
+// changed.
+QVariantList TrovaAutoSceneChanges::sceneChangeStats() const
+{
+    using namespace TrovaAutoSceneLibraryKeys;
+    if (mContext.continuousDraftActive())
+        return TrovaAutoSceneChangeStats::continuousRows(mSceneDraftBaseline, mContext.sceneDraft());
+    const QString selected = mContext.selectedSceneId();
+    if (selected.startsWith(QLatin1String(ContinuousPrefix)))
+        return TrovaAutoSceneChangeStats::continuousRows({}, {});
+    const bool draftOpen = mContext.sceneDraftActive();
+    const qint64 sceneId = draftOpen ? mContext.draftSourceSceneId() : idOfKey(selected, ScenePrefix);
+    const TrovaAutoSceneChangeStats::FragmentState reference{
+        draftOpen ? mSceneDraftBaseline : QVariantMap(), mSignalPlanBaselineReady ? mSignalPlanBaseline : QVariantMap(),
+        mObstacleBaseline};
+    const TrovaAutoSceneChangeStats::FragmentState current{draftOpen ? mContext.sceneDraft() : QVariantMap(),
+                                                           mEditing.signalPlanSummary(),
+                                                           mEditing.scene().obstacleItems};
+    return TrovaAutoSceneChangeStats::fragmentRows(reference, current, sceneId);
+}
+
+void TrovaAutoSceneChanges::captureSceneElementBaseline()
+{
+    mObstacleBaseline = mEditing.scene().obstacleItems;
+    mObstacleBaselineCaptured = true;
+    const QVariantMap plans = mEditing.signalPlanSummary();
+    if (plans.value(QStringLiteral("available")).toBool()) {
+        mSignalPlanBaseline = plans;
+        mSignalPlanBaselineReady = true;
+    }
+    emit sceneChangeStatsChanged();
+    qInfo("TROVA DUDA scene element change baseline captured: obstacles=%d signalReady=%s",
+          int(mObstacleBaseline.size()), mSignalPlanBaselineReady ? "true" : "false");
+}
+
+void TrovaAutoSceneChanges::captureObstaclesOnce()
+{
+    if (mObstacleBaselineCaptured)
+        return;
+    mObstacleBaseline = mEditing.scene().obstacleItems;
+    mObstacleBaselineCaptured = true;
+}
+
+void TrovaAutoSceneChanges::clear()
+{
+    mSceneDraftBaseline.clear();
+    mObstacleBaseline.clear();
+    mObstacleBaselineCaptured = false;
+    resetSignalPlanBaseline();
+}
+
+void TrovaAutoSceneChanges::resetSignalPlanBaseline()
+{
+    mSignalPlanBaseline.clear();
+    mSignalPlanBaselineReady = false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class TrovaAutoSceneDrafts;
+class TrovaAutoSceneEditing;
+class TrovaAutoWorkspaceContext;
+
+// What counts as changed in the scene (the draft bar's statistics): the
+// draft against the draft as it began, the obstacles against the obstacles
+// at the last save, the signal plans against the plans at the last save or
+// when the draft began. It keeps those references and follows the drafts.
+class TrovaAutoSceneChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &context, const TrovaAutoSceneEditing &editing,
+                          TrovaAutoSceneDrafts &drafts);
+
+    QVariantList sceneChangeStats() const;
+
+    // The obstacles and the signal plans as they are now: the network was
+    // saved.
+    void captureSceneElementBaseline();
+    // The obstacles of the first full snapshot of a project.
+    void captureObstaclesOnce();
+    // No references: another project, or shutdown.
+    void clear();
+
+signals:
+    void sceneChangeStatsChanged();
+
+private:
+    void resetSignalPlanBaseline();
+
+    const TrovaAutoWorkspaceContext &mContext;
+    const TrovaAutoSceneEditing &mEditing;
+    QVariantMap mSceneDraftBaseline;
+    QVariantList mObstacleBaseline;
+    bool mObstacleBaselineCaptured = false;
+    QVariantMap mSignalPlanBaseline;
+    bool mSignalPlanBaselineReady = false;
+};

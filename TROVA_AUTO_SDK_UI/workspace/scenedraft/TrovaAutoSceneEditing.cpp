@@ -1,0 +1,240 @@
+#include "TrovaAutoSceneEditing.h"
+
+#include "TrovaAutoDraftHostCalls.h"
+#include "TrovaAutoEditorHostCalls.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QTimer>
+
+using namespace TrovaAutoHostProtocol;
+
+TrovaAutoSceneEditing::TrovaAutoSceneEditing()
+{
+    resetSignalPlanSummary();
+    resetSceneValidationSummary(QString());
+    resetTrajectoryImportSummary();
+    resetBasicPropertiesData();
+}
+
+int TrovaAutoSceneEditing::simulationAccuracy() const
+{
+    return TrovaAutoEditorHostCalls::simulationAccuracyOf(mEditorData);
+}
+
+void TrovaAutoSceneEditing::takeEditorData(const QVariantMap &editorData)
+{
+    if (editorData == mEditorData)
+        return;
+    mEditorData = editorData;
+    emit editorDataChanged();
+}
+
+void TrovaAutoSceneEditing::resetSceneValidationSummary(const QString &reason)
+{
+    const QVariantMap summary{
+        {QStringLiteral("available"), false},
+        {QStringLiteral("valid"), false},
+        {QStringLiteral("level"), QStringLiteral("info")},
+        {QStringLiteral("message"), reason.isEmpty() ? QStringLiteral("尚未执行场景核验。")
+                                                     : QStringLiteral("场景核验结果已清空：%1").arg(reason)},
+        {QStringLiteral("issues"), QVariantList()},
+        {QStringLiteral("errorCount"), 0},
+        {QStringLiteral("warningCount"), 0},
+    };
+    if (summary == mSceneValidationSummary)
+        return;
+    mSceneValidationSummary = summary;
+    emit sceneValidationSummaryChanged();
+}
+
+void TrovaAutoSceneEditing::resetSignalPlanSummary()
+{
+    const QVariantMap summary{
+        {QStringLiteral("loaded"), false},
+        {QStringLiteral("available"), false},
+        {QStringLiteral("level"), QStringLiteral("info")},
+        {QStringLiteral("message"), QStringLiteral("等待路网加载后自动读取真实信控方案。")},
+        {QStringLiteral("controllerCount"), 0},
+        {QStringLiteral("planCount"), 0},
+        {QStringLiteral("phaseCount"), 0},
+        {QStringLiteral("colorIntervalCount"), 0},
+        {QStringLiteral("lampCount"), 0},
+        {QStringLiteral("controllers"), QVariantList()},
+        {QStringLiteral("plans"), QVariantList()},
+        {QStringLiteral("phases"), QVariantList()},
+        {QStringLiteral("lamps"), QVariantList()},
+    };
+    // The next valid snapshot asks the host for the plan once more.
+    mSignalPlanRequested = false;
+    if (summary == mSignalPlanSummary)
+        return;
+    mSignalPlanSummary = summary;
+    emit signalPlanSummaryChanged();
+}
+
+void TrovaAutoSceneEditing::resetTrajectoryImportSummary()
+{
+    const QVariantMap summary{
+        {QStringLiteral("available"), false},
+        {QStringLiteral("active"), false},
+        {QStringLiteral("backendBound"), false},
+        {QStringLiteral("level"), QStringLiteral("info")},
+        {QStringLiteral("participantKind"), QString()},
+        {QStringLiteral("participantTitle"), QStringLiteral("尚未选择参与者类型")},
+        {QStringLiteral("title"), QStringLiteral("尚未导入外部轨迹")},
+        {QStringLiteral("message"), QStringLiteral("选择 CSV 文件并完成字段映射与对齐设置后，可确认导入当前场景。")},
+        {QStringLiteral("source"), QStringLiteral("尚未选择外部轨迹文件。")},
+        {QStringLiteral("acceptedFormats"), QVariantList()},
+        {QStringLiteral("expectedColumns"), QVariantList()},
+        {QStringLiteral("snapshotAvailable"), false},
+        {QStringLiteral("backgroundRouteCount"), 0},
+        {QStringLiteral("scriptRouteCount"), 0},
+    };
+    if (summary == mParticipantTrajectoryImportSummary)
+        return;
+    mParticipantTrajectoryImportSummary = summary;
+    emit participantTrajectoryImportSummaryChanged();
+}
+
+void TrovaAutoSceneEditing::resetBasicPropertiesData()
+{
+    takeEditorData(TrovaAutoEditorHostCalls::emptyEditorData());
+}
+
+void TrovaAutoSceneEditing::requestSignalPlanOnce()
+{
+    if (mSignalPlanSummary.value(QStringLiteral("loaded")).toBool() || mSignalPlanRequested)
+        return;
+    mSignalPlanRequested = true;
+    requestSignalPlan();
+}
+
+void TrovaAutoSceneEditing::requestSignalPlan()
+{
+    requestEditCommand(QLatin1String(Command::SignalOpenPlan), TrovaAutoDraftHostCalls::silentPayload());
+}
+
+void TrovaAutoSceneEditing::requestNetworkDependencyValidation()
+{
+    mValidationRequested = true;
+}
+
+void TrovaAutoSceneEditing::scheduleNetworkDependencyValidation()
+{
+    if (mValidationScheduled || !mValidationRequested)
+        return;
+    mValidationScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        mValidationScheduled = false;
+        validateNetworkDependencies();
+    });
+}
+
+void TrovaAutoSceneEditing::clear()
+{
+    mScene = TrovaAutoSceneSlice();
+    mEditorData.clear();
+    mModelParameterConfig.clear();
+    mSignalPlanSummary.clear();
+    mSceneValidationSummary.clear();
+    mParticipantTrajectoryImportSummary.clear();
+    mValidationRequested = false;
+    mValidationScheduled = false;
+}
+
+// Validating against the network, the edit commands and their entries, the
+// element tools, the external trajectories and the continuous scenes'
+// segments are built by the scene-editing work that follows.
+void TrovaAutoSceneEditing::validateNetworkDependencies() { }
+void TrovaAutoSceneEditing::reportSignalControllerLocateUnavailable() { }
+void TrovaAutoSceneEditing::handleCanvasObstacleMove(qlonglong, double, double) { }
+
+bool TrovaAutoSceneEditing::requestAutoHistoryCommand(const QString &)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::beginAutoHistoryTransaction(const QString &)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::endAutoHistoryTransaction()
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::activateEditEntry(const QString &)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::requestEditCommand(const QString &, const QVariantMap &)
+{
+    return false;
+}
+
+QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
+{
+    return {};
+}
+
+bool TrovaAutoSceneEditing::saveExternalTrajectorySample()
+{
+    return false;
+}
+
+QVariantMap TrovaAutoSceneEditing::inspectExternalTrajectoryCsv(const QString &)
+{
+    return {};
+}
+
+QString TrovaAutoSceneEditing::chooseSignalPlanFile(bool)
+{
+    return {};
+}
+
+bool TrovaAutoSceneEditing::refreshEditorData()
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::createTriggerAtCanvasPoint(double, double)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::removeSceneDraftParticipant(qlonglong)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::bindStandaloneRouting(qlonglong, const QString &)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::addContinuousDraftSegment(qlonglong)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::removeContinuousDraftSegment(int)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::moveContinuousDraftSegment(int, int)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::updateContinuousDraftSegment(int, const QVariantMap &)
+{
+    return false;
+}
+
+bool TrovaAutoSceneEditing::beginTrajectoryRouteEdit(const QVariantMap &)
+{
+    return false;
+}
