@@ -5,6 +5,7 @@
 
 #include "ProbeArguments.h"
 #include "ProbeAutoHost.h"
+#include "ProbeControlHost.h"
 #include "ProbeConverters.h"
 #include "ProbeFacilityHost.h"
 #include "ProbeHostClasses.h"
