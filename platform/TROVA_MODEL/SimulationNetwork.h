@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <RoadSignalPlan.h>
 #include <vector>
 
 namespace TROVA_NET {
@@ -13,6 +14,9 @@ class RoadNet;
 }
 
 namespace TROVA_MODEL {
+
+// What a signal lamp shows.
+using LampColour = TROVA_NET::RoadLampColour;
 
 // A road network as the simulation reads it: flat arrays indexed by
 // position, in SI units (metres, m/s, seconds), with everything a step
@@ -95,16 +99,23 @@ public:
     struct Lamp
     {
         qint64 id;
-        int plan; // -1: no plan controls it; it stays dark
+        int controller; // -1: no plan controls it; it stays dark
         QPointF position;
+    };
+
+    // A phase's colours over its plan's cycle: each interval ends so many
+    // seconds after the cycle's start; red after the last.
+    struct Interval
+    {
+        LampColour colour;
+        double end;
     };
 
     struct Phase
     {
-        double green;
-        double amber;
-        double clearance;
-        int lampBegin, lampEnd; // into phaseLamps
+        qint64 id;
+        int colourBegin, colourEnd; // into intervals
+        int lampBegin, lampEnd;     // into phaseLamps
     };
 
     struct Plan
@@ -112,8 +123,17 @@ public:
         qint64 id;
         double offset;
         double cycle;
+        double fromTime;
+        double toTime;
         int phaseBegin, phaseEnd;
-        int lampBegin, lampEnd; // every lamp of the plan, into planLamps
+    };
+
+    // The plans of a signal controller (or one plan without a controller),
+    // in id order, and every lamp of them.
+    struct Controller
+    {
+        int planBegin, planEnd;
+        int lampBegin, lampEnd; // into controllerLamps
     };
 
     struct VehicleType
@@ -189,10 +209,12 @@ public:
     std::vector<QPointF> points;
     std::vector<double> pointDistances;
     std::vector<Lamp> lamps;
+    std::vector<Interval> intervals;
     std::vector<Phase> phases;
     std::vector<int> phaseLamps;
     std::vector<Plan> plans;
-    std::vector<int> planLamps;
+    std::vector<Controller> controllers;
+    std::vector<int> controllerLamps;
     std::vector<VehicleType> vehicleTypes;
     std::vector<Composition> compositions;
     std::vector<Routing> routings;

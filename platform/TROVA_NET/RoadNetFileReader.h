@@ -82,6 +82,9 @@ private:
     bool readBusLines(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Vehicle detectors and zones.
+    bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Reads the rows of a table whose records lie inside those of another
     // (a bus line's stops …), grouped by the id in `ownerColumn`, in the
     // query's order.

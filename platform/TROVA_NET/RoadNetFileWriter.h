@@ -38,6 +38,9 @@ private:
     bool writeBusLines(QSqlDatabase database, QString *reason) const;
     bool writeDispatchPoints(QSqlDatabase database, QString *reason) const;
     bool writeReduceSpeedAreas(QSqlDatabase database, QString *reason) const;
+    // Vehicle detectors and zones.
+    bool writeControl(QSqlDatabase database, QString *reason) const;
+    bool writeZones(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
     // Sets `error` to why the network cannot be saved; false.
     bool fail(QString *error, const QString &reason) const;

@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -215,10 +216,12 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        for (const char *statement : {"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
-                                      "DROP TABLE scene_route",
-                                      "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
-            QVERIFY2(query.exec(QLatin1String(statement)), statement);
+        // Back to version 6.
+        for (const QString &statement :
+             ControlDrops
+                 + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+                               "DROP TABLE scene_route", "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
+            QVERIFY2(query.exec(statement), qPrintable(statement));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));
 

@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -38,6 +39,11 @@ RoadNet sample(const QString &kind)
         RoadNetSamples::addSceneLibrary(net);
     if (kind.endsWith(QLatin1String("+facilities")))
         RoadNetSamples::addFacilities(net);
+    if (kind.endsWith(QLatin1String("+control"))) {
+        RoadNetSamples::addSignalPlans(net);
+        RoadNetSamples::addDetectors(net);
+        RoadNetSamples::addZones(net);
+    }
     return net;
 }
 
@@ -87,9 +93,14 @@ RoadNet everyAttribute()
     net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
     net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
     net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
-    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}};
-    plan.phases = {RoadSignalPlan::Phase{40, QStringLiteral("first"), 25, 3.5, 1.5, {8, 2}},
-                   RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
+    const RoadSignalController *controller = net.addSignalController({3, QStringLiteral("东 junction")});
+    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}, controller->id, 60, 120, 7200};
+    plan.phases = {
+        RoadSignalPlan::Phase{40,
+                              QStringLiteral("first"),
+                              {{RoadLampColour::Green, 25}, {RoadLampColour::Amber, 3.5}, {RoadLampColour::Off, 1.5}},
+                              {8, 2}},
+        RoadSignalPlan::Phase{11, QStringLiteral("second"), {}, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
 
@@ -121,6 +132,15 @@ RoadNet withTraffic(const QString &kind)
     RoadNet net = sample(kind);
     RoadNetSamples::addFlows(net, 600);
     RoadNetSamples::addSignalPlans(net);
+    return net;
+}
+
+// The network as a file from before the signal controllers holds it: its
+// plans without one.
+RoadNet withoutControllers(RoadNet net)
+{
+    for (const RoadSignalController &controller : net.signalControllers())
+        net.removeSignalController(controller.id);
     return net;
 }
 
@@ -268,6 +288,7 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
+    void versionSevenFilePlansRunInTurn();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -298,6 +319,7 @@ void TestRoadNetFile::roundTrip_data()
         QTest::newRow(qPrintable(kind)) << kind;
     QTest::newRow("scene library") << QStringLiteral("crossroads+library");
     QTest::newRow("facilities") << QStringLiteral("grid+facilities");
+    QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
 }
 
@@ -344,7 +366,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"bus_line",
+        QCOMPARE(tables, (QStringList{"accident_zone",
+                                      "accident_zone_interval",
+                                      "accident_zone_interval_lane",
+                                      "bus_line",
                                       "bus_line_link",
                                       "bus_station",
                                       "bus_stop",
@@ -363,13 +388,17 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "lane_connector",
                                       "lane_connector_attribute",
                                       "lane_limit_change",
+                                      "limited_zone",
                                       "link",
                                       "link_point",
                                       "meta",
                                       "network",
+                                      "reconstruction",
                                       "reduce_speed_area",
                                       "reduce_speed_interval",
                                       "reduce_speed_vehicle_type",
+                                      "road_work_zone",
+                                      "road_work_zone_logo",
                                       "routing",
                                       "routing_link",
                                       "run_settings",
@@ -377,12 +406,17 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_route",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "signal_controller",
                                       "signal_lamp",
                                       "signal_phase",
+                                      "signal_phase_color",
                                       "signal_phase_lamp",
                                       "signal_plan",
+                                      "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
+                                      "vehicle_queue_counter",
+                                      "vehicle_travel_detector",
                                       "vehicle_type"}));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
         QCOMPARE(query.value(0).toInt(), 8);
@@ -570,8 +604,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '8' WHERE key = 'schema_version'"},
-           "\" has schema version 8, from a newer version of the program; this one reads up to version 7.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
+           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -689,8 +723,7 @@ void TestRoadNetFile::loadErrors_data()
     };
     damage("two phases of one number", traffic,
            withoutRules("signal_phase",
-                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL,"
-                        " green REAL NOT NULL, amber REAL NOT NULL, clearance REAL NOT NULL",
+                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL",
                         "UPDATE signal_phase SET number = 0 WHERE id = 2"),
            "\" is damaged: Signal plan 1 has more than one phase numbered 0.");
     damage("two schema versions", crossroads,
@@ -861,13 +894,14 @@ void TestRoadNetFile::versionOneFileOpens()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
-    runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
-                       "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
-                       "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
-                       "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
-               + QStringList{"VACUUM"});
+    runSql(file, ControlDrops
+                     + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing",
+                                   "DROP TABLE decision_point", "DROP TABLE vehicle_composition_share",
+                                   "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+                                   "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+                                   "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
+                     + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+                     + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
     RoadNet net;
@@ -885,13 +919,14 @@ void TestRoadNetFile::versionOneFileOpens()
     QVERIFY(again == net);
 
     // A version-1 file that is damaged says so as any other.
-    runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
-                       "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
-                       "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
-                       "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
-                       "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
+    runSql(file, ControlDrops
+                     + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing",
+                                   "DROP TABLE decision_point", "DROP TABLE vehicle_composition_share",
+                                   "DROP TABLE vehicle_composition", "DROP TABLE vehicle_type",
+                                   "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase", "DROP TABLE signal_plan",
+                                   "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
+                                   "UPDATE lane SET link_id = 999 WHERE id = 1"}
+                     + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -905,14 +940,14 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.sceneLibrary().isEmpty());
-    QVERIFY(net == withTraffic(QStringLiteral("crossroads")));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("crossroads"))));
 }
 
 // A file from before the run settings: its library, and the default settings.
@@ -922,7 +957,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -938,7 +973,7 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, SceneRouteDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -957,8 +992,8 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
-    runSql(file,
-           SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+    runSql(file, ControlDrops + SceneRouteDrops + FacilityDrops
+                     + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -978,7 +1013,8 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet original = withSceneRoutes();
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+    runSql(file,
+           ControlDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -990,9 +1026,30 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
         QVERIFY(expected.sceneLibrary().updateFragmentScene(scene));
     }
     QVERIFY(expected != original);
-    QVERIFY(net == expected);
+    QVERIFY(net == withoutControllers(std::move(expected)));
     QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
+// A file from before the signal controllers, detectors and zones: its
+// fixed-time plans, whose phases ran in turn, have the colours that run them
+// so, and no controller.
+void TestRoadNetFile::versionSevenFilePlansRunInTurn()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("grid")), file));
+    runSql(file, ControlDrops + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(!withTraffic(QStringLiteral("grid")).signalControllers().isEmpty());
+    QCOMPARE(net.signalPlans().size(), 9);
+    QCOMPARE(net.signalPlans()[4].phases[1].colours, (QVector<RoadSignalPlan::Interval>{{RoadLampColour::Red, 25},
+                                                                                        {RoadLampColour::Green, 20},
+                                                                                        {RoadLampColour::Amber, 3},
+                                                                                        {RoadLampColour::Red, 52}}));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("grid"))));
+}
+
 #include "tst_roadnetfile.moc"
