@@ -1,6 +1,7 @@
 #include "SimulationInterfaces.h"
 
 #include "ModelDrivingTasks.h"
+#include "ModelSignals.h"
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
 #include "Simulation.h"
@@ -25,6 +26,7 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
     , mSupervisor(std::make_unique<ModelVehicleSupervisor>(*this))
     , mDrivingTask(std::make_unique<ModelDrivingTask>(*this))
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
+    , mSignals(std::make_unique<ModelSignals>(simulation.mNetwork, simulation.mSignals, network))
 {
     indexNetwork();
     // Vehicles put on the network before: their objects as well.
@@ -196,6 +198,7 @@ void SimulationInterfaces::afterStep()
         mBatchIntervalMs.set(std::chrono::duration<double, std::milli>(now - mLastStepEnd).count());
     mLastStepEnd = now;
     publish();
+    mSignals->publish();
     mStepping = false;
     releaseLeftVehicles();
 }

@@ -34,6 +34,7 @@ namespace TROVA_MODEL {
 
 class ModelDrivingManagerTask;
 class ModelDrivingTask;
+class ModelSignals;
 class ModelVehicle;
 class ModelVehicleSupervisor;
 class Simulation;
@@ -206,6 +207,8 @@ private:
     std::unique_ptr<ModelVehicleSupervisor> mSupervisor;
     std::unique_ptr<ModelDrivingTask> mDrivingTask;
     std::unique_ptr<ModelDrivingManagerTask> mManagerTask;
+    // The run's signals for the network's signal objects.
+    std::unique_ptr<ModelSignals> mSignals;
 };
 
 } // namespace TROVA_MODEL

@@ -75,6 +75,45 @@ public:
         int controllingLamp;
         // The points of the center line and the distance along it to each.
         int pointBegin, pointEnd;
+        // Index ranges into detectorLines and zoneStretches.
+        int detectorLineBegin, detectorLineEnd;
+        int zoneBegin, zoneEnd;
+    };
+
+    // Where a detector measures the vehicles that pass on a path: a
+    // collector's line, or a travel-time detector's start or end section.
+    enum class DetectorPart : quint8 { Collector, TravelStart, TravelEnd };
+
+    struct DetectorLine
+    {
+        double distance;
+        int detector; // into collectors or travelDetectors
+        DetectorPart part;
+    };
+
+    // A detector's times (seconds from the start of the run), and where a
+    // collector or queue counter stands (travel-time detectors: path -1).
+    struct Detector
+    {
+        qint64 id;
+        int path;
+        double distance;
+        double fromTime;
+        double toTime;
+        double interval;
+    };
+
+    // A stretch of a lane, during a time, that vehicles may not drive on
+    // (closed) or where a speed limit holds; from and to are distances
+    // along the lane.
+    struct ZoneStretch
+    {
+        double from;
+        double to;
+        double startTime;
+        double endTime;
+        double speedLimit;
+        bool closed;
     };
 
     struct Link
@@ -188,6 +227,8 @@ public:
 
     // False, with the reason, when the traffic cannot run.
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error);
+    // Adds the network's detectors and zones (SimulationNetworkControl.cpp).
+    void addDetectorsAndZones(const TROVA_NET::RoadNet &net);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -220,6 +261,11 @@ public:
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<DetectorLine> detectorLines;
+    std::vector<Detector> collectors;
+    std::vector<Detector> queueCounters;
+    std::vector<Detector> travelDetectors;
+    std::vector<ZoneStretch> zoneStretches;
     // Paths of lanes whose lane connectors have conflicts: where vehicles
     // may have to give way; and those lane connectors.
     std::vector<int> giveWayLanes;

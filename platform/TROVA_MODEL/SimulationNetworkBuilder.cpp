@@ -45,7 +45,7 @@ public:
             return false;
         n.name = mNet.name();
         return addLinks() && addConnectors() && addSignals() && addTypes() && addRoutings() && addFlows()
-               && (findConflicts(), true);
+               && (findConflicts(), n.addDetectorsAndZones(mNet), true);
     }
 
 private:
