@@ -184,6 +184,7 @@ private:
     // Zones (SimulationZones.cpp).
     double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
     double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
     void avoidClosures(int slot);
 
     // Junctions and events (SimulationJunctions.cpp).

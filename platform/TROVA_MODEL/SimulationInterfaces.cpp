@@ -12,6 +12,7 @@
 #include <ILaneConnector.h>
 #include <ILink.h>
 #include <InterfaceObjectRetirement.h>
+#include <NetControlObjects.h>
 #include <RoadNetInterfaces.h>
 #include <algorithm>
 
@@ -337,6 +338,11 @@ double SimulationInterfaces::accelerationMultiple() const
 {
     const double interval = mBatchIntervalMs.get();
     return interval > 0 ? mSimulation.mOptions.stepMs / interval : 0;
+}
+
+ISignalLamp *SimulationInterfaces::lampObject(int lamp) const
+{
+    return mNetwork ? mNetwork->control().signalLamp(mSimulation.mNetwork.lamps[size_t(lamp)].id) : nullptr;
 }
 
 ILink *SimulationInterfaces::linkObject(int link) const

@@ -21,6 +21,7 @@ class ILaneObject;
 class ILink;
 class IRouting;
 class ISection;
+class ISignalLamp;
 class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
@@ -122,6 +123,8 @@ public:
 
     // The network's objects by index of the simulation network, and back.
     ILink *linkObject(int link) const;
+    // The network's object of a lamp of the run; null without network objects.
+    ISignalLamp *lampObject(int lamp) const;
     ISection *connectorObject(int connector) const;
     ISection *sectionObject(int path) const;
     ILaneObject *laneObjectOf(int path) const;

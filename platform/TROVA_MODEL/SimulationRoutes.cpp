@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace TROVA_MODEL {
 namespace {
@@ -55,8 +54,8 @@ void Simulation::chooseLane(int slot)
     };
     if (route.nextConnector >= 0)
         route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
-    const double position = mMotion[size_t(slot)].position;
-    const auto open = [&](int lane) { return closureAhead(lane, position) == std::numeric_limits<double>::infinity(); };
+    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
+    const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))
         return;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];

@@ -49,6 +49,19 @@ double Simulation::closureAhead(int path, double position) const
     return Infinity;
 }
 
+// Whether a closed stretch of the lane lies ahead of a vehicle whose rear
+// is at `rear`, or beside it.
+bool Simulation::closedBeyond(int lane, double rear) const
+{
+    const SimulationNetwork::Path &p = mNetwork.paths[size_t(lane)];
+    for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
+        const SimulationNetwork::ZoneStretch &zone = mNetwork.zoneStretches[size_t(i)];
+        if (zone.closed && zone.to > rear && inForce(zone, mTime))
+            return true;
+    }
+    return false;
+}
+
 // A vehicle whose lane closes ahead heads for an open one; past the closure
 // it finds its way again.
 void Simulation::avoidClosures(int slot)
@@ -56,9 +69,9 @@ void Simulation::avoidClosures(int slot)
     const Route &route = mRoutes[size_t(slot)];
     if ((mSteps + slot) % LookEverySteps || route.cleared || mNetwork.paths[size_t(route.path)].isLaneConnector)
         return;
-    const double position = mMotion[size_t(slot)].position;
-    const bool closed = closureAhead(route.path, position) < Infinity;
-    const bool heading = route.targetLane >= 0 && closureAhead(route.targetLane, position) == Infinity;
+    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
+    const bool closed = closedBeyond(route.path, rear);
+    const bool heading = route.targetLane >= 0 && !closedBeyond(route.targetLane, rear);
     const bool lost = route.laneConnector < 0 && route.nextConnector >= 0 && route.targetLane < 0;
     if ((closed && !heading) || (!closed && lost))
         chooseLane(slot);

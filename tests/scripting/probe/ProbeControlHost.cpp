@@ -1,6 +1,11 @@
 #include "ProbeControlHost.h"
 
+#include "ProbeRuns.h"
 #include "ProbeThreads.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 
 #include <IAccidentZone.h>
 #include <IAccidentZoneInterval.h>
@@ -11,10 +16,6 @@
 #include <ISignalPlan.h>
 #include <IVehicleDrivInfoCollector.h>
 #include <IVehicleTravelDetector.h>
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMetaObject>
 
 Online::SignalPhaseColor ProbeControlHost::phaseColor(ISignalPhase *phase)
 {
@@ -55,13 +56,28 @@ QObject *ProbeControlHost::asQObject(ISignalPlan *plan)
     return plan;
 }
 
+namespace {
+
+QString metaObjectOf(ISignalPlan *plan)
+{
+    const char *name = plan->metaObject()->className();
+    const bool casts = plan->qt_metacast(name) != nullptr;
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(name),
+                                       casts ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+} // namespace
+
 QString ProbeControlHost::metaObjectFromThread(ISignalPlan *plan)
 {
-    return onNativeThread<QString>([plan] {
-        const char *name = plan->metaObject()->className();
-        const bool casts = plan->qt_metacast(name) != nullptr;
-        return QStringLiteral("%1 %2").arg(QString::fromLatin1(name), casts ? QStringLiteral("true") : QStringLiteral("false"));
-    });
+    return onNativeThread<QString>([plan] { return metaObjectOf(plan); });
+}
+
+QString ProbeControlHost::metaObjectOnSimulationThread(ISignalPlan *plan)
+{
+    QString answer;
+    runOnSimulationThread([&] { answer = metaObjectOf(plan); });
+    return answer;
 }
 
 void ProbeControlHost::emitPlanChangedFromThread(ISignalPlan *plan)

@@ -43,6 +43,9 @@ public:
     // The class name of the plan's meta-object and whether it casts to a
     // QObject of that name, asked on a native thread.
     static QString metaObjectFromThread(ISignalPlan *plan);
+    // The same, on the thread of the probe's running simulation (empty
+    // without one).
+    static QString metaObjectOnSimulationThread(ISignalPlan *plan);
     // Emits the plan's planChanged() on a native thread.
     static void emitPlanChangedFromThread(ISignalPlan *plan);
 
