@@ -3,6 +3,7 @@
 // number of vehicles run through nothing but the car-following rule in one
 // flat array (no network, no lookups), measured in the same run.
 
+#include "BenchSupport.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -50,20 +51,7 @@ std::unique_ptr<Simulation> populatedGrid(int count)
         return nullptr;
     }
     auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
-    double total = 0;
-    QVector<const TROVA_NET::RoadLane *> lanes;
-    for (const TROVA_NET::RoadLink *link : net.links()) {
-        for (const TROVA_NET::RoadLane *lane : link->lanes()) {
-            lanes << lane;
-            total += lane->length();
-        }
-    }
-    const double spacing = total / count;
-    int placed = 0;
-    for (const TROVA_NET::RoadLane *lane : qAsConst(lanes)) {
-        for (double at = lane->length() - 2; at >= 0 && placed < count; at -= spacing, ++placed)
-            simulation->insertVehicle(lane->id(), at, 8, 1);
-    }
+    BenchSupport::populate(*simulation, net, count);
     return simulation;
 }
 
