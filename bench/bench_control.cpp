@@ -5,6 +5,7 @@
 // and on the same grid without them (the floor). The two alternate, five
 // times each, in one run; the medians and their ratio are printed.
 
+#include "BenchRuns.h"
 #include "BenchSupport.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -102,25 +103,10 @@ void addDetectorsAndZones(RoadNet &net)
     }
 }
 
-// The network's run with `Vehicles` vehicles put on its lanes, spread
-// evenly.
-std::unique_ptr<Simulation> populated(const RoadNet &net)
-{
-    SimulationNetwork network;
-    QString error;
-    if (!SimulationNetwork::build(net, network, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return nullptr;
-    }
-    auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
-    BenchSupport::populate(*simulation, net, Vehicles);
-    return simulation;
-}
-
 // Vehicle-steps per second.
 double measure(const RoadNet &net)
 {
-    auto simulation = populated(net);
+    auto simulation = BenchRuns::populated(net, Vehicles);
     if (!simulation)
         return 0;
     for (int i = 0; i < WarmUpSteps; ++i)

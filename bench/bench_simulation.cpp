@@ -3,7 +3,7 @@
 // number of vehicles run through nothing but the car-following rule in one
 // flat array (no network, no lookups), measured in the same run.
 
-#include "BenchSupport.h"
+#include "BenchRuns.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -44,15 +44,7 @@ std::unique_ptr<Simulation> populatedGrid(int count)
     TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
     TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSignalPlans(net);
-    SimulationNetwork network;
-    QString error;
-    if (!SimulationNetwork::build(net, network, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return nullptr;
-    }
-    auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
-    BenchSupport::populate(*simulation, net, count);
-    return simulation;
+    return BenchRuns::populated(net, count);
 }
 
 Measure measureModel(int count)
