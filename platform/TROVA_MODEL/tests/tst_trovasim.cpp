@@ -215,7 +215,8 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        for (const char *statement : {"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+        for (const char *statement : {"DROP TABLE continuous_segment_detail", "DROP TABLE scene_route_point",
+                                      "DROP TABLE scene_route_waypoint",
                                       "DROP TABLE scene_route",
                                       "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
             QVERIFY2(query.exec(QLatin1String(statement)), statement);
