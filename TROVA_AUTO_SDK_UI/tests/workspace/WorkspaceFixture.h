@@ -122,10 +122,13 @@ inline QString lastOperationDetail(TrovaAutoWorkspaceController &controller)
 // A controller with a project open and the sample library refreshed in.
 struct OpenProject
 {
+    // Without a command service the first snapshot's read of the signal
+    // plans fails with an error, which the event log forgets here.
     OpenProject()
     {
         controller.handleProjectSwitched(QStringLiteral("/projects/net.trova"));
         controller.refreshFromWorkspaceSnapshot(snapshot(library()));
+        controller.messages().resetEventLog();
     }
     TrovaAutoWorkspaceController controller;
 };

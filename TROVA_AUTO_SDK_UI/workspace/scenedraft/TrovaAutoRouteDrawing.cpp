@@ -112,6 +112,16 @@ bool TrovaAutoRouteDrawing::startParticipantRouteCreation(const QString &partici
     return startRouteCreation(participantKind, level, true);
 }
 
+bool TrovaAutoRouteDrawing::startObstacleCreation(const QVariantMap &, bool)
+{
+    return false;
+}
+
+bool TrovaAutoRouteDrawing::startSignalLampCreation(const QVariantMap &)
+{
+    return false;
+}
+
 bool TrovaAutoRouteDrawing::startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report)
 {
     const QString level = routeLevel.trimmed().toLower();

@@ -222,7 +222,7 @@ Item {
             verify(save.enabled)
             mouseClick(save)
             compare(workbench.commands().map(function(command) { return command.key }),
-                    ["scene.draft.commit", "file.saveNet", "scene.draft.begin"])
+                    ["scene.draft.commit", "file.saveNet", "scene.draft.begin", "signal.openPlan"])
             compare(status.text, "当前场景：已编辑已保存")
             compare(item(page, "statusSaveState").text, "状态：已编辑已保存")
             verify(!save.enabled)

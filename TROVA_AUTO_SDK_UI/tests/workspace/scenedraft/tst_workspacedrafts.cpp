@@ -208,7 +208,7 @@ void TestWorkspaceDrafts::newFragmentScene()
     });
 
     QVERIFY(w.controller.beginNewScene(QStringLiteral(" Merge "), QStringLiteral("folder:1")));
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.begin", "file.saveSceneList"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.begin", "file.saveSceneList", "editor.read", "signal.openPlan"}));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"name", "Merge"}, {"folderId", 1}}));
     QCOMPARE(w.payload("file.saveSceneList"), (QVariantMap{{"ensureEmptyFragmentSceneId", 6}}));
     QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("scene:6"));
@@ -227,13 +227,15 @@ void TestWorkspaceDrafts::newFragmentScene()
     QCOMPARE(w.message(), QStringLiteral("已有未完成草稿，请先提交或取消。"));
 }
 
+// The scene stays made and open, but the caller hears that its list did not
+// reach the file.
 void TestWorkspaceDrafts::failedSceneListKeepsTheNewScene()
 {
     Workspace w;
     QVERIFY(w.opened);
     w.answer("scene.draft.begin", succeeds(draftRecord(6)));
     w.answer("file.saveSceneList", Fails);
-    QVERIFY(w.controller.beginNewScene(QStringLiteral("Merge"), QString()));
+    QVERIFY(!w.controller.beginNewScene(QStringLiteral("Merge"), QString()));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"name", "Merge"}, {"folderId", 0}}));
     QCOMPARE(w.message(), QStringLiteral("空白场景已创建，但场景列表写入路网失败：宿主拒绝"));
     QCOMPARE(w.level(), QStringLiteral("error"));
@@ -253,8 +255,9 @@ void TestWorkspaceDrafts::selectionOpensADraftAndArmsTheEgoTool()
     Workspace w;
     QSignalSpy draftChanged(&w.controller, &TrovaAutoWorkspaceController::sceneDraftChanged);
     w.controller.selectScene(QStringLiteral("scene:1"));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.begin"});
+    QCOMPARE(w.sent(), (QStringList{"editor.read", "scene.draft.begin", "signal.openPlan"}));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"sceneKey", "scene:1"}}));
+    QCOMPARE(w.payload("signal.openPlan"), (QVariantMap{{"silent", true}, {"selectedSceneId", "scene:1"}}));
     QCOMPARE(draftChanged.count(), 1);
     QVERIFY(w.controller.sceneDraftActive());
     QCOMPARE(w.canvas.routeDraftKind(), QStringLiteral("ego"));
@@ -263,7 +266,8 @@ void TestWorkspaceDrafts::selectionOpensADraftAndArmsTheEgoTool()
     w.forget();
     w.answer("scene.draft.begin", succeeds(draftRecord(2)));
     w.controller.selectScene(QStringLiteral("scene:2"));
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "editor.read", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QCOMPARE(w.controller.sceneDraftData().value("sourceSceneId").toLongLong(), 2);
 }
 
@@ -391,7 +395,7 @@ void TestWorkspaceDrafts::cleanDraftGivesWay()
     Workspace w;
     w.selectSceneOne();
     QVERIFY(w.controller.drafts().discardCleanSceneDraft(QStringLiteral("test"), true, false));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.cancel"});
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan"}));
     QVERIFY(w.canvas.routeCreationActive());
 
     w.answer("scene.draft.begin", succeeds(draftRecord(1, true)));
@@ -413,7 +417,7 @@ void TestWorkspaceDrafts::discardingChanges()
     w.selectSceneOne();
     QVERIFY(w.controller.discardCurrentSceneChanges());
     QCOMPARE(w.message(), QStringLiteral("当前没有需要放弃的场景修改。"));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.cancel"});
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan"}));
 
     w.controller.history().apply({{"dirtySceneKeys", QStringList{"scene:1"}}, {"dirty", true}});
     w.answer("history.discardUnsaved",
@@ -719,7 +723,8 @@ void TestWorkspaceDrafts::sceneSave()
     Workspace w;
     w.selectSceneOne();
     QVERIFY(w.controller.saveCurrentScene());
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "file.saveNet", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "file.saveNet", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QCOMPARE(w.payload("file.saveNet"), (QVariantMap{{"recordSceneSaveHistory", true}}));
     QCOMPARE(w.message(), QStringLiteral("场景保存成功"));
     QCOMPARE(w.lastRow(), QStringLiteral("保存场景/完成/Cut-in"));
@@ -738,7 +743,8 @@ void TestWorkspaceDrafts::sceneSave()
     w.answer("scene.draft.commit", succeeds({{"sceneId", 1}}));
     w.forget();
     QVERIFY(w.controller.saveCurrentScene());
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.commit", "file.saveNet", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.commit", "editor.read", "file.saveNet", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QVERIFY(hasLogRecord("info", "scene.save", "phase=completed detail=场景草稿已提交并写入项目数据库。"));
 }
 
