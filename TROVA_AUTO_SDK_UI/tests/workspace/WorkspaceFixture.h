@@ -11,8 +11,12 @@
 // controller's tests.
 namespace WorkspaceFixture {
 
-// A host's refusal of a command.
+// A host's refusal of a command, and its success with the answer's data.
 inline const QVariantMap HostRefusal{{"success", false}, {"message", "宿主拒绝"}, {"level", "error"}};
+inline QVariantMap hostSuccess(const QVariantMap &data = {})
+{
+    return {{"success", true}, {"message", "宿主完成"}, {"data", data}};
+}
 
 // An open draft's record as a library command sees it.
 inline QVariantMap activeDraft(qint64 sourceSceneId, bool dirty = false,

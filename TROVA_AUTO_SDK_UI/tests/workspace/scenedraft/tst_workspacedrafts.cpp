@@ -107,6 +107,7 @@ private slots:
     void failedSceneListKeepsTheNewScene();
     void selectionOpensADraftAndArmsTheEgoTool();
     void beginEditRefusals();
+    void continuousDrafts();
     void updateAndCheckpoint_data();
     void updateAndCheckpoint();
     void commitAndCancel();
@@ -290,6 +291,49 @@ void TestWorkspaceDrafts::beginEditRefusals()
     w.answer("scene.draft.begin", Fails);
     QVERIFY(!w.controller.beginEditSelectedScene());
     QCOMPARE(w.message(), QStringLiteral("宿主拒绝"));
+}
+
+// A continuous scene's draft: a new one opens its chain; a change of a
+// selected one opens its draft first; the checkpoint that stores a new
+// scene selects it.
+void TestWorkspaceDrafts::continuousDrafts()
+{
+    Workspace w;
+    QVERIFY(w.controller.setContinuousSceneFeatureEnabled(true));
+    w.controller.setSceneTypeFilter(QStringLiteral("continuous"));
+    QVariantMap record = draftRecord(0);
+    record.insert("draftType", "continuous");
+    w.answer("continuous.draft.begin", succeeds(record));
+    QVERIFY(w.controller.beginNewScene(QStringLiteral("Loop"), QStringLiteral("folder:3")));
+    QCOMPARE(w.sent(), QStringList{"continuous.draft.begin"});
+    QCOMPARE(w.payload("continuous.draft.begin"), (QVariantMap{{"name", "Loop"}, {"folderId", 3}}));
+    QCOMPARE(w.controller.rightTab(), QStringLiteral("chain"));
+    QCOMPARE(w.message(), QStringLiteral("连续场景草稿已新建，请保存场景以持久化。"));
+    QCOMPARE(w.controller.sceneSaveState(), QStringLiteral("SceneNew"));
+
+    // Its first checkpoint stores it: the scene is selected.
+    record.insert("dirty", true);
+    w.answer("continuous.draft.update", succeeds(record));
+    record.insert("dirty", false);
+    record.insert("sourceSceneId", 2);
+    w.answer("continuous.draft.checkpoint", succeeds(record));
+    w.forget();
+    QVERIFY(w.controller.updateSceneDraft({{"infiniteLoop", true}}));
+    QCOMPARE(w.sent(), (QStringList{"continuous.draft.update", "continuous.draft.checkpoint"}));
+    QCOMPARE(w.payload("continuous.draft.checkpoint"), (QVariantMap{{"historyLabel", "场景属性修改"}}));
+    QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("continuous:2"));
+    QVERIFY(w.controller.cancelSceneDraft());
+
+    // A change of the selected scene opens its draft first.
+    w.forget();
+    QVERIFY(w.controller.updateSceneDraft({{"infiniteLoop", false}}));
+    QCOMPARE(w.sent().mid(0, 2), (QStringList{"continuous.draft.begin", "continuous.draft.update"}));
+    QCOMPARE(w.payload("continuous.draft.begin"), (QVariantMap{{"selectedSceneId", "continuous:2"}}));
+
+    // A draft of another scene is not the selected scene's.
+    w.controller.context().setSceneDraft(draftRecord(1));
+    QVERIFY(!w.controller.beginEditSelectedScene());
+    QCOMPARE(w.message(), QStringLiteral("当前有未提交的场景草稿，请先提交或取消。"));
 }
 
 // An update's checkpoint takes its label from the payload; a clean draft
