@@ -145,7 +145,10 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
     put(record, SceneDraft::DraftType, QLatin1String(SceneLibraryWord::Fragment));
     put(record, SceneDraft::SourceSceneId, draft.sceneId());
     put(record, SceneDraft::Name, scene ? scene->name : QString());
-    put(record, SceneDraft::NewlyCreated, draft.newlyCreated());
+    // Made for the draft, and still as made: once routes were checkpointed
+    // into it, it has changes of its own to save.
+    put(record, SceneDraft::NewlyCreated,
+        draft.newlyCreated() && scene && scene->routes.isEmpty() && draft.routes().isEmpty());
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
     putParticipants(record, draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft));

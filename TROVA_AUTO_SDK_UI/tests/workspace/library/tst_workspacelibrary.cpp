@@ -1,13 +1,8 @@
+#include "ReferenceProject.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
-#include "RoadNet.h"
-#include "RoadNetFile.h"
-#include "RoadNetSamples.h"
-#include "TROVA_WIN.h"
 #include "TrovaAutoCanvasController.h"
-#include "TrovaAutoShellWindow.h"
-#include "TrovaAutoUiBridge.h"
 #include "WorkspaceFixture.h"
 
 #include <QTemporaryDir>
@@ -21,34 +16,7 @@
 
 using namespace WorkspaceFixture;
 
-namespace {
-
-// A project opened as the product opens one given on the command line: a
-// hidden reference host, a shell window and the UI bridge.
-struct OpenedProject
-{
-    explicit OpenedProject(const QString &path)
-        : host(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"))
-        , bridge(nullptr, host)
-    {
-        bridge.setShellWindow(&shell);
-        bridge.setStartupArguments({QStringLiteral("TROVA DUDA"), path});
-    }
-
-    bool close()
-    {
-        bridge.clearShutdownCaches();
-        return bridge.shutdown();
-    }
-
-    TrovaAutoWorkspaceController *workspace() { return bridge.workspaceController(); }
-
-    QPointer<QWidget> host;
-    TrovaAutoShellWindow shell;
-    TrovaAutoUiBridge bridge;
-};
-
-} // namespace
+using ReferenceProject::OpenedProject;
 
 class TestWorkspaceLibrary : public QObject
 {
@@ -77,13 +45,7 @@ void TestWorkspaceLibrary::initTestCase()
 
 QString TestWorkspaceLibrary::sampleProject(const QString &name, bool withTypes)
 {
-    TROVA_NET::RoadNet net;
-    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
-    if (withTypes)
-        TROVA_NET::RoadNetSamples::addFlows(net, 600);
-    TROVA_NET::RoadNetSamples::addSceneLibrary(net);
-    const QString path = mDir.filePath(name);
-    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+    return ReferenceProject::sample(mDir.filePath(name), withTypes);
 }
 
 QVariantList TestWorkspaceLibrary::libraryOf(TrovaAutoWorkspaceController *workspace)
