@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -8,8 +11,10 @@
 #include "TrovaAutoUiBridge.h"
 #include "TrovaAutoWorkspaceController.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 // End to end: a project opened as the product opens one given on the
 // command line, through a hidden reference host window, a shell window and
@@ -26,6 +31,20 @@ inline QString sample(const QString &path, bool withTypes = false)
         TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+// Where a route through the crossroads' junction is clicked: into it on the
+// first arm, out of it on the second, with y upwards as the canvas gives
+// points.
+inline QVector<QPointF> junctionClicks(const TROVA_NET::RoadNet &net)
+{
+    QVector<QPointF> clicks;
+    for (const auto &[linkId, share] : {std::pair{1, 0.3}, {4, 0.5}}) {
+        const TROVA_NET::RoadLane *lane = net.link(linkId)->lanes().first();
+        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
+        clicks << QPointF(point.x(), -point.y());
+    }
+    return clicks;
 }
 
 struct OpenedProject

@@ -1,7 +1,4 @@
 #include "ReferenceProject.h"
-#include "RoadGeometry.h"
-#include "RoadLane.h"
-#include "RoadLink.h"
 #include "TrovaAutoCanvasController.h"
 #include "WorkspaceFixture.h"
 
@@ -180,14 +177,7 @@ void TestWorkspaceLibrary::drawnRouteSurvivesSaveAndReopen()
     QVERIFY(!path.isEmpty());
     TROVA_NET::RoadNet net;
     QVERIFY(TROVA_NET::RoadNetFile::load(path, net));
-    // Into the junction on the first arm (along x), out of it on the
-    // second; the canvas gives points with y upwards.
-    QVector<QPointF> clicks;
-    for (const auto &[linkId, share] : {std::pair{1, 0.3}, {4, 0.5}}) {
-        const TROVA_NET::RoadLane *lane = net.link(linkId)->lanes().first();
-        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
-        clicks << QPointF(point.x(), -point.y());
-    }
+    QVector<QPointF> clicks = ReferenceProject::junctionClicks(net);
     const qreal onLane = clicks.first().y();
     clicks.first().ry() += 0.6;
 

@@ -1,7 +1,4 @@
 #include "ReferenceProject.h"
-#include "RoadGeometry.h"
-#include "RoadLane.h"
-#include "RoadLink.h"
 #include "TrovaAutoCanvasController.h"
 
 #include <QTemporaryDir>
@@ -39,14 +36,7 @@ void TestWorkspaceEditing::newSceneSurvivesSaveAndReopen()
     QVERIFY(!path.isEmpty());
     TROVA_NET::RoadNet net;
     QVERIFY(TROVA_NET::RoadNetFile::load(path, net));
-    // Into the junction on the first arm, out of it on the second; the
-    // canvas gives points with y upwards.
-    QVector<QPointF> clicks;
-    for (const auto &[linkId, share] : {std::pair{1, 0.3}, {4, 0.5}}) {
-        const TROVA_NET::RoadLane *lane = net.link(linkId)->lanes().first();
-        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
-        clicks << QPointF(point.x(), -point.y());
-    }
+    const QVector<QPointF> clicks = ReferenceProject::junctionClicks(net);
 
     {
         OpenedProject project(path);
