@@ -53,10 +53,11 @@ TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveSceneProperties(TrovaAutoPro
 }
 
 TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
-                                                                const TrovaAutoRunSettings &settings)
+                                                                const TrovaAutoRunSettings &settings,
+                                                                const QString &sceneKey)
 {
     return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
-                                               {{key(Payload::SceneId), QString()},
+                                               {{key(Payload::SceneId), sceneKey},
                                                 {key(Payload::SimulationDurationSec), settings.durationSec},
                                                 {key(Payload::SimulationAccuracy), settings.accuracy},
                                                 {key(Payload::SimulationMultiplier), settings.multiplier},

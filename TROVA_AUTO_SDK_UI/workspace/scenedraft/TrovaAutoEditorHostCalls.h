@@ -44,8 +44,10 @@ TrovaAutoEditorAnswer read(TrovaAutoProjectOpenService &service, const QString &
 // The basic properties the dialog gives, for the selected scene.
 TrovaAutoEditorAnswer saveSceneProperties(TrovaAutoProjectOpenService &service, const QVariantMap &properties,
                                           const QString &sceneKey, const QString &currentSceneName);
-// The network's run settings, for no scene in particular.
-TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings);
+// The network's run settings, with the selected scene's key (empty: none),
+// whose editor data the answer is.
+TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings,
+                                      const QString &sceneKey);
 
 // The editor data before any is read: nothing available, no types.
 QVariantMap emptyEditorData();

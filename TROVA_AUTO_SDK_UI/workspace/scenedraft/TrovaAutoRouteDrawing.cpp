@@ -233,6 +233,10 @@ void TrovaAutoRouteDrawing::handleCanvasRoutePoint(double sceneX, double sceneY)
         mMessages.setUserMessage(QStringLiteral("几何编辑状态只允许拖动已有锚点和控制柄。"), Warning);
         return;
     }
+    // A tool kept armed while its draft closed (a saved run configuration)
+    // opens the scene's draft again before its first point.
+    if (!mDrafts.ensureCanvasToolEditSession())
+        return;
     if (!vehicleRoute && !(pedestrianArea && canvas->hasRouteDraftPoints())) {
         canvas->appendRouteDraftPoint(sceneX, sceneY);
         return;

@@ -28,6 +28,7 @@ Rectangle {
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
                                         : !page.hasSceneContext ? "请先选择真实场景。"
+                                        : !page.sceneDraftActive ? "选择“场景编辑”中的工具编辑当前场景。"
                                         : draftIssues.length > 0 ? String(draftIssues[0].message || "")
                                                                  : "当前场景没有待完善的设置。"
 

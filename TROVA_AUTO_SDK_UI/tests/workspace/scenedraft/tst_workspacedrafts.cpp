@@ -441,6 +441,12 @@ void TestWorkspaceDrafts::cleanDraftGivesWay()
     QVERIFY(w.controller.drafts().discardCleanSceneDraft(QStringLiteral("test"), true, false));
     QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan"}));
     QVERIFY(w.canvas.routeCreationActive());
+    // The tool kept armed opens the draft again before its first point.
+    w.forget();
+    emit w.canvas.routePointRequested(3, 4);
+    QCOMPARE(w.sent().mid(0, 3), (QStringList{"scene.draft.begin", "signal.openPlan", "routing.preview"}));
+    QVERIFY(w.controller.sceneDraftActive());
+    QVERIFY(w.controller.drafts().discardCleanSceneDraft(QStringLiteral("test"), true, false));
 
     w.answer("scene.draft.begin", succeeds(draftRecord(1, true)));
     QVERIFY(w.controller.beginEditSelectedScene());
