@@ -160,7 +160,17 @@ const Statements SceneRouteTables = {
     " x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (route_id, seq))",
 };
 
-// Version 8: signal controllers; plans of a controller with a cycle and a
+// Version 8: what a continuous scene's segment notes besides its fragment
+// scene: the fragment's revision it was set up against and the ego
+// vehicle's route driven through it. A segment without a row (all of a
+// file brought up to date) notes neither.
+const Statements ContinuousSegmentDetails = {
+    "CREATE TABLE continuous_segment_detail (scene_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
+    " fragment_revision INTEGER NOT NULL, executive_routing_id INTEGER NOT NULL, PRIMARY KEY (scene_id, seq),"
+    " FOREIGN KEY (scene_id, seq) REFERENCES continuous_scene_segment (scene_id, seq))",
+};
+
+// Version 9: signal controllers; plans of a controller with a cycle and a
 // time of their own; each phase's colours over the cycle in place of its
 // green, amber and clearance time (a fixed-time plan's phases ran in turn:
 // each phase's lamps red until its turn, then green, amber, and red to the
@@ -235,7 +245,8 @@ const Statements ControlTables = {
 
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
-                            LaneDetailTables, FacilityTables, SceneRouteTables,   ControlTables};
+                            LaneDetailTables, FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
+                            ControlTables};
 
 } // namespace
 

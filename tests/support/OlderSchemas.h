@@ -5,7 +5,7 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a file back to before version 8: no controllers, detectors or zones,
+// Takes a file back to before version 9: no controllers, detectors or zones,
 // and its plans as version 2 made them, whose phases ran in turn (each its
 // green and amber time, and an equal share of the cycle).
 inline const QStringList ControlDrops{

@@ -37,6 +37,7 @@ class TestTrovaSim : public QObject
 private slots:
     void initTestCase();
     void runsASample();
+    void runsWithTheNetworksSettings();
     void usageErrors_data();
     void usageErrors();
     void networkErrors();
@@ -94,6 +95,31 @@ void TestTrovaSim::runsASample()
     // The same seed repeats the run; another seed makes another.
     QCOMPARE(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "4"}).out), withoutTiming(run.out));
     QVERIFY(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "5"}).out) != withoutTiming(run.out));
+}
+
+// Without options a run lasts as long, steps as finely and draws from the
+// same seed as the network's run settings say, as in the workbench.
+void TestTrovaSim::runsWithTheNetworksSettings()
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addFlows(net, 600);
+    TROVA_NET::RoadRunSettings settings;
+    settings.durationSec = 30;
+    settings.accuracyHz = 20;
+    settings.randomSeed = 7;
+    net.setRunSettings(settings);
+    const QString file = save(QStringLiteral("settings.trova"), net);
+
+    ToolRun run = runTrovaSim({file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.section('\n', 1, 1).startsWith("Simulated 30.0 s in 600 steps of 50 ms, seed 7, in "),
+             qPrintable(run.out));
+
+    run = runTrovaSim({file, "--seconds", "10", "--seed", "3"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.section('\n', 1, 1).startsWith("Simulated 10.0 s in 200 steps of 50 ms, seed 3, in "),
+             qPrintable(run.out));
 }
 
 void TestTrovaSim::usageErrors_data()
@@ -219,8 +245,9 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         // Back to version 6.
         for (const QString &statement :
              ControlDrops
-                 + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
-                               "DROP TABLE scene_route", "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
+                 + QStringList{"DROP TABLE continuous_segment_detail", "DROP TABLE scene_route_point",
+                               "DROP TABLE scene_route_waypoint", "DROP TABLE scene_route",
+                               "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
             QVERIFY2(query.exec(statement), qPrintable(statement));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));

@@ -223,10 +223,12 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 7 to version 6, from 6 to 5,
-// from 5 to 4, from 4 to 3 and from 3 to 2.
-const QStringList SceneRouteDrops{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
-                                  "DROP TABLE scene_route"};
+// What takes a file back from schema version 8 to version 7, from 7 to 6,
+// from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
+const QStringList SceneRouteDrops = SegmentDetailDrops
+                                    + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+                                                  "DROP TABLE scene_route"};
 const QStringList FacilityDrops{"DROP TABLE bus_stop",
                                 "DROP TABLE bus_line_link",
                                 "DROP TABLE bus_line",
@@ -288,7 +290,8 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
-    void versionSevenFilePlansRunInTurn();
+    void versionSevenFileHasNoSegmentDetails();
+    void versionEightFilePlansRunInTurn();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -376,6 +379,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "connector",
                                       "continuous_scene",
                                       "continuous_scene_segment",
+                                      "continuous_segment_detail",
                                       "decision_point",
                                       "dispatch_interval",
                                       "dispatch_point",
@@ -604,8 +608,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
-           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
+           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -763,6 +767,12 @@ void TestRoadNetFile::loadErrors_data()
     damage("segments of unknown continuous scene", library,
            {"UPDATE continuous_scene_segment SET scene_id = 99 WHERE scene_id = 2"},
            "\" is damaged: the continuous_scene_segment table has segments of the unknown continuous scene 99.");
+    damage("segment detail of no segment", library,
+           {"INSERT INTO continuous_segment_detail VALUES (1, 7, 0, 0)"},
+           "\" is damaged: the continuous_segment_detail table has a row of no segment.");
+    damage("segment of a negative revision", library,
+           {"UPDATE continuous_segment_detail SET fragment_revision = -1 WHERE scene_id = 1 AND seq = 1"},
+           "\" is damaged: A segment of continuous scene 1 has a negative revision or route.");
     damage("continuous scene that never runs", library, {"UPDATE continuous_scene SET loop_count = 0 WHERE id = 1"},
            "\" is damaged: Continuous scene 1 runs 0 times; it must run at least once.");
 
@@ -1030,15 +1040,40 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRoadNetFile)
+// A file from before the segments' details: it reads, every segment noting
+// no revision and no ego route; a file of this version keeps both.
+void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    RoadContinuousScene scene = original.sceneLibrary().continuousScenes().first();
+    QVERIFY(!scene.segments.isEmpty());
+    scene.segments.first().fragmentRevision = 1234567;
+    scene.segments.first().executiveRoutingId = 7;
+    QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QVERIFY(RoadNetFile::load(file, kept));
+    QVERIFY(kept == original);
+
+    runSql(file, ControlDrops + SegmentDetailDrops
+                     + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
+    QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == withoutControllers(std::move(original)));
+}
+
 // A file from before the signal controllers, detectors and zones: its
 // fixed-time plans, whose phases ran in turn, have the colours that run them
 // so, and no controller.
-void TestRoadNetFile::versionSevenFilePlansRunInTurn()
+void TestRoadNetFile::versionEightFilePlansRunInTurn()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("grid")), file));
-    runSql(file, ControlDrops + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+    runSql(file, ControlDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1052,4 +1087,5 @@ void TestRoadNetFile::versionSevenFilePlansRunInTurn()
     QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("grid"))));
 }
 
+QTEST_GUILESS_MAIN(TestRoadNetFile)
 #include "tst_roadnetfile.moc"
