@@ -786,6 +786,38 @@ def mend_kept_arguments(text):
     return text, kept + released
 
 
+def mend_wrapper_downcasts(text):
+    """The self of a method of a class with protected members (the QObject
+    classes). The generator cast every self to the class's wrapper, also the
+    objects the host made, which are no wrapper: undefined behaviour, which
+    UBSan reports on every call. The methods call only public members, so
+    self stays a pointer to the host class."""
+    text, count = re.subn(r'static_cast<\w+Wrapper \*>\((reinterpret_cast< ::[\w:]+ \*>\(Shiboken::Conversions::'
+                          r'cppPointer\(\w+\[\w+\], reinterpret_cast<SbkObject \*>\(self\)\)\))\)', r'\1', text)
+    if re.search(r'static_cast<\w+Wrapper \*>\(reinterpret_cast<', text):
+        raise MendError('unrecognised cast of self to a wrapper')
+    return text, count
+
+
+# Abstract classes whose host destructor is not virtual: every object of
+# theirs that Python owns is made from Python, so it is their wrapper.
+NON_VIRTUAL_DESTRUCTOR_CLASSES = ('ISingleRouting',)
+
+
+def mend_wrapper_deletion(text):
+    """The deletion of a Python-made object of an abstract class whose host
+    destructor is not virtual. The type's destructor callback deleted the
+    wrapper as its host class, so the wrapper's own destructor never ran and
+    the memory was freed with the host class's size (undefined behaviour,
+    which AddressSanitizer reports). It now deletes the wrapper itself."""
+    count = 0
+    for name in NON_VIRTUAL_DESTRUCTOR_CLASSES:
+        text, found = re.subn(r'&Shiboken::callCppDestructor< ::{} >,'.format(name),
+                              '&Shiboken::callCppDestructor< ::{}Wrapper >,'.format(name), text)
+        count += found
+    return text, count
+
+
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -854,7 +886,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_meta_object_locks, mend_qobject_keywords,
-                mend_kept_arguments)
+                mend_kept_arguments, mend_wrapper_deletion, mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)
