@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cmath>
+
+namespace TROVA_MODEL {
+
+// Inside the pedestrian model: vector arithmetic and the limits of walking.
+namespace PedestrianSupport {
+
+// No one walks faster than this share of their desired speed.
+constexpr double MaxSpeedShare = 1.5;
+
+inline double dot(QPointF a, QPointF b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+inline double length(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
+
+} // namespace PedestrianSupport
+} // namespace TROVA_MODEL
