@@ -3,7 +3,6 @@
 #include "RoadNet.h"
 
 #include <NetItemType.h>
-
 #include <cmath>
 
 namespace TROVA_NET {

@@ -16,7 +16,10 @@ struct RoadPedestrianRegion;
 // points. Lengths in metres (Pixel: the scene's pixels); a value the region
 // cannot hold (a speed factor that is no number or not above 0, an unknown
 // layer) leaves it as it was.
-class NetPedestrianRegion : public NetRecord<IPedestrianRegion>, public IObstacleRegion, public IPassengerRegion
+class NetPedestrianRegion
+    : public NetRecord<IPedestrianRegion>
+    , public IObstacleRegion
+    , public IPassengerRegion
 {
 public:
     using NetRecord::NetRecord;

@@ -80,19 +80,18 @@ bool RoadNetFileReader::readPedestrianCompositions(QSqlDatabase database, RoadPe
             return share;
         },
         &shares, error);
-    const bool read =
-        sharesRead
-        && forEachRow(
-            database, QStringLiteral("pedestrian_composition"),
-            QStringLiteral("SELECT id, name FROM pedestrian_composition ORDER BY id"),
-            [&](SqlRowReader &row, QString *reason) {
-                RoadPedestrianComposition composition;
-                composition.id = row.id("id");
-                composition.name = row.text("name");
-                composition.shares = shares.take(composition.id);
-                return row.ok() && pedestrians.addComposition(composition, reason);
-            },
-            error);
+    const bool read = sharesRead
+                      && forEachRow(
+                          database, QStringLiteral("pedestrian_composition"),
+                          QStringLiteral("SELECT id, name FROM pedestrian_composition ORDER BY id"),
+                          [&](SqlRowReader &row, QString *reason) {
+                              RoadPedestrianComposition composition;
+                              composition.id = row.id("id");
+                              composition.name = row.text("name");
+                              composition.shares = shares.take(composition.id);
+                              return row.ok() && pedestrians.addComposition(composition, reason);
+                          },
+                          error);
     return read
            && noneLeft(shares, QStringLiteral("pedestrian_composition_share"), tr("shares"),
                        tr("pedestrian composition"), error);
@@ -148,9 +147,9 @@ bool RoadNetFileReader::readPedestrianRegions(QSqlDatabase database, RoadPedestr
             region.redLightSpeedFactor = row.number("red_light_speed_factor");
             region.fan = {row.number("inner_radius"), row.number("outer_radius"), row.number("start_angle"),
                           row.number("sweep_angle")};
-            region.stair = {row.integer("stair_type"),           row.optionalId("end_layer_id"),
-                            row.number("transmission_speed"),    row.number("headroom"),
-                            row.number("start_connection_length"), row.number("end_connection_length")};
+            region.stair = {
+                row.integer("stair_type"), row.optionalId("end_layer_id"),        row.number("transmission_speed"),
+                row.number("headroom"),    row.number("start_connection_length"), row.number("end_connection_length")};
             if (!row.ok())
                 return false;
             if (!RoadPedestrianNet::kindFromName(kind, &region.kind))
@@ -162,20 +161,17 @@ bool RoadNetFileReader::readPedestrianRegions(QSqlDatabase database, RoadPedestr
             return pedestrians.addRegion(region, reason) != nullptr;
         },
         error);
-    return read && noneLeft(points, QStringLiteral("pedestrian_region_point"), tr("points"), tr("pedestrian region"),
-                            error)
-           && noneLeft(lamps, QStringLiteral("pedestrian_crosswalk_lamp"), tr("lamps"), tr("pedestrian region"),
-                       error);
+    return read
+           && noneLeft(points, QStringLiteral("pedestrian_region_point"), tr("points"), tr("pedestrian region"), error)
+           && noneLeft(lamps, QStringLiteral("pedestrian_crosswalk_lamp"), tr("lamps"), tr("pedestrian region"), error);
 }
 
-bool RoadNetFileReader::readPedestrianPaths(QSqlDatabase database, RoadPedestrianNet &pedestrians,
-                                            QString *error) const
+bool RoadNetFileReader::readPedestrianPaths(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const
 {
     QHash<qint64, QVector<RoadPedestrianPath::Point>> points;
     const bool pointsRead = readInner<RoadPedestrianPath::Point>(
         database, QStringLiteral("pedestrian_path_point"),
-        QStringLiteral("SELECT id, path_id, x, y, radius FROM pedestrian_path_point ORDER BY path_id, seq"),
-        "path_id",
+        QStringLiteral("SELECT id, path_id, x, y, radius FROM pedestrian_path_point ORDER BY path_id, seq"), "path_id",
         [](SqlRowReader &row) {
             RoadPedestrianPath::Point point;
             point.id = row.id("id");
@@ -184,20 +180,19 @@ bool RoadNetFileReader::readPedestrianPaths(QSqlDatabase database, RoadPedestria
             return point;
         },
         &points, error);
-    const bool pathsRead =
-        pointsRead
-        && forEachRow(
-            database, QStringLiteral("pedestrian_path"),
-            QStringLiteral("SELECT id, name, local FROM pedestrian_path ORDER BY id"),
-            [&](SqlRowReader &row, QString *reason) {
-                RoadPedestrianPath path;
-                path.id = row.id("id");
-                path.name = row.text("name");
-                path.local = row.wholeNumber("local") != 0;
-                path.points = points.take(path.id);
-                return row.ok() && pedestrians.addPath(path, reason);
-            },
-            error);
+    const bool pathsRead = pointsRead
+                           && forEachRow(
+                               database, QStringLiteral("pedestrian_path"),
+                               QStringLiteral("SELECT id, name, local FROM pedestrian_path ORDER BY id"),
+                               [&](SqlRowReader &row, QString *reason) {
+                                   RoadPedestrianPath path;
+                                   path.id = row.id("id");
+                                   path.name = row.text("name");
+                                   path.local = row.wholeNumber("local") != 0;
+                                   path.points = points.take(path.id);
+                                   return row.ok() && pedestrians.addPath(path, reason);
+                               },
+                               error);
     return pathsRead
            && noneLeft(points, QStringLiteral("pedestrian_path_point"), tr("points"), tr("pedestrian path"), error)
            && forEachRow(
@@ -279,8 +274,8 @@ bool RoadNetFileReader::readPedestrianSettings(QSqlDatabase database, RoadPedest
                 return row.ok();
             },
             error);
-    for (const auto &[table, rows] : {std::pair{"pedestrian_heatmap", heatmapRows},
-                                      std::pair{"pedestrian_evaluation", evaluationRows}}) {
+    for (const auto &[table, rows] :
+         {std::pair{"pedestrian_heatmap", heatmapRows}, std::pair{"pedestrian_evaluation", evaluationRows}}) {
         if (evaluationRead && rows > 1)
             return fail(error,
                         damaged(tr("the %1 table has %2 rows instead of one.").arg(QLatin1String(table)).arg(rows)));

@@ -16,7 +16,8 @@ QString colorText(const QColor &color)
 bool RoadNetFileWriter::writePedestrians(QSqlDatabase database, QString *reason) const
 {
     const RoadPedestrianNet &pedestrians = mNet.pedestrians();
-    SqlInsert layer(database, "INSERT INTO pedestrian_layer (id, name, height, visible, locked) VALUES (?, ?, ?, ?, ?)");
+    SqlInsert layer(database,
+                    "INSERT INTO pedestrian_layer (id, name, height, visible, locked) VALUES (?, ?, ?, ?, ?)");
     for (const RoadPedestrianLayer &l : pedestrians.layers()) {
         if (!layer.run({l.id, l.name, l.height, int(l.visible), int(l.locked)}, reason))
             return false;
@@ -113,8 +114,7 @@ bool RoadNetFileWriter::writePedestrianPaths(QSqlDatabase database, QString *rea
     SqlInsert flow(database, "INSERT INTO pedestrian_flow (id, name, path_id, composition_id, pedestrians_per_hour,"
                              " start_time, end_time) VALUES (?, ?, ?, ?, ?, ?, ?)");
     for (const RoadPedestrianFlow &f : mNet.pedestrians().flows()) {
-        if (!flow.run({f.id, f.name, f.pathId, f.compositionId, f.pedestriansPerHour, f.startTime, f.endTime},
-                      reason))
+        if (!flow.run({f.id, f.name, f.pathId, f.compositionId, f.pedestriansPerHour, f.startTime, f.endTime}, reason))
             return false;
     }
     return true;
@@ -127,8 +127,7 @@ bool RoadNetFileWriter::writePedestrianSettings(QSqlDatabase database, QString *
                                 " data_interval_time, enable_heatmap, enable_global_heatmap, use_latest_aggregation,"
                                 " visualization_type, auto_colors) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!heatmap.run({h.startRecordTime, h.endRecordTime, h.dataIntervalTime, int(h.enableHeatmap),
-                      int(h.enableGlobalHeatmap), int(h.useLatestAggregation), h.visualizationType,
-                      int(h.autoColors)},
+                      int(h.enableGlobalHeatmap), int(h.useLatestAggregation), h.visualizationType, int(h.autoColors)},
                      reason))
         return false;
     SqlInsert color(database, "INSERT INTO pedestrian_heatmap_color (scale, value, color) VALUES (?, ?, ?)");

@@ -93,8 +93,7 @@ void buildPlaza(RoadNet &net)
     using Kind = RoadPedestrianRegionKind;
     const qreal kerb = 2 * LaneWidth + 2;
     pedestrians.addRegion(area(QStringLiteral("Plaza"), Kind::Rectangle, {{60, -60}, {180, -kerb}}, ground));
-    RoadPedestrianRegion fountain =
-        area(QStringLiteral("Fountain"), Kind::Ellipse, {{134, -42}, {148, -28}}, ground);
+    RoadPedestrianRegion fountain = area(QStringLiteral("Fountain"), Kind::Ellipse, {{134, -42}, {148, -28}}, ground);
     fountain.obstacle = true;
     fountain.color = QColor(0x5f, 0x9e, 0xd6);
     pedestrians.addRegion(fountain);
@@ -103,8 +102,8 @@ void buildPlaza(RoadNet &net)
     platform.boarding = true;
     platform.color = QColor(0xe6, 0xd2, 0xa0);
     pedestrians.addRegion(platform);
-    RoadPedestrianRegion crosswalk = area(QStringLiteral("Crosswalk"), Kind::Crosswalk,
-                                          {{CrosswalkX, -kerb - 1}, {CrosswalkX, kerb + 1}}, ground);
+    RoadPedestrianRegion crosswalk =
+        area(QStringLiteral("Crosswalk"), Kind::Crosswalk, {{CrosswalkX, -kerb - 1}, {CrosswalkX, kerb + 1}}, ground);
     crosswalk.width = CrosswalkWidth;
     crosswalk.color = QColor(Qt::white);
     crosswalk.lamps = {{0, QStringLiteral("Crosswalk south"), true, walkPhase},

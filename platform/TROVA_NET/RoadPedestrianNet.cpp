@@ -17,7 +17,7 @@ namespace {
 
 using Kind = RoadPedestrianRegionKind;
 
-const char *const KindNames[] = {"rectangle", "ellipse", "triangle", "polygon",
+const char *const KindNames[] = {"rectangle", "ellipse",   "triangle", "polygon",
                                  "fan",       "crosswalk", "sidewalk", "stair"};
 // Curves are drawn with this many segments.
 constexpr int CurveSegments = 32;
@@ -105,8 +105,7 @@ bool checkRegionValues(const RoadPedestrianRegion &region, QString *error)
     if (!checkAmount(subject, RoadPedestrianNet::tr("a speed factor of %1"), region.speedFactor, true, error)
         || !checkAmount(subject, RoadPedestrianNet::tr("a red-light speed factor of %1"), region.redLightSpeedFactor,
                         true, error)
-        || !checkAmount(subject, RoadPedestrianNet::tr("a width of %1 m"), region.width, hasWidth(region.kind),
-                        error))
+        || !checkAmount(subject, RoadPedestrianNet::tr("a width of %1 m"), region.width, hasWidth(region.kind), error))
         return false;
     if (region.kind == Kind::FanShape) {
         const RoadPedestrianFan &fan = region.fan;
@@ -122,7 +121,8 @@ bool checkRegionValues(const RoadPedestrianRegion &region, QString *error)
     if (region.kind == Kind::Stair) {
         const RoadPedestrianStair &stair = region.stair;
         if (stair.type < 0 || stair.type > 2)
-            return fail(error, RoadPedestrianNet::tr("%1 is a stair of the unknown type %2.").arg(subject).arg(stair.type));
+            return fail(error,
+                        RoadPedestrianNet::tr("%1 is a stair of the unknown type %2.").arg(subject).arg(stair.type));
         if (!checkAmount(subject, RoadPedestrianNet::tr("a transmission speed of %1 m/s"), stair.transmissionSpeed,
                          false, error)
             || !checkAmount(subject, RoadPedestrianNet::tr("a headroom of %1 m"), stair.headroom, false, error)
@@ -220,8 +220,9 @@ bool RoadPedestrianNet::takeRegion(const RoadPedestrianRegion &region, QString *
 
 const RoadPedestrianLayer *RoadPedestrianNet::addLayer(const RoadPedestrianLayer &layer, QString *error)
 {
-    return store(mLayers, mNextLayerId, layer, true, tr("pedestrian layer"), {},
-                 [](const RoadPedestrianLayer &, QString *) { return true; }, error);
+    return store(
+        mLayers, mNextLayerId, layer, true, tr("pedestrian layer"), {},
+        [](const RoadPedestrianLayer &, QString *) { return true; }, error);
 }
 
 // A crosswalk's lamps are kept with the one for its positive direction first.
@@ -234,9 +235,10 @@ static void sortLamps(RoadPedestrianRegion &region)
 const RoadPedestrianRegion *RoadPedestrianNet::addRegion(RoadPedestrianRegion region, QString *error)
 {
     sortLamps(region);
-    return store(mRegions, mNextRegionId, std::move(region), true, tr("pedestrian region"),
-                 {{&mLampIds, tr("crosswalk lamp"), lampIds}},
-                 [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
+    return store(
+        mRegions, mNextRegionId, std::move(region), true, tr("pedestrian region"),
+        {{&mLampIds, tr("crosswalk lamp"), lampIds}},
+        [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
 }
 
 const RoadPedestrianRegion *RoadPedestrianNet::updateRegion(RoadPedestrianRegion region, QString *error)
@@ -246,9 +248,10 @@ const RoadPedestrianRegion *RoadPedestrianNet::updateRegion(RoadPedestrianRegion
     if (old && old->kind != region.kind)
         return refuse(error, tr("%1 is a %2; it cannot become a %3.")
                                  .arg(regionName(region.id), kindName(old->kind), kindName(region.kind)));
-    return store(mRegions, mNextRegionId, std::move(region), false, tr("pedestrian region"),
-                 {{&mLampIds, tr("crosswalk lamp"), lampIds}},
-                 [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
+    return store(
+        mRegions, mNextRegionId, std::move(region), false, tr("pedestrian region"),
+        {{&mLampIds, tr("crosswalk lamp"), lampIds}},
+        [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
 }
 
 const RoadPedestrianPath *RoadPedestrianNet::addPath(RoadPedestrianPath path, QString *error)
@@ -256,7 +259,9 @@ const RoadPedestrianPath *RoadPedestrianNet::addPath(RoadPedestrianPath path, QS
     const auto check = [](const RoadPedestrianPath &p, QString *e) {
         return p.points.size() >= 2
                    ? true
-                   : fail(e, tr("Pedestrian path %1 has %2 points; a path has at least two.").arg(p.id).arg(p.points.size()));
+                   : fail(
+                       e,
+                       tr("Pedestrian path %1 has %2 points; a path has at least two.").arg(p.id).arg(p.points.size()));
     };
     return store(mPaths, mNextPathId, std::move(path), true, tr("pedestrian path"),
                  {{&mPointIds, tr("pedestrian path point"), pointIds}}, check, error);
@@ -264,8 +269,9 @@ const RoadPedestrianPath *RoadPedestrianNet::addPath(RoadPedestrianPath path, QS
 
 const RoadPedestrianType *RoadPedestrianNet::addType(const RoadPedestrianType &type, QString *error)
 {
-    return store(mTypes, mNextTypeId, type, true, tr("pedestrian type"), {},
-                 [](const RoadPedestrianType &, QString *) { return true; }, error);
+    return store(
+        mTypes, mNextTypeId, type, true, tr("pedestrian type"), {},
+        [](const RoadPedestrianType &, QString *) { return true; }, error);
 }
 
 const RoadPedestrianComposition *RoadPedestrianNet::addComposition(RoadPedestrianComposition composition,
@@ -279,9 +285,9 @@ const RoadPedestrianComposition *RoadPedestrianNet::addComposition(RoadPedestria
                                    .arg(c.id)
                                    .arg(c.shares[i].typeId));
             if (i > 0 && c.shares[i].typeId == c.shares[i - 1].typeId)
-                return fail(e, tr("Pedestrian composition %1 names pedestrian type %2 twice.")
-                                   .arg(c.id)
-                                   .arg(c.shares[i].typeId));
+                return fail(
+                    e,
+                    tr("Pedestrian composition %1 names pedestrian type %2 twice.").arg(c.id).arg(c.shares[i].typeId));
         }
         return true;
     };
@@ -295,9 +301,9 @@ const RoadPedestrianFlow *RoadPedestrianNet::addFlow(const RoadPedestrianFlow &f
         if (!path(f.pathId))
             return fail(e, tr("Pedestrian flow %1 starts on the unknown pedestrian path %2.").arg(f.id).arg(f.pathId));
         if (!composition(f.compositionId))
-            return fail(e, tr("Pedestrian flow %1 sends the unknown pedestrian composition %2.")
-                               .arg(f.id)
-                               .arg(f.compositionId));
+            return fail(
+                e,
+                tr("Pedestrian flow %1 sends the unknown pedestrian composition %2.").arg(f.id).arg(f.compositionId));
         return true;
     };
     return store(mFlows, mNextFlowId, flow, true, tr("pedestrian flow"), {}, check, error);
@@ -381,7 +387,8 @@ bool RoadPedestrianNet::check(const std::function<bool(qint64)> &phaseExists, QS
             return false;
         for (const RoadCrosswalkLamp &lamp : region.lamps) {
             if (lamp.phaseId && !phaseExists(lamp.phaseId))
-                return fail(error, tr("Crosswalk lamp %1 follows the unknown signal phase %2.").arg(lamp.id).arg(lamp.phaseId));
+                return fail(
+                    error, tr("Crosswalk lamp %1 follows the unknown signal phase %2.").arg(lamp.id).arg(lamp.phaseId));
         }
     }
     for (const RoadPedestrianPath &path : paths()) {

@@ -217,8 +217,8 @@ inline auto fieldsOf(const RoadPedestrianPath &p)
 }
 inline auto fieldsOf(const RoadPedestrianType &t)
 {
-    return std::tie(t.id, t.templateCode, t.name, t.radius, t.radiusDeviation, t.desiredSpeed,
-                    t.desiredSpeedDeviation, t.weight, t.weightDeviation);
+    return std::tie(t.id, t.templateCode, t.name, t.radius, t.radiusDeviation, t.desiredSpeed, t.desiredSpeedDeviation,
+                    t.weight, t.weightDeviation);
 }
 inline auto fieldsOf(const RoadPedestrianComposition::Share &s)
 {
@@ -244,13 +244,13 @@ inline auto fieldsOf(const RoadPedestrianEvaluationSettings &e)
                     e.recordDensity, e.recordSpeed);
 }
 
-template <typename Record, typename = decltype(fieldsOf(std::declval<const Record &>()))>
+template<typename Record, typename = decltype(fieldsOf(std::declval<const Record &>()))>
 bool operator==(const Record &a, const Record &b)
 {
     return fieldsOf(a) == fieldsOf(b);
 }
 
-template <typename Record, typename = decltype(fieldsOf(std::declval<const Record &>()))>
+template<typename Record, typename = decltype(fieldsOf(std::declval<const Record &>()))>
 bool operator!=(const Record &a, const Record &b)
 {
     return !(a == b);

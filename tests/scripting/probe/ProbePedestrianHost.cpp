@@ -4,13 +4,12 @@
 #include "ProbeRuns.h"
 #include "ProbeThreads.h"
 
-#include <basewrapper.h>
-
 #include <QColor>
 #include <QHash>
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <basewrapper.h>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,9 +17,9 @@
 
 namespace {
 
-template <class Object>
+template<class Object>
 using Operation = std::function<QVariant(Object *, const QVariantList &)>;
-template <class Object>
+template<class Object>
 using Operations = QHash<QString, Operation<Object>>;
 
 UnitOfMeasure unitAt(const QVariantList &arguments, int index)
@@ -55,7 +54,7 @@ QVariant runOn(int thread, const std::function<QVariant()> &call)
     return call();
 }
 
-template <class Object>
+template<class Object>
 QVariant dispatch(const Operations<Object> &operations, Object *object, const QString &operation,
                   const QVariantList &arguments, int thread)
 {
@@ -66,7 +65,7 @@ QVariant dispatch(const Operations<Object> &operations, Object *object, const QS
 }
 
 // The operations of the region base, through whichever declared type.
-template <class Object>
+template<class Object>
 Operations<Object> pathRegionOperations()
 {
     return {
@@ -77,7 +76,8 @@ Operations<Object> pathRegionOperations()
              r->setName(a.value(0).toString());
              return QVariant();
          }},
-        {QStringLiteral("getRegionColor"), [](Object *r, const QVariantList &) { return QVariant(r->getRegionColor()); }},
+        {QStringLiteral("getRegionColor"),
+         [](Object *r, const QVariantList &) { return QVariant(r->getRegionColor()); }},
         {QStringLiteral("setRegionColor"),
          [](Object *r, const QVariantList &a) {
              r->setRegionColor(a.value(0).value<QColor>());
@@ -132,7 +132,7 @@ Operations<IPedestrianRegion> regionOperations()
     return operations;
 }
 
-template <class Object, typename Value>
+template<class Object, typename Value>
 Operation<Object> hostSetter(void (Object::*set)(Value))
 {
     return [set](Object *object, const QVariantList &a) {
@@ -141,7 +141,7 @@ Operation<Object> hostSetter(void (Object::*set)(Value))
     };
 }
 
-template <class Object, typename Value>
+template<class Object, typename Value>
 Operation<Object> hostGetter(Value (Object::*get)())
 {
     return [get](Object *object, const QVariantList &) { return QVariant::fromValue((object->*get)()); };
@@ -281,8 +281,8 @@ QVariant ProbePedestrianHost::pathRegionBase(IPedestrianPathRegionBase *region, 
     return dispatch(operations, region, operation, arguments, thread);
 }
 
-QVariant ProbePedestrianHost::region(IPedestrianRegion *region, const QString &operation,
-                                     const QVariantList &arguments, int thread)
+QVariant ProbePedestrianHost::region(IPedestrianRegion *region, const QString &operation, const QVariantList &arguments,
+                                     int thread)
 {
     static const Operations<IPedestrianRegion> operations = regionOperations();
     return dispatch(operations, region, operation, arguments, thread);
@@ -317,8 +317,8 @@ QVariant ProbePedestrianHost::pedestrian(IPedestrian *pedestrian, const QString 
     return dispatch(operations, pedestrian, operation, arguments, thread);
 }
 
-QVariant ProbePedestrianHost::queue(IPedestrianQueue *queue, const QString &operation,
-                                    const QVariantList &arguments, int thread)
+QVariant ProbePedestrianHost::queue(IPedestrianQueue *queue, const QString &operation, const QVariantList &arguments,
+                                    int thread)
 {
     static const Operations<IPedestrianQueue> operations = queueOperations();
     return dispatch(operations, queue, operation, arguments, thread);

@@ -48,8 +48,8 @@ public:
                            int thread = 0);
     static QVariant obstacleRegion(IObstacleRegion *region, const QString &operation, const QVariantList &arguments,
                                    int thread = 0);
-    static QVariant passengerRegion(IPassengerRegion *region, const QString &operation,
-                                    const QVariantList &arguments, int thread = 0);
+    static QVariant passengerRegion(IPassengerRegion *region, const QString &operation, const QVariantList &arguments,
+                                    int thread = 0);
     static QVariant pedestrian(IPedestrian *pedestrian, const QString &operation, const QVariantList &arguments,
                                int thread = 0);
     static QVariant queue(IPedestrianQueue *queue, const QString &operation, const QVariantList &arguments,

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QStringList>
+
 #include <IObstacleRegion.h>
 #include <IPassengerRegion.h>
 #include <IPedestrian.h>
 #include <IPedestrianQueue.h>
 #include <IPedestrianRegion.h>
-
-#include <QStringList>
 
 // The probe's own host objects of the pedestrian interfaces, which the
 // module does not bind: each keeps what it was given and writes every call
@@ -15,7 +15,10 @@ namespace ProbePedestrianObjects {
 
 QStringList &callLog();
 
-class Region : public IPedestrianRegion, public IObstacleRegion, public IPassengerRegion
+class Region
+    : public IPedestrianRegion
+    , public IObstacleRegion
+    , public IPassengerRegion
 {
 public:
     explicit Region(long id);
