@@ -16,19 +16,6 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
-// The id of a "scene:" key, 0 when the text is none.
-qint64 fragmentSceneIdOf(const QString &text)
-{
-    const QLatin1String prefix(SceneLibraryWord::ScenePrefix);
-    if (!text.startsWith(prefix))
-        return 0;
-    const QString digits = text.mid(prefix.size());
-    bool isNumber = false;
-    const qint64 id = digits.toLongLong(&isNumber, 10);
-    const bool decimal = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
-    return isNumber && decimal && id > 0 ? id : 0;
-}
-
 // Sets the routes of every scene of `library` listed in `routes` (by scene
 // id), first emptying them all, so that no route id is taken for a moment.
 QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSceneRoute>> &routes)
@@ -89,7 +76,7 @@ QVariantMap HostMainWindow::beginDraftCommand(const QVariantMap &payload)
         return fail(QStringLiteral("已有打开的场景草稿，请先提交或取消。"));
     const QVariant sceneKey = payload.value(key(Payload::SceneKey));
     if (sceneKey.isValid()) {
-        const qint64 id = fragmentSceneIdOf(sceneKey.toString());
+        const qint64 id = TrovaAutoProtocolKeys::fragmentSceneId(sceneKey.toString());
         if (id == 0)
             return fail(QStringLiteral("“%1”不是片段式场景的标识。").arg(sceneKey.toString()));
         const RoadFragmentScene *scene = mNet.sceneLibrary().fragmentScene(id);
