@@ -16,8 +16,6 @@ using namespace PedestrianSupport;
 // Drawn sizes, paces and weights keep within this share of their mean.
 constexpr double DrawnLow = 0.5;
 constexpr double DrawnHigh = 1.5;
-// Places in a queue lie this far apart.
-constexpr double QueueSpacing = 0.75;
 // The grid has at most this many cells; a larger network gets larger ones.
 constexpr double MaxCells = 4e6;
 // After this many pedestrians placed between steps, the grid is built anew.
@@ -205,6 +203,14 @@ int PedestrianModel::newPedestrian(int path, const Body &body)
     return slot;
 }
 
+void PedestrianModel::depart(int slot)
+{
+    if (mStepping)
+        mLeaving.push_back(slot);
+    else
+        leave(slot);
+}
+
 void PedestrianModel::leave(int slot)
 {
     const size_t s = size_t(slot);
@@ -337,15 +343,19 @@ QPointF PedestrianModel::awayFromObstacles(QPointF point) const
 
 QPointF PedestrianModel::queuePlace(int queue, int k) const
 {
-    const std::vector<QPointF> &line = mQueues[size_t(queue)].line;
-    double left = k * QueueSpacing;
+    return pointAlong(mQueues[size_t(queue)].line, k * QueueSpacing);
+}
+
+QPointF PedestrianModel::pointAlong(const std::vector<QPointF> &line, double distance)
+{
+    double left = distance;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const double length = QLineF(line[i], line[i + 1]).length();
         if (left <= length || i + 2 == line.size())
             return length > 0 ? line[i] + (line[i + 1] - line[i]) * (left / length) : line[i];
         left -= length;
     }
-    return line.front();
+    return line.empty() ? QPointF() : line.front();
 }
 
 void PedestrianModel::moveTo(int slot, QPointF position, QPointF goal)
@@ -411,11 +421,13 @@ void PedestrianModel::joinQueue(int slot, int queue)
 {
     if (size_t(slot) >= mInUse.size() || !mInUse[size_t(slot)] || queue >= int(mQueues.size()))
         return;
-    if (mMode[size_t(slot)] == Mode::Queued)
+    const bool queued = mMode[size_t(slot)] == Mode::Queued;
+    if (queued)
         leaveQueue(slot);
+    // Out of its queue, it is at the end of its way: it leaves.
     if (queue < 0) {
-        mMode[size_t(slot)] = Mode::Walking;
-        endOfWay(slot);
+        if (queued)
+            depart(slot);
         return;
     }
     mQueues[size_t(queue)].members.push_back(slot);

@@ -97,6 +97,9 @@ public:
     int queueLength(int queue) const { return int(mQueues[size_t(queue)].members.size()); }
     // Where the k-th of a queue stands.
     QPointF queuePlace(int queue, int k) const;
+    static constexpr double QueueSpacing = 0.75;
+    // The point that far along a line, on from its last segment beyond it.
+    static QPointF pointAlong(const std::vector<QPointF> &line, double distance);
 
     qint64 entered() const { return mEntered; }
     qint64 left() const { return mLeft; }
@@ -141,6 +144,8 @@ private:
     double normal(double mean, double deviation);
     // At the start of the path when there is room; its slot, or -1.
     int newPedestrian(int path, const Body &body);
+    // Out of the network: at the end of the step within one, else at once.
+    void depart(int slot);
     void leave(int slot);
     bool roomAt(QPointF point, double radius) const;
     int cellOf(QPointF point) const;
@@ -172,6 +177,7 @@ private:
     SlotListener mOnLeft;
     qint64 mNextId = 1;
     qint64 mSteps = 0;
+    bool mStepping = false;
 
     // By slot.
     std::vector<qint64> mId;

@@ -16,7 +16,6 @@ using namespace PedestrianSupport;
 constexpr double KerbReach = 2;
 // A walker's velocity follows the one it wants within about this long.
 constexpr double RelaxationSeconds = 0.5;
-constexpr double MaxAcceleration = 2;
 // A temporary target, a script's way point and a place in a queue count as
 // reached this close.
 constexpr double Reached = 0.3;
@@ -53,9 +52,11 @@ void PedestrianModel::step(double time, const CrossingCheck &clear)
 {
     buildGrid();
     mLeaving.clear();
+    mStepping = true;
     for (int slot : mActive)
         move(slot, clear);
     serveQueues();
+    mStepping = false;
     for (int slot : mLeaving)
         leave(slot);
     spawn(time);
@@ -278,7 +279,7 @@ void PedestrianModel::arrive(int slot)
             return;
         mTrajectory[s].erase(mTrajectory[s].begin());
         if (mTrajectory[s].empty())
-            mLeaving.push_back(slot);
+            depart(slot);
         return;
     }
     const PedestrianNetwork::Path &path = mNetwork.paths[size_t(mPath[s])];
@@ -311,7 +312,7 @@ void PedestrianModel::endOfWay(int slot)
     if (path.queue >= 0)
         joinQueue(slot, path.queue);
     else
-        mLeaving.push_back(slot);
+        depart(slot);
 }
 
 // The head of each queue boards once it has stood at its place long

@@ -9,8 +9,10 @@ namespace TROVA_MODEL {
 // Inside the pedestrian model: vector arithmetic and the limits of walking.
 namespace PedestrianSupport {
 
-// No one walks faster than this share of their desired speed.
+// No one walks faster than this share of their desired speed, nor speeds
+// up or slows down faster than this.
 constexpr double MaxSpeedShare = 1.5;
+constexpr double MaxAcceleration = 2;
 
 inline double dot(QPointF a, QPointF b)
 {
