@@ -31,6 +31,7 @@ PedestrianModel::PedestrianModel(const PedestrianNetwork &network, const SignalC
     // vehicles' draws as they are.
     , mRandom(seed ^ 0x5851f42d4c957f2dULL)
     , mStepSeconds(stepSeconds)
+    , mStepsPerSecond(1 / stepSeconds)
     , mFlows(network.flows.size())
     , mWalkerStarted(network.walkers.size(), 0)
     , mQueues(network.queues.size())
@@ -61,6 +62,9 @@ PedestrianModel::PedestrianModel(const PedestrianNetwork &network, const SignalC
     mOrigin = bounds.topLeft();
     mColumns = std::max(1, int(std::ceil(bounds.width() / mCellSize)));
     mRows = std::max(1, int(std::ceil(bounds.height() / mCellSize)));
+    mCellsPerMetre = 1 / mCellSize;
+    mLastColumn = mColumns - 1;
+    mLastRow = mRows - 1;
     mCellStart.assign(size_t(mColumns) * size_t(mRows) + 1, 0);
 }
 
@@ -157,7 +161,7 @@ int PedestrianModel::newPedestrian(int path, const Body &body)
     int slot = 0;
     if (mFree.empty()) {
         slot = int(mId.size());
-        for (auto *values : {&mX, &mY, &mVx, &mVy, &mAx, &mAy, &mRadius, &mSpeed, &mWeight, &mHeading})
+        for (auto *values : {&mX, &mY, &mVx, &mVy, &mAx, &mAy, &mRadius, &mSpeed, &mWeight, &mFacingX, &mFacingY})
             values->push_back(0);
         for (auto *values : {&mType, &mPath, &mNext, &mCrosswalk, &mQueue, &mPassStatus, &mRegion})
             values->push_back(-1);
@@ -177,7 +181,8 @@ int PedestrianModel::newPedestrian(int path, const Body &body)
     mY[s] = start.y();
     mVx[s] = mVy[s] = mAx[s] = mAy[s] = 0;
     const QPointF towards = mNetwork.points[size_t(p.pointBegin + 1)].position - start;
-    mHeading[s] = std::atan2(towards.y(), towards.x());
+    mFacingX[s] = towards.x();
+    mFacingY[s] = towards.y();
     mRadius[s] = body.radius;
     mSpeed[s] = body.speed;
     mWeight[s] = body.weight;
@@ -229,11 +234,15 @@ void PedestrianModel::leave(int slot)
     ++mLeft;
 }
 
+// Clamped while still a double, so that the cast truncates a value that is
+// neither negative nor too large for an int; NaN goes to the first cell.
 int PedestrianModel::cellOf(QPointF point) const
 {
-    const int column = std::clamp(int(std::floor((point.x() - mOrigin.x()) / mCellSize)), 0, mColumns - 1);
-    const int row = std::clamp(int(std::floor((point.y() - mOrigin.y()) / mCellSize)), 0, mRows - 1);
-    return row * mColumns + column;
+    const double column = (point.x() - mOrigin.x()) * mCellsPerMetre;
+    const double row = (point.y() - mOrigin.y()) * mCellsPerMetre;
+    const int c = column > 0 ? int(std::min(column, mLastColumn)) : 0;
+    const int r = row > 0 ? int(std::min(row, mLastRow)) : 0;
+    return r * mColumns + c;
 }
 
 // Nobody within their radius and the new one's: the grid's neighbours and

@@ -7,6 +7,7 @@
 
 #include <QPointF>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
     Mode mode(int slot) const { return mMode[size_t(slot)]; }
     bool waiting(int slot) const { return mWaiting[size_t(slot)] != 0; }
     // The direction it faces, radians in the scene's frame.
-    double heading(int slot) const { return mHeading[size_t(slot)]; }
+    double heading(int slot) const { return std::atan2(mFacingY[size_t(slot)], mFacingX[size_t(slot)]); }
     int crosswalk(int slot) const { return mCrosswalk[size_t(slot)]; }
     int queue(int slot) const { return mMode[size_t(slot)] == Mode::Queued ? mQueue[size_t(slot)] : -1; }
     int queuePassStatus(int slot) const { return mPassStatus[size_t(slot)]; }
@@ -173,6 +174,7 @@ private:
     const SignalController &mSignals;
     Random mRandom;
     double mStepSeconds;
+    double mStepsPerSecond;
     SlotListener mOnEntered;
     SlotListener mOnLeft;
     qint64 mNextId = 1;
@@ -187,7 +189,8 @@ private:
     std::vector<int> mPath;
     // The absolute index (into the network's points) of the next point.
     std::vector<int> mNext;
-    std::vector<double> mHeading;
+    // The way it last moved (any length): where it faces.
+    std::vector<double> mFacingX, mFacingY;
     std::vector<Mode> mMode;
     std::vector<quint8> mWaiting;
     std::vector<int> mCrosswalk;
@@ -216,11 +219,16 @@ private:
     // a point hold everyone near it, however they moved since.
     QPointF mOrigin;
     double mCellSize = 1;
+    double mCellsPerMetre = 1;
+    double mLastColumn = 0;
+    double mLastRow = 0;
     int mColumns = 1;
     int mRows = 1;
     std::vector<int> mCellStart;
     std::vector<int> mCellSlots;
     std::vector<int> mGridFill;
+    // The cell of each slot in use, as the grid was built.
+    std::vector<int> mGridCell;
 
     qint64 mEntered = 0;
     qint64 mLeft = 0;

@@ -67,14 +67,17 @@ void PedestrianModel::buildGrid()
 {
     std::fill(mCellStart.begin(), mCellStart.end(), 0);
     mCellSlots.resize(mActive.size());
-    for (int slot : mActive)
-        ++mCellStart[size_t(cellOf(position(slot))) + 1];
+    mGridCell.resize(mActive.size());
+    for (size_t k = 0; k < mActive.size(); ++k) {
+        const size_t s = size_t(mActive[k]);
+        mGridCell[k] = cellOf({mX[s], mY[s]});
+        ++mCellStart[size_t(mGridCell[k]) + 1];
+    }
     for (size_t c = 1; c < mCellStart.size(); ++c)
         mCellStart[c] += mCellStart[c - 1];
-    std::vector<int> &fill = mGridFill;
-    fill.assign(mCellStart.begin(), mCellStart.end() - 1);
-    for (int slot : mActive)
-        mCellSlots[size_t(fill[size_t(cellOf(position(slot)))]++)] = slot;
+    mGridFill.assign(mCellStart.begin(), mCellStart.end() - 1);
+    for (size_t k = 0; k < mActive.size(); ++k)
+        mCellSlots[size_t(mGridFill[size_t(mGridCell[k])]++)] = mActive[k];
     mRecent.clear();
 }
 
@@ -95,7 +98,7 @@ void PedestrianModel::move(int slot, const CrossingCheck &clear)
         if (on >= 0 && lampColour(on, dot(velocity, mNetwork.crosswalks[size_t(on)].axis) >= 0) == LampColour::Red)
             speed *= mNetwork.crosswalks[size_t(on)].redLightSpeedFactor;
         // Never past the target within a step.
-        speed = std::min({speed, mSpeed[s] * MaxSpeedShare, distance / mStepSeconds});
+        speed = std::min({speed, mSpeed[s] * MaxSpeedShare, distance * mStepsPerSecond});
         if (distance > 0)
             wanted = towards * (speed / distance);
     }
@@ -105,7 +108,7 @@ void PedestrianModel::move(int slot, const CrossingCheck &clear)
         change *= most / length(change);
     QPointF step = allowedStep(slot, (velocity + change) * mStepSeconds);
     mWaiting[s] = 0;
-    const int entering = mCrosswalk[s] < 0 ? crosswalkEntered(slot, step) : -1;
+    const int entering = mCrosswalk[s] < 0 && !mNetwork.crosswalks.empty() ? crosswalkEntered(slot, step) : -1;
     if (entering >= 0 && !mayEnter(slot, entering, step, clear)) {
         // It waits at the kerb, free to line up beside it.
         const QPointF axis = mNetwork.crosswalks[size_t(entering)].axis;
@@ -118,14 +121,16 @@ void PedestrianModel::move(int slot, const CrossingCheck &clear)
             step = QPointF();
     }
     const QPointF to = here + step;
-    mAx[s] = (step.x() / mStepSeconds - mVx[s]) / mStepSeconds;
-    mAy[s] = (step.y() / mStepSeconds - mVy[s]) / mStepSeconds;
-    mVx[s] = step.x() / mStepSeconds;
-    mVy[s] = step.y() / mStepSeconds;
+    mAx[s] = (step.x() * mStepsPerSecond - mVx[s]) * mStepsPerSecond;
+    mAy[s] = (step.y() * mStepsPerSecond - mVy[s]) * mStepsPerSecond;
+    mVx[s] = step.x() * mStepsPerSecond;
+    mVy[s] = step.y() * mStepsPerSecond;
     mX[s] = to.x();
     mY[s] = to.y();
-    if (step != QPointF())
-        mHeading[s] = std::atan2(step.y(), step.x());
+    if (step != QPointF()) {
+        mFacingX[s] = step.x();
+        mFacingY[s] = step.y();
+    }
     if (entering >= 0 && !mWaiting[s]) {
         mCrosswalk[s] = entering;
         ++mOccupancy[size_t(entering)];

@@ -21,7 +21,7 @@ inline double dot(QPointF a, QPointF b)
 
 inline double length(QPointF v)
 {
-    return std::hypot(v.x(), v.y());
+    return std::sqrt(v.x() * v.x() + v.y() * v.y());
 }
 
 } // namespace PedestrianSupport
