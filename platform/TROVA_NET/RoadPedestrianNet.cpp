@@ -196,7 +196,7 @@ bool RoadPedestrianNet::takeRegion(const RoadPedestrianRegion &region, QString *
     const QString subject = regionName(region.id);
     const auto counts = pointCounts(region.kind);
     if (region.points.size() < counts.first || region.points.size() > counts.second)
-        return fail(error, tr("%1 is a %2 of %3 points; a %2 has %4.")
+        return fail(error, tr("%1 is of the kind %2 with %3 points; that kind has %4.")
                                .arg(subject, kindName(region.kind))
                                .arg(region.points.size())
                                .arg(counts.first == counts.second ? QString::number(counts.first)
@@ -214,7 +214,7 @@ bool RoadPedestrianNet::takeRegion(const RoadPedestrianRegion &region, QString *
         directions.insert(lamp.positive);
     }
     if (region.obstacle && hasWidth(region.kind))
-        return fail(error, tr("%1 is a %2, which cannot be an obstacle.").arg(subject, kindName(region.kind)));
+        return fail(error, tr("%1 is of the kind %2, which cannot be an obstacle.").arg(subject, kindName(region.kind)));
     return true;
 }
 
@@ -225,31 +225,27 @@ const RoadPedestrianLayer *RoadPedestrianNet::addLayer(const RoadPedestrianLayer
         [](const RoadPedestrianLayer &, QString *) { return true; }, error);
 }
 
-// A crosswalk's lamps are kept with the one for its positive direction first.
-static void sortLamps(RoadPedestrianRegion &region)
-{
-    std::stable_sort(region.lamps.begin(), region.lamps.end(),
-                     [](const RoadCrosswalkLamp &a, const RoadCrosswalkLamp &b) { return a.positive && !b.positive; });
-}
-
 const RoadPedestrianRegion *RoadPedestrianNet::addRegion(RoadPedestrianRegion region, QString *error)
 {
-    sortLamps(region);
-    return store(
-        mRegions, mNextRegionId, std::move(region), true, tr("pedestrian region"),
-        {{&mLampIds, tr("crosswalk lamp"), lampIds}},
-        [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
+    return storeRegion(std::move(region), true, error);
 }
 
 const RoadPedestrianRegion *RoadPedestrianNet::updateRegion(RoadPedestrianRegion region, QString *error)
 {
-    sortLamps(region);
     const RoadPedestrianRegion *old = this->region(region.id);
     if (old && old->kind != region.kind)
-        return refuse(error, tr("%1 is a %2; it cannot become a %3.")
+        return refuse(error, tr("%1 is of the kind %2; it cannot change to %3.")
                                  .arg(regionName(region.id), kindName(old->kind), kindName(region.kind)));
+    return storeRegion(std::move(region), false, error);
+}
+
+// A crosswalk's lamps are kept with the one for its positive direction first.
+const RoadPedestrianRegion *RoadPedestrianNet::storeRegion(RoadPedestrianRegion region, bool adding, QString *error)
+{
+    std::stable_sort(region.lamps.begin(), region.lamps.end(),
+                     [](const RoadCrosswalkLamp &a, const RoadCrosswalkLamp &b) { return a.positive && !b.positive; });
     return store(
-        mRegions, mNextRegionId, std::move(region), false, tr("pedestrian region"),
+        mRegions, mNextRegionId, std::move(region), adding, tr("pedestrian region"),
         {{&mLampIds, tr("crosswalk lamp"), lampIds}},
         [this](const RoadPedestrianRegion &r, QString *e) { return takeRegion(r, e); }, error);
 }

@@ -82,6 +82,7 @@ public:
     bool check(const std::function<bool(qint64)> &phaseExists, QString *error = nullptr) const;
 
 private:
+    const RoadPedestrianRegion *storeRegion(RoadPedestrianRegion region, bool adding, QString *error);
     // Whether the region's shape, layers and lamps can be kept.
     bool takeRegion(const RoadPedestrianRegion &region, QString *error) const;
 

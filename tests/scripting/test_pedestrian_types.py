@@ -182,6 +182,12 @@ def test_a_host_region_answers_through_every_declared_type(region):
     assert type(obstacle) is trovaauto.IObstacleRegion and type(passenger) is trovaauto.IPassengerRegion
 
 
+def test_a_region_met_as_its_base_is_discovered_as_a_region():
+    found = Host.newRegionAsBase(9)
+    assert type(found) is trovaauto.IPedestrianRegion
+    assert (found.getId(), found.getPolygon().size()) == (9, 3)
+
+
 def test_a_region_used_as_its_base_is_converted_to_its_base_part(region):
     made = subclass('IPedestrianRegion', getId=lambda self: 5)()
     for target in (region, made):

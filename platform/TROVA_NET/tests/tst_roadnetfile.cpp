@@ -739,7 +739,7 @@ void TestRoadNetFile::loadErrors_data()
     damage("pedestrian region without colour", plaza, {"UPDATE pedestrian_region SET color = 'teal-ish' WHERE id = 3"},
            "\" is damaged: Pedestrian region 3 has no colour.");
     damage("rectangle of three points", plaza, {"INSERT INTO pedestrian_region_point VALUES (1, 2, 0, 0)"},
-           "\" is damaged: Pedestrian region 1 is a rectangle of 3 points; a rectangle has 2.");
+           "\" is damaged: Pedestrian region 1 is of the kind rectangle with 3 points; that kind has 2.");
     damage("crosswalk lamp of unknown phase", plaza, {"UPDATE pedestrian_crosswalk_lamp SET phase_id = 77 WHERE id = 1"},
            "\" is damaged: Crosswalk lamp 1 follows the unknown signal phase 77.");
     damage("lamps of unknown region", plaza, {"UPDATE pedestrian_crosswalk_lamp SET region_id = 99 WHERE id = 2"},

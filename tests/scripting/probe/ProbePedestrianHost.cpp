@@ -221,6 +221,11 @@ IPedestrianRegion *ProbePedestrianHost::newRegion(long id)
     return regions().emplace_back(std::make_unique<ProbePedestrianObjects::Region>(id)).get();
 }
 
+IPedestrianPathRegionBase *ProbePedestrianHost::newRegionAsBase(long id)
+{
+    return newRegion(id);
+}
+
 IPedestrianQueue *ProbePedestrianHost::newQueue()
 {
     static std::deque<ProbePedestrianObjects::Queue> all;

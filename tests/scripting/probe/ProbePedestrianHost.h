@@ -26,6 +26,8 @@ public:
     // Host objects that live until the process ends; every call they receive
     // goes to calls().
     static IPedestrianRegion *newRegion(long id);
+    // A new one, handed out as its base only.
+    static IPedestrianPathRegionBase *newRegionAsBase(long id);
     static IPedestrianQueue *newQueue();
     static IPedestrian *newPedestrian(long id, IPedestrianRegion *region, IPedestrianQueue *queue);
     static QStringList calls();
