@@ -64,6 +64,8 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     mFitConfirmationTimer.setSingleShot(true);
     connect(&mPaintRecoveryTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::runPaintRecovery);
     connect(&mFitConfirmationTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::handleFitPaintTimeout);
+    mOverlayRestoreTimer.setSingleShot(true);
+    connect(&mOverlayRestoreTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::restoreDroppedOverlays);
 
     // The host may clear or destroy its scene while the view is here.
     for (TrovaAutoOverlayLayer *layer : {&mRouteLayer, &mDraftLayer, &mSignalLampLayer, &mParkingLayer, &mDispatchLayer,

@@ -224,6 +224,9 @@ private:
     void refreshSceneAfterOverlayChange();
     void removeOverlayItems();
     void forgetDroppedOverlays();
+    // Draws the routes, the route being drawn and the lamp markers again
+    // once the host has shown its scene anew.
+    void restoreDroppedOverlays();
     void rebuildDraftRouteOverlay();
     void drawTrajectoryControlHandle(QGraphicsItem *root, const QVariantMap &point, const QPointF &anchor,
                                      bool incoming, const QColor &colour);
@@ -267,6 +270,7 @@ private:
     quint64 mPaintRecoveryToken = 0;
     QTimer mPaintRecoveryTimer;
     QTimer mFitConfirmationTimer;
+    QTimer mOverlayRestoreTimer;
 
     // Overlay inputs.
     QVariantList mSignalLampBindingItems;

@@ -348,7 +348,9 @@ void TrovaAutoNativeCanvasHost::removeOverlayItems()
 }
 
 // The host cleared or destroyed its scene: what pointed into the lost roots
-// is forgotten, nothing is deleted.
+// is forgotten, nothing is deleted. A scene cleared to be shown again (the
+// host redraws its network after a save) gets the overlays back on the next
+// turn of the event loop, when the host is done with it.
 void TrovaAutoNativeCanvasHost::forgetDroppedOverlays()
 {
     if (!mRouteLayer.root()) {
@@ -357,6 +359,19 @@ void TrovaAutoNativeCanvasHost::forgetDroppedOverlays()
     }
     if (!mSignalLampLayer.root())
         forgetSignalLamps();
+    mOverlayRestoreTimer.start(0);
+}
+
+void TrovaAutoNativeCanvasHost::restoreDroppedOverlays()
+{
+    if (!sceneAttached())
+        return;
+    if (!mRouteLayer.root())
+        rebuildRouteOverlays();
+    if (!mDraftLayer.root())
+        rebuildDraftRouteOverlay();
+    if (!mSignalLampLayer.root())
+        rebuildSignalLampOverlay();
 }
 
 void TrovaAutoNativeCanvasHost::clearOverlays()

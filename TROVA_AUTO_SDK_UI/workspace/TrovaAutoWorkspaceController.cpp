@@ -25,13 +25,14 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
     connect(this, &Self::signalPlanSummaryChanged, this, &Self::sceneChangeStatsChanged);
 
     // What one part's change asks of another.
-    connect(&mDrafts, &TrovaAutoSceneDrafts::signalPlanWanted, &mEditing, &TrovaAutoSceneEditing::requestSignalPlan);
-    connect(&mSelection, &TrovaAutoSceneSelection::signalPlanWanted, &mEditing,
-            &TrovaAutoSceneEditing::requestSignalPlan);
-    connect(&mRouteCommit, &TrovaAutoRouteCommit::signalPlanWanted, &mEditing,
-            &TrovaAutoSceneEditing::requestSignalPlan);
-    connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEditing,
-            &TrovaAutoSceneEditing::refreshEditorData);
+    using EditCommands = TrovaAutoEditCommands;
+    connect(&mDrafts, &TrovaAutoSceneDrafts::signalPlanWanted, &mEditCommands, &EditCommands::requestSignalPlan);
+    connect(&mSelection, &TrovaAutoSceneSelection::signalPlanWanted, &mEditCommands,
+            &EditCommands::requestSignalPlan);
+    connect(&mRouteCommit, &TrovaAutoRouteCommit::signalPlanWanted, &mEditCommands,
+            &EditCommands::requestSignalPlan);
+    connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEntries,
+            &TrovaAutoEditEntries::refreshEditorData);
     connect(&mRuns, &TrovaAutoRunControl::simulationStartConfirmed, &mResults, &TrovaAutoRunResults::takeRunStart);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputDirectoryChosen, &mResults,
             &TrovaAutoRunResults::rebuildEvaluationArchiveList);
@@ -44,9 +45,9 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
             [this] { mProject.setActivePlatform(QStringLiteral("CorvexCompatActive")); });
     connect(&mFileCommands, &TrovaAutoFileCommands::networkSaved, &mChanges,
             &TrovaAutoSceneChanges::captureSceneElementBaseline);
-    connect(&mProject, &TrovaAutoWorkspaceProject::workbenchReturned, &mEditing, [this] {
-        mEditing.requestNetworkDependencyValidation();
-        mEditing.scheduleNetworkDependencyValidation();
+    connect(&mProject, &TrovaAutoWorkspaceProject::workbenchReturned, &mValidation, [this] {
+        mValidation.requestValidation();
+        mValidation.scheduleValidation();
     });
     connect(&mSceneSave, &TrovaAutoSceneSave::sceneRenamed, &mLibrary, &TrovaAutoSceneLibrary::renameSceneRow);
 }
@@ -99,7 +100,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this,
             &Self::participantTrajectoryImportSummaryChanged);
     connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);
-    connect(&mEditing, &Editing::networkDependencyValidationFinished, this, &Self::networkDependencyValidationFinished);
+    connect(&mValidation, &TrovaAutoNetworkValidation::networkDependencyValidationFinished, this,
+            &Self::networkDependencyValidationFinished);
     connect(&mChanges, &TrovaAutoSceneChanges::sceneChangeStatsChanged, this, &Self::sceneChangeStatsChanged);
 
     using Runs = TrovaAutoRunControl;
@@ -215,8 +217,8 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     }
     mProject.takeNetwork(snapshot.network);
     if (!snapshot.runtimeRefresh)
-        mEditing.scheduleNetworkDependencyValidation();
-    mEditing.requestSignalPlanOnce();
+        mValidation.scheduleValidation();
+    mEditCommands.requestSignalPlanOnce();
 
     mRuns.takeRunMode(snapshot.run);
     const QString previousState = mContext.simulationState();
@@ -255,8 +257,10 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
 {
     const bool pathChanged = mProject.switchTo(projectPath);
     mChanges.clear();
-    mEditing.requestNetworkDependencyValidation();
+    mValidation.requestValidation();
     mHistory.apply(QVariantMap());
+    mHistoryCommands.forgetTransactions();
+    mDrafts.forgetDraftHiddenRoutes();
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->beginWorkspaceLoading(projectPath);
     mVehicles.setManualDriveState(QVariantMap());
@@ -302,8 +306,10 @@ void TrovaAutoWorkspaceController::handleProjectIdentityRefreshed(const QString 
 void TrovaAutoWorkspaceController::clearProjectState()
 {
     mContext.setSceneDraft(QVariantMap(), true);
+    mDrafts.forgetDraftHiddenRoutes();
     mHistory.clear();
     mEditing.clear();
+    mValidation.clear();
     mChanges.clear();
     mVehicles.clear();
     mMonitors.clear();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TrovaAutoEditCommands.h"
+#include "TrovaAutoEditEntries.h"
 #include "TrovaAutoFileCommands.h"
+#include "TrovaAutoHistoryCommands.h"
+#include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
 #include "TrovaAutoRouteDrawing.h"
 #include "TrovaAutoRunControl.h"
@@ -476,21 +480,21 @@ public:
     Q_INVOKABLE bool saveCurrentScene() { return mSceneSave.saveCurrentScene(); }
     Q_INVOKABLE bool requestAutoHistoryCommand(const QString &commandKey)
     {
-        return mEditing.requestAutoHistoryCommand(commandKey);
+        return mHistoryCommands.requestAutoHistoryCommand(commandKey);
     }
     Q_INVOKABLE void setParticipantSubTab(const QString &participantSubTab)
     {
         mPanels.setParticipantSubTab(participantSubTab);
     }
     Q_INVOKABLE void setElementSubTab(const QString &elementSubTab) { mPanels.setElementSubTab(elementSubTab); }
-    Q_INVOKABLE bool activateEditEntry(const QString &entryKey) { return mEditing.activateEditEntry(entryKey); }
+    Q_INVOKABLE bool activateEditEntry(const QString &entryKey) { return mEntries.activateEditEntry(entryKey); }
     Q_INVOKABLE bool startParticipantRouteCreation(const QString &participantKind, const QString &routeLevel)
     {
         return mRoutes.startParticipantRouteCreation(participantKind, routeLevel);
     }
     Q_INVOKABLE bool requestEditCommand(const QString &commandKey, const QVariantMap &payload = QVariantMap())
     {
-        return mEditing.requestEditCommand(commandKey, payload);
+        return mEditCommands.requestEditCommand(commandKey, payload);
     }
     Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mEditing.chooseExternalTrajectoryFile(); }
     Q_INVOKABLE bool saveExternalTrajectorySample() { return mEditing.saveExternalTrajectorySample(); }
@@ -499,7 +503,7 @@ public:
         return mEditing.inspectExternalTrajectoryCsv(filePath);
     }
     Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mEditing.chooseSignalPlanFile(importFile); }
-    Q_INVOKABLE bool refreshEditorData() { return mEditing.refreshEditorData(); }
+    Q_INVOKABLE bool refreshEditorData() { return mEntries.refreshEditorData(); }
     Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
     Q_INVOKABLE bool createTriggerAtCanvasPoint(double sceneX, double sceneY)
@@ -538,9 +542,9 @@ public:
     }
     Q_INVOKABLE bool beginAutoHistoryTransaction(const QString &label)
     {
-        return mEditing.beginAutoHistoryTransaction(label);
+        return mHistoryCommands.beginAutoHistoryTransaction(label);
     }
-    Q_INVOKABLE bool endAutoHistoryTransaction() { return mEditing.endAutoHistoryTransaction(); }
+    Q_INVOKABLE bool endAutoHistoryTransaction() { return mHistoryCommands.endAutoHistoryTransaction(); }
     Q_INVOKABLE bool beginTrajectoryRouteEdit(const QVariantMap &participant)
     {
         return mEditing.beginTrajectoryRouteEdit(participant);
@@ -615,14 +619,18 @@ private:
     TrovaAutoSceneChanges mChanges{mContext, mEditing, mDrafts};
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
+    TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
     TrovaAutoRunControl mRuns{mContext, mMessages};
     TrovaAutoRunMonitors mMonitors{mPanels};
     TrovaAutoVehiclesUnderTest mVehicles{mContext};
     TrovaAutoRunResults mResults{mContext, mConfiguration};
     TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
+    TrovaAutoNetworkValidation mValidation{mContext, mMessages, mConfiguration, mProject};
     TrovaAutoRouteDrawing mRoutes{mContext, mMessages, mDrafts, mEditing, mProject, mPanels};
     TrovaAutoRouteCommit mRouteCommit{mContext, mMessages, mHistory, mDrafts, mEditing, mRoutes};
     TrovaAutoSceneLibrary mLibrary{mContext, mMessages, mPanels, mDrafts};
+    TrovaAutoEditCommands mEditCommands{mContext, mMessages, mHistory, mDrafts, mRoutes, mEditing};
+    TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,

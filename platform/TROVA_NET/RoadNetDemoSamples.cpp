@@ -137,7 +137,7 @@ public:
     }
 
     // Runs `fragments` `loops` times; 0 loops without end.
-    void continuous(const QString &name, qint64 folderId, const QVector<qint64> &fragments, int loops)
+    void continuous(const QString &name, qint64 folderId, const QVector<RoadContinuousSegment> &fragments, int loops)
     {
         mLibrary.addContinuousScene({0, name, folderId,
                                      next(QStringLiteral("scene"), RoadSceneType::Continuous, folderId), loops == 0,

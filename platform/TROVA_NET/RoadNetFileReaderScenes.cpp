@@ -168,11 +168,19 @@ bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibra
 
 bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
 {
-    QHash<qint64, QVector<qint64>> segments;
-    const bool segmentsRead = readInner<qint64>(
-        database, QStringLiteral("continuous_scene_segment"),
-        QStringLiteral("SELECT scene_id, fragment_scene_id FROM continuous_scene_segment ORDER BY scene_id, seq"),
-        "scene_id", [](SqlRowReader &row) { return row.id("fragment_scene_id"); }, &segments, error);
+    QHash<qint64, QVector<RoadContinuousSegment>> segments;
+    const bool segmentsRead = readInner<RoadContinuousSegment>(
+            database, QStringLiteral("continuous_scene_segment"),
+            QStringLiteral("SELECT s.scene_id, s.fragment_scene_id, COALESCE(d.fragment_revision, 0) AS fragment_revision,"
+                           " COALESCE(d.executive_routing_id, 0) AS executive_routing_id FROM continuous_scene_segment s"
+                           " LEFT JOIN continuous_segment_detail d ON d.scene_id = s.scene_id AND d.seq = s.seq"
+                           " ORDER BY s.scene_id, s.seq"),
+            "scene_id",
+            [](SqlRowReader &row) {
+                return RoadContinuousSegment(row.id("fragment_scene_id"), row.wholeNumber("fragment_revision"),
+                                             row.wholeNumber("executive_routing_id"));
+            },
+            &segments, error);
     if (!segmentsRead)
         return false;
 
@@ -198,13 +206,21 @@ bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLib
                 return fail(
                     reason,
                     tr("Continuous scene %1 runs %2 times, beyond the range of loop counts.").arg(scene.id).arg(loops));
-            scene.fragmentSceneIds = segments.take(scene.id);
+            scene.segments = segments.take(scene.id);
             return library.addContinuousScene(scene, reason) != nullptr;
         },
         error);
     return scenesRead
            && noneLeft(segments, QStringLiteral("continuous_scene_segment"), tr("segments"), tr("continuous scene"),
-                       error);
+                       error)
+           && forEachRow(
+               database, QStringLiteral("continuous_segment_detail"),
+               QStringLiteral("SELECT d.scene_id FROM continuous_segment_detail d LEFT JOIN continuous_scene_segment s"
+                              " ON s.scene_id = d.scene_id AND s.seq = d.seq WHERE s.scene_id IS NULL LIMIT 1"),
+               [this](SqlRowReader &, QString *reason) {
+                   return fail(reason, damaged(tr("the continuous_segment_detail table has a row of no segment.")));
+               },
+               error);
 }
 
 // Without a row the run keeps the defaults. A value out of its column's

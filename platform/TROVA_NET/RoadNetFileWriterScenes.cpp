@@ -29,12 +29,16 @@ bool RoadNetFileWriter::writeSceneLibrary(QSqlDatabase database, QString *reason
                                    " loop_count) VALUES (?, ?, ?, ?, ?, ?)");
     SqlInsert segment(database,
                       "INSERT INTO continuous_scene_segment (scene_id, seq, fragment_scene_id) VALUES (?, ?, ?)");
+    SqlInsert detail(database, "INSERT INTO continuous_segment_detail (scene_id, seq, fragment_revision,"
+                               " executive_routing_id) VALUES (?, ?, ?, ?)");
     for (const RoadContinuousScene &s : library.continuousScenes()) {
         if (!continuous.run({s.id, s.name, idOrNull(s.folderId), s.orderIndex, int(s.infiniteLoop), s.loopCount},
                             reason))
             return false;
-        for (int seq = 0; seq < s.fragmentSceneIds.size(); ++seq) {
-            if (!segment.run({s.id, seq, s.fragmentSceneIds[seq]}, reason))
+        for (int seq = 0; seq < s.segments.size(); ++seq) {
+            const RoadContinuousSegment &part = s.segments[seq];
+            if (!segment.run({s.id, seq, part.fragmentSceneId}, reason)
+                || !detail.run({s.id, seq, part.fragmentRevision, part.executiveRoutingId}, reason))
                 return false;
         }
     }

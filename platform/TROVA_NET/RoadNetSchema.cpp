@@ -160,12 +160,22 @@ const Statements SceneRouteTables = {
     " x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (route_id, seq))",
 };
 
-// The pedestrian network: layers; regions with their points (a region's
-// columns beyond its kind's are 0), crosswalks' lamps (a lamp without phase
-// stays dark); paths with their points; pedestrian types, compositions and
-// flows; the heat-map and evaluation settings (one row each, none in a file
-// brought up to date, which reads as the defaults) and the heat maps' colour
-// scales.
+// Version 8: what a continuous scene's segment notes besides its fragment
+// scene: the fragment's revision it was set up against and the ego
+// vehicle's route driven through it. A segment without a row (all of a
+// file brought up to date) notes neither.
+const Statements ContinuousSegmentDetails = {
+    "CREATE TABLE continuous_segment_detail (scene_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
+    " fragment_revision INTEGER NOT NULL, executive_routing_id INTEGER NOT NULL, PRIMARY KEY (scene_id, seq),"
+    " FOREIGN KEY (scene_id, seq) REFERENCES continuous_scene_segment (scene_id, seq))",
+};
+
+// Version 9: the pedestrian network: layers; regions with their points (a
+// region's columns beyond its kind's are 0), crosswalks' lamps (a lamp
+// without phase stays dark); paths with their points; pedestrian types,
+// compositions and flows; the heat-map and evaluation settings (one row
+// each, none in a file brought up to date, which reads as the defaults) and
+// the heat maps' colour scales.
 const Statements PedestrianTables = {
     "CREATE TABLE pedestrian_layer (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, height REAL NOT NULL,"
     " visible INTEGER NOT NULL, locked INTEGER NOT NULL)",
@@ -213,7 +223,8 @@ const Statements PedestrianTables = {
 
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
-                            LaneDetailTables, FacilityTables, SceneRouteTables,   PedestrianTables};
+                            LaneDetailTables, FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
+                            PedestrianTables};
 
 } // namespace
 

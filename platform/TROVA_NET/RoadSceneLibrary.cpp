@@ -243,7 +243,7 @@ bool RoadSceneLibrary::removeFragmentScene(qint64 id, QString *error)
     if (!fragmentScene(id))
         return refuse(error, tr("There is no fragment scene %1.").arg(id));
     for (const auto &entry : mContinuousScenes) {
-        if (entry.second.fragmentSceneIds.contains(id))
+        if (entry.second.runsFragment(id))
             return refuse(error, tr("Fragment scene %1 is run by the continuous scene %2.").arg(id).arg(entry.first));
     }
     mFragmentScenes.erase(id);
@@ -260,7 +260,8 @@ bool RoadSceneLibrary::removeContinuousScene(qint64 id, QString *error)
 
 bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString *error) const
 {
-    for (qint64 fragmentId : scene.fragmentSceneIds) {
+    for (const RoadContinuousSegment &segment : scene.segments) {
+        const qint64 fragmentId = segment.fragmentSceneId;
         if (!fragmentScene(fragmentId))
             return refuse(
                 error,
@@ -375,6 +376,12 @@ bool RoadSceneLibrary::check(QString *error) const
                 error,
                 tr("Continuous scene %1 runs %2 times; it must run at least once.").arg(scene.id).arg(scene.loopCount));
             return false;
+        }
+        for (const RoadContinuousSegment &segment : scene.segments) {
+            if (segment.fragmentRevision < 0 || segment.executiveRoutingId < 0) {
+                fail(error, tr("A segment of continuous scene %1 has a negative revision or route.").arg(scene.id));
+                return false;
+            }
         }
     }
     return true;

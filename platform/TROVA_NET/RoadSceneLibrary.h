@@ -73,8 +73,9 @@ public:
     // scene that does not loop without end; routes of a level their kind
     // may take, with at least two waypoints and two path points, finite
     // positions, no negative speed, stop or dispatch time, an interaction
-    // mode of 0 or 1, and no vehicle type for the ego vehicle. The first
-    // fault goes to `error`.
+    // mode of 0 or 1, no vehicle type for the ego vehicle, and no negative
+    // revision or route of a continuous scene's segment. The first fault
+    // goes to `error`.
     bool check(QString *error = nullptr) const;
 
 private:

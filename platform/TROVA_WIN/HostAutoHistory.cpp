@@ -14,8 +14,9 @@ QVariantMap uiConfigState(const QString &configKey, const QVariantMap &values)
     return state;
 }
 
-// The keys of the fragment scenes whose routes differ from the saved ones;
-// a scene the file lacks has none there.
+// The keys of the fragment scenes whose routes differ from the saved ones,
+// and of the continuous scenes that run otherwise than saved; a scene the
+// file lacks has no routes and runs nothing there.
 QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROVA_NET::RoadSceneLibrary &saved)
 {
     QStringList keys;
@@ -23,6 +24,11 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
         const TROVA_NET::RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
         if (scene.routes != (savedScene ? savedScene->routes : QVector<TROVA_NET::RoadSceneRoute>()))
             keys << QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id);
+    }
+    for (const TROVA_NET::RoadContinuousScene &scene : current.continuousScenes()) {
+        const TROVA_NET::RoadContinuousScene *savedScene = saved.continuousScene(scene.id);
+        if (!scene.runsAs(savedScene ? *savedScene : TROVA_NET::RoadContinuousScene()))
+            keys << QLatin1String(SceneLibraryWord::ContinuousPrefix) + QString::number(scene.id);
     }
     return keys;
 }

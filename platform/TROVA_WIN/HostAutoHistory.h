@@ -64,7 +64,7 @@ public:
 
     // The history as the workbench reads it (TrovaAutoHostProtocol::History):
     // the network is dirty while it differs from the file, a fragment scene
-    // while its routes do.
+    // while its routes do, a continuous scene while what it runs does.
     QVariantMap state(const HostDocumentState &current) const;
 
 private:

@@ -144,23 +144,31 @@ private:
                               const QString &done);
     QVariantMap duplicateCommand(const QVariantMap &payload);
     QVariantMap saveSceneListCommand(const QVariantMap &payload);
-    // The library with every fragment scene's routes as the file holds them.
-    TROVA_NET::RoadSceneLibrary libraryWithSavedRoutes() const;
+    // The library with every scene's content as the file holds it: the
+    // fragment scenes' routes, what the continuous scenes run.
+    TROVA_NET::RoadSceneLibrary libraryWithSavedContent() const;
 
-    // The scene drafts (HostMainWindowDrafts.cpp).
+    // The scene drafts (HostMainWindowDrafts.cpp): the draft a command is
+    // meant for, by its key ("scene." or "continuous."), or either.
+    enum class DraftKind { Any, Fragment, Continuous };
     void registerDraftCommands();
     // Why the draft cannot be read (`changes` false) or changed; empty when
     // it can.
-    QString draftRefusal(bool changes) const;
+    QString draftRefusal(bool changes, DraftKind kind) const;
+    // Why no draft can begin now; empty when one can.
+    QString beginRefusal() const;
+    bool readFolderId(const QVariantMap &payload, qint64 *folderId, QString *reason) const;
     // A success with the draft's record and the history.
     QVariantMap draftAnswer(const QString &message) const;
     QVariantMap beginDraftCommand(const QVariantMap &payload);
-    QVariantMap updateDraftCommand(const QVariantMap &payload);
-    QVariantMap checkpointDraftCommand(const QVariantMap &payload);
-    QVariantMap commitDraftCommand();
-    QVariantMap cancelDraftCommand();
+    QVariantMap beginContinuousDraftCommand(const QVariantMap &payload);
+    QVariantMap updateDraftCommand(const QVariantMap &payload, DraftKind kind);
+    QVariantMap updateRouteCommand(const QVariantMap &payload);
+    QVariantMap checkpointDraftCommand(const QVariantMap &payload, DraftKind kind);
+    QVariantMap commitDraftCommand(DraftKind kind);
+    QVariantMap cancelDraftCommand(DraftKind kind);
     QVariantMap discardUnsavedCommand();
-    // Takes the draft's routes into the library as a step of the history;
+    // Takes the draft's content into the library as a step of the history;
     // empty on success, else why not.
     QString takeDraftIntoLibrary(const QString &label);
     // After the library changed under the draft: a draft whose scene is gone
@@ -183,8 +191,18 @@ private:
     // Display options and run settings (HostMainWindowSettings.cpp).
     void registerSettingsCommands();
     QVariantMap configureVisualizationCommand(const QVariantMap &payload);
+    QVariantMap readEditorCommand(const QVariantMap &payload);
     QVariantMap saveBasicCommand(const QVariantMap &payload);
-    QVariantMap editorData() const;
+    // The basic properties of the scene of the key, with the network's run
+    // settings and the types a route may take; for an empty key, the run
+    // settings alone. False with the reason for a key of no scene.
+    bool editorData(const QString &sceneKey, QVariantMap *data, QString *reason) const;
+
+    // Checking the scenes against the network, and the scenes' signal
+    // control (HostMainWindowValidation.cpp).
+    void registerValidationCommands();
+    QVariantMap validateCommand(const QVariantMap &payload);
+    QVariantMap openSignalPlanCommand(const QVariantMap &payload);
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
 

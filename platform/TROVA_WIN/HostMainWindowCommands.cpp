@@ -30,6 +30,7 @@ void HostMainWindow::registerCommands()
     registerRunCommands();
     registerLibraryCommands();
     registerDraftCommands();
+    registerValidationCommands();
     registerRouteCommands();
     registerHistoryCommands();
     registerSettingsCommands();

@@ -1,15 +1,18 @@
 #include "HostMainWindow.h"
 
-#include "TrovaAutoProtocolKeys.h"
+#include "HostContinuousScenes.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
 
 using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::key;
+using TROVA_NET::RoadContinuousScene;
+using TROVA_NET::RoadContinuousSegment;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadSceneLibrary;
 using TROVA_NET::RoadSceneRoute;
@@ -37,23 +40,37 @@ QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSce
 void HostMainWindow::registerDraftCommands()
 {
     mCommands.add(Command::SceneDraftBegin, [this](const QVariantMap &p) { return beginDraftCommand(p); });
-    mCommands.add(Command::SceneDraftUpdate, [this](const QVariantMap &p) { return updateDraftCommand(p); });
-    mCommands.add(Command::SceneDraftCheckpoint, [this](const QVariantMap &p) { return checkpointDraftCommand(p); });
+    mCommands.add(Command::ContinuousDraftBegin,
+                  [this](const QVariantMap &p) { return beginContinuousDraftCommand(p); });
+    for (const DraftKind kind : {DraftKind::Fragment, DraftKind::Continuous}) {
+        const bool continuous = kind == DraftKind::Continuous;
+        mCommands.add(continuous ? Command::ContinuousDraftUpdate : Command::SceneDraftUpdate,
+                      [this, kind](const QVariantMap &p) { return updateDraftCommand(p, kind); });
+        mCommands.add(continuous ? Command::ContinuousDraftCheckpoint : Command::SceneDraftCheckpoint,
+                      [this, kind](const QVariantMap &p) { return checkpointDraftCommand(p, kind); });
+        mCommands.add(continuous ? Command::ContinuousDraftCommit : Command::SceneDraftCommit,
+                      [this, kind](const QVariantMap &) { return commitDraftCommand(kind); });
+        mCommands.add(continuous ? Command::ContinuousDraftCancel : Command::SceneDraftCancel,
+                      [this, kind](const QVariantMap &) { return cancelDraftCommand(kind); });
+    }
+    // Reads either kind of draft.
     mCommands.add(Command::SceneDraftRead, [this](const QVariantMap &) {
-        const QString refusal = draftRefusal(false);
+        const QString refusal = draftRefusal(false, DraftKind::Any);
         return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取场景草稿。")) : fail(refusal);
     });
-    mCommands.add(Command::SceneDraftCommit, [this](const QVariantMap &) { return commitDraftCommand(); });
-    mCommands.add(Command::SceneDraftCancel, [this](const QVariantMap &) { return cancelDraftCommand(); });
     mCommands.add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsavedCommand(); });
 }
 
-QString HostMainWindow::draftRefusal(bool changes) const
+QString HostMainWindow::draftRefusal(bool changes, DraftKind kind) const
 {
     if (!mNetOpen)
         return QStringLiteral("当前没有打开的路网。");
     if (!mDraft.isOpen())
         return QStringLiteral("当前没有打开的场景草稿。");
+    if (kind == DraftKind::Fragment && mDraft.continuous())
+        return QStringLiteral("当前打开的是连续场景草稿，不是片段式场景草稿。");
+    if (kind == DraftKind::Continuous && !mDraft.continuous())
+        return QStringLiteral("当前打开的是片段式场景草稿，不是连续场景草稿。");
     if (changes && mSimulation.active())
         return QStringLiteral("仿真运行或暂停期间不能修改场景。");
     return {};
@@ -64,16 +81,37 @@ QVariantMap HostMainWindow::draftAnswer(const QString &message) const
     return HostCommandTable::answer(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet)), true);
 }
 
+QString HostMainWindow::beginRefusal() const
+{
+    if (!mNetOpen)
+        return QStringLiteral("当前没有打开的路网。");
+    if (mSimulation.active())
+        return QStringLiteral("仿真运行或暂停期间不能开始场景编辑。");
+    if (mDraft.isOpen())
+        return QStringLiteral("已有打开的场景草稿，请先提交或取消。");
+    return {};
+}
+
+// The folder of a new scene's payload (missing: the root); false when it
+// names none.
+bool HostMainWindow::readFolderId(const QVariantMap &payload, qint64 *folderId, QString *reason) const
+{
+    const QVariant folder = payload.value(key(Payload::FolderId));
+    bool isNumber = true;
+    *folderId = folder.isValid() ? folder.toLongLong(&isNumber) : 0;
+    if (isNumber && *folderId >= 0)
+        return true;
+    *reason = QStringLiteral("“%1”不是有效的场景文件夹标识。").arg(folder.toString());
+    return false;
+}
+
 // A draft of a stored scene (the payload's scene key), or of a new empty
 // scene made for it (the payload's name and folder).
 QVariantMap HostMainWindow::beginDraftCommand(const QVariantMap &payload)
 {
-    if (!mNetOpen)
-        return fail(QStringLiteral("当前没有打开的路网。"));
-    if (mSimulation.active())
-        return fail(QStringLiteral("仿真运行或暂停期间不能开始场景编辑。"));
-    if (mDraft.isOpen())
-        return fail(QStringLiteral("已有打开的场景草稿，请先提交或取消。"));
+    const QString refusal = beginRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     const QVariant sceneKey = payload.value(key(Payload::SceneKey));
     if (sceneKey.isValid()) {
         const qint64 id = TrovaAutoProtocolKeys::fragmentSceneId(sceneKey.toString());
@@ -86,11 +124,10 @@ QVariantMap HostMainWindow::beginDraftCommand(const QVariantMap &payload)
         return draftAnswer(QStringLiteral("已开始编辑场景“%1”。").arg(scene->name));
     }
 
-    const QVariant folder = payload.value(key(Payload::FolderId));
-    bool isNumber = true;
-    const qint64 folderId = folder.isValid() ? folder.toLongLong(&isNumber) : 0;
-    if (!isNumber || folderId < 0)
-        return fail(QStringLiteral("“%1”不是有效的场景文件夹标识。").arg(folder.toString()));
+    qint64 folderId = 0;
+    QString reason;
+    if (!readFolderId(payload, &folderId, &reason))
+        return fail(reason);
     const QString name = payload.value(key(Payload::Name)).toString();
     qint64 id = 0;
     const QVariantMap created = changeLibrary(
@@ -102,14 +139,61 @@ QVariantMap HostMainWindow::beginDraftCommand(const QVariantMap &payload)
     return draftAnswer(QStringLiteral("已新建片段式场景“%1”，请绘制参与者路径。").arg(name.trimmed()));
 }
 
+// A draft of a stored continuous scene (the payload's selected scene key),
+// or of a new one, which is made in the library at its first checkpoint or
+// its commit; its name and folder are checked now.
+QVariantMap HostMainWindow::beginContinuousDraftCommand(const QVariantMap &payload)
+{
+    const QString refusal = beginRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    const QVariant sceneKey = payload.value(key(Payload::SelectedSceneId));
+    if (sceneKey.isValid()) {
+        const qint64 id = TrovaAutoProtocolKeys::sceneId(sceneKey.toString(), SceneLibraryWord::ContinuousPrefix);
+        if (id == 0)
+            return fail(QStringLiteral("“%1”不是连续场景的标识。").arg(sceneKey.toString()));
+        const RoadContinuousScene *scene = mNet.sceneLibrary().continuousScene(id);
+        if (!scene)
+            return fail(QStringLiteral("连续场景 %1 不存在。").arg(id));
+        mDraft.openContinuous(*scene, false);
+        return draftAnswer(QStringLiteral("已开始编辑连续场景“%1”。").arg(scene->name));
+    }
+
+    qint64 folderId = 0;
+    QString reason;
+    if (!readFolderId(payload, &folderId, &reason))
+        return fail(reason);
+    RoadSceneLibrary trial = mNet.sceneLibrary();
+    RoadContinuousScene scene;
+    qint64 id = 0;
+    reason = HostSceneLibraryEditor(trial).createContinuousScene(payload.value(key(Payload::Name)).toString(),
+                                                                 folderId, scene, &id);
+    if (!reason.isEmpty())
+        return fail(reason);
+    scene = *trial.continuousScene(id);
+    scene.id = 0;
+    mDraft.openContinuous(scene, true);
+    return draftAnswer(QStringLiteral("已新建连续场景草稿“%1”，请加入片段式场景。").arg(scene.name));
+}
+
+QVariantMap HostMainWindow::updateDraftCommand(const QVariantMap &payload, DraftKind kind)
+{
+    const QString refusal = draftRefusal(true, kind);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    if (kind == DraftKind::Continuous) {
+        const QString reason =
+            HostContinuousScenes::applyUpdate(payload, mNet.sceneLibrary(), &mDraft.continuousScene());
+        return reason.isEmpty() ? draftAnswer(QStringLiteral("连续场景草稿已更新。")) : fail(reason);
+    }
+    return updateRouteCommand(payload);
+}
+
 // Changes one route of the draft, named by the payload's routingId: its
 // name, a trajectory's anchors, its interaction mode. Any other key is
 // refused rather than left unread.
-QVariantMap HostMainWindow::updateDraftCommand(const QVariantMap &payload)
+QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true);
-    if (!refusal.isEmpty())
-        return fail(refusal);
     bool isNumber = false;
     const qint64 routingId = payload.value(key(Payload::RoutingId)).toLongLong(&isNumber);
     if (!isNumber || routingId < 1)
@@ -148,9 +232,9 @@ QVariantMap HostMainWindow::updateDraftCommand(const QVariantMap &payload)
     return draftAnswer(QStringLiteral("路径“%1”已更新。").arg(changed.name));
 }
 
-QVariantMap HostMainWindow::checkpointDraftCommand(const QVariantMap &payload)
+QVariantMap HostMainWindow::checkpointDraftCommand(const QVariantMap &payload, DraftKind kind)
 {
-    const QString refusal = draftRefusal(false);
+    const QString refusal = draftRefusal(false, kind);
     if (!refusal.isEmpty())
         return fail(refusal);
     QString label = payload.value(key(Payload::HistoryLabel)).toString().trimmed();
@@ -162,45 +246,76 @@ QVariantMap HostMainWindow::checkpointDraftCommand(const QVariantMap &payload)
     return error.isEmpty() ? draftAnswer(QStringLiteral("已记入撤销历史：%1").arg(label)) : fail(error);
 }
 
+// A new continuous scene is made in the library; a stored scene takes the
+// draft's content.
 QString HostMainWindow::takeDraftIntoLibrary(const QString &label)
 {
     const HostDocumentState before = documentState();
-    RoadFragmentScene scene = *mNet.sceneLibrary().fragmentScene(mDraft.sceneId());
-    scene.routes = mDraft.routes();
+    RoadSceneLibrary &library = mNet.sceneLibrary();
     QString error;
-    if (!mNet.sceneLibrary().updateFragmentScene(scene, &error))
-        return error;
+    if (mDraft.continuous()) {
+        RoadContinuousScene &draft = mDraft.continuousScene();
+        if (draft.id == 0) {
+            RoadSceneLibrary changed = library;
+            qint64 id = 0;
+            error = HostSceneLibraryEditor(changed).createContinuousScene(draft.name, draft.folderId, draft, &id);
+            if (!error.isEmpty())
+                return error;
+            library = changed;
+            draft = *library.continuousScene(id);
+        } else {
+            RoadContinuousScene scene = *library.continuousScene(draft.id);
+            scene.infiniteLoop = draft.infiniteLoop;
+            scene.loopCount = draft.loopCount;
+            scene.segments = draft.segments;
+            if (!library.updateContinuousScene(scene, &error))
+                return error;
+        }
+    } else {
+        RoadFragmentScene scene = *library.fragmentScene(mDraft.sceneId());
+        scene.routes = mDraft.routes();
+        if (!library.updateFragmentScene(scene, &error))
+            return error;
+    }
     mHistory.record(label, before, documentState());
     return {};
 }
 
-QVariantMap HostMainWindow::commitDraftCommand()
+QVariantMap HostMainWindow::commitDraftCommand(DraftKind kind)
 {
-    const QString refusal = draftRefusal(true);
+    const QString refusal = draftRefusal(true, kind);
     if (!refusal.isEmpty())
         return fail(refusal);
-    const qint64 sceneId = mDraft.sceneId();
-    const QString name = mNet.sceneLibrary().fragmentScene(sceneId)->name;
-    if (mDraft.differsFrom(mNet.sceneLibrary())) {
-        const QString error = takeDraftIntoLibrary(QStringLiteral("提交场景“%1”").arg(name));
+    const QString word = mDraft.continuous() ? QStringLiteral("连续场景") : QStringLiteral("场景");
+    if (mDraft.differsFrom(mNet.sceneLibrary()) || mDraft.sceneId() == 0) {
+        const QString name = mDraft.continuous() ? mDraft.continuousScene().name
+                                                 : mNet.sceneLibrary().fragmentScene(mDraft.sceneId())->name;
+        const QString error = takeDraftIntoLibrary(QStringLiteral("提交%1“%2”").arg(word, name));
         if (!error.isEmpty())
             return fail(error);
     }
+    const qint64 sceneId = mDraft.sceneId();
+    const QString name = mDraft.continuous() ? mNet.sceneLibrary().continuousScene(sceneId)->name
+                                             : mNet.sceneLibrary().fragmentScene(sceneId)->name;
     mDraft.close();
-    return HostCommandTable::answer(true, QStringLiteral("场景“%1”已提交。").arg(name),
+    return HostCommandTable::answer(true, QStringLiteral("%1“%2”已提交。").arg(word, name),
                                     historyData({{key(AnswerData::SceneId), sceneId}}), true);
 }
 
-QVariantMap HostMainWindow::cancelDraftCommand()
+// A draft of the other kind stays open: the workbench asked for another.
+QVariantMap HostMainWindow::cancelDraftCommand(DraftKind kind)
 {
     if (!mDraft.isOpen())
         return HostCommandTable::answer(true, QStringLiteral("没有打开的场景草稿，无需取消。"));
+    const QString refusal = draftRefusal(false, kind);
+    if (!refusal.isEmpty())
+        return HostCommandTable::answer(false, refusal, HostSceneItems::draftRecord(mDraft, mNet));
     mDraft.close();
     return HostCommandTable::answer(true, QStringLiteral("已取消场景草稿。"), historyData(), true);
 }
 
-// Every fragment scene's routes go back to what the file holds, as one step
-// of the history; the workbench's settings stay.
+// Every scene goes back to what the file holds, as one step of the
+// history; the workbench's settings stay.
 QVariantMap HostMainWindow::discardUnsavedCommand()
 {
     if (!mNetOpen)
@@ -208,7 +323,7 @@ QVariantMap HostMainWindow::discardUnsavedCommand()
     if (mDraft.isOpen())
         return fail(QStringLiteral("请先提交或取消场景草稿，再放弃未保存的场景修改。"));
     const QVariantMap settings{{key(AnswerData::UiConfigStates), QVariantList()}};
-    const RoadSceneLibrary saved = libraryWithSavedRoutes();
+    const RoadSceneLibrary saved = libraryWithSavedContent();
     if (saved == mNet.sceneLibrary())
         return HostCommandTable::answer(true, QStringLiteral("当前没有需要放弃的场景修改。"), historyData(settings));
     const HostDocumentState before = documentState();
@@ -217,7 +332,9 @@ QVariantMap HostMainWindow::discardUnsavedCommand()
     return HostCommandTable::answer(true, QStringLiteral("已放弃未保存的场景修改。"), historyData(settings), true);
 }
 
-RoadSceneLibrary HostMainWindow::libraryWithSavedRoutes() const
+// A scene the file lacks has no routes and runs nothing; a saved segment
+// whose fragment scene is gone since is left out.
+RoadSceneLibrary HostMainWindow::libraryWithSavedContent() const
 {
     const RoadSceneLibrary &saved = mHistory.savedState().library;
     RoadSceneLibrary library = mNet.sceneLibrary();
@@ -229,18 +346,33 @@ RoadSceneLibrary HostMainWindow::libraryWithSavedRoutes() const
             routes.insert(scene.id, savedRoutes);
     }
     // The saved routes were consistent among themselves, so this holds.
-    const QString error = setRoutes(library, routes);
+    QString error = setRoutes(library, routes);
     Q_ASSERT(error.isEmpty());
+    for (RoadContinuousScene scene : library.continuousScenes()) {
+        const RoadContinuousScene *savedScene = saved.continuousScene(scene.id);
+        const RoadContinuousScene run = savedScene ? *savedScene : RoadContinuousScene();
+        scene.infiniteLoop = run.infiniteLoop;
+        scene.loopCount = run.loopCount;
+        scene.segments.clear();
+        for (const RoadContinuousSegment &segment : run.segments) {
+            if (library.fragmentScene(segment.fragmentSceneId))
+                scene.segments << segment;
+        }
+        library.updateContinuousScene(scene, &error);
+        Q_ASSERT(error.isEmpty());
+    }
     return library;
 }
 
 void HostMainWindow::followLibrary(bool reload)
 {
-    if (!mDraft.isOpen())
+    if (!mDraft.isOpen() || mDraft.sceneId() == 0)
         return;
-    const RoadFragmentScene *scene = mNet.sceneLibrary().fragmentScene(mDraft.sceneId());
-    if (!scene)
+    const RoadSceneLibrary &library = mNet.sceneLibrary();
+    const bool gone = mDraft.continuous() ? !library.continuousScene(mDraft.sceneId())
+                                          : !library.fragmentScene(mDraft.sceneId());
+    if (gone)
         mDraft.close();
     else if (reload)
-        mDraft.reload(*scene);
+        mDraft.reload(library);
 }

@@ -166,10 +166,6 @@ void HostMainWindow::registerLibraryCommands()
                 QStringLiteral("%1已删除。").arg(word));
         });
     }
-    // This host keeps no continuous scene drafts: none is left open.
-    mCommands.add(Command::ContinuousDraftCancel, [](const QVariantMap &) {
-        return HostCommandTable::answer(true, QStringLiteral("没有打开的连续场景草稿，无需取消。"));
-    });
     mCommands.add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneListCommand(p); });
 }
 
@@ -261,7 +257,7 @@ QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
     if (hasTemporaryPath())
         return HostCommandTable::answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
     const TROVA_NET::RoadSceneLibrary current = mNet.sceneLibrary();
-    const HostDocumentState listed{libraryWithSavedRoutes(), mNet.runSettings()};
+    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings()};
     mNet.sceneLibrary() = listed.library;
     QString error;
     const bool saved = TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);

@@ -107,7 +107,7 @@ void HostMainWindow::registerRouteCommands()
 QVariantMap HostMainWindow::previewRouteCommand(const QVariantMap &payload)
 {
     RouteRequest request;
-    QString reason = readRequest(draftRefusal(true), payload, mDraft.sceneId(), &request);
+    QString reason = readRequest(draftRefusal(true, DraftKind::Fragment), payload, mDraft.sceneId(), &request);
     if (!reason.isEmpty())
         return fail(reason);
     if (request.waypoints.isEmpty())
@@ -136,7 +136,7 @@ QVariantMap HostMainWindow::previewRouteCommand(const QVariantMap &payload)
 QVariantMap HostMainWindow::createRouteCommand(const QVariantMap &payload)
 {
     RouteRequest request;
-    QString reason = readRequest(draftRefusal(true), payload, mDraft.sceneId(), &request);
+    QString reason = readRequest(draftRefusal(true, DraftKind::Fragment), payload, mDraft.sceneId(), &request);
     if (!reason.isEmpty())
         return fail(reason);
     RoadSceneRoute route;

@@ -1,8 +1,10 @@
 #include "HostMainWindow.h"
 
+#include "HostSceneItems.h"
+#include "HostSceneLibraryEditor.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 
-#include <cmath>
 #include <limits>
 
 using namespace TrovaAutoHostProtocol;
@@ -20,22 +22,6 @@ const QPair<const char *, bool> VisualizationDefaults[] = {
     {VisualizationOption::AffectedVehiclePredictTracePolygon, false},
 };
 
-// A whole number however the workbench sent it: an integer, a float without
-// a fraction, or the digits of one.
-bool wholeNumber(const QVariant &value, qint64 *number)
-{
-    if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
-        const double real = value.toDouble();
-        if (!std::isfinite(real) || real != std::trunc(real) || std::fabs(real) > 9.0e15)
-            return false;
-        *number = qint64(real);
-        return true;
-    }
-    bool isNumber = false;
-    *number = value.toLongLong(&isNumber);
-    return isNumber;
-}
-
 // Takes the payload's value of `key` into `target` when it is there and a
 // whole number in [minimum, maximum]; a missing (null) value keeps `target`.
 template<typename Number>
@@ -45,7 +31,7 @@ bool takeSetting(const QVariantMap &payload, const char *key, qint64 minimum, qi
     if (value.isNull())
         return true;
     qint64 number = 0;
-    if (!wholeNumber(value, &number) || number < minimum || number > maximum)
+    if (!HostValues::wholeNumber(value, &number) || number < minimum || number > maximum)
         return false;
     *target = Number(number);
     return true;
@@ -62,6 +48,7 @@ void HostMainWindow::registerSettingsCommands()
     });
     mCommands.add(Command::SimulationVisualizationConfigure,
                   [this](const QVariantMap &p) { return configureVisualizationCommand(p); });
+    mCommands.add(Command::EditorRead, [this](const QVariantMap &p) { return readEditorCommand(p); });
     mCommands.add(Command::EditorSaveBasic, [this](const QVariantMap &p) { return saveBasicCommand(p); });
 }
 
@@ -80,15 +67,31 @@ QVariantMap HostMainWindow::configureVisualizationCommand(const QVariantMap &pay
     return HostCommandTable::answer(true, QStringLiteral("仿真显示选项已应用。"), mVisualizationOptions);
 }
 
-// The network's basic run parameters; a parameter the payload leaves out
-// (or gives as null) keeps its value. A step of the history.
+// The selected scene's basic properties: its name, and the network's run
+// settings, which every scene runs with.
+QVariantMap HostMainWindow::readEditorCommand(const QVariantMap &payload)
+{
+    if (!mNetOpen)
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    QVariantMap data;
+    QString reason;
+    if (!editorData(payload.value(QLatin1String(Payload::SceneId)).toString(), &data, &reason))
+        return fail(reason);
+    return HostCommandTable::answer(true, QStringLiteral("已读取基本属性。"), data);
+}
+
+// The network's basic run parameters, and for a scene's key also the
+// scene's name (the payload's sceneName); a parameter the payload leaves
+// out (or gives as null) keeps its value. One step of the history.
 QVariantMap HostMainWindow::saveBasicCommand(const QVariantMap &payload)
 {
     if (!mNetOpen)
         return fail(QStringLiteral("当前没有打开的路网。"));
-    const QString sceneId = payload.value(QLatin1String(Payload::SceneId)).toString();
-    if (!sceneId.isEmpty())
-        return fail(QStringLiteral("场景 %1 没有自己的运行参数，只能保存路网的运行参数。").arg(sceneId));
+    const QString sceneKey = payload.value(QLatin1String(Payload::SceneId)).toString();
+    QVariantMap data;
+    QString reason;
+    if (!editorData(sceneKey, &data, &reason))
+        return fail(reason);
     TROVA_NET::RoadRunSettings settings = mNet.runSettings();
     using Settings = TROVA_NET::RoadRunSettings;
     if (!takeSetting(payload, Payload::SimulationDurationSec, 1, std::numeric_limits<int>::max(),
@@ -101,26 +104,70 @@ QVariantMap HostMainWindow::saveBasicCommand(const QVariantMap &payload)
     if (!takeSetting(payload, Payload::RandomSeed, 0, std::numeric_limits<qint64>::max(), &settings.randomSeed))
         return fail(QStringLiteral("随机种子必须是不小于 0 的整数。"));
 
+    TROVA_NET::RoadSceneLibrary library = mNet.sceneLibrary();
+    const QVariant name = payload.value(QLatin1String(Payload::SceneName));
+    const bool renamed = !sceneKey.isEmpty() && name.isValid()
+                         && name.toString().trimmed() != data.value(QLatin1String(Payload::SceneName)).toString();
+    if (renamed) {
+        const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
+        const QString prefix = QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix
+                                                        : SceneLibraryWord::ScenePrefix);
+        const QString error = HostSceneLibraryEditor(library).renameScene(
+            continuous ? TROVA_NET::RoadSceneType::Continuous : TROVA_NET::RoadSceneType::Fragment,
+            sceneKey.mid(prefix.size()).toLongLong(), name.toString());
+        if (!error.isEmpty())
+            return fail(error);
+    }
+
     const HostDocumentState before = documentState();
+    mNet.sceneLibrary() = library;
     mNet.setRunSettings(settings);
-    mHistory.record(QStringLiteral("仿真运行参数"), before, documentState());
+    mHistory.record(sceneKey.isEmpty() ? QStringLiteral("仿真运行参数") : QStringLiteral("场景基本属性"), before,
+                    documentState());
     applyRunSettingsSpeed();
-    QVariantMap data = editorData();
-    data.insert(QLatin1String(AnswerData::History), mHistory.state(documentState()));
-    return HostCommandTable::answer(true, QStringLiteral("路网运行参数已保存。"), data);
+    editorData(sceneKey, &data, &reason);
+    return HostCommandTable::answer(
+        true, sceneKey.isEmpty() ? QStringLiteral("路网运行参数已保存。") : QStringLiteral("场景基本属性已保存。"),
+        historyData(data), renamed);
 }
 
-QVariantMap HostMainWindow::editorData() const
+bool HostMainWindow::editorData(const QString &sceneKey, QVariantMap *data, QString *reason) const
 {
+    QString sceneName;
+    QString typeText = QStringLiteral("路网");
+    if (!sceneKey.isEmpty()) {
+        const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
+        const QString prefix = QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix
+                                                        : SceneLibraryWord::ScenePrefix);
+        bool isNumber = false;
+        const qint64 id = sceneKey.startsWith(prefix) ? sceneKey.mid(prefix.size()).toLongLong(&isNumber) : 0;
+        const TROVA_NET::RoadSceneLibrary &library = mNet.sceneLibrary();
+        const bool found = isNumber && id > 0
+                           && (continuous ? library.continuousScene(id) != nullptr
+                                          : library.fragmentScene(id) != nullptr);
+        if (!found) {
+            *reason = QStringLiteral("场景“%1”不存在。").arg(sceneKey);
+            return false;
+        }
+        sceneName = continuous ? library.continuousScene(id)->name : library.fragmentScene(id)->name;
+        typeText = HostSceneLibraryEditor::typeWord(continuous ? TROVA_NET::RoadSceneType::Continuous
+                                                               : TROVA_NET::RoadSceneType::Fragment);
+    }
     const TROVA_NET::RoadRunSettings settings = mNet.runSettings();
-    return {{QLatin1String(EditorData::Available), true},
-            {QLatin1String(EditorData::SceneNameWritable), false},
-            {QLatin1String(EditorData::Message), QStringLiteral("路网的运行参数。")},
-            {QLatin1String(Payload::SceneId), QString()},
-            {QLatin1String(Payload::SimulationDurationSec), settings.durationSec},
-            {QLatin1String(Payload::SimulationAccuracy), settings.accuracyHz},
-            {QLatin1String(Payload::SimulationMultiplier), settings.multiplier},
-            {QLatin1String(Payload::RandomSeed), settings.randomSeed}};
+    *data = {{QLatin1String(EditorData::Available), true},
+             {QLatin1String(EditorData::SceneNameWritable), !sceneKey.isEmpty()},
+             {QLatin1String(EditorData::Message),
+              sceneKey.isEmpty() ? QStringLiteral("路网的运行参数，所有场景共用。")
+                                 : QStringLiteral("场景名称属于场景；仿真时长、精度、倍速和随机种子属于路网，所有场景共用。")},
+             {QLatin1String(Payload::SceneId), sceneKey},
+             {QLatin1String(Payload::SceneName), sceneName},
+             {QLatin1String(EditorData::SceneTypeText), typeText},
+             {QLatin1String(Payload::SimulationDurationSec), settings.durationSec},
+             {QLatin1String(Payload::SimulationAccuracy), settings.accuracyHz},
+             {QLatin1String(Payload::SimulationMultiplier), settings.multiplier},
+             {QLatin1String(Payload::RandomSeed), settings.randomSeed}};
+    HostSceneItems::putTypeChoices(*data, mNet);
+    return true;
 }
 
 void HostMainWindow::applyRunSettingsSpeed()

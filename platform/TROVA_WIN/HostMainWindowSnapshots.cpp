@@ -1,7 +1,8 @@
 #include "HostMainWindow.h"
 
-#include "TrovaAutoProtocolKeys.h"
+#include "HostContinuousScenes.h"
 #include "HostSceneItems.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadNetworkScene.h"
@@ -80,14 +81,7 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
     }
     QVariantList continuous;
     for (const TROVA_NET::RoadContinuousScene &scene : library.continuousScenes()) {
-        QVariantList segments;
-        for (qint64 fragmentId : scene.fragmentSceneIds) {
-            const TROVA_NET::RoadFragmentScene *fragment = library.fragmentScene(fragmentId);
-            QVariantMap segment;
-            put(segment, SceneLibraryItem::FragmentSceneId, fragmentId);
-            put(segment, SceneLibraryItem::FragmentName, fragment ? fragment->name : QString());
-            segments << segment;
-        }
+        const QVariantList segments = HostContinuousScenes::segmentItems(scene, library);
         QVariantMap item;
         put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::ContinuousPrefix, scene.id));
         put(item, SceneLibraryItem::RawId, scene.id);
@@ -97,6 +91,7 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::SegmentCount, segments.size());
         put(item, SceneLibraryItem::InfiniteLoop, scene.infiniteLoop);
         put(item, SceneLibraryItem::LoopCount, scene.loopCount);
+        put(item, SceneLibraryItem::SequencePolicy, QLatin1String(HostContinuousScenes::OrderedPolicy));
         put(item, SceneLibraryItem::Segments, segments);
         continuous << item;
         placements << placementItem(RoadSceneType::Continuous, scene.id, scene.folderId, scene.orderIndex);
@@ -105,6 +100,7 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
     put(map, Snapshot::ScenePlacementItems, placements);
     put(map, Snapshot::FragmentSceneItems, fragments);
     put(map, Snapshot::ContinuousSceneItems, continuous);
+    put(map, Snapshot::FragmentRevisionItems, HostContinuousScenes::fragmentRevisionItems(library));
     put(map, Snapshot::FragmentSceneCount, fragments.size());
     put(map, Snapshot::ContinuousSceneCount, continuous.size());
 }
@@ -115,7 +111,7 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
 {
     QVariantList stored;
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
-        if (draft.isOpen() && scene.id == draft.sceneId())
+        if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
             stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));

@@ -3,14 +3,26 @@
 #include <algorithm>
 #include <limits>
 
+using TROVA_NET::RoadContinuousScene;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadSceneRoute;
 
 void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
 {
+    *this = HostSceneDraft();
+    mOpen = true;
     mSceneId = scene.id;
     mNewlyCreated = newlyCreated;
     mRoutes = scene.routes;
+}
+
+void HostSceneDraft::openContinuous(const RoadContinuousScene &scene, bool newlyCreated)
+{
+    *this = HostSceneDraft();
+    mOpen = true;
+    mContinuous = true;
+    mNewlyCreated = newlyCreated;
+    mContinuousScene = scene;
 }
 
 void HostSceneDraft::close()
@@ -18,9 +30,14 @@ void HostSceneDraft::close()
     *this = HostSceneDraft();
 }
 
-void HostSceneDraft::reload(const RoadFragmentScene &scene)
+void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
 {
-    mRoutes = scene.routes;
+    if (mContinuous) {
+        if (const RoadContinuousScene *scene = library.continuousScene(mContinuousScene.id))
+            mContinuousScene = *scene;
+    } else if (const RoadFragmentScene *scene = library.fragmentScene(mSceneId)) {
+        mRoutes = scene->routes;
+    }
 }
 
 RoadSceneRoute *HostSceneDraft::route(qint64 id)
@@ -31,6 +48,12 @@ RoadSceneRoute *HostSceneDraft::route(qint64 id)
 
 bool HostSceneDraft::differsFrom(const TROVA_NET::RoadSceneLibrary &library) const
 {
+    if (mContinuous) {
+        if (mContinuousScene.id == 0)
+            return !mContinuousScene.runsAs(RoadContinuousScene());
+        const RoadContinuousScene *scene = library.continuousScene(mContinuousScene.id);
+        return !scene || !scene->runsAs(mContinuousScene);
+    }
     const RoadFragmentScene *scene = library.fragmentScene(mSceneId);
     return !scene || scene->routes != mRoutes;
 }

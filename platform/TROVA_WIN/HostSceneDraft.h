@@ -4,37 +4,50 @@
 
 #include <QVector>
 
-// The scene draft the workbench edits: a working copy of one fragment
-// scene's routes. New and changed routes go to the copy; a checkpoint or a
-// commit takes the copy into the network's scene library (a step of the
-// history), a cancel drops what the copy holds beyond the library. So the
-// draft has changes while its copy differs from its scene in the library.
+// The one scene draft the workbench edits at a time: a working copy of a
+// fragment scene's routes, or of a continuous scene's run (its segments and
+// how often it runs). Changes go to the copy; a checkpoint or a commit
+// takes the copy into the network's scene library (a step of the history),
+// a cancel drops what the copy holds beyond the library. So the draft has
+// changes while its copy differs from its scene in the library. A new
+// continuous scene is in the library only from its first checkpoint or its
+// commit on; until then its id is 0 and its copy keeps its name and folder.
 class HostSceneDraft
 {
 public:
-    bool isOpen() const { return mSceneId > 0; }
-    qint64 sceneId() const { return mSceneId; }
-    // Opened on a scene made for it, which has nothing in it yet.
+    bool isOpen() const { return mOpen; }
+    bool continuous() const { return mContinuous; }
+    // The scene the draft edits; 0 for a continuous scene not stored yet.
+    qint64 sceneId() const { return mContinuous ? mContinuousScene.id : mSceneId; }
+    // Opened on a scene made for it, which had nothing in it yet.
     bool newlyCreated() const { return mNewlyCreated; }
 
     void open(const TROVA_NET::RoadFragmentScene &scene, bool newlyCreated);
+    void openContinuous(const TROVA_NET::RoadContinuousScene &scene, bool newlyCreated);
     void close();
-    // Takes the scene's routes as they are in the library again.
-    void reload(const TROVA_NET::RoadFragmentScene &scene);
+    // Takes the scene's content as it is in the library again.
+    void reload(const TROVA_NET::RoadSceneLibrary &library);
 
     const QVector<TROVA_NET::RoadSceneRoute> &routes() const { return mRoutes; }
     void addRoute(const TROVA_NET::RoadSceneRoute &route) { mRoutes.append(route); }
     // Null when the draft has no route of that id.
     TROVA_NET::RoadSceneRoute *route(qint64 id);
 
-    // Whether the copy differs from the draft's scene in the library.
+    const TROVA_NET::RoadContinuousScene &continuousScene() const { return mContinuousScene; }
+    TROVA_NET::RoadContinuousScene &continuousScene() { return mContinuousScene; }
+
+    // Whether the copy differs from the draft's scene in the library; a
+    // new continuous scene's from an empty one.
     bool differsFrom(const TROVA_NET::RoadSceneLibrary &library) const;
     // The id of a new route: above every route of the library and the draft;
     // 0 when none is left.
     qint64 nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const;
 
 private:
+    bool mOpen = false;
+    bool mContinuous = false;
     qint64 mSceneId = 0;
     bool mNewlyCreated = false;
     QVector<TROVA_NET::RoadSceneRoute> mRoutes;
+    TROVA_NET::RoadContinuousScene mContinuousScene;
 };

@@ -1,7 +1,8 @@
 #include "HostSceneItems.h"
 
-#include "TrovaAutoProtocolKeys.h"
+#include "HostContinuousScenes.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,8 @@ void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRo
 
 QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)
 {
+    if (draft.continuous())
+        return HostContinuousScenes::draftRecord(draft, net.sceneLibrary());
     const RoadFragmentScene *scene = net.sceneLibrary().fragmentScene(draft.sceneId());
     const bool hasEgo = std::any_of(draft.routes().cbegin(), draft.routes().cend(),
                                     [](const RoadSceneRoute &r) { return r.kind == RoadParticipantKind::Ego; });
@@ -142,17 +145,25 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
     put(record, SceneDraft::DraftType, QLatin1String(SceneLibraryWord::Fragment));
     put(record, SceneDraft::SourceSceneId, draft.sceneId());
     put(record, SceneDraft::Name, scene ? scene->name : QString());
-    put(record, SceneDraft::NewlyCreated, draft.newlyCreated());
+    // Made for the draft, and still as made: once routes were checkpointed
+    // into it, it has changes of its own to save.
+    put(record, SceneDraft::NewlyCreated,
+        draft.newlyCreated() && scene && scene->routes.isEmpty() && draft.routes().isEmpty());
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
     putParticipants(record, draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
-    put(record, SceneDraft::MotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::Motor));
-    put(record, SceneDraft::NonmotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::NonMotor));
-    // The network knows no pedestrian types or compositions.
-    put(record, SceneDraft::PedestrianVehicleTypes, QVariantList());
-    put(record, SceneDraft::PedestrianCompositions, QVariantList());
+    putTypeChoices(record, net);
     put(record, SceneDraft::SignalControlConfig, signalControl);
     return record;
+}
+
+void HostSceneItems::putTypeChoices(QVariantMap &map, const RoadNet &net)
+{
+    put(map, SceneDraft::MotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::Motor));
+    put(map, SceneDraft::NonmotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::NonMotor));
+    // The network knows no pedestrian types or compositions.
+    put(map, SceneDraft::PedestrianVehicleTypes, QVariantList());
+    put(map, SceneDraft::PedestrianCompositions, QVariantList());
 }
 
 bool HostSceneItems::readWaypoint(const QVariant &value, int index, RoadSceneWaypoint *waypoint, QString *reason)

@@ -22,6 +22,9 @@ QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 // the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
 
+// The types a new route may take (SceneDraft::MotorVehicleTypes, ...).
+void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
+
 // The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
 QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
 

@@ -183,21 +183,47 @@ QString HostSceneLibraryEditor::removeFolder(qint64 id)
     return renumberFolders(folders);
 }
 
+QString HostSceneLibraryEditor::checkNewScene(SceneType type, const QString &name, qint64 folderId,
+                                              QString *trimmed) const
+{
+    QString error = checkName(name, trimmed);
+    if (error.isEmpty())
+        error = checkTarget(type, folderId);
+    if (error.isEmpty() && sceneNameTaken(type, *trimmed, 0))
+        error = QStringLiteral("已有名为“%1”的%2。").arg(*trimmed, typeWord(type));
+    return error;
+}
+
 QString HostSceneLibraryEditor::createFragmentScene(const QString &name, qint64 folderId, qint64 *id)
 {
     QString trimmed;
-    QString error = checkName(name, &trimmed);
-    if (error.isEmpty())
-        error = checkTarget(SceneType::Fragment, folderId);
+    QString error = checkNewScene(SceneType::Fragment, name, folderId, &trimmed);
     if (!error.isEmpty())
         return error;
-    if (sceneNameTaken(SceneType::Fragment, trimmed, 0))
-        return QStringLiteral("已有名为“%1”的%2。").arg(trimmed, typeWord(SceneType::Fragment));
     const QVector<qint64> order = folderScenes(SceneType::Fragment, folderId);
     const RoadFragmentScene *scene = mLibrary.addFragmentScene({0, trimmed, folderId, order.size(), {}}, &error);
     if (!scene)
         return error;
     *id = scene->id;
+    return {};
+}
+
+QString HostSceneLibraryEditor::createContinuousScene(const QString &name, qint64 folderId,
+                                                      const RoadContinuousScene &content, qint64 *id)
+{
+    QString trimmed;
+    QString error = checkNewScene(SceneType::Continuous, name, folderId, &trimmed);
+    if (!error.isEmpty())
+        return error;
+    RoadContinuousScene scene = content;
+    scene.id = 0;
+    scene.name = trimmed;
+    scene.folderId = folderId;
+    scene.orderIndex = folderScenes(SceneType::Continuous, folderId).size();
+    const RoadContinuousScene *added = mLibrary.addContinuousScene(scene, &error);
+    if (!added)
+        return error;
+    *id = added->id;
     return {};
 }
 
@@ -246,7 +272,7 @@ QString HostSceneLibraryEditor::removeScene(SceneType type, qint64 id)
         mLibrary.removeContinuousScene(id, &error);
     } else {
         for (const RoadContinuousScene &scene : mLibrary.continuousScenes()) {
-            if (scene.fragmentSceneIds.contains(id))
+            if (scene.runsFragment(id))
                 return QStringLiteral("片段式场景“%1”被连续场景“%2”使用，不能删除。")
                     .arg(sceneName(type, id), scene.name);
         }

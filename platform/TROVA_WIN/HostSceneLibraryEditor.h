@@ -41,6 +41,10 @@ public:
     QString removeFolder(qint64 id);
     // An empty fragment scene at the end of the folder (0: the root).
     QString createFragmentScene(const QString &name, qint64 folderId, qint64 *id);
+    // A continuous scene at the end of the folder (0: the root), running
+    // what `content` runs.
+    QString createContinuousScene(const QString &name, qint64 folderId, const TROVA_NET::RoadContinuousScene &content,
+                                  qint64 *id);
     QString moveScene(SceneType type, qint64 id, qint64 folderId, int targetIndex);
     QString renameScene(SceneType type, qint64 id, const QString &name);
     QString removeScene(SceneType type, qint64 id);
@@ -57,6 +61,9 @@ private:
     // A folder's folders and a folder's scenes in their order (0: the root).
     QVector<qint64> folderChildren(SceneType type, qint64 parentId) const;
     QVector<qint64> folderScenes(SceneType type, qint64 folderId) const;
+    // Why a new scene of the type cannot take the name in the folder;
+    // empty when it can, with the name trimmed.
+    QString checkNewScene(SceneType type, const QString &name, qint64 folderId, QString *trimmed) const;
     // Numbers the items 0, 1, … in the order given.
     QString renumberFolders(const QVector<qint64> &order);
     QString renumberScenes(SceneType type, const QVector<qint64> &order);

@@ -157,8 +157,48 @@ inline constexpr char PedestrianCreate[] = "pedestrian.create";
 inline constexpr char SignalCreate[] = "signal.create";
 inline constexpr char ObstacleCreate[] = "obstacle.create";
 inline constexpr char ObstacleUpdate[] = "obstacle.update";
-// Reads the network's signal plans again.
+// The edit commands of scene editing, by family: the selected scene's
+// signal control (its plans, read and written; its lamps), background
+// pedestrians, triggers, obstacles, external ego vehicles, external
+// trajectories, vehicle compositions and model parameters.
 inline constexpr char SignalOpenPlan[] = "signal.openPlan";
+inline constexpr char SignalExportPlan[] = "signal.exportPlan";
+inline constexpr char SignalSavePlan[] = "signal.savePlan";
+inline constexpr char SignalCreateController[] = "signal.createController";
+inline constexpr char SignalRenameController[] = "signal.renameController";
+inline constexpr char SignalRemoveController[] = "signal.removeController";
+inline constexpr char SignalCreatePlan[] = "signal.createPlan";
+inline constexpr char SignalRemovePlan[] = "signal.removePlan";
+inline constexpr char SignalCreatePhase[] = "signal.createPhase";
+inline constexpr char SignalRemovePhase[] = "signal.removePhase";
+inline constexpr char SignalMovePhase[] = "signal.movePhase";
+inline constexpr char SignalSavePhase[] = "signal.savePhase";
+inline constexpr char SignalResetPlan[] = "signal.resetPlan";
+inline constexpr char SignalImportPlan[] = "signal.importPlan";
+inline constexpr char SignalInheritNetwork[] = "signal.inheritNetwork";
+inline constexpr char SignalUpdate[] = "signal.update";
+inline constexpr char SignalBindController[] = "signal.bindController";
+inline constexpr char SignalBindPhase[] = "signal.bindPhase";
+inline constexpr char SignalRemove[] = "signal.remove";
+inline constexpr char PedestrianUpdate[] = "pedestrian.update";
+inline constexpr char PedestrianRemove[] = "pedestrian.remove";
+inline constexpr char TriggerUpdate[] = "trigger.update";
+inline constexpr char TriggerRemove[] = "trigger.remove";
+inline constexpr char ObstacleRemove[] = "obstacle.remove";
+inline constexpr char ExternalEgoList[] = "externalEgo.list";
+inline constexpr char ExternalEgoCreate[] = "externalEgo.create";
+inline constexpr char ExternalEgoUpdate[] = "externalEgo.update";
+inline constexpr char ExternalEgoRemove[] = "externalEgo.remove";
+inline constexpr char TrajectoryPreview[] = "trajectory.preview";
+inline constexpr char TrajectoryImport[] = "trajectory.import";
+inline constexpr char TrajectoryRemove[] = "trajectory.remove";
+inline constexpr char VehicleCompositionSave[] = "vehicleComposition.save";
+inline constexpr char VehicleCompositionRemove[] = "vehicleComposition.remove";
+inline constexpr char ModelParameterRead[] = "modelParameter.read";
+inline constexpr char ModelParameterSave[] = "modelParameter.save";
+// Checks the scenes against the network (Payload::Scope
+// ValidationScope::NetworkDependencies).
+inline constexpr char SceneValidate[] = "scene.validate";
 // The undo history: steps, transactions that make one step of many, and
 // workbench settings recorded with it.
 inline constexpr char HistoryUndo[] = "history.undo";
@@ -172,6 +212,8 @@ inline constexpr char HistoryDiscardUnsaved[] = "history.discardUnsaved";
 inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
 inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
 inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
+// The selected scene's basic properties and the network's run settings.
+inline constexpr char EditorRead[] = "editor.read";
 } // namespace Command
 
 // Payload keys of commands.
@@ -250,7 +292,68 @@ inline constexpr char CurrentSceneName[] = "currentSceneName";
 inline constexpr char SceneName[] = "sceneName";
 // Of signal.openPlan: no message to the user.
 inline constexpr char Silent[] = "silent";
+// Of the edit commands: a pedestrian area route; a trigger's route, the
+// route it was on before, its name, script type and ego route; whether an
+// obstacle is the network's or a scene's (RouteWord); of scene.validate,
+// what to check.
+inline constexpr char PathId[] = "pathId";
+inline constexpr char SourceRoutingId[] = "sourceRoutingId";
+inline constexpr char TriggerName[] = "triggerName";
+inline constexpr char ScriptType[] = "scriptType";
+inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
+inline constexpr char Scope[] = "scope";
 } // namespace Payload
+
+// Keys of the answer of signal.openPlan: the selected scene's signal
+// controllers, their plans, the plans' phases and the lamps bound to them,
+// and their counts.
+namespace SignalPlan {
+inline constexpr char Controllers[] = "controllers";
+inline constexpr char Plans[] = "plans";
+inline constexpr char Phases[] = "phases";
+inline constexpr char Lamps[] = "lamps";
+inline constexpr char ControllerCount[] = "controllerCount";
+inline constexpr char PlanCount[] = "planCount";
+inline constexpr char PhaseCount[] = "phaseCount";
+inline constexpr char ColorIntervalCount[] = "colorIntervalCount";
+inline constexpr char LampCount[] = "lampCount";
+} // namespace SignalPlan
+
+// What scene.validate checks (Payload::Scope).
+namespace ValidationScope {
+inline constexpr char NetworkDependencies[] = "networkDependencies";
+} // namespace ValidationScope
+
+// Keys of the answer of scene.validate: the issues of the whole project,
+// their counts, and the scenes affected, each with its name and its own
+// issues; an issue's keys.
+namespace Validation {
+inline constexpr char Issues[] = "issues";
+inline constexpr char ErrorCount[] = "errorCount";
+inline constexpr char WarningCount[] = "warningCount";
+inline constexpr char AffectedScenes[] = "affectedScenes";
+inline constexpr char AffectedSceneCount[] = "affectedSceneCount";
+inline constexpr char SceneName[] = "sceneName";
+inline constexpr char IssueCount[] = "issueCount";
+// "error" or "warning".
+inline constexpr char Severity[] = "severity";
+inline constexpr char IssueKey[] = "issueKey";
+inline constexpr char Source[] = "source";
+inline constexpr char FieldPath[] = "fieldPath";
+// What is affected ("ego", "motor", ...), shown by its label.
+inline constexpr char Category[] = "category";
+inline constexpr char CategoryLabel[] = "categoryLabel";
+inline constexpr char CategoryCount[] = "categoryCount";
+inline constexpr char ElementName[] = "elementName";
+inline constexpr char Detail[] = "detail";
+inline constexpr char Message[] = "message";
+} // namespace Validation
+
+// The severities of Validation::Severity.
+namespace ValidationSeverity {
+inline constexpr char Error[] = "error";
+inline constexpr char Warning[] = "warning";
+} // namespace ValidationSeverity
 
 // The kinds of Payload::SelectionType.
 namespace SelectionType {
@@ -331,6 +434,9 @@ inline constexpr char SignalLampId[] = "signalLampId";
 inline constexpr char SignalLampName[] = "signalLampName";
 inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
+// What signal.createController made; what trajectory.preview read.
+inline constexpr char ControllerName[] = "controllerName";
+inline constexpr char Preview[] = "preview";
 } // namespace AnswerData
 
 // Keys of a scene draft's record, the data of the scene.draft answers.
@@ -436,6 +542,8 @@ inline constexpr char Background[] = "background";
 inline constexpr char Draft[] = "draft";
 inline constexpr char Scene[] = "scene";
 inline constexpr char Vehicle[] = "vehicle";
+// An obstacle of the network, not of a scene.
+inline constexpr char Network[] = "network";
 } // namespace RouteWord
 
 // Keys of a route's point. Coordinates have y upwards (the negated y of the
@@ -470,12 +578,15 @@ inline constexpr char Dirty[] = "dirty";
 inline constexpr char DirtySceneKeys[] = "dirtySceneKeys";
 } // namespace History
 
-// Keys of the editor data (the answer of editor.saveBasic): the network's
-// basic run parameters under the keys of Payload, and these.
+// Keys of the editor data (the answer of editor.read and editor.saveBasic):
+// the scene's key and name and the network's basic run parameters under the
+// keys of Payload, the types of SceneDraft, and these.
 namespace EditorData {
 inline constexpr char Available[] = "available";
 inline constexpr char SceneNameWritable[] = "sceneNameWritable";
 inline constexpr char Message[] = "message";
+// The scene's type as shown ("片段式场景", "连续场景", "路网").
+inline constexpr char SceneTypeText[] = "sceneTypeText";
 } // namespace EditorData
 
 // Keys of the snapshot maps: the full snapshot, the runtime snapshot for the
@@ -683,6 +794,15 @@ inline constexpr char FragmentSceneId[] = "fragmentSceneId";
 inline constexpr char FragmentName[] = "fragmentName";
 inline constexpr char FragmentRevision[] = "fragmentRevision";
 inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
+// A segment's fragment scene as it is now: its revision.
+inline constexpr char CurrentRevision[] = "currentRevision";
+// Snapshot::FragmentRevisionItems: each fragment scene (SceneId) with its
+// revision, its name and the ego routes that can drive it, as choices of a
+// name and a value (the route's id).
+inline constexpr char Revision[] = "revision";
+inline constexpr char ExecutiveRoutingItems[] = "executiveRoutingItems";
+inline constexpr char ChoiceName[] = "name";
+inline constexpr char ChoiceValue[] = "value";
 // The routes joining a continuous scene's segments (keys of RouteItem).
 inline constexpr char ConnectionRouteItems[] = "connectionRouteItems";
 // Folders; a parent below 1 is the root.

@@ -22,10 +22,11 @@ inline void put(QVariantMap &map, const char *name, const QVariant &value)
     map.insert(QLatin1String(name), value);
 }
 
-// The id of a fragment scene's key ("scene:12"), 0 when the text is none.
-inline qint64 fragmentSceneId(const QString &text)
+// The id of a library key (a prefix of SceneLibraryWord and digits, as
+// "scene:12"), 0 when the text is none.
+inline qint64 sceneId(const QString &text, const char *prefixWord)
 {
-    const QLatin1String prefix(TrovaAutoHostProtocol::SceneLibraryWord::ScenePrefix);
+    const QLatin1String prefix(prefixWord);
     if (!text.startsWith(prefix))
         return 0;
     const QString digits = text.mid(prefix.size());
@@ -33,6 +34,11 @@ inline qint64 fragmentSceneId(const QString &text)
     const qint64 id = digits.toLongLong(&isNumber, 10);
     const bool decimal = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
     return isNumber && decimal && id > 0 ? id : 0;
+}
+
+inline qint64 fragmentSceneId(const QString &text)
+{
+    return sceneId(text, TrovaAutoHostProtocol::SceneLibraryWord::ScenePrefix);
 }
 
 } // namespace TrovaAutoProtocolKeys

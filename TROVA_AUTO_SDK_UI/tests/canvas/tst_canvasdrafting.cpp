@@ -1,5 +1,6 @@
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoWorkspaceController.h"
 #include "WorkbenchOnScreen.h"
 
 #include <QGraphicsView>
@@ -23,7 +24,7 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
     CrossroadsWorkbench workbench;
-    QVERIFY(workbench.open());
+    QVERIFY(workbench.open(true));
     TrovaAutoShellWindow *shell = findShell();
     TrovaAutoUiBridge *bridge = findBridge();
     QVERIFY(shell && bridge);
@@ -37,9 +38,11 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
     TrovaAutoCanvasController *controller = bridge->canvasController();
     QTRY_COMPARE_WITH_TIMEOUT(controller->snapshotState(), QStringLiteral("WorkspaceReady"), 10000);
     QVERIFY(controller->fitNetworkInView());
+    bridge->workspaceController()->selectScene(QStringLiteral("scene:1"));
+    QVERIFY(bridge->workspaceController()->sceneDraftActive());
 
-    // A trajectory route of a background motor vehicle, whose points the
-    // workspace adds as clicked.
+    // A trajectory route of a background motor vehicle in the scene's
+    // draft, whose points the workspace adds as clicked.
     controller->beginRouteCreation(QStringLiteral("motor"), QStringLiteral("背景机动车轨迹级路径创建"),
                                    QStringLiteral("已进入背景机动车路径创建状态（轨迹级）。"),
                                    QStringLiteral("背景机动车路径1"), 0, QStringLiteral("trajectory"));

@@ -447,7 +447,12 @@ void TestCanvasOverlays::clearedSceneDropsOverlays()
     QVERIFY(f.view->scene()->items().isEmpty());
     QVERIFY(!f.canvas->locateRoute(1));
     QVERIFY(!f.canvas->locateSignalLamp(41));
+    // The host shows its scene anew after a clear (a save does): the
+    // overlays come back on the next turn, the same lists drawn again.
     QTest::qWait(300);
+    QVERIFY(routeGroup(f, 1));
+    QVERIFY(f.layer(Layer::Draft));
+    QVERIFY(f.canvas->locateSignalLamp(41));
 
     f.canvas->setRouteOverlayItems({routeItem(1, "motor", "lane", {{0, 0}, {60, 0}})}, {});
     f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("lane"), {});

@@ -140,6 +140,15 @@ void TestHostProtocol::referenceHostAnswersTheWorkbenchsCommands()
         {Command::SimulationVisualizationRead, {}},
         {Command::SimulationVisualizationConfigure, {}},
         {Command::EditorSaveBasic, {{Payload::SimulationAccuracy, 10}}},
+        {Command::EditorRead, {{Payload::SceneId, "scene:1"}}},
+        {Command::SignalOpenPlan, {{Payload::SelectedSceneId, "scene:1"}, {Payload::Silent, true}}},
+        {Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}},
+        {Command::ContinuousDraftBegin, {{Payload::Name, "Loop"}}},
+        {Command::ContinuousDraftUpdate, {{SceneLibraryItem::Segments, QVariantList{QVariantMap{
+                                                                           {SceneLibraryItem::FragmentSceneId, 1}}}}}},
+        {Command::ContinuousDraftCheckpoint, {{Payload::HistoryLabel, "loop"}}},
+        {Command::SceneDraftRead, {}},
+        {Command::ContinuousDraftCommit, {}},
         {Command::FileNewNet, {}},
     };
     for (const auto &command : commands) {

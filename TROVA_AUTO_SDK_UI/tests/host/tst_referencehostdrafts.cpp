@@ -1,4 +1,4 @@
-#include "ReferenceHostWindow.h"
+#include "ReferenceHostScenes.h"
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -22,39 +22,9 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace ReferenceHostWindow;
+using namespace ReferenceHostScenes;
 
 namespace {
-
-QVariantMap data(const QVariantMap &answer)
-{
-    return value(answer, Answer::Data).toMap();
-}
-
-// A point as the workbench sends it: y upwards.
-QVariantMap point(QPointF scene, qreal speed = 0)
-{
-    return {{RoutePoint::X, scene.x()}, {RoutePoint::Y, -scene.y()}, {RoutePoint::DesiredSpeedKmh, speed}};
-}
-
-QPointF sceneOf(const QVariant &item)
-{
-    const QVariantMap map = item.toMap();
-    return {value(map, RoutePoint::X).toDouble(), -value(map, RoutePoint::Y).toDouble()};
-}
-
-QVariantMap route(const QString &kind, const QString &level, const QVariantList &points, qint64 typeCode = 0,
-                  const QString &sceneKey = QStringLiteral("scene:1"))
-{
-    return {{Payload::ParticipantKind, kind},
-            {Payload::RouteLevel, level},
-            {Payload::RouteName, kind + "路径1"},
-            {Payload::SceneId, sceneKey},
-            {Payload::Points, points},
-            {Payload::VehicleTypeCode, typeCode},
-            {Payload::DispatchTimeSec, 0},
-            {Payload::TrajectoryInteractionMode, 0},
-            {Payload::DeferSnapshotRefresh, true}};
-}
 
 qreal distanceToLine(QPointF p, const QVector<QPointF> &line)
 {

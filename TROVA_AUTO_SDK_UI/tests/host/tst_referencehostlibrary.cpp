@@ -604,9 +604,10 @@ void TestReferenceHostLibrary::runSettings_data()
                                    << QVariantList{3600, 10, 1, 1};
     QTest::newRow("multiplier no number") << QVariantMap{{Payload::SimulationMultiplier, "fast"}}
                                           << "仿真倍速必须是 1 到 1000 的整数。" << QVariantList{3600, 10, 1, 1};
-    QTest::newRow("a scene's") << QVariantMap{{Payload::SceneId, "scene:1"}, {Payload::RandomSeed, 3}}
-                               << "场景 scene:1 没有自己的运行参数，只能保存路网的运行参数。"
-                               << QVariantList{3600, 10, 1, 1};
+    QTest::newRow("a scene's, the network's") << QVariantMap{{Payload::SceneId, "scene:1"}, {Payload::RandomSeed, 3}}
+                                              << QString() << QVariantList{3600, 10, 1, 3};
+    QTest::newRow("no such scene") << QVariantMap{{Payload::SceneId, "scene:99"}, {Payload::RandomSeed, 3}}
+                                   << "场景“scene:99”不存在。" << QVariantList{3600, 10, 1, 1};
 }
 
 void TestReferenceHostLibrary::runSettings()
@@ -629,8 +630,9 @@ void TestReferenceHostLibrary::runSettings()
     if (message.isEmpty()) {
         const QVariantMap data = value(answer, Answer::Data).toMap();
         QCOMPARE(value(data, Payload::SimulationAccuracy), settings.at(1));
+        const bool scene = !value(payload, Payload::SceneId).toString().isEmpty();
         QCOMPARE(value(value(data, AnswerData::History).toMap(), History::UndoLabel).toString(),
-                 QStringLiteral("撤销：仿真运行参数"));
+                 scene ? QStringLiteral("撤销：场景基本属性") : QStringLiteral("撤销：仿真运行参数"));
         QVERIFY(succeeded(host.run(Command::HistoryUndo)));
         QVERIFY(value(host.history(), History::Dirty).toBool());
     }

@@ -11,8 +11,12 @@
 // controller's tests.
 namespace WorkspaceFixture {
 
-// A host's refusal of a command.
+// A host's refusal of a command, and its success with the answer's data.
 inline const QVariantMap HostRefusal{{"success", false}, {"message", "宿主拒绝"}, {"level", "error"}};
+inline QVariantMap hostSuccess(const QVariantMap &data = {})
+{
+    return {{"success", true}, {"message", "宿主完成"}, {"data", data}};
+}
 
 // An open draft's record as a library command sees it.
 inline QVariantMap activeDraft(qint64 sourceSceneId, bool dirty = false,
@@ -122,10 +126,13 @@ inline QString lastOperationDetail(TrovaAutoWorkspaceController &controller)
 // A controller with a project open and the sample library refreshed in.
 struct OpenProject
 {
+    // Without a command service the first snapshot's read of the signal
+    // plans fails with an error, which the event log forgets here.
     OpenProject()
     {
         controller.handleProjectSwitched(QStringLiteral("/projects/net.trova"));
         controller.refreshFromWorkspaceSnapshot(snapshot(library()));
+        controller.messages().resetEventLog();
     }
     TrovaAutoWorkspaceController controller;
 };

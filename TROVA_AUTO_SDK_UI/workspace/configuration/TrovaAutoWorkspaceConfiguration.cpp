@@ -240,7 +240,8 @@ bool TrovaAutoWorkspaceConfiguration::saveSimulationConfiguration(const QVariant
         return false;
     }
 
-    const TrovaAutoEditorAnswer saved = TrovaAutoEditorHostCalls::saveRunSettings(*mContext.service(), settings);
+    const TrovaAutoEditorAnswer saved =
+        TrovaAutoEditorHostCalls::saveRunSettings(*mContext.service(), settings, mContext.selectedSceneId());
     const QString savedLevel = saved.answer.levelOrDefault();
     if (!saved.answer.success) {
         mMessages.setUserMessage(saved.answer.message, savedLevel);

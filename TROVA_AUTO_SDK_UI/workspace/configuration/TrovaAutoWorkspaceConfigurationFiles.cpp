@@ -2,6 +2,8 @@
 
 #include "TrovaAutoAtomicFile.h"
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoPathKind.h"
 #include "TrovaAutoSimulationConfigFile.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -228,14 +230,14 @@ void TrovaAutoWorkspaceConfiguration::acknowledgeNetworkDependencyWarnings(const
 {
     QSet<QString> keys = acknowledgedNetworkDependencyWarnings();
     const int before = keys.size();
-    for (const QVariant &value : summary.value(QStringLiteral("issues")).toList()) {
+    namespace Validation = TrovaAutoHostProtocol::Validation;
+    for (const QVariant &value : summary.value(QLatin1String(Validation::Issues)).toList()) {
         const QVariantMap issue = value.toMap();
-        if (issue.value(QStringLiteral("severity")).toString() != QLatin1String("warning"))
-            continue;
-        const QString issueKey = issue.value(QStringLiteral("issueKey")).toString();
-        keys.insert(!issueKey.isEmpty() ? issueKey
-                                        : issue.value(QStringLiteral("source")).toString() + QLatin1Char('|')
-                                              + issue.value(QStringLiteral("fieldPath")).toString());
+        const QString key = TrovaAutoNetworkValidation::issueKey(issue);
+        if (issue.value(QLatin1String(Validation::Severity)).toString()
+                == QLatin1String(TrovaAutoHostProtocol::ValidationSeverity::Warning)
+            && !key.isEmpty())
+            keys.insert(key);
     }
     if (keys.size() == before)
         return;

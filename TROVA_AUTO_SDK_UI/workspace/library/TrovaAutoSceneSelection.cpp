@@ -216,5 +216,7 @@ bool TrovaAutoSceneSelection::beginNewScene(const QString &sceneName, const QStr
         mMessages.setUserMessage(result.message, result.level);
     mMessages.appendOperationLog(title, Edit, QStringLiteral("完成"), result.message, result.level);
     mRoutes.startRouteCreation(QStringLiteral("ego"), QStringLiteral("lane"), false);
-    return true;
+    // The scene is there and open, but the network's file does not list it:
+    // the caller is told so (the dialog stays with the error shown).
+    return list.success;
 }

@@ -116,8 +116,35 @@ void TrovaAutoWorkspacePanels::setParticipantSubTab(const QString &participantSu
     emit participantSubTabChanged();
 }
 
-// The element tools are not offered yet: the signal elements stay open.
-void TrovaAutoWorkspacePanels::setElementSubTab(const QString &) { }
+// Any route being drawn keeps the element tab, whatever its kind; the same
+// tab again gives an armed tool without points up and binds lamps anew.
+void TrovaAutoWorkspacePanels::setElementSubTab(const QString &elementSubTab)
+{
+    if (elementSubTab != QLatin1String("signal") && elementSubTab != QLatin1String("obstacle")
+        && elementSubTab != QLatin1String("trigger")) {
+        qWarning("Invalid TROVA DUDA element edit tab: %s", qUtf8Printable(elementSubTab));
+        return;
+    }
+    TrovaAutoCanvasController *canvas = mContext.canvas();
+    if (elementSubTab == mElementSubTab) {
+        if (!canvas)
+            return;
+        if (canvas->routeCreationActive() && !canvas->hasRouteDraftPoints())
+            canvas->cancelRouteCreation();
+        updateSignalLampBindingMode();
+        return;
+    }
+    if (mContext.routeDrawingInProgress()) {
+        mMessages.setUserMessage(QStringLiteral("正在绘制路径时不能切换场景元素。"), QStringLiteral("warning"));
+        return;
+    }
+    if (canvas && canvas->routeCreationActive())
+        canvas->cancelRouteCreation();
+    mElementSubTab = elementSubTab;
+    emit elementSubTabChanged();
+    if (canvas)
+        updateSignalLampBindingMode();
+}
 
 // A run that begins shows the monitor's metrics; one that ends the scene's
 // panel.

@@ -54,6 +54,8 @@ public:
 
     // The network of the last valid snapshot has roads and lanes to draw
     // vehicle routes on; has walkable areas.
+    // A valid snapshot of the project has been taken in.
+    bool snapshotApplied() const { return mLastSnapshotValid; }
     bool roadNetworkReady() const;
     bool pedestrianAreasReady() const;
 

@@ -25,6 +25,11 @@ TrovaAutoHostAnswer runPlain(TrovaAutoProjectOpenService &service, const char *c
     return TrovaAutoHostAnswer::of(TrovaAutoHostCall::run(service, command, payload));
 }
 
+TrovaAutoRestoreAnswer restoreAnswer(const TrovaAutoWorkspaceCommandResult &result)
+{
+    return {TrovaAutoHostAnswer::of(result), result.data.value(key(AnswerData::UiConfigStates)).toList()};
+}
+
 } // namespace
 
 TrovaAutoDraftAnswer TrovaAutoDraftHostCalls::beginNew(TrovaAutoProjectOpenService &service, bool continuous,
@@ -102,15 +107,14 @@ TrovaAutoHostAnswer TrovaAutoDraftHostCalls::endTransaction(TrovaAutoProjectOpen
     return runPlain(service, Command::HistoryTransactionEnd);
 }
 
-TrovaAutoDiscardAnswer TrovaAutoDraftHostCalls::discardUnsaved(TrovaAutoProjectOpenService &service)
+TrovaAutoRestoreAnswer TrovaAutoDraftHostCalls::step(TrovaAutoProjectOpenService &service, bool undo)
 {
-    const TrovaAutoWorkspaceCommandResult result = TrovaAutoHostCall::run(service, Command::HistoryDiscardUnsaved);
-    return {TrovaAutoHostAnswer::of(result), result.data.value(key(AnswerData::UiConfigStates)).toList()};
+    return restoreAnswer(TrovaAutoHostCall::run(service, undo ? Command::HistoryUndo : Command::HistoryRedo));
 }
 
-QVariantMap TrovaAutoDraftHostCalls::silentPayload()
+TrovaAutoRestoreAnswer TrovaAutoDraftHostCalls::discardUnsaved(TrovaAutoProjectOpenService &service)
 {
-    return {{key(Payload::Silent), true}};
+    return restoreAnswer(TrovaAutoHostCall::run(service, Command::HistoryDiscardUnsaved));
 }
 
 TrovaAutoDraftChange TrovaAutoDraftHostCalls::changeOf(const QVariantMap &changes)

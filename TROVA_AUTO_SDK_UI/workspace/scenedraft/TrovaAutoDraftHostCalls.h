@@ -17,8 +17,9 @@ struct TrovaAutoDraftAnswer
     qint64 sceneId = 0;
 };
 
-// What history.discardUnsaved answers: the workbench settings it restored.
-struct TrovaAutoDiscardAnswer
+// What an answer that took the project back answers (history.undo,
+// history.redo, history.discardUnsaved): the workbench settings it restored.
+struct TrovaAutoRestoreAnswer
 {
     TrovaAutoHostAnswer answer;
     QVariantList uiConfigStates;
@@ -46,12 +47,11 @@ TrovaAutoDraftAnswer cancel(TrovaAutoProjectOpenService &service, bool continuou
 TrovaAutoHostAnswer saveSceneList(TrovaAutoProjectOpenService &service);
 TrovaAutoHostAnswer saveSceneListKeeping(TrovaAutoProjectOpenService &service, qint64 emptyFragmentSceneId);
 TrovaAutoHostAnswer undo(TrovaAutoProjectOpenService &service, bool allowActiveDraft = false);
+// One step of the history back (`undo`) or forward.
+TrovaAutoRestoreAnswer step(TrovaAutoProjectOpenService &service, bool undo);
 TrovaAutoHostAnswer beginTransaction(TrovaAutoProjectOpenService &service, const QString &label);
 TrovaAutoHostAnswer endTransaction(TrovaAutoProjectOpenService &service);
-TrovaAutoDiscardAnswer discardUnsaved(TrovaAutoProjectOpenService &service);
-
-// The payload of an edit command that tells the user nothing.
-QVariantMap silentPayload();
+TrovaAutoRestoreAnswer discardUnsaved(TrovaAutoProjectOpenService &service);
 
 // Of the changes of an update: what they change, their route, and how many
 // dispatch intervals they carry.

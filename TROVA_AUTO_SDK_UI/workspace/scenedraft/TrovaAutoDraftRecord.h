@@ -34,6 +34,21 @@ public:
     QVariantList participants() const { return list(TrovaAutoHostProtocol::SceneDraft::Participants); }
     QVariantList pedestrians() const { return list(TrovaAutoHostProtocol::SceneDraft::Pedestrians); }
 
+    // The name of the area pedestrians' path, and the trigger name of the
+    // first participant on the route; empty when there is none.
+    QString pedestrianName(qint64 pathId) const
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        return fieldOfFirst(pedestrians(), RouteItem::PathId, pathId, RouteItem::Name).toString();
+    }
+    QString triggerName(qint64 routingId) const
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        return fieldOfFirst(participants(), RouteItem::RoutingId, routingId, RouteItem::TriggerName)
+            .toString()
+            .trimmed();
+    }
+
     // A list of the record by its key (SceneDraft::MotorVehicleTypes, ...).
     QVariantList list(const char *key) const { return value(key).toList(); }
     // The key of the type list a new route of the participant kind and level
@@ -66,6 +81,15 @@ public:
 
 private:
     QVariant value(const char *key) const { return mRecord.value(QLatin1String(key)); }
+    static QVariant fieldOfFirst(const QVariantList &items, const char *idKey, qint64 id, const char *field)
+    {
+        for (const QVariant &item : items) {
+            const QVariantMap map = item.toMap();
+            if (map.value(QLatin1String(idKey)).toLongLong() == id)
+                return map.value(QLatin1String(field));
+        }
+        return {};
+    }
     bool flag(const char *key) const { return value(key).toBool(); }
     QString text(const char *key) const { return value(key).toString(); }
     QVariantMap with(const char *key, const QVariant &value) const

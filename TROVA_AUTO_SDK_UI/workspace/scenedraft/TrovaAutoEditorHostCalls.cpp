@@ -33,6 +33,14 @@ int TrovaAutoRunSettings::accuracyHz() const
     return isNumber ? hertz : -1;
 }
 
+TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::read(TrovaAutoProjectOpenService &service, const QString &sceneKey,
+                                                     const QString &currentSceneName)
+{
+    return editorAnswer(TrovaAutoHostCall::run(
+        service, Command::EditorRead,
+        {{key(Payload::SceneId), sceneKey}, {key(Payload::CurrentSceneName), currentSceneName}}));
+}
+
 TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveSceneProperties(TrovaAutoProjectOpenService &service,
                                                                     const QVariantMap &properties,
                                                                     const QString &sceneKey,
@@ -45,10 +53,11 @@ TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveSceneProperties(TrovaAutoPro
 }
 
 TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
-                                                                const TrovaAutoRunSettings &settings)
+                                                                const TrovaAutoRunSettings &settings,
+                                                                const QString &sceneKey)
 {
     return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
-                                               {{key(Payload::SceneId), QString()},
+                                               {{key(Payload::SceneId), sceneKey},
                                                 {key(Payload::SimulationDurationSec), settings.durationSec},
                                                 {key(Payload::SimulationAccuracy), settings.accuracy},
                                                 {key(Payload::SimulationMultiplier), settings.multiplier},
@@ -65,6 +74,16 @@ QVariantMap TrovaAutoEditorHostCalls::emptyEditorData()
         {key(SceneDraft::NonmotorVehicleTypes), QVariantList()},
         {key(SceneDraft::PedestrianCompositions), QVariantList()},
     };
+}
+
+QVariantMap TrovaAutoEditorHostCalls::continuousEditorData(const QVariantMap &scene)
+{
+    QVariantMap data = scene;
+    data.insert(key(EditorData::Available), true);
+    data.insert(key(EditorData::SceneNameWritable), true);
+    data.insert(key(Payload::SceneName), scene.value(key(SceneLibraryItem::Name)));
+    data.insert(key(EditorData::Message), QStringLiteral("连续场景属性来自真实场景库快照。"));
+    return data;
 }
 
 QString TrovaAutoEditorHostCalls::sceneNameOf(const QVariantMap &properties)

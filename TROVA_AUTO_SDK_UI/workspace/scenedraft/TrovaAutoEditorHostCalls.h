@@ -37,14 +37,23 @@ struct TrovaAutoRunSettings
 // names and read into a TrovaAutoEditorAnswer.
 namespace TrovaAutoEditorHostCalls {
 
+// The basic properties of the scene of the key (empty: the network's run
+// settings alone).
+TrovaAutoEditorAnswer read(TrovaAutoProjectOpenService &service, const QString &sceneKey,
+                           const QString &currentSceneName);
 // The basic properties the dialog gives, for the selected scene.
 TrovaAutoEditorAnswer saveSceneProperties(TrovaAutoProjectOpenService &service, const QVariantMap &properties,
                                           const QString &sceneKey, const QString &currentSceneName);
-// The network's run settings, for no scene in particular.
-TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings);
+// The network's run settings, with the selected scene's key (empty: none),
+// whose editor data the answer is.
+TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings,
+                                      const QString &sceneKey);
 
 // The editor data before any is read: nothing available, no types.
 QVariantMap emptyEditorData();
+// The editor data of a continuous scene: its entry of the snapshot's
+// library, named and writable.
+QVariantMap continuousEditorData(const QVariantMap &scene);
 // The scene name the basic-properties dialog asks for.
 QString sceneNameOf(const QVariantMap &properties);
 // The accuracy of the editor data in hertz; 10 when it has none.

@@ -112,6 +112,16 @@ bool TrovaAutoRouteDrawing::startParticipantRouteCreation(const QString &partici
     return startRouteCreation(participantKind, level, true);
 }
 
+bool TrovaAutoRouteDrawing::startObstacleCreation(const QVariantMap &, bool)
+{
+    return false;
+}
+
+bool TrovaAutoRouteDrawing::startSignalLampCreation(const QVariantMap &)
+{
+    return false;
+}
+
 bool TrovaAutoRouteDrawing::startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report)
 {
     const QString level = routeLevel.trimmed().toLower();
@@ -223,6 +233,10 @@ void TrovaAutoRouteDrawing::handleCanvasRoutePoint(double sceneX, double sceneY)
         mMessages.setUserMessage(QStringLiteral("几何编辑状态只允许拖动已有锚点和控制柄。"), Warning);
         return;
     }
+    // A tool kept armed while its draft closed (a saved run configuration)
+    // opens the scene's draft again before its first point.
+    if (!mDrafts.ensureCanvasToolEditSession())
+        return;
     if (!vehicleRoute && !(pedestrianArea && canvas->hasRouteDraftPoints())) {
         canvas->appendRouteDraftPoint(sceneX, sceneY);
         return;

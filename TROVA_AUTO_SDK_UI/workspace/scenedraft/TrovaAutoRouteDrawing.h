@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 class TrovaAutoSceneDrafts;
 class TrovaAutoSceneEditing;
@@ -32,6 +33,11 @@ public:
     bool startParticipantRouteCreation(const QString &participantKind, const QString &routeLevel);
     // Arms the canvas's drawing tool; `report` tells the user why not.
     bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
+    // The canvas tools that place an obstacle (an empty map: a new one) and
+    // a signal lamp come with the element tools: until then they refuse,
+    // changing nothing.
+    bool startObstacleCreation(const QVariantMap &obstacle, bool report);
+    bool startSignalLampCreation(const QVariantMap &lamp);
     void handleCanvasRoutePoint(double sceneX, double sceneY);
     void handleCanvasRoutePointRejected(const QString &message);
     void selectWorkspaceObject(const QString &objectId, const QString &objectType);

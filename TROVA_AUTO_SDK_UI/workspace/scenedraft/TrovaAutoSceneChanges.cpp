@@ -19,6 +19,15 @@ TrovaAutoSceneChanges::TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &co
             resetSignalPlanBaseline();
     });
     connect(&drafts, &TrovaAutoSceneDrafts::draftCommitted, this, [this] { mSceneDraftBaseline.clear(); });
+    // The first available summary after a reset is the signal plans'
+    // reference.
+    connect(&editing, &TrovaAutoSceneEditing::signalPlanSummaryChanged, this, [this] {
+        const QVariantMap plans = mEditing.signalPlanSummary();
+        if (mSignalPlanBaselineReady || !plans.value(QStringLiteral("available")).toBool())
+            return;
+        mSignalPlanBaseline = plans;
+        mSignalPlanBaselineReady = true;
+    });
     connect(&drafts, &TrovaAutoSceneDrafts::draftCancelled, this, [this](bool continuous) {
         mSceneDraftBaseline.clear();
         if (!continuous)

@@ -119,11 +119,17 @@ TrovaAutoDraftAnswer TrovaAutoSceneDrafts::beginNewDraft(bool continuous, const 
     return begun;
 }
 
+// An open draft counts only when it is the selected scene's: edits meant for
+// the selected scene never go into another scene's draft.
 bool TrovaAutoSceneDrafts::beginEditSelectedScene()
 {
-    if (mContext.sceneDraftActive())
-        return true;
     const QString selected = mContext.selectedSceneId();
+    if (mContext.sceneDraftActive()) {
+        if (mContext.draftSceneKey() == selected)
+            return true;
+        mMessages.setUserMessage(QStringLiteral("当前有未提交的场景草稿，请先提交或取消。"), Warning);
+        return false;
+    }
     const bool continuous = selected.startsWith(QLatin1String(ContinuousPrefix));
     QString reason;
     if (!sceneEditBlockReason(&reason) || !mContext.service()
@@ -235,6 +241,7 @@ bool TrovaAutoSceneDrafts::commitSceneDraftInternal(bool silent)
     }
     takeSceneDraft(QVariantMap(), silent);
     mHistory.takeFromAnswer(result);
+    showDraftHiddenRoutes();
     emit draftCommitted(committed.sceneId > 0
                             ? sceneKey(continuous ? QLatin1String(Continuous) : QString(), committed.sceneId)
                             : QString());
@@ -268,15 +275,36 @@ bool TrovaAutoSceneDrafts::cancelSceneDraftInternal(bool silent)
         return false;
     }
     takeSceneDraft(QVariantMap(), silent);
+    // The signal plans' reference is reset before they are read again.
+    emit draftCancelled(continuous, sourceSceneId < 1);
     if (!continuous)
         emit signalPlanWanted();
-    emit draftCancelled(continuous, sourceSceneId < 1);
     if (sourceSceneId < 1)
         qInfo("TROVA DUDA new scene draft removed from scene list: %s continuous=%s", qUtf8Printable(name),
               continuous ? "true" : "false");
+    showDraftHiddenRoutes();
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->selectRouteForDisplay(0);
     return true;
+}
+
+void TrovaAutoSceneDrafts::hideRouteForDraft(qint64 routingId)
+{
+    TrovaAutoCanvasController *canvas = mContext.canvas();
+    if (!canvas)
+        return;
+    if (routingId >= 1 && !canvas->hiddenRouteIds().contains(QVariant(qlonglong(routingId))))
+        mDraftHiddenRouteIds.insert(routingId);
+    canvas->setRouteDisplayVisible(routingId, false);
+}
+
+void TrovaAutoSceneDrafts::showDraftHiddenRoutes()
+{
+    if (TrovaAutoCanvasController *canvas = mContext.canvas()) {
+        for (const qint64 routingId : qAsConst(mDraftHiddenRouteIds))
+            canvas->setRouteDisplayVisible(routingId, true);
+    }
+    mDraftHiddenRouteIds.clear();
 }
 
 void TrovaAutoSceneDrafts::endCanvasToolSession()

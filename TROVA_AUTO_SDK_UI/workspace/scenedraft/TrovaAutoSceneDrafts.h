@@ -3,6 +3,7 @@
 #include "TrovaAutoDraftHostCalls.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -56,6 +57,12 @@ public:
     void renameOpenDraft(const QString &name);
     void markOpenDraftDirty(bool dirty);
 
+    // Hides the route on the canvas while the draft is open: ending the
+    // draft shows it again, unless the user had hidden it before.
+    void hideRouteForDraft(qint64 routingId);
+    // Another project, or shutdown: no route is hidden for a draft.
+    void forgetDraftHiddenRoutes() { mDraftHiddenRouteIds.clear(); }
+
     // Leaves the canvas's drawing and lamp-binding tools.
     void endCanvasToolSession();
     bool ensureCanvasToolEditSession();
@@ -74,8 +81,10 @@ signals:
 
 private:
     void takeBegunSceneDraft(const QVariantMap &record);
+    void showDraftHiddenRoutes();
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoSceneHistory &mHistory;
+    QSet<qint64> mDraftHiddenRouteIds;
 };

@@ -1,10 +1,7 @@
 #include "TrovaAutoSceneEditing.h"
 
-#include "TrovaAutoDraftHostCalls.h"
 #include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
-
-#include <QTimer>
 
 using namespace TrovaAutoHostProtocol;
 
@@ -101,33 +98,22 @@ void TrovaAutoSceneEditing::resetBasicPropertiesData()
     takeEditorData(TrovaAutoEditorHostCalls::emptyEditorData());
 }
 
-void TrovaAutoSceneEditing::requestSignalPlanOnce()
+bool TrovaAutoSceneEditing::takeSignalPlanRequest()
 {
     if (mSignalPlanSummary.value(QStringLiteral("loaded")).toBool() || mSignalPlanRequested)
-        return;
+        return false;
     mSignalPlanRequested = true;
-    requestSignalPlan();
+    return true;
 }
 
-void TrovaAutoSceneEditing::requestSignalPlan()
-{
-    requestEditCommand(QLatin1String(Command::SignalOpenPlan), TrovaAutoDraftHostCalls::silentPayload());
-}
+void TrovaAutoSceneEditing::takeSignalPlanRead(const TrovaAutoEditAnswer &) { }
 
-void TrovaAutoSceneEditing::requestNetworkDependencyValidation()
-{
-    mValidationRequested = true;
-}
+void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariantMap &) { }
 
-void TrovaAutoSceneEditing::scheduleNetworkDependencyValidation()
+void TrovaAutoSceneEditing::takeModelParameterConfig(const QVariantMap &config)
 {
-    if (mValidationScheduled || !mValidationRequested)
-        return;
-    mValidationScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        mValidationScheduled = false;
-        validateNetworkDependencies();
-    });
+    mModelParameterConfig = config;
+    emit modelParameterConfigChanged();
 }
 
 void TrovaAutoSceneEditing::clear()
@@ -138,41 +124,13 @@ void TrovaAutoSceneEditing::clear()
     mSignalPlanSummary.clear();
     mSceneValidationSummary.clear();
     mParticipantTrajectoryImportSummary.clear();
-    mValidationRequested = false;
-    mValidationScheduled = false;
 }
 
 // Validating against the network, the edit commands and their entries, the
 // element tools, the external trajectories and the continuous scenes'
 // segments are built by the scene-editing work that follows.
-void TrovaAutoSceneEditing::validateNetworkDependencies() { }
 void TrovaAutoSceneEditing::reportSignalControllerLocateUnavailable() { }
 void TrovaAutoSceneEditing::handleCanvasObstacleMove(qlonglong, double, double) { }
-
-bool TrovaAutoSceneEditing::requestAutoHistoryCommand(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::beginAutoHistoryTransaction(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::endAutoHistoryTransaction()
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::activateEditEntry(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::requestEditCommand(const QString &, const QVariantMap &)
-{
-    return false;
-}
 
 QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
 {
@@ -192,11 +150,6 @@ QVariantMap TrovaAutoSceneEditing::inspectExternalTrajectoryCsv(const QString &)
 QString TrovaAutoSceneEditing::chooseSignalPlanFile(bool)
 {
     return {};
-}
-
-bool TrovaAutoSceneEditing::refreshEditorData()
-{
-    return false;
 }
 
 bool TrovaAutoSceneEditing::createTriggerAtCanvasPoint(double, double)

@@ -6,14 +6,15 @@
 #include <QString>
 #include <QVariantMap>
 
+struct TrovaAutoEditAnswer;
+
 // Scene editing as the editing panels show it: the network's objects a
 // scene is made of (the snapshot's scene slice), the editor data (the
-// scene's basic properties and the network's run settings), the summaries
-// of the signal plans, the scene validation, the trajectory import and the
-// model parameters, and the network-dependency validation after an open or
-// a return. The edit commands, the element tools, the external trajectories
-// and the continuous scenes' segments are not offered yet: their
-// invokables refuse (false, an empty text or map) and change nothing.
+// scene's basic properties and the network's run settings), and the
+// summaries of the signal plans, the scene validation, the trajectory
+// import and the model parameters. The element tools, the external
+// trajectories and the continuous scenes' segments are not offered yet:
+// their invokables refuse (false, an empty text or map) and change nothing.
 class TrovaAutoSceneEditing : public QObject
 {
     Q_OBJECT
@@ -41,27 +42,23 @@ public:
     void resetTrajectoryImportSummary();
     void resetBasicPropertiesData();
 
-    // The signal plans are read once per project (or reset of the summary):
-    // a host that keeps failing is not asked at every snapshot.
-    void requestSignalPlanOnce();
-    void requestSignalPlan();
-    // The network is to be checked against its scenes; the check runs once
-    // scheduled (the next full snapshot, or a return to the workbench).
-    void requestNetworkDependencyValidation();
-    void scheduleNetworkDependencyValidation();
+    // True once per project (or reset of the summary) while no read of the
+    // signal plans has reached the host.
+    bool takeSignalPlanRequest();
+    // What the edit commands answered: a read of the signal plans, an
+    // external trajectory's preview or import, model parameters. The signal
+    // plan summary and the trajectory import summary come with their
+    // editing; until then these keep their reset state.
+    void takeSignalPlanRead(const TrovaAutoEditAnswer &read);
+    void setParticipantTrajectoryImportSummary(const QVariantMap &summary);
+    void takeModelParameterConfig(const QVariantMap &config);
     // At shutdown: everything emptied without signals.
     void clear();
 
-    bool requestAutoHistoryCommand(const QString &commandKey);
-    bool beginAutoHistoryTransaction(const QString &label);
-    bool endAutoHistoryTransaction();
-    bool activateEditEntry(const QString &entryKey);
-    bool requestEditCommand(const QString &commandKey, const QVariantMap &payload);
     QString chooseExternalTrajectoryFile();
     bool saveExternalTrajectorySample();
     QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
     QString chooseSignalPlanFile(bool importFile);
-    bool refreshEditorData();
     void reportSignalControllerLocateUnavailable();
     bool createTriggerAtCanvasPoint(double sceneX, double sceneY);
     bool removeSceneDraftParticipant(qlonglong routingId);
@@ -80,11 +77,8 @@ signals:
     void sceneValidationFinished(bool passed);
     void participantTrajectoryImportSummaryChanged();
     void modelParameterConfigChanged();
-    void networkDependencyValidationFinished(QVariantMap summary);
 
 private:
-    void validateNetworkDependencies();
-
     TrovaAutoSceneSlice mScene;
     QVariantMap mEditorData;
     QVariantMap mSignalPlanSummary;
@@ -92,6 +86,4 @@ private:
     QVariantMap mSceneValidationSummary;
     QVariantMap mParticipantTrajectoryImportSummary;
     QVariantMap mModelParameterConfig;
-    bool mValidationRequested = false;
-    bool mValidationScheduled = false;
 };

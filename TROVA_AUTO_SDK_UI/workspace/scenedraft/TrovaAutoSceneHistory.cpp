@@ -20,13 +20,18 @@ TrovaAutoHistoryState TrovaAutoHistoryState::fromMap(const QVariantMap &history)
     state.dirty = value(History::Dirty).toBool();
     state.dirtySceneKeys = value(History::DirtySceneKeys).toStringList();
     std::sort(state.dirtySceneKeys.begin(), state.dirtySceneKeys.end());
+    state.otherKeys = history;
+    for (const char *known : {History::CanUndo, History::CanRedo, History::UndoLabel, History::RedoLabel,
+                              History::Dirty, History::DirtySceneKeys})
+        state.otherKeys.remove(QLatin1String(known));
     return state;
 }
 
 bool TrovaAutoHistoryState::operator==(const TrovaAutoHistoryState &other) const
 {
     return canUndo == other.canUndo && canRedo == other.canRedo && undoLabel == other.undoLabel
-           && redoLabel == other.redoLabel && dirty == other.dirty && dirtySceneKeys == other.dirtySceneKeys;
+           && redoLabel == other.redoLabel && dirty == other.dirty && dirtySceneKeys == other.dirtySceneKeys
+           && otherKeys == other.otherKeys;
 }
 
 TrovaAutoSceneHistory::TrovaAutoSceneHistory(TrovaAutoWorkspaceContext &context)

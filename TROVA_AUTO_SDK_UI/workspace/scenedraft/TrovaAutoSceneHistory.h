@@ -20,6 +20,8 @@ struct TrovaAutoHistoryState
     bool dirty = false;
     // The scenes whose content differs from the file, sorted.
     QStringList dirtySceneKeys;
+    // The host's other keys, carried along: a history differs also in them.
+    QVariantMap otherKeys;
 
     // Missing labels keep the defaults.
     static TrovaAutoHistoryState fromMap(const QVariantMap &history);

@@ -173,7 +173,7 @@ bool TrovaAutoSceneSave::discardCurrentSceneChanges()
         mMessages.setUserMessage(QStringLiteral("当前项目服务不可用，不能放弃未保存场景。"), Warning);
         return false;
     }
-    const TrovaAutoDiscardAnswer discarded = TrovaAutoDraftHostCalls::discardUnsaved(*mContext.service());
+    const TrovaAutoRestoreAnswer discarded = TrovaAutoDraftHostCalls::discardUnsaved(*mContext.service());
     const TrovaAutoHostAnswer &result = discarded.answer;
     bool configurationWritten = true;
     if (result.success) {

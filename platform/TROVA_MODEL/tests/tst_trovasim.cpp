@@ -36,6 +36,7 @@ class TestTrovaSim : public QObject
 private slots:
     void initTestCase();
     void runsASample();
+    void runsWithTheNetworksSettings();
     void usageErrors_data();
     void usageErrors();
     void networkErrors();
@@ -93,6 +94,31 @@ void TestTrovaSim::runsASample()
     // The same seed repeats the run; another seed makes another.
     QCOMPARE(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "4"}).out), withoutTiming(run.out));
     QVERIFY(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "5"}).out) != withoutTiming(run.out));
+}
+
+// Without options a run lasts as long, steps as finely and draws from the
+// same seed as the network's run settings say, as in the workbench.
+void TestTrovaSim::runsWithTheNetworksSettings()
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addFlows(net, 600);
+    TROVA_NET::RoadRunSettings settings;
+    settings.durationSec = 30;
+    settings.accuracyHz = 20;
+    settings.randomSeed = 7;
+    net.setRunSettings(settings);
+    const QString file = save(QStringLiteral("settings.trova"), net);
+
+    ToolRun run = runTrovaSim({file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.section('\n', 1, 1).startsWith("Simulated 30.0 s in 600 steps of 50 ms, seed 7, in "),
+             qPrintable(run.out));
+
+    run = runTrovaSim({file, "--seconds", "10", "--seed", "3"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.section('\n', 1, 1).startsWith("Simulated 10.0 s in 200 steps of 50 ms, seed 3, in "),
+             qPrintable(run.out));
 }
 
 void TestTrovaSim::usageErrors_data()
@@ -215,10 +241,11 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to schema version 6: without the scene routes' and the
-        // pedestrian network's tables.
+        // Back to schema version 6: without the scene routes', the
+        // segments' details and the pedestrian network's tables.
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                          " AND (name LIKE 'scene_route%' OR name LIKE 'pedestrian_%')")));
+                                          " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
+                                          " OR name LIKE 'pedestrian_%')")));
         QStringList statements;
         while (query.next())
             statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());

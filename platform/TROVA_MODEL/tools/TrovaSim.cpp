@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <optional>
 
 using namespace TROVA_MODEL;
 using namespace CommandLineTool;
@@ -27,12 +28,14 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("Runs the traffic of a .trova network and prints what the run did."));
     parser.addHelpOption();
-    const QCommandLineOption seconds(QStringLiteral("seconds"),
-                                     QStringLiteral("Simulated time to run, in seconds (default 600)."),
-                                     QStringLiteral("N"), QStringLiteral("600"));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Seed of the random choices; a seed repeats a run (default 1)."),
-                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption seconds(
+        QStringLiteral("seconds"),
+        QStringLiteral("Simulated time to run, in seconds (default: the network's run duration)."),
+        QStringLiteral("N"));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"),
+        QStringLiteral("Seed of the random choices; a seed repeats a run (default: the network's seed)."),
+        QStringLiteral("S"));
     parser.addOption(seconds);
     parser.addOption(seed);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova network to run."));
@@ -45,23 +48,37 @@ int main(int argc, char *argv[])
     if (arguments.size() != 1)
         return complain(QStringLiteral("expects one network file, got %1 arguments.").arg(arguments.size()),
                         UsageError);
-    bool isNumber = false;
-    const double duration = parser.value(seconds).toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(duration) || duration < 0 || duration > 1e7)
-        return complain(QStringLiteral("--seconds takes a number of seconds from 0 to 10000000, not \"%1\".")
-                            .arg(parser.value(seconds)),
-                        UsageError);
-    SimulationOptions options;
-    options.seed = parser.value(seed).toULongLong(&isNumber);
-    if (!isNumber)
-        return complain(QStringLiteral("--seed takes a whole number from 0 up, not \"%1\".").arg(parser.value(seed)),
-                        UsageError);
+    bool isNumber = true;
+    std::optional<double> chosenDuration;
+    if (parser.isSet(seconds)) {
+        chosenDuration = parser.value(seconds).toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(*chosenDuration) || *chosenDuration < 0 || *chosenDuration > 1e7)
+            return complain(QStringLiteral("--seconds takes a number of seconds from 0 to 10000000, not \"%1\".")
+                                .arg(parser.value(seconds)),
+                            UsageError);
+    }
+    std::optional<quint64> chosenSeed;
+    if (parser.isSet(seed)) {
+        chosenSeed = parser.value(seed).toULongLong(&isNumber);
+        if (!isNumber)
+            return complain(
+                QStringLiteral("--seed takes a whole number from 0 up, not \"%1\".").arg(parser.value(seed)),
+                UsageError);
+    }
 
     TROVA_NET::RoadNet net;
     SimulationNetwork network;
     QString error;
     if (!TROVA_NET::RoadNetFile::load(arguments[0], net, &error) || !SimulationNetwork::build(net, network, &error))
         return complain(error, Failure);
+
+    // What the options leave open comes from the network's run settings, the
+    // same ones the workbench runs the network with.
+    const TROVA_NET::RoadRunSettings settings = net.runSettings();
+    const double duration = chosenDuration.value_or(settings.durationSec);
+    SimulationOptions options;
+    options.seed = chosenSeed.value_or(quint64(settings.randomSeed));
+    options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
 
     Simulation simulation(std::move(network), options);
     const qint64 steps = qint64(std::ceil(duration * 1000 / options.stepMs));

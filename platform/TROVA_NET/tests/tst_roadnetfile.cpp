@@ -203,8 +203,9 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 8 to version 7, from 7 to 6,
-// from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+// What takes a file back from schema version 9 to version 8, from 8 to 7
+// (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
+// 3 to 2.
 const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
                                   "DROP TABLE pedestrian_composition_share",
                                   "DROP TABLE pedestrian_composition",
@@ -218,8 +219,10 @@ const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
                                   "DROP TABLE pedestrian_heatmap_color",
                                   "DROP TABLE pedestrian_heatmap",
                                   "DROP TABLE pedestrian_evaluation"};
-const QStringList SceneRouteDrops{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
-                                  "DROP TABLE scene_route"};
+const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
+const QStringList SceneRouteDrops = SegmentDetailDrops
+                                    + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
+                                                  "DROP TABLE scene_route"};
 const QStringList FacilityDrops{"DROP TABLE bus_stop",
                                 "DROP TABLE bus_line_link",
                                 "DROP TABLE bus_line",
@@ -281,7 +284,8 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
-    void versionSevenFileHasNoPedestrians();
+    void versionEightFileHasNoPedestrians();
+    void versionSevenFileHasNoSegmentDetails();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -365,6 +369,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "connector",
                                       "continuous_scene",
                                       "continuous_scene_segment",
+                                      "continuous_segment_detail",
                                       "decision_point",
                                       "dispatch_interval",
                                       "dispatch_point",
@@ -597,8 +602,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
-           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
+           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -789,6 +794,12 @@ void TestRoadNetFile::loadErrors_data()
     damage("segments of unknown continuous scene", library,
            {"UPDATE continuous_scene_segment SET scene_id = 99 WHERE scene_id = 2"},
            "\" is damaged: the continuous_scene_segment table has segments of the unknown continuous scene 99.");
+    damage("segment detail of no segment", library,
+           {"INSERT INTO continuous_segment_detail VALUES (1, 7, 0, 0)"},
+           "\" is damaged: the continuous_segment_detail table has a row of no segment.");
+    damage("segment of a negative revision", library,
+           {"UPDATE continuous_segment_detail SET fragment_revision = -1 WHERE scene_id = 1 AND seq = 1"},
+           "\" is damaged: A segment of continuous scene 1 has a negative revision or route.");
     damage("continuous scene that never runs", library, {"UPDATE continuous_scene SET loop_count = 0 WHERE id = 1"},
            "\" is damaged: Continuous scene 1 runs 0 times; it must run at least once.");
 
@@ -1053,14 +1064,40 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
+// A file from before the segments' details: it reads, every segment noting
+// no revision and no ego route; a file of this version keeps both.
+void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    RoadContinuousScene scene = original.sceneLibrary().continuousScenes().first();
+    QVERIFY(!scene.segments.isEmpty());
+    scene.segments.first().fragmentRevision = 1234567;
+    scene.segments.first().executiveRoutingId = 7;
+    QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QVERIFY(RoadNetFile::load(file, kept));
+    QVERIFY(kept == original);
+
+    runSql(file, PedestrianDrops + SegmentDetailDrops
+                     + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
+    QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == original);
+}
+
 // A file from before the pedestrian network: all of it, the scene routes
 // included, without pedestrians and with the default settings.
-void TestRoadNetFile::versionSevenFileHasNoPedestrians()
+void TestRoadNetFile::versionEightFileHasNoPedestrians()
 {
     const QString file = path("old.trova");
     const RoadNet original = sample(QStringLiteral("plaza"));
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+    runSql(file, PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;

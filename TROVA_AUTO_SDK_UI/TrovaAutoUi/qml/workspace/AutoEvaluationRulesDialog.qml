@@ -45,9 +45,8 @@ AutoDialog {
     standardButtons: Dialog.NoButton
 
     onAboutToShow: {
-        historyTransactionActive = hasProject
-        if (historyTransactionActive)
-            workspaceController.beginAutoHistoryTransaction("评价规则")
+        // Only a transaction the host opened is ended on closing.
+        historyTransactionActive = hasProject && workspaceController.beginAutoHistoryTransaction("评价规则")
         var weights = workspaceController ? workspaceController.resultOutputConfig.evaluationDimensionWeights : null
         efficiencyField.text = weightText(weights, "efficiency", 30)
         safetyField.text = weightText(weights, "safety", 40)

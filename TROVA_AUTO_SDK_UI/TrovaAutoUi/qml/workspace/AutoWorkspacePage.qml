@@ -74,7 +74,8 @@ Item {
     readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
                                        || simulationConfigDialog.visible || evaluationRulesDialog.visible
                                        || newNetworkDialog.visible || unsavedCloseDialog.visible
-                                       || evaluationCloseDialog.visible || libraryPanel.dialogOpen
+                                       || evaluationCloseDialog.visible || networkDependencyDialog.visible
+                                       || libraryPanel.dialogOpen
     // The native canvas, which lies above every QML item, is covered while
     // a scene loads or a dialog is open.
     readonly property bool canvasOverlayVisible: libraryPanel.loading.busy || dialogOpen
@@ -366,15 +367,14 @@ Item {
     }
 
     // The shell asks before the application closes: an unsaved scene is
-    // saved or discarded first, then a pending evaluation may keep it open.
+    // saved or discarded first, whatever page is shown, then a pending
+    // evaluation may keep it open.
     function handleCloseRequested() {
-        if (page.visible) {
-            closePopups()
-            if (sceneUnsaved) {
-                workspaceController.reportUnsavedGate("scene", "projectClose", "prompted")
-                unsavedCloseDialog.open()
-                return
-            }
+        closePopups()
+        if (sceneUnsaved) {
+            workspaceController.reportUnsavedGate("scene", "projectClose", "prompted")
+            unsavedCloseDialog.open()
+            return
         }
         askEvaluationBeforeClose()
     }
@@ -758,6 +758,7 @@ Item {
 
     Connections {
         target: page.workspaceController
+        function onNetworkDependencyValidationFinished(summary) { networkDependencyDialog.show(summary) }
         function onEvaluationCalculatingChanged() {
             if (!page.workspaceController.evaluationCalculating)
                 evaluationCloseDialog.close()
@@ -829,6 +830,15 @@ Item {
         id: evaluationRulesDialog
 
         objectName: "evaluationRulesDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoNetworkDependencyDialog {
+        id: networkDependencyDialog
+
+        objectName: "networkDependencyDialog"
         workspaceController: page.workspaceController
         pageWidth: page.width
         pageHeight: page.height

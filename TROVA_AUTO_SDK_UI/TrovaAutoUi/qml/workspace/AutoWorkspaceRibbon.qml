@@ -31,8 +31,8 @@ Rectangle {
         { title: "文件操作", tools: [
             { key: "newNet", label: "新建路网", icon: "new-network.svg", accent: AutoTheme.actionBlue },
             { key: "openNet", label: "打开路网", icon: "open.svg", accent: AutoTheme.actionBlue },
-            { key: "undo", label: "撤销", icon: "undo.svg", accent: AutoTheme.cyan, offered: false },
-            { key: "redo", label: "恢复", icon: "redo.svg", accent: AutoTheme.cyan, offered: false },
+            { key: "undo", label: "撤销", icon: "undo.svg", accent: AutoTheme.cyan },
+            { key: "redo", label: "恢复", icon: "redo.svg", accent: AutoTheme.cyan },
             { key: "fit", label: "全览路网", icon: "fit.svg", accent: AutoTheme.cyan }] },
         { title: "场景编辑", tools: [
             { key: "ego", kind: "ego", label: "主车", icon: "vehicle.svg", accent: AutoTheme.egoRouteBlue,

@@ -5,7 +5,8 @@ import "../theme"
 
 // The right panel: scene editing, or the run's monitors while a run is on,
 // with its tab bar, and under scene editing the scene draft's bar. Its
-// panels are not offered yet: the panel shows why it is empty.
+// panels are not offered yet: the panel shows why it is empty, or what the
+// open draft still misses.
 Rectangle {
     id: panel
 
@@ -22,10 +23,14 @@ Rectangle {
             return []
         return [{ key: "participants", text: "参与者" }, { key: "elements", text: "静态元素" }]
     }
+    readonly property var draftIssues: controllerReady && page.sceneDraftActive
+                                       ? (workspaceController.sceneDraftData.issues || []) : []
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
                                         : !page.hasSceneContext ? "请先选择真实场景。"
-                                                                : "TROVA DUDA 命令服务尚未就绪。"
+                                        : !page.sceneDraftActive ? "选择“场景编辑”中的工具编辑当前场景。"
+                                        : draftIssues.length > 0 ? String(draftIssues[0].message || "")
+                                                                 : "当前场景没有待完善的设置。"
 
     function tabCurrent(key) {
         if (!controllerReady)

@@ -313,6 +313,8 @@ void TestSceneLibraryCommands::selectedSceneRemoval()
 
     w.controller.selectScene(QStringLiteral("scene:1"));
     QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("scene:1"));
+    QCOMPARE(w.sent(), QStringList{"editor.read"});
+    w.link.host->commands.clear();
     w.controller.context().setSceneDraft(draft(1, true), true);
     w.answer(QStringLiteral("scene.draft.cancel"), Fails);
     QVERIFY(!w.controller.removeSelectedScene());
@@ -322,7 +324,7 @@ void TestSceneLibraryCommands::selectedSceneRemoval()
     w.link.host->answers.remove(QStringLiteral("scene.draft.cancel"));
     w.link.host->commands.clear();
     QVERIFY(w.controller.removeSelectedScene());
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "scene.remove", "file.saveSceneList"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "scene.remove", "file.saveSceneList"}));
     QVERIFY(!w.controller.sceneDraftActive());
     QCOMPARE(w.controller.selectedSceneId(), QString());
     QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("“Cut-in”场景删除成功"));
@@ -369,7 +371,8 @@ void TestSceneLibraryCommands::copies()
     QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("未保存的场景不能复制，请先保存或取消保存场景。"));
     w.controller.context().setSceneDraft(draft(1), true);
     QVERIFY(w.controller.duplicateSceneLibrarySelection(QStringLiteral("scene:1"), QString()));
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "sceneLibrary.selection.duplicate", "file.saveSceneList"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "sceneLibrary.selection.duplicate",
+                                    "file.saveSceneList"}));
 }
 
 // Scenes first, then folders deepest first (equal depths by key, the
@@ -388,6 +391,7 @@ void TestSceneLibraryCommands::batchRemovalOrder()
     w.controller.selectScene(QStringLiteral("scene:2"));
     w.controller.refreshFromWorkspaceSnapshot(snapshot(map));
     QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("scene:2"));
+    w.link.host->commands.clear();
     QVERIFY(w.controller.library().folderExpanded(QStringLiteral("folder:2")));
 
     QVERIFY(w.controller.removeSceneLibraryItems(
@@ -506,7 +510,7 @@ void TestSceneLibraryCommands::batchRemovalWithDraft()
     QVERIFY(w.sent().isEmpty());
     w.controller.context().setSceneDraft(draft(2, true), true);
     QVERIFY(w.controller.removeScenes({"scene:2"}));
-    QCOMPARE(w.sent().mid(0, 2), (QStringList{"scene.draft.cancel", "history.transaction.begin"}));
+    QCOMPARE(w.sent().mid(0, 3), (QStringList{"scene.draft.cancel", "signal.openPlan", "history.transaction.begin"}));
 
     w.link.host->commands.clear();
     w.controller.context().setSceneDraft(draft(1), true);

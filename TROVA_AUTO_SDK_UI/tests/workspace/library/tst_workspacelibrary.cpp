@@ -1,13 +1,5 @@
-#include "RoadGeometry.h"
-#include "RoadLane.h"
-#include "RoadLink.h"
-#include "RoadNet.h"
-#include "RoadNetFile.h"
-#include "RoadNetSamples.h"
-#include "TROVA_WIN.h"
+#include "ReferenceProject.h"
 #include "TrovaAutoCanvasController.h"
-#include "TrovaAutoShellWindow.h"
-#include "TrovaAutoUiBridge.h"
 #include "WorkspaceFixture.h"
 
 #include <QTemporaryDir>
@@ -21,34 +13,7 @@
 
 using namespace WorkspaceFixture;
 
-namespace {
-
-// A project opened as the product opens one given on the command line: a
-// hidden reference host, a shell window and the UI bridge.
-struct OpenedProject
-{
-    explicit OpenedProject(const QString &path)
-        : host(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"))
-        , bridge(nullptr, host)
-    {
-        bridge.setShellWindow(&shell);
-        bridge.setStartupArguments({QStringLiteral("TROVA DUDA"), path});
-    }
-
-    bool close()
-    {
-        bridge.clearShutdownCaches();
-        return bridge.shutdown();
-    }
-
-    TrovaAutoWorkspaceController *workspace() { return bridge.workspaceController(); }
-
-    QPointer<QWidget> host;
-    TrovaAutoShellWindow shell;
-    TrovaAutoUiBridge bridge;
-};
-
-} // namespace
+using ReferenceProject::OpenedProject;
 
 class TestWorkspaceLibrary : public QObject
 {
@@ -77,13 +42,7 @@ void TestWorkspaceLibrary::initTestCase()
 
 QString TestWorkspaceLibrary::sampleProject(const QString &name, bool withTypes)
 {
-    TROVA_NET::RoadNet net;
-    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
-    if (withTypes)
-        TROVA_NET::RoadNetSamples::addFlows(net, 600);
-    TROVA_NET::RoadNetSamples::addSceneLibrary(net);
-    const QString path = mDir.filePath(name);
-    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+    return ReferenceProject::sample(mDir.filePath(name), withTypes);
 }
 
 QVariantList TestWorkspaceLibrary::libraryOf(TrovaAutoWorkspaceController *workspace)
@@ -218,14 +177,7 @@ void TestWorkspaceLibrary::drawnRouteSurvivesSaveAndReopen()
     QVERIFY(!path.isEmpty());
     TROVA_NET::RoadNet net;
     QVERIFY(TROVA_NET::RoadNetFile::load(path, net));
-    // Into the junction on the first arm (along x), out of it on the
-    // second; the canvas gives points with y upwards.
-    QVector<QPointF> clicks;
-    for (const auto &[linkId, share] : {std::pair{1, 0.3}, {4, 0.5}}) {
-        const TROVA_NET::RoadLane *lane = net.link(linkId)->lanes().first();
-        const QPointF point = TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * share);
-        clicks << QPointF(point.x(), -point.y());
-    }
+    QVector<QPointF> clicks = ReferenceProject::junctionClicks(net);
     const qreal onLane = clicks.first().y();
     clicks.first().ry() += 0.6;
 

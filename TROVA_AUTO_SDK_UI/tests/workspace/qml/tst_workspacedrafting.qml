@@ -222,7 +222,7 @@ Item {
             verify(save.enabled)
             mouseClick(save)
             compare(workbench.commands().map(function(command) { return command.key }),
-                    ["scene.draft.commit", "file.saveNet", "scene.draft.begin"])
+                    ["scene.draft.commit", "file.saveNet", "scene.draft.begin", "signal.openPlan"])
             compare(status.text, "当前场景：已编辑已保存")
             compare(item(page, "statusSaveState").text, "状态：已编辑已保存")
             verify(!save.enabled)
@@ -276,6 +276,109 @@ Item {
             compare(sent("scene.draft.begin")[0].payload, { name: "Merge", folderId: 0 })
             compare(sent("file.saveSceneList")[0].payload, { ensureEmptyFragmentSceneId: 6 })
             verify(controller().sceneDraftActive)
+        }
+
+        // A list that did not reach the file keeps the dialog open with the
+        // host's reason.
+        function test_newSceneDialogStaysWhenTheListIsNotWritten() {
+            var page = openPage()
+            verify(controller().cancelSceneDraft())
+            mouseClick(item(page, "sceneAction_new"))
+            var dialog = item(page, "newSceneDialog")
+            tryCompare(dialog, "opened", true)
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(6) })
+            workbench.setAnswer("file.saveSceneList", { success: false, message: "磁盘已满" })
+            item(dialog.contentItem, "sceneNameField").text = "Merge"
+            mouseClick(item(dialog.contentItem, "sceneNameCreateButton"))
+            compare(controller().lastUserMessage, "空白场景已创建，但场景列表写入路网失败：磁盘已满")
+            verify(dialog.opened)
+            dialog.close()
+        }
+
+        // An unsaved scene stops what would leave it; a clean draft is closed
+        // first; without a scene the status says so.
+        function test_unsavedSceneGate() {
+            var page = openPage()
+            var status = item(page, "sceneSaveStatusText")
+            var newScene = item(page, "sceneAction_new")
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1, true) })
+            verify(controller().cancelSceneDraft())
+            verify(controller().beginEditSelectedScene())
+            compare(status.text, "当前场景：已编辑未保存")
+            workbench.clearCommands()
+            mouseClick(newScene)
+            compare(controller().lastUserMessage, "当前场景未保存，请先保存或取消保存场景。")
+            verify(!item(page, "newSceneDialog").visible)
+            compare(workbench.commands().length, 0)
+
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1) })
+            verify(controller().cancelSceneDraft())
+            verify(controller().beginEditSelectedScene())
+            compare(status.text, "当前场景：查看中")
+            workbench.clearCommands()
+            mouseClick(newScene)
+            compare(sent("scene.draft.cancel").length, 1)
+            var dialog = item(page, "newSceneDialog")
+            tryCompare(dialog, "opened", true)
+            dialog.close()
+
+            controller().selectScene("")
+            compare(page.sceneSaveStatusText(), "未选择场景")
+        }
+
+        // Closing the application with an unsaved scene asks first, also
+        // while the page is not the one shown.
+        function test_closeAsksWhateverPageIsShown() {
+            var page = openPage()
+            workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1, true) })
+            verify(controller().cancelSceneDraft())
+            verify(controller().beginEditSelectedScene())
+            page.visible = false
+            page.handleCloseRequested()
+            var dialog = findChild(page, "unsavedCloseDialog")
+            tryCompare(dialog, "opened", true)
+            dialog.close()
+            page.visible = true
+        }
+
+        // The network check's dialog: the banner's counts, the scenes'
+        // counts, the issues by category; closing acknowledges the warnings.
+        function test_networkDependencyDialog() {
+            var recorder = createTemporaryQmlObject("import QtQuick 2.15; QtObject {"
+                                                    + " property var calls: [];"
+                                                    + " function acknowledgeNetworkDependencyWarnings(s) {"
+                                                    + " calls.push(s) } }", scene)
+            var dialog = createTemporaryObject(Qt.createComponent(
+                                                   "qrc:/TrovaAutoUi/qml/workspace/AutoNetworkDependencyDialog.qml"),
+                                               scene, { workspaceController: recorder })
+            verify(dialog)
+            var warned = { severity: "warning", category: "ego", categoryLabel: "主车路径", categoryCount: 2,
+                           elementName: "主车路径1", detail: "路径点已移动" }
+            var failed = { severity: "error", category: "ego", categoryLabel: "主车路径", categoryCount: 2,
+                           elementName: "主车路径1" }
+            dialog.show({ errorCount: 1, warningCount: 1, affectedSceneCount: 0,
+                          issues: [warned, failed],
+                          affectedScenes: [{ sceneName: "Cut-in", errorCount: 1, warningCount: 1,
+                                             issues: [warned, failed] },
+                                           { errorCount: 0, warningCount: 3, issues: [] }] })
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog.contentItem, "networkDependencyBanner").text,
+                    "影响 2 个场景 · 错误 1 项 · 警告 1 项")
+            compare(dialog.sceneCounts(dialog.scenes[0]), "错误 1 · 警告 1")
+            compare(dialog.sceneCounts(dialog.scenes[1]), "警告 3")
+            compare(dialog.sections.length, 1)
+            compare(dialog.sections[0].issues.length, 2)
+            var button = findChild(dialog.contentItem, "networkDependencyCloseButton")
+            compare(button.text, "忽略警告并关闭")
+            mouseClick(button)
+            tryCompare(dialog, "visible", false)
+            compare(recorder.calls.length, 1)
+
+            dialog.show({ errorCount: 1, warningCount: 0, affectedScenes: [] })
+            compare(button.text, "关闭")
+            compare(dialog.selectedScene.sceneName, "未选择场景")
+            dialog.close()
+            compare(recorder.calls.length, 1)
         }
     }
 }

@@ -107,6 +107,7 @@ private slots:
     void failedSceneListKeepsTheNewScene();
     void selectionOpensADraftAndArmsTheEgoTool();
     void beginEditRefusals();
+    void continuousDrafts();
     void updateAndCheckpoint_data();
     void updateAndCheckpoint();
     void commitAndCancel();
@@ -208,7 +209,7 @@ void TestWorkspaceDrafts::newFragmentScene()
     });
 
     QVERIFY(w.controller.beginNewScene(QStringLiteral(" Merge "), QStringLiteral("folder:1")));
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.begin", "file.saveSceneList"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.begin", "file.saveSceneList", "editor.read", "signal.openPlan"}));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"name", "Merge"}, {"folderId", 1}}));
     QCOMPARE(w.payload("file.saveSceneList"), (QVariantMap{{"ensureEmptyFragmentSceneId", 6}}));
     QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("scene:6"));
@@ -227,13 +228,15 @@ void TestWorkspaceDrafts::newFragmentScene()
     QCOMPARE(w.message(), QStringLiteral("已有未完成草稿，请先提交或取消。"));
 }
 
+// The scene stays made and open, but the caller hears that its list did not
+// reach the file.
 void TestWorkspaceDrafts::failedSceneListKeepsTheNewScene()
 {
     Workspace w;
     QVERIFY(w.opened);
     w.answer("scene.draft.begin", succeeds(draftRecord(6)));
     w.answer("file.saveSceneList", Fails);
-    QVERIFY(w.controller.beginNewScene(QStringLiteral("Merge"), QString()));
+    QVERIFY(!w.controller.beginNewScene(QStringLiteral("Merge"), QString()));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"name", "Merge"}, {"folderId", 0}}));
     QCOMPARE(w.message(), QStringLiteral("空白场景已创建，但场景列表写入路网失败：宿主拒绝"));
     QCOMPARE(w.level(), QStringLiteral("error"));
@@ -253,8 +256,9 @@ void TestWorkspaceDrafts::selectionOpensADraftAndArmsTheEgoTool()
     Workspace w;
     QSignalSpy draftChanged(&w.controller, &TrovaAutoWorkspaceController::sceneDraftChanged);
     w.controller.selectScene(QStringLiteral("scene:1"));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.begin"});
+    QCOMPARE(w.sent(), (QStringList{"editor.read", "scene.draft.begin", "signal.openPlan"}));
     QCOMPARE(w.payload("scene.draft.begin"), (QVariantMap{{"sceneKey", "scene:1"}}));
+    QCOMPARE(w.payload("signal.openPlan"), (QVariantMap{{"silent", true}, {"selectedSceneId", "scene:1"}}));
     QCOMPARE(draftChanged.count(), 1);
     QVERIFY(w.controller.sceneDraftActive());
     QCOMPARE(w.canvas.routeDraftKind(), QStringLiteral("ego"));
@@ -263,7 +267,8 @@ void TestWorkspaceDrafts::selectionOpensADraftAndArmsTheEgoTool()
     w.forget();
     w.answer("scene.draft.begin", succeeds(draftRecord(2)));
     w.controller.selectScene(QStringLiteral("scene:2"));
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "editor.read", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QCOMPARE(w.controller.sceneDraftData().value("sourceSceneId").toLongLong(), 2);
 }
 
@@ -286,6 +291,49 @@ void TestWorkspaceDrafts::beginEditRefusals()
     w.answer("scene.draft.begin", Fails);
     QVERIFY(!w.controller.beginEditSelectedScene());
     QCOMPARE(w.message(), QStringLiteral("宿主拒绝"));
+}
+
+// A continuous scene's draft: a new one opens its chain; a change of a
+// selected one opens its draft first; the checkpoint that stores a new
+// scene selects it.
+void TestWorkspaceDrafts::continuousDrafts()
+{
+    Workspace w;
+    QVERIFY(w.controller.setContinuousSceneFeatureEnabled(true));
+    w.controller.setSceneTypeFilter(QStringLiteral("continuous"));
+    QVariantMap record = draftRecord(0);
+    record.insert("draftType", "continuous");
+    w.answer("continuous.draft.begin", succeeds(record));
+    QVERIFY(w.controller.beginNewScene(QStringLiteral("Loop"), QStringLiteral("folder:3")));
+    QCOMPARE(w.sent(), QStringList{"continuous.draft.begin"});
+    QCOMPARE(w.payload("continuous.draft.begin"), (QVariantMap{{"name", "Loop"}, {"folderId", 3}}));
+    QCOMPARE(w.controller.rightTab(), QStringLiteral("chain"));
+    QCOMPARE(w.message(), QStringLiteral("连续场景草稿已新建，请保存场景以持久化。"));
+    QCOMPARE(w.controller.sceneSaveState(), QStringLiteral("SceneNew"));
+
+    // Its first checkpoint stores it: the scene is selected.
+    record.insert("dirty", true);
+    w.answer("continuous.draft.update", succeeds(record));
+    record.insert("dirty", false);
+    record.insert("sourceSceneId", 2);
+    w.answer("continuous.draft.checkpoint", succeeds(record));
+    w.forget();
+    QVERIFY(w.controller.updateSceneDraft({{"infiniteLoop", true}}));
+    QCOMPARE(w.sent(), (QStringList{"continuous.draft.update", "continuous.draft.checkpoint"}));
+    QCOMPARE(w.payload("continuous.draft.checkpoint"), (QVariantMap{{"historyLabel", "场景属性修改"}}));
+    QCOMPARE(w.controller.selectedSceneId(), QStringLiteral("continuous:2"));
+    QVERIFY(w.controller.cancelSceneDraft());
+
+    // A change of the selected scene opens its draft first.
+    w.forget();
+    QVERIFY(w.controller.updateSceneDraft({{"infiniteLoop", false}}));
+    QCOMPARE(w.sent().mid(0, 2), (QStringList{"continuous.draft.begin", "continuous.draft.update"}));
+    QCOMPARE(w.payload("continuous.draft.begin"), (QVariantMap{{"selectedSceneId", "continuous:2"}}));
+
+    // A draft of another scene is not the selected scene's.
+    w.controller.context().setSceneDraft(draftRecord(1));
+    QVERIFY(!w.controller.beginEditSelectedScene());
+    QCOMPARE(w.message(), QStringLiteral("当前有未提交的场景草稿，请先提交或取消。"));
 }
 
 // An update's checkpoint takes its label from the payload; a clean draft
@@ -391,8 +439,14 @@ void TestWorkspaceDrafts::cleanDraftGivesWay()
     Workspace w;
     w.selectSceneOne();
     QVERIFY(w.controller.drafts().discardCleanSceneDraft(QStringLiteral("test"), true, false));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.cancel"});
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan"}));
     QVERIFY(w.canvas.routeCreationActive());
+    // The tool kept armed opens the draft again before its first point.
+    w.forget();
+    emit w.canvas.routePointRequested(3, 4);
+    QCOMPARE(w.sent().mid(0, 3), (QStringList{"scene.draft.begin", "signal.openPlan", "routing.preview"}));
+    QVERIFY(w.controller.sceneDraftActive());
+    QVERIFY(w.controller.drafts().discardCleanSceneDraft(QStringLiteral("test"), true, false));
 
     w.answer("scene.draft.begin", succeeds(draftRecord(1, true)));
     QVERIFY(w.controller.beginEditSelectedScene());
@@ -413,7 +467,7 @@ void TestWorkspaceDrafts::discardingChanges()
     w.selectSceneOne();
     QVERIFY(w.controller.discardCurrentSceneChanges());
     QCOMPARE(w.message(), QStringLiteral("当前没有需要放弃的场景修改。"));
-    QCOMPARE(w.sent(), QStringList{"scene.draft.cancel"});
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan"}));
 
     w.controller.history().apply({{"dirtySceneKeys", QStringList{"scene:1"}}, {"dirty", true}});
     w.answer("history.discardUnsaved",
@@ -719,7 +773,8 @@ void TestWorkspaceDrafts::sceneSave()
     Workspace w;
     w.selectSceneOne();
     QVERIFY(w.controller.saveCurrentScene());
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "file.saveNet", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "file.saveNet", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QCOMPARE(w.payload("file.saveNet"), (QVariantMap{{"recordSceneSaveHistory", true}}));
     QCOMPARE(w.message(), QStringLiteral("场景保存成功"));
     QCOMPARE(w.lastRow(), QStringLiteral("保存场景/完成/Cut-in"));
@@ -738,7 +793,8 @@ void TestWorkspaceDrafts::sceneSave()
     w.answer("scene.draft.commit", succeeds({{"sceneId", 1}}));
     w.forget();
     QVERIFY(w.controller.saveCurrentScene());
-    QCOMPARE(w.sent(), (QStringList{"scene.draft.commit", "file.saveNet", "scene.draft.begin"}));
+    QCOMPARE(w.sent(), (QStringList{"scene.draft.commit", "editor.read", "file.saveNet", "scene.draft.begin",
+                                    "signal.openPlan"}));
     QVERIFY(hasLogRecord("info", "scene.save", "phase=completed detail=场景草稿已提交并写入项目数据库。"));
 }
 

@@ -1,0 +1,192 @@
+#include "HostContinuousScenes.h"
+
+#include "HostValues.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QtEndian>
+
+#include <algorithm>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
+
+namespace {
+
+QVector<const RoadSceneRoute *> egoRoutes(const RoadFragmentScene &scene)
+{
+    QVector<const RoadSceneRoute *> routes;
+    for (const RoadSceneRoute &route : scene.routes) {
+        if (route.kind == RoadParticipantKind::Ego)
+            routes << &route;
+    }
+    return routes;
+}
+
+bool isEgoRoute(const RoadFragmentScene &scene, qint64 routeId)
+{
+    const QVector<const RoadSceneRoute *> routes = egoRoutes(scene);
+    return std::any_of(routes.cbegin(), routes.cend(), [routeId](const RoadSceneRoute *r) { return r->id == routeId; });
+}
+
+QString readSegment(const QVariant &value, int index, const RoadSceneLibrary &library, RoadContinuousSegment *segment)
+{
+    const QString which = QStringLiteral("第 %1 个片段").arg(index + 1);
+    if (value.userType() != QMetaType::QVariantMap)
+        return which + QStringLiteral("不是片段的映射。");
+    const QVariantMap map = value.toMap();
+    qint64 fragmentId = 0;
+    if (!HostValues::wholeNumber(map.value(key(SceneLibraryItem::FragmentSceneId)), &fragmentId) || fragmentId < 1)
+        return which + QStringLiteral("缺少片段式场景标识。");
+    const RoadFragmentScene *fragment = library.fragmentScene(fragmentId);
+    if (!fragment)
+        return which + QStringLiteral("的片段式场景 %1 不存在。").arg(fragmentId);
+    qint64 revision = 0;
+    const QVariant revisionValue = map.value(key(SceneLibraryItem::FragmentRevision));
+    if (revisionValue.isValid() && (!HostValues::wholeNumber(revisionValue, &revision) || revision < 0))
+        return which + QStringLiteral("的场景版本不是不小于 0 的整数。");
+    qint64 routeId = 0;
+    const QVariant routeValue = map.value(key(SceneLibraryItem::ExecutiveRoutingId));
+    if (routeValue.isValid() && (!HostValues::wholeNumber(routeValue, &routeId) || routeId < 0))
+        return which + QStringLiteral("的主车路径不是有效的标识。");
+    if (routeId > 0 && !isEgoRoute(*fragment, routeId))
+        return which + QStringLiteral("的主车路径 %1 不是片段式场景“%2”的主车路径。").arg(routeId).arg(fragment->name);
+    *segment = RoadContinuousSegment(fragmentId, revision, routeId);
+    return {};
+}
+
+} // namespace
+
+qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_15);
+    for (const RoadSceneRoute &route : scene.routes) {
+        out << route.id << route.name << int(route.kind) << int(route.level) << route.vehicleTypeId
+            << route.dispatchTimeSec << route.interactionMode << route.path;
+        for (const RoadSceneWaypoint &point : route.waypoints)
+            out << point.position << point.desiredSpeedKmh << point.stopTimeSec << point.hasIncomingControl
+                << point.incomingControl << point.hasOutgoingControl << point.outgoingControl << point.smoothControl;
+    }
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    return qint64(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffffU) + 1;
+}
+
+QVariantMap HostContinuousScenes::segmentItem(const RoadContinuousSegment &segment, const RoadSceneLibrary &library)
+{
+    const RoadFragmentScene *fragment = library.fragmentScene(segment.fragmentSceneId);
+    QVariantMap item;
+    put(item, SceneLibraryItem::FragmentSceneId, segment.fragmentSceneId);
+    put(item, SceneLibraryItem::FragmentName, fragment ? fragment->name : QString());
+    put(item, SceneLibraryItem::FragmentRevision, segment.fragmentRevision);
+    put(item, SceneLibraryItem::ExecutiveRoutingId, segment.executiveRoutingId);
+    put(item, SceneLibraryItem::CurrentRevision, fragment ? fragmentRevision(*fragment) : 0);
+    return item;
+}
+
+QVariantList HostContinuousScenes::segmentItems(const RoadContinuousScene &scene, const RoadSceneLibrary &library)
+{
+    QVariantList items;
+    for (const RoadContinuousSegment &segment : scene.segments)
+        items << segmentItem(segment, library);
+    return items;
+}
+
+QVariantList HostContinuousScenes::fragmentRevisionItems(const RoadSceneLibrary &library)
+{
+    QVariantList items;
+    for (const RoadFragmentScene &scene : library.fragmentScenes()) {
+        QVariantList routes;
+        for (const RoadSceneRoute *route : egoRoutes(scene))
+            routes << QVariantMap{{key(SceneLibraryItem::ChoiceName), route->name},
+                                  {key(SceneLibraryItem::ChoiceValue), route->id}};
+        QVariantMap item;
+        put(item, SceneLibraryItem::SceneId, scene.id);
+        put(item, SceneLibraryItem::Revision, fragmentRevision(scene));
+        put(item, SceneLibraryItem::Name, scene.name);
+        put(item, SceneLibraryItem::ExecutiveRoutingItems, routes);
+        items << item;
+    }
+    return items;
+}
+
+QVariantMap HostContinuousScenes::draftRecord(const HostSceneDraft &draft, const RoadSceneLibrary &library)
+{
+    const RoadContinuousScene &scene = draft.continuousScene();
+    QVariantList issues;
+    const auto issue = [&issues](const QString &message) {
+        issues << QVariantMap{{key(SceneDraft::IssueMessage), message}};
+    };
+    if (scene.segments.isEmpty())
+        issue(QStringLiteral("连续场景还没有片段式场景，请从左侧加入片段式场景。"));
+    for (const RoadContinuousSegment &segment : scene.segments) {
+        const RoadFragmentScene *fragment = library.fragmentScene(segment.fragmentSceneId);
+        if (!fragment)
+            continue;
+        if (egoRoutes(*fragment).isEmpty())
+            issue(QStringLiteral("片段式场景“%1”没有主车路径。").arg(fragment->name));
+        else if (segment.executiveRoutingId == 0)
+            issue(QStringLiteral("片段式场景“%1”还没有选择主车路径。").arg(fragment->name));
+    }
+    QVariantMap record;
+    put(record, SceneDraft::Active, true);
+    put(record, SceneDraft::Dirty, draft.differsFrom(library));
+    put(record, SceneDraft::DraftType, QLatin1String(SceneLibraryWord::Continuous));
+    put(record, SceneDraft::SourceSceneId, scene.id);
+    put(record, SceneDraft::Name, scene.name);
+    put(record, SceneDraft::NewlyCreated, draft.newlyCreated());
+    put(record, SceneDraft::Valid, issues.isEmpty());
+    put(record, SceneDraft::Issues, issues);
+    put(record, SceneDraft::Segments, segmentItems(scene, library));
+    put(record, SceneDraft::ConnectionRouteItems, QVariantList());
+    put(record, SceneLibraryItem::InfiniteLoop, scene.infiniteLoop);
+    put(record, SceneLibraryItem::LoopCount, scene.loopCount);
+    put(record, SceneLibraryItem::SequencePolicy, QLatin1String(OrderedPolicy));
+    return record;
+}
+
+QString HostContinuousScenes::applyUpdate(const QVariantMap &payload, const RoadSceneLibrary &library,
+                                          RoadContinuousScene *scene)
+{
+    RoadContinuousScene changed = *scene;
+    for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
+        const QString &field = it.key();
+        const QVariant &value = it.value();
+        if (field == QLatin1String(Payload::DeferSnapshotRefresh))
+            continue;
+        if (field == QLatin1String(SceneLibraryItem::Segments)) {
+            if (value.userType() != QMetaType::QVariantList)
+                return QStringLiteral("连续场景的片段必须是片段的列表。");
+            const QVariantList items = value.toList();
+            changed.segments.clear();
+            for (int i = 0; i < items.size(); ++i) {
+                RoadContinuousSegment segment;
+                const QString reason = readSegment(items.at(i), i, library, &segment);
+                if (!reason.isEmpty())
+                    return reason;
+                changed.segments << segment;
+            }
+        } else if (field == QLatin1String(SceneLibraryItem::InfiniteLoop)) {
+            if (value.userType() != QMetaType::Bool)
+                return QStringLiteral("是否无限循环必须是开或关。");
+            changed.infiniteLoop = value.toBool();
+        } else if (field == QLatin1String(SceneLibraryItem::LoopCount)) {
+            qint64 loops = 0;
+            if (!HostValues::wholeNumber(value, &loops) || loops < 1 || loops > 1000000)
+                return QStringLiteral("循环次数必须是 1 到 1000000 的整数。");
+            changed.loopCount = int(loops);
+        } else if (field == QLatin1String(SceneLibraryItem::SequencePolicy)) {
+            if (value.toString() != QLatin1String(OrderedPolicy))
+                return QStringLiteral("连续场景只能按顺序运行片段（“%1”）。").arg(QLatin1String(OrderedPolicy));
+        } else {
+            return QStringLiteral("连续场景草稿不支持修改“%1”。").arg(field);
+        }
+    }
+    *scene = changed;
+    return {};
+}
