@@ -236,13 +236,20 @@ void PedestrianModel::leave(int slot)
 
 // Clamped while still a double, so that the cast truncates a value that is
 // neither negative nor too large for an int; NaN goes to the first cell.
+void PedestrianModel::cellAt(QPointF point, int *column, int *row) const
+{
+    const double c = (point.x() - mOrigin.x()) * mCellsPerMetre;
+    const double r = (point.y() - mOrigin.y()) * mCellsPerMetre;
+    *column = c > 0 ? int(std::min(c, mLastColumn)) : 0;
+    *row = r > 0 ? int(std::min(r, mLastRow)) : 0;
+}
+
 int PedestrianModel::cellOf(QPointF point) const
 {
-    const double column = (point.x() - mOrigin.x()) * mCellsPerMetre;
-    const double row = (point.y() - mOrigin.y()) * mCellsPerMetre;
-    const int c = column > 0 ? int(std::min(column, mLastColumn)) : 0;
-    const int r = row > 0 ? int(std::min(row, mLastRow)) : 0;
-    return r * mColumns + c;
+    int column = 0;
+    int row = 0;
+    cellAt(point, &column, &row);
+    return row * mColumns + column;
 }
 
 // Nobody within their radius and the new one's: the grid's neighbours and
@@ -259,9 +266,9 @@ bool PedestrianModel::roomAt(QPointF point, double radius) const
         if (!clearOf(other))
             return false;
     }
-    const int cell = cellOf(point);
-    const int column = cell % mColumns;
-    const int row = cell / mColumns;
+    int column = 0;
+    int row = 0;
+    cellAt(point, &column, &row);
     for (int r = std::max(0, row - 1); r <= std::min(mRows - 1, row + 1); ++r) {
         for (int c = std::max(0, column - 1); c <= std::min(mColumns - 1, column + 1); ++c) {
             const int at = r * mColumns + c;

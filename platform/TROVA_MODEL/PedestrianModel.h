@@ -149,6 +149,9 @@ private:
     void depart(int slot);
     void leave(int slot);
     bool roomAt(QPointF point, double radius) const;
+    // The grid cell of a point (beyond the grid: the nearest one), as its
+    // column and row and as its index.
+    void cellAt(QPointF point, int *column, int *row) const;
     int cellOf(QPointF point) const;
 
     // Walking (PedestrianMotion.cpp).

@@ -104,8 +104,9 @@ void PedestrianModel::move(int slot, const CrossingCheck &clear)
     }
     QPointF change = (wanted - velocity) * std::min(1.0, mStepSeconds / RelaxationSeconds);
     const double most = MaxAcceleration * mStepSeconds;
-    if (length(change) > most)
-        change *= most / length(change);
+    const double changeLength = length(change);
+    if (changeLength > most)
+        change *= most / changeLength;
     QPointF step = allowedStep(slot, (velocity + change) * mStepSeconds);
     mWaiting[s] = 0;
     const int entering = mCrosswalk[s] < 0 && !mNetwork.crosswalks.empty() ? crosswalkEntered(slot, step) : -1;
@@ -197,9 +198,9 @@ bool PedestrianModel::fits(int slot, QPointF to, QPointF *blocker) const
     const size_t s = size_t(slot);
     const QPointF here(mX[s], mY[s]);
     const double radius = mRadius[s];
-    const int cell = cellOf(to);
-    const int column = cell % mColumns;
-    const int row = cell / mColumns;
+    int column = 0;
+    int row = 0;
+    cellAt(to, &column, &row);
     const auto blocks = [&](int other) {
         if (other == slot || !mInUse[size_t(other)])
             return false;
