@@ -150,7 +150,14 @@
 #include <IVehicleTravelDetector.h>
 
 // pedestrians
+#include <IObstacleRegion.h>
+#include <IPassengerRegion.h>
+#include <IPedestrian.h>
+#include <IPedestrianHeatmapParam.h>
+#include <IPedestrianPathRegionBase.h>
+#include <IPedestrianQueue.h>
 #include <IPedestrianRegion.h>
+#include <IPedestrianRegionEvaluationParam.h>
 
 // autonomous
 #include <TrovaAutonomous/AutoCreateVehiReqMsg.h>

@@ -52,6 +52,8 @@ public:
     const std::vector<LampColour> &colours() const { return mColours; }
     // By phase, in the network's order.
     const std::vector<PhaseState> &phaseStates() const { return mPhaseStates; }
+    // What a lamp that follows a phase (an index) shows: the phase's colour.
+    LampColour phaseColour(int phase) const { return mPhaseStates[size_t(phase)].colour; }
 
     // Any thread.
     void changeTiming(int plan, Timing timing);

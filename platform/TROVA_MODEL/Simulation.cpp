@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include "SimulationDetectorState.h"
+#include "PedestrianModel.h"
 #include "SimulationInterfaces.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     }
     mSignals.update(0);
     startMeasuring();
+    if (!mNetwork.pedestrians.paths.empty())
+        mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
@@ -64,6 +67,7 @@ void Simulation::step()
     computeAccelerations();
     changeLanes();
     move();
+    stepPedestrians();
     checkJunctions();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
@@ -299,6 +303,7 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    addPedestrians(frame);
     return frame;
 }
 

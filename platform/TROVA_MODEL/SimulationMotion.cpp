@@ -116,6 +116,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
                 lampStop = std::min(lampStop, distance);
         }
     }
+    if (d.obeysSignals)
+        lampStop = std::min(lampStop, crosswalkStop(path, m.position));
     double stop = zones ? std::min(lampStop, closureAhead(path, m.position)) : lampStop;
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
@@ -185,6 +187,8 @@ void Simulation::move()
                                  && mNetwork.links[size_t(here.section)].decisionPointEnd
                                         > mNetwork.links[size_t(here.section)].decisionPointBegin;
         const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
+        const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
+        const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
         for (int slot : mOccupants[path]) {
             Motion &m = mMotion[size_t(slot)];
             const double v = m.speed;
@@ -210,6 +214,8 @@ void Simulation::move()
                 mDetectorState->driven[size_t(slot)] += m.position - from;
             if (checkDetectors)
                 passDetectorLines(slot, int(path), from, m.position);
+            if (checkCrossings)
+                checkCrosswalks(busy, from, m.position);
             mCounts.speedSum += m.speed;
             ++mCounts.vehicleSteps;
         }

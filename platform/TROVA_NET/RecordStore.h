@@ -1,12 +1,18 @@
 #pragma once
 
+#include "NestedIds.h"
 #include "RecordMaps.h"
 #include "RoadNetIds.h"
 
+#include <QString>
+#include <QVector>
+
+#include <map>
+
 namespace TROVA_NET {
 
-// Inside the model: how RoadNet keeps the records that its facilities,
-// detectors and zones are.
+// Inside the model: how RoadNet keeps the plain records with records inside
+// them (a bus line's stops …): its facilities, detectors and zones.
 
 // The records of one kind inside a record (a line's stops …) and the ids
 // that their kind shares.

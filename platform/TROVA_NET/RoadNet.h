@@ -9,6 +9,7 @@
 #include "RoadFlow.h"
 #include "RoadGuideArrow.h"
 #include "RoadLaneLimitChange.h"
+#include "RoadPedestrianNet.h"
 #include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
 #include "RoadRunSettings.h"
@@ -260,6 +261,11 @@ public:
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
 
+    // The pedestrian network: layers, regions, paths and the pedestrian
+    // traffic.
+    RoadPedestrianNet &pedestrians() { return mPedestrians; }
+    const RoadPedestrianNet &pedestrians() const { return mPedestrians; }
+
     // The basic parameters of its runs.
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
@@ -355,6 +361,7 @@ private:
     qint64 mNextAccidentZoneId = 1;
     qint64 mNextLimitedZoneId = 1;
     qint64 mNextReconstructionId = 1;
+    RoadPedestrianNet mPedestrians;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

@@ -17,6 +17,7 @@ class IConnector;
 class IConnectorArea;
 class IDecisionPoint;
 class IDispatchPoint;
+class IPedestrianRegion;
 class IGuidArrow;
 class ILane;
 class ILaneConnector;
@@ -42,6 +43,7 @@ class NetGuideArrow;
 class NetLane;
 class NetLaneConnector;
 class NetLink;
+class NetPedestrianRegion;
 class NetReduceSpeedArea;
 class NetReduceSpeedInterval;
 class NetReduceSpeedVehiType;
@@ -95,6 +97,7 @@ public:
     QList<IDispatchPoint *> dispatchPoints();
     QList<IGuidArrow *> guideArrows();
     QList<IReduceSpeedArea *> reduceSpeedAreas();
+    QList<IPedestrianRegion *> pedestrianRegions();
 
     // Null when there is no such object.
     ILink *link(qint64 id);
@@ -112,6 +115,7 @@ public:
     IReduceSpeedArea *reduceSpeedArea(qint64 id);
     IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
+    IPedestrianRegion *pedestrianRegion(qint64 id);
 
     // The signal control, vehicle detectors and zones.
     NetControlObjects &control() { return *mControl; }
@@ -149,6 +153,7 @@ private:
     std::map<qint64, std::unique_ptr<NetReduceSpeedArea>> mReduceSpeedAreas;
     std::map<qint64, std::unique_ptr<NetReduceSpeedInterval>> mReduceSpeedIntervals;
     std::map<qint64, std::unique_ptr<NetReduceSpeedVehiType>> mReduceSpeedVehiTypes;
+    std::map<qint64, std::unique_ptr<NetPedestrianRegion>> mPedestrianRegions;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
     std::unique_ptr<NetControlObjects> mControl;

@@ -242,12 +242,17 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to version 6.
-        for (const QString &statement :
-             ControlDrops
-                 + QStringList{"DROP TABLE continuous_segment_detail", "DROP TABLE scene_route_point",
-                               "DROP TABLE scene_route_waypoint", "DROP TABLE scene_route",
-                               "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
+        // Back to schema version 6: without the controllers, detectors and
+        // zones, the scene routes', the segments' details and the pedestrian
+        // network's tables.
+        QStringList statements = ControlDrops;
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                          " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
+                                          " OR name LIKE 'pedestrian_%')")));
+        while (query.next())
+            statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
+        statements.append(QStringLiteral("UPDATE meta SET value = '6' WHERE key = 'schema_version'"));
+        for (const QString &statement : qAsConst(statements))
             QVERIFY2(query.exec(statement), qPrintable(statement));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));
