@@ -166,8 +166,10 @@ public:
         int routing; // -1: none
     };
 
-    // False, with the reason, when the traffic cannot run.
-    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error);
+    // False, with the reason, when the traffic cannot run. A network
+    // without flows runs when a scene brings the traffic.
+    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
+                      bool requireFlows = true);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).

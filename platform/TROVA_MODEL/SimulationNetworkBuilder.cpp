@@ -32,10 +32,11 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+    Builder(const RoadNet &net, SimulationNetwork &n, QString *error, bool requireFlows)
         : mNet(net)
         , n(n)
         , mError(error)
+        , mRequireFlows(requireFlows)
     {
     }
 
@@ -334,7 +335,7 @@ private:
     bool addFlows()
     {
         const QVector<RoadFlow> flows = mNet.flows();
-        if (flows.isEmpty())
+        if (flows.isEmpty() && mRequireFlows)
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         for (const RoadFlow &flow : flows) {
             const int composition = mCompositionIndex.value(flow.compositionId);
@@ -440,6 +441,7 @@ private:
     const RoadNet &mNet;
     SimulationNetwork &n;
     QString *mError;
+    bool mRequireFlows;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -451,11 +453,11 @@ private:
 
 } // namespace
 
-bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error)
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, bool requireFlows)
 {
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run())
+    if (!Builder(net, built, &reason, requireFlows).run())
         return fail(error, reason);
     network = std::move(built);
     return true;

@@ -5,6 +5,7 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetDemoSamples.h"
+#include "RoadNetSceneParticipantSamples.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -324,6 +325,7 @@ void addSceneLibrary(RoadNet &net, const QString &kind)
         found->addLibrary(net);
     else
         addSceneLibrary(net);
+    RoadNetSceneParticipantSamples::addParticipants(net);
 }
 
 void addSceneLibrary(RoadNet &net)

@@ -7,6 +7,8 @@ namespace {
 
 const QColor MotorColour(0x4f, 0xc3, 0xf7);
 const QColor NonMotorColour(0x8b, 0xd1, 0x6b);
+// The vehicles under test stand out from the traffic round them.
+const QColor EgoColour(0xff, 0x4f, 0xd8);
 
 } // namespace
 
@@ -32,7 +34,8 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.nonMotor ? NonMotorColour : MotorColour);
+        const bool ego = v.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+        painter->setBrush(ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
         painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
         painter->restore();
     }
