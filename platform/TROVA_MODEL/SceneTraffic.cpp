@@ -120,15 +120,21 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         const double selfLength = participantOf(self).length;
         qint64 leader = 0;
         *gap = std::numeric_limits<double>::infinity();
-        const auto consider = [&](qint64 id, QPointF position, double heading, double speed, double length) {
+        const auto consider = [&](qint64 id, QPointF position, double heading, double speed, double length,
+                                  Other::Kind kind) {
             const QPointF d = position - self.position;
             const double along = d.x() * forward.x() + d.y() * forward.y();
             const double across = std::abs(d.x() * forward.y() - d.y() * forward.x());
             if (along <= 0 || along > LookAhead || across > LaneHalfWidth)
                 return;
-            if (std::cos(heading - self.heading) < AlignedCosine)
+            if (kind == Other::Kind::Vehicle && std::cos(heading - self.heading) < AlignedCosine)
                 return;
             const double between = along - (selfLength + length) / 2;
+            // Amber is passed by whoever could not stop comfortably before it.
+            const double comfortableDeceleration = participantOf(self).comfortableDeceleration;
+            if (kind == Other::Kind::AmberLamp
+                && between < self.speed * self.speed / (2 * comfortableDeceleration))
+                return;
             if (between < *gap) {
                 *gap = between;
                 *leaderSpeed = speed;
@@ -137,10 +143,10 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         };
         for (const Vehicle &v : mVehicles) {
             if (v.id != self.id)
-                consider(v.id, v.position, v.heading, v.speed, participantOf(v).length);
+                consider(v.id, v.position, v.heading, v.speed, participantOf(v).length, Other::Kind::Vehicle);
         }
         for (const Other &o : others)
-            consider(o.id, o.position, o.heading, o.speed, o.length);
+            consider(o.id, o.position, o.heading, o.speed, o.length, o.kind);
         return leader;
     };
 
@@ -155,10 +161,12 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
                                           CarFollowing::brakingTerm(p.maxAcceleration, p.comfortableDeceleration)};
         double gap = 0;
         double leaderSpeed = 0;
-        v.leaderId = leaderOf(v, &gap, &leaderSpeed);
+        // A lamp ahead is a leader with an id below 0, no vehicle's.
+        const qint64 leader = leaderOf(v, &gap, &leaderSpeed);
+        v.leaderId = std::max<qint64>(0, leader);
         v.leaderGap = v.leaderId ? gap : 0;
-        v.acceleration = v.leaderId ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
-                                    : CarFollowing::freeRoad(driver, v.speed);
+        v.acceleration = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
+                                     : CarFollowing::freeRoad(driver, v.speed);
         v.acceleration = std::max(v.acceleration, -9.0);
     }
     for (Vehicle &v : mVehicles) {

@@ -11,7 +11,8 @@ namespace TROVA_MODEL {
 // The participants of a test scene in a run: each vehicle follows its
 // route's line from its dispatch time on, with the car-following rule
 // towards whatever is ahead of it on its way (other participants and the
-// network's vehicles), and leaves at the line's end. A continuous scene's
+// network's vehicles, and the stop lines of lamps showing red), and leaves
+// at the line's end. A continuous scene's
 // fragments follow each other: when the ego vehicles of one have driven
 // their routes, the run passes to the next after a short transition, and
 // what is left of the last fragment leaves the road. Egos driven from
@@ -20,14 +21,19 @@ namespace TROVA_MODEL {
 class TROVA_MODEL_EXPORT SceneTraffic
 {
 public:
-    // Something else on the road, as a participant sees it.
+    // Something else on the road, as a participant sees it: a vehicle, or
+    // a lamp showing red or amber at its stop line, which stands for a
+    // vehicle standing there (amber only for those that can still stop).
     struct Other
     {
+        enum class Kind { Vehicle, RedLamp, AmberLamp };
+
         qint64 id;
         QPointF position;
         double heading;
         double speed;
         double length;
+        Kind kind = Kind::Vehicle;
     };
 
     explicit SceneTraffic(ScenePlan plan);

@@ -56,6 +56,14 @@ void Simulation::stepScene()
 {
     std::vector<SceneTraffic::Other> others;
     if (mScene->hasVehicles()) {
+        for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
+            const LampColour colour = mSignals.colour(int(lamp));
+            if (colour != LampColour::Red && colour != LampColour::Amber)
+                continue;
+            using Kind = SceneTraffic::Other::Kind;
+            others.push_back({-qint64(lamp) - 1, mNetwork.lamps[lamp].position, 0, 0, 0,
+                              colour == LampColour::Red ? Kind::RedLamp : Kind::AmberLamp});
+        }
         others.reserve(size_t(vehicleCount()));
         for (size_t path = 0; path < mOccupants.size(); ++path) {
             for (int slot : mOccupants[path]) {
@@ -64,7 +72,7 @@ void Simulation::stepScene()
                 double heading = 0;
                 const QPointF position =
                     mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
-                others.push_back({d.id, position, heading, m.speed, d.length});
+                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
             }
         }
     }
