@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "PedestrianModel.h"
 #include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
 
@@ -41,6 +42,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    if (!mNetwork.pedestrians.paths.empty())
+        mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
@@ -97,6 +100,7 @@ void Simulation::step()
     computeAccelerations();
     changeLanes();
     move();
+    stepPedestrians();
     checkJunctions();
     if (mScene)
         stepScene();
@@ -333,6 +337,7 @@ SimulationFrame Simulation::frame() const
         frame.vehicleTypeNames.append(type.name);
     if (mScene)
         mScene->addToFrame(frame);
+    addPedestrians(frame);
     return frame;
 }
 

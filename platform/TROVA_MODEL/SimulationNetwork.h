@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PedestrianNetwork.h"
 #include "TrovaModelGlobal.h"
 
 #include <QCoreApplication>
@@ -166,10 +167,12 @@ public:
         int routing; // -1: none
     };
 
-    // False, with the reason, when the traffic cannot run. A network
-    // without flows runs when a scene brings the traffic.
+    // False, with the reason, when the traffic cannot run. `sceneId` names a
+    // fragment scene whose pedestrians walk too (0: none). A network
+    // without traffic of its own runs when a test scene brings it
+    // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
-                      bool requireFlows = true);
+                      qint64 sceneId = 0, bool requireTraffic = true);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -205,6 +208,7 @@ public:
     std::vector<int> giveWayLanes;
     std::vector<int> conflictingLaneConnectors;
     QString name;
+    PedestrianNetwork pedestrians;
 };
 
 } // namespace TROVA_MODEL

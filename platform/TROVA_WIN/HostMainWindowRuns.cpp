@@ -4,6 +4,7 @@
 #include "RoadNetworkScene.h"
 #include "SimulationRunner.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -64,8 +65,9 @@ void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title
 }
 
 // A run of the selected scene with the network's own traffic: each ego
-// route the payload assigns gets its vehicle under test. A preview runs at
-// the payload's speed, when it gives one.
+// route the payload assigns gets its vehicle under test, and a fragment
+// scene's pedestrian routes walk. A preview runs at the payload's speed,
+// when it gives one.
 QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
 {
     if (!mNetOpen)
@@ -85,6 +87,8 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
     }
     HostRunOptions options;
     options.scene = plan.scene;
+    options.sceneId =
+        TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
     const QString error = mSimulation.start(mNet, live, plan.scene.name, mSessionToken, options);
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
@@ -192,12 +196,19 @@ void HostMainWindow::showTraffic()
     }
     mShownSteps = frame->steps;
     mScene->showTraffic(frame);
-    mStatusLabel->setText(QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
-                              .arg(frame->timeMs / 1000.0, 0, 'f', 1)
-                              .arg(mSimulation.paused() ? QStringLiteral("（已暂停）") : QString())
-                              .arg(frame->counts.totalRunning())
-                              .arg(frame->counts.totalEntered())
-                              .arg(frame->counts.totalLeft()));
+    const TROVA_MODEL::SimulationCounts &counts = frame->counts;
+    QString text = QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
+                       .arg(frame->timeMs / 1000.0, 0, 'f', 1)
+                       .arg(mSimulation.paused() ? QStringLiteral("（已暂停）") : QString())
+                       .arg(counts.totalRunning())
+                       .arg(counts.totalEntered())
+                       .arg(counts.totalLeft());
+    if (counts.pedestriansEntered > 0)
+        text += QStringLiteral("；行人 %1，已出发 %2，已离开 %3")
+                    .arg(counts.pedestriansRunning)
+                    .arg(counts.pedestriansEntered)
+                    .arg(counts.pedestriansLeft);
+    mStatusLabel->setText(text);
 }
 
 // However the run ended, the network's own signal plans are in force

@@ -18,9 +18,6 @@ using TROVA_MODEL::SceneParticipant;
 
 namespace {
 
-// Walkers of a background route move like slow, small vehicles.
-constexpr double WalkingSpeed = 1.3;
-
 using Assigned = QHash<QPair<qint64, qint64>, qint64>;
 
 // Fragment scene and route → vehicle under test; false with the reason for
@@ -77,15 +74,6 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
     p.name = route.name;
     p.path = route.path;
     p.dispatchTimes = {route.dispatchTimeSec};
-    if (route.kind == Kind::Pedestrian) {
-        p.nonMotor = true;
-        p.typeName = QStringLiteral("行人");
-        p.length = 0.6;
-        p.width = 0.6;
-        p.desiredSpeed = desiredSpeedOf(route, WalkingSpeed);
-        p.maxAcceleration = 1;
-        return p;
-    }
     p.nonMotor = route.kind == Kind::NonMotor;
     if (const TROVA_NET::RoadVehicleType *type = net.vehicleType(route.vehicleTypeId)) {
         p.typeName = type->name;
@@ -117,7 +105,8 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
     segment.fragmentSceneId = fragment.id;
     segment.name = fragment.name;
     for (const TROVA_NET::RoadSceneRoute &route : fragment.routes) {
-        if (route.path.size() < 2)
+        // The pedestrian model walks the scene's pedestrians.
+        if (route.path.size() < 2 || route.kind == TROVA_NET::RoadParticipantKind::Pedestrian)
             continue;
         if (route.kind != TROVA_NET::RoadParticipantKind::Ego) {
             segment.participants.append(backgroundParticipant(net, route));

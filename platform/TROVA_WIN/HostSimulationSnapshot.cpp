@@ -106,13 +106,13 @@ void HostSimulation::addCounts(QVariantMap &map) const
     put(map, Snapshot::EgoVehicleRunningCount, sceneRunning[2]);
     put(map, Snapshot::BackgroundMotorVehicleRunningCount, now(SimulationCounts::Motor));
     put(map, Snapshot::BackgroundNonMotorVehicleRunningCount, now(SimulationCounts::NonMotor));
-    put(map, Snapshot::PedestrianRunningCount, 0);
+    put(map, Snapshot::PedestrianRunningCount, running ? counts.pedestriansRunning : qint64(0));
     put(map, Snapshot::EgoVehicleCreatedCount, sceneEgoEntered);
     put(map, Snapshot::BackgroundMotorVehicleCreatedCount,
         counts.entered[SimulationCounts::Motor] + sceneEntered(SimulationCounts::Motor));
     put(map, Snapshot::BackgroundNonMotorVehicleCreatedCount,
         counts.entered[SimulationCounts::NonMotor] + sceneEntered(SimulationCounts::NonMotor));
-    put(map, Snapshot::PedestrianCreatedCount, 0);
+    put(map, Snapshot::PedestrianCreatedCount, counts.pedestriansEntered);
 }
 
 void HostSimulation::addResult(QVariantMap &map) const
