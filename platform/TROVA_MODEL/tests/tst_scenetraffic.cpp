@@ -50,7 +50,7 @@ std::unique_ptr<Simulation> simulate(const ScenePlan &plan)
     RoadNetSamples::build(QStringLiteral("straight"), net);
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error, false)) {
+    if (!SimulationNetwork::build(net, network, &error, 0, false)) {
         qWarning("%s", qPrintable(error));
         return nullptr;
     }
@@ -131,6 +131,7 @@ void TestSceneTraffic::egoFromOutsideWaitsAtItsStart()
     segment.participants << ego;
     plan.segments << segment;
     const auto simulation = simulate(plan);
+    QVERIFY(simulation);
     for (int i = 0; i < 10 * StepsPerSecond; ++i)
         simulation->step();
     const SimulationFrame frame = simulation->frame();
@@ -155,6 +156,7 @@ void TestSceneTraffic::continuousScenePassesToItsNextFragment()
         plan.segments << segment;
     }
     const auto simulation = simulate(plan);
+    QVERIFY(simulation);
     QList<SceneProgress::State> states;
     QList<int> segments;
     for (int i = 0; i < 60 * StepsPerSecond; ++i) {
