@@ -168,9 +168,11 @@ public:
     };
 
     // False, with the reason, when the traffic cannot run. `sceneId` names a
-    // fragment scene whose pedestrians walk too (0: none).
+    // fragment scene whose pedestrians walk too (0: none). A network
+    // without traffic of its own runs when a test scene brings it
+    // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
-                      qint64 sceneId = 0);
+                      qint64 sceneId = 0, bool requireTraffic = true);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
