@@ -2,6 +2,7 @@
 
 #include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
+#include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
 
 #include <algorithm>
@@ -49,6 +50,40 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
 
 Simulation::~Simulation() = default;
 
+void Simulation::setScene(ScenePlan plan)
+{
+    mScene = plan.isEmpty() ? nullptr : std::make_unique<SceneTraffic>(std::move(plan));
+}
+
+// The scene's vehicles see the network's; the network's vehicles go their
+// way as if the scene's were not there.
+void Simulation::stepScene()
+{
+    std::vector<SceneTraffic::Other> others;
+    if (mScene->hasVehicles()) {
+        for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
+            const LampColour colour = mSignals.colour(int(lamp));
+            if (colour != LampColour::Red && colour != LampColour::Amber)
+                continue;
+            using Kind = SceneTraffic::Other::Kind;
+            others.push_back({-qint64(lamp) - 1, mNetwork.lamps[lamp].position, 0, 0, 0,
+                              colour == LampColour::Red ? Kind::RedLamp : Kind::AmberLamp});
+        }
+        others.reserve(size_t(vehicleCount()));
+        for (size_t path = 0; path < mOccupants.size(); ++path) {
+            for (int slot : mOccupants[path]) {
+                const Driver &d = mDrivers[size_t(slot)];
+                const Motion &m = mMotion[size_t(slot)];
+                double heading = 0;
+                const QPointF position =
+                    mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
+                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
+            }
+        }
+    }
+    mScene->step(mTime, mStepSeconds, others);
+}
+
 SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
 {
     if (!mInterfaces)
@@ -69,6 +104,8 @@ void Simulation::step()
     move();
     stepPedestrians();
     checkJunctions();
+    if (mScene)
+        stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
     mSignals.update(mTime);
@@ -303,6 +340,8 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    if (mScene)
+        mScene->addToFrame(frame);
     addPedestrians(frame);
     return frame;
 }

@@ -2,6 +2,7 @@
 
 #include "CarFollowing.h"
 #include "Random.h"
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
 #include "SimulationDetections.h"
@@ -25,6 +26,7 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class SceneTraffic;
 class SimulationInterfaces;
 struct SimulationDetectorState;
 
@@ -64,6 +66,11 @@ public:
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+
+    // A test scene's participants join the network's traffic from now on
+    // (SceneTraffic.h); before the first step, with the scene's times
+    // counted from the run's start.
+    void setScene(ScenePlan plan);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
@@ -143,6 +150,7 @@ private:
 
     // Setting off (Simulation.cpp).
     void spawn();
+    void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
@@ -269,6 +277,7 @@ private:
     std::unique_ptr<SimulationInterfaces> mInterfaces;
     SimulationDetections mDetections;
     std::unique_ptr<SimulationDetectorState> mDetectorState;
+    std::unique_ptr<SceneTraffic> mScene;
 };
 
 } // namespace TROVA_MODEL

@@ -227,9 +227,11 @@ public:
     };
 
     // False, with the reason, when the traffic cannot run. `sceneId` names a
-    // fragment scene whose pedestrians walk too (0: none).
+    // fragment scene whose pedestrians walk too (0: none). A network
+    // without traffic of its own runs when a test scene brings it
+    // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
-                      qint64 sceneId = 0);
+                      qint64 sceneId = 0, bool requireTraffic = true);
     // Adds the network's detectors and zones (SimulationNetworkControl.cpp).
     void addDetectorsAndZones(const TROVA_NET::RoadNet &net);
 

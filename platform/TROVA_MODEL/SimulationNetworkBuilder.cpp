@@ -34,10 +34,11 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+    Builder(const RoadNet &net, SimulationNetwork &n, QString *error, bool requireTraffic)
         : mNet(net)
         , n(n)
         , mError(error)
+        , mRequireTraffic(requireTraffic)
     {
     }
 
@@ -51,7 +52,7 @@ public:
             return false;
         findConflicts();
         n.addDetectorsAndZones(mNet);
-        if (n.flows.empty() && !n.pedestrians.hasTraffic())
+        if (mRequireTraffic && n.flows.empty() && !n.pedestrians.hasTraffic())
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         return true;
     }
@@ -467,6 +468,7 @@ private:
     const RoadNet &mNet;
     SimulationNetwork &n;
     QString *mError;
+    bool mRequireTraffic;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -478,11 +480,12 @@ private:
 
 } // namespace
 
-bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId)
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId,
+                              bool requireTraffic)
 {
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run(sceneId))
+    if (!Builder(net, built, &reason, requireTraffic).run(sceneId))
         return fail(error, reason);
     network = std::move(built);
     return true;

@@ -6,6 +6,7 @@
 #include "RoadNet.h"
 #include "RoadNetDemoSamples.h"
 #include "RoadNetPlazaSample.h"
+#include "RoadNetSceneParticipantSamples.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -334,6 +335,7 @@ void addSceneLibrary(RoadNet &net, const QString &kind)
         found->addLibrary(net);
     else
         addSceneLibrary(net);
+    RoadNetSceneParticipantSamples::addParticipants(net);
 }
 
 void addSceneLibrary(RoadNet &net)

@@ -109,7 +109,8 @@ TROVA_NET_EXPORT ZoneCounts addZones(RoadNet &net);
 TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net);
 
 // Adds the scene library of that kind: the demos have their own, fitting
-// their roads; every other kind gets the one above.
+// their roads; every other kind gets the one above. Every fragment scene
+// gets an ego route and background vehicles, so that it can be run.
 TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net, const QString &kind);
 
 } // namespace RoadNetSamples

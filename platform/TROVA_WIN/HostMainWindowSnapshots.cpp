@@ -1,6 +1,7 @@
 #include "HostMainWindow.h"
 
 #include "HostContinuousScenes.h"
+#include "HostEgoVehicles.h"
 #include "HostSceneItems.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
@@ -177,6 +178,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     putSceneLibrary(map, mNet.sceneLibrary());
     putSceneRoutes(map, mNet.sceneLibrary(), mDraft);
     put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
+    put(map, Snapshot::ExternalEgoItems, HostEgoVehicles::items());
     return map;
 }
 

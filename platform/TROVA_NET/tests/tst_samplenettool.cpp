@@ -2,6 +2,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 #include "ToolProcess.h"
 
 #include <QFile>
@@ -125,6 +126,19 @@ void TestSampleNetTool::addsASceneLibrary()
     RoadNetSamples::addSceneLibrary(expected, kind);
     QVERIFY(written == expected);
     QVERIFY(written.check());
+    // Every scene can run as it is: an ego route and background vehicles,
+    // and every continuous scene's segment drives its fragment's ego route.
+    for (const RoadFragmentScene &scene : written.sceneLibrary().fragmentScenes()) {
+        int egos = 0;
+        int background = 0;
+        for (const RoadSceneRoute &route : scene.routes)
+            (route.kind == RoadParticipantKind::Ego ? egos : background) += 1;
+        QVERIFY2(egos == 1 && background >= 2, qPrintable(scene.name));
+    }
+    for (const RoadContinuousScene &scene : written.sceneLibrary().continuousScenes()) {
+        for (const RoadContinuousSegment &segment : scene.segments)
+            QVERIFY2(segment.executiveRoutingId > 0, qPrintable(scene.name));
+    }
 }
 
 void TestSampleNetTool::usageErrors_data()
