@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
 #include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
@@ -42,6 +43,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    startMeasuring();
     if (!mNetwork.pedestrians.paths.empty())
         mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
@@ -108,6 +110,7 @@ void Simulation::step()
     mPreviousColours = mSignals.colours();
     mSignals.update(mTime);
     commitAtRed();
+    measureDetectors();
     // A pair not seen in this step may be reported again later.
     mActivePairs.swap(mStepPairs);
     mStepPairs.clear();
@@ -236,6 +239,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     mLeader[size_t(slot)] = -1;
     mLeaderGap[size_t(slot)] = 0;
     insertSorted(path, slot);
+    vehicleMeasured(slot, true);
     const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.entered[category];
     ++mCounts.running[category];
@@ -247,6 +251,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
 void Simulation::leave(int slot)
 {
     releaseClearance(slot);
+    vehicleMeasured(slot, false);
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
     --mCounts.running[category];

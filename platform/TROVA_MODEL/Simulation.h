@@ -5,6 +5,7 @@
 #include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
+#include "SimulationDetections.h"
 #include "SimulationEvent.h"
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
@@ -27,6 +28,7 @@ namespace TROVA_MODEL {
 class PedestrianModel;
 class SceneTraffic;
 class SimulationInterfaces;
+struct SimulationDetectorState;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -56,6 +58,9 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+    // What the network's detectors measured so far; read it between steps,
+    // or on the thread that steps the run.
+    const SimulationDetections &detections() const { return mDetections; }
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
@@ -190,6 +195,24 @@ private:
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
+    // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
+    // path, the counts and intervals after a step, and the vehicles that
+    // come and go.
+    void passDetectorLines(int slot, int path, double from, double to);
+    void collect(int slot, int detector, double time);
+    double drivenTo(int slot, double position, double distance) const;
+    void endTiming(int slot, int detector, double time, double driven);
+    void countQueue(int counter, double time);
+    void measureDetectors();
+    void startMeasuring();
+    void vehicleMeasured(int slot, bool entering);
+
+    // Zones (SimulationZones.cpp).
+    double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
+    double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
+    void avoidClosures(int slot);
+
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
     bool mayEnter(int slot, int laneConnector) const;
@@ -252,6 +275,8 @@ private:
 
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
+    SimulationDetections mDetections;
+    std::unique_ptr<SimulationDetectorState> mDetectorState;
     std::unique_ptr<SceneTraffic> mScene;
 };
 
