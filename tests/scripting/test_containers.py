@@ -14,7 +14,7 @@ roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 100
+    assert trovaprobe.ProbeConverters.converterCount() == 106
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 

@@ -17,6 +17,7 @@
 #include "ProbeSensor.h"
 #include "ProbeSimulation.h"
 #include "ProbeSpace.h"
+#include "ProbeTollParkingHost.h"
 #include "ProbeValueHost.h"
 #include "ProbeVehicleHost.h"
 
