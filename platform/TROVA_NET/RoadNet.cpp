@@ -232,6 +232,7 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
            && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans()
            && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings()
+           && a.externalEgos() == b.externalEgos()
            && a.busStations() == b.busStations() && a.busLines() == b.busLines()
            && a.dispatchPoints() == b.dispatchPoints() && a.guideArrows() == b.guideArrows()
            && a.reduceSpeedAreas() == b.reduceSpeedAreas();

@@ -10,6 +10,7 @@
 #include "RoadLaneLimitChange.h"
 #include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
+#include "RoadExternalEgo.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
@@ -198,6 +199,10 @@ public:
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
 
+    // The user's vehicles under test, by rising id.
+    const QList<RoadExternalEgo> &externalEgos() const { return mExternalEgos; }
+    void setExternalEgos(const QList<RoadExternalEgo> &egos) { mExternalEgos = egos; }
+
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
     // speeds and distances not below 0, and likewise for the traffic: sizes,
@@ -271,6 +276,7 @@ private:
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;
+    QList<RoadExternalEgo> mExternalEgos;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

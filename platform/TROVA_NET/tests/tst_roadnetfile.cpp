@@ -92,6 +92,12 @@ RoadNet everyAttribute()
                    RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
+    RoadExternalEgo ego;
+    ego.id = 3;
+    ego.name = QStringLiteral("被测车辆 'A'");
+    ego.remotePort = 6202;
+    ego.maxDeceleration = 7.5;
+    net.setExternalEgos({ego});
 
     net.addBusStation({14, QStringLiteral("站 'A'"), 90, 10.5, 15, 2});
     net.addBusStation({15, QString(), 3, 0, 40, 0});
@@ -203,9 +209,10 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 8 to version 7, from 7 to 6,
-// from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
-const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
+// What takes a file back from schema version 9 to version 8, from 8 to 7,
+// from 7 to 6, from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList ExternalEgoDrops{"DROP TABLE external_ego"};
+const QStringList SegmentDetailDrops = ExternalEgoDrops + QStringList{"DROP TABLE continuous_segment_detail"};
 const QStringList SceneRouteDrops = SegmentDetailDrops
                                     + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
                                                   "DROP TABLE scene_route"};
@@ -271,6 +278,7 @@ private slots:
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
     void versionSevenFileHasNoSegmentDetails();
+    void versionEightFileHasNoVehiclesUnderTest();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -359,6 +367,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "dispatch_interval",
                                       "dispatch_point",
                                       "dispatch_time",
+                                      "external_ego",
                                       "flow",
                                       "fragment_scene",
                                       "guide_arrow",
@@ -574,8 +583,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
-           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
+           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1026,6 +1035,26 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
     QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == original);
+}
+
+void TestRoadNetFile::versionEightFileHasNoVehiclesUnderTest()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    RoadExternalEgo ego;
+    ego.id = 1;
+    ego.name = QStringLiteral("ego");
+    ego.remotePort = 6201;
+    original.setExternalEgos({ego});
+    QVERIFY(RoadNetFile::save(original, file));
+
+    runSql(file, ExternalEgoDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.externalEgos().isEmpty());
+    original.setExternalEgos({});
     QVERIFY(net == original);
 }
 
