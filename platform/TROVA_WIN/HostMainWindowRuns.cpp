@@ -75,9 +75,15 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
         if (!answer.value(QLatin1String(Answer::Success)).toBool())
             return answer;
     }
+    QString reason;
+    const QList<HostEgos::RunEgo> egos = runEgos(payload, &reason);
+    if (!reason.isEmpty())
+        return fail(QStringLiteral("仿真未启动：%1").arg(reason));
     const QString error = mSimulation.start(mNet, live, QString(), mSessionToken);
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
+    mEgos->beginRun(manualDriveRun(), QStringLiteral("run-%1-%2").arg(mSessionToken).arg(mSimulation.generation()),
+                    mNet.name(), mSimulation.stepMs() / 1000.0, egos);
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
           static_cast<unsigned long long>(mSimulation.generation()));
     mShownSteps = -1;
@@ -136,6 +142,7 @@ QVariantMap HostMainWindow::stopCommand()
     if (!mSimulation.active())
         return HostCommandTable::answer(true, QStringLiteral("当前没有运行的仿真。"), mSimulation.runState());
     mSimulation.stop();
+    mEgos->endRun(QStringLiteral("仿真已停止。"));
     mSceneSignals.clear();
     endTraffic();
     qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(mSimulation.summary()));
@@ -170,6 +177,7 @@ void HostMainWindow::showTraffic()
     const auto frame = mSimulation.frame();
     if (!mSimulation.active()) {
         // The run ended on its own.
+        mEgos->endRun(QStringLiteral("仿真已结束。"));
         endTraffic();
         emit runEnded();
         return;
@@ -182,6 +190,7 @@ void HostMainWindow::showTraffic()
         return;
     }
     mShownSteps = frame->steps;
+    mEgos->takeFrame(*frame);
     mScene->showTraffic(frame);
     mStatusLabel->setText(QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
                               .arg(frame->timeMs / 1000.0, 0, 'f', 1)

@@ -175,6 +175,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     mSimulation.addRunKeys(map, !full);
     put(map, Snapshot::SignalItems, signalItems());
     put(map, Snapshot::SignalLampCount, mNet.signalLampCount());
+    putEgoKeys(map, full);
     if (!full)
         return map;
     put(map, Snapshot::LinkCount, mNet.linkCount());

@@ -41,8 +41,10 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mEventItems = TrovaAutoRuntimeEventItems();
-    mRunner = std::make_unique<SimulationRunner>(std::make_unique<Simulation>(std::move(network), options),
-                                                 live ? 1 : mMultiplier);
+    auto simulation = std::make_unique<Simulation>(std::move(network), options);
+    mDriven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(mDriven);
+    mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     mFrame = mRunner->latestFrame();
     return {};
 }
@@ -70,6 +72,7 @@ void HostSimulation::stop()
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
     mRunner.reset();
+    mDriven.reset();
     mPaused = false;
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
     takeNewEvents();
@@ -87,6 +90,7 @@ void HostSimulation::stop()
 void HostSimulation::reset()
 {
     mRunner.reset();
+    mDriven.reset();
     mFrame.reset();
     mPaused = false;
     mResultState.clear();

@@ -7,6 +7,8 @@ namespace {
 
 const QColor MotorColour(0x4f, 0xc3, 0xf7);
 const QColor NonMotorColour(0x8b, 0xd1, 0x6b);
+// Vehicles under test, driven by the keyboard or a controller program.
+const QColor DrivenColour(0xff, 0x00, 0xff);
 
 } // namespace
 
@@ -32,7 +34,7 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.nonMotor ? NonMotorColour : MotorColour);
+        painter->setBrush(v.driven ? DrivenColour : v.nonMotor ? NonMotorColour : MotorColour);
         painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
         painter->restore();
     }
