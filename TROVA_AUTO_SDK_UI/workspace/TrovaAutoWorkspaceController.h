@@ -414,7 +414,7 @@ public:
     Q_INVOKABLE bool toggleManualDrivePlacement() { return mVehicles.toggleManualDrivePlacement(); }
     Q_INVOKABLE bool takeOverSelectedVehicleForManualDrive(const QString &slot)
     {
-        return mVehicles.takeOverSelectedVehicleForManualDrive(slot);
+        return mVehicles.takeOverSelectedVehicleForManualDrive(slot, mMonitors.selectedVehicleMetricSummary());
     }
     Q_INVOKABLE bool requestReplayCommand(const QString &commandKey)
     {
@@ -622,7 +622,7 @@ private:
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
     TrovaAutoRunControl mRuns{mContext, mMessages};
     TrovaAutoRunMonitors mMonitors{mPanels};
-    TrovaAutoVehiclesUnderTest mVehicles{mContext};
+    TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
     TrovaAutoRunResults mResults{mContext, mConfiguration};
     TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
     TrovaAutoNetworkValidation mValidation{mContext, mMessages, mConfiguration, mProject};
