@@ -73,6 +73,7 @@ Item {
                                                                || workspaceController.simulationState !== "SimIdle")
     readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
                                        || simulationConfigDialog.visible || evaluationRulesDialog.visible
+                                       || egoConfigurationDialog.visible
                                        || newNetworkDialog.visible || unsavedCloseDialog.visible
                                        || evaluationCloseDialog.visible || networkDependencyDialog.visible
                                        || libraryPanel.dialogOpen
@@ -341,6 +342,10 @@ Item {
             break
         case "simulationConfig":
             simulationConfigDialog.open()
+            break
+        case "egoConfig":
+            if (controller.activateEditEntry("ego-config"))
+                egoConfigurationDialog.open()
             break
         case "pause":
         case "stop":
@@ -811,6 +816,16 @@ Item {
 
         objectName: "manualErrorDialog"
         host: page
+    }
+
+    AutoEgoConfigurationDialog {
+        id: egoConfigurationDialog
+
+        objectName: "egoConfigurationDialog"
+        workspaceController: page.workspaceController
+        trovaAutoUiBridge: page.uiBridge
+        pageWidth: page.width
+        pageHeight: page.height
     }
 
     AutoSimulationConfigDialog {

@@ -77,6 +77,13 @@ Rectangle {
             }
         }
 
+        AutoEgoCommunicationTable {
+            objectName: "egoCommunicationTable"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.tabCurrent("metrics")
+            workspaceController: panel.workspaceController
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
