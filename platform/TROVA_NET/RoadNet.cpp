@@ -235,7 +235,7 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.externalEgos() == b.externalEgos()
            && a.busStations() == b.busStations() && a.busLines() == b.busLines()
            && a.dispatchPoints() == b.dispatchPoints() && a.guideArrows() == b.guideArrows()
-           && a.reduceSpeedAreas() == b.reduceSpeedAreas();
+           && a.reduceSpeedAreas() == b.reduceSpeedAreas() && a.pedestrians() == b.pedestrians();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

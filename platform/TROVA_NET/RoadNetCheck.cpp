@@ -243,7 +243,9 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->distance()));
     }
     return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
-           && checkRunSettings(mRunSettings, error) && checkExternalEgos(mExternalEgos, error);
+           && checkRunSettings(mRunSettings, error)
+           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error)
+           && checkExternalEgos(mExternalEgos, error);
 }
 
 } // namespace TROVA_NET
