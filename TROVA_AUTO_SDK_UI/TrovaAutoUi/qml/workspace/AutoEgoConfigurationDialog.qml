@@ -307,7 +307,8 @@ AutoDialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 12
 
         RowLayout {
@@ -317,6 +318,8 @@ AutoDialog {
 
             ColumnLayout {
                 Layout.preferredWidth: 270
+                Layout.maximumWidth: 270
+                Layout.fillWidth: false
                 Layout.fillHeight: true
                 spacing: 8
 

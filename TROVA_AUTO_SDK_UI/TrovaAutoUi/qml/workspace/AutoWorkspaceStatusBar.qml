@@ -27,6 +27,7 @@ Rectangle {
     readonly property var egoItems: controllerReady ? Ego.userItems(workspaceController.externalEgoItems) : []
     readonly property string egoText: Ego.buttonText(egoItems)
     readonly property string egoTone: Ego.summaryTone(egoItems)
+    readonly property var manualDrive: controllerReady ? workspaceController.manualDriveState : ({})
     readonly property bool runActive: !!canvasController && (canvasController.simulationRunning
                                                              || canvasController.simulationPaused)
     readonly property var runTexts: {
@@ -172,13 +173,12 @@ Rectangle {
 
         Pill {
             objectName: "statusManualDrive"
-            readonly property var drive: bar.controllerReady ? bar.workspaceController.manualDriveState : ({})
-            visible: bar.hasProject && drive.available === true
-            text: drive.placementArmed === true ? "手动驾驶：右键放置（Alt 为 B 车）"
-                  : drive.controlActive === true ? "手动驾驶：A 车 W/A/S/D，B 车方向键" : "手动驾驶"
+            visible: bar.hasProject && bar.manualDrive.available === true
+            text: bar.manualDrive.placementArmed === true ? "手动驾驶：右键放置（Alt 为 B 车）"
+                  : bar.manualDrive.controlActive === true ? "手动驾驶：A 车 W/A/S/D，B 车方向键" : "手动驾驶"
             toolTipText: "在道路上右键放置由键盘驾驶的车辆"
             clickable: true
-            textColor: drive.placementArmed === true || drive.controlActive === true ? AutoTheme.actionBlue
+            textColor: bar.manualDrive.placementArmed === true || bar.manualDrive.controlActive === true ? AutoTheme.actionBlue
                                                                                       : AutoTheme.secondaryText
             onClicked: bar.workspaceController.toggleManualDrivePlacement()
         }
