@@ -140,10 +140,10 @@ int main(int argc, char **argv)
     const int frameBytes = EgoProtocol::perception({}, {}, objects).size();
 
     QTcpSocket socket;
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(echoPort));
     if (!socket.waitForConnected(5000))
         return 1;
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray payload(frameBytes, 'x');
     std::vector<double> echoRounds;
     for (int i = 0; i < Rounds; ++i) {

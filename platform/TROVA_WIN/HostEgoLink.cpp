@@ -44,7 +44,6 @@ HostEgoLink::HostEgoLink(const TROVA_NET::RoadExternalEgo &record, QObject *pare
     , mStatusText(QStringLiteral("尚未测试连接。"))
 {
     mClock.start();
-    mSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&mSocket, &QTcpSocket::connected, this, &HostEgoLink::onConnected);
     connect(&mSocket, &QTcpSocket::readyRead, this, &HostEgoLink::onReadyRead);
     connect(&mSocket, &QTcpSocket::disconnected, this, &HostEgoLink::onDisconnected);
@@ -159,6 +158,8 @@ QVariantMap HostEgoLink::stateItem() const
 
 void HostEgoLink::onConnected()
 {
+    // Each frame goes out at once: the controller answers within a step.
+    mSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     mConnected = true;
     mLastHeartbeatSeen = mClock.elapsed();
     setState(LinkState::Handshaking, QStringLiteral("已连接，等待控制程序握手…"));
