@@ -79,8 +79,9 @@ struct DrivenVehicleState
 class TROVA_MODEL_EXPORT DrivenVehicles
 {
 public:
-    // Ids of driven vehicles start here, far from the run's own.
-    static constexpr qint64 FirstId = 1000000000;
+    // Ids of driven vehicles start here, apart from the network's vehicles
+    // and a test scene's (SceneTraffic::FirstVehicleId).
+    static constexpr qint64 FirstId = 2000000000;
 
     // The id the vehicle will have; it is on the road from the next step.
     qint64 add(DrivenVehicleSpec spec);

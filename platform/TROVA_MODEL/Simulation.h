@@ -3,8 +3,10 @@
 #include "CarFollowing.h"
 #include "DrivenVehicles.h"
 #include "Random.h"
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
+#include "SimulationDetections.h"
 #include "SimulationEvent.h"
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
@@ -25,7 +27,9 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class SceneTraffic;
 class SimulationInterfaces;
+struct SimulationDetectorState;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -55,6 +59,9 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+    // What the network's detectors measured so far; read it between steps,
+    // or on the thread that steps the run.
+    const SimulationDetections &detections() const { return mDetections; }
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
@@ -64,6 +71,11 @@ public:
     // The vehicles the host drives in this run: added, removed and steered
     // from other threads, taken at each step boundary.
     void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
+
+    // A test scene's participants join the network's traffic from now on
+    // (SceneTraffic.h); before the first step, with the scene's times
+    // counted from the run's start.
+    void setScene(ScenePlan plan);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
@@ -143,6 +155,7 @@ private:
 
     // Setting off (Simulation.cpp).
     void spawn();
+    void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
@@ -202,6 +215,24 @@ private:
     double followDriven(int slot, int path, double acceleration, bool first);
     void checkDrivenContacts();
     void reportDriven(SimulationEvent::Type type, int slot, int driven);
+
+    // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
+    // path, the counts and intervals after a step, and the vehicles that
+    // come and go.
+    void passDetectorLines(int slot, int path, double from, double to);
+    void collect(int slot, int detector, double time);
+    double drivenTo(int slot, double position, double distance) const;
+    void endTiming(int slot, int detector, double time, double driven);
+    void countQueue(int counter, double time);
+    void measureDetectors();
+    void startMeasuring();
+    void vehicleMeasured(int slot, bool entering);
+
+    // Zones (SimulationZones.cpp).
+    double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
+    double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
+    void avoidClosures(int slot);
 
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
@@ -266,6 +297,9 @@ private:
 
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
+    SimulationDetections mDetections;
+    std::unique_ptr<SimulationDetectorState> mDetectorState;
+    std::unique_ptr<SceneTraffic> mScene;
 
     std::shared_ptr<DrivenVehicles> mDrivenSource;
     std::vector<DrivenVehicleState> mDriven;

@@ -1,5 +1,6 @@
 #include "HostEgoRecords.h"
 
+#include "HostEgoVehicles.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QHostAddress>
@@ -12,20 +13,6 @@ using TROVA_NET::RoadExternalEgo;
 namespace HostEgoRecords {
 
 namespace {
-
-struct BuiltinVehicle
-{
-    qint64 id;
-    const char *name;
-    double length, width, height, maxSpeedKmh, acceleration, deceleration;
-};
-
-const BuiltinVehicle Builtins[] = {
-    {-1, "虚拟小客车（仿真控制）", 4.8, 2.0, 1.6, 120, 3.0, 6.0},
-    {-2, "虚拟大客车（仿真控制）", 12.0, 2.5, 3.2, 90, 1.2, 4.0},
-    {-3, "虚拟小客车（WSAD控制）", 4.8, 2.0, 1.6, 120, 3.0, 6.0},
-    {-4, "虚拟小客车（方向键控制）", 4.8, 2.0, 1.6, 120, 3.0, 6.0},
-};
 
 // A number key of the payload: present, a number, finite.
 bool number(const QVariantMap &payload, const char *key, double *value, QString *reason)
@@ -54,49 +41,6 @@ bool whole(const QVariantMap &payload, const char *key, int *value, QString *rea
 }
 
 } // namespace
-
-QString manualDriveSlot(qint64 builtinId)
-{
-    return builtinId == -3 ? QStringLiteral("A") : builtinId == -4 ? QStringLiteral("B") : QString();
-}
-
-RoadExternalEgo builtin(qint64 id)
-{
-    RoadExternalEgo ego;
-    for (const BuiltinVehicle &b : Builtins) {
-        if (b.id != id)
-            continue;
-        ego.id = b.id;
-        ego.name = QString::fromUtf8(b.name);
-        ego.lengthMeters = b.length;
-        ego.widthMeters = b.width;
-        ego.heightMeters = b.height;
-        ego.maxSpeedKmh = b.maxSpeedKmh;
-        ego.maxAcceleration = b.acceleration;
-        ego.maxDeceleration = b.deceleration;
-    }
-    return ego;
-}
-
-QVariantList builtinItems()
-{
-    using namespace ExternalEgoItem;
-    QVariantList items;
-    for (const BuiltinVehicle &b : Builtins) {
-        QVariantMap map = item(builtin(b.id));
-        const QString slot = manualDriveSlot(b.id);
-        map.remove(QLatin1String(RemoteHost));
-        map.remove(QLatin1String(RemotePort));
-        map.insert(QLatin1String(Builtin), true);
-        map.insert(QLatin1String(ManualDriveSlot), slot);
-        map.insert(QLatin1String(SelectableMultiple), slot.isEmpty());
-        map.insert(QLatin1String(AvailabilityText), slot.isEmpty()
-                                                       ? QStringLiteral("由仿真模型驱动，可用于多条主车路径。")
-                                                       : QStringLiteral("运行中右键放置后用键盘驾驶。"));
-        items.append(map);
-    }
-    return items;
-}
 
 QVariantMap item(const RoadExternalEgo &ego)
 {
@@ -165,8 +109,8 @@ QString nameRefusal(const QList<RoadExternalEgo> &egos, const QString &name, qin
         if (ego.id != exceptId && ego.name.trimmed().toLower() == wanted)
             return QStringLiteral("名称“%1”与已有被测车辆重复。").arg(name.trimmed());
     }
-    for (const BuiltinVehicle &b : Builtins) {
-        if (QString::fromUtf8(b.name).toLower() == wanted)
+    for (const HostEgoVehicles::Builtin &b : HostEgoVehicles::builtins()) {
+        if (b.name.toLower() == wanted)
             return QStringLiteral("名称“%1”与内置车辆重复。").arg(name.trimmed());
     }
     return {};

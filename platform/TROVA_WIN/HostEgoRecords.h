@@ -7,16 +7,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// The vehicles under test as the workbench sees them: the simulator's own
-// four (ids -1 to -4; two driven by the model, two by the keyboard) and the
-// user's records, whose items the commands read and write.
+// The user's vehicles under test as the workbench sees them, whose items
+// the commands read and write (the built-in ones: HostEgoVehicles).
 namespace HostEgoRecords {
 
-// Manual-drive slot of a built-in vehicle: "A", "B", or empty.
-QString manualDriveSlot(qint64 builtinId);
-// A built-in's body and limits (ids -1 to -4); the small car for others.
-TROVA_NET::RoadExternalEgo builtin(qint64 id);
-QVariantList builtinItems();
 // A user record's item keys, without the link's state.
 QVariantMap item(const TROVA_NET::RoadExternalEgo &ego);
 

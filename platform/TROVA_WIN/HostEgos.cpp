@@ -2,6 +2,7 @@
 
 #include "HostCommandTable.h"
 #include "HostEgoRecords.h"
+#include "HostEgoVehicles.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QLineF>
@@ -46,7 +47,7 @@ HostEgos::~HostEgos() = default;
 
 QVariantList HostEgos::items(const QList<RoadExternalEgo> &records) const
 {
-    QVariantList items = HostEgoRecords::builtinItems();
+    QVariantList items = HostEgoVehicles::items();
     for (const RoadExternalEgo &record : records) {
         QVariantMap item = HostEgoRecords::item(record);
         if (HostEgoLink *l = link(record.id)) {
@@ -122,7 +123,7 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
 {
     const auto answer = [&](bool success, const QString &message) {
         return HostCommandTable::answer(success, message,
-                                        {{QLatin1String(EgoPayload::Items), items(records)}});
+                                        {{QLatin1String(AnswerData::Items), items(records)}});
     };
     if (command == QLatin1String(Command::ExternalCommunicationStatus))
         return answer(true, QString());
@@ -149,47 +150,53 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
 }
 
 void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
-                        double stepSeconds, const QList<RunEgo> &egos)
+                        double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
+                        const QList<RoadExternalEgo> &records)
 {
-    const std::shared_ptr<TROVA_MODEL::DrivenVehicles> &vehicles = run.vehicles;
-    mVehicles = vehicles;
+    mVehicles = run.vehicles;
     mBound.clear();
     mManualDrive.reset();
-    for (const RunEgo &ego : egos) {
-        if (ego.route.size() < 2)
+    for (const HostSceneRun::OutsideEgo &ego : egos) {
+        if (ego.path.size() < 2)
             continue;
-        TROVA_MODEL::DrivenVehicleSpec spec;
-        spec.position = ego.route.first();
-        const QPointF d = ego.route[1] - ego.route[0];
-        spec.heading = std::atan2(d.y(), d.x());
-        // A keyboard built-in waits for the user to place it.
-        if (!HostEgoRecords::manualDriveSlot(ego.record.id).isEmpty()) {
-            mManualDrive.armPlacement();
+        const QPointF d = ego.path[1] - ego.path[0];
+        const double heading = std::atan2(d.y(), d.x());
+        if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
+            mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, run);
             continue;
         }
-        spec.length = ego.record.lengthMeters;
-        spec.width = ego.record.widthMeters;
-        spec.maxSpeed = ego.record.maxSpeedKmh / 3.6;
-        spec.maxAcceleration = ego.record.maxAcceleration;
-        spec.maxDeceleration = ego.record.maxDeceleration;
-        const qint64 vehicleId = vehicles->add(spec);
-        mBound.append({ego.record.id, vehicleId, ego.record.name});
+        const auto record = std::find_if(records.cbegin(), records.cend(),
+                                         [&](const RoadExternalEgo &r) { return r.id == ego.externalEgoId; });
+        if (record == records.cend())
+            continue;
+        TROVA_MODEL::DrivenVehicleSpec spec;
+        spec.position = ego.path.first();
+        spec.heading = heading;
+        spec.length = record->lengthMeters;
+        spec.width = record->widthMeters;
+        spec.maxSpeed = record->maxSpeedKmh / 3.6;
+        spec.maxAcceleration = record->maxAcceleration;
+        spec.maxDeceleration = record->maxDeceleration;
+        const qint64 vehicleId = mVehicles->add(spec);
+        mBound.append({record->id, vehicleId, record->name});
 
+        // The route's speed, or half the vehicle's top speed when it asks
+        // for none.
+        const double speed = ego.speed > 0 ? ego.speed : spec.maxSpeed / 2;
         HostEgoLink::RunSetup setup;
         setup.runId = runId;
         setup.scenarioId = runId;
         setup.scenarioName = sceneName;
         setup.stepSeconds = stepSeconds;
         setup.initial.pose = pose(spec.position, spec.heading);
-        setup.routingId = ego.routingId;
-        setup.routingName = ego.routingName;
-        for (int i = 0; i < ego.route.size(); ++i) {
-            const QPointF next = ego.route[std::min(i + 1, int(ego.route.size()) - 1)];
-            const QPointF from = ego.route[i == ego.route.size() - 1 ? std::max(0, i - 1) : i];
-            const QPointF d = next - from;
-            setup.route.append({pose(ego.route[i], std::atan2(d.y(), d.x())), ego.speeds.value(i)});
+        setup.routingId = quint64(ego.routeId);
+        setup.routingName = ego.routeName;
+        for (int i = 0; i < ego.path.size(); ++i) {
+            const int from = i == ego.path.size() - 1 ? i - 1 : i;
+            const QPointF step = ego.path[from + 1] - ego.path[from];
+            setup.route.append({pose(ego.path[i], std::atan2(step.y(), step.x())), speed});
         }
-        HostEgoLink *l = ensureLink(ego.record);
+        HostEgoLink *l = ensureLink(*record);
         l->attachRun(setup);
         if (!l->isOpen())
             l->open(true);

@@ -3,6 +3,7 @@
 #include "DrivenVehicles.h"
 #include "HostEgoLink.h"
 #include "HostManualDrive.h"
+#include "HostSceneRun.h"
 #include "RoadExternalEgo.h"
 #include "SimulationFrame.h"
 #include "TROVA_WIN.h"
@@ -25,17 +26,6 @@ class TROVA_WIN_EXPORT HostEgos : public QObject
     Q_OBJECT
 
 public:
-    // A user vehicle driving an ego route of a run: the route's points
-    // (network coordinates) with their speeds (m/s), and its name.
-    struct RunEgo
-    {
-        TROVA_NET::RoadExternalEgo record;
-        quint64 routingId = 0;
-        QString routingName;
-        QVector<QPointF> route;
-        QVector<double> speeds;
-    };
-
     explicit HostEgos(QObject *parent = nullptr);
     ~HostEgos() override;
 
@@ -55,12 +45,10 @@ public:
 
     // A run starts with these vehicles on its ego routes, each placed at its
     // route's start: a user vehicle's link (opened if need be) is told the
-    // scenario; the keyboard built-ins take their slot.
-    // A run starts with these vehicles on its ego routes: a user vehicle at
-    // its route's start, its link (opened if need be) told the scenario; a
-    // keyboard built-in arms the placement.
+    // scenario and the route; a keyboard built-in takes its slot.
     void beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
-                  double stepSeconds, const QList<RunEgo> &egos);
+                  double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
+                  const QList<TROVA_NET::RoadExternalEgo> &records);
     void endRun(const QString &reason);
     // A new frame of the run: a perception frame to each started link.
     void takeFrame(const TROVA_MODEL::SimulationFrame &frame);

@@ -216,9 +216,6 @@ private:
     QVariantMap saveEgoCommand(const QVariantMap &payload, bool create);
     QVariantMap removeEgoCommand(const QVariantMap &payload);
     void putEgoKeys(QVariantMap &map, bool full) const;
-    // The user vehicles of a start's ego assignments; empty with the reason
-    // in `reason` when one cannot drive.
-    QList<HostEgos::RunEgo> runEgos(const QVariantMap &payload, QString *reason) const;
 
     // The runs (HostMainWindowRuns.cpp).
     void startRunForTests();

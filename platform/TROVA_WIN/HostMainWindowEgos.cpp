@@ -23,7 +23,7 @@ void HostMainWindow::registerEgoCommands()
                 return true;
             }
             if (method == QLatin1String("externalEgo.list")) {
-                *result = {{QLatin1String(EgoPayload::Items), mEgos->items(mNet.externalEgos())}};
+                *result = {{QLatin1String(AnswerData::Items), mEgos->items(mNet.externalEgos())}};
                 return true;
             }
             if (method == QLatin1String("methods")) {
@@ -36,7 +36,7 @@ void HostMainWindow::registerEgoCommands()
 
     mCommands.add(Command::ExternalEgoList, [this](const QVariantMap &) {
         return HostCommandTable::answer(true, QString(),
-                                        {{QLatin1String(EgoPayload::Items), mEgos->items(mNet.externalEgos())}});
+                                        {{QLatin1String(AnswerData::Items), mEgos->items(mNet.externalEgos())}});
     });
     mCommands.add(Command::ExternalEgoCreate, [this](const QVariantMap &p) { return saveEgoCommand(p, true); });
     mCommands.add(Command::ExternalEgoUpdate, [this](const QVariantMap &p) { return saveEgoCommand(p, false); });
@@ -182,52 +182,4 @@ void HostMainWindow::putEgoKeys(QVariantMap &map, bool full) const
     }
     if (changed)
         map.insert(QLatin1String(Snapshot::VehicleItems), vehicles);
-}
-
-// The vehicles under test assigned to the ego routes of a run that the
-// host drives (users' vehicles by their controllers, the keyboard
-// built-ins): each starts at its route's start.
-QList<HostEgos::RunEgo> HostMainWindow::runEgos(const QVariantMap &payload, QString *reason) const
-{
-    QList<HostEgos::RunEgo> egos;
-    for (const QVariant &entry : payload.value(QLatin1String(Payload::EgoAssignments)).toList()) {
-        const QVariantMap assignment = entry.toMap();
-        const qint64 egoId = assignment.value(QLatin1String(EgoPayload::ExternalEgoId)).toLongLong();
-        const bool keyboard = !HostEgoRecords::manualDriveSlot(egoId).isEmpty();
-        if (egoId <= 0 && !keyboard)
-            continue;
-        QList<RoadExternalEgo> candidates = mNet.externalEgos();
-        if (keyboard)
-            candidates = {HostEgoRecords::builtin(egoId)};
-        const auto record = std::find_if(candidates.cbegin(), candidates.cend(),
-                                         [&](const RoadExternalEgo &e) { return e.id == egoId; });
-        if (record == candidates.cend()) {
-            *reason = QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(egoId);
-            return {};
-        }
-        const qint64 sceneId = assignment.value(QStringLiteral("fragmentSceneId")).toLongLong();
-        const qint64 routingId = assignment.value(QLatin1String(Payload::RoutingId)).toLongLong();
-        const TROVA_NET::RoadFragmentScene *scene = mNet.sceneLibrary().fragmentScene(sceneId);
-        const TROVA_NET::RoadSceneRoute *route = nullptr;
-        if (scene) {
-            for (const TROVA_NET::RoadSceneRoute &r : scene->routes) {
-                if (r.id == routingId)
-                    route = &r;
-            }
-        }
-        if (!route || route->path.size() < 2) {
-            *reason = QStringLiteral("主车路径 %1 不存在或没有可行驶的线路。").arg(routingId);
-            return {};
-        }
-        HostEgos::RunEgo ego;
-        ego.record = *record;
-        ego.routingId = quint64(routingId);
-        ego.routingName = route->name;
-        ego.route = route->path;
-        const double speed = route->waypoints.isEmpty() ? record->maxSpeedKmh / 3.6 * 0.5
-                                                        : route->waypoints.first().desiredSpeedKmh / 3.6;
-        ego.speeds = QVector<double>(route->path.size(), speed > 0 ? speed : 10);
-        egos.append(ego);
-    }
-    return egos;
 }

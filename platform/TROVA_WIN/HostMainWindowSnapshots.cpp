@@ -16,21 +16,6 @@ using TrovaAutoProtocolKeys::put;
 
 namespace {
 
-QString colourName(TROVA_MODEL::LampColour colour)
-{
-    switch (colour) {
-    case TROVA_MODEL::LampColour::Green:
-        return QStringLiteral("green");
-    case TROVA_MODEL::LampColour::Amber:
-        return QStringLiteral("amber");
-    case TROVA_MODEL::LampColour::Red:
-        return QStringLiteral("red");
-    case TROVA_MODEL::LampColour::Off:
-        break;
-    }
-    return QStringLiteral("off");
-}
-
 QString libraryKey(const char *prefix, qint64 id)
 {
     return QLatin1String(prefix) + QString::number(id);
@@ -149,7 +134,8 @@ QVariantList HostMainWindow::signalItems()
             put(item, SignalItem::LaneId, lane->id());
         if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp->laneConnector())
             put(item, SignalItem::LaneConnectorId, laneConnector->id());
-        put(item, SignalItem::Color, colourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        put(item, SignalItem::Color,
+            TROVA_NET::lampColourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
         items << item;
     }
     return items;

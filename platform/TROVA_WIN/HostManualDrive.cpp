@@ -1,7 +1,7 @@
 #include "HostManualDrive.h"
 
 #include "HostCommandTable.h"
-#include "HostEgoRecords.h"
+#include "HostEgoVehicles.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -119,7 +119,8 @@ void HostManualDrive::placeAt(int index, QPointF position, double heading, const
     Slot &slot = mSlots[index];
     if (slot.vehicleId)
         run.vehicles->remove(slot.vehicleId);
-    const TROVA_NET::RoadExternalEgo body = HostEgoRecords::builtin(index == 0 ? -3 : -4);
+    const HostEgoVehicles::Builtin &body =
+        *HostEgoVehicles::builtin(index == 0 ? BuiltinEgo::KeyboardCarA : BuiltinEgo::KeyboardCarB);
     TROVA_MODEL::DrivenVehicleSpec spec;
     spec.position = position;
     spec.heading = heading;
@@ -131,6 +132,13 @@ void HostManualDrive::placeAt(int index, QPointF position, double heading, const
     slot = Slot();
     slot.vehicleId = run.vehicles->add(spec);
     steer(run, slot);
+}
+
+void HostManualDrive::placeOnRoute(const QString &slot, QPointF position, double heading, const Run &run)
+{
+    const int index = slotIndex(slot);
+    if (index >= 0 && run.vehicles)
+        placeAt(index, position, heading, run);
 }
 
 QVariantMap HostManualDrive::key(const QVariantMap &payload, const Run &run)

@@ -41,8 +41,9 @@ public:
     QVariantMap arm(const QVariantMap &payload, const Run &run);
     QVariantMap place(const QVariantMap &payload, const Run &run, const TROVA_NET::RoadNet &net);
     QVariantMap key(const QVariantMap &payload, const Run &run);
-    // A run's ego route is to be driven from the keyboard.
-    void armPlacement() { mArmed = true; }
+    // A run's ego route driven from the keyboard: the slot's vehicle ("A"
+    // or "B") stands at the route's start.
+    void placeOnRoute(const QString &slot, QPointF position, double heading, const Run &run);
     QVariantMap cancel(const Run &run);
     QVariantMap neutralize(const Run &run);
 
@@ -64,7 +65,7 @@ private:
     // Why a command for this run is refused; empty when it is not.
     QString runRefusal(const QVariantMap &payload, const Run &run) const;
     QVariantMap answer(bool success, const QString &message, const Run &run) const;
-    // Puts the slot's vehicle (the built-in -3 in slot A, -4 in B) there.
+    // Puts the slot's vehicle (the built-in keyboard car A or B) there.
     void placeAt(int slot, QPointF position, double heading, const Run &run);
     void steer(const Run &run, const Slot &slot) const;
 

@@ -19,6 +19,8 @@ const QColor QueuedColour(0xf4, 0xd0, 0x3f);
 constexpr qreal MinPedestrianPixels = 4;
 // Vehicles under test, driven by the keyboard or a controller program.
 const QColor DrivenColour(0xff, 0x00, 0xff);
+// The vehicles under test stand out from the traffic round them.
+const QColor EgoColour(0xff, 0x4f, 0xd8);
 
 } // namespace
 
@@ -44,7 +46,8 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.driven ? DrivenColour : v.nonMotor ? NonMotorColour : MotorColour);
+        const bool ego = v.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+        painter->setBrush(v.driven ? DrivenColour : ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
         painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
         painter->restore();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The names of the protocol between the workbench and its host window: the
 // host's invokable members, signal and dynamic properties, the members of
 // its road-network view, the command keys, the keys of command answers and
@@ -126,7 +128,7 @@ inline constexpr char ManualDrivePlace[] = "manualDrive.place";
 inline constexpr char ManualDriveKey[] = "manualDrive.key";
 inline constexpr char ManualDriveCancel[] = "manualDrive.cancel";
 // The links to the controller programs of the user's vehicles under test
-// (Payload::ExternalEgoId), and their state (AnswerData::Items).
+// (EgoPayload::ExternalEgoId), and their state (AnswerData::Items).
 inline constexpr char ExternalCommunicationTest[] = "externalCommunication.test";
 inline constexpr char ExternalCommunicationStart[] = "externalCommunication.start";
 inline constexpr char ExternalCommunicationStop[] = "externalCommunication.stop";
@@ -228,6 +230,8 @@ inline constexpr char HistoryDiscardUnsaved[] = "history.discardUnsaved";
 inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
 inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
 inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
+// The open draft of a continuous scene (scene.draft.read reads either kind).
+inline constexpr char ContinuousDraftRead[] = "continuous.draft.read";
 // The selected scene's basic properties and the network's run settings.
 inline constexpr char EditorRead[] = "editor.read";
 } // namespace Command
@@ -452,6 +456,9 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
 // What signal.createController made; what trajectory.preview read.
 inline constexpr char ControllerName[] = "controllerName";
+// What externalEgo.list and externalCommunication.* list: external ego
+// items.
+inline constexpr char Items[] = "items";
 inline constexpr char Preview[] = "preview";
 } // namespace AnswerData
 
@@ -855,7 +862,9 @@ inline constexpr char RemotePort[] = "remotePort";
 inline constexpr char ControlTimeoutMs[] = "controlTimeoutMs";
 inline constexpr char ReconnectIntervalMs[] = "reconnectIntervalMs";
 inline constexpr char Builtin[] = "builtin";
+// "A" or "B" for a built-in vehicle driven from the keyboard.
 inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
+// May drive several ego routes of one run.
 inline constexpr char SelectableMultiple[] = "selectableMultiple";
 inline constexpr char AvailabilityText[] = "availabilityText";
 // The link's state.
@@ -917,7 +926,6 @@ inline constexpr char SceneY[] = "sceneY";
 inline constexpr char Key[] = "key";
 inline constexpr char Pressed[] = "pressed";
 inline constexpr char ExternalEgoId[] = "externalEgoId";
-inline constexpr char Items[] = "items";
 } // namespace EgoPayload
 
 namespace AgentGateway {
@@ -929,5 +937,47 @@ inline constexpr char Clients[] = "clients";
 inline constexpr char LastError[] = "lastError";
 inline constexpr char TokenFile[] = "tokenFile";
 } // namespace AgentGateway
+
+// The built-in vehicles under test (ExternalEgoItem::Id).
+namespace BuiltinEgo {
+// Driven by the simulation's model; may drive several routes of a run.
+inline constexpr qint64 ModelCar = -1;
+inline constexpr qint64 ModelBus = -2;
+// Driven from the keyboard, slots "A" and "B".
+inline constexpr qint64 KeyboardCarA = -3;
+inline constexpr qint64 KeyboardCarB = -4;
+} // namespace BuiltinEgo
+
+// Keys of one entry of Payload::EgoAssignments.
+namespace EgoAssignment {
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char RoutingName[] = "routingName";
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+} // namespace EgoAssignment
+
+// Keys of Snapshot::ContinuousRuntime: the progress of a continuous scene's
+// run, and its state words.
+namespace ContinuousRuntime {
+inline constexpr char SceneId[] = "sceneId";
+inline constexpr char SceneName[] = "sceneName";
+inline constexpr char LoopIndex[] = "loopIndex";
+inline constexpr char State[] = "state";
+inline constexpr char FragmentSceneName[] = "fragmentSceneName";
+inline constexpr char SegmentPosition[] = "segmentPosition";
+inline constexpr char SegmentCount[] = "segmentCount";
+inline constexpr char NextFragmentSceneName[] = "nextFragmentSceneName";
+inline constexpr char NextSegmentPosition[] = "nextSegmentPosition";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousRuntime
+
+namespace ContinuousState {
+inline constexpr char Transitioning[] = "transitioning";
+inline constexpr char Running[] = "running";
+inline constexpr char Switching[] = "switching";
+inline constexpr char Completed[] = "completed";
+inline constexpr char Stopped[] = "stopped";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousState
 
 } // namespace TrovaAutoHostProtocol

@@ -41,6 +41,14 @@ QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
             {ExternalEgoItem::ReconnectIntervalMs, 1000}};
 }
 
+// The ego route of scene 1 driven by that vehicle under test.
+QVariantList assignment(qint64 externalEgoId)
+{
+    return {QVariantMap{{EgoAssignment::FragmentSceneId, 1},
+                        {EgoAssignment::RoutingId, EgoRouteId},
+                        {EgoAssignment::ExternalEgoId, externalEgoId}}};
+}
+
 int freePort()
 {
     QTcpServer server;
@@ -74,9 +82,12 @@ private:
     QString network();
     QVariantMap item(ReferenceHostWindow::Host &host, qint64 id);
     QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
+    // The vehicle driven from the keyboard in that slot.
+    QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
     qint64 createEgo(ReferenceHostWindow::Host &host, int port);
 
     QTemporaryDir mDir;
+    QPointF mRouteStart;
     QPointF mRouteEnd;
 };
 
@@ -106,6 +117,7 @@ QString TestReferenceHostEgos::network()
     route.path = line;
     scene.routes.append(route);
     net.sceneLibrary().updateFragmentScene(scene);
+    mRouteStart = line.first();
     mRouteEnd = line.last();
     const QString path = mDir.filePath(QStringLiteral("egos.trova"));
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
@@ -114,7 +126,7 @@ QString TestReferenceHostEgos::network()
 QVariantMap TestReferenceHostEgos::item(ReferenceHostWindow::Host &host, qint64 id)
 {
     const QVariantMap answer = host.run(Command::ExternalCommunicationStatus);
-    for (const QVariant &entry : value(value(answer, Answer::Data).toMap(), EgoPayload::Items).toList()) {
+    for (const QVariant &entry : value(value(answer, Answer::Data).toMap(), AnswerData::Items).toList()) {
         if (entry.toMap().value(ExternalEgoItem::Id).toLongLong() == id)
             return entry.toMap();
     }
@@ -126,6 +138,16 @@ QVariantMap TestReferenceHostEgos::vehicle(ReferenceHostWindow::Host &host, bool
     const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
     for (const QVariant &entry : value(snapshot, Snapshot::VehicleItems).toList()) {
         if (entry.toMap().value(VehicleItem::External).toBool() == external)
+            return entry.toMap();
+    }
+    return {};
+}
+
+QVariantMap TestReferenceHostEgos::keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot)
+{
+    const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    for (const QVariant &entry : value(snapshot, Snapshot::VehicleItems).toList()) {
+        if (entry.toMap().value(VehicleItem::ManualDriveSlot).toString() == slot)
             return entry.toMap();
     }
     return {};
@@ -235,7 +257,7 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
         {{Payload::Mode, RunMode::Live},
          {Payload::SelectedSceneId, "scene:1"},
          {Payload::EgoAssignments,
-          QVariantList{QVariantMap{{"fragmentSceneId", 1}, {Payload::RoutingId, EgoRouteId}, {EgoPayload::ExternalEgoId, id}}}}});
+          assignment(id)}});
     QVERIFY2(succeeded(started), qPrintable(message(started)));
     QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 3, 5000);
@@ -288,8 +310,9 @@ void TestReferenceHostEgos::silentControllerStopsItsVehicle()
     QVERIFY(succeeded(host.run(
         Command::SimLiveStart,
         {{Payload::Mode, RunMode::Live},
+         {Payload::SelectedSceneId, "scene:1"},
          {Payload::EgoAssignments,
-          QVariantList{QVariantMap{{"fragmentSceneId", 1}, {Payload::RoutingId, EgoRouteId}, {EgoPayload::ExternalEgoId, id}}}}})));
+          assignment(id)}})));
     QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 2, 6000);
     // The controller falls silent: past the control time-out the vehicle
     // brakes to a stop, past the heartbeat time-out the link closes.
@@ -303,8 +326,21 @@ void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()
 {
     ReferenceHostWindow::Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
-    QVERIFY(succeeded(host.run(Command::SimPreviewStart, {{Payload::SimulationMultiplier, 1}})));
+    // The ego route driven by the arrow keys' car: slot B's vehicle stands
+    // at the route's start.
+    QVERIFY(succeeded(host.run(Command::SimPreviewStart,
+                               {{Payload::SimulationMultiplier, 1},
+                                {Payload::SelectedSceneId, "scene:1"},
+                                {Payload::EgoAssignments, assignment(BuiltinEgo::KeyboardCarB)}})));
     const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    const QVariantMap slotB = value(snapshot, Snapshot::ManualDrive).toMap().value("slotB").toMap();
+    QCOMPARE(slotB.value("state").toString(), QStringLiteral("driving"));
+    QTRY_VERIFY_WITH_TIMEOUT(!keyboardVehicle(host, "B").isEmpty(), 2000);
+    QVERIFY(QLineF(QPointF(keyboardVehicle(host, "B").value(VehicleItem::X).toDouble(),
+                           keyboardVehicle(host, "B").value(VehicleItem::Y).toDouble()),
+                   mRouteStart)
+                .length()
+            < 0.5);
     const QVariantMap tokens{{EgoPayload::ProjectSessionToken, value(snapshot, Snapshot::ProjectSessionToken)},
                              {EgoPayload::RunGeneration, value(snapshot, Snapshot::RunGeneration)}};
 
@@ -326,26 +362,27 @@ void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()
     QVERIFY(state.value("inputEnabled").toBool());
     QCOMPARE(state.value("slotA").toMap().value("state").toString(), QStringLiteral("driving"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!vehicle(host, true).isEmpty(), 2000);
-    const QPointF start(vehicle(host, true).value(VehicleItem::X).toDouble(),
-                        vehicle(host, true).value(VehicleItem::Y).toDouble());
+    QTRY_VERIFY_WITH_TIMEOUT(!keyboardVehicle(host, "A").isEmpty(), 2000);
+    const QPointF start(keyboardVehicle(host, "A").value(VehicleItem::X).toDouble(),
+                        keyboardVehicle(host, "A").value(VehicleItem::Y).toDouble());
     QVariantMap key = tokens;
     key.insert({{EgoPayload::Key, int(Qt::Key_W)}, {EgoPayload::Pressed, true}});
     QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
-    QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 2, 3000);
-    QCOMPARE(vehicle(host, true).value(VehicleItem::ManualDriveSlot).toString(), QStringLiteral("A"));
-    const QPointF moved(vehicle(host, true).value(VehicleItem::X).toDouble(),
-                        vehicle(host, true).value(VehicleItem::Y).toDouble());
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardVehicle(host, "A").value(VehicleItem::Speed).toDouble() > 2, 3000);
+    QCOMPARE(keyboardVehicle(host, "A").value(VehicleItem::ManualDriveSlot).toString(), QStringLiteral("A"));
+    const QPointF moved(keyboardVehicle(host, "A").value(VehicleItem::X).toDouble(),
+                        keyboardVehicle(host, "A").value(VehicleItem::Y).toDouble());
     QVERIFY(QLineF(start, moved).length() > 0.5);
-    // Steering turns it: the arrow keys belong to slot B, which has none.
-    key.insert(EgoPayload::Key, int(Qt::Key_Left));
-    QVERIFY(!succeeded(host.run(Command::ManualDriveKey, key)));
+    // The arrow keys drive slot B's car.
+    key.insert(EgoPayload::Key, int(Qt::Key_Up));
+    QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardVehicle(host, "B").value(VehicleItem::Speed).toDouble() > 1, 3000);
 
     // Letting go of every key (no run identifiers needed) stops the throttle.
     QVERIFY(succeeded(host.run(Command::ManualDriveNeutralize)));
     key.insert({{EgoPayload::Key, int(Qt::Key_S)}, {EgoPayload::Pressed, true}});
     QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
-    QTRY_COMPARE_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble(), 0.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardVehicle(host, "A").value(VehicleItem::Speed).toDouble(), 0.0, 3000);
     QVERIFY(succeeded(host.run(Command::SimStop)));
 }
 

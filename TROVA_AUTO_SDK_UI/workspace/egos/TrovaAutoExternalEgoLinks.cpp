@@ -13,7 +13,7 @@ constexpr int RefreshSeconds = 3;
 
 QVariantList itemsOf(const QVariantMap &data)
 {
-    return data.value(QLatin1String(EgoPayload::Items)).toList();
+    return data.value(QLatin1String(AnswerData::Items)).toList();
 }
 
 } // namespace
@@ -95,7 +95,9 @@ void TrovaAutoExternalEgoLinks::report(qlonglong externalEgoId, const QString &t
         mMessages.setUserMessage(result.message, TrovaAutoMessageWords::Warning);
         return;
     }
-    replaceItems(itemsOf(result.data));
+    const QVariantList items = itemsOf(result.data);
+    if (!items.isEmpty())
+        replaceItems(items);
     for (const QVariant &entry : qAsConst(mItems)) {
         const QVariantMap item = entry.toMap();
         if (item.value(QLatin1String(ExternalEgoItem::Id)).toLongLong() != externalEgoId)
@@ -115,6 +117,8 @@ void TrovaAutoExternalEgoLinks::report(qlonglong externalEgoId, const QString &t
     }
 }
 
+// The host always lists its built-in vehicles: an answer that lists
+// nothing keeps the items as they were.
 bool TrovaAutoExternalEgoLinks::refreshStatus()
 {
     TrovaAutoProjectOpenService *service = mContext.service();
@@ -125,7 +129,7 @@ bool TrovaAutoExternalEgoLinks::refreshStatus()
     if (!result.success)
         return false;
     const QVariantList items = itemsOf(result.data);
-    if (items != mItems)
+    if (!items.isEmpty() && items != mItems)
         replaceItems(items);
     return true;
 }

@@ -19,12 +19,6 @@ TrovaAutoVehiclesUnderTest::TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext
     connect(&mGateway, &TrovaAutoAiGateway::statusChanged, this, &Self::aiGatewayStatusChanged);
 }
 
-// No live run records its vehicles yet.
-QVariantList TrovaAutoVehiclesUnderTest::liveCommunicationItems() const
-{
-    return {};
-}
-
 void TrovaAutoVehiclesUnderTest::resetSummaries()
 {
     resetEgoConfigSummary();

@@ -24,7 +24,6 @@ public:
     TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages);
 
     QVariantList externalEgoItems() const { return mLinks.items(); }
-    QVariantList liveCommunicationItems() const;
     QVariantMap aiGatewayStatus() const { return mGateway.status(); }
     QVariantMap egoConfigSummary() const { return mEgoConfigSummary; }
     QVariantMap egoExternalControlSummary() const { return mEgoExternalControlSummary; }
