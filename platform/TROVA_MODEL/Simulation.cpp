@@ -62,6 +62,7 @@ void Simulation::step()
     computeAccelerations();
     changeLanes();
     move();
+    updateTriggers();
     checkJunctions();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
@@ -294,6 +295,9 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    for (const Trigger &trigger : mTriggers)
+        frame.triggers.append(trigger.state);
+    frame.warnings = mWarnings;
     return frame;
 }
 

@@ -8,6 +8,7 @@
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
 #include "SimulationOptions.h"
+#include "SimulationScene.h"
 
 #include <QCoreApplication>
 #include <QVector>
@@ -58,6 +59,17 @@ public:
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+
+    // A scene's obstacle: the stretches of lanes and lane connectors under
+    // its polygon are closed for its time; vehicles change to a free lane
+    // beside or stop before them (SimulationObstacles.cpp). False, with the
+    // reason, when it closes no lane.
+    bool addObstacle(const SimulationObstacle &obstacle, QString *error = nullptr);
+    // A scene's trigger: the participant stands until releasing it makes it
+    // meet the ego vehicle at the target time (SimulationTriggers.cpp).
+    // False, with the reason, when a vehicle is unknown or the paths do not
+    // meet.
+    bool addTrigger(const SimulationTriggerSetup &setup, QString *error = nullptr);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
@@ -164,6 +176,43 @@ private:
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
+    // Scene obstacles (SimulationObstacles.cpp): the closed stretch ahead of
+    // a vehicle on its path or the next one (infinite for none), and the
+    // lane beside that it moves to.
+    struct ClosedStretch
+    {
+        int path;
+        double from;
+        double to;
+        double startSec;
+        double endSec;
+    };
+    double closedAhead(int path, double position) const;
+    double obstacleStop(int slot, int path) const;
+    void steerAroundObstacles(int slot);
+
+    // Scene triggers (SimulationTriggers.cpp).
+    struct Trigger
+    {
+        SimulationTriggerSetup setup;
+        SimulationTriggerState state;
+        // Along each path, where the interaction point lies; how long the
+        // participant takes to get there from a stand.
+        double heldAt;
+        double egoAt;
+        double heldTravelSec;
+        bool released = false;
+        // The ego vehicle was seen coming at least once.
+        bool watched = false;
+        double heldArrival = -1;
+        double egoArrival = -1;
+        double previousHeld = -1;
+        double previousEgo = -1;
+    };
+    int slotOf(qint64 vehicleId) const;
+    bool held(int slot) const;
+    void updateTriggers();
+
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
     bool mayEnter(int slot, int laneConnector) const;
@@ -223,6 +272,10 @@ private:
     using Pair = std::tuple<int, qint64, qint64>;
     std::set<Pair> mActivePairs;
     std::set<Pair> mStepPairs;
+
+    std::vector<ClosedStretch> mClosed;
+    std::vector<Trigger> mTriggers;
+    QStringList mWarnings;
 
     std::unique_ptr<SimulationInterfaces> mInterfaces;
 };

@@ -3,6 +3,7 @@
 #include "SignalController.h"
 #include "SimulationCounts.h"
 #include "SimulationEvent.h"
+#include "SimulationScene.h"
 
 #include <QPointF>
 #include <QStringList>
@@ -49,6 +50,9 @@ struct SimulationFrame
     QVector<SimulationEvent> events;
     SimulationCounts counts;
     QStringList vehicleTypeNames;
+    // The scene's triggers, and what went wrong with them (each text once).
+    QVector<SimulationTriggerState> triggers;
+    QStringList warnings;
 };
 
 } // namespace TROVA_MODEL

@@ -59,6 +59,7 @@ void Simulation::computeAccelerations()
             mLeaderGap[size_t(slot)] = gap;
             if (leader >= 0)
                 checkFollowing(slot, leader, gap);
+            steerAroundObstacles(slot);
             if (mRoutes[size_t(slot)].targetLane >= 0)
                 mChangers.push_back(slot);
         }
@@ -73,6 +74,9 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     const Motion &m = mMotion[size_t(slot)];
     const Driver &d = mDrivers[size_t(slot)];
     const Route &route = mRoutes[size_t(slot)];
+    // A participant a trigger holds stands where it is.
+    if (!mTriggers.empty() && held(slot))
+        return -d.maxDeceleration;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
@@ -108,7 +112,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
                 lampStop = std::min(lampStop, distance);
         }
     }
-    double stop = lampStop;
+    double stop = std::min(lampStop, obstacleStop(slot, path));
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)

@@ -166,8 +166,25 @@ public:
         int routing; // -1: none
     };
 
+    // A signal lamp a scene adds to its run: on a lane or a lane connector
+    // (the other id 0) `distance` metres from its start, showing the colours
+    // of the network's phase phaseId.
+    struct SceneLamp
+    {
+        qint64 id;
+        qint64 laneId;
+        qint64 laneConnectorId;
+        double distance;
+        QPointF position;
+        qint64 phaseId;
+    };
+
     // False, with the reason, when the traffic cannot run.
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error);
+    // With a scene's own lamps besides the network's; a lamp on a place or
+    // phase the network does not have is refused.
+    static bool build(const TROVA_NET::RoadNet &net, const std::vector<SceneLamp> &sceneLamps,
+                      SimulationNetwork &network, QString *error);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).

@@ -32,8 +32,10 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+    Builder(const RoadNet &net, const std::vector<SimulationNetwork::SceneLamp> &sceneLamps, SimulationNetwork &n,
+            QString *error)
         : mNet(net)
+        , mSceneLamps(sceneLamps)
         , n(n)
         , mError(error)
     {
@@ -159,6 +161,19 @@ private:
         for (const RoadSignalLamp *lamp : mNet.signalLamps()) {
             lampIndex.insert(lamp->id(), int(n.lamps.size()));
             n.lamps.push_back({lamp->id(), -1, lamp->position()});
+            mLampPlaces.push_back(placeOf(lamp));
+        }
+        // A scene's lamps follow the network's, each in its phase.
+        QHash<qint64, QVector<qint64>> scenePhaseLamps;
+        for (const SimulationNetwork::SceneLamp &lamp : mSceneLamps) {
+            const int path = lamp.laneId ? mLaneIndex.value(lamp.laneId, -1)
+                                         : mLaneConnectorIndex.value(lamp.laneConnectorId, -1);
+            if (path < 0 || lampIndex.contains(lamp.id))
+                return fail(mError, tr("The scene's signal lamp %1 stands on no lane of the network.").arg(lamp.id));
+            lampIndex.insert(lamp.id, int(n.lamps.size()));
+            n.lamps.push_back({lamp.id, -1, lamp.position});
+            mLampPlaces.push_back({path, lamp.distance});
+            scenePhaseLamps[lamp.phaseId].append(lamp.id);
         }
         for (const RoadSignalPlan &plan : mNet.signalPlans()) {
             if (plan.phases.isEmpty())
@@ -167,7 +182,7 @@ private:
             SimulationNetwork::Plan p{plan.id, plan.offset, 0, int(n.phases.size()), 0, int(n.planLamps.size()), 0};
             for (const RoadSignalPlan::Phase &phase : plan.phases) {
                 SimulationNetwork::Phase h{phase.green, phase.amber, phase.clearance, int(n.phaseLamps.size()), 0};
-                for (qint64 lampId : phase.lampIds) {
+                for (qint64 lampId : phase.lampIds + scenePhaseLamps.take(phase.id)) {
                     const int lamp = lampIndex.value(lampId);
                     SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
                     if (l.plan >= 0 && l.plan != planIndex)
@@ -193,22 +208,29 @@ private:
             p.lampEnd = int(n.planLamps.size());
             n.plans.push_back(p);
         }
+        if (!scenePhaseLamps.isEmpty())
+            return fail(mError, tr("A scene's signal lamp follows the phase %1, which no signal plan has.")
+                                    .arg(scenePhaseLamps.keys().first()));
         addStopLines();
         return true;
+    }
+
+    // A network lamp's path and distance along it.
+    QPair<int, double> placeOf(const RoadSignalLamp *l) const
+    {
+        return {l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id()),
+                l->distance()};
     }
 
     // Only lamps of a plan make stop lines: a dark lamp stops nobody.
     void addStopLines()
     {
         QHash<int, QVector<SimulationNetwork::StopLine>> byPath;
-        const QVector<RoadSignalLamp *> lamps = mNet.signalLamps();
-        for (int lamp = 0; lamp < lamps.size(); ++lamp) {
+        for (int lamp = 0; lamp < int(mLampPlaces.size()); ++lamp) {
             if (n.lamps[size_t(lamp)].plan < 0)
                 continue;
-            const RoadSignalLamp *l = lamps[lamp];
-            const int path =
-                l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id());
-            byPath[path].append({std::min(l->distance(), n.paths[size_t(path)].length), lamp});
+            const int path = mLampPlaces[size_t(lamp)].first;
+            byPath[path].append({std::min(mLampPlaces[size_t(lamp)].second, n.paths[size_t(path)].length), lamp});
         }
         for (int path = 0; path < int(n.paths.size()); ++path) {
             QVector<SimulationNetwork::StopLine> lines = byPath.value(path);
@@ -438,8 +460,11 @@ private:
     QString tr(const char *text) const { return SimulationNetwork::tr(text); }
 
     const RoadNet &mNet;
+    const std::vector<SimulationNetwork::SceneLamp> &mSceneLamps;
     SimulationNetwork &n;
     QString *mError;
+    // Each lamp's path and distance along it, by lamp index.
+    std::vector<QPair<int, double>> mLampPlaces;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -453,9 +478,15 @@ private:
 
 bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error)
 {
+    return build(net, {}, network, error);
+}
+
+bool SimulationNetwork::build(const RoadNet &net, const std::vector<SceneLamp> &sceneLamps, SimulationNetwork &network,
+                              QString *error)
+{
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run())
+    if (!Builder(net, sceneLamps, built, &reason).run())
         return fail(error, reason);
     network = std::move(built);
     return true;

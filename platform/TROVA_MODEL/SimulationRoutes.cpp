@@ -138,8 +138,9 @@ bool Simulation::tryLaneChange(int slot, int lane)
 {
     Motion &m = mMotion[size_t(slot)];
     const Driver &d = mDrivers[size_t(slot)];
-    // Only once it is wholly on its lane, out of the junction behind.
-    if (lane < 0 || m.position < d.length)
+    // Only once it is wholly on its lane, out of the junction behind, and
+    // not into a stretch closed ahead.
+    if (lane < 0 || m.position < d.length || closedAhead(lane, m.position - d.length) < requestDistance(slot))
         return false;
     std::vector<int> &into = mOccupants[size_t(lane)];
     // The first vehicle behind it there (the lane's vehicles are in

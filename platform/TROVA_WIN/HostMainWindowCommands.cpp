@@ -32,6 +32,7 @@ void HostMainWindow::registerCommands()
     registerDraftCommands();
     registerValidationCommands();
     registerRouteCommands();
+    registerSceneElementCommands();
     registerHistoryCommands();
     registerSettingsCommands();
 }

@@ -110,15 +110,21 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
 void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library, const HostSceneDraft &draft)
 {
     QVariantList stored;
+    QVariantList obstacles;
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
         if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
             stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+        for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
+            obstacles << HostSceneItems::obstacleItem(obstacle, scene.id, QLatin1String(RouteWord::Scene));
     }
     QVariantList drafted;
     for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
         drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
+        obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    put(map, Snapshot::ObstacleItems, obstacles);
     put(map, Snapshot::ScriptRouteItems, stored);
     put(map, Snapshot::StandaloneRouteItems, drafted);
     put(map, Snapshot::SingleRoutingCount, drafted.size());

@@ -77,6 +77,8 @@ public:
     QString summary();
 
 private:
+    // The scene's triggers of the frame (HostSimulationTriggers.cpp).
+    void addTriggers(QVariantMap &map) const;
     void takeNewEvents();
     void addVehicles(QVariantMap &map) const;
     void addCounts(QVariantMap &map) const;

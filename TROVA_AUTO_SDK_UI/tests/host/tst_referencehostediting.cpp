@@ -407,8 +407,7 @@ void TestReferenceHostEditing::laterEditCommandsAreUnknown()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::PedestrianUpdate,
-                            Command::TriggerUpdate, Command::ObstacleRemove, Command::ExternalEgoList,
+    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::ExternalEgoList,
                             Command::TrajectoryPreview, Command::VehicleCompositionSave, Command::ModelParameterRead}) {
         const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
         QVERIFY(!succeeded(answer));

@@ -138,8 +138,9 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 // The sample library with routes in two scenes: every kind and level, a
-// trajectory with control points, the car and bicycle of the sample flows.
-RoadNet withSceneRoutes()
+// trajectory with control points, the car and bicycle of the sample flows;
+// with `elements` also a trigger, an obstacle and a lamp in the first.
+RoadNet withSceneRoutes(bool elements = true)
 {
     RoadNet net = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(net);
@@ -188,6 +189,11 @@ RoadNet withSceneRoutes()
          {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
          {{0, 0}, {40, -3.5}, {80, 0}}},
     };
+    if (elements) {
+        cutIn.routes[2].trigger = {4, QStringLiteral("触发器1"), 7, -1.25, false};
+        cutIn.obstacles = {{20, QStringLiteral("锥桶"), {{-40, 0}, {-35, 0}, {-35, 3.5}}, 5, 60}};
+        cutIn.lamps = {{21, QStringLiteral("信号灯1"), 3, {-15, 1.75}, 11, 0}};
+    }
     net.sceneLibrary().updateFragmentScene(cutIn);
     RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
     crossing.routes = {{10,
@@ -203,9 +209,11 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 8 to version 7, from 7 to 6,
-// from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
-const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
+// What takes a file back from schema version 9 to version 8, from 8 to 7,
+// from 7 to 6, from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList SceneElementDrops{"DROP TABLE scene_trigger", "DROP TABLE scene_obstacle_point",
+                                    "DROP TABLE scene_obstacle", "DROP TABLE scene_signal_lamp"};
+const QStringList SegmentDetailDrops = SceneElementDrops + QStringList{"DROP TABLE continuous_segment_detail"};
 const QStringList SceneRouteDrops = SegmentDetailDrops
                                     + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
                                                   "DROP TABLE scene_route"};
@@ -271,6 +279,7 @@ private slots:
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
     void versionSevenFileHasNoSegmentDetails();
+    void versionEightFileHasNoSceneElements();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -378,9 +387,13 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
+                                      "scene_obstacle",
+                                      "scene_obstacle_point",
                                       "scene_route",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "scene_signal_lamp",
+                                      "scene_trigger",
                                       "signal_lamp",
                                       "signal_phase",
                                       "signal_phase_lamp",
@@ -574,8 +587,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
-           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
+           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -985,7 +998,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
 void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
     runSql(file, SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
@@ -993,7 +1006,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
-    RoadNet expected = withSceneRoutes();
+    RoadNet expected = withSceneRoutes(false);
     RoadNetSamples::addFacilities(expected);
     for (RoadFragmentScene scene : expected.sceneLibrary().fragmentScenes()) {
         scene.routes.clear();
@@ -1009,7 +1022,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadContinuousScene scene = original.sceneLibrary().continuousScenes().first();
     QVERIFY(!scene.segments.isEmpty());
     scene.segments.first().fragmentRevision = 1234567;
@@ -1026,6 +1039,31 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
     QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == original);
+}
+
+// A file from before the scenes' triggers, obstacles and lamps reads with
+// none of them.
+void TestRoadNetFile::versionEightFileHasNoSceneElements()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QVERIFY(RoadNetFile::load(file, kept));
+    QVERIFY(kept == original);
+
+    runSql(file, SceneElementDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadFragmentScene scene = *original.sceneLibrary().fragmentScene(1);
+    QVERIFY(!scene.obstacles.isEmpty() && !scene.lamps.isEmpty());
+    scene.obstacles.clear();
+    scene.lamps.clear();
+    for (RoadSceneRoute &route : scene.routes)
+        route.trigger = RoadSceneTrigger();
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
     QVERIFY(net == original);
 }
 
