@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "PedestrianModel.h"
 #include "SimulationInterfaces.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    if (!mNetwork.pedestrians.paths.empty())
+        mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
@@ -63,6 +66,7 @@ void Simulation::step()
     changeLanes();
     move();
     updateTriggers();
+    stepPedestrians();
     checkJunctions();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
@@ -298,6 +302,7 @@ SimulationFrame Simulation::frame() const
     for (const Trigger &trigger : mTriggers)
         frame.triggers.append(trigger.state);
     frame.warnings = mWarnings;
+    addPedestrians(frame);
     return frame;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PedestrianNetwork.h"
 #include "TrovaModelGlobal.h"
 
 #include <QCoreApplication>
@@ -179,12 +180,14 @@ public:
         qint64 phaseId;
     };
 
-    // False, with the reason, when the traffic cannot run.
-    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error);
+    // False, with the reason, when the traffic cannot run. `sceneId` names a
+    // fragment scene whose pedestrians walk too (0: none).
+    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
+                      qint64 sceneId = 0);
     // With a scene's own lamps besides the network's; a lamp on a place or
     // phase the network does not have is refused.
     static bool build(const TROVA_NET::RoadNet &net, const std::vector<SceneLamp> &sceneLamps,
-                      SimulationNetwork &network, QString *error);
+                      SimulationNetwork &network, QString *error, qint64 sceneId = 0);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -220,6 +223,7 @@ public:
     std::vector<int> giveWayLanes;
     std::vector<int> conflictingLaneConnectors;
     QString name;
+    PedestrianNetwork pedestrians;
 };
 
 } // namespace TROVA_MODEL
