@@ -71,6 +71,8 @@ public:
     // False, with the reason, when a vehicle is unknown or the paths do not
     // meet.
     bool addTrigger(const SimulationTriggerSetup &setup, QString *error = nullptr);
+    // A warning of the run (each text once), shown with its frames.
+    void addWarning(const QString &warning);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.

@@ -129,6 +129,12 @@ bool Simulation::addTrigger(const SimulationTriggerSetup &setup, QString *error)
     return true;
 }
 
+void Simulation::addWarning(const QString &warning)
+{
+    if (!mWarnings.contains(warning))
+        mWarnings << warning;
+}
+
 void Simulation::updateTriggers()
 {
     for (Trigger &trigger : mTriggers) {
@@ -186,8 +192,7 @@ void Simulation::updateTriggers()
                     const QString warning = tr("触发器“%1”无法达到目标 TTC %2 s：主车已过近，背景参与者立即出发。")
                                                 .arg(trigger.setup.name)
                                                 .arg(trigger.setup.targetTtcSec, 0, 'f', 2);
-                    if (!mWarnings.contains(warning))
-                        mWarnings << warning;
+                    addWarning(warning);
                 }
             }
             continue;
@@ -200,8 +205,7 @@ void Simulation::updateTriggers()
             state.statusMessage = QStringLiteral("background_path_ended_before_interaction_complete");
             state.actualTtcAvailable = false;
             const QString warning = tr("触发器“%1”未达成：车辆在到达交互位置前已离开。").arg(trigger.setup.name);
-            if (!mWarnings.contains(warning))
-                mWarnings << warning;
+            addWarning(warning);
         }
     }
 }

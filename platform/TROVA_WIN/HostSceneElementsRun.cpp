@@ -21,10 +21,8 @@ std::vector<SimulationNetwork::SceneLamp> HostSceneElementsRun::sceneLamps(const
     return lamps;
 }
 
-QStringList HostSceneElementsRun::addSceneElements(TROVA_MODEL::Simulation &simulation, const RoadFragmentScene &scene,
-                                           const std::function<qint64(qint64 routeId)> &vehicleOfRoute)
+void HostSceneElementsRun::addObstacles(TROVA_MODEL::Simulation &simulation, const RoadFragmentScene &scene)
 {
-    QStringList warnings;
     QString error;
     for (const RoadSceneObstacle &obstacle : scene.obstacles) {
         TROVA_MODEL::SimulationObstacle closed;
@@ -32,8 +30,14 @@ QStringList HostSceneElementsRun::addSceneElements(TROVA_MODEL::Simulation &simu
         closed.startSec = obstacle.startTimeSec;
         closed.endSec = obstacle.endTimeSec;
         if (!simulation.addObstacle(closed, &error))
-            warnings << QStringLiteral("障碍物“%1”未生效：%2").arg(obstacle.name, error);
+            simulation.addWarning(QStringLiteral("障碍物“%1”未生效：%2").arg(obstacle.name, error));
     }
+}
+
+void HostSceneElementsRun::addTriggers(TROVA_MODEL::Simulation &simulation, const RoadFragmentScene &scene,
+                                       const std::function<qint64(qint64 routeId)> &vehicleOfRoute)
+{
+    QString error;
     for (const RoadSceneRoute &route : scene.routes) {
         const RoadSceneTrigger &trigger = route.trigger;
         if (trigger.scriptType <= 0)
@@ -42,7 +46,7 @@ QStringList HostSceneElementsRun::addSceneElements(TROVA_MODEL::Simulation &simu
             return r.id == trigger.executiveRoutingId && r.kind == RoadParticipantKind::Ego;
         });
         if (ego == scene.routes.cend()) {
-            warnings << QStringLiteral("触发器“%1”没有关联的主车路径，未生效。").arg(trigger.name);
+            simulation.addWarning(QStringLiteral("触发器“%1”没有关联的主车路径，未生效。").arg(trigger.name));
             continue;
         }
         TROVA_MODEL::SimulationTriggerSetup setup;
@@ -53,7 +57,6 @@ QStringList HostSceneElementsRun::addSceneElements(TROVA_MODEL::Simulation &simu
         setup.egoPath = ego->path;
         setup.targetTtcSec = trigger.targetTtcSec;
         if (!simulation.addTrigger(setup, &error))
-            warnings << QStringLiteral("触发器“%1”未生效：%2").arg(trigger.name, error);
+            simulation.addWarning(QStringLiteral("触发器“%1”未生效：%2").arg(trigger.name, error));
     }
-    return warnings;
 }

@@ -24,10 +24,13 @@ namespace HostSceneElementsRun {
 std::vector<TROVA_MODEL::SimulationNetwork::SceneLamp> sceneLamps(const TROVA_NET::RoadNet &net,
                                                                   const TROVA_NET::RoadFragmentScene &scene);
 
-// Puts the scene's obstacles and triggers into the run. `vehicleOfRoute`
-// names the vehicle that drives a route (0: none). What could not be set
-// comes back as the run's warnings, in the user's words.
-QStringList addSceneElements(TROVA_MODEL::Simulation &simulation, const TROVA_NET::RoadFragmentScene &scene,
-                             const std::function<qint64(qint64 routeId)> &vehicleOfRoute);
+// Puts the scene's obstacles into the run; one that closes no lane is a
+// warning of the run.
+void addObstacles(TROVA_MODEL::Simulation &simulation, const TROVA_NET::RoadFragmentScene &scene);
+// Puts the scene's triggers into the run. `vehicleOfRoute` names the
+// vehicle that drives a route (0: none); a trigger that cannot be set is a
+// warning of the run, in the user's words.
+void addTriggers(TROVA_MODEL::Simulation &simulation, const TROVA_NET::RoadFragmentScene &scene,
+                 const std::function<qint64(qint64 routeId)> &vehicleOfRoute);
 
 } // namespace HostSceneElementsRun
