@@ -242,9 +242,11 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         QVERIFY(database.open());
         QSqlQuery query(database);
         // Back to schema version 6: without the scene routes', the
-        // segments' details and the pedestrian network's tables.
+        // segments' details, the pedestrian network's and the scene
+        // elements' tables.
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                          " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
+                                          " AND (name LIKE 'scene_route%' OR name LIKE 'scene_obstacle%'"
+                                          " OR name IN ('scene_trigger', 'scene_signal_lamp', 'continuous_segment_detail')"
                                           " OR name LIKE 'pedestrian_%')")));
         QStringList statements;
         while (query.next())
