@@ -2,13 +2,14 @@
 
 #include "CarFollowing.h"
 #include "Random.h"
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
+#include "SimulationDetections.h"
 #include "SimulationEvent.h"
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
 #include "SimulationOptions.h"
-#include "SimulationScene.h"
 
 #include <QCoreApplication>
 #include <QVector>
@@ -25,7 +26,9 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class SceneTraffic;
 class SimulationInterfaces;
+struct SimulationDetectorState;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -55,24 +58,19 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+    // What the network's detectors measured so far; read it between steps,
+    // or on the thread that steps the run.
+    const SimulationDetections &detections() const { return mDetections; }
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
 
-    // A scene's obstacle: the stretches of lanes and lane connectors under
-    // its polygon are closed for its time; vehicles change to a free lane
-    // beside or stop before them (SimulationObstacles.cpp). False, with the
-    // reason, when it closes no lane.
-    bool addObstacle(const SimulationObstacle &obstacle, QString *error = nullptr);
-    // A scene's trigger: the participant stands until releasing it makes it
-    // meet the ego vehicle at the target time (SimulationTriggers.cpp).
-    // False, with the reason, when a vehicle is unknown or the paths do not
-    // meet.
-    bool addTrigger(const SimulationTriggerSetup &setup, QString *error = nullptr);
-    // A warning of the run (each text once), shown with its frames.
-    void addWarning(const QString &warning);
+    // A test scene's participants join the network's traffic from now on
+    // (SceneTraffic.h); before the first step, with the scene's times
+    // counted from the run's start.
+    void setScene(ScenePlan plan);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
@@ -152,6 +150,7 @@ private:
 
     // Setting off (Simulation.cpp).
     void spawn();
+    void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
@@ -196,42 +195,23 @@ private:
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
-    // Scene obstacles (SimulationObstacles.cpp): the closed stretch ahead of
-    // a vehicle on its path or the next one (infinite for none), and the
-    // lane beside that it moves to.
-    struct ClosedStretch
-    {
-        int path;
-        double from;
-        double to;
-        double startSec;
-        double endSec;
-    };
-    double closedAhead(int path, double position) const;
-    double obstacleStop(int slot, int path) const;
-    void steerAroundObstacles(int slot);
+    // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
+    // path, the counts and intervals after a step, and the vehicles that
+    // come and go.
+    void passDetectorLines(int slot, int path, double from, double to);
+    void collect(int slot, int detector, double time);
+    double drivenTo(int slot, double position, double distance) const;
+    void endTiming(int slot, int detector, double time, double driven);
+    void countQueue(int counter, double time);
+    void measureDetectors();
+    void startMeasuring();
+    void vehicleMeasured(int slot, bool entering);
 
-    // Scene triggers (SimulationTriggers.cpp).
-    struct Trigger
-    {
-        SimulationTriggerSetup setup;
-        SimulationTriggerState state;
-        // Along each path, where the interaction point lies; how long the
-        // participant takes to get there from a stand.
-        double heldAt;
-        double egoAt;
-        double heldTravelSec;
-        bool released = false;
-        // The ego vehicle was seen coming at least once.
-        bool watched = false;
-        double heldArrival = -1;
-        double egoArrival = -1;
-        double previousHeld = -1;
-        double previousEgo = -1;
-    };
-    int slotOf(qint64 vehicleId) const;
-    bool held(int slot) const;
-    void updateTriggers();
+    // Zones (SimulationZones.cpp).
+    double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
+    double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
+    void avoidClosures(int slot);
 
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
@@ -293,12 +273,11 @@ private:
     std::set<Pair> mActivePairs;
     std::set<Pair> mStepPairs;
 
-    std::vector<ClosedStretch> mClosed;
-    std::vector<Trigger> mTriggers;
-    QStringList mWarnings;
-
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
+    SimulationDetections mDetections;
+    std::unique_ptr<SimulationDetectorState> mDetectorState;
+    std::unique_ptr<SceneTraffic> mScene;
 };
 
 } // namespace TROVA_MODEL

@@ -10,25 +10,23 @@ namespace TROVA_MODEL {
 // What a scene adds to a run besides its vehicles: obstacles that close
 // lanes, and triggers that hold a background participant back until its ego
 // vehicle is where the interaction wants it. Points are in the network's
-// scene frame (y downwards), times in seconds of the run.
+// scene frame (y downwards), times in seconds.
 
 struct SimulationObstacle
 {
+    QString name;
     QPolygonF polygon;
     double startSec = 0;
     double endSec = 1e9;
 };
 
-// The held participant and its ego vehicle, each with the line it follows
-// (their paths meet at the interaction point), and the wanted time between
+// A TTC trigger of a background participant: the ego route it watches
+// (their lines meet at the interaction point) and the wanted time between
 // them there: positive when the participant is to be there first.
-struct SimulationTriggerSetup
+struct SceneTrigger
 {
     QString name;
-    qint64 heldVehicleId = 0;
-    qint64 egoVehicleId = 0;
-    QVector<QPointF> heldPath;
-    QVector<QPointF> egoPath;
+    qint64 egoRouteId = 0;
     double targetTtcSec = 0.8;
 };
 

@@ -21,14 +21,15 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
-    // A scene's lamps join the network; its obstacles close lanes.
+    // A fragment scene's lamps join the network; its obstacles close lanes.
     const TROVA_NET::RoadFragmentScene *scene =
         runOptions.sceneId > 0 ? net.sceneLibrary().fragmentScene(runOptions.sceneId) : nullptr;
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, scene ? HostSceneElementsRun::sceneLamps(net, *scene)
-                                             : std::vector<SimulationNetwork::SceneLamp>(),
-                                  network, &error, runOptions.sceneId))
+    if (!SimulationNetwork::build(net,
+                                  scene ? HostSceneElementsRun::networkElements(net, *scene)
+                                        : SimulationNetwork::SceneElements(),
+                                  network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
@@ -48,9 +49,9 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mEventItems = TrovaAutoRuntimeEventItems();
+    mScene = runOptions.scene;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
-    if (scene)
-        HostSceneElementsRun::addObstacles(*simulation, *scene);
+    simulation->setScene(mScene);
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     mFrame = mRunner->latestFrame();
     return {};
