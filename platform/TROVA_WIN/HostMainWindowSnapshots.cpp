@@ -112,8 +112,9 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
         obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
     put(map, Snapshot::ObstacleItems, obstacles);
     put(map, Snapshot::ScriptRouteItems, stored);
-    put(map, Snapshot::StandaloneRouteItems, drafted);
     put(map, Snapshot::SingleRoutingCount, drafted.size());
+    // The canvas draws the obstacles of the scenes it shows among these.
+    put(map, Snapshot::StandaloneRouteItems, drafted + obstacles);
     // Pedestrians walk pedestrian areas, which this network model has none of.
     put(map, Snapshot::PedestrianAreaItems, QVariantList());
 }

@@ -130,6 +130,7 @@ QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint
     put(item, RouteItem::Id, QStringLiteral("obstacle:%1").arg(obstacle.id));
     put(item, RouteItem::RawId, obstacle.id);
     put(item, RouteItem::Name, obstacle.name);
+    put(item, RouteItem::ParticipantKind, QStringLiteral("obstacle"));
     put(item, RouteItem::Scope, QLatin1String(RouteWord::Scene));
     put(item, RouteItem::SceneId, sceneId);
     put(item, RouteItem::FragmentSceneId, sceneId);
