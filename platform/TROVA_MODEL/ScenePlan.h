@@ -13,6 +13,16 @@ namespace TROVA_MODEL {
 // the network's frame) from its dispatch times on.
 struct SceneParticipant
 {
+    // A point of the route where the participant takes up another desired
+    // speed (m/s; 0: keeps the one it has) and, but at the first one, where
+    // it stands for a while (s).
+    struct Waypoint
+    {
+        QPointF position;
+        double desiredSpeed = 0;
+        double stopSec = 0;
+    };
+
     enum class Role { Ego, Background };
     // Who drives: the model, or a driver outside it (the keyboard, an
     // outside controller) whose vehicle waits at the route's start.
@@ -33,6 +43,7 @@ struct SceneParticipant
     double maxAcceleration = 2;
     double comfortableDeceleration = 3;
     QVector<QPointF> path;
+    QVector<Waypoint> waypoints;
     // Seconds after the segment's start, one vehicle each.
     QVector<double> dispatchTimes{0};
     // A background participant with a TTC trigger: its first vehicle stands

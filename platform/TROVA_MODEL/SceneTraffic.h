@@ -62,6 +62,8 @@ private:
     {
         QVector<QPointF> points;
         QVector<double> distances;
+        // Where along it each waypoint of the participant lies.
+        QVector<double> waypointAt;
         double length() const { return distances.isEmpty() ? 0 : distances.last(); }
     };
 
@@ -109,6 +111,9 @@ private:
         double heading;
         qint64 leaderId;
         double leaderGap;
+        // The waypoints passed, and until when it stands at the last one.
+        int waypointsPassed = 0;
+        double standsUntil = -1;
     };
 
     void beginSegment(double time);
@@ -124,6 +129,9 @@ private:
     void noteArrivals(const Vehicle &vehicle, double before, double stepSeconds);
     bool held(const Vehicle &vehicle) const;
     double closureAhead(const Vehicle &vehicle) const;
+    void passWaypoints(Vehicle &vehicle) const;
+    double desiredSpeedOf(const Vehicle &vehicle) const;
+    double waypointStopAhead(const Vehicle &vehicle) const;
     void warn(const QString &warning);
 
     ScenePlan mPlan;

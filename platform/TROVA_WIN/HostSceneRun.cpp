@@ -39,6 +39,15 @@ bool readAssignments(const QVariantList &assignments, Assigned *assigned, QStrin
     return true;
 }
 
+// Each waypoint's desired speed (m/s) and stop time.
+QVector<SceneParticipant::Waypoint> waypointsOf(const TROVA_NET::RoadSceneRoute &route)
+{
+    QVector<SceneParticipant::Waypoint> waypoints;
+    for (const TROVA_NET::RoadSceneWaypoint &waypoint : route.waypoints)
+        waypoints.append({waypoint.position, waypoint.desiredSpeedKmh / 3.6, waypoint.stopTimeSec});
+    return waypoints;
+}
+
 double desiredSpeedOf(const TROVA_NET::RoadSceneRoute &route, double fallback)
 {
     for (const TROVA_NET::RoadSceneWaypoint &waypoint : route.waypoints) {
@@ -63,6 +72,7 @@ SceneParticipant egoParticipant(const TROVA_NET::RoadSceneRoute &route, const Ho
     p.maxAcceleration = vehicle.maxAcceleration;
     p.comfortableDeceleration = std::min(3.0, vehicle.maxDeceleration);
     p.path = route.path;
+    p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
     return p;
 }
@@ -74,6 +84,7 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
     p.routeId = route.id;
     p.name = route.name;
     p.path = route.path;
+    p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
     p.nonMotor = route.kind == Kind::NonMotor;
     if (const TROVA_NET::RoadVehicleType *type = net.vehicleType(route.vehicleTypeId)) {

@@ -130,6 +130,7 @@ private slots:
     void obstacleStopsTheLane();
     void obstacleIsPassedOnTheLaneBeside();
     void obstacleStopsParticipants();
+    void waypointsSetSpeedsAndStops();
     void sceneLampFollowsItsPhase();
 };
 
@@ -308,6 +309,41 @@ void TestSimulationScene::obstacleStopsParticipants()
     for (int step = 0; step < 15 * 10; ++step)
         simulation->step();
     QVERIFY(ofRoute(simulation->frame(), 5)->position.x() > 160);
+}
+
+// A route's waypoints: 10 m/s from the start, a stop of 3 s at 100 m, then
+// 5 m/s.
+void TestSimulationScene::waypointsSetSpeedsAndStops()
+{
+    SceneParticipant p = participant(5, Role::Background, {{0, 0}, {400, 0}});
+    p.waypoints = {{QPointF(0, 0), 10, 0}, {QPointF(100, 0), 5, 3}, {QPointF(400, 0), 0, 0}};
+    ScenePlan plan;
+    plan.segments.append(SceneSegment{0, QString(), {p}, {}});
+    auto simulation = simulate(crossing(false), plan);
+    QVERIFY(simulation);
+    double fastest = 0;
+    double fastestAfter = 0;
+    double stoodFrom = -1;
+    double stoodUntil = -1;
+    for (int step = 0; step < 60 * 10; ++step) {
+        simulation->step();
+        const SimulationFrame::Vehicle *v = ofRoute(simulation->frame(), 5);
+        if (!v)
+            break;
+        const double front = v->position.x() + v->length / 2;
+        if (front < 99)
+            fastest = std::max(fastest, v->speed);
+        else if (front > 102)
+            fastestAfter = std::max(fastestAfter, v->speed);
+        if (v->speed < 0.01 && std::abs(front - 100) < 1.5) {
+            stoodUntil = step / 10.0;
+            if (stoodFrom < 0)
+                stoodFrom = stoodUntil;
+        }
+    }
+    QVERIFY2(fastest > 9 && fastest < 10.1, qPrintable(QString::number(fastest)));
+    QVERIFY2(fastestAfter > 4.5 && fastestAfter < 5.1, qPrintable(QString::number(fastestAfter)));
+    QVERIFY2(std::abs(stoodUntil - stoodFrom - 3) < 0.3, qPrintable(QString::number(stoodUntil - stoodFrom)));
 }
 
 // A scene lamp joins its phase: it shows that phase's colours, and stops
