@@ -67,7 +67,7 @@ void SceneTraffic::beginSegment(double time)
     mLines.clear();
     mDispatched.clear();
     mFinishedEgos = 0;
-    mModelEgos = 0;
+    mEgos = 0;
     if (mPlan.segments.isEmpty())
         return;
     for (const SceneParticipant &participant : mPlan.segments[mProgress.segment].participants) {
@@ -83,8 +83,8 @@ void SceneTraffic::beginSegment(double time)
             line.waypointAt.append(distanceAlong(line.points, line.distances, waypoint.position));
         mLines.push_back(line);
         mDispatched.push_back(0);
-        if (participant.role == SceneParticipant::Role::Ego && participant.driver == SceneParticipant::Driver::Model)
-            ++mModelEgos;
+        if (participant.role == SceneParticipant::Role::Ego)
+            ++mEgos;
     }
     setUpElements();
 }
@@ -132,8 +132,7 @@ void SceneTraffic::dispatch(double time)
             if (trigger.ego == p && !trigger.egoVehicle)
                 trigger.egoVehicle = vehicle.id;
         }
-        if (participant.driver == SceneParticipant::Driver::Model && participant.role == SceneParticipant::Role::Background
-            && !held(vehicle))
+        if (participant.role == SceneParticipant::Role::Background && !held(vehicle))
             vehicle.speed = participant.desiredSpeed * 0.6;
         place(vehicle);
         mVehicles.push_back(vehicle);
@@ -195,7 +194,7 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         passWaypoints(v);
     for (Vehicle &v : mVehicles) {
         const SceneParticipant &p = participantOf(v);
-        if (p.driver == SceneParticipant::Driver::Outside || held(v) || v.standsUntil > mTime) {
+        if (held(v) || v.standsUntil > mTime) {
             v.acceleration = 0;
             continue;
         }
@@ -291,16 +290,14 @@ void SceneTraffic::place(Vehicle &vehicle) const
     vehicle.heading = std::atan2(to.y() - from.y(), to.x() - from.x());
 }
 
-// The ego vehicles the model drives have driven their routes; a fragment
-// without such egos is done when all it sent has left.
+// The ego vehicles have driven their routes; a fragment without egos is
+// done when all it sent has left.
 bool SceneTraffic::segmentDone() const
 {
-    if (mModelEgos > 0)
-        return mFinishedEgos >= mModelEgos;
+    if (mEgos > 0)
+        return mFinishedEgos >= mEgos;
     const QVector<SceneParticipant> &participants = mPlan.segments[mProgress.segment].participants;
     for (int p = 0; p < participants.size(); ++p) {
-        if (participants[p].driver == SceneParticipant::Driver::Outside)
-            return false;
         if (mDispatched[size_t(p)] < participants[p].dispatchTimes.size() && mLines[size_t(p)].points.size() >= 2)
             return false;
     }

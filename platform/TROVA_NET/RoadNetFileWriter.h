@@ -33,6 +33,7 @@ private:
     bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
     bool writeSceneElements(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
+    bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

@@ -5,16 +5,20 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a file back to before version 11: no triggers, obstacles or signal
-// lamps of scenes.
+// Takes a version 12 file back to version 11: no triggers, obstacles or
+// signal lamps of scenes.
 inline const QStringList SceneElementDrops{"DROP TABLE scene_trigger", "DROP TABLE scene_obstacle_point",
                                            "DROP TABLE scene_obstacle", "DROP TABLE scene_signal_lamp"};
 
-// Takes a file back to before version 10, and so before 11: no controllers, detectors or zones,
-// and its plans as version 2 made them, whose phases ran in turn: each its
-// green and amber time, and as clearance the rest until the next phase's
+// Takes a version 11 file (and so one of version 12) back to version 10: no
+// vehicles under test.
+inline const QStringList ExternalEgoDrops = SceneElementDrops + QStringList{"DROP TABLE external_ego"};
+
+// Takes a version 10 file back to version 9: no controllers, detectors or
+// zones, and its plans as version 2 made them, whose phases ran in turn: each
+// its green and amber time, and as clearance the rest until the next phase's
 // turn (its first red) or the end of the cycle.
-inline const QStringList ControlDrops = SceneElementDrops + QStringList{
+inline const QStringList ControlDrops{
     "DROP TABLE reconstruction",
     "DROP TABLE limited_zone",
     "DROP TABLE accident_zone_interval_lane",
