@@ -1211,7 +1211,8 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
 void TestRoadNetFile::versionTenFileHasNoVehiclesUnderTest()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    // Without scene elements, which came after the vehicles under test.
+    RoadNet original = withSceneRoutes(false);
     RoadExternalEgo ego;
     ego.id = 1;
     ego.name = QStringLiteral("ego");
