@@ -359,6 +359,11 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    // An obstacle on no lane may still stand in the way of participants.
+    for (const auto &[obstacle, warning] : mNetwork.obstaclesOnNoLane) {
+        if (!mScene || !mScene->inTheWay(obstacle))
+            frame.warnings << warning;
+    }
     if (mScene)
         mScene->addToFrame(frame);
     addPedestrians(frame);

@@ -184,6 +184,19 @@ private:
     QVariantMap createRouteCommand(const QVariantMap &payload);
 
     // The history (HostMainWindowHistory.cpp).
+    // The scenes' obstacles, lamps and triggers, and the removal and binding
+    // of participants (HostMainWindowSceneElements.cpp).
+    void registerSceneElementCommands();
+    qint64 sceneOfObstacle(qint64 obstacleId) const;
+    QString changeSceneContent(qint64 sceneId, const QString &label,
+                               const std::function<QString(TROVA_NET::RoadFragmentScene &)> &edit);
+    QVariantMap saveObstacleCommand(const QVariantMap &payload, bool create);
+    QVariantMap removeObstacleCommand(const QVariantMap &payload);
+    QVariantMap createLampCommand(const QVariantMap &payload);
+    QVariantMap updateTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeParticipantCommand(const QVariantMap &payload);
+    QVariantMap bindRoutingCommand(const QVariantMap &payload);
     void registerHistoryCommands();
     HostDocumentState documentState() const;
     // The answer's data with the history after the command.

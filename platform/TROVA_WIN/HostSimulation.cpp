@@ -1,5 +1,7 @@
 #include "HostSimulation.h"
 
+#include "HostSceneElementsRun.h"
+
 #include "RoadNet.h"
 #include "Simulation.h"
 #include "SimulationRunner.h"
@@ -19,9 +21,15 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
+    // A fragment scene's lamps join the network; its obstacles close lanes.
+    const TROVA_NET::RoadFragmentScene *scene =
+        runOptions.sceneId > 0 ? net.sceneLibrary().fragmentScene(runOptions.sceneId) : nullptr;
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
+    if (!SimulationNetwork::build(net,
+                                  scene ? HostSceneElementsRun::networkElements(net, *scene)
+                                        : SimulationNetwork::SceneElements(),
+                                  network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();

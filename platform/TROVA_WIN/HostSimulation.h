@@ -75,6 +75,8 @@ public:
     // The frame the last call of frame() took, so that the parts of one
     // snapshot all describe the same moment.
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> takenFrame() const { return mFrame; }
+    // The fragment scene the run runs (0: none, or a continuous scene).
+    qint64 fragmentSceneId() const { return mScene.continuous ? 0 : mScene.sceneId; }
 
     // The run-state keys: run flags, mode (always sent), speed, steps per
     // simulated second, simulation time, run generation, warnings, and the
@@ -89,6 +91,8 @@ public:
     QString summary();
 
 private:
+    // The scene's triggers of the frame (HostSimulationTriggers.cpp).
+    void addTriggers(QVariantMap &map) const;
     void takeNewEvents();
     void addVehicles(QVariantMap &map) const;
     void addCounts(QVariantMap &map) const;
