@@ -19,14 +19,15 @@ namespace TrovaBinding {
 // An offset list without aliases, for setMultipleInheritanceFunction.
 int *noAliasAddresses(const void *object);
 
-// The Python object registered at the start of the complete object, or the
-// declared type's own conversion when there is none.
+// The Python object registered at the start of the complete object when it
+// is one of the declared type, or else the declared type's own conversion.
 template<typename Interface>
 PyObject *completeObjectToPython(const void *cppIn, PyObject *(*declaredType)(const void *))
 {
     if (cppIn) {
         const void *complete = dynamic_cast<const void *>(static_cast<const Interface *>(cppIn));
-        if (SbkObject *known = Shiboken::BindingManager::instance().retrieveWrapper(complete)) {
+        SbkObject *known = Shiboken::BindingManager::instance().retrieveWrapper(complete);
+        if (known && PyObject_TypeCheck(reinterpret_cast<PyObject *>(known), Shiboken::SbkType<Interface>())) {
             Py_INCREF(known);
             return reinterpret_cast<PyObject *>(known);
         }
