@@ -21,7 +21,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId))
+    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
@@ -41,8 +41,10 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mEventItems = TrovaAutoRuntimeEventItems();
-    mRunner = std::make_unique<SimulationRunner>(std::make_unique<Simulation>(std::move(network), options),
-                                                 live ? 1 : mMultiplier);
+    mScene = runOptions.scene;
+    auto simulation = std::make_unique<Simulation>(std::move(network), options);
+    simulation->setScene(mScene);
+    mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     mFrame = mRunner->latestFrame();
     return {};
 }

@@ -17,6 +17,8 @@ const QColor WaitingColour(0xe0, 0x3c, 0x31);
 const QColor QueuedColour(0xf4, 0xd0, 0x3f);
 // Pedestrians are drawn at least this many pixels across their radius.
 constexpr qreal MinPedestrianPixels = 4;
+// The vehicles under test stand out from the traffic round them.
+const QColor EgoColour(0xff, 0x4f, 0xd8);
 
 } // namespace
 
@@ -42,7 +44,8 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.nonMotor ? NonMotorColour : MotorColour);
+        const bool ego = v.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+        painter->setBrush(ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
         painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
         painter->restore();
     }
