@@ -54,7 +54,7 @@ HostPedestrianCrossWalkRegion::HostPedestrianCrossWalkRegion(const RoadPedestria
     for (HostRegionSizeDot *&dot : mDots)
         dot = new HostRegionSizeDot(this, QPointF());
     for (const TROVA_NET::RoadCrosswalkLamp &lamp : record.lamps)
-        (lamp.positive ? mPositive : mNegative) = new HostCrosswalkLamp(this, lamp.id, QPointF());
+        (lamp.positive ? mPositive : mNegative) = new HostCrosswalkLamp(this, lamp);
     layOut();
 }
 

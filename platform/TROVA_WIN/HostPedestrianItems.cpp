@@ -1,4 +1,5 @@
 #include "HostPedestrianItems.h"
+#include "RoadNetworkItems.h"
 
 #include <IPedestrianCrossWalkRegion.h>
 #include <InterfaceObjectRetirement.h>
@@ -54,15 +55,14 @@ QPointF HostRegionSizeDot::getPosition(bool useSceneCoords)
     return useSceneCoords ? scenePos() : pos();
 }
 
-HostCrosswalkLamp::HostCrosswalkLamp(IPedestrianCrossWalkRegion *crosswalk, qint64 id, QPointF pos)
+HostCrosswalkLamp::HostCrosswalkLamp(IPedestrianCrossWalkRegion *crosswalk, const TROVA_NET::RoadCrosswalkLamp &record)
     : ICrosswalkSignalLamp(crosswalk)
     , mCrosswalk(crosswalk)
-    , mId(id)
+    , mRecord(record)
 {
     setPath(circle(LampRadius));
     setPen(Qt::NoPen);
-    setPos(pos);
-    setColour(DarkLamp);
+    showColour(TROVA_NET::RoadLampColour::Off);
 }
 
 HostCrosswalkLamp::~HostCrosswalkLamp()
@@ -70,9 +70,22 @@ HostCrosswalkLamp::~HostCrosswalkLamp()
     retireHostItem(dynamic_cast<void *>(this));
 }
 
-void HostCrosswalkLamp::setColour(const QColor &colour)
+void HostCrosswalkLamp::showColour(TROVA_NET::RoadLampColour colour)
 {
-    setBrush(colour.isValid() ? colour : DarkLamp);
+    mColour = colour;
+    setBrush(lampColour(colour, DarkLamp));
+}
+
+void HostCrosswalkLamp::setLampColor(QString colorStr)
+{
+    TROVA_NET::RoadLampColour colour;
+    if (TROVA_NET::lampColourOf(colorStr, &colour))
+        showColour(colour);
+}
+
+QPolygonF HostCrosswalkLamp::polygon()
+{
+    return mapToScene(path().toFillPolygon());
 }
 
 HostPedestrianPathPoint::HostPedestrianPathPoint(QGraphicsItem *parent, qint64 id, QPointF position, qreal radius)

@@ -6,6 +6,8 @@
 #include <IHelpModifyPedestrianRegionSizeDotItem.h>
 #include <IPedestrianPath.h>
 #include <IPedestrianPathPoint.h>
+#include <RoadPedestrianRecords.h>
+#include <RoadSignalPlan.h>
 
 #include <QVector>
 
@@ -31,20 +33,35 @@ public:
 
 class IPedestrianCrossWalkRegion;
 
+// A lamp of a crosswalk. It answers for itself as a signal lamp: its id,
+// name, the colour it shows and where it stands; its phase and plan are the
+// network's (the library's empty answers here).
 class TROVA_WIN_EXPORT HostCrosswalkLamp final : public ICrosswalkSignalLamp
 {
 public:
-    // A child of its crosswalk, at `pos` in the crosswalk's coordinates.
-    HostCrosswalkLamp(IPedestrianCrossWalkRegion *crosswalk, qint64 id, QPointF pos);
+    // A child of its crosswalk, dark.
+    HostCrosswalkLamp(IPedestrianCrossWalkRegion *crosswalk, const TROVA_NET::RoadCrosswalkLamp &record);
     ~HostCrosswalkLamp() override;
 
-    qint64 lampId() const { return mId; }
-    void setColour(const QColor &colour);
+    qint64 lampId() const { return mRecord.id; }
+    void showColour(TROVA_NET::RoadLampColour colour);
     IPedestrianCrossWalkRegion *getICrossWalk() override { return mCrosswalk; }
+
+    long id() override { return long(mRecord.id); }
+    QString name() override { return mRecord.name; }
+    void setName(QString name) override { mRecord.name = name; }
+    // "off", "green", "amber" or "red".
+    QString color() override { return TROVA_NET::lampColourName(mColour); }
+    // Shown until the run's next frame; a word that names no colour changes
+    // nothing.
+    void setLampColor(QString colorStr) override;
+    QPolygonF polygon() override;
+    QPointF centerPoint() override { return scenePos(); }
 
 private:
     IPedestrianCrossWalkRegion *mCrosswalk;
-    qint64 mId;
+    TROVA_NET::RoadCrosswalkLamp mRecord;
+    TROVA_NET::RoadLampColour mColour = TROVA_NET::RoadLampColour::Off;
 };
 
 class TROVA_WIN_EXPORT HostPedestrianPathPoint final : public IPedestrianPathPoint

@@ -2,7 +2,6 @@
 
 #include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
-#include "RoadNetworkItems.h"
 #include "RoadPedestrianNet.h"
 
 #include <QHash>
@@ -54,7 +53,7 @@ void PedestrianNetworkItem::setFrame(const TROVA_MODEL::SimulationFrame *frame)
             colours.insert(lamp.id, lamp.colour);
     }
     for (HostCrosswalkLamp *lamp : qAsConst(mLamps))
-        lamp->setColour(lampColour(colours.value(lamp->lampId(), TROVA_MODEL::LampColour::Off), QColor()));
+        lamp->showColour(colours.value(lamp->lampId(), TROVA_MODEL::LampColour::Off));
 }
 
 void PedestrianNetworkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -105,9 +105,22 @@ def test_crosswalk_parts_are_its_children(every_kind):
         part = getattr(crosswalk, getter)()
         assert part is getattr(crosswalk, getter)()
         assert part.parentItem() is crosswalk
+        assert any(item is part for item in every_kind.items())
     assert crosswalk.getPositiveDirectionSignalLamp().getICrossWalk() is crosswalk
     assert crosswalk.isPositiveTrafficLightAdded() and crosswalk.isReverseTrafficLightAdded()
     assert crosswalk.getWhiteBlockPolygons()
+
+
+def test_lamps_answer_as_signal_lamps(every_kind):
+    crosswalk, = of_type(every_kind, ta.IPedestrianCrossWalkRegion)
+    south, north = crosswalk.getPositiveDirectionSignalLamp(), crosswalk.getNegativeDirectionSignalLamp()
+    assert (south.name(), north.name()) == ('Crosswalk south', 'Crosswalk north')
+    assert 0 < south.id() != north.id()
+    assert south.centerPoint() == south.scenePos() and south.polygon().boundingRect().contains(south.scenePos())
+    assert south.color() == 'off'
+    south.setLampColor('green')
+    south.setLampColor('purple')
+    assert south.color() == 'green' and north.color() == 'off'
 
 
 def test_sidewalk_dots(every_kind):
@@ -139,9 +152,9 @@ def test_paths_hand_out_the_scene_points(every_kind):
 
 # Python subclasses the host draws: how to make one of each type.
 def make(cls, parent=None):
-    if cls is ta.ICrosswalkSignalLamp:
+    if issubclass(cls, ta.ICrosswalkSignalLamp):
         return cls(parent)
-    if cls in (ta.IPedestrianStairRegion, ta.IPedestrianPathPoint):
+    if issubclass(cls, (ta.IPedestrianStairRegion, ta.IPedestrianPathPoint)):
         return cls(parent) if parent else cls()
     return cls()
 
@@ -151,8 +164,8 @@ DRAWN = REGION_TYPES + [ta.IPedestrianPathPoint, ta.ICrosswalkSignalLamp, ta.IHe
 
 def subclass(cls, paint=None, bounds=QRectF(0, 0, 10, 10)):
     class Drawn(cls):
-        def __init__(self, *args):
-            super().__init__(*args)
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
             self.calls = []
 
         def boundingRect(self):
@@ -210,10 +223,15 @@ def test_raising_paint_is_printed_and_called_again(capfd):
     render(scene)
     render(scene)
     assert item.calls.count('paint') == 2
-    assert capfd.readouterr().err.count('no ink') == 2
+    assert capfd.readouterr().err.count('ValueError: no ink') == 2
 
 
-@pytest.mark.parametrize('cls', REGION_TYPES, ids=lambda c: c.__name__)
+# The lamp's and the dot's Qt item is not their first base: the event
+# arguments of their graphics-item overrides are left as they are.
+KEEPS_EVENTS = (ta.ICrosswalkSignalLamp, ta.IHelpModifyPedestrianRegionSizeDotItem)
+
+
+@pytest.mark.parametrize('cls', DRAWN, ids=lambda c: c.__name__)
 def test_kept_mouse_event_becomes_invalid(cls):
     scene = QGraphicsScene(QRectF(0, 0, 10, 10))
     item = make(subclass(cls))
@@ -221,10 +239,36 @@ def test_kept_mouse_event_becomes_invalid(cls):
     view = QGraphicsView(scene)
     view.resize(100, 100)
     view.show()
+    viewport = view.viewport()
     at = view.mapFromScene(QPointF(5, 5))
-    app.sendEvent(view.viewport(), QMouseEvent(QEvent.MouseButtonPress, at, Qt.LeftButton, Qt.LeftButton,
-                                               Qt.NoModifier))
-    assert not shiboken2.isValid(item.kept)
+    # The scene finds the items under the press by its screen position.
+    app.sendEvent(viewport, QMouseEvent(QEvent.MouseButtonPress, at, viewport.mapTo(view, at),
+                                        viewport.mapToGlobal(at), Qt.LeftButton, Qt.LeftButton, Qt.NoModifier))
+    assert shiboken2.isValid(item.kept) == (cls in KEEPS_EVENTS)
+
+
+def test_an_item_python_held_before_the_call_stays_valid():
+    seen = []
+
+    class Region(ta.IPedestrianRectRegion):
+        def isObscuredBy(self, item):
+            seen.append(item)
+            return True
+    region, held = Region(), QGraphicsRectItem(0, 0, 1, 1)
+    assert Items.obscuredBy(region, held)
+    Items.obscuredByAFreshItem(region)
+    assert seen[0] is held and shiboken2.isValid(held)
+    assert not shiboken2.isValid(seen[1])
+
+
+def test_the_dots_qobject_event_becomes_invalid():
+    class Dot(ta.IHelpModifyPedestrianRegionSizeDotItem):
+        def event(self, event):
+            self.kept = event
+            return super().event(event)
+    dot = Dot()
+    dot.setProperty('handle', 1)
+    assert not shiboken2.isValid(dot.kept)
 
 
 @pytest.mark.parametrize('cls', [ta.IPedestrianStairRegion, ta.IPedestrianPathPoint])

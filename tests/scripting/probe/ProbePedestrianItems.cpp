@@ -10,6 +10,8 @@
 #include <ICrosswalkSignalLamp.h>
 #include <IHelpModifyPedestrianRegionSizeDotItem.h>
 
+#include <QGraphicsRectItem>
+
 #include <memory>
 
 using namespace TROVA_NET;
@@ -133,9 +135,15 @@ void ProbePedestrianItems::deleteItem(QGraphicsItem *item)
     delete item;
 }
 
-QRectF ProbePedestrianItems::boundingRectOf(QGraphicsItem *item)
+bool ProbePedestrianItems::obscuredBy(QGraphicsItem *item, QGraphicsItem *other)
 {
-    return item ? item->boundingRect() : QRectF();
+    return item && item->isObscuredBy(other);
+}
+
+bool ProbePedestrianItems::obscuredByAFreshItem(QGraphicsItem *item)
+{
+    QGraphicsRectItem fresh(0, 0, 1, 1);
+    return obscuredBy(item, &fresh);
 }
 
 long ProbePedestrianItems::idOf(IPedestrianPathRegionBase *region)

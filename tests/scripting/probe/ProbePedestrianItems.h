@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QRectF>
 #include <QString>
 
 class IObstacleRegion;
@@ -41,7 +40,10 @@ public:
     static QGraphicsItem *newRegion(const QString &kind);
     static void deleteItem(QGraphicsItem *item);
 
-    static QRectF boundingRectOf(QGraphicsItem *item);
+    // The item's isObscuredBy, asked about `other`, or about an item made
+    // for the call and freed after it.
+    static bool obscuredBy(QGraphicsItem *item, QGraphicsItem *other);
+    static bool obscuredByAFreshItem(QGraphicsItem *item);
     static long idOf(IPedestrianPathRegionBase *region);
     static bool obstacleOf(IObstacleRegion *region);
 };
