@@ -306,6 +306,19 @@ def test_freed_regions_leave_invalid_objects(kind):
     for _ in range(1000):
         region = Items.newRegion(kind)
         assert all(region is not old for old in seen)
+        assert Items.asPathRegionBase(region) is region
         Items.deleteItem(region)
+        assert not shiboken2.isValid(region)
+        seen.append(region)
+
+
+@pytest.mark.parametrize('cls', REGION_TYPES, ids=lambda c: c.__name__)
+def test_freed_python_regions_leave_invalid_objects(cls):
+    made, seen = subclass(cls), []
+    for _ in range(1000):
+        region = make(made)
+        assert all(region is not old for old in seen)
+        assert Items.asPathRegionBase(region) is region
+        shiboken2.delete(region)
         assert not shiboken2.isValid(region)
         seen.append(region)
