@@ -44,6 +44,8 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mScene = runOptions.scene;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
+    mDriven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(mDriven);
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     mFrame = mRunner->latestFrame();
     return {};
@@ -72,6 +74,7 @@ void HostSimulation::stop()
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
     mRunner.reset();
+    mDriven.reset();
     mPaused = false;
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
     takeNewEvents();
@@ -90,6 +93,7 @@ void HostSimulation::stop()
 void HostSimulation::reset()
 {
     mRunner.reset();
+    mDriven.reset();
     mFrame.reset();
     mPaused = false;
     mResultState.clear();
