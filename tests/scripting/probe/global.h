@@ -12,6 +12,7 @@
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
 #include "ProbePedestrianHost.h"
+#include "ProbePedestrianItems.h"
 #include "ProbePluginHost.h"
 #include "ProbeRecord.h"
 #include "ProbeSensor.h"
