@@ -163,3 +163,4 @@
 #include <CustomerNet.h>
 #include <CustomerSimulator.h>
 #include <PyCustomerNet.h>
+#include <PyCustomerSimulator.h>

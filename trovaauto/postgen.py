@@ -227,6 +227,15 @@ def mend_retired_objects(text):
     return add_to_module_initialiser(text, 'TrovaBinding::watchRetiredObjects();')
 
 
+
+def mend_host_waits(text):
+    """A host thread that waits for the simulation's thread while the
+    Python program's thread holds the interpreter lock (a run stopped from
+    Python) waited for ever when the simulation thread called the plug-in
+    meanwhile. Every module's initialiser has the host give the lock up
+    while it waits (TrovaBinding::releaseLockWhileHostWaits)."""
+    return add_to_module_initialiser(text, 'TrovaBinding::releaseLockWhileHostWaits();')
+
 SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
                           r'\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n', re.M)
 LOCAL_VALUE = re.compile(r'^[ \t]*(?P<type>[^\n]+?) cppOut_local[(;]', re.M)
@@ -569,6 +578,71 @@ def mend_override_results(text):
     return text, count
 
 
+# One generated override of a host virtual, from its signature to its end.
+OVERRIDE_FUNCTION = re.compile(r'^[^\s][^\n]*Wrapper::\w+\((?P<params>[^)]*)\)[^\n]*\n\{\n.*?^\}\n', re.M | re.S)
+
+
+def mend_unit_pointers(text):
+    """The unit of a unit form: a pointer to a UnitOfMeasure.
+
+    The generated override handed Python the pointer's own bits as the
+    unit, and the generated method converted the Python unit into the
+    pointer itself, which the host then followed: garbage or a crash either
+    way. The override now hands Python the unit the pointer designates, and
+    UnitOfMeasure.Default for a null pointer (TrovaBinding::unitOrDefault);
+    the method converts into a unit of its own and passes its address.
+    """
+    count = 0
+
+    def override(match):
+        nonlocal count
+        names = re.findall(r'UnitOfMeasure \* (\w+)', match.group('params'))
+        body = match.group(0)
+        for name in names:
+            body, found = re.subn(r'(copyToPython\(\*PepType_SGTP\(\w+\[SBK_UNITOFMEASURE_IDX\]\)->converter, )&'
+                                  + name + r'\)', r'\1TrovaBinding::unitOrDefault(' + name + '))', body)
+            if found != 1:
+                raise MendError('unrecognised unit pointer handed to an override')
+            count += found
+        return body
+
+    text = OVERRIDE_FUNCTION.sub(override, text)
+    method = re.compile(r'^(?P<indent>[ \t]*)::UnitOfMeasure \*cppArg(?P<n>\d+);\n'
+                        r'(?P=indent)pythonToCpp\[(?P=n)\]\(pyArgs\[(?P=n)\], &cppArg(?P=n)\);$', re.M)
+    text, converted = method.subn(r'\g<indent>::UnitOfMeasure cppUnit\g<n>{};\n'
+                                  r'\g<indent>pythonToCpp[\g<n>](pyArgs[\g<n>], &cppUnit\g<n>);\n'
+                                  r'\g<indent>::UnitOfMeasure *cppArg\g<n> = &cppUnit\g<n>;', text)
+    if re.search(r'::UnitOfMeasure \*cppArg\d+;', text):
+        raise MendError('unrecognised unit pointer taken from Python')
+    return text, count + converted
+
+
+def mend_minimal_constructors(text):
+    """A value that a method takes by reference, of a type whose default
+    constructor the generator does not find (QPainterPath): it wrote an
+    #error where it makes the local value. The local is made by its
+    default constructor, as it is declared."""
+    text, count = re.subn(r"^(?P<declaration>[ \t]*::(?P<type>[\w:]+) cppArg\d+_local;)\n"
+                          r"#error writeMinimalConstructorExpression: Could not find a minimal constructor for "
+                          r"type '(?P=type) &'\.[^\n]*\n;\n", r'\g<declaration>\n', text, flags=re.M)
+    if '#error' in text:
+        raise MendError('unrecognised error the generator wrote')
+    return text, count
+
+def mend_override_failures(text):
+    """An override that raised, or whose result does not convert, is noted
+    for the host (TrovaBinding::noteOverrideFailure), on the thread that
+    called it: the host then drops what the override changed in part of
+    the values it handed it."""
+    text, raised = re.subn(r'(    if \(pyResult\.isNull\(\)[^\n]*\) \{\n        PyErr_Print\(\);\n)',
+                           r'\1        TrovaBinding::noteOverrideFailure();\n', text)
+    text, invalid = re.subn(r'^(?P<indent>[ \t]*)(Shiboken::warning\(PyExc_RuntimeWarning, 2, "Invalid return value)',
+                            r'\g<indent>TrovaBinding::noteOverrideFailure();\n\g<indent>\2', text, flags=re.M)
+    if raised != len(re.findall(r'if \(pyResult\.isNull\(\)', text)):
+        raise MendError('unrecognised failure of an override')
+    return text, raised + invalid
+
+
 def mend_namespace_creation(text):
     """Calling a namespace type raised TypeError without a message.
 
@@ -792,7 +866,8 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
-                mend_failed_result_conversions)
+                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
+                mend_minimal_constructors)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)

@@ -17,4 +17,5 @@
 #include "ProbeVehicleHost.h"
 #include "ProbeSensor.h"
 #include "ProbeSimulation.h"
+#include "ProbeSimulatorHost.h"
 #include "ProbeSpace.h"
