@@ -1,6 +1,9 @@
 #include "Simulation.h"
 
 #include "SimulationInterfaces.h"
+#include "SimulationPlugin.h"
+
+#include <CustomerSimulator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,8 @@ void Simulation::step()
     spawn();
     grantClearances();
     computeAccelerations();
+    if (mPlugin)
+        mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
     checkJunctions();
@@ -72,6 +77,8 @@ void Simulation::step()
     mStepPairs.clear();
     if (mInterfaces)
         mInterfaces->afterStep();
+    if (mPlugin)
+        pluginAfterStep();
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random
@@ -163,6 +170,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
     passDecisionPoints(slot, -1, 0);
     return true;
 }
@@ -200,6 +209,8 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     ++mCounts.running[category];
     if (mInterfaces)
         mInterfaces->vehicleEntered(slot);
+    if (mPlugin)
+        pluginEntered(slot);
     return slot;
 }
 
@@ -278,6 +289,8 @@ SimulationFrame Simulation::frame() const
             v.type = d.type;
             v.nonMotor = d.nonMotor;
             v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+            if (mPlugin)
+                pluginHeading(slot, v.heading);
             v.speed = m.speed;
             v.acceleration = m.acceleration;
             v.length = d.length;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+class IDecisionPoint;
 class ILane;
 class ILaneConnector;
 class ILaneObject;
@@ -72,6 +73,11 @@ public:
     QList<IVehicle *> vehicles() const;
     // The vehicle of that id in the last completed step, or null.
     IVehicle *vehicle(qint64 id) const;
+    // The vehicle in that slot of the simulation, or null (simulation thread).
+    ModelVehicle *vehicleInSlot(int slot) const
+    {
+        return size_t(slot) < mBySlot.size() ? mBySlot[size_t(slot)] : nullptr;
+    }
     IVehicleSupervisor *supervisor() const;
     QList<IVehicleDrivingTask *> drivingTasks() const;
     IVehicleDrivingManagerTask *drivingManagerTask() const;
@@ -127,6 +133,7 @@ public:
     ILane *laneOf(int path) const;
     ILaneConnector *laneConnectorOf(int path) const;
     IRouting *routingObject(int routing) const;
+    IDecisionPoint *decisionPointObject(qint64 id) const;
     int pathOf(const ILaneObject *laneObject) const;
     int routingOf(const IRouting *routing) const;
     int linkIndex(qint64 id) const;
@@ -152,6 +159,11 @@ public:
     // Frees the objects of the vehicles that left (on the simulation thread
     // between steps; elsewhere it happens at the end of the next step).
     void releaseLeftVehicles();
+    // Holds off the freeing of vehicle objects while another thread uses
+    // them (the host's view draws with a plug-in); false, holding nothing,
+    // when freeing is under way, so that the caller never waits for it.
+    bool tryHoldVehicles() { return mHoldMutex.try_lock(); }
+    void releaseVehicles() { mHoldMutex.unlock(); }
 
 private:
     void indexNetwork();
@@ -185,6 +197,7 @@ private:
     std::atomic<bool> mManagerStopped{false};
     std::atomic<bool> mTaskStopped{false};
 
+    std::mutex mHoldMutex;
     std::mutex mChangesMutex;
     std::vector<std::pair<ModelVehicle *, std::function<void()>>> mChanges;
 

@@ -75,7 +75,8 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
         if (!answer.value(QLatin1String(Answer::Success)).toBool())
             return answer;
     }
-    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken);
+    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken, HostRunOptions(),
+                                            mNetInterfaces.get());
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",

@@ -77,6 +77,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     }
     mNetworkRect = bounds;
     mVehicles = new VehicleLayerItem(bounds.adjusted(-10, -10, 10, 10));
+    mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
     setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
@@ -139,6 +140,13 @@ void RoadNetworkScene::recolour()
     mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
     update();
+}
+
+void RoadNetworkScene::setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing)
+{
+    mVehicleDrawing = std::move(drawing);
+    if (mVehicles)
+        mVehicles->setDrawing(mVehicleDrawing);
 }
 
 void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)

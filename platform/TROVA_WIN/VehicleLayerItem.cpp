@@ -28,12 +28,24 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (!mFrame)
         return;
     painter->setPen(Qt::NoPen);
+    if (mDrawing && mDrawing(painter, *mFrame))
+        return;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.nonMotor ? NonMotorColour : MotorColour);
-        painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
+        drawVehicle(painter, v);
         painter->restore();
     }
+}
+
+void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,
+                                   const QPainterPath *shape)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(vehicle.nonMotor ? NonMotorColour : MotorColour);
+    if (shape)
+        painter->drawPath(*shape);
+    else
+        painter->drawRect(QRectF(-vehicle.length / 2, -vehicle.width / 2, vehicle.length, vehicle.width));
 }

@@ -1,0 +1,234 @@
+"""A plug-in's simulation callbacks in the reference host's runs: the run
+calls them on its own thread and uses what they answer."""
+
+import threading
+import time
+import warnings
+
+import pytest
+from PySide2.QtGui import QVector3D
+
+import trovaauto
+from network_host import write_crossroads
+from plugin_host import BuiltHost, pixels_near, settle
+from simulator_signatures import method_names
+
+MOTOR_COLOUR = '#4fc3f7'
+
+
+@pytest.fixture
+def flows(tmp_path):
+    return str(write_crossroads(tmp_path / 'flows.trova', '--flow', '900'))
+
+
+class Plugin(trovaauto.TrovaPlugin):
+    def __init__(self, simulator):
+        super().__init__('simulation')
+        self.simulator = simulator
+
+    def customerSimulator(self):
+        return self.simulator
+
+
+def simulator(base='CustomerSimulator', **methods):
+    """A simulator of those callbacks that notes the run's end and the
+    threads it was called on."""
+    def afterStep(self, vehicle):
+        self.threads.add(threading.get_ident())
+        if 'afterStep' in methods:
+            methods['afterStep'](self, vehicle)
+
+    def afterStop(self):
+        self.stopped.set()
+
+    members = dict(methods, afterStep=afterStep, afterStop=afterStop)
+    made = type('Simulator', (getattr(trovaauto, base),), members)()
+    made.threads, made.stopped, made.seen = set(), threading.Event(), []
+    return made
+
+
+def run(callbacks, network, seconds=60, **config):
+    """A host built around the simulator runs the network that long; it
+    has ended when this returns."""
+    host = BuiltHost(Plugin(callbacks), netFile=network, runSeconds=seconds, seed=1, **config)
+    deadline = time.monotonic() + 60
+    while not callbacks.stopped.is_set() and time.monotonic() < deadline:
+        settle(20)
+    assert callbacks.stopped.is_set()
+    return host
+
+
+def accelerations(self, vehicle):
+    self.seen.append((vehicle.id(), vehicle.acce()))
+
+
+def test_callbacks_run_on_the_simulation_thread_and_calc_acce_sets_the_acceleration(flows):
+    callbacks = simulator(calcAcce=lambda self, vehicle, acce: vehicle.id() % 2 == 0, afterStep=accelerations)
+    run(callbacks, flows).end()
+    assert threading.get_ident() not in callbacks.threads and len(callbacks.threads) == 1
+    held = [acce for vehicle, acce in callbacks.seen if vehicle % 2 == 0]
+    free = [acce for vehicle, acce in callbacks.seen if vehicle % 2]
+    # True leaves the host's acceleration as it went in: none.
+    assert held and max(held) <= 0 and held.count(0.0) > 0.9 * len(held)
+    assert max(free) > 0.5
+
+
+def test_a_holder_value_of_ref_calc_acce_is_applied(flows):
+    def ref_calcAcce(self, vehicle, acce):
+        acce.value = 0.5
+        return True
+
+    callbacks = simulator('PyCustomerSimulator', ref_calcAcce=ref_calcAcce, afterStep=accelerations)
+    run(callbacks, flows).end()
+    values = [acce for vehicle, acce in callbacks.seen]
+    assert max(values) <= 0.5 and values.count(0.5) > 0.9 * len(values)
+
+
+def test_a_callback_answering_none_warns_and_counts_as_false(flows):
+    def speeds(self, vehicle):
+        self.seen.append(vehicle.currSpeed())
+
+    callbacks = simulator(isStopDriving=lambda self, vehicle: None, afterStep=speeds)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        run(callbacks, flows, seconds=20).end()
+    assert caught and {str(w.message) for w in caught} == {
+        'Invalid return value in function CustomerSimulator.isStopDriving, expected bool, got NoneType.'}
+    assert max(callbacks.seen) > 20
+
+
+def test_set_steps_makes_a_callback_every_fifth_step(flows):
+    def initVehicle(self, vehicle):
+        vehicle.setSteps_calcAcce(5)
+
+    def calcAcce(self, vehicle, acce):
+        self.seen.append((vehicle.id(), vehicle.currBatchNumber()))
+        return False
+
+    callbacks = simulator(initVehicle=initVehicle, calcAcce=calcAcce)
+    run(callbacks, flows, seconds=30).end()
+    by_vehicle = {}
+    for vehicle, batch in callbacks.seen:
+        by_vehicle.setdefault(vehicle, []).append(batch)
+    # The first call comes in the step the vehicle enters, before the count
+    # it sets there takes effect.
+    gaps = {b - a for batches in by_vehicle.values() for a, b in zip(batches[1:], batches[2:])}
+    assert len(by_vehicle) > 5 and gaps == {5}
+
+
+def test_before_start_can_refuse_the_run(flows):
+    def ref_beforeStart(self, ref_keepOn):
+        ref_keepOn.value = False
+
+    callbacks = simulator('PyCustomerSimulator', ref_beforeStart=ref_beforeStart)
+    with pytest.raises(RuntimeError, match=r'beforeStart'):
+        trovaauto.CorvexFactory().build(Plugin(callbacks), {'netFile': flows, 'runSeconds': 10,
+                                                            'showWindow': False})
+    settle()
+    assert not callbacks.stopped.is_set()
+
+
+def test_the_run_takes_the_lane_connectors_in_the_order_answered(flows):
+    def candidateLaneConnectors(self, vehicle, offered):
+        answer = list(reversed(offered))
+        self.seen.append((vehicle.id(), answer[0].id()))
+        return answer
+
+    def afterStep(self, vehicle):
+        connector = vehicle.laneConnector()
+        if connector is not None:
+            self.entered.setdefault(vehicle.id(), connector.id())
+
+    callbacks = simulator(candidateLaneConnectors=candidateLaneConnectors, afterStep=afterStep)
+    callbacks.entered = {}
+    run(callbacks, flows).end()
+    chosen = dict(callbacks.seen)
+    taken = [vehicle for vehicle, connector in callbacks.entered.items() if chosen.get(vehicle) == connector]
+    assert len(callbacks.entered) > 10 and len(taken) > 0.8 * len(callbacks.entered)
+
+
+def vehicle_pixels(flows, plugin):
+    host = BuiltHost(plugin, netFile=flows, showWindow=True)
+    host.window.resize(900, 700)
+    assert host.command('sim.preview.start', simulationMultiplier=20)['success']
+    settle(1500)
+    host.command('sim.pause')
+    settle(100)
+    count = pixels_near(host.picture(), MOTOR_COLOUR)
+    host.command('sim.stop')
+    host.end()
+    return count
+
+
+def test_the_view_draws_vehicles_in_the_rectangle_the_plugin_fills(flows):
+    def boundingRect(self, vehicle, outRect):
+        outRect.setRect(-8, -8, 16, 16)
+        return True
+
+    def paintVehicle(self, vehicle, painter):
+        self.painted = True
+        return False
+
+    callbacks = simulator(boundingRect=boundingRect, paintVehicle=paintVehicle)
+    callbacks.painted = False
+    plain = vehicle_pixels(flows, None)
+    enlarged = vehicle_pixels(flows, Plugin(callbacks))
+    assert callbacks.painted and enlarged > 3 * max(plain, 1)
+
+
+# What overrides of every callback answer, by name; the others answer False
+# (or nothing).
+ANSWERS = {
+    'calcDynaDispatchParameters': [], 'calcDynaFlowRatioParameters': [], 'calcDynaSignalContralParameters': [],
+    'reSetFollowingParams': [], 'reSetFollowingParamsByVehiType': [], 'calcLimitedLaneNumber': [],
+    'checkIfErrorForSelfOrOthers': None, 'candidateLaneConnector': None, 'vehiRunInfo': '',
+    'calcVehicleEuler': QVector3D(),
+}
+CALLED_IN_A_RUN = {
+    'beforeStart', 'calcSimuConfig', 'reSetFollowingParams', 'calcDynaFlowRatioParameters', 'afterStart',
+    'initVehicle', 'reCalcdesirSpeed', 'calcMaxLimitedSpeed', 'calcSpeedLimitByLane', 'reSetFollowingParam',
+    'calcAcce', 'reSetAcce', 'isStopDriving', 'beforeNextPoint', 'nextPoint', 'reSetSpeed', 'beforeNextRoad',
+    'leaveForNextLaneObj', 'candidateLaneConnectors', 'candidateLaneConnector', 'duringOneStep', 'afterStep',
+    'reCalcAngle', 'reCheckIfError', 'checkIfErrorForSelfOrOthers', 'afterOneStep', 'afterStop',
+    'reSetSimuResultDir',
+}
+
+
+def overriding_everything(base, names):
+    def override(name):
+        def callback(self, *args):
+            self.called.add(name)
+            for argument in args:
+                if isinstance(argument, trovaauto.IVehicle):
+                    argument.id()
+                elif isinstance(argument, trovaauto.objreal) or isinstance(argument, trovaauto.objbool):
+                    argument.value = argument.value
+            if name == 'candidateLaneConnectors':
+                return args[1]
+            return ANSWERS.get(name, False)
+        return callback
+
+    members = {name: override(name) for name in names}
+    stopped = members['afterStop']
+
+    def afterStop(self):
+        stopped(self)
+        self.stopped.set()
+
+    members['afterStop'] = afterStop
+    made = type('Everything', (getattr(trovaauto, base),), members)()
+    made.called, made.stopped = set(), threading.Event()
+    return made
+
+
+@pytest.mark.parametrize('base', ['CustomerSimulator', 'PyCustomerSimulator'])
+def test_a_run_with_every_callback_overridden(flows, base):
+    names = method_names('CustomerSimulator') if base == 'CustomerSimulator' else \
+        [name for name in method_names('PyCustomerSimulator') if name.startswith('ref_')] + ['afterStop']
+    callbacks = overriding_everything(base, names)
+    run(callbacks, flows, seconds=30).end()
+    if base == 'CustomerSimulator':
+        assert CALLED_IN_A_RUN <= callbacks.called
+    else:
+        assert {'ref_beforeStart', 'ref_calcAcce', 'ref_reSetSpeed', 'ref_reCalcdesirSpeed', 'ref_nextPoint',
+                'ref_beforeNextRoad', 'ref_reSetSimuResultDir'} <= callbacks.called
