@@ -183,7 +183,8 @@ namespace {
 // (IVehicle::setSteps_…).
 bool due(IVehicle *vehicle, VehicleCalculation calculation, qint64 step)
 {
-    return step % static_cast<ModelVehicle *>(vehicle)->callbackSteps(calculation) == 0;
+    const int every = static_cast<ModelVehicle *>(vehicle)->callbackSteps(calculation);
+    return every <= 1 || step % every == 0;
 }
 
 } // namespace
