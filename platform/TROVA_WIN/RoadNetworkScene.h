@@ -10,13 +10,15 @@
 #include <memory>
 
 class NetCallbacks;
+class PedestrianNetworkItem;
 class QGraphicsEllipseItem;
 class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
 // The road network drawn as graphics items: links with their lanes and
 // edges, the lane connectors of each connector area, signal lamps as small
-// discs; during a run, the vehicles and the colours of the lamps. One scene
+// discs, the pedestrian network; during a run, the vehicles, the
+// pedestrians and the colours of the lamps. One scene
 // unit is one metre, as in the network. A plug-in's network callbacks
 // decide how links, lanes and connector areas look (RoadNetworkItems.h) and
 // how the lane connectors' curves are built.
@@ -39,7 +41,8 @@ public:
 
     void setLightTheme(bool light);
 
-    // The vehicles and lamp colours of a run, as the frame has them.
+    // The vehicles, pedestrians and lamp colours of a run, as the frame has
+    // them.
     void showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
     // No vehicles, and the lamps in the network's own colour.
     void clearTraffic();
@@ -61,6 +64,7 @@ private:
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
+    PedestrianNetworkItem *mPedestrianNetwork = nullptr;
     QRectF mNetworkRect;
     bool mLightTheme = false;
 };
