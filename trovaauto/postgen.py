@@ -632,18 +632,6 @@ def mend_unit_pointers(text):
     return text, count + converted
 
 
-def mend_minimal_constructors(text):
-    """A value that a method takes by reference, of a type whose default
-    constructor the generator does not find (QPainterPath): it wrote an
-    #error where it makes the local value. The local is made by its
-    default constructor, as it is declared."""
-    text, count = re.subn(r"^(?P<declaration>[ \t]*::(?P<type>[\w:]+) cppArg\d+_local;)\n"
-                          r"#error writeMinimalConstructorExpression: Could not find a minimal constructor for "
-                          r"type '(?P=type) &'\.[^\n]*\n;\n", r'\g<declaration>\n', text, flags=re.M)
-    if '#error' in text:
-        raise MendError('unrecognised error the generator wrote')
-    return text, count
-
 def mend_override_failures(text):
     """An override that raised, or whose result does not convert, is noted
     for the host (TrovaBinding::noteOverrideFailure), on the thread that
@@ -881,8 +869,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
-                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
-                mend_minimal_constructors)
+                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)
