@@ -3,6 +3,7 @@
 // number of vehicles run through nothing but the car-following rule in one
 // flat array (no network, no lookups), measured in the same run.
 
+#include "BenchRuns.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -43,28 +44,7 @@ std::unique_ptr<Simulation> populatedGrid(int count)
     TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
     TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSignalPlans(net);
-    SimulationNetwork network;
-    QString error;
-    if (!SimulationNetwork::build(net, network, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return nullptr;
-    }
-    auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
-    double total = 0;
-    QVector<const TROVA_NET::RoadLane *> lanes;
-    for (const TROVA_NET::RoadLink *link : net.links()) {
-        for (const TROVA_NET::RoadLane *lane : link->lanes()) {
-            lanes << lane;
-            total += lane->length();
-        }
-    }
-    const double spacing = total / count;
-    int placed = 0;
-    for (const TROVA_NET::RoadLane *lane : qAsConst(lanes)) {
-        for (double at = lane->length() - 2; at >= 0 && placed < count; at -= spacing, ++placed)
-            simulation->insertVehicle(lane->id(), at, 8, 1);
-    }
-    return simulation;
+    return BenchRuns::populated(net, count);
 }
 
 Measure measureModel(int count)

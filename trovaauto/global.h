@@ -133,9 +133,21 @@
 #include "vehicles/VehicleContainerInstances.h"
 
 // control
+#include <IAccidentZone.h>
+#include <IAccidentZoneInterval.h>
 #include <IJunction.h>
+#include <ILimitedZone.h>
+#include <IReconstruction.h>
+#include <IRoadWorkZone.h>
+#include <ISignalController.h>
+#include <ISignalGroup.h>
 #include <ISignalLamp.h>
+#include <ISignalPhase.h>
+#include <ISignalPlan.h>
 #include <ISingleRouting.h>
+#include <IVehicleDrivInfoCollector.h>
+#include <IVehicleQueueCounter.h>
+#include <IVehicleTravelDetector.h>
 
 // pedestrians
 #include <IObstacleRegion.h>

@@ -805,6 +805,96 @@ def mend_untyped_result_warnings(text):
     return text, count
 
 
+def mend_meta_object_locks(text):
+    """The meta-object calls of a QObject class's wrapper (metaObject,
+    qt_metacast, qt_metacall) reach Python objects (the object's Python type
+    and dynamic meta-object, its slots) without the interpreter lock, and Qt
+    makes them on any thread: from a host thread that could crash. Each now
+    takes the lock (TrovaBinding::HostThreadGil) before it touches Python."""
+    meta_object = re.compile(r'(\n    if \(QObject::d_ptr->metaObject\)\n        return QObject::d_ptr->dynamicMetaObject\(\);\n)'
+                             r'(    SbkObject \*pySelf = Shiboken::BindingManager::instance\(\)\.retrieveWrapper\(this\);)')
+    text, objects = meta_object.subn(r'\1    TrovaBinding::HostThreadGil gil;\n\2', text)
+    text, casts = re.subn(r'(        if \(!_clname\) return \{\};\n)(        SbkObject \*pySelf = )',
+                          r'\1        TrovaBinding::HostThreadGil gil;\n\2', text)
+    text, calls = re.subn(r'return result < 0 \? result : PySide::SignalManager::qt_metacall\(this, call, id, args\);',
+                          'if (result < 0)\n        return result;\n    TrovaBinding::HostThreadGil gil;\n'
+                          '    return PySide::SignalManager::qt_metacall(this, call, id, args);', text)
+    wrappers = len(re.findall(r'::metaObject\(\) const\n\{', text))
+    if not objects == casts == calls == wrappers:
+        raise MendError('unrecognised meta-object call of a QObject wrapper')
+    return text, objects + casts + calls
+
+
+def mend_qobject_keywords(text):
+    """The keywords of a QObject class's constructor without parameters
+    (ISignalPlan(objectName=...)), which set Qt properties and connect
+    signals. The generator hands PySide2 only the keywords left over from its
+    own parameters, so without parameters it handed none: the keywords were
+    ignored. Such a constructor now hands it all of them."""
+    count = 0
+    functions = re.split(r'(?=^static (?:PyObject \*|int\n)Sbk_)', text, flags=re.M)
+    mended = []
+    for function in functions:
+        if 'PySide::fillQtProperties(' in function and 'kwds_dup' not in function:
+            function, found = re.subn(r'^(    )if \(errInfo && PyDict_Check\(errInfo\)\) \{$',
+                                      r'\1if (!errInfo && kwds && PyDict_Size(kwds) > 0)\n\1    errInfo = PyDict_Copy(kwds);\n'
+                                      r'\1if (errInfo && PyDict_Check(errInfo)) {', function, flags=re.M)
+            if found != 1:
+                raise MendError('unrecognised Qt property keywords of a constructor')
+            count += 1
+        mended.append(function)
+    return ''.join(mended), count
+
+
+def mend_kept_arguments(text):
+    """The arguments of a reference-count modification (the plans handed to
+    a controller). Shiboken keeps an argument in the Python object of self,
+    which a host object may lose while the host still holds the argument, and
+    its removal passes None rather than the argument, so it removed nothing.
+    Both go through TrovaBinding::keepArgument and releaseArgument, which
+    keep what a host object holds until it is released or the host retires
+    the object."""
+    text, kept = re.subn(r'Shiboken::Object::keepReference\(reinterpret_cast<SbkObject \*>\(self\), "(\w+)", pyArg, true\);',
+                         r'TrovaBinding::keepArgument(self, "\1", pyArg);', text)
+    text, released = re.subn(r'Shiboken::Object::removeReference\(reinterpret_cast<SbkObject \*>\(self\), "(\w+)", Py_None\);',
+                             r'TrovaBinding::releaseArgument(self, "\1", pyArg);', text)
+    if 'Shiboken::Object::removeReference(' in text:
+        raise MendError('unrecognised removal of a reference-count modification')
+    return text, kept + released
+
+
+def mend_wrapper_downcasts(text):
+    """The self of a method of a class with protected members (the QObject
+    classes). The generator cast every self to the class's wrapper, also the
+    objects the host made, which are no wrapper: undefined behaviour, which
+    UBSan reports on every call. The methods call only public members, so
+    self stays a pointer to the host class."""
+    text, count = re.subn(r'static_cast<\w+Wrapper \*>\((reinterpret_cast< ::[\w:]+ \*>\(Shiboken::Conversions::'
+                          r'cppPointer\(\w+\[\w+\], reinterpret_cast<SbkObject \*>\(self\)\)\))\)', r'\1', text)
+    if re.search(r'static_cast<\w+Wrapper \*>\(reinterpret_cast<', text):
+        raise MendError('unrecognised cast of self to a wrapper')
+    return text, count
+
+
+# Abstract classes whose host destructor is not virtual: every object of
+# theirs that Python owns is made from Python, so it is their wrapper.
+NON_VIRTUAL_DESTRUCTOR_CLASSES = ('ISingleRouting',)
+
+
+def mend_wrapper_deletion(text):
+    """The deletion of a Python-made object of an abstract class whose host
+    destructor is not virtual. The type's destructor callback deleted the
+    wrapper as its host class, so the wrapper's own destructor never ran and
+    the memory was freed with the host class's size (undefined behaviour,
+    which AddressSanitizer reports). It now deletes the wrapper itself."""
+    count = 0
+    for name in NON_VIRTUAL_DESTRUCTOR_CLASSES:
+        text, found = re.subn(r'&Shiboken::callCppDestructor< ::{} >,'.format(name),
+                              '&Shiboken::callCppDestructor< ::{}Wrapper >,'.format(name), text)
+        count += found
+    return text, count
+
+
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -830,8 +920,11 @@ def mend_override_cache(header):
 
 
 # The overrides whose results the host keeps, by the name their
-# invalid-result warning gives them: a plug-in's callback objects.
-KEPT_OVERRIDE_RESULTS = ('TrovaPlugin.customerNet', 'TrovaPlugin.customerSimulator')
+# invalid-result warning gives them: a plug-in's callback objects, the
+# intervals of an accident zone.
+KEPT_OVERRIDE_RESULTS = ('TrovaPlugin.customerNet', 'TrovaPlugin.customerSimulator',
+                         'IAccidentZone.addAccidentZoneInterval', 'IAccidentZone.findAccidentZoneIntervalById',
+                         'IAccidentZone.findAccidentZoneIntervalByStartTime')
 
 
 def mend_kept_override_results(texts):
@@ -869,7 +962,9 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
-                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits)
+                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
+                mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_deletion,
+                mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
 HEADER_MENDS = (mend_override_cache,)

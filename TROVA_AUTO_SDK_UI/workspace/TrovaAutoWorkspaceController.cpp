@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
@@ -33,7 +34,11 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
             &EditCommands::requestSignalPlan);
     connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEntries,
             &TrovaAutoEditEntries::refreshEditorData);
-    connect(&mRuns, &TrovaAutoRunControl::simulationStartConfirmed, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mRuns, &TrovaAutoRunControl::modeSwitched, &mPanels, [this] {
+        if (mRuns.simulationMode() != QLatin1String(TrovaAutoHostProtocol::RunMode::Live)
+            && mPanels.monitorTab() == QLatin1String("communication"))
+            mPanels.setMonitorTab(QStringLiteral("metrics"));
+    });
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputDirectoryChosen, &mResults,
             &TrovaAutoRunResults::rebuildEvaluationArchiveList);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runtimeMonitoringToggled, &mMonitors,
@@ -110,6 +115,9 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mRuns, &Runs::simulationBusyChanged, this, &Self::simulationBusyChanged);
     connect(&mRuns, &Runs::simulationControlsChanged, this, &Self::simulationControlsChanged);
     connect(&mRuns, &Runs::simulationStartConfirmed, this, &Self::simulationStartConfirmed);
+    connect(&mAssignments, &TrovaAutoEgoAssignments::liveRunEgosChanged, this,
+            &Self::externalCommunicationItemsChanged);
+    connect(&mRunStart, &TrovaAutoRunStart::externalEgoItemsReplaced, this, &Self::externalCommunicationItemsChanged);
     using Monitors = TrovaAutoRunMonitors;
     connect(&mMonitors, &Monitors::selectedRuntimeEventChanged, this, &Self::selectedRuntimeEventChanged);
     connect(&mMonitors, &Monitors::selectedVehicleMetricChanged, this, &Self::selectedVehicleMetricChanged);
@@ -236,6 +244,14 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mLibrary.noteRead();
 }
 
+QString TrovaAutoWorkspaceController::liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const
+{
+    const bool continuous =
+        selectedSceneId().startsWith(QLatin1String(TrovaAutoHostProtocol::SceneLibraryWord::ContinuousPrefix));
+    return TrovaAutoEgoAssignments::rowReady(row, continuous) ? QString()
+                                                               : TrovaAutoEgoAssignments::routelessRowRefusal(row);
+}
+
 void TrovaAutoWorkspaceController::takeOpenedNetwork(const QString &projectPath)
 {
     TrovaAutoCanvasController *canvas = mContext.canvas();
@@ -264,6 +280,7 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->beginWorkspaceLoading(projectPath);
     mVehicles.setManualDriveState(QVariantMap());
+    mAssignments.clearLiveRunEgoRecord();
     mProject.openProject(projectPath);
     if (pathChanged) {
         mRuns.forgetStart();
@@ -312,6 +329,7 @@ void TrovaAutoWorkspaceController::clearProjectState()
     mValidation.clear();
     mChanges.clear();
     mVehicles.clear();
+    mAssignments.clearLiveRunEgoRecord();
     mMonitors.clear();
     mLibrary.clear();
     mMessages.clear();

@@ -6,10 +6,13 @@
 #include "TrovaAutoHistoryCommands.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
+#include "TrovaAutoEgoAssignments.h"
 #include "TrovaAutoRouteDrawing.h"
+#include "TrovaAutoRunCommands.h"
 #include "TrovaAutoRunControl.h"
 #include "TrovaAutoRunMonitors.h"
 #include "TrovaAutoRunResults.h"
+#include "TrovaAutoRunStart.h"
 #include "TrovaAutoSceneChanges.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneEditing.h"
@@ -269,7 +272,7 @@ public:
     QVariantMap evaluationResult() const { return mResults.evaluationResult(); }
     bool evaluationCalculating() const { return mResults.evaluationCalculating(); }
     QVariantMap aiGatewayStatus() const { return mVehicles.aiGatewayStatus(); }
-    QVariantList liveCommunicationItems() const { return mVehicles.liveCommunicationItems(); }
+    QVariantList liveCommunicationItems() const { return mAssignments.liveCommunicationItems(); }
     QVariantMap egoConfigSummary() const { return mVehicles.egoConfigSummary(); }
     QVariantMap egoExternalControlSummary() const { return mVehicles.egoExternalControlSummary(); }
     QString participantSubTab() const { return mPanels.participantSubTab(); }
@@ -431,16 +434,19 @@ public:
     }
     Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey)
     {
-        return mRuns.requestSimulationCommand(commandKey);
+        return mRunCommands.requestSimulationCommand(commandKey);
     }
-    Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRuns.evaluationExpectedAfterStop(); }
+    Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRunCommands.evaluationExpectedAfterStop(); }
     Q_INVOKABLE QVariantList liveSimulationEgoAssignmentItems() const
     {
-        return mRuns.liveSimulationEgoAssignmentItems();
+        return mAssignments.rows(mRuns.simulationMode());
     }
+    // Why the start dialog's row cannot be started; empty when it can. The
+    // start asks the same of every row.
+    Q_INVOKABLE QString liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const;
     Q_INVOKABLE bool startLiveSimulation(const QVariantList &assignments)
     {
-        return mRuns.startLiveSimulation(assignments);
+        return mRunStart.startLiveSimulation(assignments);
     }
     Q_INVOKABLE void recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase)
     {
@@ -620,15 +626,19 @@ private:
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
-    TrovaAutoRunControl mRuns{mContext, mMessages};
     TrovaAutoRunMonitors mMonitors{mPanels};
     TrovaAutoVehiclesUnderTest mVehicles{mContext};
-    TrovaAutoRunResults mResults{mContext, mConfiguration};
+    TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
+    TrovaAutoRunControl mRuns{mContext, mMessages, mResults};
+    TrovaAutoRunCommands mRunCommands{mContext,      mMessages,      mRuns,   mMonitors, mVehicles,
+                                      mDrafts,       mFileCommands, mConfiguration, mPanels,   mResults};
     TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
     TrovaAutoNetworkValidation mValidation{mContext, mMessages, mConfiguration, mProject};
     TrovaAutoRouteDrawing mRoutes{mContext, mMessages, mDrafts, mEditing, mProject, mPanels};
     TrovaAutoRouteCommit mRouteCommit{mContext, mMessages, mHistory, mDrafts, mEditing, mRoutes};
     TrovaAutoSceneLibrary mLibrary{mContext, mMessages, mPanels, mDrafts};
+    TrovaAutoEgoAssignments mAssignments{mContext, mLibrary, mVehicles};
+    TrovaAutoRunStart mRunStart{mContext, mMessages, mRuns, mRunCommands, mAssignments, mVehicles, mResults};
     TrovaAutoEditCommands mEditCommands{mContext, mMessages, mHistory, mDrafts, mRoutes, mEditing};
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};

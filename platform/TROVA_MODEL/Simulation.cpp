@@ -1,6 +1,8 @@
 #include "Simulation.h"
 
+#include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
+#include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
 #include "SimulationPlugin.h"
 
@@ -44,11 +46,46 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    startMeasuring();
     if (!mNetwork.pedestrians.paths.empty())
         mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
+
+void Simulation::setScene(ScenePlan plan)
+{
+    mScene = plan.isEmpty() ? nullptr : std::make_unique<SceneTraffic>(std::move(plan));
+}
+
+// The scene's vehicles see the network's; the network's vehicles go their
+// way as if the scene's were not there.
+void Simulation::stepScene()
+{
+    std::vector<SceneTraffic::Other> others;
+    if (mScene->hasVehicles()) {
+        for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
+            const LampColour colour = mSignals.colour(int(lamp));
+            if (colour != LampColour::Red && colour != LampColour::Amber)
+                continue;
+            using Kind = SceneTraffic::Other::Kind;
+            others.push_back({-qint64(lamp) - 1, mNetwork.lamps[lamp].position, 0, 0, 0,
+                              colour == LampColour::Red ? Kind::RedLamp : Kind::AmberLamp});
+        }
+        others.reserve(size_t(vehicleCount()));
+        for (size_t path = 0; path < mOccupants.size(); ++path) {
+            for (int slot : mOccupants[path]) {
+                const Driver &d = mDrivers[size_t(slot)];
+                const Motion &m = mMotion[size_t(slot)];
+                double heading = 0;
+                const QPointF position =
+                    mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
+                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
+            }
+        }
+    }
+    mScene->step(mTime, mStepSeconds, others);
+}
 
 SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
 {
@@ -72,10 +109,13 @@ void Simulation::step()
     move();
     stepPedestrians();
     checkJunctions();
+    if (mScene)
+        stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
     mSignals.update(mTime);
     commitAtRed();
+    measureDetectors();
     // A pair not seen in this step may be reported again later.
     mActivePairs.swap(mStepPairs);
     mStepPairs.clear();
@@ -208,6 +248,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     mLeader[size_t(slot)] = -1;
     mLeaderGap[size_t(slot)] = 0;
     insertSorted(path, slot);
+    vehicleMeasured(slot, true);
     const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.entered[category];
     ++mCounts.running[category];
@@ -221,6 +262,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
 void Simulation::leave(int slot)
 {
     releaseClearance(slot);
+    vehicleMeasured(slot, false);
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
     --mCounts.running[category];
@@ -311,6 +353,8 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    if (mScene)
+        mScene->addToFrame(frame);
     addPedestrians(frame);
     return frame;
 }

@@ -2,8 +2,10 @@
 
 #include "CarFollowing.h"
 #include "Random.h"
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
+#include "SimulationDetections.h"
 #include "SimulationEvent.h"
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
@@ -31,7 +33,9 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class SceneTraffic;
 class SimulationInterfaces;
+struct SimulationDetectorState;
 struct SimulationPlugin;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
@@ -62,11 +66,19 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+    // What the network's detectors measured so far; read it between steps,
+    // or on the thread that steps the run.
+    const SimulationDetections &detections() const { return mDetections; }
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+
+    // A test scene's participants join the network's traffic from now on
+    // (SceneTraffic.h); before the first step, with the scene's times
+    // counted from the run's start.
+    void setScene(ScenePlan plan);
 
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
@@ -168,6 +180,7 @@ private:
 
     // Setting off (Simulation.cpp).
     void spawn();
+    void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
@@ -211,6 +224,24 @@ private:
     void addPedestrians(SimulationFrame &frame) const;
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
+
+    // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
+    // path, the counts and intervals after a step, and the vehicles that
+    // come and go.
+    void passDetectorLines(int slot, int path, double from, double to);
+    void collect(int slot, int detector, double time);
+    double drivenTo(int slot, double position, double distance) const;
+    void endTiming(int slot, int detector, double time, double driven);
+    void countQueue(int counter, double time);
+    void measureDetectors();
+    void startMeasuring();
+    void vehicleMeasured(int slot, bool entering);
+
+    // Zones (SimulationZones.cpp).
+    double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
+    double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
+    void avoidClosures(int slot);
 
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
@@ -291,6 +322,9 @@ private:
 
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
+    SimulationDetections mDetections;
+    std::unique_ptr<SimulationDetectorState> mDetectorState;
+    std::unique_ptr<SceneTraffic> mScene;
     std::unique_ptr<SimulationPlugin> mPlugin;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
 #include "SimulationEvent.h"
@@ -33,6 +34,12 @@ struct SimulationFrame
         // The vehicle ahead on its way (0: none) and the gap to it, metres.
         qint64 leaderId;
         double leaderGap;
+        // Of the network's traffic, or a test scene's participant: an ego
+        // vehicle (driven by its vehicle under test) or a background one.
+        enum class Role { Network, Ego, Background };
+        Role role = Role::Network;
+        qint64 routeId = 0;
+        qint64 externalEgoId = 0;
     };
 
     struct Lamp
@@ -70,6 +77,13 @@ struct SimulationFrame
     SimulationCounts counts;
     QStringList vehicleTypeNames;
     QStringList pedestrianTypeNames;
+    // The test scene of the run, when it has one: where it stands and how
+    // many of its vehicles set off (ego ones, background motor and
+    // non-motor ones).
+    bool hasScene = false;
+    SceneProgress sceneProgress;
+    qint64 sceneEgoEntered = 0;
+    qint64 sceneBackgroundEntered[2] = {0, 0};
 };
 
 } // namespace TROVA_MODEL

@@ -1,6 +1,7 @@
 #include "SimulationInterfaces.h"
 
 #include "ModelDrivingTasks.h"
+#include "ModelSignals.h"
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
 #include "PedestrianInterfaces.h"
@@ -12,6 +13,7 @@
 #include <ILaneConnector.h>
 #include <ILink.h>
 #include <InterfaceObjectRetirement.h>
+#include <NetControlObjects.h>
 #include <RoadNetInterfaces.h>
 #include <algorithm>
 
@@ -26,6 +28,7 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
     , mSupervisor(std::make_unique<ModelVehicleSupervisor>(*this))
     , mDrivingTask(std::make_unique<ModelDrivingTask>(*this))
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
+    , mSignals(std::make_unique<ModelSignals>(simulation.mNetwork, simulation.mSignals, network))
 {
     indexNetwork();
     if (simulation.mPedestrians)
@@ -217,6 +220,7 @@ void SimulationInterfaces::afterStep()
         mBatchIntervalMs.set(std::chrono::duration<double, std::milli>(now - mLastStepEnd).count());
     mLastStepEnd = now;
     publish();
+    mSignals->publish();
     mStepping = false;
     releaseLeftVehicles();
     if (mPedestrians)
@@ -373,6 +377,11 @@ double SimulationInterfaces::accelerationMultiple() const
 {
     const double interval = mBatchIntervalMs.get();
     return interval > 0 ? mSimulation.mOptions.stepMs / interval : 0;
+}
+
+ISignalLamp *SimulationInterfaces::lampObject(int lamp) const
+{
+    return mNetwork ? mNetwork->control().signalLamp(mSimulation.mNetwork.lamps[size_t(lamp)].id) : nullptr;
 }
 
 ILink *SimulationInterfaces::linkObject(int link) const

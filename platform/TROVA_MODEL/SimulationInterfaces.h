@@ -22,6 +22,7 @@ class ILaneObject;
 class ILink;
 class IRouting;
 class ISection;
+class ISignalLamp;
 class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
@@ -37,6 +38,7 @@ namespace TROVA_MODEL {
 
 class ModelDrivingManagerTask;
 class ModelDrivingTask;
+class ModelSignals;
 class ModelVehicle;
 class ModelVehicleSupervisor;
 class PedestrianInterfaces;
@@ -136,6 +138,8 @@ public:
 
     // The network's objects by index of the simulation network, and back.
     ILink *linkObject(int link) const;
+    // The network's object of a lamp of the run; null without network objects.
+    ISignalLamp *lampObject(int lamp) const;
     ISection *connectorObject(int connector) const;
     ISection *sectionObject(int path) const;
     ILaneObject *laneObjectOf(int path) const;
@@ -228,6 +232,8 @@ private:
     std::unique_ptr<ModelVehicleSupervisor> mSupervisor;
     std::unique_ptr<ModelDrivingTask> mDrivingTask;
     std::unique_ptr<ModelDrivingManagerTask> mManagerTask;
+    // The run's signals for the network's signal objects.
+    std::unique_ptr<ModelSignals> mSignals;
     std::unique_ptr<PedestrianInterfaces> mPedestrians;
 };
 

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "SimulationDetectorState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,6 +31,7 @@ void Simulation::computeAccelerations()
     for (int busy : mBusyPaths) {
         const size_t path = size_t(busy);
         const std::vector<int> &on = mOccupants[path];
+        const bool zoned = mNetwork.paths[path].zoneEnd > mNetwork.paths[path].zoneBegin;
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
             const Motion &m = mMotion[size_t(slot)];
@@ -60,6 +63,8 @@ void Simulation::computeAccelerations()
             mLeaderGap[size_t(slot)] = gap;
             if (leader >= 0)
                 checkFollowing(slot, leader, gap);
+            if (zoned)
+                avoidClosures(slot);
             if (mPlugin)
                 pluginLaneChoice(slot);
             if (mRoutes[size_t(slot)].targetLane >= 0)
@@ -79,6 +84,9 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
+    const bool zones = here.zoneEnd > here.zoneBegin;
+    if (zones)
+        f.desiredSpeed = std::min(f.desiredSpeed, zoneSpeedLimit(path, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
     int &overrunLamp = mRoutes[size_t(slot)].overrunLamp;
@@ -113,7 +121,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     }
     if (d.obeysSignals)
         lampStop = std::min(lampStop, crosswalkStop(path, m.position));
-    double stop = lampStop;
+    double stop = zones ? std::min(lampStop, closureAhead(path, m.position)) : lampStop;
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
@@ -172,6 +180,8 @@ bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSp
 void Simulation::move()
 {
     const double dt = mStepSeconds;
+    // What each vehicle drives is kept for travel-time detectors.
+    const bool odometer = !mNetwork.travelDetectors.empty();
     for (int busy : mBusyPaths) {
         const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
@@ -179,6 +189,7 @@ void Simulation::move()
         const bool checkPoints = !here.isLaneConnector
                                  && mNetwork.links[size_t(here.section)].decisionPointEnd
                                         > mNetwork.links[size_t(here.section)].decisionPointBegin;
+        const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
         const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
         const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
         for (int slot : mOccupants[path]) {
@@ -208,6 +219,10 @@ void Simulation::move()
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)
                 passDecisionPoints(slot, from, m.position);
+            if (odometer)
+                mDetectorState->driven[size_t(slot)] += m.position - from;
+            if (checkDetectors)
+                passDetectorLines(slot, int(path), from, m.position);
             if (checkCrossings)
                 checkCrosswalks(busy, from, m.position);
             mCounts.speedSum += m.speed;
@@ -270,6 +285,8 @@ void Simulation::advance(int slot, int path)
     if (!mNetwork.paths[size_t(next)].isLaneConnector)
         enterLink(slot, -1);
     checkStopLines(slot, next, -1, m.position);
+    if (mNetwork.paths[size_t(next)].detectorLineEnd > mNetwork.paths[size_t(next)].detectorLineBegin)
+        passDetectorLines(slot, next, -1, m.position);
 }
 
 void Simulation::insertSorted(int path, int slot)

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <RoadSignalPlan.h>
 #include <vector>
 
 namespace TROVA_NET {
@@ -14,6 +15,9 @@ class RoadNet;
 }
 
 namespace TROVA_MODEL {
+
+// What a signal lamp shows.
+using LampColour = TROVA_NET::RoadLampColour;
 
 // A road network as the simulation reads it: flat arrays indexed by
 // position, in SI units (metres, m/s, seconds), with everything a step
@@ -72,6 +76,45 @@ public:
         int controllingLamp;
         // The points of the center line and the distance along it to each.
         int pointBegin, pointEnd;
+        // Index ranges into detectorLines and zoneStretches.
+        int detectorLineBegin, detectorLineEnd;
+        int zoneBegin, zoneEnd;
+    };
+
+    // Where a detector measures the vehicles that pass on a path: a
+    // collector's line, or a travel-time detector's start or end section.
+    enum class DetectorPart : quint8 { Collector, TravelStart, TravelEnd };
+
+    struct DetectorLine
+    {
+        double distance;
+        int detector; // into collectors or travelDetectors
+        DetectorPart part;
+    };
+
+    // A detector's times (seconds from the start of the run), and where a
+    // collector or queue counter stands (travel-time detectors: path -1).
+    struct Detector
+    {
+        qint64 id;
+        int path;
+        double distance;
+        double fromTime;
+        double toTime;
+        double interval;
+    };
+
+    // A stretch of a lane, during a time, that vehicles may not drive on
+    // (closed) or where a speed limit holds; from and to are distances
+    // along the lane.
+    struct ZoneStretch
+    {
+        double from;
+        double to;
+        double startTime;
+        double endTime;
+        double speedLimit;
+        bool closed;
     };
 
     struct Link
@@ -96,16 +139,23 @@ public:
     struct Lamp
     {
         qint64 id;
-        int plan; // -1: no plan controls it; it stays dark
+        int controller; // -1: no plan controls it; it stays dark
         QPointF position;
+    };
+
+    // A phase's colours over its plan's cycle: each interval ends so many
+    // seconds after the cycle's start; red after the last.
+    struct Interval
+    {
+        LampColour colour;
+        double end;
     };
 
     struct Phase
     {
-        double green;
-        double amber;
-        double clearance;
-        int lampBegin, lampEnd; // into phaseLamps
+        qint64 id;
+        int colourBegin, colourEnd; // into intervals
+        int lampBegin, lampEnd;     // into phaseLamps
     };
 
     struct Plan
@@ -113,8 +163,17 @@ public:
         qint64 id;
         double offset;
         double cycle;
+        double fromTime;
+        double toTime;
         int phaseBegin, phaseEnd;
-        int lampBegin, lampEnd; // every lamp of the plan, into planLamps
+    };
+
+    // The plans of a signal controller (or one plan without a controller),
+    // in id order, and every lamp of them.
+    struct Controller
+    {
+        int planBegin, planEnd;
+        int lampBegin, lampEnd; // into controllerLamps
     };
 
     struct VehicleType
@@ -168,9 +227,13 @@ public:
     };
 
     // False, with the reason, when the traffic cannot run. `sceneId` names a
-    // fragment scene whose pedestrians walk too (0: none).
+    // fragment scene whose pedestrians walk too (0: none). A network
+    // without traffic of its own runs when a test scene brings it
+    // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
-                      qint64 sceneId = 0);
+                      qint64 sceneId = 0, bool requireTraffic = true);
+    // Adds the network's detectors and zones (SimulationNetworkControl.cpp).
+    void addDetectorsAndZones(const TROVA_NET::RoadNet &net);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -192,15 +255,22 @@ public:
     std::vector<QPointF> points;
     std::vector<double> pointDistances;
     std::vector<Lamp> lamps;
+    std::vector<Interval> intervals;
     std::vector<Phase> phases;
     std::vector<int> phaseLamps;
     std::vector<Plan> plans;
-    std::vector<int> planLamps;
+    std::vector<Controller> controllers;
+    std::vector<int> controllerLamps;
     std::vector<VehicleType> vehicleTypes;
     std::vector<Composition> compositions;
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<DetectorLine> detectorLines;
+    std::vector<Detector> collectors;
+    std::vector<Detector> queueCounters;
+    std::vector<Detector> travelDetectors;
+    std::vector<ZoneStretch> zoneStretches;
     // Paths of lanes whose lane connectors have conflicts: where vehicles
     // may have to give way; and those lane connectors.
     std::vector<int> giveWayLanes;

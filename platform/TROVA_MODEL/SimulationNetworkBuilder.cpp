@@ -34,10 +34,11 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+    Builder(const RoadNet &net, SimulationNetwork &n, QString *error, bool requireTraffic)
         : mNet(net)
         , n(n)
         , mError(error)
+        , mRequireTraffic(requireTraffic)
     {
     }
 
@@ -50,7 +51,8 @@ public:
             || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
-        if (n.flows.empty() && !n.pedestrians.hasTraffic())
+        n.addDetectorsAndZones(mNet);
+        if (mRequireTraffic && n.flows.empty() && !n.pedestrians.hasTraffic())
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         return true;
     }
@@ -167,38 +169,65 @@ private:
             lampIndex.insert(lamp->id(), int(n.lamps.size()));
             n.lamps.push_back({lamp->id(), -1, lamp->position()});
         }
+        // Each controller's plans, then each plan without one alone.
+        QVector<QVector<RoadSignalPlan>> groups;
+        QHash<qint64, int> groupOfController;
         for (const RoadSignalPlan &plan : mNet.signalPlans()) {
-            if (plan.phases.isEmpty())
-                return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
-            const int planIndex = int(n.plans.size());
-            SimulationNetwork::Plan p{plan.id, plan.offset, 0, int(n.phases.size()), 0, int(n.planLamps.size()), 0};
-            for (const RoadSignalPlan::Phase &phase : plan.phases) {
-                SimulationNetwork::Phase h{phase.green, phase.amber, phase.clearance, int(n.phaseLamps.size()), 0};
-                for (qint64 lampId : phase.lampIds) {
-                    const int lamp = lampIndex.value(lampId);
-                    SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
-                    if (l.plan >= 0 && l.plan != planIndex)
-                        return fail(mError, tr("Signal lamp %1 is in signal plans %2 and %3; a lamp follows one plan.")
-                                                .arg(lampId)
-                                                .arg(n.plans[size_t(l.plan)].id)
-                                                .arg(plan.id));
-                    if (l.plan < 0)
-                        n.planLamps.push_back(lamp);
-                    l.plan = planIndex;
-                    n.phaseLamps.push_back(lamp);
-                }
-                h.lampEnd = int(n.phaseLamps.size());
-                p.cycle += phase.green + phase.amber + phase.clearance;
-                n.phases.push_back(h);
+            if (!plan.controllerId || !groupOfController.contains(plan.controllerId)) {
+                if (plan.controllerId)
+                    groupOfController.insert(plan.controllerId, groups.size());
+                groups.append(QVector<RoadSignalPlan>());
             }
-            if (p.cycle <= 0)
-                return fail(mError, tr("Signal plan %1 (\"%2\") lasts 0 s: its phases need green, amber or clearance"
-                                       " time.")
-                                        .arg(plan.id)
-                                        .arg(plan.name));
-            p.phaseEnd = int(n.phases.size());
-            p.lampEnd = int(n.planLamps.size());
-            n.plans.push_back(p);
+            groups[plan.controllerId ? groupOfController.value(plan.controllerId) : groups.size() - 1].append(plan);
+        }
+        QHash<int, qint64> planOfLamp;
+        for (const QVector<RoadSignalPlan> &group : qAsConst(groups)) {
+            const int controller = int(n.controllers.size());
+            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0};
+            for (const RoadSignalPlan &plan : group) {
+                if (plan.phases.isEmpty())
+                    return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
+                if (!(plan.cycle > 0))
+                    return fail(mError, tr("Signal plan %1 (\"%2\") has a cycle of %3 s; a plan needs a cycle above "
+                                           "0 s.")
+                                            .arg(plan.id)
+                                            .arg(plan.name)
+                                            .arg(plan.cycle));
+                SimulationNetwork::Plan p{plan.id,     plan.offset,          plan.cycle, plan.fromTime,
+                                          plan.toTime, int(n.phases.size()), 0};
+                for (const RoadSignalPlan::Phase &phase : plan.phases) {
+                    SimulationNetwork::Phase h{phase.id, int(n.intervals.size()), 0, int(n.phaseLamps.size()), 0};
+                    double end = 0;
+                    for (const RoadSignalPlan::Interval &interval : phase.colours) {
+                        end += interval.duration;
+                        n.intervals.push_back({interval.colour, end});
+                    }
+                    h.colourEnd = int(n.intervals.size());
+                    for (qint64 lampId : phase.lampIds) {
+                        const int lamp = lampIndex.value(lampId);
+                        SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
+                        if (l.controller >= 0 && l.controller != controller)
+                            return fail(mError, tr("Signal lamp %1 is in signal plans %2 and %3 of different "
+                                                   "controllers; a lamp follows one controller.")
+                                                    .arg(lampId)
+                                                    .arg(planOfLamp.value(lamp))
+                                                    .arg(plan.id));
+                        if (l.controller < 0) {
+                            n.controllerLamps.push_back(lamp);
+                            planOfLamp.insert(lamp, plan.id);
+                        }
+                        l.controller = controller;
+                        n.phaseLamps.push_back(lamp);
+                    }
+                    h.lampEnd = int(n.phaseLamps.size());
+                    n.phases.push_back(h);
+                }
+                p.phaseEnd = int(n.phases.size());
+                n.plans.push_back(p);
+            }
+            c.planEnd = int(n.plans.size());
+            c.lampEnd = int(n.controllerLamps.size());
+            n.controllers.push_back(c);
         }
         addStopLines();
         return true;
@@ -210,7 +239,7 @@ private:
         QHash<int, QVector<SimulationNetwork::StopLine>> byPath;
         const QVector<RoadSignalLamp *> lamps = mNet.signalLamps();
         for (int lamp = 0; lamp < lamps.size(); ++lamp) {
-            if (n.lamps[size_t(lamp)].plan < 0)
+            if (n.lamps[size_t(lamp)].controller < 0)
                 continue;
             const RoadSignalLamp *l = lamps[lamp];
             const int path =
@@ -439,6 +468,7 @@ private:
     const RoadNet &mNet;
     SimulationNetwork &n;
     QString *mError;
+    bool mRequireTraffic;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -450,11 +480,12 @@ private:
 
 } // namespace
 
-bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId)
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId,
+                              bool requireTraffic)
 {
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run(sceneId))
+    if (!Builder(net, built, &reason, requireTraffic).run(sceneId))
         return fail(error, reason);
     network = std::move(built);
     return true;

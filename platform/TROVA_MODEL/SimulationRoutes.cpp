@@ -44,28 +44,37 @@ void Simulation::planNext(int slot)
 }
 
 // Its lane connector when its lane leads on; otherwise the nearest lane
-// that does, to change to.
+// that does, to change to. A lane closed ahead is left for the nearest open
+// one, one that leads on first; the way on is found again past it.
 void Simulation::chooseLane(int slot)
 {
     Route &route = mRoutes[size_t(slot)];
     releaseClearance(slot);
     route.laneConnector = -1;
     route.targetLane = -1;
-    if (route.nextConnector < 0)
-        return;
-    route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
-    if (route.laneConnector >= 0)
+    // At an exit every lane leads on.
+    const auto leadsOn = [&](int lane) {
+        return route.nextConnector < 0 || mNetwork.laneConnectorFrom(lane, route.nextConnector) >= 0;
+    };
+    if (route.nextConnector >= 0)
+        route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
+    const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
+    if (leadsOn(route.path) && open(route.path))
         return;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
     int best = -1;
+    int bestRank = 0;
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
-        if (mNetwork.laneConnectorFrom(lane, route.nextConnector) < 0)
-            continue;
-        if (best < 0 || std::abs(lane - route.path) < std::abs(best - route.path))
+        const int rank = leadsOn(lane) && open(lane) ? 3 : open(lane) ? 2 : leadsOn(lane) ? 1 : 0;
+        if (rank > bestRank
+            || (rank == bestRank && rank > 0 && std::abs(lane - route.path) < std::abs(best - route.path))) {
             best = lane;
+            bestRank = rank;
+        }
     }
-    route.targetLane = best;
+    route.targetLane = best == route.path ? -1 : best;
 }
 
 // A vehicle without a routing takes one of a decision point's routings as

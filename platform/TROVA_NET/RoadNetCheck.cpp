@@ -106,21 +106,6 @@ bool checkFlow(const RoadFlow &flow, QString *error)
     return true;
 }
 
-bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
-{
-    if (!checkAmount(RoadNet::tr("Signal plan %1").arg(plan.id), RoadNet::tr("an offset of %1 s"), plan.offset, false,
-                     error))
-        return false;
-    for (const RoadSignalPlan::Phase &phase : plan.phases) {
-        const QString subject = RoadNet::tr("Signal phase %1").arg(phase.id);
-        if (!checkAmount(subject, RoadNet::tr("a green time of %1 s"), phase.green, false, error)
-            || !checkAmount(subject, RoadNet::tr("an amber time of %1 s"), phase.amber, false, error)
-            || !checkAmount(subject, RoadNet::tr("a clearance time of %1 s"), phase.clearance, false, error))
-            return false;
-    }
-    return true;
-}
-
 bool checkTraffic(const RoadNet &net, QString *error)
 {
     for (const RoadVehicleType &type : net.vehicleTypes()) {
@@ -206,6 +191,28 @@ bool checkRunSettings(const RoadRunSettings &settings, QString *error)
 }
 
 } // namespace
+
+bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
+{
+    const QString subject = RoadNet::tr("Signal plan %1").arg(plan.id);
+    if (!checkAmount(subject, RoadNet::tr("an offset of %1 s"), plan.offset, false, error)
+        || !checkAmount(subject, RoadNet::tr("a cycle of %1 s"), plan.cycle, false, error)
+        || !checkAmount(subject, RoadNet::tr("a start time of %1 s"), plan.fromTime, false, error))
+        return false;
+    if (!(plan.toTime > plan.fromTime && std::isfinite(plan.toTime)))
+        return fail(error, RoadNet::tr("Signal plan %1 ends at %2 s, not after its start at %3 s.")
+                               .arg(plan.id)
+                               .arg(plan.toTime)
+                               .arg(plan.fromTime));
+    for (const RoadSignalPlan::Phase &phase : plan.phases) {
+        for (const RoadSignalPlan::Interval &interval : phase.colours) {
+            if (!checkAmount(RoadNet::tr("Signal phase %1").arg(phase.id), RoadNet::tr("a colour interval of %1 s"),
+                             interval.duration, false, error))
+                return false;
+        }
+    }
+    return true;
+}
 
 bool RoadNet::check(QString *error) const
 {

@@ -83,6 +83,9 @@ private:
     bool readBusLines(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Vehicle detectors and zones.
+    bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

@@ -241,7 +241,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
             return false;
     }
     return writeLaneDetails(database, reason) && writeTraffic(database, reason) && writeSceneLibrary(database, reason)
-           && writeRunSettings(database, reason) && writeFacilities(database, reason)
+           && writeRunSettings(database, reason) && writeFacilities(database, reason) && writeControl(database, reason)
            && writePedestrians(database, reason);
 }
 

@@ -38,6 +38,9 @@ private:
     bool writeBusLines(QSqlDatabase database, QString *reason) const;
     bool writeDispatchPoints(QSqlDatabase database, QString *reason) const;
     bool writeReduceSpeedAreas(QSqlDatabase database, QString *reason) const;
+    // Vehicle detectors and zones.
+    bool writeControl(QSqlDatabase database, QString *reason) const;
+    bool writeZones(QSqlDatabase database, QString *reason) const;
     // The pedestrian network.
     bool writePedestrians(QSqlDatabase database, QString *reason) const;
     bool writePedestrianRegions(QSqlDatabase database, QString *reason) const;

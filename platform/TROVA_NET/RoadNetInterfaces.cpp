@@ -5,6 +5,7 @@
 #include "NetBusStation.h"
 #include "NetBusStationLine.h"
 #include "NetConnectorArea.h"
+#include "NetControlObjects.h"
 #include "NetDecisionPoint.h"
 #include "NetDispatchPoint.h"
 #include "NetGuideArrow.h"
@@ -18,16 +19,39 @@
 
 #include <QHash>
 
+#include <InterfaceObjectRetirement.h>
 #include <numeric>
 
 namespace TROVA_NET {
 
 RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
     : mNet(net)
+    , mControl(std::make_unique<NetControlObjects>(*this))
 {
 }
 
-RoadNetInterfaces::~RoadNetInterfaces() = default;
+RoadNetInterfaces::~RoadNetInterfaces()
+{
+    std::vector<void *> objects = mControl->objects();
+    if (mAttributes)
+        objects.push_back(static_cast<IRoadNet *>(mAttributes.get()));
+    addAddresses<ILink>(objects, mLinks);
+    addAddresses<IConnector>(objects, mConnectors);
+    addAddresses<ILane>(objects, mLanes);
+    addAddresses<ILaneConnector>(objects, mLaneConnectors);
+    addAddresses<IRouting>(objects, mRoutings);
+    addAddresses<IBusLine>(objects, mBusLines);
+    addAddresses<IBusStation>(objects, mBusStations);
+    addAddresses<IBusStationLine>(objects, mBusStationLines);
+    addAddresses<IDecisionPoint>(objects, mDecisionPoints);
+    addAddresses<IDispatchPoint>(objects, mDispatchPoints);
+    addAddresses<IGuidArrow>(objects, mGuideArrows);
+    addAddresses<IReduceSpeedArea>(objects, mReduceSpeedAreas);
+    addAddresses<IReduceSpeedInterval>(objects, mReduceSpeedIntervals);
+    addAddresses<IReduceSpeedVehiType>(objects, mReduceSpeedVehiTypes);
+    addAddresses<IConnectorArea>(objects, mConnectorAreas);
+    InterfaceObjectRetirement::retire(objects.data(), objects.size());
+}
 
 IRoadNet *RoadNetInterfaces::attributes()
 {

@@ -36,6 +36,7 @@ class NetBusStation;
 class NetBusStationLine;
 class NetConnector;
 class NetConnectorArea;
+class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
 class NetGuideArrow;
@@ -67,7 +68,9 @@ class RoadNet;
 //
 // The interface objects of a reduce-speed area's intervals and their
 // vehicle types stay when the area loses them, answering 0, null or nothing,
-// so that a script holding one never reaches freed memory.
+// so that a script holding one never reaches freed memory. When this goes,
+// it tells InterfaceObjectRetirement of every object it made, so that
+// scripts' Python objects of them refuse further use.
 class TROVA_NET_EXPORT RoadNetInterfaces
 {
 public:
@@ -114,6 +117,9 @@ public:
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
     IPedestrianRegion *pedestrianRegion(qint64 id);
 
+    // The signal control, vehicle detectors and zones.
+    NetControlObjects &control() { return *mControl; }
+
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
     NetConnector *of(RoadConnector *connector);
@@ -150,6 +156,7 @@ private:
     std::map<qint64, std::unique_ptr<NetPedestrianRegion>> mPedestrianRegions;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
+    std::unique_ptr<NetControlObjects> mControl;
 };
 
 } // namespace TROVA_NET

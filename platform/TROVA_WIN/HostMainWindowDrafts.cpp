@@ -58,6 +58,10 @@ void HostMainWindow::registerDraftCommands()
         const QString refusal = draftRefusal(false, DraftKind::Any);
         return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取场景草稿。")) : fail(refusal);
     });
+    mCommands.add(Command::ContinuousDraftRead, [this](const QVariantMap &) {
+        const QString refusal = draftRefusal(false, DraftKind::Continuous);
+        return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取连续场景草稿。")) : fail(refusal);
+    });
     mCommands.add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsavedCommand(); });
 }
 

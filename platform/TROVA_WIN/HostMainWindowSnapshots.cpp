@@ -1,6 +1,7 @@
 #include "HostMainWindow.h"
 
 #include "HostContinuousScenes.h"
+#include "HostEgoVehicles.h"
 #include "HostSceneItems.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
@@ -15,21 +16,6 @@ using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::put;
 
 namespace {
-
-QString colourName(TROVA_MODEL::LampColour colour)
-{
-    switch (colour) {
-    case TROVA_MODEL::LampColour::Green:
-        return QStringLiteral("green");
-    case TROVA_MODEL::LampColour::Amber:
-        return QStringLiteral("amber");
-    case TROVA_MODEL::LampColour::Red:
-        return QStringLiteral("red");
-    case TROVA_MODEL::LampColour::Off:
-        break;
-    }
-    return QStringLiteral("off");
-}
 
 QString libraryKey(const char *prefix, qint64 id)
 {
@@ -149,7 +135,8 @@ QVariantList HostMainWindow::signalItems()
             put(item, SignalItem::LaneId, lane->id());
         if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp->laneConnector())
             put(item, SignalItem::LaneConnectorId, laneConnector->id());
-        put(item, SignalItem::Color, colourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        put(item, SignalItem::Color,
+            TROVA_NET::lampColourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
         items << item;
     }
     return items;
@@ -191,6 +178,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     putSceneLibrary(map, mNet.sceneLibrary());
     putSceneRoutes(map, mNet.sceneLibrary(), mDraft);
     put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
+    put(map, Snapshot::ExternalEgoItems, HostEgoVehicles::items());
     return map;
 }
 

@@ -21,7 +21,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId))
+    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
@@ -41,7 +41,9 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mEventItems = TrovaAutoRuntimeEventItems();
+    mScene = runOptions.scene;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
+    simulation->setScene(mScene);
     if (mCustomerSimulator && objects) {
         simulation->interfaces(objects);
         simulation->setCustomerSimulator(mCustomerSimulator);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScenePlan.h"
 #include "SimulationFrame.h"
 #include "TrovaAutoRuntimeEventItems.h"
 
@@ -31,6 +32,9 @@ struct HostRunOptions
     std::optional<int> durationSec;
     // The fragment scene whose pedestrians walk too (0: none).
     qint64 sceneId = 0;
+    // The test scene run with the network's traffic (HostSceneRun); with
+    // one, a network without flows runs too.
+    TROVA_MODEL::ScenePlan scene;
 };
 
 class HostSimulation
@@ -86,7 +90,8 @@ public:
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> takenFrame() const { return mFrame; }
 
     // The run-state keys: run flags, mode (always sent), speed, steps per
-    // simulated second, simulation time, run generation, warnings.
+    // simulated second, simulation time, run generation, warnings, and the
+    // progress of a continuous scene (empty for any other run).
     QVariantMap runState();
     // The run for a snapshot: the run state, the vehicles, the counts, the
     // events (a TrovaAutoRuntimeEventItems for the runtime snapshot, a list
@@ -113,6 +118,7 @@ private:
     quint64 mGeneration = 0;
     quint64 mSession = 0;
     QString mSceneName;
+    TROVA_MODEL::ScenePlan mScene;
     qint64 mStartUtcMs = 0;
     qint64 mEndUtcMs = 0;
     QString mResultState;

@@ -17,6 +17,8 @@ const QColor WaitingColour(0xe0, 0x3c, 0x31);
 const QColor QueuedColour(0xf4, 0xd0, 0x3f);
 // Pedestrians are drawn at least this many pixels across their radius.
 constexpr qreal MinPedestrianPixels = 4;
+// The vehicles under test stand out from the traffic round them.
+const QColor EgoColour(0xff, 0x4f, 0xd8);
 
 } // namespace
 
@@ -63,7 +65,8 @@ void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::Simulat
                                    const QPainterPath *shape)
 {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(vehicle.nonMotor ? NonMotorColour : MotorColour);
+    const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+    painter->setBrush(ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour);
     if (shape)
         painter->drawPath(*shape);
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The names of the protocol between the workbench and its host window: the
 // host's invokable members, signal and dynamic properties, the members of
 // its road-network view, the command keys, the keys of command answers and
@@ -212,6 +214,10 @@ inline constexpr char HistoryDiscardUnsaved[] = "history.discardUnsaved";
 inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
 inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
 inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
+// The open draft of a continuous scene (scene.draft.read reads either kind).
+inline constexpr char ContinuousDraftRead[] = "continuous.draft.read";
+// The vehicles under test with their link state (AnswerData::Items).
+inline constexpr char ExternalCommunicationStatus[] = "externalCommunication.status";
 // The selected scene's basic properties and the network's run settings.
 inline constexpr char EditorRead[] = "editor.read";
 } // namespace Command
@@ -436,6 +442,8 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
 // What signal.createController made; what trajectory.preview read.
 inline constexpr char ControllerName[] = "controllerName";
+// What externalCommunication.status lists: external ego items.
+inline constexpr char Items[] = "items";
 inline constexpr char Preview[] = "preview";
 } // namespace AnswerData
 
@@ -820,5 +828,69 @@ inline constexpr char ScenePrefix[] = "scene:";
 inline constexpr char ContinuousPrefix[] = "continuous:";
 inline constexpr char FolderPrefix[] = "folder:";
 } // namespace SceneLibraryWord
+
+// Keys of one entry of Snapshot::ExternalEgoItems: a vehicle under test.
+// Ids below 0 are the built-in vehicles, above 0 the user's.
+namespace ExternalEgoItem {
+inline constexpr char Id[] = "id";
+inline constexpr char Name[] = "name";
+inline constexpr char Builtin[] = "builtin";
+// "A" or "B" for a built-in vehicle driven from the keyboard.
+inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
+// May drive several ego routes of one run.
+inline constexpr char SelectableMultiple[] = "selectableMultiple";
+inline constexpr char AvailabilityText[] = "availabilityText";
+inline constexpr char LengthMeters[] = "lengthMeters";
+inline constexpr char WidthMeters[] = "widthMeters";
+inline constexpr char HeightMeters[] = "heightMeters";
+inline constexpr char MaxSpeedKmh[] = "maxSpeedKmh";
+inline constexpr char MaxAcceleration[] = "maxAcceleration";
+inline constexpr char MaxDeceleration[] = "maxDeceleration";
+inline constexpr char CommunicationState[] = "communicationState";
+inline constexpr char CommunicationConnected[] = "communicationConnected";
+inline constexpr char AlgorithmOnline[] = "algorithmOnline";
+} // namespace ExternalEgoItem
+
+// The built-in vehicles under test (ExternalEgoItem::Id).
+namespace BuiltinEgo {
+// Driven by the simulation's model; may drive several routes of a run.
+inline constexpr qint64 ModelCar = -1;
+inline constexpr qint64 ModelBus = -2;
+// Driven from the keyboard, slots "A" and "B".
+inline constexpr qint64 KeyboardCarA = -3;
+inline constexpr qint64 KeyboardCarB = -4;
+} // namespace BuiltinEgo
+
+// Keys of one entry of Payload::EgoAssignments.
+namespace EgoAssignment {
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char RoutingName[] = "routingName";
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+} // namespace EgoAssignment
+
+// Keys of Snapshot::ContinuousRuntime: the progress of a continuous scene's
+// run, and its state words.
+namespace ContinuousRuntime {
+inline constexpr char SceneId[] = "sceneId";
+inline constexpr char SceneName[] = "sceneName";
+inline constexpr char LoopIndex[] = "loopIndex";
+inline constexpr char State[] = "state";
+inline constexpr char FragmentSceneName[] = "fragmentSceneName";
+inline constexpr char SegmentPosition[] = "segmentPosition";
+inline constexpr char SegmentCount[] = "segmentCount";
+inline constexpr char NextFragmentSceneName[] = "nextFragmentSceneName";
+inline constexpr char NextSegmentPosition[] = "nextSegmentPosition";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousRuntime
+
+namespace ContinuousState {
+inline constexpr char Transitioning[] = "transitioning";
+inline constexpr char Running[] = "running";
+inline constexpr char Switching[] = "switching";
+inline constexpr char Completed[] = "completed";
+inline constexpr char Stopped[] = "stopped";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousState
 
 } // namespace TrovaAutoHostProtocol

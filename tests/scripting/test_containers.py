@@ -14,7 +14,7 @@ roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 96
+    assert trovaprobe.ProbeConverters.converterCount() == 100
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -212,6 +212,11 @@ INTERFACE_LISTS = [
     ('QList<IReduceSpeedInterval*>', [type('Interval', (trovaauto.IReduceSpeedInterval,), {})],
      [trovaauto.IGuidArrow()]),
     ('QList<IReduceSpeedVehiType*>', [type('Setting', (trovaauto.IReduceSpeedVehiType,), {})], ['setting']),
+    ('QList<ISignalPhase*>', [trovaauto.ISignalPhase], [trovaauto.ISignalLamp()]),
+    ('QList<ISignalLamp*>', [trovaauto.ISignalLamp, type('Lamp', (trovaauto.ISignalLamp,), {})], [None]),
+    ('QList<ISignalPlan*>', [trovaauto.ISignalPlan], [QObject()]),
+    ('QList<IAccidentZoneInterval*>', [type('Interval', (trovaauto.IAccidentZoneInterval,), {})],
+     [trovaauto.ISignalPhase()]),
 ]
 
 

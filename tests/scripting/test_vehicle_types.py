@@ -8,7 +8,8 @@ from PySide2.QtCore import QPointF
 from PySide2.QtGui import QPicture, QPolygonF, QVector3D
 
 import trovaauto
-from conftest import WRONG_ARGUMENTS, assert_refused, own_methods, raises_with, registered_signatures
+from conftest import WRONG_ARGUMENTS, assert_call_refused, made_object, own_methods, raises_with, \
+    registered_signatures
 from vehicle_signatures import ABSTRACT, METHODS, method_names, signatures
 
 TYPES = sorted(METHODS)
@@ -92,19 +93,11 @@ CALLING_FORMS = [
 ]
 
 
-def made(name):
-    """An object of that type that Python made (the engine through a
-    subclass)."""
-    cls = getattr(trovaauto, name)
-    return type('Py' + name, (cls,), {})() if name in ABSTRACT else cls()
-
-
 @pytest.mark.parametrize('name, method, args, kwargs, outcome', CALLING_FORMS,
                          ids=['{}.{}{}'.format(case[0], case[1], index) for index, case in enumerate(CALLING_FORMS)])
 def test_calling_forms(name, method, args, kwargs, outcome):
-    with pytest.raises(TypeError) as info:
-        getattr(getattr(trovaauto, name), method)(made(name), *args, **kwargs)
-    assert_refused(info.value, name, method, outcome)
+    # The engine through a subclass.
+    assert_call_refused(name, made_object(name, ABSTRACT), method, args, kwargs, outcome)
 
 
 def test_a_keyword_that_names_no_parameter_only_counts():

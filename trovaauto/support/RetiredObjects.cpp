@@ -1,6 +1,7 @@
 #include "RetiredObjects.h"
 
 #include "HostThreadGil.h"
+#include "KeptResults.h"
 
 #include <InterfaceObjectRetirement.h>
 #include <basewrapper.h>
@@ -23,6 +24,7 @@ void invalidateRetired(void *const *objects, std::size_t count)
         // object.
         if (wrapper && !Shiboken::Object::hasCppWrapper(wrapper) && !Shiboken::Object::hasOwnership(wrapper))
             bindings.releaseWrapper(wrapper);
+        TrovaBinding::releaseArgumentsOf(objects[i]);
     }
 }
 

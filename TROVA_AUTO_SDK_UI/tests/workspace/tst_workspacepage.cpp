@@ -2,6 +2,7 @@
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
 #include "WorkspaceFixture.h"
+#include "runs/RunsFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,6 +103,10 @@ public:
     // "Cut-in" (root), "Crossing" (in 1) and "Left turn" (in 2); the first
     // and the last are run by continuous scenes and cannot be removed.
     Q_INVOKABLE QVariantMap sampleLibrary() const { return WorkspaceFixture::library(); }
+
+    // The sample library with ego routes and vehicles under test
+    // (runs/RunsFixture.h).
+    Q_INVOKABLE QVariantMap runLibrary() const { return RunsFixture::library(); }
 
     // The sample library with `count` more fragment folders, side by side
     // in the root or each inside the one before.

@@ -48,6 +48,8 @@ public:
     // The trigger marks and continuous progress gone (a snapshot that
     // could not be read, another project).
     void clearRuntime();
+    // A continuous scene's progress as a run command reports it.
+    void setContinuousRuntimeData(const QVariantMap &data);
     // At shutdown: everything emptied without signals.
     void clear();
 
@@ -60,7 +62,6 @@ signals:
 
 private:
     void setTriggerTtcItems(const QVariantList &items);
-    void setContinuousRuntimeData(const QVariantMap &data);
 
     TrovaAutoWorkspacePanels &mPanels;
     TrovaAutoWorkspaceListModel mMetricModel{this};

@@ -65,12 +65,11 @@ RoadNet withPlan(const QString &kind, qreal vehiclesPerHour, qreal green, qreal 
     RoadNetSamples::addSignalPlans(plans);
     for (RoadSignalPlan plan : plans.signalPlans()) {
         plan.id = 0;
-        for (RoadSignalPlan::Phase &phase : plan.phases) {
+        plan.controllerId = 0;
+        for (RoadSignalPlan::Phase &phase : plan.phases)
             phase.id = 0;
-            phase.green = green;
-            phase.amber = amber;
-            phase.clearance = clearance;
-        }
+        plan.runInTurn(
+            QVector<RoadSignalPlan::Turn>(plan.phases.size(), RoadSignalPlan::Turn{green, amber, clearance}));
         net.addSignalPlan(plan);
     }
     return net;
@@ -346,7 +345,9 @@ void TestSimulation::forcedRedLightViolationIsReported()
     const RoadLane *beside = road->lanes()[1];
     const RoadSignalLamp *red = net.addSignalLampOnLane(lane->id(), 150);
     net.addSignalLampOnLane(beside->id(), 150);
-    net.addSignalPlan({0, {}, 0, {RoadSignalPlan::Phase{0, {}, 2, 3, 60, {1, 2}}}});
+    RoadSignalPlan plan{0, {}, 0, {RoadSignalPlan::Phase{0, {}, {}, {1, 2}}}};
+    plan.runInTurn({RoadSignalPlan::Turn{2, 3, 60}});
+    net.addSignalPlan(plan);
     auto simulation = simulate(net);
     QVERIFY(simulation);
     QString error;
@@ -508,12 +509,12 @@ void TestSimulation::badTraffic_data()
         net.addSignalPlan({0, "empty", 0, {}});
     }) << "Signal plan 1 (\"empty\") has no phases.";
     QTest::newRow("plan of no time") << NetChange([](RoadNet &net) {
-        net.addSignalPlan({0, "instant", 0, {RoadSignalPlan::Phase{0, {}, 0, 0, 0, {1}}}});
-    }) << "Signal plan 1 (\"instant\") lasts 0 s: its phases need green, amber or clearance time.";
-    QTest::newRow("lamp in two plans") << NetChange([](RoadNet &net) {
-        net.addSignalPlan({0, "a", 0, {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {1, 2}}}});
-        net.addSignalPlan({0, "b", 0, {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {2}}}});
-    }) << "Signal lamp 2 is in signal plans 1 and 2; a lamp follows one plan.";
+        net.addSignalPlan({0, "instant", 0, {RoadSignalPlan::Phase{0, {}, {}, {1}}}});
+    }) << "Signal plan 1 (\"instant\") has a cycle of 0 s; a plan needs a cycle above 0 s.";
+    QTest::newRow("lamp in plans of two controllers") << NetChange([](RoadNet &net) {
+        net.addSignalPlan({0, "a", 0, {RoadSignalPlan::Phase{0, {}, {}, {1, 2}}}, 0, 15});
+        net.addSignalPlan({0, "b", 0, {RoadSignalPlan::Phase{0, {}, {}, {2}}}, 0, 15});
+    }) << "Signal lamp 2 is in signal plans 1 and 2 of different controllers; a lamp follows one controller.";
     QTest::newRow("composition without types") << NetChange([](RoadNet &net) {
         const qint64 empty = net.addVehicleComposition({0, "none", {}})->id;
         RoadFlow flow = net.flows().first();

@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -241,12 +242,13 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to schema version 6: without the scene routes', the
-        // segments' details and the pedestrian network's tables.
+        // Back to schema version 6: without the controllers, detectors and
+        // zones, the scene routes', the segments' details and the pedestrian
+        // network's tables.
+        QStringList statements = ControlDrops;
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
                                           " OR name LIKE 'pedestrian_%')")));
-        QStringList statements;
         while (query.next())
             statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
         statements.append(QStringLiteral("UPDATE meta SET value = '6' WHERE key = 'schema_version'"));

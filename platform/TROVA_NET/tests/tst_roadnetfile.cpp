@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -38,6 +39,11 @@ RoadNet sample(const QString &kind)
         RoadNetSamples::addSceneLibrary(net);
     if (kind.endsWith(QLatin1String("+facilities")))
         RoadNetSamples::addFacilities(net);
+    if (kind.endsWith(QLatin1String("+control"))) {
+        RoadNetSamples::addSignalPlans(net);
+        RoadNetSamples::addDetectors(net);
+        RoadNetSamples::addZones(net);
+    }
     return net;
 }
 
@@ -87,9 +93,14 @@ RoadNet everyAttribute()
     net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
     net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
     net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
-    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}};
-    plan.phases = {RoadSignalPlan::Phase{40, QStringLiteral("first"), 25, 3.5, 1.5, {8, 2}},
-                   RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
+    const RoadSignalController *controller = net.addSignalController({3, QStringLiteral("东 junction")});
+    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}, controller->id, 60, 120, 7200};
+    plan.phases = {
+        RoadSignalPlan::Phase{40,
+                              QStringLiteral("first"),
+                              {{RoadLampColour::Green, 25}, {RoadLampColour::Amber, 3.5}, {RoadLampColour::Off, 1.5}},
+                              {8, 2}},
+        RoadSignalPlan::Phase{11, QStringLiteral("second"), {}, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
 
@@ -121,6 +132,15 @@ RoadNet withTraffic(const QString &kind)
     RoadNet net = sample(kind);
     RoadNetSamples::addFlows(net, 600);
     RoadNetSamples::addSignalPlans(net);
+    return net;
+}
+
+// The network as a file from before the signal controllers holds it: its
+// plans without one.
+RoadNet withoutControllers(RoadNet net)
+{
+    for (const RoadSignalController &controller : net.signalControllers())
+        net.removeSignalController(controller.id);
     return net;
 }
 
@@ -203,7 +223,8 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 9 to version 8, from 8 to 7
+// What takes a file back from schema version 10 to version 9
+// (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
 // (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
 // 3 to 2.
 const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
@@ -284,8 +305,9 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
-    void versionEightFileHasNoPedestrians();
     void versionSevenFileHasNoSegmentDetails();
+    void versionEightFileHasNoPedestrians();
+    void versionNineFilePlansRunInTurn();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -316,6 +338,7 @@ void TestRoadNetFile::roundTrip_data()
         QTest::newRow(qPrintable(kind)) << kind;
     QTest::newRow("scene library") << QStringLiteral("crossroads+library");
     QTest::newRow("facilities") << QStringLiteral("grid+facilities");
+    QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
 }
 
@@ -362,7 +385,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"bus_line",
+        QCOMPARE(tables, (QStringList{"accident_zone",
+                                      "accident_zone_interval",
+                                      "accident_zone_interval_lane",
+                                      "bus_line",
                                       "bus_line_link",
                                       "bus_station",
                                       "bus_stop",
@@ -382,6 +408,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "lane_connector",
                                       "lane_connector_attribute",
                                       "lane_limit_change",
+                                      "limited_zone",
                                       "link",
                                       "link_point",
                                       "meta",
@@ -399,9 +426,12 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "pedestrian_region",
                                       "pedestrian_region_point",
                                       "pedestrian_type",
+                                      "reconstruction",
                                       "reduce_speed_area",
                                       "reduce_speed_interval",
                                       "reduce_speed_vehicle_type",
+                                      "road_work_zone",
+                                      "road_work_zone_logo",
                                       "routing",
                                       "routing_link",
                                       "run_settings",
@@ -409,12 +439,17 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_route",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "signal_controller",
                                       "signal_lamp",
                                       "signal_phase",
+                                      "signal_phase_color",
                                       "signal_phase_lamp",
                                       "signal_plan",
+                                      "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
+                                      "vehicle_queue_counter",
+                                      "vehicle_travel_detector",
                                       "vehicle_type"}));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
         QCOMPARE(query.value(0).toInt(), 8);
@@ -602,8 +637,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
-           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '11' WHERE key = 'schema_version'"},
+           "\" has schema version 11, from a newer version of the program; this one reads up to version 10.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -721,8 +756,7 @@ void TestRoadNetFile::loadErrors_data()
     };
     damage("two phases of one number", traffic,
            withoutRules("signal_phase",
-                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL,"
-                        " green REAL NOT NULL, amber REAL NOT NULL, clearance REAL NOT NULL",
+                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL",
                         "UPDATE signal_phase SET number = 0 WHERE id = 2"),
            "\" is damaged: Signal plan 1 has more than one phase numbered 0.");
     damage("two schema versions", crossroads,
@@ -932,7 +966,7 @@ void TestRoadNetFile::versionOneFileOpens()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
     runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
@@ -956,7 +990,7 @@ void TestRoadNetFile::versionOneFileOpens()
 
     // A version-1 file that is damaged says so as any other.
     runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
@@ -975,14 +1009,14 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.sceneLibrary().isEmpty());
-    QVERIFY(net == withTraffic(QStringLiteral("crossroads")));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("crossroads"))));
 }
 
 // A file from before the run settings: its library, and the default settings.
@@ -992,7 +1026,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1008,7 +1042,7 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1028,7 +1062,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
     runSql(file,
-           PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+           ControlDrops + PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1048,7 +1082,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet original = withSceneRoutes();
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1060,7 +1094,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
         QVERIFY(expected.sceneLibrary().updateFragmentScene(scene));
     }
     QVERIFY(expected != original);
-    QVERIFY(net == expected);
+    QVERIFY(net == withoutControllers(std::move(expected)));
     QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
@@ -1080,14 +1114,35 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY(RoadNetFile::load(file, kept));
     QVERIFY(kept == original);
 
-    runSql(file, PedestrianDrops + SegmentDetailDrops
+    runSql(file, ControlDrops + PedestrianDrops + SegmentDetailDrops
                      + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
     QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
-    QVERIFY(net == original);
+    QVERIFY(net == withoutControllers(std::move(original)));
+}
+
+// A file from before the signal controllers, detectors and zones: its
+// fixed-time plans, whose phases ran in turn, have the colours that run them
+// so, and no controller.
+void TestRoadNetFile::versionNineFilePlansRunInTurn()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("grid")), file));
+    runSql(file, ControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(!withTraffic(QStringLiteral("grid")).signalControllers().isEmpty());
+    QCOMPARE(net.signalPlans().size(), 9);
+    QCOMPARE(net.signalPlans()[4].phases[1].colours, (QVector<RoadSignalPlan::Interval>{{RoadLampColour::Red, 25},
+                                                                                        {RoadLampColour::Green, 20},
+                                                                                        {RoadLampColour::Amber, 3},
+                                                                                        {RoadLampColour::Red, 52}}));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("grid"))));
 }
 
 // A file from before the pedestrian network: all of it, the scene routes
@@ -1097,14 +1152,14 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
     const QString file = path("old.trova");
     const RoadNet original = sample(QStringLiteral("plaza"));
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    runSql(file, ControlDrops + PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.pedestrians().isEmpty());
     QVERIFY(!original.pedestrians().isEmpty());
-    QCOMPARE(net.signalPlans(), original.signalPlans());
+    QCOMPARE(net.signalPlans(), withoutControllers(sample(QStringLiteral("plaza"))).signalPlans());
     QCOMPARE(net.linkCount(), original.linkCount());
 }
 

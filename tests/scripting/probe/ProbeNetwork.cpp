@@ -49,6 +49,12 @@ ProbeOpenNetwork &openNetwork()
     return networks().empty() ? crossroads(openNewNetwork()) : networks().back();
 }
 
+void closeOpenNetwork()
+{
+    if (!networks().empty())
+        networks().pop_back();
+}
+
 ProbeOpenNetwork &fixedNetwork()
 {
     static ProbeOpenNetwork fixed;

@@ -10,6 +10,7 @@
 #include <RoadFlow.h>
 #include <RoadLink.h>
 #include <RoadNet.h>
+#include <RoadNetFile.h>
 #include <RoadNetInterfaces.h>
 #include <RoadNetSamples.h>
 #include <Simulation.h>
@@ -31,6 +32,8 @@ struct ProbeRun
     // Stepped here until it runs on a thread of its own.
     std::unique_ptr<Simulation> simulation;
     std::unique_ptr<SimulationRunner> runner;
+    // The simulation the runner steps.
+    const Simulation *onThread = nullptr;
     SimulationInterfaces *interfaces = nullptr;
 };
 
@@ -52,7 +55,8 @@ QString startOn(ProbeRun &run)
     QString error;
     if (!SimulationNetwork::build(run.net, network, &error))
         return error;
-    run.objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(run.net);
+    if (!run.objects)
+        run.objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(run.net);
     run.simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
     run.interfaces = &run.simulation->interfaces(run.objects.get());
     return {};
@@ -122,6 +126,19 @@ QString ProbeSimulation::start(const QString &kind, double vehiclesPerHour, bool
     return startOn(run);
 }
 
+QString ProbeSimulation::startFile(const QString &path)
+{
+    ProbeRun &run = newRun();
+    QString error;
+    return TROVA_NET::RoadNetFile::load(path, run.net, &error) ? startOn(run) : error;
+}
+
+QString ProbeSimulation::startAgain()
+{
+    end();
+    return runs().empty() ? QStringLiteral("no run to start again") : startOn(runs().back());
+}
+
 QString ProbeSimulation::startCrossroads(double armLength)
 {
     ProbeRun &run = newRun();
@@ -179,6 +196,7 @@ void ProbeSimulation::run(int multiplier)
     if (!run || !run->simulation)
         return;
     run->interfaces->handOver();
+    run->onThread = run->simulation.get();
     run->runner = std::make_unique<SimulationRunner>(std::move(run->simulation), multiplier);
 }
 
@@ -194,6 +212,22 @@ void ProbeSimulation::stopRunning()
     ProbeRun *run = current();
     if (run && run->runner)
         end();
+}
+
+TROVA_NET::RoadNetInterfaces *runObjects()
+{
+    return runs().empty() ? nullptr : runs().back().objects.get();
+}
+
+bool readRun(const std::function<void(const Simulation &)> &read)
+{
+    ProbeRun *run = current();
+    if (run && run->simulation) {
+        read(*run->simulation);
+        return true;
+    }
+    // On the thread that steps it: the runner holds the simulation.
+    return run && run->onThread && runOnSimulationThread([run, &read] { read(*run->onThread); });
 }
 
 bool runOnSimulationThread(std::function<void()> work)

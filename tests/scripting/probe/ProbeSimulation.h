@@ -33,6 +33,12 @@ public:
     // `facilities`, those of trova-sample-net --facilities (routings among
     // them).
     static QString start(const QString &kind, double vehiclesPerHour, bool facilities = false);
+    // The network of that .trova file, with what it holds (flows, plans,
+    // detectors, zones), run with seed 1; why it cannot run, or empty.
+    static QString startFile(const QString &path);
+    // A new run over the network of the last, as it is now (changed by
+    // scripts); its network objects stay the same.
+    static QString startAgain();
     // A crossroads with arms of `armLength` metres, where no vehicle enters
     // but those a test puts on it.
     static QString startCrossroads(double armLength);

@@ -57,11 +57,10 @@ Rectangle {
               offered: false },
             { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple, offered: false },
             { key: "simulationConfig", label: "仿真配置", icon: "simulation-config.svg", accent: AutoTheme.cyan },
-            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true,
-              offered: false },
-            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange, offered: false },
-            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed, offered: false },
-            { key: "speed", offered: false }] },
+            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true },
+            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange },
+            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed },
+            { key: "speed" }] },
         { title: "场景评价", tools: [
             { key: "evaluationRules", label: "评价规则", icon: "evaluation-rules.svg", accent: AutoTheme.purple },
             { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple,
@@ -128,7 +127,14 @@ Rectangle {
         case "stop":
             return controller.simulationStopEnabled ? "" : "当前没有可停止的仿真。"
         case "speed":
-            return page.hasProject ? "" : noProject
+            if (!page.hasProject)
+                return noProject
+            if (page.selectedRunMode !== "preview")
+                return "实车仿真固定为 1 倍，不能调整速度。"
+            if (controller.simulationBusy || ["SimIdle", "PreviewRunning", "PreviewPaused"]
+                    .indexOf(controller.simulationState) < 0)
+                return "当前仿真状态不能调整速度。"
+            return ""
         case "undo":
         case "redo":
             if (!page.hasProject)
@@ -374,6 +380,10 @@ Rectangle {
         }
     }
 
+    // Eight positions, one per speed. Moving the handle with the mouse held
+    // only moves it; the speed is set when it is let go, or at once for a
+    // click on the track or a key. While it is held the controller's speed
+    // does not move it.
     Component {
         id: speedControl
 
@@ -385,9 +395,23 @@ Rectangle {
                                                                       : [1]
             readonly property string disabledReason: ribbon.disabledReason(tool)
 
-            function currentIndex() {
-                return Math.max(0, multipliers.indexOf(ribbon.controllerReady ? ribbon.workspaceController.simulationMultiplier
-                                                                              : 1))
+            function controllerIndex() {
+                if (!ribbon.controllerReady)
+                    return 0
+                var controller = ribbon.workspaceController
+                return Math.max(0, multipliers.indexOf(controller.simulationMode === "live"
+                                                       ? 1 : controller.simulationMultiplier))
+            }
+
+            function reread() {
+                if (!speedSlider.pressed)
+                    speedSlider.value = controllerIndex()
+            }
+
+            function commit() {
+                if (ribbon.controllerReady)
+                    ribbon.workspaceController.setSimulationSpeed(multipliers[Math.round(speedSlider.value)])
+                speedSlider.value = controllerIndex()
             }
 
             objectName: "ribbonTool_speed"
@@ -397,6 +421,13 @@ Rectangle {
             spacing: 2
             visible: ribbon.page.hasProject
             opacity: disabledReason === "" ? 1 : 0.38
+            Component.onCompleted: reread()
+
+            Connections {
+                target: ribbon.workspaceController
+                function onSimulationControlsChanged() { speed.reread() }
+                function onSimulationModeChanged() { speed.reread() }
+            }
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -409,20 +440,15 @@ Rectangle {
             Slider {
                 id: speedSlider
 
+                objectName: "speedSlider"
                 width: parent.width
                 from: 0
                 to: Math.max(0, speed.multipliers.length - 1)
                 stepSize: 1
                 snapMode: Slider.SnapAlways
                 enabled: speed.disabledReason === ""
-                value: speed.currentIndex()
-                onMoved: if (!pressed) commit()
-                onPressedChanged: if (!pressed) commit()
-
-                function commit() {
-                    ribbon.workspaceController.setSimulationSpeed(speed.multipliers[Math.round(value)])
-                    value = Qt.binding(function() { return speed.currentIndex() })
-                }
+                onMoved: if (!pressed) speed.commit()
+                onPressedChanged: if (!pressed) speed.commit()
             }
         }
     }

@@ -26,6 +26,7 @@ Rectangle {
     readonly property var draftIssues: controllerReady && page.sceneDraftActive
                                        ? (workspaceController.sceneDraftData.issues || []) : []
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
+                                        : page.simulationPanelActive ? workspaceController.simulationStatusText
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
                                         : !page.hasSceneContext ? "请先选择真实场景。"
                                         : !page.sceneDraftActive ? "选择“场景编辑”中的工具编辑当前场景。"
@@ -75,6 +76,14 @@ Rectangle {
                     onClicked: panel.page.activateRightTab(modelData.key)
                 }
             }
+        }
+
+        AutoContinuousProgress {
+            objectName: "continuousProgress"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.controllerReady
+                     && Number(panel.workspaceController.continuousRuntimeData.sceneId || 0) > 0
+            runtime: panel.controllerReady ? panel.workspaceController.continuousRuntimeData : ({})
         }
 
         Item {

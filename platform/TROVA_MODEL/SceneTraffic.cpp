@@ -1,0 +1,273 @@
+#include "SceneTraffic.h"
+
+#include "CarFollowing.h"
+
+#include <QLineF>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TROVA_MODEL {
+namespace {
+
+// The car-following rule's gap and headway for every participant.
+constexpr double MinGap = 2;
+constexpr double TimeHeadway = 1.5;
+// Something counts as ahead on the way when it lies within this many metres
+// of the line of travel, this far ahead at most, heading no more than 60°
+// away.
+constexpr double LaneHalfWidth = 1.8;
+constexpr double LookAhead = 120;
+const double AlignedCosine = std::cos(qDegreesToRadians(60.0));
+// A new vehicle waits while its start is taken this close.
+constexpr double StartClearance = 8;
+// How long a continuous scene takes to pass from one fragment to the next.
+constexpr double TransitionSeconds = 3;
+
+} // namespace
+
+SceneTraffic::SceneTraffic(ScenePlan plan)
+    : mPlan(std::move(plan))
+{
+    beginSegment(0);
+}
+
+const SceneParticipant &SceneTraffic::participantOf(const Vehicle &vehicle) const
+{
+    return mPlan.segments[mProgress.segment].participants[vehicle.participant];
+}
+
+void SceneTraffic::beginSegment(double time)
+{
+    mSegmentStart = time;
+    mTransitionEnd = -1;
+    mLines.clear();
+    mDispatched.clear();
+    mFinishedEgos = 0;
+    mModelEgos = 0;
+    if (mPlan.segments.isEmpty())
+        return;
+    for (const SceneParticipant &participant : mPlan.segments[mProgress.segment].participants) {
+        Line line;
+        double along = 0;
+        for (int i = 0; i < participant.path.size(); ++i) {
+            if (i > 0)
+                along += QLineF(participant.path[i - 1], participant.path[i]).length();
+            line.points.append(participant.path[i]);
+            line.distances.append(along);
+        }
+        mLines.push_back(line);
+        mDispatched.push_back(0);
+        if (participant.role == SceneParticipant::Role::Ego && participant.driver == SceneParticipant::Driver::Model)
+            ++mModelEgos;
+    }
+}
+
+void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other> &others)
+{
+    if (mPlan.segments.isEmpty())
+        return;
+    if (mProgress.state == SceneProgress::State::Transitioning && time >= mTransitionEnd) {
+        mVehicles.clear();
+        mProgress.segment = mProgress.nextSegment;
+        mProgress.nextSegment = -1;
+        mProgress.state = SceneProgress::State::Running;
+        beginSegment(time);
+    }
+    if (mProgress.state == SceneProgress::State::Running)
+        dispatch(time);
+    drive(stepSeconds, others);
+    if (mProgress.state == SceneProgress::State::Running && segmentDone())
+        advanceSegment(time);
+}
+
+void SceneTraffic::dispatch(double time)
+{
+    const QVector<SceneParticipant> &participants = mPlan.segments[mProgress.segment].participants;
+    for (int p = 0; p < participants.size(); ++p) {
+        const SceneParticipant &participant = participants[p];
+        int &sent = mDispatched[size_t(p)];
+        if (sent >= participant.dispatchTimes.size() || mLines[size_t(p)].points.size() < 2)
+            continue;
+        if (time - mSegmentStart < participant.dispatchTimes[sent])
+            continue;
+        const QPointF start = mLines[size_t(p)].points.first();
+        const bool taken = std::any_of(mVehicles.cbegin(), mVehicles.cend(), [&](const Vehicle &v) {
+            return QLineF(v.position, start).length() < StartClearance;
+        });
+        if (taken)
+            continue;
+        Vehicle vehicle{mNextId++, p, 0, 0, 0, start, 0, 0, 0};
+        if (participant.driver == SceneParticipant::Driver::Model && participant.role == SceneParticipant::Role::Background)
+            vehicle.speed = participant.desiredSpeed * 0.6;
+        place(vehicle);
+        mVehicles.push_back(vehicle);
+        ++sent;
+        if (participant.role == SceneParticipant::Role::Ego)
+            ++mEgoEntered;
+        else
+            ++mBackgroundEntered[participant.nonMotor ? 1 : 0];
+    }
+}
+
+// Accelerations first, all from the same moment; then every vehicle moves.
+void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
+{
+    const auto leaderOf = [&](const Vehicle &self, double *gap, double *leaderSpeed) {
+        const QPointF forward(std::cos(self.heading), std::sin(self.heading));
+        const double selfLength = participantOf(self).length;
+        qint64 leader = 0;
+        *gap = std::numeric_limits<double>::infinity();
+        const auto consider = [&](qint64 id, QPointF position, double heading, double speed, double length,
+                                  Other::Kind kind) {
+            const QPointF d = position - self.position;
+            const double along = d.x() * forward.x() + d.y() * forward.y();
+            const double across = std::abs(d.x() * forward.y() - d.y() * forward.x());
+            if (along <= 0 || along > LookAhead || across > LaneHalfWidth)
+                return;
+            if (kind == Other::Kind::Vehicle && std::cos(heading - self.heading) < AlignedCosine)
+                return;
+            const double between = along - (selfLength + length) / 2;
+            // Amber is passed by whoever could not stop comfortably before it.
+            const double comfortableDeceleration = participantOf(self).comfortableDeceleration;
+            if (kind == Other::Kind::AmberLamp
+                && between < self.speed * self.speed / (2 * comfortableDeceleration))
+                return;
+            if (between < *gap) {
+                *gap = between;
+                *leaderSpeed = speed;
+                leader = id;
+            }
+        };
+        for (const Vehicle &v : mVehicles) {
+            if (v.id != self.id)
+                consider(v.id, v.position, v.heading, v.speed, participantOf(v).length, Other::Kind::Vehicle);
+        }
+        for (const Other &o : others)
+            consider(o.id, o.position, o.heading, o.speed, o.length, o.kind);
+        return leader;
+    };
+
+    for (Vehicle &v : mVehicles) {
+        const SceneParticipant &p = participantOf(v);
+        if (p.driver == SceneParticipant::Driver::Outside) {
+            v.acceleration = 0;
+            continue;
+        }
+        const CarFollowing::Driver driver{p.desiredSpeed, p.maxAcceleration, p.comfortableDeceleration, MinGap,
+                                          TimeHeadway,
+                                          CarFollowing::brakingTerm(p.maxAcceleration, p.comfortableDeceleration)};
+        double gap = 0;
+        double leaderSpeed = 0;
+        // A lamp ahead is a leader with an id below 0, no vehicle's.
+        const qint64 leader = leaderOf(v, &gap, &leaderSpeed);
+        v.leaderId = std::max<qint64>(0, leader);
+        v.leaderGap = v.leaderId ? gap : 0;
+        v.acceleration = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
+                                     : CarFollowing::freeRoad(driver, v.speed);
+        v.acceleration = std::max(v.acceleration, -9.0);
+    }
+    for (Vehicle &v : mVehicles) {
+        const double speed = std::max(0.0, v.speed + v.acceleration * stepSeconds);
+        v.distance += (v.speed + speed) / 2 * stepSeconds;
+        v.speed = speed;
+        place(v);
+    }
+    const auto finished = [this](const Vehicle &v) {
+        return v.distance >= mLines[size_t(v.participant)].length();
+    };
+    for (const Vehicle &v : mVehicles) {
+        if (finished(v) && participantOf(v).role == SceneParticipant::Role::Ego)
+            ++mFinishedEgos;
+    }
+    mVehicles.erase(std::remove_if(mVehicles.begin(), mVehicles.end(), finished), mVehicles.end());
+}
+
+void SceneTraffic::place(Vehicle &vehicle) const
+{
+    const Line &line = mLines[size_t(vehicle.participant)];
+    // The middle of the vehicle, half its length behind its front.
+    const double at = std::max(0.0, vehicle.distance - participantOf(vehicle).length / 2);
+    const auto next = std::upper_bound(line.distances.cbegin(), line.distances.cend(), at);
+    const int i = std::clamp(int(next - line.distances.cbegin()), 1, int(line.points.size()) - 1);
+    const QPointF from = line.points[i - 1];
+    const QPointF to = line.points[i];
+    const double span = line.distances[i] - line.distances[i - 1];
+    const double t = span > 0 ? std::clamp((at - line.distances[i - 1]) / span, 0.0, 1.0) : 0.0;
+    vehicle.position = from + (to - from) * t;
+    vehicle.heading = std::atan2(to.y() - from.y(), to.x() - from.x());
+}
+
+// The ego vehicles the model drives have driven their routes; a fragment
+// without such egos is done when all it sent has left.
+bool SceneTraffic::segmentDone() const
+{
+    if (mModelEgos > 0)
+        return mFinishedEgos >= mModelEgos;
+    const QVector<SceneParticipant> &participants = mPlan.segments[mProgress.segment].participants;
+    for (int p = 0; p < participants.size(); ++p) {
+        if (participants[p].driver == SceneParticipant::Driver::Outside)
+            return false;
+        if (mDispatched[size_t(p)] < participants[p].dispatchTimes.size() && mLines[size_t(p)].points.size() >= 2)
+            return false;
+    }
+    return mVehicles.empty();
+}
+
+void SceneTraffic::advanceSegment(double time)
+{
+    int next = mProgress.segment + 1;
+    int loop = mProgress.loop;
+    if (next >= mPlan.segments.size()) {
+        next = 0;
+        ++loop;
+    }
+    if (!mPlan.continuous || (!mPlan.infiniteLoop && loop > mPlan.loopCount)) {
+        mProgress.state = SceneProgress::State::Completed;
+        return;
+    }
+    mProgress.state = SceneProgress::State::Transitioning;
+    mProgress.nextSegment = next;
+    mTransitionEnd = time + TransitionSeconds;
+    mProgress.loop = loop;
+}
+
+void SceneTraffic::addToFrame(SimulationFrame &frame) const
+{
+    frame.hasScene = true;
+    frame.sceneProgress = mProgress;
+    frame.sceneEgoEntered = mEgoEntered;
+    frame.sceneBackgroundEntered[0] = mBackgroundEntered[0];
+    frame.sceneBackgroundEntered[1] = mBackgroundEntered[1];
+    for (const Vehicle &v : mVehicles) {
+        const SceneParticipant &p = participantOf(v);
+        SimulationFrame::Vehicle item;
+        item.id = v.id;
+        item.laneId = 0;
+        item.onLaneConnector = false;
+        int type = frame.vehicleTypeNames.indexOf(p.typeName);
+        if (type < 0) {
+            type = frame.vehicleTypeNames.size();
+            frame.vehicleTypeNames.append(p.typeName);
+        }
+        item.type = type;
+        item.nonMotor = p.nonMotor;
+        item.position = v.position;
+        item.heading = v.heading;
+        item.speed = v.speed;
+        item.acceleration = v.acceleration;
+        item.length = p.length;
+        item.width = p.width;
+        item.leaderId = v.leaderId;
+        item.leaderGap = v.leaderGap;
+        item.role = p.role == SceneParticipant::Role::Ego ? SimulationFrame::Vehicle::Role::Ego
+                                                          : SimulationFrame::Vehicle::Role::Background;
+        item.routeId = p.routeId;
+        item.externalEgoId = p.externalEgoId;
+        frame.vehicles.append(item);
+    }
+}
+
+} // namespace TROVA_MODEL
