@@ -25,7 +25,8 @@ import zlib
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
-    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h'))
+    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
+    'CallbackArguments.h'))
 
 
 class MendError(Exception):
@@ -956,6 +957,66 @@ def mend_kept_override_results(texts):
     return count
 
 
+# The sources of the simulation callbacks, which the simulation's thread
+# calls.
+SIMULATION_CALLBACK_SOURCES = ('customersimulator_wrapper.cpp', 'pycustomersimulator_wrapper.cpp')
+HOST_OBJECT_ARGUMENT = re.compile(r'(Shiboken::Conversions::pointerToPython\(reinterpret_cast<SbkObjectType \*>'
+                                  r'\(SbktrovaautoTypes\[SBK_I[A-Z]+_IDX\]\), \w+\))')
+HOST_OBJECTS_ARGUMENT = re.compile(r'(Shiboken::Conversions::copyToPython\(SbktrovaautoTypeConverters'
+                                   r'\[SBK_TROVAAUTO_QLIST_I[A-Z]+PTR_IDX\], &\w+\))')
+HOLDER_ARGUMENT = re.compile(r'Shiboken::Conversions::referenceToPython\((reinterpret_cast<SbkObjectType \*>'
+                             r'\(SbktrovaautoTypes\[SBK_OBJ[A-Z]+_IDX\]\)), &(\w+)\)')
+ARGUMENT_TUPLE = re.compile(r'(?P<head>Py_BuildValue\("\(\w+\)",\n)(?P<arguments>(?:.*\n)*?)(?P<tail>    \)\);\n)'
+                            r'(?P<invalidations>(?:    TrovaBinding::InvalidateAfterUse invalidateArg\d+\(pyArgs, \d+\);\n)*)')
+
+
+def lent_holders(match):
+    """An override's argument tuple and invalidations with its holders
+    lent from the pool."""
+    lines = match.group('arguments').split('\n')
+    invalidations = match.group('invalidations')
+    for index, line in enumerate(lines):
+        holder = HOLDER_ARGUMENT.search(line)
+        if not holder:
+            continue
+        lines[index] = HOLDER_ARGUMENT.sub(r'TrovaBinding::lendHolder(\1, \2)', line)
+        invalidation = '    TrovaBinding::InvalidateAfterUse invalidateArg{}(pyArgs, {});\n'.format(index + 1, index)
+        if invalidation not in invalidations:
+            raise MendError('a holder argument that is not invalidated')
+        invalidations = invalidations.replace(invalidation, '    TrovaBinding::HolderLoan loanArg{}(pyArgs, {}, {});\n'.format(
+            index + 1, index, holder.group(2)))
+    return match.group('head') + '\n'.join(lines) + match.group('tail') + invalidations
+
+
+def mend_callback_arguments(texts):
+    """The arguments of the simulation callbacks: each call made Python
+    objects of its vehicle, roads and holders and freed them again, on the
+    simulation's thread, and every one changed shiboken's table of wrappers,
+    which PySide2's QObject wrappers read without the interpreter lock on
+    the program's thread: a crash now and then. A host object's Python
+    object now stays until the host retires the object
+    (TrovaBinding::retainedHostObject), and the holders come from a pool
+    (TrovaBinding::lendHolder, HolderLoan), which copies the host's value in
+    and out and invalidates the holder after the call, as before."""
+    count = 0
+    for source in SIMULATION_CALLBACK_SOURCES:
+        if source not in texts:
+            continue
+        text = texts[source]
+        holders = len(HOLDER_ARGUMENT.findall(text))
+        try:
+            text = ARGUMENT_TUPLE.sub(lent_holders, text)
+        except MendError as error:
+            raise MendError('{}: {}'.format(source, error)) from None
+        if HOLDER_ARGUMENT.search(text):
+            raise MendError('{}: a holder argument outside an argument tuple'.format(source))
+        text, objects = HOST_OBJECT_ARGUMENT.subn(r'TrovaBinding::retainedHostObject(\1)', text)
+        text, lists = HOST_OBJECTS_ARGUMENT.subn(r'TrovaBinding::retainedHostObjects(\1)', text)
+        texts[source] = text
+        count += holders + objects + lists
+    return count
+
+
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
@@ -966,7 +1027,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_deletion,
                 mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
-MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
+MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)
 
 

@@ -84,6 +84,28 @@ def test_a_holder_value_of_ref_calc_acce_is_applied(flows):
     assert max(values) <= 0.5 and values.count(0.5) > 0.9 * len(values)
 
 
+def test_each_vehicle_and_holder_reaches_the_callbacks_as_one_python_object(flows):
+    # Python objects made and freed per call on the simulation's thread
+    # change shiboken's table of wrappers, which PySide2 reads on this
+    # thread without the interpreter lock while the event loop runs: a
+    # crash now and then. Marks set on the objects show that none is made
+    # again.
+    def ref_calcAcce(self, vehicle, acce):
+        self.seen.append((vehicle.id(), getattr(vehicle, 'mark', None), getattr(acce, 'mark', None)))
+        vehicle.mark = vehicle.id()
+        acce.mark = 'lent'
+        return False
+
+    callbacks = simulator('PyCustomerSimulator', ref_calcAcce=ref_calcAcce)
+    run(callbacks, flows, seconds=20).end()
+    marks = {}
+    for vehicle, mark, _ in callbacks.seen:
+        marks.setdefault(vehicle, []).append(mark)
+    assert len(marks) > 5
+    assert all(seen[0] is None and set(seen[1:]) == {vehicle} for vehicle, seen in marks.items() if len(seen) > 1)
+    assert {holder for _, _, holder in callbacks.seen[1:]} == {'lent'}
+
+
 def test_a_callback_answering_none_warns_and_counts_as_false(flows):
     def speeds(self, vehicle):
         self.seen.append(vehicle.currSpeed())
