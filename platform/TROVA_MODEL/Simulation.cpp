@@ -113,6 +113,8 @@ void Simulation::step()
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
+    if (mPlugin)
+        pluginLampColours();
     mSignals.update(mTime);
     commitAtRed();
     measureDetectors();
@@ -121,8 +123,10 @@ void Simulation::step()
     mStepPairs.clear();
     if (mInterfaces)
         mInterfaces->afterStep();
-    if (mPlugin)
+    if (mPlugin) {
+        pluginPhasePeriods();
         pluginAfterStep();
+    }
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random

@@ -279,6 +279,10 @@ private:
     int pluginRouting(int decisionPoint);
     void pluginAfterStep();
     void pluginHeading(int slot, double &heading) const;
+    // Signal control (SimulationPluginSignals.cpp).
+    void pluginSignalTimings();
+    void pluginLampColours();
+    void pluginPhasePeriods();
 
     SimulationNetwork mNetwork;
     SimulationOptions mOptions;

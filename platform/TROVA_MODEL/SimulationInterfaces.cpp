@@ -384,6 +384,16 @@ ISignalLamp *SimulationInterfaces::lampObject(int lamp) const
     return mNetwork ? mNetwork->control().signalLamp(mSimulation.mNetwork.lamps[size_t(lamp)].id) : nullptr;
 }
 
+void SimulationInterfaces::publishSignals()
+{
+    mSignals->publish();
+}
+
+ISignalPhase *SimulationInterfaces::phaseObject(int phase) const
+{
+    return mNetwork ? mNetwork->control().signalPhase(mSimulation.mNetwork.phases[size_t(phase)].id) : nullptr;
+}
+
 ILink *SimulationInterfaces::linkObject(int link) const
 {
     return link >= 0 ? mLinks[size_t(link)] : nullptr;

@@ -23,6 +23,7 @@ class ILink;
 class IRouting;
 class ISection;
 class ISignalLamp;
+class ISignalPhase;
 class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
@@ -105,6 +106,8 @@ public:
     // run, the step does nothing), after it, and as vehicles enter and leave.
     bool beforeStep();
     void afterStep();
+    // The signals as they stand, before the first step.
+    void publishSignals();
     void vehicleEntered(int slot);
     void vehicleLeft(int slot);
 
@@ -140,6 +143,7 @@ public:
     ILink *linkObject(int link) const;
     // The network's object of a lamp of the run; null without network objects.
     ISignalLamp *lampObject(int lamp) const;
+    ISignalPhase *phaseObject(int phase) const;
     ISection *connectorObject(int connector) const;
     ISection *sectionObject(int path) const;
     ILaneObject *laneObjectOf(int path) const;

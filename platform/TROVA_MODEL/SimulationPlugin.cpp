@@ -112,10 +112,14 @@ QString Simulation::begin(Online::SimuConfig &config)
             mPlugin->ratios[p].push_back(std::move(ratios));
         }
     }
+    pluginSignalTimings();
+    mSignals.restart(mTime);
+    mInterfaces->publishSignals();
     // The run has no dispatch points: it asks, as a host does, and has
     // nothing to dispatch by the answer.
     plugin.calcDynaDispatchParameters();
     plugin.afterStart();
+    pluginPhasePeriods();
     return {};
 }
 

@@ -2,8 +2,6 @@
 texts of their methods, unit forms included, after the prefix
 "trovaauto.<type>."."""
 
-import trovaauto
-
 # The ten names with a unit form have two texts each.
 CUSTOMER_SIMULATOR = [
     'afterCalcTracingType(self,pIVehicle:trovaauto.IVehicle)',
@@ -132,11 +130,6 @@ REF_CALLBACKS = [
     'ref_calcAcce_unit(self,pIVehicle:trovaauto.IVehicle,ref_acce:trovaauto.objreal,ref_unit:trovaauto.objUnitOfMeasure)->bool',
     'ref_reSetAcce_unit(self,pIVehicle:trovaauto.IVehicle,ref_inOutAcce:trovaauto.objreal,ref_unit:trovaauto.objUnitOfMeasure)->bool',
 ]
-
-# Until the module binds signal phases, the callback that takes one is not
-# bound either.
-if not hasattr(trovaauto, 'ISignalPhase'):
-    CUSTOMER_SIMULATOR.remove('signalPhaseOnPeriodBegin(self,pIPhase:trovaauto.ISignalPhase)')
 
 # CustomerSimulator's methods that PyCustomerSimulator does not declare again.
 INHERITED_ONLY = {'calcSimuConfig', 'recoveredSnapshot', 'updateOnlineCmds'}

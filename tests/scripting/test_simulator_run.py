@@ -21,6 +21,13 @@ def flows(tmp_path):
     return str(write_crossroads(tmp_path / 'flows.trova', '--flow', '900'))
 
 
+@pytest.fixture
+def signalled(tmp_path):
+    """The crossroads with its plan: controller 1, four phases in turn, each
+    20 s green, 3 s amber and 2 s clearance, a cycle of 100 s."""
+    return str(write_crossroads(tmp_path / 'signalled.trova', '--flow', '900', '--plan'))
+
+
 class Plugin(trovaauto.TrovaPlugin):
     def __init__(self, simulator):
         super().__init__('simulation')
@@ -169,6 +176,111 @@ def test_the_run_takes_the_lane_connectors_in_the_order_answered(flows):
     assert len(callbacks.entered) > 10 and len(taken) > 0.8 * len(callbacks.entered)
 
 
+STEP = 0.1
+
+
+def signal_watch(**methods):
+    """A simulator that counts steps and notes, by step, the phases whose
+    cycle begins with their colour state, and the lamps' colours after
+    each step."""
+    def signalPhaseOnPeriodBegin(self, phase):
+        self.cycles.append((self.steps, phase.id(), phase.phaseColor().mrIntervalSetted))
+
+    def afterOneStep(self):
+        self.steps += 1
+        self.colours.update(lamp.color() for lamp in self.lamps.values())
+
+    made = simulator(**dict(dict(signalPhaseOnPeriodBegin=signalPhaseOnPeriodBegin, afterOneStep=afterOneStep),
+                            **methods))
+    made.steps, made.cycles, made.colours, made.lamps = 0, [], set(), {}
+    return made
+
+
+def cycle_gaps(cycles):
+    """By phase, the steps at which its cycles began after the first (the
+    run's first step) and the steps between them."""
+    starts = {}
+    for step, phase, _ in cycles:
+        starts.setdefault(phase, []).append(step)
+    assert starts and all(steps[0] == 0 for steps in starts.values())
+    return {phase: (steps[1:], [b - a for a, b in zip(steps[1:], steps[2:])]) for phase, steps in starts.items()}
+
+
+def about(steps, expected):
+    """Whether each count of steps is the expected one (within the step a
+    boundary may fall in)."""
+    return all(abs(step - expected) <= 1 for step in steps)
+
+
+def test_phases_hear_of_each_cycle_and_lamps_the_plugin_colours_keep_its_colour(signalled):
+    def calcLampColor(self, lamp):
+        self.lamps[lamp.id()] = lamp
+        lamp.setLampColor('red')
+        return True
+
+    callbacks = signal_watch(calcLampColor=calcLampColor)
+    run(callbacks, signalled, seconds=250).end()
+    # The first step begins the first cycle; one begins every 100 s.
+    gaps = cycle_gaps(callbacks.cycles)
+    assert len(gaps) == 4 and all(len(starts) == 2 and about(starts[:1], 1000) and about(between, 1000)
+                                  for starts, between in gaps.values())
+    assert len(callbacks.lamps) >= 4 and callbacks.colours == {'red'}
+
+
+def test_ref_before_calc_lamp_color_can_leave_the_lamps_to_their_plan(signalled):
+    def ref_beforeCalcLampColor(self, keepOn):
+        keepOn.value = False
+        return True
+
+    def ref_calcLampColor(self, lamp):
+        self.asked = True
+        return True
+
+    callbacks = signal_watch(base='PyCustomerSimulator', ref_beforeCalcLampColor=ref_beforeCalcLampColor,
+                             ref_calcLampColor=ref_calcLampColor)
+    callbacks.asked = False
+    run(callbacks, signalled, seconds=30).end()
+    assert not callbacks.asked and callbacks.cycles
+
+
+@pytest.mark.parametrize('timing, first_cycle, cycle_steps, first_green', [
+    # period, coordinated phase and its difference, amber, red, greens
+    ((40, 0, 0, 3, 2, [5, 5, 5, 5]), 400, 400, 5),
+    # Phase 1's green begins 10 s after each 60 s from the start.
+    ((60, 1, 10, 2, 1, [10, 20, 10, 5]), 100, 600, 10),
+    # A period too short for its phases, too few greens, another group: the
+    # plan's own.
+    ((30, 0, 0, 3, 2, [5, 5, 5, 5]), 1000, 1000, 20),
+    ((40, 0, 0, 3, 2, [5, 5]), 1000, 1000, 20),
+])
+def test_dynamic_signal_timings_replace_the_plans(signalled, timing, first_cycle, cycle_steps, first_green):
+    period, coordinated, difference, amber, red, phase_greens = timing
+
+    def calcDynaSignalContralParameters(self):
+        parameters = trovaauto.Online.SignalContralParam()
+        parameters.signalGroupId, parameters.period = 1, period
+        parameters.crdinatedPhaseNum, parameters.crdinatedPhaseDiff = coordinated, difference
+        parameters.yellowInterval, parameters.redInterval = amber, red
+        parameters.mlPhaseGreen = phase_greens
+        return [parameters]
+
+    def signalPhaseOnPeriodBegin(self, phase):
+        colour = phase.phaseColor()
+        self.cycles.append((self.steps, phase.id(), colour.mrIntervalSetted))
+        if self.steps:
+            self.greens.add(colour.mrIntervalSetted if colour.color == 'green' else None)
+
+    callbacks = signal_watch(calcDynaSignalContralParameters=calcDynaSignalContralParameters,
+                             signalPhaseOnPeriodBegin=signalPhaseOnPeriodBegin)
+    callbacks.greens = set()
+    run(callbacks, signalled, seconds=210).end()
+    for starts, between in cycle_gaps(callbacks.cycles).values():
+        assert about(starts[:1], first_cycle) and between and about(between, cycle_steps)
+    # As a cycle begins (after the run's start, which may fall in one), the
+    # first phase turns green for its green time.
+    assert callbacks.greens == {first_green, None}
+
+
 def vehicle_pixels(flows, plugin):
     host = BuiltHost(plugin, netFile=flows, showWindow=True)
     host.window.resize(900, 700)
@@ -212,7 +324,8 @@ CALLED_IN_A_RUN = {
     'calcAcce', 'reSetAcce', 'isStopDriving', 'beforeNextPoint', 'nextPoint', 'reSetSpeed', 'beforeNextRoad',
     'leaveForNextLaneObj', 'candidateLaneConnectors', 'candidateLaneConnector', 'duringOneStep', 'afterStep',
     'reCalcAngle', 'reCheckIfError', 'checkIfErrorForSelfOrOthers', 'afterOneStep', 'afterStop',
-    'reSetSimuResultDir',
+    'reSetSimuResultDir', 'calcDynaSignalContralParameters', 'beforeCalcLampColor', 'calcLampColor',
+    'signalPhaseOnPeriodBegin',
 }
 
 
@@ -244,13 +357,13 @@ def overriding_everything(base, names):
 
 
 @pytest.mark.parametrize('base', ['CustomerSimulator', 'PyCustomerSimulator'])
-def test_a_run_with_every_callback_overridden(flows, base):
+def test_a_run_with_every_callback_overridden(signalled, base):
     names = method_names('CustomerSimulator') if base == 'CustomerSimulator' else \
         [name for name in method_names('PyCustomerSimulator') if name.startswith('ref_')] + ['afterStop']
     callbacks = overriding_everything(base, names)
-    run(callbacks, flows, seconds=30).end()
+    run(callbacks, signalled, seconds=30).end()
     if base == 'CustomerSimulator':
         assert CALLED_IN_A_RUN <= callbacks.called
     else:
         assert {'ref_beforeStart', 'ref_calcAcce', 'ref_reSetSpeed', 'ref_reCalcdesirSpeed', 'ref_nextPoint',
-                'ref_beforeNextRoad', 'ref_reSetSimuResultDir'} <= callbacks.called
+                'ref_beforeNextRoad', 'ref_reSetSimuResultDir', 'ref_beforeCalcLampColor'} <= callbacks.called
