@@ -36,8 +36,8 @@ void retain(PyObject *object)
 {
     if (!isHostObject(object))
         return;
-    auto [at, added] = retained().emplace(reinterpret_cast<SbkObject *>(object), object);
-    if (added)
+    // try_emplace: no node made for one kept already, as at most calls.
+    if (retained().try_emplace(reinterpret_cast<SbkObject *>(object), object).second)
         Py_INCREF(object);
 }
 
