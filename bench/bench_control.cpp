@@ -15,7 +15,6 @@
 #include "Simulation.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -109,16 +108,9 @@ double measure(const RoadNet &net)
     auto simulation = BenchRuns::populated(net, Vehicles);
     if (!simulation)
         return 0;
-    for (int i = 0; i < WarmUpSteps; ++i)
-        simulation->step();
-    double vehicleSteps = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i) {
-        vehicleSteps += simulation->vehicleCount();
-        simulation->step();
-    }
-    return vehicleSteps / (clock.nsecsElapsed() / 1e9);
+    return BenchSupport::timeSteps(
+               WarmUpSteps, MeasuredSteps, [&] { simulation->step(); }, [&] { return simulation->vehicleCount(); })
+        .rate();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // number of vehicles run through nothing but the car-following rule in one
 // flat array (no network, no lookups), measured in the same run.
 
+#include "BenchSupport.h"
 #include "BenchRuns.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
@@ -12,7 +13,6 @@
 #include "Simulation.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include <vector>
 
 using namespace TROVA_MODEL;
+using BenchSupport::Measure;
+using BenchSupport::timeSteps;
 
 namespace {
 
@@ -27,14 +29,6 @@ constexpr int WarmUpSteps = 300;
 constexpr int MeasuredSteps = 600;
 constexpr int GridSide = 10;
 constexpr double GridSpacing = 200;
-
-struct Measure
-{
-    double vehicleSteps = 0;
-    double seconds = 0;
-    double rate() const { return vehicleSteps / seconds; }
-    double microseconds() const { return seconds * 1e6 / vehicleSteps; }
-};
 
 // The grid with flows on its inputs and signal plans at its junctions,
 // `count` vehicles put on its lanes, spread evenly.
@@ -50,19 +44,10 @@ std::unique_ptr<Simulation> populatedGrid(int count)
 Measure measureModel(int count)
 {
     auto simulation = populatedGrid(count);
-    Measure measure;
     if (!simulation)
-        return measure;
-    for (int i = 0; i < WarmUpSteps; ++i)
-        simulation->step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i) {
-        measure.vehicleSteps += simulation->vehicleCount();
-        simulation->step();
-    }
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    return measure;
+        return {};
+    return timeSteps(
+        WarmUpSteps, MeasuredSteps, [&] { simulation->step(); }, [&] { return simulation->vehicleCount(); });
 }
 
 // The floor: the same rule, one queue of `count` vehicles in one array,
@@ -92,15 +77,7 @@ Measure measureFloor(int count)
             speed[i] = std::max(v, 0.0);
         }
     };
-    for (int i = 0; i < WarmUpSteps; ++i)
-        step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i)
-        step();
-    Measure measure;
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    measure.vehicleSteps = double(count) * MeasuredSteps;
+    const Measure measure = timeSteps(WarmUpSteps, MeasuredSteps, step, [count] { return count; });
     // Keeps the work from being optimised away.
     std::fprintf(stderr, "floor check sum %.3f\n", position.back());
     return measure;
@@ -129,7 +106,7 @@ int main(int argc, char *argv[])
                    .arg(model.rate(), 18, 'f', 0)
                    .arg(floor.rate(), 18, 'f', 0)
                    .arg(floor.rate() / model.rate(), 6, 'f', 2)
-                   .arg(model.microseconds(), 18, 'f', 4);
+                   .arg(model.nanoseconds() / 1000, 18, 'f', 4);
         out.flush();
     }
     return 0;

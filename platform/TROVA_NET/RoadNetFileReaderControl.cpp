@@ -11,10 +11,20 @@ RoadDetectorTimes detectorTimes(SqlRowReader &row)
     return {row.wholeNumber("from_time"), row.wholeNumber("to_time"), row.wholeNumber("aggregate_interval")};
 }
 
-RoadZoneStretch zoneStretch(SqlRowReader &row)
+// The columns every kind of zone has, before its own.
+const QString ZoneColumns =
+    QStringLiteral("id, name, link_id, lane_number, to_lane_number, location, length, speed_limit_kmh");
+
+template<typename Zone>
+Zone zoneOf(SqlRowReader &row)
 {
-    return {row.id("link_id"), row.integer("lane_number"), row.integer("to_lane_number"), row.number("location"),
-            row.number("length")};
+    Zone zone;
+    zone.id = row.id("id");
+    zone.name = row.text("name");
+    zone.stretch = {row.id("link_id"), row.integer("lane_number"), row.integer("to_lane_number"),
+                    row.number("location"), row.number("length")};
+    zone.speedLimit = row.number("speed_limit_kmh");
+    return zone;
 }
 
 } // namespace
@@ -96,20 +106,19 @@ bool RoadNetFileReader::readZones(QSqlDatabase database, RoadNet &net, QString *
             &intervals, error)
         && noneLeft(intervalLanes, QStringLiteral("accident_zone_interval_lane"), tr("lanes"),
                     tr("accident-zone interval"), error);
+    const auto readZoneTable = [&](const QString &table, const QString &ownColumns, auto read) {
+        return forEachRow(
+            database, table,
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY id").arg(ZoneColumns, ownColumns, table), read, error);
+    };
     const bool zonesRead =
         innerRead
-        && forEachRow(
-            database, QStringLiteral("road_work_zone"),
-            QStringLiteral("SELECT id, name, link_id, lane_number, to_lane_number, location, length, speed_limit_kmh,"
-                           " start_time, duration, up_caution_length, up_transition_length, up_buffer_length,"
-                           " down_transition_length, down_termination_length, create_time, borrowed"
-                           " FROM road_work_zone ORDER BY id"),
+        && readZoneTable(
+            QStringLiteral("road_work_zone"),
+            QStringLiteral("start_time, duration, up_caution_length, up_transition_length, up_buffer_length,"
+                           " down_transition_length, down_termination_length, create_time, borrowed"),
             [&](SqlRowReader &row, QString *reason) {
-                RoadWorkZone zone;
-                zone.id = row.id("id");
-                zone.name = row.text("name");
-                zone.stretch = zoneStretch(row);
-                zone.speedLimit = row.number("speed_limit_kmh");
+                auto zone = zoneOf<RoadWorkZone>(row);
                 zone.startTime = row.wholeNumber("start_time");
                 zone.duration = row.wholeNumber("duration");
                 zone.upCautionLength = row.number("up_caution_length");
@@ -121,39 +130,22 @@ bool RoadNetFileReader::readZones(QSqlDatabase database, RoadNet &net, QString *
                 zone.borrowed = row.integer("borrowed") != 0;
                 zone.logoIndexes = logos.take(zone.id);
                 return row.ok() && net.addRoadWorkZone(zone, reason);
-            },
-            error)
+            })
         && noneLeft(logos, QStringLiteral("road_work_zone_logo"), tr("logos"), tr("road-work zone"), error)
-        && forEachRow(
-            database, QStringLiteral("accident_zone"),
-            QStringLiteral("SELECT id, name, link_id, lane_number, to_lane_number, location, length, speed_limit_kmh,"
-                           " control_length FROM accident_zone ORDER BY id"),
-            [&](SqlRowReader &row, QString *reason) {
-                RoadAccidentZone zone;
-                zone.id = row.id("id");
-                zone.name = row.text("name");
-                zone.stretch = zoneStretch(row);
-                zone.speedLimit = row.number("speed_limit_kmh");
-                zone.controlLength = row.number("control_length");
-                zone.intervals = intervals.take(zone.id);
-                return row.ok() && net.addAccidentZone(zone, reason);
-            },
-            error)
+        && readZoneTable(QStringLiteral("accident_zone"), QStringLiteral("control_length"),
+                         [&](SqlRowReader &row, QString *reason) {
+                             auto zone = zoneOf<RoadAccidentZone>(row);
+                             zone.controlLength = row.number("control_length");
+                             zone.intervals = intervals.take(zone.id);
+                             return row.ok() && net.addAccidentZone(zone, reason);
+                         })
         && noneLeft(intervals, QStringLiteral("accident_zone_interval"), tr("intervals"), tr("accident zone"), error)
-        && forEachRow(
-            database, QStringLiteral("limited_zone"),
-            QStringLiteral("SELECT id, name, link_id, lane_number, to_lane_number, location, length, speed_limit_kmh,"
-                           " duration FROM limited_zone ORDER BY id"),
-            [&](SqlRowReader &row, QString *reason) {
-                RoadLimitedZone zone;
-                zone.id = row.id("id");
-                zone.name = row.text("name");
-                zone.stretch = zoneStretch(row);
-                zone.speedLimit = row.number("speed_limit_kmh");
-                zone.duration = row.wholeNumber("duration");
-                return row.ok() && net.addLimitedZone(zone, reason);
-            },
-            error);
+        && readZoneTable(QStringLiteral("limited_zone"), QStringLiteral("duration"),
+                         [&](SqlRowReader &row, QString *reason) {
+                             auto zone = zoneOf<RoadLimitedZone>(row);
+                             zone.duration = row.wholeNumber("duration");
+                             return row.ok() && net.addLimitedZone(zone, reason);
+                         });
     return zonesRead
            && forEachRow(
                database, QStringLiteral("reconstruction"),

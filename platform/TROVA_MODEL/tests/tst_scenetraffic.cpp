@@ -173,5 +173,5 @@ void TestSceneTraffic::continuousScenePassesToItsNextFragment()
     QCOMPARE(simulation->frame().sceneEgoEntered, qint64(2));
 }
 
-QTEST_MAIN(TestSceneTraffic)
+QTEST_GUILESS_MAIN(TestSceneTraffic)
 #include "tst_scenetraffic.moc"
