@@ -194,3 +194,4 @@
 #include <CustomerNet.h>
 #include <CustomerSimulator.h>
 #include <PyCustomerNet.h>
+#include <PyCustomerSimulator.h>

@@ -4,6 +4,9 @@
 #include "PedestrianModel.h"
 #include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
+#include "SimulationPlugin.h"
+
+#include <CustomerSimulator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +104,8 @@ void Simulation::step()
     moveDrivenVehicles();
     grantClearances();
     computeAccelerations();
+    if (mPlugin)
+        mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
     stepPedestrians();
@@ -110,6 +115,8 @@ void Simulation::step()
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
+    if (mPlugin)
+        pluginLampColours();
     mSignals.update(mTime);
     commitAtRed();
     measureDetectors();
@@ -118,6 +125,10 @@ void Simulation::step()
     mStepPairs.clear();
     if (mInterfaces)
         mInterfaces->afterStep();
+    if (mPlugin) {
+        pluginPhasePeriods();
+        pluginAfterStep();
+    }
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random
@@ -209,6 +220,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
     passDecisionPoints(slot, -1, 0);
     return true;
 }
@@ -247,6 +260,8 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     ++mCounts.running[category];
     if (mInterfaces)
         mInterfaces->vehicleEntered(slot);
+    if (mPlugin)
+        pluginEntered(slot);
     return slot;
 }
 
@@ -326,6 +341,8 @@ SimulationFrame Simulation::frame() const
             v.type = d.type;
             v.nonMotor = d.nonMotor;
             v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+            if (mPlugin)
+                pluginHeading(slot, v.heading);
             v.speed = m.speed;
             v.acceleration = m.acceleration;
             v.length = d.length;

@@ -176,6 +176,7 @@ public:
     {
         int planBegin, planEnd;
         int lampBegin, lampEnd; // into controllerLamps
+        qint64 id;              // 0: a plan without a controller
     };
 
     struct VehicleType

@@ -198,7 +198,8 @@ private:
         QHash<int, qint64> planOfLamp;
         for (const QVector<RoadSignalPlan> &group : qAsConst(groups)) {
             const int controller = int(n.controllers.size());
-            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0};
+            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0,
+                                            group.front().controllerId};
             for (const RoadSignalPlan &plan : group) {
                 if (plan.phases.isEmpty())
                     return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));

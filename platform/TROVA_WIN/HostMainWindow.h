@@ -20,6 +20,7 @@
 #include <optional>
 
 class CustomerNet;
+class CustomerSimulator;
 class HostAgentGateway;
 class HostSceneLibraryEditor;
 class QLabel;
@@ -83,6 +84,9 @@ public:
     // The plug-in's network callbacks (null for none), which the window
     // calls from then on: set before a network is shown.
     void setCustomerNet(CustomerNet *net);
+    // The plug-in's simulation callbacks, for the runs to come and the
+    // view's vehicles (null: none).
+    void setCustomerSimulator(CustomerSimulator *simulator);
     // Opens the network file; empty on success, else why not.
     QString openNetwork(const QString &path);
     // Runs the open network's traffic for that many simulated seconds, as

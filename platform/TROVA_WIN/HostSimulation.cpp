@@ -17,7 +17,7 @@ HostSimulation::HostSimulation() = default;
 HostSimulation::~HostSimulation() = default;
 
 QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
-                              const HostRunOptions &runOptions)
+                              const HostRunOptions &runOptions, TROVA_NET::RoadNetInterfaces *objects)
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
@@ -54,7 +54,28 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();
     simulation->setDrivenVehicles(mDriven);
+    if (mCustomerSimulator && objects) {
+        simulation->interfaces(objects);
+        simulation->setCustomerSimulator(mCustomerSimulator);
+    }
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
+    const QString refusal = mRunner->refusal();
+    if (!refusal.isEmpty()) {
+        mRunner.reset();
+        mResultState.clear();
+        mResultMessage.clear();
+        return refusal;
+    }
+    // What the plug-in set of the run's configuration.
+    const Online::SimuConfig config = mRunner->startConfig();
+    if (config.simuAccuracy > 0)
+        mStepMs = qMax(1, qRound(1000.0 / qMin(config.simuAccuracy, 1000)));
+    if (config.simuTimeInterval > 0)
+        mDurationMs = qint64(config.simuTimeInterval) * 1000;
+    if (config.acceMultiples > 0 && !live) {
+        mMultiplier = SimulationRunner::clampedMultiplier(config.acceMultiples);
+        mRunner->setMultiplier(mMultiplier);
+    }
     mFrame = mRunner->latestFrame();
     return {};
 }
@@ -96,6 +117,12 @@ void HostSimulation::stop()
         mResultState = QLatin1String(unsafe ? ResultState::Warning : ResultState::Ready);
         mResultMessage = summary();
     }
+}
+
+void HostSimulation::withVehicles(const std::function<void(const QHash<qint64, IVehicle *> &)> &draw)
+{
+    if (mRunner && mCustomerSimulator)
+        mRunner->withVehicles(draw);
 }
 
 void HostSimulation::reset()

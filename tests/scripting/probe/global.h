@@ -17,6 +17,7 @@
 #include "ProbeRecord.h"
 #include "ProbeSensor.h"
 #include "ProbeSimulation.h"
+#include "ProbeSimulatorHost.h"
 #include "ProbeSpace.h"
 #include "ProbeValueHost.h"
 #include "ProbeVehicleHost.h"
