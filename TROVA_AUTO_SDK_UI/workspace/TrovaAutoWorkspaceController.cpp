@@ -129,6 +129,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mVehicles, &Vehicles::egoConfigSummaryChanged, this, &Self::egoConfigSummaryChanged);
     connect(&mVehicles, &Vehicles::egoExternalControlSummaryChanged, this, &Self::egoExternalControlSummaryChanged);
     connect(&mVehicles, &Vehicles::manualDriveStateChanged, this, &Self::manualDriveStateChanged);
+    connect(&mVehicles, &Vehicles::externalCommunicationItemsChanged, this, &Self::externalCommunicationItemsChanged);
+    connect(&mVehicles, &Vehicles::communicationRefreshSecondsAccepted, this, &Self::resultOutputConfigChanged);
     using Results = TrovaAutoRunResults;
     connect(&mResults, &Results::evaluationResultChanged, this, &Self::evaluationResultChanged);
     connect(&mResults, &Results::evaluationCalculatingChanged, this, &Self::evaluationCalculatingChanged);
@@ -212,6 +214,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
 {
     const bool restored = mProject.validSnapshotRestores();
     mMonitors.takeRuntime(snapshot);
+    mVehicles.setRunIdentifiers(snapshot.projectSessionToken, snapshot.run.runGeneration);
     if (!snapshot.run.manualDrive.isEmpty())
         mVehicles.setManualDriveState(snapshot.run.manualDrive);
     const std::optional<bool> finalizing = mResults.takeResult(snapshot, mRuns.startPending());
@@ -281,6 +284,7 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     mDrafts.forgetDraftHiddenRoutes();
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->beginWorkspaceLoading(projectPath);
+    mVehicles.setRunIdentifiers(0, 0);
     mVehicles.setManualDriveState(QVariantMap());
     mAssignments.clearLiveRunEgoRecord();
     mProject.openProject(projectPath);

@@ -417,7 +417,7 @@ public:
     Q_INVOKABLE bool toggleManualDrivePlacement() { return mVehicles.toggleManualDrivePlacement(); }
     Q_INVOKABLE bool takeOverSelectedVehicleForManualDrive(const QString &slot)
     {
-        return mVehicles.takeOverSelectedVehicleForManualDrive(slot);
+        return mVehicles.takeOverSelectedVehicleForManualDrive(slot, mMonitors.selectedVehicleMetricSummary());
     }
     Q_INVOKABLE bool requestReplayCommand(const QString &commandKey)
     {
@@ -627,7 +627,7 @@ private:
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
     TrovaAutoRunMonitors mMonitors{mMessages, mPanels, mConfiguration};
-    TrovaAutoVehiclesUnderTest mVehicles{mContext};
+    TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
     TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
     TrovaAutoRunControl mRuns{mContext, mMessages, mResults};
     TrovaAutoRunCommands mRunCommands{mContext,      mMessages,      mRuns,   mMonitors, mVehicles,

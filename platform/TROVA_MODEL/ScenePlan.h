@@ -12,14 +12,10 @@ namespace TROVA_MODEL {
 struct SceneParticipant
 {
     enum class Role { Ego, Background };
-    // Who drives: the model, or a driver outside it (the keyboard, an
-    // outside controller) whose vehicle waits at the route's start.
-    enum class Driver { Model, Outside };
 
     qint64 routeId = 0;
     QString name;
     Role role = Role::Background;
-    Driver driver = Driver::Model;
     // The vehicle under test of an ego route (below 0 a built-in one).
     qint64 externalEgoId = 0;
     bool nonMotor = false;

@@ -46,7 +46,7 @@ void SceneTraffic::beginSegment(double time)
     mLines.clear();
     mDispatched.clear();
     mFinishedEgos = 0;
-    mModelEgos = 0;
+    mEgos = 0;
     if (mPlan.segments.isEmpty())
         return;
     for (const SceneParticipant &participant : mPlan.segments[mProgress.segment].participants) {
@@ -60,8 +60,8 @@ void SceneTraffic::beginSegment(double time)
         }
         mLines.push_back(line);
         mDispatched.push_back(0);
-        if (participant.role == SceneParticipant::Role::Ego && participant.driver == SceneParticipant::Driver::Model)
-            ++mModelEgos;
+        if (participant.role == SceneParticipant::Role::Ego)
+            ++mEgos;
     }
 }
 
@@ -100,7 +100,7 @@ void SceneTraffic::dispatch(double time)
         if (taken)
             continue;
         Vehicle vehicle{mNextId++, p, 0, 0, 0, start, 0, 0, 0};
-        if (participant.driver == SceneParticipant::Driver::Model && participant.role == SceneParticipant::Role::Background)
+        if (participant.role == SceneParticipant::Role::Background)
             vehicle.speed = participant.desiredSpeed * 0.6;
         place(vehicle);
         mVehicles.push_back(vehicle);
@@ -152,10 +152,6 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
 
     for (Vehicle &v : mVehicles) {
         const SceneParticipant &p = participantOf(v);
-        if (p.driver == SceneParticipant::Driver::Outside) {
-            v.acceleration = 0;
-            continue;
-        }
         const CarFollowing::Driver driver{p.desiredSpeed, p.maxAcceleration, p.comfortableDeceleration, MinGap,
                                           TimeHeadway,
                                           CarFollowing::brakingTerm(p.maxAcceleration, p.comfortableDeceleration)};
@@ -200,16 +196,14 @@ void SceneTraffic::place(Vehicle &vehicle) const
     vehicle.heading = std::atan2(to.y() - from.y(), to.x() - from.x());
 }
 
-// The ego vehicles the model drives have driven their routes; a fragment
-// without such egos is done when all it sent has left.
+// The ego vehicles have driven their routes; a fragment without egos is
+// done when all it sent has left.
 bool SceneTraffic::segmentDone() const
 {
-    if (mModelEgos > 0)
-        return mFinishedEgos >= mModelEgos;
+    if (mEgos > 0)
+        return mFinishedEgos >= mEgos;
     const QVector<SceneParticipant> &participants = mPlan.segments[mProgress.segment].participants;
     for (int p = 0; p < participants.size(); ++p) {
-        if (participants[p].driver == SceneParticipant::Driver::Outside)
-            return false;
         if (mDispatched[size_t(p)] < participants[p].dispatchTimes.size() && mLines[size_t(p)].points.size() >= 2)
             return false;
     }

@@ -16,8 +16,8 @@ namespace TROVA_MODEL {
 // fragments follow each other: when the ego vehicles of one have driven
 // their routes, the run passes to the next after a short transition, and
 // what is left of the last fragment leaves the road. Egos driven from
-// outside the model wait at their route's start. Stepped by the simulation
-// on its thread.
+// outside the model are no participants: the host drives them
+// (DrivenVehicles). Stepped by the simulation on its thread.
 class TROVA_MODEL_EXPORT SceneTraffic
 {
 public:
@@ -88,7 +88,7 @@ private:
     // sent their vehicle, and how many of its egos have driven the route.
     std::vector<int> mDispatched;
     int mFinishedEgos = 0;
-    int mModelEgos = 0;
+    int mEgos = 0;
     qint64 mEgoEntered = 0;
     qint64 mBackgroundEntered[2] = {0, 0};
     std::vector<Vehicle> mVehicles;

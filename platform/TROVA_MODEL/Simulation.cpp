@@ -100,12 +100,14 @@ void Simulation::step()
     if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
         mCollisionForced = forceCollision() != 0;
     spawn();
+    moveDrivenVehicles();
     grantClearances();
     computeAccelerations();
     changeLanes();
     move();
     stepPedestrians();
     checkJunctions();
+    checkDrivenContacts();
     if (mScene)
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
@@ -351,6 +353,23 @@ SimulationFrame Simulation::frame() const
             v.leaderId = leader >= 0 ? mDrivers[size_t(leader)].id : 0;
             v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
         }
+    }
+    for (const DrivenVehicleState &d : mDriven) {
+        SimulationFrame::Vehicle v{};
+        v.id = d.spec.id;
+        v.type = -1;
+        v.position = d.spec.position;
+        v.heading = d.spec.heading;
+        v.speed = std::hypot(d.velocity.x(), d.velocity.y());
+        v.acceleration = d.acceleration;
+        v.length = d.spec.length;
+        v.width = d.spec.width;
+        v.driven = true;
+        v.role = SimulationFrame::Vehicle::Role::Ego;
+        v.velocity = d.velocity;
+        v.accelerationVector = d.accelerationVector;
+        v.drivenTag = d.appliedTag;
+        frame.vehicles.append(v);
     }
     frame.lamps.reserve(int(mNetwork.lamps.size()));
     for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp)

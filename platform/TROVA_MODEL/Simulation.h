@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarFollowing.h"
+#include "DrivenVehicles.h"
 #include "Random.h"
 #include "ScenePlan.h"
 #include "SignalController.h"
@@ -66,6 +67,10 @@ public:
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+
+    // The vehicles the host drives in this run: added, removed and steered
+    // from other threads, taken at each step boundary.
+    void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
 
     // A test scene's participants join the network's traffic from now on
     // (SceneTraffic.h); before the first step, with the scene's times
@@ -200,6 +205,22 @@ private:
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
+    // Driven vehicles (SimulationDriven.cpp): moved first in a step; the
+    // others follow them as leaders, and overlaps with them are collisions.
+    struct DrivenOnPath
+    {
+        double front;
+        double rear;
+        double speed;
+        int index;
+    };
+    void moveDrivenVehicles();
+    // The car-following limit a driven vehicle ahead puts on the vehicle;
+    // unchanged when none is ahead.
+    double followDriven(int slot, int path, double acceleration, bool first);
+    void checkDrivenContacts();
+    void reportDriven(SimulationEvent::Type type, int slot, int driven);
+
     // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
     // path, the counts and intervals after a step, and the vehicles that
     // come and go.
@@ -236,6 +257,7 @@ private:
     void commitToOverrun(int slot, int lamp, double distance);
     // `secondary` is -1 when a red lamp (`lamp`) was passed.
     void report(SimulationEvent::Type type, int primary, int secondary, int lamp = -1);
+    void record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position);
     QPointF positionOf(int slot) const;
 
     SimulationNetwork mNetwork;
@@ -284,6 +306,11 @@ private:
     SimulationDetections mDetections;
     std::unique_ptr<SimulationDetectorState> mDetectorState;
     std::unique_ptr<SceneTraffic> mScene;
+
+    std::shared_ptr<DrivenVehicles> mDrivenSource;
+    std::vector<DrivenVehicleState> mDriven;
+    // Per path: the driven vehicles on it this step.
+    std::vector<std::vector<DrivenOnPath>> mDrivenOnPath;
 };
 
 } // namespace TROVA_MODEL

@@ -34,6 +34,13 @@ struct SimulationFrame
         // The vehicle ahead on its way (0: none) and the gap to it, metres.
         qint64 leaderId;
         double leaderGap;
+        // Driven by the keyboard or an outside controller (no lane then),
+        // its velocity and acceleration vectors, and the tag of the input
+        // its last step took.
+        bool driven = false;
+        QPointF velocity;
+        QPointF accelerationVector;
+        quint64 drivenTag = 0;
         // Of the network's traffic, or a test scene's participant: an ego
         // vehicle (driven by its vehicle under test) or a background one.
         enum class Role { Network, Ego, Background };

@@ -57,7 +57,10 @@ void Simulation::computeAccelerations()
                     next = p.isLaneConnector ? p.toLane : -1;
                 }
             }
-            mMotion[size_t(slot)].acceleration = accelerationOf(slot, int(path), leader, gap, k == 0);
+            double acceleration = accelerationOf(slot, int(path), leader, gap, k == 0);
+            if (!mDriven.empty())
+                acceleration = followDriven(slot, int(path), acceleration, k == 0);
+            mMotion[size_t(slot)].acceleration = acceleration;
             mLeader[size_t(slot)] = leader;
             mLeaderGap[size_t(slot)] = gap;
             if (leader >= 0)

@@ -239,6 +239,10 @@ public:
     // right of it, and the direction of travel there (radians, screen frame).
     QPointF pointAt(int path, double distance, double lateral, double *heading = nullptr) const;
 
+    // The nearest point of a path's center line to `point`: how far along
+    // the path it lies and how far to its right.
+    void project(int path, QPointF point, double *distance, double *lateral) const;
+
     // The lane connector of `connector` that starts on `lane`; -1 for none.
     int laneConnectorFrom(int lane, int connector) const;
     int pathOfLane(qint64 laneId) const;

@@ -22,14 +22,6 @@ QVector<RoadLane *> lanesOf(const RoadNet &net, const RoadZoneStretch &stretch)
     return lanes;
 }
 
-QList<ILaneObject *> laneObjectsOf(RoadNetInterfaces &interfaces, const RoadZoneStretch &stretch)
-{
-    QList<ILaneObject *> objects;
-    for (RoadLane *lane : lanesOf(interfaces.net(), stretch))
-        objects.append(interfaces.of(lane));
-    return objects;
-}
-
 QString linkName(const RoadNet &net, qint64 linkId)
 {
     const RoadLink *link = net.link(linkId);
@@ -62,36 +54,37 @@ RoadAccidentZone::Interval intervalOf(const Online::DynaAccidentZoneIntervalPara
 
 } // namespace
 
-RoadWorkZone NetRoadWorkZone::zone() const
+template<typename Interface, typename Zone, const Zone *(RoadNet::*Find)(qint64) const>
+Zone NetZone<Interface, Zone, Find>::zone() const
 {
-    const RoadWorkZone *zone = net().roadWorkZone(mId);
-    return zone ? *zone : emptyZone<RoadWorkZone>();
+    const Zone *zone = (this->net().*Find)(this->mId);
+    return zone ? *zone : emptyZone<Zone>();
 }
 
-long NetRoadWorkZone::id()
+template<typename Interface, typename Zone, const Zone *(RoadNet::*Find)(qint64) const>
+QList<ILaneObject *> NetZone<Interface, Zone, Find>::laneObjects()
 {
-    return long(mId);
+    QList<ILaneObject *> objects;
+    for (RoadLane *lane : lanesOf(this->net(), zone().stretch))
+        objects.append(this->mInterfaces.of(lane));
+    return objects;
 }
 
-QString NetRoadWorkZone::name()
+template<typename Interface, typename Zone, const Zone *(RoadNet::*Find)(qint64) const>
+QString NetZone<Interface, Zone, Find>::linkType() const
 {
-    return zone().name;
+    return (this->net().*Find)(this->mId) ? LinkType : QString();
 }
 
-qreal NetRoadWorkZone::location(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.location, unit);
-}
+template class NetZone<IRoadWorkZone, RoadWorkZone, &RoadNet::roadWorkZone>;
+template class NetZone<IAccidentZone, RoadAccidentZone, &RoadNet::accidentZone>;
+template class NetZone<ILimitedZone, RoadLimitedZone, &RoadNet::limitedZone>;
 
-qreal NetRoadWorkZone::zoneLength(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.length, unit);
-}
 
-qreal NetRoadWorkZone::limitSpeed(UnitOfMeasure unit)
-{
-    return InterfaceUnits::speed(zone().speedLimit, unit);
-}
+
+
+
+
 
 long NetRoadWorkZone::sectionId()
 {
@@ -103,15 +96,7 @@ QString NetRoadWorkZone::sectionName()
     return linkName(net(), zone().stretch.linkId);
 }
 
-QString NetRoadWorkZone::sectionType()
-{
-    return net().roadWorkZone(mId) ? LinkType : QString();
-}
 
-QList<ILaneObject *> NetRoadWorkZone::laneObjects()
-{
-    return laneObjectsOf(mInterfaces, zone().stretch);
-}
 
 QList<long> NetRoadWorkZone::laneObjectIds()
 {
@@ -174,31 +159,10 @@ void NetRoadWorkZone::setBorrowed(bool b)
         [this](const RoadWorkZone &zone) { return net().updateRoadWorkZone(zone); });
 }
 
-RoadAccidentZone NetAccidentZone::zone() const
-{
-    const RoadAccidentZone *zone = net().accidentZone(mId);
-    return zone ? *zone : emptyZone<RoadAccidentZone>();
-}
 
-long NetAccidentZone::id()
-{
-    return long(mId);
-}
 
-QString NetAccidentZone::name()
-{
-    return zone().name;
-}
 
-qreal NetAccidentZone::location(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.location, unit);
-}
 
-qreal NetAccidentZone::zoneLength(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.length, unit);
-}
 
 ISection *NetAccidentZone::section()
 {
@@ -210,20 +174,8 @@ long NetAccidentZone::roadId()
     return long(zone().stretch.linkId);
 }
 
-QString NetAccidentZone::roadType()
-{
-    return net().accidentZone(mId) ? LinkType : QString();
-}
 
-QList<ILaneObject *> NetAccidentZone::laneObjects()
-{
-    return laneObjectsOf(mInterfaces, zone().stretch);
-}
 
-qreal NetAccidentZone::limitedSpeed(UnitOfMeasure unit)
-{
-    return InterfaceUnits::speed(zone().speedLimit, unit);
-}
 
 qreal NetAccidentZone::controlLength(UnitOfMeasure unit)
 {
@@ -350,36 +302,11 @@ QList<int> NetAccidentZoneInterval::laneNumbers()
     return QList<int>(numbers.begin(), numbers.end());
 }
 
-RoadLimitedZone NetLimitedZone::zone() const
-{
-    const RoadLimitedZone *zone = net().limitedZone(mId);
-    return zone ? *zone : emptyZone<RoadLimitedZone>();
-}
 
-long NetLimitedZone::id()
-{
-    return long(mId);
-}
 
-QString NetLimitedZone::name()
-{
-    return zone().name;
-}
 
-qreal NetLimitedZone::location(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.location, unit);
-}
 
-qreal NetLimitedZone::zoneLength(UnitOfMeasure unit)
-{
-    return InterfaceUnits::length(zone().stretch.length, unit);
-}
 
-qreal NetLimitedZone::limitSpeed(UnitOfMeasure unit)
-{
-    return InterfaceUnits::speed(zone().speedLimit, unit);
-}
 
 long NetLimitedZone::sectionId()
 {
@@ -391,15 +318,7 @@ QString NetLimitedZone::sectionName()
     return linkName(net(), zone().stretch.linkId);
 }
 
-QString NetLimitedZone::sectionType()
-{
-    return net().limitedZone(mId) ? LinkType : QString();
-}
 
-QList<ILaneObject *> NetLimitedZone::laneObjects()
-{
-    return laneObjectsOf(mInterfaces, zone().stretch);
-}
 
 long NetLimitedZone::duration()
 {

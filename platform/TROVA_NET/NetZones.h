@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NetRecord.h"
+#include "RoadNet.h"
 #include "RoadZones.h"
 
 #include <IAccidentZone.h>
@@ -17,20 +18,36 @@ namespace TROVA_NET {
 // in the unit asked for (Metric and Default: metres), speeds likewise
 // (km/h), times in whole seconds.
 
-class NetRoadWorkZone : public NetRecord<IRoadWorkZone>
+// What every kind of zone answers alike, from its record as `Find` looks it
+// up; a zone the network no longer holds answers as one without lanes.
+template<typename Interface, typename Zone, const Zone *(RoadNet::*Find)(qint64) const>
+class NetZone : public NetRecord<Interface>
 {
 public:
-    using NetRecord::NetRecord;
+    using NetRecord<Interface>::NetRecord;
 
-    long id() override;
-    QString name() override;
-    qreal location(UnitOfMeasure unit) override;
-    qreal zoneLength(UnitOfMeasure unit) override;
-    qreal limitSpeed(UnitOfMeasure unit) override;
+    long id() override { return long(this->mId); }
+    QString name() override { return zone().name; }
+    qreal location(UnitOfMeasure unit) override { return InterfaceUnits::length(zone().stretch.location, unit); }
+    qreal zoneLength(UnitOfMeasure unit) override { return InterfaceUnits::length(zone().stretch.length, unit); }
+    QList<ILaneObject *> laneObjects() override;
+
+protected:
+    Zone zone() const;
+    qreal speedLimit(UnitOfMeasure unit) const { return InterfaceUnits::speed(zone().speedLimit, unit); }
+    // "link" while the network holds it.
+    QString linkType() const;
+};
+
+class NetRoadWorkZone : public NetZone<IRoadWorkZone, RoadWorkZone, &RoadNet::roadWorkZone>
+{
+public:
+    using NetZone::NetZone;
+
+    qreal limitSpeed(UnitOfMeasure unit) override { return speedLimit(unit); }
     long sectionId() override;
     QString sectionName() override;
-    QString sectionType() override;
-    QList<ILaneObject *> laneObjects() override;
+    QString sectionType() override { return linkType(); }
     QList<long> laneObjectIds() override;
     qreal upCautionLength(UnitOfMeasure unit) override;
     qreal upTransitionLength(UnitOfMeasure unit) override;
@@ -42,28 +59,20 @@ public:
     long duration() override;
     bool isBorrowed() override;
     void setBorrowed(bool b) override;
-
-private:
-    RoadWorkZone zone() const;
 };
 
 // The intervals it is given are checked as the network's are: one that
 // overlaps another, names a lane the link lacks or has a value it cannot
 // hold is refused (null, false).
-class NetAccidentZone : public NetRecord<IAccidentZone>
+class NetAccidentZone : public NetZone<IAccidentZone, RoadAccidentZone, &RoadNet::accidentZone>
 {
 public:
-    using NetRecord::NetRecord;
+    using NetZone::NetZone;
 
-    long id() override;
-    QString name() override;
-    qreal location(UnitOfMeasure unit) override;
-    qreal zoneLength(UnitOfMeasure unit) override;
     ISection *section() override;
     long roadId() override;
-    QString roadType() override;
-    QList<ILaneObject *> laneObjects() override;
-    qreal limitedSpeed(UnitOfMeasure unit) override;
+    QString roadType() override { return linkType(); }
+    qreal limitedSpeed(UnitOfMeasure unit) override { return speedLimit(unit); }
     qreal controlLength(UnitOfMeasure unit) override;
     IAccidentZoneInterval *addAccidentZoneInterval(Online::DynaAccidentZoneIntervalParam param) override;
     void removeAccidentZoneInterval(long accidentZoneIntervalId) override;
@@ -73,9 +82,6 @@ public:
     IAccidentZoneInterval *findAccidentZoneIntervalById(long accidentZoneIntervalId) override;
     // The interval that starts at that time.
     IAccidentZoneInterval *findAccidentZoneIntervalByStartTime(long startTime) override;
-
-private:
-    RoadAccidentZone zone() const;
 };
 
 class NetAccidentZoneInterval : public NetRecord<IAccidentZoneInterval>
@@ -97,24 +103,16 @@ private:
     RoadAccidentZone::Interval interval() const;
 };
 
-class NetLimitedZone : public NetRecord<ILimitedZone>
+class NetLimitedZone : public NetZone<ILimitedZone, RoadLimitedZone, &RoadNet::limitedZone>
 {
 public:
-    using NetRecord::NetRecord;
+    using NetZone::NetZone;
 
-    long id() override;
-    QString name() override;
-    qreal location(UnitOfMeasure unit) override;
-    qreal zoneLength(UnitOfMeasure unit) override;
-    qreal limitSpeed(UnitOfMeasure unit) override;
+    qreal limitSpeed(UnitOfMeasure unit) override { return speedLimit(unit); }
     long sectionId() override;
     QString sectionName() override;
-    QString sectionType() override;
-    QList<ILaneObject *> laneObjects() override;
+    QString sectionType() override { return linkType(); }
     long duration() override;
-
-private:
-    RoadLimitedZone zone() const;
 };
 
 // Its record's lengths in metres, speeds in km/h.

@@ -12,6 +12,7 @@
 #include "RoadPedestrianNet.h"
 #include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
+#include "RoadExternalEgo.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
@@ -270,6 +271,10 @@ public:
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
 
+    // The user's vehicles under test, by rising id.
+    const QList<RoadExternalEgo> &externalEgos() const { return mExternalEgos; }
+    void setExternalEgos(const QList<RoadExternalEgo> &egos) { mExternalEgos = egos; }
+
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
     // speeds and distances not below 0, and likewise for the traffic: sizes,
@@ -362,6 +367,7 @@ private:
     qint64 mNextLimitedZoneId = 1;
     qint64 mNextReconstructionId = 1;
     RoadPedestrianNet mPedestrians;
+    QList<RoadExternalEgo> mExternalEgos;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

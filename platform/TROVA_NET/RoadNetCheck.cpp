@@ -7,6 +7,8 @@
 #include "RoadSignalLamp.h"
 #include "RoadValueChecks.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace TROVA_NET {
@@ -190,6 +192,19 @@ bool checkRunSettings(const RoadRunSettings &settings, QString *error)
     return true;
 }
 
+bool checkExternalEgos(const QList<RoadExternalEgo> &egos, QString *error)
+{
+    QSet<qint64> ids;
+    for (const RoadExternalEgo &ego : egos) {
+        if (!ego.check(error))
+            return false;
+        if (ids.contains(ego.id))
+            return fail(error, RoadNet::tr("Two vehicles under test have the id %1.").arg(ego.id));
+        ids.insert(ego.id);
+    }
+    return true;
+}
+
 } // namespace
 
 bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
@@ -236,7 +251,8 @@ bool RoadNet::check(QString *error) const
     }
     return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
            && checkRunSettings(mRunSettings, error)
-           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error);
+           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error)
+           && checkExternalEgos(mExternalEgos, error);
 }
 
 } // namespace TROVA_NET

@@ -271,4 +271,36 @@ bool RoadNetFileReader::readRunSettings(QSqlDatabase database, RoadNet &net, QSt
     return read;
 }
 
+// The vehicles come in the order of their ids; the network's check refuses
+// unusable values.
+bool RoadNetFileReader::readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QList<RoadExternalEgo> egos;
+    const bool read = forEachRow(
+        database, QStringLiteral("external_ego"),
+        QStringLiteral("SELECT id, name, length_m, width_m, height_m, max_speed_kmh, max_acceleration,"
+                       " max_deceleration, remote_host, remote_port, control_timeout_ms, reconnect_interval_ms"
+                       " FROM external_ego ORDER BY id"),
+        [&](SqlRowReader &row, QString *) {
+            RoadExternalEgo ego;
+            ego.id = row.id("id");
+            ego.name = row.text("name");
+            ego.lengthMeters = row.number("length_m");
+            ego.widthMeters = row.number("width_m");
+            ego.heightMeters = row.number("height_m");
+            ego.maxSpeedKmh = row.number("max_speed_kmh");
+            ego.maxAcceleration = row.number("max_acceleration");
+            ego.maxDeceleration = row.number("max_deceleration");
+            ego.remoteHost = row.text("remote_host");
+            ego.remotePort = row.integer("remote_port");
+            ego.controlTimeoutMs = row.integer("control_timeout_ms");
+            ego.reconnectIntervalMs = row.integer("reconnect_interval_ms");
+            egos.append(ego);
+            return row.ok();
+        },
+        error);
+    net.setExternalEgos(egos);
+    return read;
+}
+
 } // namespace TROVA_NET

@@ -32,6 +32,7 @@ private:
     // The fragment scenes' routes with their waypoints and paths.
     bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
+    bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

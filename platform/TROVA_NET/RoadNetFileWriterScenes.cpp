@@ -89,4 +89,18 @@ bool RoadNetFileWriter::writeRunSettings(QSqlDatabase database, QString *reason)
     return row.run({settings.durationSec, settings.accuracyHz, settings.multiplier, settings.randomSeed}, reason);
 }
 
+bool RoadNetFileWriter::writeExternalEgos(QSqlDatabase database, QString *reason) const
+{
+    SqlInsert row(database, "INSERT INTO external_ego (id, name, length_m, width_m, height_m, max_speed_kmh,"
+                            " max_acceleration, max_deceleration, remote_host, remote_port, control_timeout_ms,"
+                            " reconnect_interval_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const RoadExternalEgo &e : mNet.externalEgos()) {
+        if (!row.run({e.id, e.name, e.lengthMeters, e.widthMeters, e.heightMeters, e.maxSpeedKmh, e.maxAcceleration,
+                      e.maxDeceleration, e.remoteHost, e.remotePort, e.controlTimeoutMs, e.reconnectIntervalMs},
+                     reason))
+            return false;
+    }
+    return true;
+}
+
 } // namespace TROVA_NET

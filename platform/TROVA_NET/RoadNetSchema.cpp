@@ -294,10 +294,20 @@ const Statements ControlTables = {
     " phih REAL NOT NULL, ih REAL NOT NULL, da REAL NOT NULL, dn REAL NOT NULL, dc REAL NOT NULL)",
 };
 
+// Version 11: the user's vehicles under test and the address of the
+// controller program of each.
+const Statements ExternalEgoTables = {
+    "CREATE TABLE external_ego (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " length_m REAL NOT NULL, width_m REAL NOT NULL, height_m REAL NOT NULL, max_speed_kmh REAL NOT NULL,"
+    " max_acceleration REAL NOT NULL, max_deceleration REAL NOT NULL, remote_host TEXT NOT NULL,"
+    " remote_port INTEGER NOT NULL CHECK (remote_port BETWEEN 1 AND 65535), control_timeout_ms INTEGER NOT NULL,"
+    " reconnect_interval_ms INTEGER NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
-                            PedestrianTables, ControlTables};
+                            PedestrianTables, ControlTables,  ExternalEgoTables};
 
 } // namespace
 

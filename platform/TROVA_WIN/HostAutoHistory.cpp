@@ -37,7 +37,7 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b)
 {
-    return a.library == b.library && a.runSettings == b.runSettings;
+    return a.library == b.library && a.runSettings == b.runSettings && a.externalEgos == b.externalEgos;
 }
 
 bool operator!=(const HostDocumentState &a, const HostDocumentState &b)

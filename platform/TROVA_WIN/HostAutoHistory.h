@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadExternalEgo.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
 
@@ -9,11 +10,12 @@
 #include <QVariantMap>
 
 // What the workbench's undo history takes back: the open network's scene
-// library and run settings.
+// library, run settings and the user's vehicles under test.
 struct HostDocumentState
 {
     TROVA_NET::RoadSceneLibrary library;
     TROVA_NET::RoadRunSettings runSettings;
+    QList<TROVA_NET::RoadExternalEgo> externalEgos;
 };
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b);

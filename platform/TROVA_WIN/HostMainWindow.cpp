@@ -182,6 +182,7 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     mNetOpen = true;
     ++mSessionToken;
     endTraffic();
+    mEgos->closeAll();
     mSimulation.reset();
     mSceneSignals.clear();
     mDraft.close();

@@ -2,6 +2,8 @@
 
 #include "HostAutoHistory.h"
 #include "HostCommandTable.h"
+#include "HostEgos.h"
+#include "HostManualDrive.h"
 #include "HostSceneDraft.h"
 #include "HostSimulation.h"
 #include "NetCallbacks.h"
@@ -18,6 +20,7 @@
 #include <optional>
 
 class CustomerNet;
+class HostAgentGateway;
 class HostSceneLibraryEditor;
 class QLabel;
 class QVBoxLayout;
@@ -52,7 +55,8 @@ struct HostWindowConfig
 // HostMainWindowCommands.cpp, the runs in HostMainWindowRuns.cpp, the
 // snapshots in HostMainWindowSnapshots.cpp, the scene library in
 // HostMainWindowLibrary.cpp, the history in HostMainWindowHistory.cpp, the
-// display options and run settings in HostMainWindowSettings.cpp, the scene
+// display options and run settings in HostMainWindowSettings.cpp, the
+// vehicles under test in HostMainWindowEgos.cpp, the scene
 // drafts in HostMainWindowDrafts.cpp and their routes in
 // HostMainWindowRoutes.cpp, and what a plug-in does to the window (its
 // network callbacks, the link editor, dragged corners, scripted runs) in
@@ -133,7 +137,6 @@ private:
     QVariantMap saveNetAsCommand(const QVariantMap &payload);
     QVariantMap saveTo(const QString &path);
     QVariantMap signalProjectionCommand(bool networkPlans);
-    QVariantMap neutralizeManualDriveCommand(const QVariantMap &payload);
 
     // The scene library (HostMainWindowLibrary.cpp).
     void registerLibraryCommands();
@@ -206,6 +209,14 @@ private:
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
 
+    // The vehicles under test (HostMainWindowEgos.cpp).
+    void registerEgoCommands();
+    HostManualDrive::Run manualDriveRun() const;
+    QVariantMap changeEgos(const QString &label, const QList<TROVA_NET::RoadExternalEgo> &egos, const QString &done);
+    QVariantMap saveEgoCommand(const QVariantMap &payload, bool create);
+    QVariantMap removeEgoCommand(const QVariantMap &payload);
+    void putEgoKeys(QVariantMap &map, bool full) const;
+
     // The runs (HostMainWindowRuns.cpp).
     void startRunForTests();
     QVariantMap startCommand(const QVariantMap &payload, bool live);
@@ -255,6 +266,8 @@ private:
     bool mWorkbenchRequested = false;
     HostAutoHistory mHistory;
     HostSceneDraft mDraft;
+    HostEgos *mEgos = nullptr;
+    HostAgentGateway *mGateway = nullptr;
     // The run's display options, by the names of VisualizationOption.
     QVariantMap mVisualizationOptions;
 };

@@ -30,7 +30,7 @@ void HostMainWindow::registerHistoryCommands()
 
 HostDocumentState HostMainWindow::documentState() const
 {
-    return {mNet.sceneLibrary(), mNet.runSettings()};
+    return {mNet.sceneLibrary(), mNet.runSettings(), mNet.externalEgos()};
 }
 
 QVariantMap HostMainWindow::historyData(QVariantMap data) const
@@ -62,6 +62,7 @@ QVariantMap HostMainWindow::stepCommand(bool undo, const QVariantMap &payload)
     mNet.sceneLibrary() = state.library;
     followLibrary(!draftChanged);
     mNet.setRunSettings(state.runSettings);
+    mNet.setExternalEgos(state.externalEgos);
     applyRunSettingsSpeed();
     return HostCommandTable::answer(true,
                                     (undo ? QStringLiteral("已撤销：%1") : QStringLiteral("已重做：%1")).arg(label),

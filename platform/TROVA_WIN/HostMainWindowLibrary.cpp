@@ -257,7 +257,7 @@ QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
     if (hasTemporaryPath())
         return HostCommandTable::answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
     const TROVA_NET::RoadSceneLibrary current = mNet.sceneLibrary();
-    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings()};
+    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), mNet.externalEgos()};
     mNet.sceneLibrary() = listed.library;
     QString error;
     const bool saved = TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);

@@ -92,6 +92,8 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
     const QString error = mSimulation.start(mNet, live, plan.scene.name, mSessionToken, options);
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
+    mEgos->beginRun(manualDriveRun(), QStringLiteral("run-%1-%2").arg(mSessionToken).arg(mSimulation.generation()),
+                    plan.scene.name, mSimulation.stepMs() / 1000.0, plan.outsideEgos, mNet.externalEgos());
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
           static_cast<unsigned long long>(mSimulation.generation()));
     mShownSteps = -1;
@@ -150,6 +152,7 @@ QVariantMap HostMainWindow::stopCommand()
     if (!mSimulation.active())
         return HostCommandTable::answer(true, QStringLiteral("当前没有运行的仿真。"), mSimulation.runState());
     mSimulation.stop();
+    mEgos->endRun(QStringLiteral("仿真已停止。"));
     endTraffic();
     qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(mSimulation.summary()));
     emit runEnded();
@@ -183,6 +186,7 @@ void HostMainWindow::showTraffic()
     const auto frame = mSimulation.frame();
     if (!mSimulation.active()) {
         // The run ended on its own.
+        mEgos->endRun(QStringLiteral("仿真已结束。"));
         endTraffic();
         emit runEnded();
         return;
@@ -195,6 +199,7 @@ void HostMainWindow::showTraffic()
         return;
     }
     mShownSteps = frame->steps;
+    mEgos->takeFrame(*frame);
     mScene->showTraffic(frame);
     const TROVA_MODEL::SimulationCounts &counts = frame->counts;
     QString text = QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")

@@ -1,7 +1,6 @@
 #include "HostMainWindow.h"
 
 #include "HostContinuousScenes.h"
-#include "HostEgoVehicles.h"
 #include "HostSceneItems.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
@@ -162,6 +161,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     mSimulation.addRunKeys(map, !full);
     put(map, Snapshot::SignalItems, signalItems());
     put(map, Snapshot::SignalLampCount, mNet.signalLampCount());
+    putEgoKeys(map, full);
     if (!full)
         return map;
     put(map, Snapshot::LinkCount, mNet.linkCount());
@@ -178,7 +178,6 @@ QVariantMap HostMainWindow::snapshot(bool full)
     putSceneLibrary(map, mNet.sceneLibrary());
     putSceneRoutes(map, mNet.sceneLibrary(), mDraft);
     put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
-    put(map, Snapshot::ExternalEgoItems, HostEgoVehicles::items());
     return map;
 }
 

@@ -22,14 +22,21 @@ using Assigned = QHash<QPair<qint64, qint64>, qint64>;
 
 // Fragment scene and route → vehicle under test; false with the reason for
 // an assignment of an unknown vehicle.
-bool readAssignments(const QVariantList &assignments, Assigned *assigned, QString *error)
+bool readAssignments(const TROVA_NET::RoadNet &net, const QVariantList &assignments, Assigned *assigned,
+                     QString *error)
 {
+    const QList<TROVA_NET::RoadExternalEgo> records = net.externalEgos();
+    const auto known = [&](qint64 id) {
+        return HostEgoVehicles::builtin(id)
+               || std::any_of(records.cbegin(), records.cend(),
+                              [id](const TROVA_NET::RoadExternalEgo &record) { return record.id == id; });
+    };
     for (const QVariant &item : assignments) {
         const QVariantMap map = item.toMap();
         const qint64 fragment = map.value(key(EgoAssignment::FragmentSceneId)).toLongLong();
         const qint64 route = map.value(key(EgoAssignment::RoutingId)).toLongLong();
         const qint64 ego = map.value(key(EgoAssignment::ExternalEgoId)).toLongLong();
-        if (!HostEgoVehicles::builtin(ego)) {
+        if (!known(ego)) {
             *error = QStringLiteral("被测车辆 %1 不存在，不能驾驶主车路径 %2。").arg(ego).arg(route);
             return false;
         }
@@ -53,7 +60,6 @@ SceneParticipant egoParticipant(const TROVA_NET::RoadSceneRoute &route, const Ho
     p.routeId = route.id;
     p.name = route.name;
     p.role = SceneParticipant::Role::Ego;
-    p.driver = vehicle.modelDriven ? SceneParticipant::Driver::Model : SceneParticipant::Driver::Outside;
     p.externalEgoId = vehicle.id;
     p.typeName = vehicle.name;
     p.length = vehicle.lengthMeters;
@@ -97,9 +103,10 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
 }
 
 // The fragment's participants; `onlyEgo` keeps one ego route alone (that
-// of a continuous scene's segment).
+// of a continuous scene's segment). The egos the host drives go to
+// `outside` instead, when it is given.
 TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadFragmentScene &fragment,
-                                    const Assigned &assigned, qint64 onlyEgo)
+                                    const Assigned &assigned, qint64 onlyEgo, QVector<HostSceneRun::OutsideEgo> *outside)
 {
     TROVA_MODEL::SceneSegment segment;
     segment.fragmentSceneId = fragment.id;
@@ -113,8 +120,13 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
             continue;
         }
         const auto ego = assigned.constFind({fragment.id, route.id});
-        if ((onlyEgo == 0 || route.id == onlyEgo) && ego != assigned.cend())
-            segment.participants.append(egoParticipant(route, *HostEgoVehicles::builtin(*ego)));
+        if ((onlyEgo != 0 && route.id != onlyEgo) || ego == assigned.cend())
+            continue;
+        const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(*ego);
+        if (builtin && builtin->modelDriven)
+            segment.participants.append(egoParticipant(route, *builtin));
+        else if (outside)
+            outside->append({*ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
     }
     return segment;
 }
@@ -126,7 +138,7 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
 {
     Plan plan;
     Assigned assigned;
-    if (!readAssignments(assignments, &assigned, &plan.error))
+    if (!readAssignments(net, assignments, &assigned, &plan.error))
         return plan;
     const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
     if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ScenePrefix))) {
@@ -138,7 +150,7 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
         }
         plan.scene.sceneId = id;
         plan.scene.name = fragment->name;
-        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0));
+        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0, &plan.outsideEgos));
         return plan;
     }
     if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix))) {
@@ -159,7 +171,8 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
                 plan.error = QStringLiteral("连续场景“%1”的片段 %2 没有主车路径。").arg(scene->name).arg(segment.fragmentSceneId);
                 return plan;
             }
-            plan.scene.segments.append(segmentOf(net, *fragment, assigned, segment.executiveRoutingId));
+            plan.scene.segments.append(segmentOf(net, *fragment, assigned, segment.executiveRoutingId,
+                                                 plan.scene.segments.isEmpty() ? &plan.outsideEgos : nullptr));
         }
         return plan;
     }

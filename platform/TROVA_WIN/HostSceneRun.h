@@ -11,13 +11,28 @@ namespace TROVA_NET { class RoadNet; }
 // The selected scene of a run start as the simulation runs it: a fragment
 // scene ("scene:<id>") or a continuous scene's fragments in turn
 // ("continuous:<id>"). Each ego route the start assigns gets its vehicle
-// under test (HostEgoVehicles); ego routes without an assignment stay out
-// of the run. Background participants set off at their dispatch times.
+// under test: a built-in one (HostEgoVehicles) or one of the user's
+// records; ego routes without an assignment stay out of the run.
+// Background participants set off at their dispatch times.
 namespace HostSceneRun {
+
+// An ego route of the run's first fragment whose vehicle the host drives
+// rather than the model: from the keyboard, or by the user's controller
+// program over its link.
+struct OutsideEgo
+{
+    qint64 externalEgoId = 0;
+    qint64 routeId = 0;
+    QString routeName;
+    // Network coordinates, and the speed the route asks for (m/s).
+    QVector<QPointF> path;
+    double speed = 0;
+};
 
 struct Plan
 {
     TROVA_MODEL::ScenePlan scene;
+    QVector<OutsideEgo> outsideEgos;
     // Empty when the plan can run, else why not.
     QString error;
 };

@@ -58,6 +58,8 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mScene = runOptions.scene;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
+    mDriven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(mDriven);
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     mFrame = mRunner->latestFrame();
     return {};
@@ -86,6 +88,7 @@ void HostSimulation::stop()
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
     mRunner.reset();
+    mDriven.reset();
     mPaused = false;
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
     takeNewEvents();
@@ -104,6 +107,7 @@ void HostSimulation::stop()
 void HostSimulation::reset()
 {
     mRunner.reset();
+    mDriven.reset();
     mFrame.reset();
     mPaused = false;
     mResultState.clear();

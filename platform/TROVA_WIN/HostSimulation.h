@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrivenVehicles.h"
 #include "ScenePlan.h"
 #include "SimulationFrame.h"
 #include "TrovaAutoRuntimeEventItems.h"
@@ -56,6 +57,9 @@ public:
     void reset();
 
     bool active() const { return mRunner != nullptr; }
+    // The vehicles the host drives in the run in progress; null without one.
+    std::shared_ptr<TROVA_MODEL::DrivenVehicles> drivenVehicles() const { return mDriven; }
+    int stepMs() const { return mStepMs; }
     bool paused() const { return mPaused; }
     bool live() const { return mLive; }
     int multiplier() const { return mMultiplier; }
@@ -91,6 +95,7 @@ private:
     void addResult(QVariantMap &map) const;
 
     std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
+    std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
     int mStepMs = 100;
     qint64 mDurationMs = 0;

@@ -17,6 +17,8 @@ const QColor WaitingColour(0xe0, 0x3c, 0x31);
 const QColor QueuedColour(0xf4, 0xd0, 0x3f);
 // Pedestrians are drawn at least this many pixels across their radius.
 constexpr qreal MinPedestrianPixels = 4;
+// Vehicles under test, driven by the keyboard or a controller program.
+const QColor DrivenColour(0xff, 0x00, 0xff);
 // The vehicles under test stand out from the traffic round them.
 const QColor EgoColour(0xff, 0x4f, 0xd8);
 
@@ -45,7 +47,7 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
         const bool ego = v.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
-        painter->setBrush(ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
+        painter->setBrush(v.driven ? DrivenColour : ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
         painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
         painter->restore();
     }

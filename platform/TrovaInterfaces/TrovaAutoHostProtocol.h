@@ -120,6 +120,22 @@ inline constexpr char SceneSignalRestoreNetwork[] = "scene.signal.restoreNetwork
 inline constexpr char SceneSignalShowNetwork[] = "scene.signal.showNetwork";
 inline constexpr char SceneSignalRestoreAuto[] = "scene.signal.restoreAuto";
 inline constexpr char ManualDriveNeutralize[] = "manualDrive.neutralize";
+// Driving a vehicle from the keyboard in a run: arming the placement, a
+// vehicle placed in a slot, a key held or let go, and the placement given
+// up. All but cancel and neutralize carry the run identifiers.
+inline constexpr char ManualDriveArm[] = "manualDrive.arm";
+inline constexpr char ManualDrivePlace[] = "manualDrive.place";
+inline constexpr char ManualDriveKey[] = "manualDrive.key";
+inline constexpr char ManualDriveCancel[] = "manualDrive.cancel";
+// The links to the controller programs of the user's vehicles under test
+// (EgoPayload::ExternalEgoId), and their state (AnswerData::Items).
+inline constexpr char ExternalCommunicationTest[] = "externalCommunication.test";
+inline constexpr char ExternalCommunicationStart[] = "externalCommunication.start";
+inline constexpr char ExternalCommunicationStop[] = "externalCommunication.stop";
+inline constexpr char ExternalCommunicationStatus[] = "externalCommunication.status";
+// The host's local service for agents (keys of AgentGateway).
+inline constexpr char AutomationGatewayConfigure[] = "automation.gateway.configure";
+inline constexpr char AutomationGatewayStatus[] = "automation.gateway.status";
 // The scene library: folders, scenes, copies; then the scene list written
 // into the network's file.
 inline constexpr char SceneLibraryFolderCreate[] = "sceneLibrary.folder.create";
@@ -216,8 +232,6 @@ inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualiza
 inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
 // The open draft of a continuous scene (scene.draft.read reads either kind).
 inline constexpr char ContinuousDraftRead[] = "continuous.draft.read";
-// The vehicles under test with their link state (AnswerData::Items).
-inline constexpr char ExternalCommunicationStatus[] = "externalCommunication.status";
 // The selected scene's basic properties and the network's run settings.
 inline constexpr char EditorRead[] = "editor.read";
 } // namespace Command
@@ -442,7 +456,8 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
 // What signal.createController made; what trajectory.preview read.
 inline constexpr char ControllerName[] = "controllerName";
-// What externalCommunication.status lists: external ego items.
+// What externalEgo.list and externalCommunication.* list: external ego
+// items.
 inline constexpr char Items[] = "items";
 inline constexpr char Preview[] = "preview";
 } // namespace AnswerData
@@ -836,27 +851,99 @@ inline constexpr char ContinuousPrefix[] = "continuous:";
 inline constexpr char FolderPrefix[] = "folder:";
 } // namespace SceneLibraryWord
 
-// Keys of one entry of Snapshot::ExternalEgoItems: a vehicle under test.
-// Ids below 0 are the built-in vehicles, above 0 the user's.
+// Keys of a vehicle under test: an entry of Snapshot::ExternalEgoItems and
+// of AnswerData::Items, whose first keys are also the payload of
+// externalEgo.create and externalEgo.update. Ids below 0 are the
+// simulator's own vehicles, above 0 the user's.
 namespace ExternalEgoItem {
 inline constexpr char Id[] = "id";
 inline constexpr char Name[] = "name";
-inline constexpr char Builtin[] = "builtin";
-// "A" or "B" for a built-in vehicle driven from the keyboard.
-inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
-// May drive several ego routes of one run.
-inline constexpr char SelectableMultiple[] = "selectableMultiple";
-inline constexpr char AvailabilityText[] = "availabilityText";
 inline constexpr char LengthMeters[] = "lengthMeters";
 inline constexpr char WidthMeters[] = "widthMeters";
 inline constexpr char HeightMeters[] = "heightMeters";
 inline constexpr char MaxSpeedKmh[] = "maxSpeedKmh";
 inline constexpr char MaxAcceleration[] = "maxAcceleration";
 inline constexpr char MaxDeceleration[] = "maxDeceleration";
+inline constexpr char RemoteHost[] = "remoteHost";
+inline constexpr char RemotePort[] = "remotePort";
+inline constexpr char ControlTimeoutMs[] = "controlTimeoutMs";
+inline constexpr char ReconnectIntervalMs[] = "reconnectIntervalMs";
+inline constexpr char Builtin[] = "builtin";
+// "A" or "B" for a built-in vehicle driven from the keyboard.
+inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
+// May drive several ego routes of one run.
+inline constexpr char SelectableMultiple[] = "selectableMultiple";
+inline constexpr char AvailabilityText[] = "availabilityText";
+// The link's state.
 inline constexpr char CommunicationState[] = "communicationState";
+inline constexpr char CommunicationStatusText[] = "communicationStatusText";
+inline constexpr char CommunicationLastError[] = "communicationLastError";
 inline constexpr char CommunicationConnected[] = "communicationConnected";
 inline constexpr char AlgorithmOnline[] = "algorithmOnline";
+inline constexpr char CommunicationLastHeartbeatUtcMs[] = "communicationLastHeartbeatUtcMs";
+inline constexpr char CommunicationHeartbeatRttMs[] = "communicationHeartbeatRttMs";
+inline constexpr char CommunicationHandshakeComplete[] = "communicationHandshakeComplete";
+inline constexpr char CommunicationLastIncomingSequence[] = "communicationLastIncomingSequence";
+inline constexpr char CommunicationOutgoingSequence[] = "communicationOutgoingSequence";
+inline constexpr char SelectedControlModeText[] = "selectedControlModeText";
+inline constexpr char ControlEffective[] = "controlEffective";
 } // namespace ExternalEgoItem
+
+// The link states of ExternalEgoItem::CommunicationState.
+namespace LinkState {
+inline constexpr char Idle[] = "idle";
+inline constexpr char Connecting[] = "connecting";
+inline constexpr char Handshaking[] = "handshaking";
+inline constexpr char Online[] = "online";
+inline constexpr char Running[] = "running";
+inline constexpr char Reconnecting[] = "reconnecting";
+inline constexpr char Failed[] = "failed";
+inline constexpr char Error[] = "error";
+inline constexpr char Stopped[] = "stopped";
+} // namespace LinkState
+
+// Keys of the manual-drive state (Snapshot::ManualDrive) and of its slots.
+namespace ManualDriveState {
+inline constexpr char SlotA[] = "slotA";
+inline constexpr char SlotB[] = "slotB";
+inline constexpr char Slots[] = "slots";
+inline constexpr char PlacementArmed[] = "placementArmed";
+inline constexpr char ControlActive[] = "controlActive";
+inline constexpr char Available[] = "available";
+inline constexpr char AvailabilityReason[] = "availabilityReason";
+inline constexpr char PreviewTwoDException[] = "previewTwoDException";
+inline constexpr char InputEnabled[] = "inputEnabled";
+inline constexpr char Slot[] = "slot";
+inline constexpr char KeyHint[] = "keyHint";
+inline constexpr char Color[] = "color";
+inline constexpr char State[] = "state";
+inline constexpr char StatusText[] = "statusText";
+// Of a slot driving a vehicle: its id.
+inline constexpr char VehicleId[] = "vehicleId";
+} // namespace ManualDriveState
+
+// Payload keys of the manual-drive and link commands, and of the gateway's
+// configure command and its status (the answer's data).
+namespace EgoPayload {
+inline constexpr char ProjectSessionToken[] = "projectSessionToken";
+inline constexpr char RunGeneration[] = "runGeneration";
+inline constexpr char Slot[] = "slot";
+inline constexpr char SceneX[] = "sceneX";
+inline constexpr char SceneY[] = "sceneY";
+inline constexpr char Key[] = "key";
+inline constexpr char Pressed[] = "pressed";
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+} // namespace EgoPayload
+
+namespace AgentGateway {
+inline constexpr char Enabled[] = "enabled";
+inline constexpr char Port[] = "port";
+inline constexpr char Address[] = "address";
+inline constexpr char Listening[] = "listening";
+inline constexpr char Clients[] = "clients";
+inline constexpr char LastError[] = "lastError";
+inline constexpr char TokenFile[] = "tokenFile";
+} // namespace AgentGateway
 
 // The built-in vehicles under test (ExternalEgoItem::Id).
 namespace BuiltinEgo {

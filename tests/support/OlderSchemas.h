@@ -5,9 +5,12 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a file back to before version 10: no controllers, detectors or zones,
-// and its plans as version 2 made them, whose phases ran in turn: each its
-// green and amber time, and as clearance the rest until the next phase's
+// Takes a version 11 file back to version 10: no vehicles under test.
+inline const QStringList ExternalEgoDrops{"DROP TABLE external_ego"};
+
+// Takes a version 10 file back to version 9: no controllers, detectors or
+// zones, and its plans as version 2 made them, whose phases ran in turn: each
+// its green and amber time, and as clearance the rest until the next phase's
 // turn (its first red) or the end of the cycle.
 inline const QStringList ControlDrops{
     "DROP TABLE reconstruction",

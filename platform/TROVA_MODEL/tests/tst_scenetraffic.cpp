@@ -76,7 +76,6 @@ class TestSceneTraffic : public QObject
 
 private slots:
     void backgroundSetsOffAtItsTimeAndIsFollowed();
-    void egoFromOutsideWaitsAtItsStart();
     void continuousScenePassesToItsNextFragment();
 };
 
@@ -118,26 +117,6 @@ void TestSceneTraffic::backgroundSetsOffAtItsTimeAndIsFollowed()
         followed = followed || ego->leaderId == car->id;
     }
     QVERIFY(followed);
-    QCOMPARE(frame.sceneProgress.state, SceneProgress::State::Running);
-}
-
-void TestSceneTraffic::egoFromOutsideWaitsAtItsStart()
-{
-    ScenePlan plan;
-    SceneSegment segment;
-    SceneParticipant ego = participant(1, SceneParticipant::Role::Ego, laneLine(0, 100));
-    ego.driver = SceneParticipant::Driver::Outside;
-    ego.externalEgoId = -3;
-    segment.participants << ego;
-    plan.segments << segment;
-    const auto simulation = simulate(plan);
-    QVERIFY(simulation);
-    for (int i = 0; i < 10 * StepsPerSecond; ++i)
-        simulation->step();
-    const SimulationFrame frame = simulation->frame();
-    QCOMPARE(frame.vehicles.size(), 1);
-    QCOMPARE(frame.vehicles.first().speed, 0.0);
-    QCOMPARE(frame.vehicles.first().externalEgoId, qint64(-3));
     QCOMPARE(frame.sceneProgress.state, SceneProgress::State::Running);
 }
 

@@ -242,10 +242,10 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to schema version 6: without the controllers, detectors and
-        // zones, the scene routes', the segments' details and the pedestrian
-        // network's tables.
-        QStringList statements = ControlDrops;
+        // Back to schema version 6: without the vehicles under test, the
+        // controllers, detectors and zones, the scene routes', the segments'
+        // details and the pedestrian network's tables.
+        QStringList statements = ExternalEgoDrops + ControlDrops;
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
                                           " OR name LIKE 'pedestrian_%')")));

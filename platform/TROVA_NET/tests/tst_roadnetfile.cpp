@@ -103,6 +103,12 @@ RoadNet everyAttribute()
         RoadSignalPlan::Phase{11, QStringLiteral("second"), {}, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
+    RoadExternalEgo ego;
+    ego.id = 3;
+    ego.name = QStringLiteral("被测车辆 'A'");
+    ego.remotePort = 6202;
+    ego.maxDeceleration = 7.5;
+    net.setExternalEgos({ego});
 
     net.addBusStation({14, QStringLiteral("站 'A'"), 90, 10.5, 15, 2});
     net.addBusStation({15, QString(), 3, 0, 40, 0});
@@ -223,7 +229,7 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 10 to version 9
+// What takes a file back from schema version 11 to 10 and from 10 to 9
 // (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
 // (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
 // 3 to 2.
@@ -308,6 +314,7 @@ private slots:
     void versionSevenFileHasNoSegmentDetails();
     void versionEightFileHasNoPedestrians();
     void versionNineFilePlansRunInTurn();
+    void versionTenFileHasNoVehiclesUnderTest();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -400,6 +407,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "dispatch_interval",
                                       "dispatch_point",
                                       "dispatch_time",
+                                      "external_ego",
                                       "flow",
                                       "fragment_scene",
                                       "guide_arrow",
@@ -637,8 +645,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '11' WHERE key = 'schema_version'"},
-           "\" has schema version 11, from a newer version of the program; this one reads up to version 10.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '12' WHERE key = 'schema_version'"},
+           "\" has schema version 12, from a newer version of the program; this one reads up to version 11.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -966,7 +974,7 @@ void TestRoadNetFile::versionOneFileOpens()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
     runSql(file,
-           ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ExternalEgoDrops + ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
@@ -990,7 +998,7 @@ void TestRoadNetFile::versionOneFileOpens()
 
     // A version-1 file that is damaged says so as any other.
     runSql(file,
-           ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ExternalEgoDrops + ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
@@ -1009,7 +1017,7 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1026,7 +1034,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1042,7 +1050,7 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1062,7 +1070,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
     runSql(file,
-           ControlDrops + PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+           ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1082,7 +1090,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet original = withSceneRoutes();
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, ControlDrops + PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1114,7 +1122,7 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY(RoadNetFile::load(file, kept));
     QVERIFY(kept == original);
 
-    runSql(file, ControlDrops + PedestrianDrops + SegmentDetailDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SegmentDetailDrops
                      + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
     RoadNet net;
     QString error;
@@ -1131,7 +1139,7 @@ void TestRoadNetFile::versionNineFilePlansRunInTurn()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("grid")), file));
-    runSql(file, ControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
+    runSql(file, ExternalEgoDrops + ControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1152,7 +1160,7 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
     const QString file = path("old.trova");
     const RoadNet original = sample(QStringLiteral("plaza"));
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, ControlDrops + PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1161,6 +1169,27 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
     QVERIFY(!original.pedestrians().isEmpty());
     QCOMPARE(net.signalPlans(), withoutControllers(sample(QStringLiteral("plaza"))).signalPlans());
     QCOMPARE(net.linkCount(), original.linkCount());
+}
+
+// A file from before the vehicles under test reads without any.
+void TestRoadNetFile::versionTenFileHasNoVehiclesUnderTest()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    RoadExternalEgo ego;
+    ego.id = 1;
+    ego.name = QStringLiteral("ego");
+    ego.remotePort = 6201;
+    original.setExternalEgos({ego});
+    QVERIFY(RoadNetFile::save(original, file));
+
+    runSql(file, ExternalEgoDrops + QStringList{"UPDATE meta SET value = '10' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.externalEgos().isEmpty());
+    original.setExternalEgos({});
+    QVERIFY(net == original);
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)

@@ -25,6 +25,8 @@ AutoDialog {
 
     signal startRequested(var assignments)
     signal closedWithoutStart()
+    // The vehicle-under-test configuration is wanted over this dialog.
+    signal configurationRequested()
 
     function rowProblem(row) {
         return workspaceController ? workspaceController.liveSimulationEgoAssignmentRowProblem(row) : ""
@@ -179,12 +181,12 @@ AutoDialog {
             Layout.fillWidth: true
             spacing: 8
 
-            // The configuration dialog comes with the vehicles under test.
             AutoActionButton {
                 objectName: "startDialogConfigButton"
                 Layout.preferredWidth: Math.max(110, implicitWidth)
                 text: "被测车辆配置"
-                enabled: false
+                enabled: !!dialog.workspaceController
+                onClicked: dialog.configurationRequested()
             }
 
             Item {

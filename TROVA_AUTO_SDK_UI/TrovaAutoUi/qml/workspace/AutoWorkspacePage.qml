@@ -79,6 +79,7 @@ Item {
                                                                || workspaceController.simulationState !== "SimIdle")
     readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
                                        || simulationConfigDialog.visible || evaluationRulesDialog.visible
+                                       || egoConfigurationDialog.visible
                                        || newNetworkDialog.visible || unsavedCloseDialog.visible
                                        || evaluationCloseDialog.visible || networkDependencyDialog.visible
                                        || simulationStartDialog.visible || evaluationWaitDialog.visible
@@ -305,6 +306,11 @@ Item {
                                        rightPanelSceneType === "continuous")
     }
 
+    function openEgoConfiguration() {
+        if (workspaceController.activateEditEntry("ego-config"))
+            egoConfigurationDialog.open()
+    }
+
     function dispatchSimulationStart(assignments) {
         pendingSimulationStartAssignments = assignments
         simulationStartPreparing = true
@@ -386,6 +392,9 @@ Item {
             break
         case "simulationConfig":
             simulationConfigDialog.open()
+            break
+        case "egoConfig":
+            openEgoConfiguration()
             break
         case "start":
             requestSimulationStart()
@@ -903,6 +912,16 @@ Item {
         host: page
     }
 
+    AutoEgoConfigurationDialog {
+        id: egoConfigurationDialog
+
+        objectName: "egoConfigurationDialog"
+        workspaceController: page.workspaceController
+        trovaAutoUiBridge: page.uiBridge
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
     AutoSimulationConfigDialog {
         id: simulationConfigDialog
 
@@ -924,6 +943,7 @@ Item {
         pageWidth: page.width
         onStartRequested: page.dispatchSimulationStart(assignments)
         onClosedWithoutStart: page.restoreCanvasToolAfterSimulation()
+        onConfigurationRequested: page.openEgoConfiguration()
     }
 
     AutoEvaluationWaitDialog {

@@ -86,6 +86,13 @@ Rectangle {
             runtime: panel.controllerReady ? panel.workspaceController.continuousRuntimeData : ({})
         }
 
+        AutoEgoCommunicationTable {
+            objectName: "egoCommunicationTable"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.tabCurrent("metrics")
+            workspaceController: panel.workspaceController
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -158,5 +158,20 @@ Item {
             // The host answered without a run: the overlay goes with the busy mark.
             tryCompare(page, "simulationStartPreparing", false)
         }
+
+        // The configuration opens over the start dialog, which stays open.
+        function test_startDialogOpensTheVehicleConfiguration() {
+            var page = openPage("scene:1")
+            var dialog = item(page, "simulationStartDialog")
+            page.requestSimulationStart()
+            tryCompare(dialog, "opened", true)
+            var configuration = item(page, "egoConfigurationDialog")
+            mouseClick(item(dialog.contentItem, "startDialogConfigButton"))
+            tryCompare(configuration, "opened", true)
+            verify(dialog.visible)
+            configuration.close()
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+        }
     }
 }
