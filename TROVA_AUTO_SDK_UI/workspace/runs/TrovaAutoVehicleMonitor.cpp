@@ -12,9 +12,28 @@ namespace Vehicle = TrovaAutoHostProtocol::VehicleItem;
 
 namespace {
 
-QString key(const char *name)
+using Entry = TrovaAutoVehicleMonitor::Entry;
+
+// The host's keys, made once: a rebuild reads them from every vehicle.
+struct Keys
 {
-    return QLatin1String(name);
+    const QString id = QLatin1String(Vehicle::Id);
+    const QString rawId = QLatin1String(Vehicle::RawId);
+    const QString name = QLatin1String(Vehicle::Name);
+    const QString hasStatus = QLatin1String(Vehicle::HasStatus);
+    const QString speed = QLatin1String(Vehicle::Speed);
+    const QString acceleration = QLatin1String(Vehicle::Acceleration);
+    const QString hasFrontVehicle = QLatin1String(Vehicle::HasFrontVehicle);
+    const QString frontVehicleGap = QLatin1String(Vehicle::FrontVehicleGap);
+    const QString frontVehicleId = QLatin1String(Vehicle::FrontVehicleId);
+    const QString role = QLatin1String(Vehicle::Role);
+    const QString external = QLatin1String(Vehicle::External);
+};
+
+const Keys &keys()
+{
+    static const Keys k;
+    return k;
 }
 
 QString fixed2(double value)
@@ -24,6 +43,8 @@ QString fixed2(double value)
 
 void logPassage(quint64 runGeneration, qint64 timeMs, const QString &id, const char *state)
 {
+    if (!TrovaAutoLogger::isEnabled() || TrovaAutoLogger::minimumLevel() > TrovaAutoLogLevel::Debug)
+        return;
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("simulation.vehicle-monitor"),
                          QStringLiteral("runGeneration=%1 timeMs=%2 vehicleId=%3 state=%4")
                              .arg(runGeneration)
@@ -40,43 +61,58 @@ bool sameTime(double a, double b)
     return std::abs(x - y) * 1e12 <= std::min(std::abs(x), std::abs(y));
 }
 
-QVariantMap entryOf(const QString &id, const QVariantMap &vehicle)
+QString statusText(bool exited)
 {
-    const qint64 rawId = vehicle.value(key(Vehicle::RawId)).toLongLong();
-    const QString name = vehicle.value(key(Vehicle::Name)).toString();
-    const bool hasFront = vehicle.value(key(Vehicle::HasFrontVehicle)).toBool();
+    return exited ? QStringLiteral("已驶出") : QStringLiteral("运行中");
+}
+
+// The entry and this snapshot's sample of one vehicle.
+Entry entryOf(const QString &id, const QVariantMap &vehicle, TrovaAutoVehicleMetricSample &sample)
+{
+    const Keys &k = keys();
+    const double speed = vehicle.value(k.speed).toDouble();
+    sample.speed = speed * 3.6;
+    sample.acceleration = vehicle.value(k.acceleration).toDouble();
+    sample.hasFrontVehicle = vehicle.value(k.hasFrontVehicle).toBool();
+    sample.frontVehicleId = vehicle.value(k.frontVehicleId).toString();
+    sample.frontVehicleGap = sample.hasFrontVehicle ? vehicle.value(k.frontVehicleGap).toDouble() : 0;
+
+    Entry entry;
+    entry.rawId = vehicle.value(k.rawId).toLongLong();
+    entry.name = vehicle.value(k.name).toString();
+    if (entry.name.isEmpty())
+        entry.name = QStringLiteral("车辆 #%1").arg(entry.rawId);
+    entry.speedText = QStringLiteral("%1 km/h").arg(fixed2(sample.speed));
+    entry.accelerationText = QStringLiteral("%1 m/s^2").arg(fixed2(sample.acceleration));
+    entry.frontVehicleGapText = sample.hasFrontVehicle ? QStringLiteral("%1 m").arg(fixed2(sample.frontVehicleGap))
+                                                       : QStringLiteral("暂无前车");
+    entry.hasStatus = vehicle.value(k.hasStatus).toBool();
+    entry.isEgo = vehicle.value(k.role).toString() == QLatin1String("ego") || vehicle.value(k.external).toBool();
+
+    TrovaAutoWorkspaceListItem &row = entry.row;
+    row.id = id;
+    row.name = QStringLiteral("ID %1").arg(entry.rawId);
+    row.type = entry.isEgo ? QStringLiteral("主车") : QStringLiteral("背景车");
+    row.status = statusText(false);
+    row.summary = QStringLiteral("速度 %1；加速度 %2").arg(entry.speedText, entry.accelerationText);
+    row.warningLevel = entry.hasStatus ? QStringLiteral("info") : QStringLiteral("warning");
+    return entry;
+}
+
+QVariantMap summaryOf(const QString &id, const Entry &entry)
+{
     return {
         {QStringLiteral("hasData"), true},
         {QStringLiteral("id"), id},
-        {QStringLiteral("rawId"), rawId},
-        {QStringLiteral("name"), name.isEmpty() ? QStringLiteral("车辆 #%1").arg(rawId) : name},
-        {QStringLiteral("speedText"),
-         QStringLiteral("%1 km/h").arg(fixed2(vehicle.value(key(Vehicle::Speed)).toDouble() * 3.6))},
-        {QStringLiteral("accelerationText"),
-         QStringLiteral("%1 m/s^2").arg(fixed2(vehicle.value(key(Vehicle::Acceleration)).toDouble()))},
-        {QStringLiteral("frontVehicleGapText"),
-         hasFront ? QStringLiteral("%1 m").arg(fixed2(vehicle.value(key(Vehicle::FrontVehicleGap)).toDouble()))
-                  : QStringLiteral("暂无前车")},
-        {QStringLiteral("hasStatus"), vehicle.value(key(Vehicle::HasStatus)).toBool()},
-        {QStringLiteral("isEgo"), vehicle.value(key(Vehicle::Role)).toString() == QLatin1String("ego")
-                                      || vehicle.value(key(Vehicle::External)).toBool()},
-        {QStringLiteral("exited"), false},
+        {QStringLiteral("rawId"), entry.rawId},
+        {QStringLiteral("name"), entry.name},
+        {QStringLiteral("speedText"), entry.speedText},
+        {QStringLiteral("accelerationText"), entry.accelerationText},
+        {QStringLiteral("frontVehicleGapText"), entry.frontVehicleGapText},
+        {QStringLiteral("hasStatus"), entry.hasStatus},
+        {QStringLiteral("isEgo"), entry.isEgo},
+        {QStringLiteral("exited"), entry.exited},
     };
-}
-
-TrovaAutoWorkspaceListItem rowOf(const QVariantMap &entry)
-{
-    TrovaAutoWorkspaceListItem row;
-    row.id = entry.value(QStringLiteral("id")).toString();
-    row.name = QStringLiteral("ID %1").arg(entry.value(QStringLiteral("rawId")).toLongLong());
-    row.type = entry.value(QStringLiteral("isEgo")).toBool() ? QStringLiteral("主车") : QStringLiteral("背景车");
-    row.status = entry.value(QStringLiteral("exited")).toBool() ? QStringLiteral("已驶出") : QStringLiteral("运行中");
-    row.summary = QStringLiteral("速度 %1；加速度 %2")
-                      .arg(entry.value(QStringLiteral("speedText")).toString(),
-                           entry.value(QStringLiteral("accelerationText")).toString());
-    row.warningLevel =
-        entry.value(QStringLiteral("hasStatus")).toBool() ? QStringLiteral("info") : QStringLiteral("warning");
-    return row;
 }
 
 QVariantList seriesOf(const QVector<TrovaAutoVehicleMetricSample> &samples)
@@ -120,63 +156,57 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
     present.reserve(vehicleItems.size());
     for (const QVariant &value : vehicleItems) {
         const QVariantMap vehicle = value.toMap();
-        const QString id = vehicle.value(key(Vehicle::Id)).toString();
+        const QString id = vehicle.value(keys().id).toString();
         if (id.isEmpty())
             continue;
         present.insert(id);
-        if (!mEntries.contains(id)) {
+        auto entry = mEntries.find(id);
+        if (entry == mEntries.end()) {
             mFirstSeen.append(id);
             logPassage(runGeneration, simulationTimeMs, id, "entered");
+            entry = mEntries.insert(id, Entry());
         }
-        takeSample(id, vehicle, timeSeconds);
-        mEntries.insert(id, entryOf(id, vehicle));
+        TrovaAutoVehicleMetricSample sample;
+        sample.timeSeconds = timeSeconds;
+        *entry = entryOf(id, vehicle, sample);
+        takeSample(mSamples[id], sample);
     }
     for (const QString &id : qAsConst(mFirstSeen)) {
-        auto entry = mEntries.find(id);
-        if (present.contains(id) || entry == mEntries.end() || entry->value(QStringLiteral("exited")).toBool())
+        Entry &entry = mEntries[id];
+        if (entry.exited || present.contains(id))
             continue;
-        entry->insert(QStringLiteral("exited"), true);
+        entry.exited = true;
+        entry.row.status = statusText(true);
         logPassage(runGeneration, simulationTimeMs, id, "exited");
     }
 
     QVector<TrovaAutoWorkspaceListItem> egos;
     QVector<TrovaAutoWorkspaceListItem> background;
-    QHash<QString, QVariantMap> source;
-    source.reserve(mEntries.size());
+    background.reserve(mFirstSeen.size());
     for (auto id = mFirstSeen.crbegin(); id != mFirstSeen.crend(); ++id) {
-        const auto entry = mEntries.constFind(*id);
-        if (entry == mEntries.cend())
-            continue;
-        (entry->value(QStringLiteral("isEgo")).toBool() ? egos : background).append(rowOf(*entry));
-        source.insert(*id, *entry);
+        const Entry &entry = mEntries[*id];
+        (entry.isEgo ? egos : background).append(entry.row);
     }
     mRows = egos + background;
-    mSummarySource = source;
     mModel.setItems(mRows);
-    if (!mSummarySource.contains(mSelectedId))
+    if (!mEntries.contains(mSelectedId))
         mSelectedId = mRows.isEmpty() ? QString() : mRows.first().id;
     updateSelectedSummary();
 }
 
-void TrovaAutoVehicleMonitor::takeSample(const QString &id, const QVariantMap &vehicle, double timeSeconds)
+void TrovaAutoVehicleMonitor::takeSample(QVector<TrovaAutoVehicleMetricSample> &history,
+                                         const TrovaAutoVehicleMetricSample &sample)
 {
-    QVector<TrovaAutoVehicleMetricSample> &history = mSamples[id];
-    if (!history.isEmpty() && sameTime(timeSeconds, history.last().timeSeconds))
+    if (!history.isEmpty() && sameTime(sample.timeSeconds, history.last().timeSeconds))
         return;
-    TrovaAutoVehicleMetricSample sample;
-    sample.timeSeconds = timeSeconds;
-    sample.speed = vehicle.value(key(Vehicle::Speed)).toDouble() * 3.6;
-    sample.acceleration = vehicle.value(key(Vehicle::Acceleration)).toDouble();
-    sample.hasFrontVehicle = vehicle.value(key(Vehicle::HasFrontVehicle)).toBool();
-    sample.frontVehicleId = vehicle.value(key(Vehicle::FrontVehicleId)).toString();
-    sample.frontVehicleGap = sample.hasFrontVehicle ? vehicle.value(key(Vehicle::FrontVehicleGap)).toDouble() : 0;
-    if (!history.isEmpty()) {
-        const TrovaAutoVehicleMetricSample &last = history.last();
-        sample.frontVehicleSegment = last.frontVehicleSegment;
-        if (sample.hasFrontVehicle && (!last.hasFrontVehicle || last.frontVehicleId != sample.frontVehicleId))
-            ++sample.frontVehicleSegment;
-    }
     history.append(sample);
+    if (history.size() > 1) {
+        const TrovaAutoVehicleMetricSample &last = history.at(history.size() - 2);
+        TrovaAutoVehicleMetricSample &added = history.last();
+        added.frontVehicleSegment = last.frontVehicleSegment;
+        if (added.hasFrontVehicle && (!last.hasFrontVehicle || last.frontVehicleId != added.frontVehicleId))
+            ++added.frontVehicleSegment;
+    }
     while (history.size() > SampleLimit)
         history.removeFirst();
 }
@@ -185,7 +215,7 @@ void TrovaAutoVehicleMonitor::select(const QString &vehicleId)
 {
     if (vehicleId == mSelectedId)
         return;
-    if (!vehicleId.isEmpty() && !mSummarySource.contains(vehicleId)) {
+    if (!vehicleId.isEmpty() && !mEntries.contains(vehicleId)) {
         qWarning("TROVA DUDA vehicle metric selection not found: %s", qUtf8Printable(vehicleId));
         mMessages.setUserMessage(QStringLiteral("未找到所选车辆指标，详情保持当前选择。"), QStringLiteral("warning"));
         return;
@@ -196,13 +226,16 @@ void TrovaAutoVehicleMonitor::select(const QString &vehicleId)
 
 void TrovaAutoVehicleMonitor::updateSelectedSummary()
 {
-    QVariantMap summary = mSelectedId.isEmpty() ? QVariantMap() : mSummarySource.value(mSelectedId);
-    if (!summary.isEmpty())
+    const auto entry = mSelectedId.isEmpty() ? mEntries.cend() : mEntries.constFind(mSelectedId);
+    QVariantMap summary;
+    if (entry != mEntries.cend()) {
+        summary = summaryOf(mSelectedId, *entry);
         summary.insert(QStringLiteral("series"), seriesOf(mSamples.value(mSelectedId)));
-    else
+    } else {
         summary = {{QStringLiteral("hasData"), false},
                    {QStringLiteral("name"), QStringLiteral("暂无单车数据")},
                    {QStringLiteral("statusText"), QStringLiteral("等待运行快照车辆状态")}};
+    }
     if (summary == mSelectedSummary)
         return;
     mSelectedSummary = summary;
@@ -213,7 +246,6 @@ void TrovaAutoVehicleMonitor::reset()
 {
     mRows.clear();
     mModel.resetItems(mRows);
-    mSummarySource.clear();
     mSamples.clear();
     mFirstSeen.clear();
     mEntries.clear();
@@ -228,7 +260,6 @@ void TrovaAutoVehicleMonitor::reset()
 void TrovaAutoVehicleMonitor::clear()
 {
     mRows.clear();
-    mSummarySource.clear();
     mSamples.clear();
     mFirstSeen.clear();
     mEntries.clear();

@@ -36,6 +36,20 @@ class TrovaAutoVehicleMonitor : public QObject
 public:
     static constexpr int SampleLimit = 120;
 
+    // A vehicle as its last snapshot reported it.
+    struct Entry
+    {
+        qint64 rawId = 0;
+        QString name;
+        QString speedText;
+        QString accelerationText;
+        QString frontVehicleGapText;
+        bool hasStatus = false;
+        bool isEgo = false;
+        bool exited = false;
+        TrovaAutoWorkspaceListItem row;
+    };
+
     explicit TrovaAutoVehicleMonitor(TrovaAutoWorkspaceMessages &messages);
 
     QAbstractListModel *model() { return &mModel; }
@@ -52,16 +66,16 @@ signals:
     void selectedChanged();
 
 private:
-    void takeSample(const QString &id, const QVariantMap &vehicle, double timeSeconds);
+    void takeSample(QVector<TrovaAutoVehicleMetricSample> &history, const TrovaAutoVehicleMetricSample &sample);
     void updateSelectedSummary();
 
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoWorkspaceListModel mModel{this};
     quint64 mRunGeneration = 0;
     QStringList mFirstSeen;
-    QHash<QString, QVariantMap> mEntries;
+    // Every vehicle seen in the run; the rows list them all.
+    QHash<QString, Entry> mEntries;
     QHash<QString, QVector<TrovaAutoVehicleMetricSample>> mSamples;
-    QHash<QString, QVariantMap> mSummarySource;
     QVector<TrovaAutoWorkspaceListItem> mRows;
     QString mSelectedId;
     QVariantMap mSelectedSummary;
