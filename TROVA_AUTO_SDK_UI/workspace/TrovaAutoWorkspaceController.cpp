@@ -236,7 +236,9 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);
-    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState);
+    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState,
+                           {mRuns.simulationModeText(), mRuns.simulationStatusText(), mEditing.editorData(),
+                            mContext.selectedSceneId()});
     if (snapshot.runtimeRefresh) {
         mProject.finishValidSnapshot(snapshot, restored);
         return;

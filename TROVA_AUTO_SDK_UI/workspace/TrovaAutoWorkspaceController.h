@@ -628,7 +628,7 @@ private:
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
-    TrovaAutoRunMonitors mMonitors{mPanels};
+    TrovaAutoRunMonitors mMonitors{mMessages, mPanels, mConfiguration};
     TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
     TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
     TrovaAutoRunControl mRuns{mContext, mMessages, mResults};

@@ -100,6 +100,8 @@ void Simulation::step()
     // first; their driving tasks may hold the run.
     if (mInterfaces && !mInterfaces->beforeStep())
         return;
+    if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
+        mCollisionForced = forceCollision() != 0;
     spawn();
     moveDrivenVehicles();
     grantClearances();
@@ -321,6 +323,23 @@ bool Simulation::disobeySignals(qint64 vehicleId)
         }
     }
     return false;
+}
+
+qint64 Simulation::forceCollision()
+{
+    constexpr double Overlap = 0.5;
+    for (const std::vector<int> &on : mOccupants) {
+        if (on.size() < 2)
+            continue;
+        const size_t leader = size_t(on[0]);
+        const size_t follower = size_t(on[1]);
+        const double intoRear = mMotion[leader].position - mDrivers[leader].length + Overlap;
+        if (intoRear < Overlap)
+            continue; // the one ahead has not yet wholly entered the lane
+        mMotion[follower].position = intoRear;
+        return mDrivers[follower].id;
+    }
+    return 0;
 }
 
 SimulationFrame Simulation::frame() const

@@ -88,6 +88,11 @@ public:
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
     bool disobeySignals(qint64 vehicleId);
+    // For tests: the first vehicle found following another on its lane is
+    // moved half a metre into the rear of the one ahead, so that the next
+    // step reports their collision. The rear vehicle's id, or 0 when no
+    // vehicle follows another on its lane.
+    qint64 forceCollision();
 
     // The pedestrians (null for a network without pedestrian paths).
     PedestrianModel *pedestrians() { return mPedestrians.get(); }
@@ -314,6 +319,7 @@ private:
     double mTime = 0;
     qint64 mSteps = 0;
     qint64 mNextVehicleId = 1;
+    bool mCollisionForced = false;
 
     std::vector<Motion> mMotion;
     std::vector<Driver> mDrivers;

@@ -12,6 +12,19 @@
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
 
+namespace {
+
+// TROVA_WIN_FORCE_COLLISION_MS: the run time (ms) at which the simulation
+// makes two vehicles collide, for checking the collision monitor by hand.
+qint64 forcedCollisionMs()
+{
+    bool ok = false;
+    const qint64 ms = qEnvironmentVariable("TROVA_WIN_FORCE_COLLISION_MS").toLongLong(&ok);
+    return ok && ms >= 0 ? ms : -1;
+}
+
+} // namespace
+
 HostSimulation::HostSimulation() = default;
 
 HostSimulation::~HostSimulation() = default;
@@ -36,6 +49,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     SimulationOptions options;
     options.seed = quint64(runOptions.seed.value_or(settings.randomSeed));
     options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
+    options.forcedCollisionMs = forcedCollisionMs();
     mStepMs = options.stepMs;
     mDurationMs = qint64(runOptions.durationSec.value_or(settings.durationSec)) * 1000;
     mLive = live;

@@ -793,6 +793,13 @@ inline constexpr char PositionY[] = "positionY";
 inline constexpr char LampId[] = "lampId";
 } // namespace RuntimeEventItem
 
+// The kinds of RuntimeEventItem::Type.
+namespace RuntimeEventWord {
+inline constexpr char Collision[] = "collision";
+inline constexpr char NearMiss[] = "nearMiss";
+inline constexpr char RedLightViolation[] = "redLightViolation";
+} // namespace RuntimeEventWord
+
 // Keys of one entry of Snapshot::SignalItems.
 namespace SignalItem {
 inline constexpr char Id[] = "id";
