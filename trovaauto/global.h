@@ -166,6 +166,18 @@
 #include <IPedestrianQueue.h>
 #include <IPedestrianRegion.h>
 #include <IPedestrianRegionEvaluationParam.h>
+#include <ICrosswalkSignalLamp.h>
+#include <IHelpModifyPedestrianRegionSizeDotItem.h>
+#include <IPedestrianCrossWalkRegion.h>
+#include <IPedestrianEllipseRegion.h>
+#include <IPedestrianFanShapeRegion.h>
+#include <IPedestrianPath.h>
+#include <IPedestrianPathPoint.h>
+#include <IPedestrianPolygonRegion.h>
+#include <IPedestrianRectRegion.h>
+#include <IPedestrianSideWalkRegion.h>
+#include <IPedestrianStairRegion.h>
+#include <IPedestrianTriangleRegion.h>
 
 // autonomous
 #include <TrovaAutonomous/AutoCreateVehiReqMsg.h>
@@ -190,3 +202,4 @@
 #include <CustomerNet.h>
 #include <CustomerSimulator.h>
 #include <PyCustomerNet.h>
+#include <PyCustomerSimulator.h>

@@ -174,7 +174,7 @@ void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController
         connect(canvas, &Canvas::routePointRejected, this,
                 [this](const QString &message) { mRoutes.handleCanvasRoutePointRejected(message); });
         connect(canvas, &Canvas::obstacleMoveRequested, this,
-                [this](qlonglong id, double dx, double dy) { mEditing.handleCanvasObstacleMove(id, dx, dy); });
+                [this](qlonglong id, double dx, double dy) { mParticipants.handleCanvasObstacleMove(id, dx, dy); });
         connect(canvas, &Canvas::manualDrivePointRequested, this,
                 [this](double x, double y, bool secondSlot) { mVehicles.placeManualDriveVehicle(x, y, secondSlot); });
         connect(canvas, &Canvas::manualDriveKeyChanged, this,
@@ -236,7 +236,9 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);
-    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState);
+    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState,
+                           {mRuns.simulationModeText(), mRuns.simulationStatusText(), mEditing.editorData(),
+                            mContext.selectedSceneId()});
     if (snapshot.runtimeRefresh) {
         mProject.finishValidSnapshot(snapshot, restored);
         return;

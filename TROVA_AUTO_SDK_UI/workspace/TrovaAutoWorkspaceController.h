@@ -19,6 +19,7 @@
 #include "TrovaAutoSceneHistory.h"
 #include "TrovaAutoSceneLibrary.h"
 #include "TrovaAutoSceneLibraryCommands.h"
+#include "TrovaAutoSceneParticipants.h"
 #include "TrovaAutoSceneSave.h"
 #include "TrovaAutoSceneSelection.h"
 #include "TrovaAutoVehiclesUnderTest.h"
@@ -185,6 +186,7 @@ public:
     TrovaAutoSceneDrafts &drafts() { return mDrafts; }
     TrovaAutoSceneLibrary &library() { return mLibrary; }
     TrovaAutoRouteDrawing &routes() { return mRoutes; }
+    TrovaAutoSceneParticipants &participants() { return mParticipants; }
     TrovaAutoFileCommands &fileCommands() { return mFileCommands; }
     TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
     TrovaAutoRunControl &runs() { return mRuns; }
@@ -514,7 +516,7 @@ public:
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
     Q_INVOKABLE bool createTriggerAtCanvasPoint(double sceneX, double sceneY)
     {
-        return mEditing.createTriggerAtCanvasPoint(sceneX, sceneY);
+        return mParticipants.createTriggerAtCanvasPoint(sceneX, sceneY);
     }
     Q_INVOKABLE bool beginNewScene(const QString &sceneName, const QString &folderKey)
     {
@@ -524,11 +526,11 @@ public:
     Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
     Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
     {
-        return mEditing.removeSceneDraftParticipant(routingId);
+        return mParticipants.removeSceneDraftParticipant(routingId);
     }
     Q_INVOKABLE bool bindStandaloneRouting(qlonglong routingId, const QString &participantKind)
     {
-        return mEditing.bindStandaloneRouting(routingId, participantKind);
+        return mParticipants.bindStandaloneRouting(routingId, participantKind);
     }
     Q_INVOKABLE bool commitSceneDraft() { return mDrafts.commitSceneDraft(); }
     Q_INVOKABLE bool cancelSceneDraft() { return mDrafts.cancelSceneDraft(); }
@@ -553,7 +555,7 @@ public:
     Q_INVOKABLE bool endAutoHistoryTransaction() { return mHistoryCommands.endAutoHistoryTransaction(); }
     Q_INVOKABLE bool beginTrajectoryRouteEdit(const QVariantMap &participant)
     {
-        return mEditing.beginTrajectoryRouteEdit(participant);
+        return mParticipants.beginTrajectoryRouteEdit(participant);
     }
 
 signals:
@@ -626,7 +628,7 @@ private:
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
-    TrovaAutoRunMonitors mMonitors{mPanels};
+    TrovaAutoRunMonitors mMonitors{mMessages, mPanels, mConfiguration};
     TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
     TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
     TrovaAutoRunControl mRuns{mContext, mMessages, mResults};
@@ -640,6 +642,7 @@ private:
     TrovaAutoEgoAssignments mAssignments{mContext, mLibrary, mVehicles};
     TrovaAutoRunStart mRunStart{mContext, mMessages, mRuns, mRunCommands, mAssignments, mVehicles, mResults};
     TrovaAutoEditCommands mEditCommands{mContext, mMessages, mHistory, mDrafts, mRoutes, mEditing};
+    TrovaAutoSceneParticipants mParticipants{mContext, mMessages, mDrafts, mPanels, mEditing, mEditCommands};
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulationScene.h"
+
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -11,6 +13,16 @@ namespace TROVA_MODEL {
 // the network's frame) from its dispatch times on.
 struct SceneParticipant
 {
+    // A point of the route where the participant takes up another desired
+    // speed (m/s; 0: keeps the one it has) and, but at the first one, where
+    // it stands for a while (s).
+    struct Waypoint
+    {
+        QPointF position;
+        double desiredSpeed = 0;
+        double stopSec = 0;
+    };
+
     enum class Role { Ego, Background };
 
     qint64 routeId = 0;
@@ -27,8 +39,13 @@ struct SceneParticipant
     double maxAcceleration = 2;
     double comfortableDeceleration = 3;
     QVector<QPointF> path;
+    QVector<Waypoint> waypoints;
     // Seconds after the segment's start, one vehicle each.
     QVector<double> dispatchTimes{0};
+    // A background participant with a TTC trigger: its first vehicle stands
+    // at the start until the trigger releases it.
+    bool triggered = false;
+    SceneTrigger trigger;
 };
 
 // One fragment scene of the run.
@@ -37,6 +54,8 @@ struct SceneSegment
     qint64 fragmentSceneId = 0;
     QString name;
     QVector<SceneParticipant> participants;
+    // Times from the segment's start.
+    QVector<SimulationObstacle> obstacles;
 };
 
 // The scene of a run: one fragment scene, or a continuous scene's

@@ -26,6 +26,27 @@ constexpr double StartClearance = 8;
 // How long a continuous scene takes to pass from one fragment to the next.
 constexpr double TransitionSeconds = 3;
 
+// Where along a line its point nearest `point` lies.
+double distanceAlong(const QVector<QPointF> &points, const QVector<double> &distances, QPointF point)
+{
+    double best = std::numeric_limits<double>::infinity();
+    double along = 0;
+    for (int i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1];
+        const QPointF ab = points[i] - a;
+        const double length = distances[i] - distances[i - 1];
+        const double t =
+            length > 0 ? std::clamp(QPointF::dotProduct(point - a, ab) / (length * length), 0.0, 1.0) : 0.0;
+        const QPointF d = point - (a + t * ab);
+        const double off = std::hypot(d.x(), d.y());
+        if (off < best) {
+            best = off;
+            along = distances[i - 1] + t * length;
+        }
+    }
+    return along;
+}
+
 } // namespace
 
 SceneTraffic::SceneTraffic(ScenePlan plan)
@@ -58,17 +79,21 @@ void SceneTraffic::beginSegment(double time)
             line.points.append(participant.path[i]);
             line.distances.append(along);
         }
+        for (const SceneParticipant::Waypoint &waypoint : participant.waypoints)
+            line.waypointAt.append(distanceAlong(line.points, line.distances, waypoint.position));
         mLines.push_back(line);
         mDispatched.push_back(0);
         if (participant.role == SceneParticipant::Role::Ego)
             ++mEgos;
     }
+    setUpElements();
 }
 
 void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other> &others)
 {
     if (mPlan.segments.isEmpty())
         return;
+    mTime = time;
     if (mProgress.state == SceneProgress::State::Transitioning && time >= mTransitionEnd) {
         mVehicles.clear();
         mProgress.segment = mProgress.nextSegment;
@@ -78,6 +103,7 @@ void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other
     }
     if (mProgress.state == SceneProgress::State::Running)
         dispatch(time);
+    updateTriggers(stepSeconds);
     drive(stepSeconds, others);
     if (mProgress.state == SceneProgress::State::Running && segmentDone())
         advanceSegment(time);
@@ -100,7 +126,13 @@ void SceneTraffic::dispatch(double time)
         if (taken)
             continue;
         Vehicle vehicle{mNextId++, p, 0, 0, 0, start, 0, 0, 0};
-        if (participant.role == SceneParticipant::Role::Background)
+        for (Trigger &trigger : mTriggers) {
+            if (trigger.participant == p && !trigger.heldVehicle)
+                trigger.heldVehicle = vehicle.id;
+            if (trigger.ego == p && !trigger.egoVehicle)
+                trigger.egoVehicle = vehicle.id;
+        }
+        if (participant.role == SceneParticipant::Role::Background && !held(vehicle))
             vehicle.speed = participant.desiredSpeed * 0.6;
         place(vehicle);
         mVehicles.push_back(vehicle);
@@ -147,12 +179,26 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         }
         for (const Other &o : others)
             consider(o.id, o.position, o.heading, o.speed, o.length, o.kind);
+        // An obstacle stands like a vehicle where it starts, and so does a
+        // waypoint to stop at, a gap beyond it.
+        const double obstacle = std::min(closureAhead(self), waypointStopAhead(self));
+        if (obstacle < *gap) {
+            *gap = obstacle;
+            *leaderSpeed = 0;
+            leader = -1;
+        }
         return leader;
     };
 
+    for (Vehicle &v : mVehicles)
+        passWaypoints(v);
     for (Vehicle &v : mVehicles) {
         const SceneParticipant &p = participantOf(v);
-        const CarFollowing::Driver driver{p.desiredSpeed, p.maxAcceleration, p.comfortableDeceleration, MinGap,
+        if (held(v) || v.standsUntil > mTime) {
+            v.acceleration = 0;
+            continue;
+        }
+        const CarFollowing::Driver driver{desiredSpeedOf(v), p.maxAcceleration, p.comfortableDeceleration, MinGap,
                                           TimeHeadway,
                                           CarFollowing::brakingTerm(p.maxAcceleration, p.comfortableDeceleration)};
         double gap = 0;
@@ -166,10 +212,12 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         v.acceleration = std::max(v.acceleration, -9.0);
     }
     for (Vehicle &v : mVehicles) {
+        const double before = v.distance;
         const double speed = std::max(0.0, v.speed + v.acceleration * stepSeconds);
         v.distance += (v.speed + speed) / 2 * stepSeconds;
         v.speed = speed;
         place(v);
+        noteArrivals(v, before, stepSeconds);
     }
     const auto finished = [this](const Vehicle &v) {
         return v.distance >= mLines[size_t(v.participant)].length();
@@ -179,6 +227,52 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             ++mFinishedEgos;
     }
     mVehicles.erase(std::remove_if(mVehicles.begin(), mVehicles.end(), finished), mVehicles.end());
+}
+
+// Passes the waypoints the vehicle reached; at one to stop at it stands
+// for its time.
+void SceneTraffic::passWaypoints(Vehicle &vehicle) const
+{
+    const SceneParticipant &participant = participantOf(vehicle);
+    const QVector<double> &at = mLines[size_t(vehicle.participant)].waypointAt;
+    // Close enough to count as there.
+    constexpr double Reached = 1.5;
+    while (vehicle.waypointsPassed < participant.waypoints.size()) {
+        const int w = vehicle.waypointsPassed;
+        if (w > 0 && participant.waypoints[w].stopSec > 0) {
+            if (at[w] - vehicle.distance > Reached || vehicle.speed > 0.1)
+                return;
+            vehicle.standsUntil = mTime + participant.waypoints[w].stopSec;
+            vehicle.speed = 0;
+        } else if (vehicle.distance < at[w]) {
+            return;
+        }
+        ++vehicle.waypointsPassed;
+    }
+}
+
+// The speed of the last waypoint passed that sets one, else its own.
+double SceneTraffic::desiredSpeedOf(const Vehicle &vehicle) const
+{
+    const SceneParticipant &participant = participantOf(vehicle);
+    for (int w = vehicle.waypointsPassed - 1; w >= 0; --w) {
+        if (participant.waypoints[w].desiredSpeed > 0)
+            return participant.waypoints[w].desiredSpeed;
+    }
+    return participant.desiredSpeed;
+}
+
+// The gap to the next waypoint to stop at, as to a vehicle standing a gap
+// beyond it, so that it stops right there; infinite for none.
+double SceneTraffic::waypointStopAhead(const Vehicle &vehicle) const
+{
+    const SceneParticipant &participant = participantOf(vehicle);
+    const QVector<double> &at = mLines[size_t(vehicle.participant)].waypointAt;
+    for (int w = std::max(1, vehicle.waypointsPassed); w < participant.waypoints.size(); ++w) {
+        if (participant.waypoints[w].stopSec > 0)
+            return std::max(0.0, at[w] - vehicle.distance) + MinGap;
+    }
+    return std::numeric_limits<double>::infinity();
 }
 
 void SceneTraffic::place(Vehicle &vehicle) const
@@ -231,6 +325,9 @@ void SceneTraffic::advanceSegment(double time)
 void SceneTraffic::addToFrame(SimulationFrame &frame) const
 {
     frame.hasScene = true;
+    for (const Trigger &trigger : mTriggers)
+        frame.triggers.append(trigger.state);
+    frame.warnings += mWarnings;
     frame.sceneProgress = mProgress;
     frame.sceneEgoEntered = mEgoEntered;
     frame.sceneBackgroundEntered[0] = mBackgroundEntered[0];

@@ -4,6 +4,8 @@
 #include "SimulationFrame.h"
 #include "TrovaModelGlobal.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace TROVA_MODEL {
@@ -17,7 +19,10 @@ namespace TROVA_MODEL {
 // their routes, the run passes to the next after a short transition, and
 // what is left of the last fragment leaves the road. Egos driven from
 // outside the model are no participants: the host drives them
-// (DrivenVehicles). Stepped by the simulation on its thread.
+// (DrivenVehicles). A segment's obstacles stand in the way of its
+// participants for their time, and a participant with a TTC trigger stands
+// at its start until the trigger releases it (SceneTrafficElements.cpp).
+// Stepped by the simulation on its thread.
 class TROVA_MODEL_EXPORT SceneTraffic
 {
 public:
@@ -41,6 +46,9 @@ public:
     void step(double time, double stepSeconds, const std::vector<Other> &others);
     // Whether anything of the scene is on the road, so that others matter.
     bool hasVehicles() const { return !mVehicles.empty(); }
+    // Whether the segment's obstacle of that index stands on a line of its
+    // participants.
+    bool inTheWay(int obstacle) const;
     // The participants as vehicles of the frame, and where the scene stands.
     void addToFrame(SimulationFrame &frame) const;
 
@@ -55,7 +63,42 @@ private:
     {
         QVector<QPointF> points;
         QVector<double> distances;
+        // Where along it each waypoint of the participant lies.
+        QVector<double> waypointAt;
         double length() const { return distances.isEmpty() ? 0 : distances.last(); }
+    };
+
+    struct Vehicle;
+
+    // A segment's trigger at work: the participants it holds and watches
+    // (indices in the segment), where along each line the interaction point
+    // lies, and how long the held one takes there from a stand (below 0:
+    // not worked out yet).
+    struct Trigger
+    {
+        int participant;
+        int ego;
+        SimulationTriggerState state;
+        double heldAt;
+        double egoAt;
+        double heldTravelSec = -1;
+        qint64 heldVehicle = 0;
+        qint64 egoVehicle = 0;
+        bool released = false;
+        // The ego vehicle was seen coming at least once.
+        bool watched = false;
+        double heldArrival = -1;
+        double egoArrival = -1;
+    };
+
+    // Where an obstacle starts along a participant's line.
+    struct Closure
+    {
+        int obstacle;
+        int participant;
+        double from;
+        double startSec;
+        double endSec;
     };
 
     struct Vehicle
@@ -69,6 +112,9 @@ private:
         double heading;
         qint64 leaderId;
         double leaderGap;
+        // The waypoints passed, and until when it stands at the last one.
+        int waypointsPassed = 0;
+        double standsUntil = -1;
     };
 
     void beginSegment(double time);
@@ -78,6 +124,16 @@ private:
     bool segmentDone() const;
     void advanceSegment(double time);
     const SceneParticipant &participantOf(const Vehicle &vehicle) const;
+
+    void setUpElements();
+    void updateTriggers(double stepSeconds);
+    void noteArrivals(const Vehicle &vehicle, double before, double stepSeconds);
+    bool held(const Vehicle &vehicle) const;
+    double closureAhead(const Vehicle &vehicle) const;
+    void passWaypoints(Vehicle &vehicle) const;
+    double desiredSpeedOf(const Vehicle &vehicle) const;
+    double waypointStopAhead(const Vehicle &vehicle) const;
+    void warn(const QString &warning);
 
     ScenePlan mPlan;
     SceneProgress mProgress;
@@ -93,6 +149,10 @@ private:
     qint64 mBackgroundEntered[2] = {0, 0};
     std::vector<Vehicle> mVehicles;
     qint64 mNextId = FirstVehicleId;
+    double mTime = 0;
+    std::vector<Trigger> mTriggers;
+    std::vector<Closure> mClosures;
+    QStringList mWarnings;
 };
 
 } // namespace TROVA_MODEL

@@ -64,6 +64,20 @@ void SignalController::setLampColour(int lamp, LampColour colour)
     mRequested = true;
 }
 
+void SignalController::restart(double time)
+{
+    takeRequests();
+    for (int plan = 0; plan < int(mPending.size()); ++plan)
+        applyPending(plan);
+    std::fill(mCycles.begin(), mCycles.end(), NoCycle);
+    update(time);
+}
+
+void SignalController::holdLamp(int lamp)
+{
+    mHeld.push_back(lamp);
+}
+
 void SignalController::takeRequests()
 {
     if (!mRequested.exchange(false))
@@ -100,7 +114,15 @@ void SignalController::applyPending(int plan)
 
 void SignalController::update(double time)
 {
+    mCyclesBegun.clear();
     takeRequests();
+    // A held lamp not set meanwhile keeps what it shows.
+    for (int lamp : mHeld) {
+        if (mOverridden[size_t(lamp)] < 0 && mNetwork.lamps[size_t(lamp)].controller >= 0) {
+            mOverridden[size_t(lamp)] = int(mOverrides.size());
+            mOverrides.push_back({mColours[size_t(lamp)], mPlanned[size_t(lamp)]});
+        }
+    }
     for (const SimulationNetwork::Controller &controller : mNetwork.controllers) {
         for (int i = controller.lampBegin; i < controller.lampEnd; ++i) {
             const int lamp = mNetwork.controllerLamps[size_t(i)];
@@ -122,6 +144,13 @@ void SignalController::update(double time)
                 mPhaseStates[size_t(phase)] = {};
         }
     }
+    // A held lamp's colour counts as set anew against its plan's.
+    for (int lamp : mHeld) {
+        const int index = mOverridden[size_t(lamp)];
+        if (index >= 0)
+            mOverrides[size_t(index)].planned = mPlanned[size_t(lamp)];
+    }
+    mHeld.clear();
     // A lamp given a colour keeps it until its plan changes the lamp's.
     for (size_t lamp = 0; lamp < mColours.size(); ++lamp) {
         const int index = mOverridden[lamp];
@@ -144,6 +173,8 @@ void SignalController::runPlan(int plan, double time)
         applyPending(plan);
         cycle = cycleAt(mTimings[size_t(plan)]);
     }
+    if (cycle != mCycles[size_t(plan)])
+        mCyclesBegun.push_back(plan);
     mCycles[size_t(plan)] = cycle;
     const Timing &timing = mTimings[size_t(plan)];
     const double local = time - timing.offset - double(cycle) * timing.cycle;

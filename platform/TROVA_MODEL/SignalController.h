@@ -59,6 +59,17 @@ public:
     void changeTiming(int plan, Timing timing);
     void setLampColour(int lamp, LampColour colour);
 
+    // Before a run's first step, on the thread that updates: the timings
+    // asked for take over at once, and each plan in force begins a cycle.
+    void restart(double time);
+    // On the thread that updates: in the next update the lamp keeps the
+    // colour it shows, or the one set for it meanwhile, whatever its plan
+    // says; set in that update, the colour then holds as one set does.
+    void holdLamp(int lamp);
+    // The plans whose cycle began in the last update (a plan coming into
+    // force too), in the network's order.
+    const std::vector<int> &cyclesBegun() const { return mCyclesBegun; }
+
 private:
     struct Override
     {
@@ -79,6 +90,8 @@ private:
     std::vector<PhaseState> mPhaseStates;
     std::vector<int> mOverridden;
     std::vector<Override> mOverrides;
+    std::vector<int> mHeld;
+    std::vector<int> mCyclesBegun;
 
     std::mutex mRequestsMutex;
     std::atomic<bool> mRequested{false};

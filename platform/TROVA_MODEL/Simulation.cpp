@@ -4,6 +4,9 @@
 #include "PedestrianModel.h"
 #include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
+#include "SimulationPlugin.h"
+
+#include <CustomerSimulator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,10 +100,14 @@ void Simulation::step()
     // first; their driving tasks may hold the run.
     if (mInterfaces && !mInterfaces->beforeStep())
         return;
+    if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
+        mCollisionForced = forceCollision() != 0;
     spawn();
     moveDrivenVehicles();
     grantClearances();
     computeAccelerations();
+    if (mPlugin)
+        mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
     stepPedestrians();
@@ -110,6 +117,8 @@ void Simulation::step()
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
+    if (mPlugin)
+        pluginLampColours();
     mSignals.update(mTime);
     commitAtRed();
     measureDetectors();
@@ -118,6 +127,10 @@ void Simulation::step()
     mStepPairs.clear();
     if (mInterfaces)
         mInterfaces->afterStep();
+    if (mPlugin) {
+        pluginPhasePeriods();
+        pluginAfterStep();
+    }
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random
@@ -209,6 +222,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
     passDecisionPoints(slot, -1, 0);
     return true;
 }
@@ -247,6 +262,8 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     ++mCounts.running[category];
     if (mInterfaces)
         mInterfaces->vehicleEntered(slot);
+    if (mPlugin)
+        pluginEntered(slot);
     return slot;
 }
 
@@ -308,6 +325,23 @@ bool Simulation::disobeySignals(qint64 vehicleId)
     return false;
 }
 
+qint64 Simulation::forceCollision()
+{
+    constexpr double Overlap = 0.5;
+    for (const std::vector<int> &on : mOccupants) {
+        if (on.size() < 2)
+            continue;
+        const size_t leader = size_t(on[0]);
+        const size_t follower = size_t(on[1]);
+        const double intoRear = mMotion[leader].position - mDrivers[leader].length + Overlap;
+        if (intoRear < Overlap)
+            continue; // the one ahead has not yet wholly entered the lane
+        mMotion[follower].position = intoRear;
+        return mDrivers[follower].id;
+    }
+    return 0;
+}
+
 SimulationFrame Simulation::frame() const
 {
     SimulationFrame frame;
@@ -326,6 +360,8 @@ SimulationFrame Simulation::frame() const
             v.type = d.type;
             v.nonMotor = d.nonMotor;
             v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+            if (mPlugin)
+                pluginHeading(slot, v.heading);
             v.speed = m.speed;
             v.acceleration = m.acceleration;
             v.length = d.length;
@@ -359,6 +395,11 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    // An obstacle on no lane may still stand in the way of participants.
+    for (const auto &[obstacle, warning] : mNetwork.obstaclesOnNoLane) {
+        if (!mScene || !mScene->inTheWay(obstacle))
+            frame.warnings << warning;
+    }
     if (mScene)
         mScene->addToFrame(frame);
     addPedestrians(frame);

@@ -20,6 +20,13 @@
 #include <tuple>
 #include <vector>
 
+class CustomerSimulator;
+class IVehicle;
+
+namespace Online {
+struct SimuConfig;
+}
+
 namespace TROVA_NET {
 class RoadNetInterfaces;
 }
@@ -30,6 +37,7 @@ class PedestrianModel;
 class SceneTraffic;
 class SimulationInterfaces;
 struct SimulationDetectorState;
+struct SimulationPlugin;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -80,6 +88,11 @@ public:
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
     bool disobeySignals(qint64 vehicleId);
+    // For tests: the first vehicle found following another on its lane is
+    // moved half a metre into the rear of the one ahead, so that the next
+    // step reports their collision. The rear vehicle's id, or 0 when no
+    // vehicle follows another on its lane.
+    qint64 forceCollision();
 
     // The pedestrians (null for a network without pedestrian paths).
     PedestrianModel *pedestrians() { return mPedestrians.get(); }
@@ -95,6 +108,28 @@ public:
     // objects). Made on the first call, which gives the network; every step
     // keeps them current from then on.
     SimulationInterfaces &interfaces(TROVA_NET::RoadNetInterfaces *network = nullptr);
+    // Those objects, or null before interfaces() made them.
+    SimulationInterfaces *existingInterfaces() const { return mInterfaces.get(); }
+
+    // A plug-in's simulation callbacks (null: none), which the run calls on
+    // the thread that steps it, at the points they name, and whose answers
+    // it uses (SimulationPlugin.cpp; platform/TROVA_MODEL/README.md). They
+    // take the host API's objects: interfaces() comes first. Set before the
+    // first step.
+    void setCustomerSimulator(CustomerSimulator *callbacks);
+    CustomerSimulator *customerSimulator() const;
+    // Before the first step, on the thread that steps the run: the plug-in
+    // may refuse the run (the reason, else empty), and may set `config`
+    // (-1 leaves a setting to the host); the steps per second it sets are
+    // this run's.
+    QString begin(Online::SimuConfig &config);
+    // The run paused.
+    void paused();
+    // After the last step: the plug-in may choose where the results go in
+    // place of `resultDir` (none when both leave it empty); the run writes
+    // its figures there (simulation_result.json) and hands the folder to the
+    // plug-in's result and trace callbacks. The folder the results went to.
+    QString end(const QString &resultDir);
 
 private:
     friend class SimulationInterfaces;
@@ -255,6 +290,27 @@ private:
     void record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position);
     QPointF positionOf(int slot) const;
 
+    // The plug-in's callbacks at their points (SimulationPlugin.cpp).
+    IVehicle *pluginVehicle(int slot) const;
+    void pluginEntered(int slot);
+    double pluginAcceleration(int slot, int path, int &leader, double &gap, bool first);
+    void pluginLaneChoice(int slot);
+    bool pluginMayChangeLane(int slot, int lane);
+    void pluginChangedLane(int slot);
+    bool pluginMovesOn(int slot);
+    void pluginSpeed(int slot);
+    bool pluginSlides(int slot, double &lateral);
+    bool pluginEntersNextRoad(int slot, int from, int to);
+    void pluginChoseLaneConnector(int slot);
+    void pluginRouted(int slot, int decisionPoint);
+    int pluginRouting(int decisionPoint);
+    void pluginAfterStep();
+    void pluginHeading(int slot, double &heading) const;
+    // Signal control (SimulationPluginSignals.cpp).
+    void pluginSignalTimings();
+    void pluginLampColours();
+    void pluginPhasePeriods();
+
     SimulationNetwork mNetwork;
     SimulationOptions mOptions;
     double mStepSeconds;
@@ -263,6 +319,7 @@ private:
     double mTime = 0;
     qint64 mSteps = 0;
     qint64 mNextVehicleId = 1;
+    bool mCollisionForced = false;
 
     std::vector<Motion> mMotion;
     std::vector<Driver> mDrivers;
@@ -305,6 +362,7 @@ private:
     std::vector<DrivenVehicleState> mDriven;
     // Per path: the driven vehicles on it this step.
     std::vector<std::vector<DrivenOnPath>> mDrivenOnPath;
+    std::unique_ptr<SimulationPlugin> mPlugin;
 };
 
 } // namespace TROVA_MODEL

@@ -4,6 +4,7 @@
 #include "SignalController.h"
 #include "SimulationCounts.h"
 #include "SimulationEvent.h"
+#include "SimulationScene.h"
 
 #include <QPointF>
 #include <QStringList>
@@ -83,6 +84,9 @@ struct SimulationFrame
     QVector<SimulationEvent> events;
     SimulationCounts counts;
     QStringList vehicleTypeNames;
+    // The scene's triggers, and what went wrong with them (each text once).
+    QVector<SimulationTriggerState> triggers;
+    QStringList warnings;
     QStringList pedestrianTypeNames;
     // The test scene of the run, when it has one: where it stands and how
     // many of its vehicles set off (ego ones, background motor and

@@ -57,7 +57,8 @@ void Simulation::computeAccelerations()
                     next = p.isLaneConnector ? p.toLane : -1;
                 }
             }
-            double acceleration = accelerationOf(slot, int(path), leader, gap, k == 0);
+            double acceleration = mPlugin ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
+                                          : accelerationOf(slot, int(path), leader, gap, k == 0);
             if (!mDriven.empty())
                 acceleration = followDriven(slot, int(path), acceleration, k == 0);
             mMotion[size_t(slot)].acceleration = acceleration;
@@ -67,6 +68,8 @@ void Simulation::computeAccelerations()
                 checkFollowing(slot, leader, gap);
             if (zoned)
                 avoidClosures(slot);
+            if (mPlugin)
+                pluginLaneChoice(slot);
             if (mRoutes[size_t(slot)].targetLane >= 0)
                 mChangers.push_back(slot);
         }
@@ -197,7 +200,11 @@ void Simulation::move()
             const double v = m.speed;
             const double a = m.acceleration;
             const double from = m.position;
-            if (v + a * dt < 0) {
+            if (mPlugin && !pluginMovesOn(slot)) {
+                // The plug-in holds it where it is in this step.
+                m.speed = 0;
+                m.acceleration = 0;
+            } else if (v + a * dt < 0) {
                 // It comes to a stop within the step.
                 m.position -= v * v / (2 * a);
                 m.speed = 0;
@@ -205,7 +212,9 @@ void Simulation::move()
                 m.position += (v + a * dt / 2) * dt;
                 m.speed = v + a * dt;
             }
-            if (m.lateral != 0)
+            if (mPlugin)
+                pluginSpeed(slot);
+            if (m.lateral != 0 && !(mPlugin && pluginSlides(slot, m.lateral)))
                 m.lateral = std::abs(m.lateral) <= LateralSpeed * dt
                                 ? 0
                                 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
@@ -252,8 +261,9 @@ void Simulation::advance(int slot, int path)
         if (route.laneConnector < 0)
             takeWayOfLane(slot);
         next = route.laneConnector;
-        if (next < 0) {
-            // A lane that leads nowhere: it waits at its end.
+        // A lane that leads nowhere, or the plug-in holds it: it waits at its
+        // end.
+        if (next < 0 || (mPlugin && !pluginEntersNextRoad(slot, path, next))) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
             mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
@@ -264,6 +274,12 @@ void Simulation::advance(int slot, int path)
                          && connector.conflictEnd > connector.conflictBegin;
         releaseClearance(slot);
     } else {
+        if (mPlugin && !pluginEntersNextRoad(slot, path, next)) {
+            m.position = here.length - StopMargin / 2;
+            m.speed = 0;
+            mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
+            return;
+        }
         route.yielding = false;
     }
     m.position -= here.length;

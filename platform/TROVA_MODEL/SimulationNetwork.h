@@ -1,11 +1,13 @@
 #pragma once
 
 #include "PedestrianNetwork.h"
+#include "SimulationScene.h"
 #include "TrovaModelGlobal.h"
 
 #include <QCoreApplication>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <RoadSignalPlan.h>
 #include <vector>
@@ -174,6 +176,7 @@ public:
     {
         int planBegin, planEnd;
         int lampBegin, lampEnd; // into controllerLamps
+        qint64 id;              // 0: a plan without a controller
     };
 
     struct VehicleType
@@ -226,14 +229,44 @@ public:
         int routing; // -1: none
     };
 
+    // A signal lamp a scene adds to its run: on a lane or a lane connector
+    // (the other id 0) `distance` metres from its start, showing the colours
+    // of the network's phase phaseId.
+    struct SceneLamp
+    {
+        qint64 id;
+        qint64 laneId;
+        qint64 laneConnectorId;
+        double distance;
+        QPointF position;
+        qint64 phaseId;
+    };
+
+    // What a fragment scene adds to the network of its run: its lamps, and
+    // its obstacles, which close the stretches of lanes and lane connectors
+    // under them for their time.
+    struct SceneElements
+    {
+        std::vector<SceneLamp> lamps;
+        std::vector<SimulationObstacle> obstacles;
+    };
+
     // False, with the reason, when the traffic cannot run. `sceneId` names a
     // fragment scene whose pedestrians walk too (0: none). A network
     // without traffic of its own runs when a test scene brings it
     // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
                       qint64 sceneId = 0, bool requireTraffic = true);
-    // Adds the network's detectors and zones (SimulationNetworkControl.cpp).
-    void addDetectorsAndZones(const TROVA_NET::RoadNet &net);
+    // With a scene's own lamps and obstacles besides the network's; a lamp on
+    // a place or phase the network does not have is refused.
+    static bool build(const TROVA_NET::RoadNet &net, const SceneElements &scene, SimulationNetwork &network,
+                      QString *error, qint64 sceneId = 0, bool requireTraffic = true);
+    // Adds the network's detectors and zones, and a scene's obstacles as
+    // closed stretches (SimulationNetworkControl.cpp).
+    void addDetectorsAndZones(const TROVA_NET::RoadNet &net, const std::vector<SimulationObstacle> &obstacles = {});
+    // Adds the closed stretches of each path under an obstacle
+    // (SimulationObstacles.cpp); the reason when it closes none.
+    QString closeUnder(const SimulationObstacle &obstacle, std::vector<std::vector<ZoneStretch>> &stretches) const;
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -280,6 +313,9 @@ public:
     std::vector<int> giveWayLanes;
     std::vector<int> conflictingLaneConnectors;
     QString name;
+    // The scene's obstacles (by their index) that close no lane, each with
+    // a warning in the user's words.
+    std::vector<std::pair<int, QString>> obstaclesOnNoLane;
     PedestrianNetwork pedestrians;
 };
 

@@ -34,8 +34,10 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error, bool requireTraffic)
+    Builder(const RoadNet &net, const SimulationNetwork::SceneElements &scene, SimulationNetwork &n, QString *error,
+            bool requireTraffic)
         : mNet(net)
+        , mScene(scene)
         , n(n)
         , mError(error)
         , mRequireTraffic(requireTraffic)
@@ -51,7 +53,7 @@ public:
             || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
-        n.addDetectorsAndZones(mNet);
+        n.addDetectorsAndZones(mNet, mScene.obstacles);
         if (mRequireTraffic && n.flows.empty() && !n.pedestrians.hasTraffic())
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         return true;
@@ -168,6 +170,19 @@ private:
         for (const RoadSignalLamp *lamp : mNet.signalLamps()) {
             lampIndex.insert(lamp->id(), int(n.lamps.size()));
             n.lamps.push_back({lamp->id(), -1, lamp->position()});
+            mLampPlaces.push_back(placeOf(lamp));
+        }
+        // A scene's lamps follow the network's, each in its phase.
+        QHash<qint64, QVector<qint64>> scenePhaseLamps;
+        for (const SimulationNetwork::SceneLamp &lamp : mScene.lamps) {
+            const int path = lamp.laneId ? mLaneIndex.value(lamp.laneId, -1)
+                                         : mLaneConnectorIndex.value(lamp.laneConnectorId, -1);
+            if (path < 0 || lampIndex.contains(lamp.id))
+                return fail(mError, tr("The scene's signal lamp %1 stands on no lane of the network.").arg(lamp.id));
+            lampIndex.insert(lamp.id, int(n.lamps.size()));
+            n.lamps.push_back({lamp.id, -1, lamp.position});
+            mLampPlaces.push_back({path, lamp.distance});
+            scenePhaseLamps[lamp.phaseId].append(lamp.id);
         }
         // Each controller's plans, then each plan without one alone.
         QVector<QVector<RoadSignalPlan>> groups;
@@ -183,7 +198,8 @@ private:
         QHash<int, qint64> planOfLamp;
         for (const QVector<RoadSignalPlan> &group : qAsConst(groups)) {
             const int controller = int(n.controllers.size());
-            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0};
+            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0,
+                                            group.front().controllerId};
             for (const RoadSignalPlan &plan : group) {
                 if (plan.phases.isEmpty())
                     return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
@@ -203,7 +219,7 @@ private:
                         n.intervals.push_back({interval.colour, end});
                     }
                     h.colourEnd = int(n.intervals.size());
-                    for (qint64 lampId : phase.lampIds) {
+                    for (qint64 lampId : phase.lampIds + scenePhaseLamps.take(phase.id)) {
                         const int lamp = lampIndex.value(lampId);
                         SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
                         if (l.controller >= 0 && l.controller != controller)
@@ -229,22 +245,29 @@ private:
             c.lampEnd = int(n.controllerLamps.size());
             n.controllers.push_back(c);
         }
+        if (!scenePhaseLamps.isEmpty())
+            return fail(mError, tr("A scene's signal lamp follows the phase %1, which no signal plan has.")
+                                    .arg(scenePhaseLamps.keys().first()));
         addStopLines();
         return true;
+    }
+
+    // A network lamp's path and distance along it.
+    QPair<int, double> placeOf(const RoadSignalLamp *l) const
+    {
+        return {l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id()),
+                l->distance()};
     }
 
     // Only lamps of a plan make stop lines: a dark lamp stops nobody.
     void addStopLines()
     {
         QHash<int, QVector<SimulationNetwork::StopLine>> byPath;
-        const QVector<RoadSignalLamp *> lamps = mNet.signalLamps();
-        for (int lamp = 0; lamp < lamps.size(); ++lamp) {
+        for (int lamp = 0; lamp < int(mLampPlaces.size()); ++lamp) {
             if (n.lamps[size_t(lamp)].controller < 0)
                 continue;
-            const RoadSignalLamp *l = lamps[lamp];
-            const int path =
-                l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id());
-            byPath[path].append({std::min(l->distance(), n.paths[size_t(path)].length), lamp});
+            const int path = mLampPlaces[size_t(lamp)].first;
+            byPath[path].append({std::min(mLampPlaces[size_t(lamp)].second, n.paths[size_t(path)].length), lamp});
         }
         for (int path = 0; path < int(n.paths.size()); ++path) {
             QVector<SimulationNetwork::StopLine> lines = byPath.value(path);
@@ -466,9 +489,12 @@ private:
     QString tr(const char *text) const { return SimulationNetwork::tr(text); }
 
     const RoadNet &mNet;
+    const SimulationNetwork::SceneElements &mScene;
     SimulationNetwork &n;
     QString *mError;
     bool mRequireTraffic;
+    // Each lamp's path and distance along it, by lamp index.
+    std::vector<QPair<int, double>> mLampPlaces;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -483,9 +509,15 @@ private:
 bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId,
                               bool requireTraffic)
 {
+    return build(net, SceneElements(), network, error, sceneId, requireTraffic);
+}
+
+bool SimulationNetwork::build(const RoadNet &net, const SceneElements &scene, SimulationNetwork &network,
+                              QString *error, qint64 sceneId, bool requireTraffic)
+{
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason, requireTraffic).run(sceneId))
+    if (!Builder(net, scene, built, &reason, requireTraffic).run(sceneId))
         return fail(error, reason);
     network = std::move(built);
     return true;

@@ -32,7 +32,7 @@ double endOf(qint64 start, qint64 duration)
 
 } // namespace
 
-void SimulationNetwork::addDetectorsAndZones(const RoadNet &net)
+void SimulationNetwork::addDetectorsAndZones(const RoadNet &net, const std::vector<SimulationObstacle> &obstacles)
 {
     PathIndex index;
     for (int path = 0; path < int(paths.size()); ++path)
@@ -109,6 +109,11 @@ void SimulationNetwork::addDetectorsAndZones(const RoadNet &net)
         const RoadZoneStretch &s = z.stretch;
         addStretch(s.linkId, s.laneNumber, s.toLaneNumber,
                    {s.location, s.location + s.length, 0, endOf(0, z.duration), z.speedLimit * KmhToMs, false});
+    }
+    for (int i = 0; i < int(obstacles.size()); ++i) {
+        const QString reason = closeUnder(obstacles[size_t(i)], stretches);
+        if (!reason.isEmpty())
+            obstaclesOnNoLane.emplace_back(i, QStringLiteral("障碍物“%1”未生效：%2").arg(obstacles[size_t(i)].name, reason));
     }
 
     for (size_t path = 0; path < paths.size(); ++path) {

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "SimulationPlugin.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +39,8 @@ void Simulation::planNext(int slot)
                               ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
                               : pickConnector(link);
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
 }
 
 // Its lane connector when its lane leads on; otherwise the nearest lane
@@ -84,13 +88,16 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[size_t(p)];
         if (!(from < point.distance && point.distance <= to) || point.totalRatio <= 0)
             continue;
-        double pick = mRandom.uniform() * point.totalRatio;
-        int chosen = point.routings.back();
-        for (int routing : point.routings) {
-            pick -= mNetwork.routings[size_t(routing)].ratio;
-            if (pick < 0) {
-                chosen = routing;
-                break;
+        int chosen = mPlugin ? pluginRouting(p) : -1;
+        if (chosen < 0) {
+            double pick = mRandom.uniform() * point.totalRatio;
+            chosen = point.routings.back();
+            for (int routing : point.routings) {
+                pick -= mNetwork.routings[size_t(routing)].ratio;
+                if (pick < 0) {
+                    chosen = routing;
+                    break;
+                }
             }
         }
         if (mNetwork.routings[size_t(chosen)].links.size() < 2)
@@ -98,6 +105,8 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         route.routing = chosen;
         route.routingStep = 0;
         planNext(slot);
+        if (mPlugin)
+            pluginRouted(slot, p);
     }
 }
 
@@ -148,8 +157,9 @@ bool Simulation::tryLaneChange(int slot, int lane)
     Motion &m = mMotion[size_t(slot)];
     const Driver &d = mDrivers[size_t(slot)];
     // Only once it is wholly on its lane, out of the junction behind.
-    if (lane < 0 || m.position < d.length)
+    if (lane < 0 || m.position < d.length || (mPlugin && !pluginMayChangeLane(slot, lane)))
         return false;
+    const double safeGap = mPlugin && mPlugin->laneChangeGap >= 0 ? mPlugin->laneChangeGap : d.following.minGap;
     std::vector<int> &into = mOccupants[size_t(lane)];
     // The first vehicle behind it there (the lane's vehicles are in
     // falling order of position).
@@ -162,7 +172,7 @@ bool Simulation::tryLaneChange(int slot, int lane)
     const auto mayLead = [&](int leader, double gap) {
         const double a = CarFollowing::acceleration(d.following, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
         accelerationAfter = std::min(accelerationAfter, a);
-        return gap >= d.following.minGap && a >= -d.following.comfortableDeceleration;
+        return gap >= safeGap && a >= -d.following.comfortableDeceleration;
     };
     if (behind != into.begin()) {
         const int leader = *(behind - 1);
@@ -210,6 +220,8 @@ bool Simulation::tryLaneChange(int slot, int lane)
     m.acceleration = std::min(m.acceleration, std::max(accelerationAfter, -d.maxDeceleration));
     route.path = lane;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChangedLane(slot);
     return true;
 }
 

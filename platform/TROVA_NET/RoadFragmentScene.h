@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadSceneElements.h"
 #include "RoadSceneRoute.h"
 
 #include <QString>
@@ -9,7 +10,8 @@ namespace TROVA_NET {
 
 // A fragment scene of the scene library, placed in a fragment folder (0:
 // the root) at orderIndex among the scenes there. Its participants are its
-// routes, in the order they were made.
+// routes, in the order they were made; it also places obstacles and signal
+// lamps of its own.
 struct RoadFragmentScene
 {
     qint64 id = 0;
@@ -17,12 +19,20 @@ struct RoadFragmentScene
     qint64 folderId = 0;
     int orderIndex = 0;
     QVector<RoadSceneRoute> routes;
+    QVector<RoadSceneObstacle> obstacles;
+    QVector<RoadSceneLamp> lamps;
+
+    // Whether the two hold the same participants and elements.
+    bool sameContent(const RoadFragmentScene &other) const
+    {
+        return routes == other.routes && obstacles == other.obstacles && lamps == other.lamps;
+    }
 };
 
 inline bool operator==(const RoadFragmentScene &a, const RoadFragmentScene &b)
 {
     return a.id == b.id && a.name == b.name && a.folderId == b.folderId && a.orderIndex == b.orderIndex
-           && a.routes == b.routes;
+           && a.sameContent(b);
 }
 
 } // namespace TROVA_NET

@@ -31,6 +31,7 @@ private:
     bool writeSceneLibrary(QSqlDatabase database, QString *reason) const;
     // The fragment scenes' routes with their waypoints and paths.
     bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
+    bool writeSceneElements(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
     bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed

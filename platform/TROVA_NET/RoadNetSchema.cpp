@@ -304,10 +304,27 @@ const Statements ExternalEgoTables = {
     " reconnect_interval_ms INTEGER NOT NULL)",
 };
 
+// Version 12: what a fragment scene holds besides its routes: the trigger
+// on a background route, and obstacles and signal lamps of its own, whose
+// ids share the routes' id space.
+const Statements SceneElementTables = {
+    "CREATE TABLE scene_trigger (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " script_type INTEGER NOT NULL, name TEXT NOT NULL, executive_routing_id INTEGER NOT NULL,"
+    " target_ttc_sec REAL NOT NULL, protect_third_parties INTEGER NOT NULL)",
+    "CREATE TABLE scene_obstacle (id INTEGER PRIMARY KEY, scene_id INTEGER NOT NULL REFERENCES fragment_scene (id),"
+    " seq INTEGER NOT NULL, name TEXT NOT NULL, start_time_sec REAL NOT NULL, end_time_sec REAL NOT NULL,"
+    " UNIQUE (scene_id, seq))",
+    "CREATE TABLE scene_obstacle_point (obstacle_id INTEGER NOT NULL REFERENCES scene_obstacle (id),"
+    " seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (obstacle_id, seq))",
+    "CREATE TABLE scene_signal_lamp (id INTEGER PRIMARY KEY, scene_id INTEGER NOT NULL REFERENCES fragment_scene (id),"
+    " seq INTEGER NOT NULL, name TEXT NOT NULL, phase_id INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL,"
+    " lane_id INTEGER NOT NULL, lane_connector_id INTEGER NOT NULL, UNIQUE (scene_id, seq))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
-                            PedestrianTables, ControlTables,  ExternalEgoTables};
+                            PedestrianTables, ControlTables,  ExternalEgoTables, SceneElementTables};
 
 } // namespace
 

@@ -14,7 +14,7 @@ QVariantMap uiConfigState(const QString &configKey, const QVariantMap &values)
     return state;
 }
 
-// The keys of the fragment scenes whose routes differ from the saved ones,
+// The keys of the fragment scenes whose content differs from the saved one,
 // and of the continuous scenes that run otherwise than saved; a scene the
 // file lacks has no routes and runs nothing there.
 QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROVA_NET::RoadSceneLibrary &saved)
@@ -22,7 +22,7 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
     QStringList keys;
     for (const TROVA_NET::RoadFragmentScene &scene : current.fragmentScenes()) {
         const TROVA_NET::RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
-        if (scene.routes != (savedScene ? savedScene->routes : QVector<TROVA_NET::RoadSceneRoute>()))
+        if (!scene.sameContent(savedScene ? *savedScene : TROVA_NET::RoadFragmentScene()))
             keys << QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id);
     }
     for (const TROVA_NET::RoadContinuousScene &scene : current.continuousScenes()) {

@@ -20,6 +20,7 @@
 #include <optional>
 
 class CustomerNet;
+class CustomerSimulator;
 class HostAgentGateway;
 class HostSceneLibraryEditor;
 class QLabel;
@@ -83,6 +84,9 @@ public:
     // The plug-in's network callbacks (null for none), which the window
     // calls from then on: set before a network is shown.
     void setCustomerNet(CustomerNet *net);
+    // The plug-in's simulation callbacks, for the runs to come and the
+    // view's vehicles (null: none).
+    void setCustomerSimulator(CustomerSimulator *simulator);
     // Opens the network file; empty on success, else why not.
     QString openNetwork(const QString &path);
     // Runs the open network's traffic for that many simulated seconds, as
@@ -184,6 +188,19 @@ private:
     QVariantMap createRouteCommand(const QVariantMap &payload);
 
     // The history (HostMainWindowHistory.cpp).
+    // The scenes' obstacles, lamps and triggers, and the removal and binding
+    // of participants (HostMainWindowSceneElements.cpp).
+    void registerSceneElementCommands();
+    qint64 sceneOfObstacle(qint64 obstacleId) const;
+    QString changeSceneContent(qint64 sceneId, const QString &label,
+                               const std::function<QString(TROVA_NET::RoadFragmentScene &)> &edit);
+    QVariantMap saveObstacleCommand(const QVariantMap &payload, bool create);
+    QVariantMap removeObstacleCommand(const QVariantMap &payload);
+    QVariantMap createLampCommand(const QVariantMap &payload);
+    QVariantMap updateTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeParticipantCommand(const QVariantMap &payload);
+    QVariantMap bindRoutingCommand(const QVariantMap &payload);
     void registerHistoryCommands();
     HostDocumentState documentState() const;
     // The answer's data with the history after the command.

@@ -19,15 +19,19 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
-// Sets the routes of every scene of `library` listed in `routes` (by scene
-// id), first emptying them all, so that no route id is taken for a moment.
-QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSceneRoute>> &routes)
+// Sets the content (routes, obstacles, lamps) of every scene of `library`
+// listed in `contents` (by scene id), first emptying them all, so that no
+// id is taken for a moment.
+QString setContents(RoadSceneLibrary &library, const QHash<qint64, RoadFragmentScene> &contents)
 {
     QString error;
     for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
             RoadFragmentScene scene = *library.fragmentScene(it.key());
-            scene.routes = pass == 0 ? QVector<RoadSceneRoute>() : it.value();
+            const RoadFragmentScene content = pass == 0 ? RoadFragmentScene() : it.value();
+            scene.routes = content.routes;
+            scene.obstacles = content.obstacles;
+            scene.lamps = content.lamps;
             if (!library.updateFragmentScene(scene, &error))
                 return error;
         }
@@ -276,8 +280,7 @@ QString HostMainWindow::takeDraftIntoLibrary(const QString &label)
                 return error;
         }
     } else {
-        RoadFragmentScene scene = *library.fragmentScene(mDraft.sceneId());
-        scene.routes = mDraft.routes();
+        const RoadFragmentScene scene = mDraft.withContent(*library.fragmentScene(mDraft.sceneId()));
         if (!library.updateFragmentScene(scene, &error))
             return error;
     }
@@ -342,15 +345,15 @@ RoadSceneLibrary HostMainWindow::libraryWithSavedContent() const
 {
     const RoadSceneLibrary &saved = mHistory.savedState().library;
     RoadSceneLibrary library = mNet.sceneLibrary();
-    QHash<qint64, QVector<RoadSceneRoute>> routes;
+    QHash<qint64, RoadFragmentScene> contents;
     for (const RoadFragmentScene &scene : library.fragmentScenes()) {
         const RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
-        const QVector<RoadSceneRoute> savedRoutes = savedScene ? savedScene->routes : QVector<RoadSceneRoute>();
-        if (savedRoutes != scene.routes)
-            routes.insert(scene.id, savedRoutes);
+        const RoadFragmentScene savedContent = savedScene ? *savedScene : RoadFragmentScene();
+        if (!savedContent.sameContent(scene))
+            contents.insert(scene.id, savedContent);
     }
-    // The saved routes were consistent among themselves, so this holds.
-    QString error = setRoutes(library, routes);
+    // The saved contents were consistent among themselves, so this holds.
+    QString error = setContents(library, contents);
     Q_ASSERT(error.isEmpty());
     for (RoadContinuousScene scene : library.continuousScenes()) {
         const RoadContinuousScene *savedScene = saved.continuousScene(scene.id);

@@ -89,7 +89,8 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
     options.scene = plan.scene;
     options.sceneId =
         TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
-    const QString error = mSimulation.start(mNet, live, plan.scene.name, mSessionToken, options);
+    const QString error =
+        mSimulation.start(mNet, live, plan.scene.name, mSessionToken, options, mNetInterfaces.get());
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
     mEgos->beginRun(manualDriveRun(), QStringLiteral("run-%1-%2").arg(mSessionToken).arg(mSimulation.generation()),

@@ -95,18 +95,25 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
 void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library, const HostSceneDraft &draft)
 {
     QVariantList stored;
+    QVariantList obstacles;
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
         if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
             stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+        for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
+            obstacles << HostSceneItems::obstacleItem(obstacle, scene.id, QLatin1String(RouteWord::Scene));
     }
     QVariantList drafted;
     for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
         drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
+        obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    put(map, Snapshot::ObstacleItems, obstacles);
     put(map, Snapshot::ScriptRouteItems, stored);
-    put(map, Snapshot::StandaloneRouteItems, drafted);
     put(map, Snapshot::SingleRoutingCount, drafted.size());
+    // The canvas draws the obstacles of the scenes it shows among these.
+    put(map, Snapshot::StandaloneRouteItems, drafted + obstacles);
     // Pedestrians walk pedestrian areas, which this network model has none of.
     put(map, Snapshot::PedestrianAreaItems, QVariantList());
 }
@@ -136,6 +143,22 @@ QVariantList HostMainWindow::signalItems()
             put(item, SignalItem::LaneConnectorId, laneConnector->id());
         put(item, SignalItem::Color,
             TROVA_NET::lampColourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        items << item;
+    }
+    // While a fragment scene runs, its own lamps show their colours too.
+    const TROVA_NET::RoadFragmentScene *scene =
+        mSimulation.active() ? mNet.sceneLibrary().fragmentScene(mSimulation.fragmentSceneId()) : nullptr;
+    for (const TROVA_NET::RoadSceneLamp &lamp : scene ? scene->lamps : QVector<TROVA_NET::RoadSceneLamp>()) {
+        QVariantMap item;
+        put(item, SignalItem::Id, lamp.id);
+        put(item, SignalItem::Name, lamp.name);
+        put(item, SignalItem::X, lamp.position.x());
+        put(item, SignalItem::Y, lamp.position.y());
+        if (lamp.laneId > 0)
+            put(item, SignalItem::LaneId, lamp.laneId);
+        if (lamp.laneConnectorId > 0)
+            put(item, SignalItem::LaneConnectorId, lamp.laneConnectorId);
+        put(item, SignalItem::Color, TROVA_NET::lampColourName(colours.value(lamp.id, TROVA_MODEL::LampColour::Off)));
         items << item;
     }
     return items;

@@ -1,6 +1,7 @@
 #include "HostSceneRun.h"
 
 #include "HostEgoVehicles.h"
+#include "HostSceneElementsRun.h"
 #include "RoadNet.h"
 #include "RoadSceneLibrary.h"
 #include "TrovaAutoHostProtocol.h"
@@ -45,6 +46,15 @@ bool readAssignments(const TROVA_NET::RoadNet &net, const QVariantList &assignme
     return true;
 }
 
+// Each waypoint's desired speed (m/s) and stop time.
+QVector<SceneParticipant::Waypoint> waypointsOf(const TROVA_NET::RoadSceneRoute &route)
+{
+    QVector<SceneParticipant::Waypoint> waypoints;
+    for (const TROVA_NET::RoadSceneWaypoint &waypoint : route.waypoints)
+        waypoints.append({waypoint.position, waypoint.desiredSpeedKmh / 3.6, waypoint.stopTimeSec});
+    return waypoints;
+}
+
 double desiredSpeedOf(const TROVA_NET::RoadSceneRoute &route, double fallback)
 {
     for (const TROVA_NET::RoadSceneWaypoint &waypoint : route.waypoints) {
@@ -68,6 +78,7 @@ SceneParticipant egoParticipant(const TROVA_NET::RoadSceneRoute &route, const Ho
     p.maxAcceleration = vehicle.maxAcceleration;
     p.comfortableDeceleration = std::min(3.0, vehicle.maxDeceleration);
     p.path = route.path;
+    p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
     return p;
 }
@@ -79,6 +90,7 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
     p.routeId = route.id;
     p.name = route.name;
     p.path = route.path;
+    p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
     p.nonMotor = route.kind == Kind::NonMotor;
     if (const TROVA_NET::RoadVehicleType *type = net.vehicleType(route.vehicleTypeId)) {
@@ -111,12 +123,15 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
     TROVA_MODEL::SceneSegment segment;
     segment.fragmentSceneId = fragment.id;
     segment.name = fragment.name;
+    segment.obstacles = HostSceneElementsRun::obstacles(fragment);
     for (const TROVA_NET::RoadSceneRoute &route : fragment.routes) {
         // The pedestrian model walks the scene's pedestrians.
         if (route.path.size() < 2 || route.kind == TROVA_NET::RoadParticipantKind::Pedestrian)
             continue;
         if (route.kind != TROVA_NET::RoadParticipantKind::Ego) {
-            segment.participants.append(backgroundParticipant(net, route));
+            SceneParticipant participant = backgroundParticipant(net, route);
+            HostSceneElementsRun::addTrigger(participant, route);
+            segment.participants.append(participant);
             continue;
         }
         const auto ego = assigned.constFind({fragment.id, route.id});

@@ -20,7 +20,12 @@ QVariantMap HostSimulation::runState()
     put(map, Snapshot::SimulationMultiplier, mLive ? 1 : mMultiplier);
     put(map, Snapshot::SimulationTimeMs, last ? last->timeMs : qint64(0));
     put(map, Snapshot::RunGeneration, mGeneration);
-    put(map, Snapshot::RuntimeWarnings, mFailure.isEmpty() ? QVariantList() : QVariantList{mFailure});
+    QVariantList warnings = mFailure.isEmpty() ? QVariantList() : QVariantList{mFailure};
+    if (last) {
+        for (const QString &warning : last->warnings)
+            warnings << warning;
+    }
+    put(map, Snapshot::RuntimeWarnings, warnings);
     put(map, Snapshot::ContinuousRuntime,
         last ? HostSceneRun::continuousRuntime(mScene, last->sceneProgress, !active()) : QVariantMap());
     return map;
@@ -32,6 +37,7 @@ void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
     put(map, Snapshot::SimulationBatchNumber, mFrame ? mFrame->steps : qint64(0));
     addVehicles(map);
     addCounts(map);
+    addTriggers(map);
     takeNewEvents();
     if (typedEvents) {
         put(map, Snapshot::RuntimeEventItems, QVariant::fromValue(mEventItems));

@@ -42,13 +42,13 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (!mFrame)
         return;
     painter->setPen(Qt::NoPen);
+    if (mDrawing && mDrawing(painter, *mFrame))
+        return;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        const bool ego = v.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
-        painter->setBrush(v.driven ? DrivenColour : ego ? EgoColour : v.nonMotor ? NonMotorColour : MotorColour);
-        painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
+        drawVehicle(painter, v);
         painter->restore();
     }
     // A pedestrian stays visible however far the view is zoomed out.
@@ -61,4 +61,16 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->drawEllipse(p.position, radius, radius);
         painter->drawLine(p.position, p.position + radius * QPointF(std::cos(p.heading), std::sin(p.heading)));
     }
+}
+
+void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,
+                                   const QPainterPath *shape)
+{
+    painter->setPen(Qt::NoPen);
+    const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+    painter->setBrush(vehicle.driven ? DrivenColour : ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour);
+    if (shape)
+        painter->drawPath(*shape);
+    else
+        painter->drawRect(QRectF(-vehicle.length / 2, -vehicle.width / 2, vehicle.length, vehicle.width));
 }

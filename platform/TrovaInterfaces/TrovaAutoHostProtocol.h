@@ -164,6 +164,10 @@ inline constexpr char ContinuousDraftUpdate[] = "continuous.draft.update";
 inline constexpr char ContinuousDraftCheckpoint[] = "continuous.draft.checkpoint";
 inline constexpr char ContinuousDraftCommit[] = "continuous.draft.commit";
 inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
+// A network routing taken into the draft as a participant; a participant
+// removed from it with the triggers that depend on it.
+inline constexpr char SceneDraftBindRouting[] = "scene.draft.bindRouting";
+inline constexpr char SceneDraftRemoveParticipant[] = "scene.draft.removeParticipant";
 // The routes of a scene draft's participants: a route with one more point
 // as the host would make it, and the route made; pedestrians walking
 // pedestrian areas have keys of their own. Signal lamps and obstacles are
@@ -456,6 +460,8 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
 // What signal.createController made; what trajectory.preview read.
 inline constexpr char ControllerName[] = "controllerName";
+// How many triggers scene.draft.removeParticipant removed with the route.
+inline constexpr char RemovedTriggerCount[] = "removedTriggerCount";
 // What externalEgo.list and externalCommunication.* list: external ego
 // items.
 inline constexpr char Items[] = "items";
@@ -538,6 +544,7 @@ inline constexpr char CompositionCode[] = "compositionCode";
 // A route's trigger; a script type above 0 makes the route one.
 inline constexpr char ScriptType[] = "scriptType";
 inline constexpr char TriggerName[] = "triggerName";
+inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
 inline constexpr char DesiredParamValue[] = "desiredParamValue";
 inline constexpr char ProtectThirdParties[] = "protectThirdParties";
 inline constexpr char TriggerType[] = "triggerType";
@@ -759,6 +766,13 @@ inline constexpr char Y[] = "y";
 // region (points in metres) and its time to collision.
 namespace TriggerTtcItem {
 inline constexpr char Name[] = "name";
+// The target, the time to the conflict now and the time measured once
+// both passed it; "status" words and the reason of an unreached target.
+inline constexpr char TargetTtcSeconds[] = "targetTtcSeconds";
+inline constexpr char CurrentTtcAvailable[] = "currentTtcAvailable";
+inline constexpr char ActualTtcSeconds[] = "actualTtcSeconds";
+inline constexpr char Status[] = "status";
+inline constexpr char StatusMessage[] = "statusMessage";
 inline constexpr char InteractionRegion[] = "interactionRegion";
 inline constexpr char InteractionRegionLocked[] = "interactionRegionLocked";
 inline constexpr char ActualTtcAvailable[] = "actualTtcAvailable";
@@ -778,6 +792,13 @@ inline constexpr char PositionX[] = "positionX";
 inline constexpr char PositionY[] = "positionY";
 inline constexpr char LampId[] = "lampId";
 } // namespace RuntimeEventItem
+
+// The kinds of RuntimeEventItem::Type.
+namespace RuntimeEventWord {
+inline constexpr char Collision[] = "collision";
+inline constexpr char NearMiss[] = "nearMiss";
+inline constexpr char RedLightViolation[] = "redLightViolation";
+} // namespace RuntimeEventWord
 
 // Keys of one entry of Snapshot::SignalItems.
 namespace SignalItem {

@@ -5,8 +5,14 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a version 11 file back to version 10: no vehicles under test.
-inline const QStringList ExternalEgoDrops{"DROP TABLE external_ego"};
+// Takes a version 12 file back to version 11: no triggers, obstacles or
+// signal lamps of scenes.
+inline const QStringList SceneElementDrops{"DROP TABLE scene_trigger", "DROP TABLE scene_obstacle_point",
+                                           "DROP TABLE scene_obstacle", "DROP TABLE scene_signal_lamp"};
+
+// Takes a version 11 file (and so one of version 12) back to version 10: no
+// vehicles under test.
+inline const QStringList ExternalEgoDrops = SceneElementDrops + QStringList{"DROP TABLE external_ego"};
 
 // Takes a version 10 file back to version 9: no controllers, detectors or
 // zones, and its plans as version 2 made them, whose phases ran in turn: each

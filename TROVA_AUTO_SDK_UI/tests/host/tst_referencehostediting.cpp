@@ -407,8 +407,8 @@ void TestReferenceHostEditing::laterEditCommandsAreUnknown()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::PedestrianUpdate,
-                            Command::TriggerUpdate, Command::ObstacleRemove, Command::TrajectoryPreview, Command::VehicleCompositionSave, Command::ModelParameterRead}) {
+    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::TrajectoryPreview,
+                            Command::VehicleCompositionSave, Command::ModelParameterRead}) {
         const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
         QVERIFY(!succeeded(answer));
         QCOMPARE(message(answer), QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(QLatin1String(key)));

@@ -70,6 +70,15 @@ public:
 
     Q_INVOKABLE void clearCommands() { mHost->commands.clear(); }
 
+    // The host reports these keys in its runtime snapshots from now on;
+    // one is taken at once.
+    Q_INVOKABLE void reportRuntime(const QVariantMap &keys)
+    {
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            mHost->runtimeSnapshotForUi.insert(it.key(), it.value());
+        mBridge->projectOpenService()->refreshRuntimeSnapshot();
+    }
+
     // The host's answer to a command key from now on.
     Q_INVOKABLE void setAnswer(const QString &key, const QVariantMap &answer) { mHost->answers.insert(key, answer); }
 

@@ -268,6 +268,9 @@ void TrovaAutoRunCommands::applyRuntimeSnapshotState(const QVariantMap &data)
     if (continuous != data.cend())
         mMonitors.setContinuousRuntimeData(continuous->toMap());
     mRuns.applyRunData(data);
+    const auto warnings = data.constFind(key(Snapshot::RuntimeWarnings));
+    if (warnings != data.cend())
+        mMonitors.reportTriggerRuntimeWarnings(warnings->toList(), mRuns.runGeneration());
 }
 
 bool TrovaAutoRunCommands::evaluationExpectedAfterStop() const

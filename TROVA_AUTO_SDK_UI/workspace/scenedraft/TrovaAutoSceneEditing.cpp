@@ -130,7 +130,6 @@ void TrovaAutoSceneEditing::clear()
 // element tools, the external trajectories and the continuous scenes'
 // segments are built by the scene-editing work that follows.
 void TrovaAutoSceneEditing::reportSignalControllerLocateUnavailable() { }
-void TrovaAutoSceneEditing::handleCanvasObstacleMove(qlonglong, double, double) { }
 
 QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
 {
@@ -152,21 +151,6 @@ QString TrovaAutoSceneEditing::chooseSignalPlanFile(bool)
     return {};
 }
 
-bool TrovaAutoSceneEditing::createTriggerAtCanvasPoint(double, double)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::removeSceneDraftParticipant(qlonglong)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::bindStandaloneRouting(qlonglong, const QString &)
-{
-    return false;
-}
-
 bool TrovaAutoSceneEditing::addContinuousDraftSegment(qlonglong)
 {
     return false;
@@ -183,11 +167,6 @@ bool TrovaAutoSceneEditing::moveContinuousDraftSegment(int, int)
 }
 
 bool TrovaAutoSceneEditing::updateContinuousDraftSegment(int, const QVariantMap &)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::beginTrajectoryRouteEdit(const QVariantMap &)
 {
     return false;
 }

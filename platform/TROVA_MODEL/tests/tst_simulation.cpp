@@ -36,7 +36,7 @@ RoadNet sample(const QString &kind, qreal vehiclesPerHour, bool signalled, qreal
     return net;
 }
 
-std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
+std::unique_ptr<Simulation> simulate(const RoadNet &net, const SimulationOptions &options)
 {
     SimulationNetwork network;
     QString error;
@@ -44,9 +44,14 @@ std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
         qWarning("%s", qPrintable(error));
         return nullptr;
     }
+    return std::make_unique<Simulation>(std::move(network), options);
+}
+
+std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
+{
     SimulationOptions options;
     options.seed = seed;
-    return std::make_unique<Simulation>(std::move(network), options);
+    return simulate(net, options);
 }
 
 void run(Simulation &simulation, int steps)
@@ -115,6 +120,7 @@ private slots:
     void plansFromNoAmberUp_data();
     void plansFromNoAmberUp();
     void forcedRedLightViolationIsReported();
+    void forcedCollisionIsReportedOnce();
     void decisionPointSplitsByRatio();
     void fixedRoutingIsFollowed();
     void changesLanesWhereTheRouteNeeds();
@@ -373,6 +379,45 @@ void TestSimulation::forcedRedLightViolationIsReported()
     QVERIFY(stopped != vehicles.end());
     QVERIFY(stopped->speed < 0.1);
     QVERIFY(std::abs(stopped->position.x() + stopped->length / 2 - 150) < 2);
+}
+
+// Two vehicles on one lane made to collide: one collision event naming the
+// rear one first, reported once while they overlap; a lane without a pair
+// gives nothing to force.
+void TestSimulation::forcedCollisionIsReportedOnce()
+{
+    RoadNet net = sample(QStringLiteral("straight"), 0, false);
+    const RoadLane *lane = net.links().first()->lanes()[0];
+    auto simulation = simulate(net);
+    QVERIFY(simulation);
+    QCOMPARE(simulation->forceCollision(), qint64(0));
+    QString error;
+    const qint64 front = simulation->insertVehicle(lane->id(), 100, 10, 1, &error);
+    QVERIFY2(front, qPrintable(error));
+    const qint64 rear = simulation->insertVehicle(lane->id(), 40, 10, 1, &error);
+    QVERIFY2(rear, qPrintable(error));
+    QCOMPARE(simulation->forceCollision(), rear);
+    run(*simulation, 3);
+
+    QCOMPARE(simulation->events().size(), 1);
+    const SimulationEvent event = simulation->events().first();
+    QCOMPARE(event.type, SimulationEvent::Type::Collision);
+    QCOMPARE(event.primaryVehicleId, rear);
+    QCOMPARE(event.secondaryVehicleId, front);
+    QCOMPARE(simulation->counts().collisions, qint64(1));
+
+    // The same through the option, at a chosen time of the run.
+    SimulationOptions options;
+    options.forcedCollisionMs = 1000;
+    auto timed = simulate(net, options);
+    QVERIFY(timed);
+    timed->insertVehicle(lane->id(), 100, 10, 1);
+    timed->insertVehicle(lane->id(), 40, 10, 1);
+    run(*timed, 5);
+    QCOMPARE(timed->events().size(), 0);
+    run(*timed, 10);
+    QCOMPARE(timed->counts().collisions, qint64(1));
+    QCOMPARE(timed->events().first().timeMs, qint64(1000));
 }
 
 // A decision point on the west approach: one in four vehicles turns north,

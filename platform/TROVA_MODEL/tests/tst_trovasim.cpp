@@ -242,9 +242,9 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to schema version 6: without the vehicles under test, the
-        // controllers, detectors and zones, the scene routes', the segments'
-        // details and the pedestrian network's tables.
+        // Back to schema version 6: without the scene elements, the vehicles
+        // under test, the controllers, detectors and zones, the scene routes',
+        // the segments' details and the pedestrian network's tables.
         QStringList statements = ExternalEgoDrops + ControlDrops;
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"

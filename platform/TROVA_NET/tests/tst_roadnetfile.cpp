@@ -164,8 +164,9 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 // The sample library with routes in two scenes: every kind and level, a
-// trajectory with control points, the car and bicycle of the sample flows.
-RoadNet withSceneRoutes()
+// trajectory with control points, the car and bicycle of the sample flows;
+// with `elements` also a trigger, an obstacle and a lamp in the first.
+RoadNet withSceneRoutes(bool elements = true)
 {
     RoadNet net = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(net);
@@ -214,6 +215,11 @@ RoadNet withSceneRoutes()
          {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
          {{0, 0}, {40, -3.5}, {80, 0}}},
     };
+    if (elements) {
+        cutIn.routes[2].trigger = {4, QStringLiteral("触发器1"), 7, -1.25, false};
+        cutIn.obstacles = {{20, QStringLiteral("锥桶"), {{-40, 0}, {-35, 0}, {-35, 3.5}}, 5, 60}};
+        cutIn.lamps = {{21, QStringLiteral("信号灯1"), 3, {-15, 1.75}, 11, 0}};
+    }
     net.sceneLibrary().updateFragmentScene(cutIn);
     RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
     crossing.routes = {{10,
@@ -229,7 +235,7 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 11 to 10 and from 10 to 9
+// What takes a file back from schema version 12 to 11, 11 to 10 and 10 to 9
 // (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
 // (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
 // 3 to 2.
@@ -315,6 +321,7 @@ private slots:
     void versionEightFileHasNoPedestrians();
     void versionNineFilePlansRunInTurn();
     void versionTenFileHasNoVehiclesUnderTest();
+    void versionElevenFileHasNoSceneElements();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -444,9 +451,13 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
+                                      "scene_obstacle",
+                                      "scene_obstacle_point",
                                       "scene_route",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "scene_signal_lamp",
+                                      "scene_trigger",
                                       "signal_controller",
                                       "signal_lamp",
                                       "signal_phase",
@@ -645,8 +656,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '12' WHERE key = 'schema_version'"},
-           "\" has schema version 12, from a newer version of the program; this one reads up to version 11.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '13' WHERE key = 'schema_version'"},
+           "\" has schema version 13, from a newer version of the program; this one reads up to version 12.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1087,7 +1098,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
 void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
     runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
@@ -1095,7 +1106,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
-    RoadNet expected = withSceneRoutes();
+    RoadNet expected = withSceneRoutes(false);
     RoadNetSamples::addFacilities(expected);
     for (RoadFragmentScene scene : expected.sceneLibrary().fragmentScenes()) {
         scene.routes.clear();
@@ -1111,7 +1122,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadContinuousScene scene = original.sceneLibrary().continuousScenes().first();
     QVERIFY(!scene.segments.isEmpty());
     scene.segments.first().fragmentRevision = 1234567;
@@ -1153,6 +1164,31 @@ void TestRoadNetFile::versionNineFilePlansRunInTurn()
     QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("grid"))));
 }
 
+// A file from before the scenes' triggers, obstacles and lamps reads with
+// none of them.
+void TestRoadNetFile::versionElevenFileHasNoSceneElements()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QVERIFY(RoadNetFile::load(file, kept));
+    QVERIFY(kept == original);
+
+    runSql(file, SceneElementDrops + QStringList{"UPDATE meta SET value = '11' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadFragmentScene scene = *original.sceneLibrary().fragmentScene(1);
+    QVERIFY(!scene.obstacles.isEmpty() && !scene.lamps.isEmpty());
+    scene.obstacles.clear();
+    scene.lamps.clear();
+    for (RoadSceneRoute &route : scene.routes)
+        route.trigger = RoadSceneTrigger();
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    QVERIFY(net == original);
+}
+
 // A file from before the pedestrian network: all of it, the scene routes
 // included, without pedestrians and with the default settings.
 void TestRoadNetFile::versionEightFileHasNoPedestrians()
@@ -1175,7 +1211,8 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
 void TestRoadNetFile::versionTenFileHasNoVehiclesUnderTest()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    // Without scene elements, which came after the vehicles under test.
+    RoadNet original = withSceneRoutes(false);
     RoadExternalEgo ego;
     ego.id = 1;
     ego.name = QStringLiteral("ego");

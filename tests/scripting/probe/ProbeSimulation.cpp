@@ -2,6 +2,7 @@
 
 #include "ProbeRuns.h"
 
+#include <CustomerSimulator.h>
 #include <IRouting.h>
 #include <IPedestrian.h>
 #include <IPedestrianQueue.h>
@@ -74,6 +75,33 @@ void addLateFlow(TROVA_NET::RoadNet &net)
     net.addFlow(flow);
 }
 
+// Calls a Python function for calcAcce as plainly as C++ can: the floor of
+// what a Python plug-in's callback costs.
+class PlainCalcAcce : public CustomerSimulator
+{
+public:
+    explicit PlainCalcAcce(PyObject *function)
+        : mFunction(function)
+    {
+        Py_INCREF(mFunction);
+    }
+    // Lives as long as the process: a run may still call it.
+    bool calcAcce(IVehicle *, qreal &acce) override
+    {
+        const PyGILState_STATE state = PyGILState_Ensure();
+        PyObject *result = PyObject_CallFunction(mFunction, "OOd", Py_None, Py_None, acce);
+        const bool answer = result && PyObject_IsTrue(result) == 1;
+        if (!result)
+            PyErr_Print();
+        Py_XDECREF(result);
+        PyGILState_Release(state);
+        return answer;
+    }
+
+private:
+    PyObject *mFunction;
+};
+
 // The network stays with the Python objects of its roads; the run goes.
 ProbeRun &newRun()
 {
@@ -116,6 +144,15 @@ QString ProbeSimulation::startCrossroads(double armLength)
     ProbeRun &run = newRun();
     TROVA_NET::RoadNetSamples::buildGrid(run.net, 1, armLength * 2);
     addLateFlow(run.net);
+    return startOn(run);
+}
+
+QString ProbeSimulation::startGrid(int side, double vehiclesPerHour)
+{
+    ProbeRun &run = newRun();
+    TROVA_NET::RoadNetSamples::buildGrid(run.net, side, 300);
+    TROVA_NET::RoadNetSamples::addFlows(run.net, vehiclesPerHour);
+    TROVA_NET::RoadNetSamples::addSignalPlans(run.net);
     return startOn(run);
 }
 
@@ -225,6 +262,23 @@ bool ProbeSimulation::callOnSimulationThread(PyObject *callable)
         PyGILState_Release(state);
     });
     Py_END_ALLOW_THREADS return called;
+}
+
+void ProbeSimulation::setCustomerSimulator(CustomerSimulator *simulator)
+{
+    ProbeRun *run = current();
+    if (run && run->simulation)
+        run->simulation->setCustomerSimulator(simulator);
+}
+
+bool ProbeSimulation::callInCalcAcce(PyObject *function)
+{
+    ProbeRun *run = current();
+    if (!run || !run->simulation)
+        return false;
+    static std::deque<PlainCalcAcce> callers;
+    run->simulation->setCustomerSimulator(&callers.emplace_back(function));
+    return true;
 }
 
 QList<IVehicle *> ProbeSimulation::vehicles()

@@ -274,7 +274,7 @@ Item {
     // next turn of the event loop.
     function restoreCanvasToolAfterSimulation() {
         Qt.callLater(function() {
-            if (!controllerReady || !canvasController || !hasSceneContext || !autoActive)
+            if (!controllerReady || !canvasController || !hasSceneContext || !autoActive || simulationStartPreparing)
                 return
             var controller = workspaceController
             if (controller.simulationState !== "SimIdle" || controller.simulationBusy || sceneEditLocked

@@ -48,9 +48,8 @@ Rectangle {
             { key: "signal", kind: "signal", label: "信号灯", icon: "traffic-light.svg",
               accent: AutoTheme.signalThemeYellow, offered: false },
             { key: "obstacle", kind: "obstacle", label: "障碍物", icon: "obstacle.svg",
-              accent: AutoTheme.obstacleThemeGray, offered: false },
-            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed,
-              offered: false },
+              accent: AutoTheme.obstacleThemeGray },
+            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed },
             { key: "saveScene", label: "保存场景", icon: "save.svg", accent: AutoTheme.successGreen }] },
         { title: "场景仿真", tools: [
             { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue },

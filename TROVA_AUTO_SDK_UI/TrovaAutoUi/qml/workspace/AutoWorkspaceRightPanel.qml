@@ -3,10 +3,10 @@ import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
 
-// The right panel: scene editing, or the run's monitors while a run is on,
-// with its tab bar, and under scene editing the scene draft's bar. Its
-// panels are not offered yet: the panel shows why it is empty, or what the
-// open draft still misses.
+// The right panel: scene editing, or the run's monitors while a run is on
+// (AutoRunMonitorPanel), with its tab bar, and under scene editing the scene
+// draft's bar. The editing panels are not offered yet: the panel shows why
+// it is empty, or what the open draft still misses.
 Rectangle {
     id: panel
 
@@ -97,8 +97,21 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            // Made only while shown: its bindings need the controller.
+            Loader {
+                anchors.fill: parent
+                active: panel.page.simulationPanelActive && panel.controllerReady
+
+                sourceComponent: AutoRunMonitorPanel {
+                    objectName: "runMonitorPanel"
+                    workspaceController: panel.workspaceController
+                    canvasController: panel.page.canvasController
+                }
+            }
+
             Text {
                 objectName: "rightPanelReason"
+                visible: !panel.page.simulationPanelActive || !panel.controllerReady
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter

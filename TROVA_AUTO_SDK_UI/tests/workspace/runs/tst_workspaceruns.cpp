@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void sampleSceneRunsWithItsEgo();
     void continuousSceneReportsItsProgress();
+    void forcedCollisionReachesTheMonitors();
 
 private:
     QString project(const QString &name);
@@ -149,6 +150,49 @@ void TestWorkspaceRuns::continuousSceneReportsItsProgress()
     QCOMPARE(progress.value("fragmentSceneName").toString(), QStringLiteral("Pedestrian crossing"));
     QVERIFY(workspace->requestSimulationCommand(QStringLiteral("stop")));
     QCOMPARE(workspace->continuousRuntimeData().value("state").toString(), QStringLiteral("stopped"));
+    QVERIFY(opened.close());
+}
+
+// The simulation's test hook makes two vehicles collide: the collision list
+// shows that one collision with both vehicles, the vehicle monitor the run's
+// vehicles with their history, the metrics the run's counts.
+void TestWorkspaceRuns::forcedCollisionReachesTheMonitors()
+{
+    qputenv("TROVA_WIN_FORCE_COLLISION_MS", "3000");
+    const QString path = project(QStringLiteral("collision.trova"));
+    OpenedProject opened(path);
+    TrovaAutoWorkspaceController *workspace = opened.workspace();
+    QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+    workspace->selectScene(QStringLiteral("scene:1"));
+    QVERIFY(workspace->setSimulationSpeed(20));
+    QVERIFY2(workspace->startLiveSimulation(workspace->liveSimulationEgoAssignmentItems()),
+             qPrintable(workspace->lastUserMessage()));
+    QAbstractItemModel *collisions = workspace->runtimeEventModel();
+    QTRY_VERIFY_WITH_TIMEOUT(collisions->rowCount() > 0, 30000);
+    QVERIFY(workspace->requestSimulationCommand(QStringLiteral("stop")));
+    qunsetenv("TROVA_WIN_FORCE_COLLISION_MS");
+
+    QCOMPARE(collisions->rowCount(), 1);
+    const auto cell = [collisions](int role) { return collisions->data(collisions->index(0, 0), role).toString(); };
+    const QString first = cell(Qt::UserRole + 3);
+    const QString second = cell(Qt::UserRole + 4);
+    QVERIFY(first.toLongLong() > 0 && second.toLongLong() > 0 && first != second);
+    const QVariantMap detail = workspace->selectedRuntimeEventDetail();
+    QCOMPARE(detail.value("participantText").toString(), QStringLiteral("车辆 ID %1 / %2").arg(first, second));
+    QVERIFY(detail.value("timeMs").toLongLong() >= 3000);
+
+    // Both vehicles were followed by the vehicle monitor.
+    QAbstractItemModel *vehicles = workspace->vehicleMetricModel();
+    QStringList ids;
+    for (int row = 0; row < vehicles->rowCount(); ++row)
+        ids << vehicles->data(vehicles->index(row, 0), Qt::UserRole + 1).toString();
+    QVERIFY(ids.contains(first) && ids.contains(second));
+    QCOMPARE(vehicles->data(vehicles->index(0, 0), Qt::UserRole + 3).toString(), QStringLiteral("主车"));
+    QVERIFY(!workspace->selectedVehicleMetricSummary().value("series").toList().isEmpty());
+    QAbstractItemModel *metrics = workspace->metricModel();
+    QCOMPARE(metrics->rowCount(), 11);
+    QVERIFY(metrics->data(metrics->index(8, 0), Qt::UserRole + 4).toInt() > 0);
     QVERIFY(opened.close());
 }
 
