@@ -113,7 +113,12 @@ QString TestReferenceHostEgos::network()
     route.name = QStringLiteral("主车路径");
     route.kind = TROVA_NET::RoadParticipantKind::Ego;
     route.level = TROVA_NET::RoadRouteLevel::Link;
-    route.waypoints = {TROVA_NET::RoadSceneWaypoint{line.first(), 30}, TROVA_NET::RoadSceneWaypoint{line.last(), 30}};
+    TROVA_NET::RoadSceneWaypoint start;
+    start.position = line.first();
+    start.desiredSpeedKmh = 30;
+    TROVA_NET::RoadSceneWaypoint end = start;
+    end.position = line.last();
+    route.waypoints = {start, end};
     route.path = line;
     scene.routes.append(route);
     net.sceneLibrary().updateFragmentScene(scene);

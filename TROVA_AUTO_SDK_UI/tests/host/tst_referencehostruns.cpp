@@ -312,7 +312,12 @@ void TestReferenceHostRuns::pedestriansWalkAndAreCounted()
     TROVA_NET::RoadSceneRoute route;
     route.kind = TROVA_NET::RoadParticipantKind::Pedestrian;
     route.level = TROVA_NET::RoadRouteLevel::Trajectory;
-    route.waypoints = {{{70, -55}, 4.5}, {{160, -55}, 4.5}};
+    TROVA_NET::RoadSceneWaypoint from;
+    from.position = {70, -55};
+    from.desiredSpeedKmh = 4.5;
+    TROVA_NET::RoadSceneWaypoint to = from;
+    to.position = {160, -55};
+    route.waypoints = {from, to};
     route.path = {{70, -55}, {160, -55}};
     const qint64 sceneId =
         walker.sceneLibrary().addFragmentScene({0, QStringLiteral("Walker"), 0, 0, {route}})->id;

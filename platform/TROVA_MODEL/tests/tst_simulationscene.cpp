@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 // What a fragment scene adds to a run: TTC triggers that hold a background
 // participant back, obstacles that close lanes, and lamps of its own.
@@ -91,22 +92,23 @@ ScenePlan triggerScene(double target, double heldDispatch = 0, qint64 egoRoute =
     return plan;
 }
 
-const SimulationFrame::Vehicle *vehicle(const SimulationFrame &frame, qint64 id)
+// A copy: a frame is handed out by value and gone after the statement.
+std::optional<SimulationFrame::Vehicle> vehicle(const SimulationFrame &frame, qint64 id)
 {
     for (const SimulationFrame::Vehicle &v : frame.vehicles) {
         if (v.id == id)
-            return &v;
+            return v;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-const SimulationFrame::Vehicle *ofRoute(const SimulationFrame &frame, qint64 routeId)
+std::optional<SimulationFrame::Vehicle> ofRoute(const SimulationFrame &frame, qint64 routeId)
 {
     for (const SimulationFrame::Vehicle &v : frame.vehicles) {
         if (v.routeId == routeId)
-            return &v;
+            return v;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 qint64 carType(const RoadNet &net)
@@ -166,7 +168,7 @@ void TestSimulationScene::triggerMeetsItsTarget()
         const SimulationFrame frame = simulation->frame();
         QCOMPARE(frame.triggers.size(), 1);
         state = frame.triggers.first();
-        const SimulationFrame::Vehicle *held = ofRoute(frame, 2);
+        const std::optional<SimulationFrame::Vehicle> held = ofRoute(frame, 2);
         if (held && start.isNull())
             start = held->position;
         if (state.status == QLatin1String("searching"))
@@ -232,16 +234,16 @@ void TestSimulationScene::obstacleStopsTheLane()
     const qint64 id = simulation->insertVehicle(net.links()[0]->lanes()[0]->id(), 5, 15, carType(net));
     for (int step = 0; step < StepsPerMinute - 10; ++step) {
         simulation->step();
-        const SimulationFrame::Vehicle *v = vehicle(simulation->frame(), id);
+        const std::optional<SimulationFrame::Vehicle> v = vehicle(simulation->frame(), id);
         QVERIFY(v->position.x() + v->length / 2 < 100);
     }
-    const SimulationFrame::Vehicle *waiting = vehicle(simulation->frame(), id);
+    const std::optional<SimulationFrame::Vehicle> waiting = vehicle(simulation->frame(), id);
     QVERIFY(waiting->speed < 0.1);
     QVERIFY(waiting->position.x() > 85);
     bool passed = false;
     for (int step = 0; step < StepsPerMinute && !passed; ++step) {
         simulation->step();
-        const SimulationFrame::Vehicle *v = vehicle(simulation->frame(), id);
+        const std::optional<SimulationFrame::Vehicle> v = vehicle(simulation->frame(), id);
         passed = !v || v->position.x() > 110;
     }
     QVERIFY(passed);
@@ -274,7 +276,7 @@ void TestSimulationScene::obstacleIsPassedOnTheLaneBeside()
     bool passedBeside = false;
     for (int step = 0; step < 2 * StepsPerMinute && simulation->counts().totalLeft() == 0; ++step) {
         simulation->step();
-        const SimulationFrame::Vehicle *v = vehicle(simulation->frame(), id);
+        const std::optional<SimulationFrame::Vehicle> v = vehicle(simulation->frame(), id);
         if (!v)
             continue;
         if (v->laneId == rightLane)
@@ -302,7 +304,7 @@ void TestSimulationScene::obstacleStopsParticipants()
     QVERIFY(simulation);
     for (int step = 0; step < 35 * 10; ++step) {
         simulation->step();
-        const SimulationFrame::Vehicle *v = ofRoute(simulation->frame(), 5);
+        const std::optional<SimulationFrame::Vehicle> v = ofRoute(simulation->frame(), 5);
         QVERIFY(v->position.x() + v->length / 2 < 150);
     }
     QVERIFY(ofRoute(simulation->frame(), 5)->speed < 0.1);
@@ -327,7 +329,7 @@ void TestSimulationScene::waypointsSetSpeedsAndStops()
     double stoodUntil = -1;
     for (int step = 0; step < 60 * 10; ++step) {
         simulation->step();
-        const SimulationFrame::Vehicle *v = ofRoute(simulation->frame(), 5);
+        const std::optional<SimulationFrame::Vehicle> v = ofRoute(simulation->frame(), 5);
         if (!v)
             break;
         const double front = v->position.x() + v->length / 2;
@@ -351,7 +353,7 @@ void TestSimulationScene::waypointsSetSpeedsAndStops()
 void TestSimulationScene::sceneLampFollowsItsPhase()
 {
     const RoadNet net = crossing();
-    const RoadSignalPlan &plan = net.signalPlans().first();
+    const RoadSignalPlan plan = net.signalPlans().first();
     SimulationNetwork::SceneElements elements;
     const qint64 southLane = net.links()[2]->lanes()[0]->id();
     elements.lamps.push_back({900, southLane, 0, 150, QPointF(210, 50), plan.phases[0].id});
@@ -373,7 +375,7 @@ void TestSimulationScene::sceneLampFollowsItsPhase()
     const qint64 id = simulation->insertVehicle(southLane, 5, 12, carType(net));
     for (int step = 0; step < 25 * 10; ++step)
         simulation->step();
-    const SimulationFrame::Vehicle *v = vehicle(simulation->frame(), id);
+    const std::optional<SimulationFrame::Vehicle> v = vehicle(simulation->frame(), id);
     QVERIFY(v && v->speed < 0.1 && v->position.y() > 50);
 
     SimulationNetwork network;
