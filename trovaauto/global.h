@@ -137,6 +137,10 @@
 #include <IAccidentZoneInterval.h>
 #include <IJunction.h>
 #include <ILimitedZone.h>
+#include <IParkingDecisionPoint.h>
+#include <IParkingRegion.h>
+#include <IParkingRouting.h>
+#include <IParkingStall.h>
 #include <IReconstruction.h>
 #include <IRoadWorkZone.h>
 #include <ISignalController.h>
@@ -145,6 +149,10 @@
 #include <ISignalPhase.h>
 #include <ISignalPlan.h>
 #include <ISingleRouting.h>
+#include <ITollDecisionPoint.h>
+#include <ITollLane.h>
+#include <ITollPoint.h>
+#include <ITollRouting.h>
 #include <IVehicleDrivInfoCollector.h>
 #include <IVehicleQueueCounter.h>
 #include <IVehicleTravelDetector.h>

@@ -877,25 +877,6 @@ def mend_wrapper_downcasts(text):
     return text, count
 
 
-# Abstract classes whose host destructor is not virtual: every object of
-# theirs that Python owns is made from Python, so it is their wrapper.
-NON_VIRTUAL_DESTRUCTOR_CLASSES = ('ISingleRouting',)
-
-
-def mend_wrapper_deletion(text):
-    """The deletion of a Python-made object of an abstract class whose host
-    destructor is not virtual. The type's destructor callback deleted the
-    wrapper as its host class, so the wrapper's own destructor never ran and
-    the memory was freed with the host class's size (undefined behaviour,
-    which AddressSanitizer reports). It now deletes the wrapper itself."""
-    count = 0
-    for name in NON_VIRTUAL_DESTRUCTOR_CLASSES:
-        text, found = re.subn(r'&Shiboken::callCppDestructor< ::{} >,'.format(name),
-                              '&Shiboken::callCppDestructor< ::{}Wrapper >,'.format(name), text)
-        count += found
-    return text, count
-
-
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -1024,8 +1005,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
-                mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_deletion,
-                mend_wrapper_downcasts)
+                mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)

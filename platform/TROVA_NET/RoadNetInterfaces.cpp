@@ -5,6 +5,7 @@
 #include "NetBusStation.h"
 #include "NetBusStationLine.h"
 #include "NetConnectorArea.h"
+#include "NetJunction.h"
 #include "NetControlObjects.h"
 #include "NetDecisionPoint.h"
 #include "NetDispatchPoint.h"
@@ -50,6 +51,7 @@ RoadNetInterfaces::~RoadNetInterfaces()
     addAddresses<IReduceSpeedInterval>(objects, mReduceSpeedIntervals);
     addAddresses<IReduceSpeedVehiType>(objects, mReduceSpeedVehiTypes);
     addAddresses<IConnectorArea>(objects, mConnectorAreas);
+    addAddresses<IJunction>(objects, mJunctions);
     InterfaceObjectRetirement::retire(objects.data(), objects.size());
 }
 
@@ -113,18 +115,38 @@ QVector<QVector<RoadConnector *>> RoadNetInterfaces::connectorAreaGroups(const Q
 
 QList<IConnectorArea *> RoadNetInterfaces::connectorAreas()
 {
-    // An area that new connectors joined to another keeps its object and
-    // the connectors it had: scripts may still hold it.
-    QList<IConnectorArea *> result;
+    return ofConnectorAreas<IConnectorArea>(mConnectorAreas);
+}
+
+template<typename Interface, typename Net>
+QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made)
+{
+    // An area that new connectors joined to another keeps its object: scripts
+    // may still hold it.
+    QList<Interface *> result;
     for (const QVector<RoadConnector *> &connectors : connectorAreaGroups(mNet.connectors())) {
         const qint64 id = connectors.first()->id();
-        std::unique_ptr<NetConnectorArea> &area = mConnectorAreas[id];
-        if (!area)
-            area = std::make_unique<NetConnectorArea>(id, *this);
-        area->setConnectors(connectors);
-        result.append(area.get());
+        std::unique_ptr<Net> &object = made[id];
+        if (!object)
+            object = std::make_unique<Net>(id, *this);
+        object->setConnectors(connectors);
+        result.append(object.get());
     }
     return result;
+}
+
+QList<IJunction *> RoadNetInterfaces::junctions()
+{
+    return ofConnectorAreas<IJunction>(mJunctions);
+}
+
+IJunction *RoadNetInterfaces::junction(qint64 id)
+{
+    for (IJunction *junction : junctions()) {
+        if (junction->getId() == id)
+            return junction;
+    }
+    return nullptr;
 }
 
 QList<IBusLine *> RoadNetInterfaces::busLines()

@@ -19,6 +19,7 @@ class IDecisionPoint;
 class IDispatchPoint;
 class IPedestrianRegion;
 class IGuidArrow;
+class IJunction;
 class ILane;
 class ILaneConnector;
 class ILink;
@@ -40,6 +41,7 @@ class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
 class NetGuideArrow;
+class NetJunction;
 class NetLane;
 class NetLaneConnector;
 class NetLink;
@@ -64,7 +66,8 @@ class RoadNet;
 // Connector areas are worked out from the connectors: an area holds the
 // connectors that leave the same link or enter the same link, and those that
 // share a link end with them in turn (a junction). Its id is the smallest
-// id among its connectors.
+// id among its connectors. The junctions are the connector areas again, as
+// IJunction objects of their own.
 //
 // The interface objects of a reduce-speed area's intervals and their
 // vehicle types stay when the area loses them, answering 0, null or nothing,
@@ -88,6 +91,8 @@ public:
     QList<IRouting *> routings();
     // In the order of their ids.
     QList<IConnectorArea *> connectorAreas();
+    // One junction for each connector area, with the area's id.
+    QList<IJunction *> junctions();
     // The connectors of each connector area, each list in id order, the
     // lists in the order of their first connector (whose id is the area's).
     static QVector<QVector<RoadConnector *>> connectorAreaGroups(const QVector<RoadConnector *> &connectors);
@@ -116,6 +121,7 @@ public:
     IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
     IPedestrianRegion *pedestrianRegion(qint64 id);
+    IJunction *junction(qint64 id);
 
     // The signal control, vehicle detectors and zones.
     NetControlObjects &control() { return *mControl; }
@@ -136,6 +142,9 @@ private:
     // The objects of the records, in their order.
     template<typename Interface, typename Record, typename Find>
     QList<Interface *> objectsOf(const QVector<Record> &records, Find find);
+    // One object of each connector area, kept by its id.
+    template<typename Interface, typename Net>
+    QList<Interface *> ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made);
 
     RoadNet &mNet;
     std::unique_ptr<NetAttributes> mAttributes;
@@ -156,6 +165,7 @@ private:
     std::map<qint64, std::unique_ptr<NetPedestrianRegion>> mPedestrianRegions;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
+    std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
     std::unique_ptr<NetControlObjects> mControl;
 };
 

@@ -3,6 +3,9 @@ register, the calling forms and their exact errors (one table for all six
 types), construction, the abstract engine, and what the interface library's
 own implementations answer for objects Python makes."""
 
+import gc
+import weakref
+
 import pytest
 from PySide2.QtCore import QPointF
 from PySide2.QtGui import QPicture, QPolygonF, QVector3D
@@ -35,6 +38,22 @@ def test_the_lamp_and_the_single_routing_are_types_of_their_own():
         trovaauto.ISingleRouting()
     assert hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStoppeed')
     assert not hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStopped')
+
+
+@pytest.mark.parametrize('name', ['ISingleRouting'])
+def test_python_made_objects_of_the_scenario_types_are_freed_whole(name):
+    # Freed through the host class, whose destructor is virtual: the
+    # wrapper's destructor runs and the memory goes with its own size, which
+    # the sanitized run of this suite checks.
+    cls = type('Py' + name, (getattr(trovaauto, name),), {'id': lambda self: 7})
+    watches = []
+    for _ in range(1000):
+        made = cls()
+        assert made.id() == 7
+        watches.append(weakref.ref(made))
+        del made
+    gc.collect()
+    assert not any(watch() for watch in watches)
 
 
 TOO_MANY = 'too many arguments'

@@ -11,6 +11,7 @@
 #include <IDecisionPoint.h>
 #include <IDispatchPoint.h>
 #include <IGuidArrow.h>
+#include <IJunction.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILink.h>
@@ -107,6 +108,16 @@ QList<IRouting *> ProbeNetwork::routings()
 QList<IConnectorArea *> ProbeNetwork::connectorAreas()
 {
     return interfaces().connectorAreas();
+}
+
+QList<IJunction *> ProbeNetwork::junctions()
+{
+    return interfaces().junctions();
+}
+
+IJunction *ProbeNetwork::junction(long id)
+{
+    return interfaces().junction(id);
 }
 
 ILink *ProbeNetwork::link(long id)

@@ -19,6 +19,7 @@
 #include "ProbeSimulation.h"
 #include "ProbeSimulatorHost.h"
 #include "ProbeSpace.h"
+#include "ProbeTollParkingHost.h"
 #include "ProbeValueHost.h"
 #include "ProbeVehicleHost.h"
 
