@@ -17,6 +17,7 @@ AutoDialog {
     readonly property var shownResult: workspaceController ? workspaceController.evaluationResult : ({})
     readonly property bool resultShown: !!shownResult && (shownResult.state === "ready" || shownResult.state === "warning")
     readonly property int rowCount: historyList.count
+    readonly property real listWidth: Math.max(220, Math.min(242, width * 0.23))
 
     signal openingFinished()
 
@@ -44,7 +45,9 @@ AutoDialog {
         spacing: 12
 
         ColumnLayout {
-            Layout.preferredWidth: Math.max(220, Math.min(242, dialog.width * 0.23))
+            Layout.preferredWidth: dialog.listWidth
+            Layout.maximumWidth: dialog.listWidth
+            Layout.fillWidth: false
             Layout.fillHeight: true
             spacing: 8
 

@@ -96,7 +96,9 @@ Item {
     component Card: Rectangle {
         default property alias content: cardColumn.data
 
+        // Cards side by side share the row evenly, whatever their texts.
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         implicitHeight: cardColumn.implicitHeight + 24
         radius: AutoTheme.panelRadius
         color: AutoTheme.panelAlt
@@ -237,6 +239,7 @@ Item {
                         spacing: 10
 
                         Card {
+                            Layout.fillWidth: false
                             Layout.preferredWidth: 320
                             AutoEvaluationRadar {
                                 id: radar
