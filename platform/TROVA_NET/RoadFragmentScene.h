@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoadSceneRoute.h"
+#include "RoadSceneSignalControl.h"
 
 #include <QString>
 #include <QVector>
@@ -17,12 +18,14 @@ struct RoadFragmentScene
     qint64 folderId = 0;
     int orderIndex = 0;
     QVector<RoadSceneRoute> routes;
+    // Empty: a run uses the network's plans.
+    RoadSceneSignalControl signalControl;
 };
 
 inline bool operator==(const RoadFragmentScene &a, const RoadFragmentScene &b)
 {
     return a.id == b.id && a.name == b.name && a.folderId == b.folderId && a.orderIndex == b.orderIndex
-           && a.routes == b.routes;
+           && a.routes == b.routes && a.signalControl == b.signalControl;
 }
 
 } // namespace TROVA_NET

@@ -14,6 +14,7 @@
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
+#include "RoadModelParameters.h"
 #include "RoadVehicleType.h"
 #include "TrovaNetGlobal.h"
 
@@ -127,6 +128,14 @@ public:
     const RoadFlow *addFlow(const RoadFlow &flow, QString *error = nullptr);
     // Each lamp at most once in a phase; a phase's lamps are kept in id order.
     const RoadSignalPlan *addSignalPlan(RoadSignalPlan plan, QString *error = nullptr);
+    // A composition of that id changed by the same rules as adding it; a
+    // composition that a flow or a scene's flow uses is not removed. All of
+    // them at once (an undo): refused when a flow would lose its
+    // composition or a share names an unknown type.
+    const RoadVehicleComposition *updateVehicleComposition(RoadVehicleComposition composition,
+                                                           QString *error = nullptr);
+    bool removeVehicleComposition(qint64 id, QString *error = nullptr);
+    bool replaceVehicleCompositions(const QVector<RoadVehicleComposition> &compositions, QString *error = nullptr);
 
     QVector<RoadVehicleType> vehicleTypes() const;
     QVector<RoadVehicleComposition> vehicleCompositions() const;
@@ -197,6 +206,10 @@ public:
     // The basic parameters of its runs.
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
+
+    // The project's behaviour-model parameters.
+    const RoadModelParameters &modelParameters() const { return mModelParameters; }
+    void setModelParameters(const RoadModelParameters &parameters) { mModelParameters = parameters; }
 
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
@@ -271,6 +284,7 @@ private:
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;
+    RoadModelParameters mModelParameters;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

@@ -32,6 +32,8 @@ private:
     // The fragment scenes' routes with their waypoints and paths.
     bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
+    // The scenes' signal control and flows, and the model parameters.
+    bool writeSceneControl(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

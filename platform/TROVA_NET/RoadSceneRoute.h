@@ -41,6 +41,25 @@ inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
            && a.smoothControl == b.smoothControl;
 }
 
+// One interval of a background route's flow: from its first to its last
+// second of the run (counted from 1, both included) vehicleCount vehicles
+// of the composition enter. Forced departure sends them on the interval's
+// even schedule; else each waits until the start of the route is clear.
+struct RoadFlowInterval
+{
+    int fromTime = 1;
+    int toTime = 3600;
+    int vehicleCount = 0;
+    qint64 compositionId = 0;
+    bool forceDeparture = true;
+};
+
+inline bool operator==(const RoadFlowInterval &a, const RoadFlowInterval &b)
+{
+    return a.fromTime == b.fromTime && a.toTime == b.toTime && a.vehicleCount == b.vehicleCount
+           && a.compositionId == b.compositionId && a.forceDeparture == b.forceDeparture;
+}
+
 // A participant's route in a fragment scene. Its id is unique among the
 // routes of all scenes of a library. The path is the line the participant
 // follows, through the waypoints: along the lanes or links of the network,
@@ -48,7 +67,8 @@ inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
 // network for background vehicles, 0 for the ego vehicle. Vehicles depart
 // at dispatchTimeSec after the scene's start; interactionMode 0 makes a
 // trajectory vehicle avoid others safely, 1 makes it assert itself against
-// the ego vehicle.
+// the ego vehicle. A background route with flow intervals sends its
+// vehicles by them instead, in time order.
 struct RoadSceneRoute
 {
     qint64 id = 0;
@@ -60,13 +80,15 @@ struct RoadSceneRoute
     int interactionMode = 0;
     QVector<RoadSceneWaypoint> waypoints;
     QVector<QPointF> path;
+    QVector<RoadFlowInterval> dispatchIntervals;
 };
 
 inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
 {
     return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
            && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
-           && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path;
+           && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
+           && a.dispatchIntervals == b.dispatchIntervals;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

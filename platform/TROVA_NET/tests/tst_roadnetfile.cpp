@@ -203,9 +203,11 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 8 to version 7, from 7 to 6,
-// from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
-const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
+// What takes a file back from schema version 9 to version 8, from 8 to 7,
+// from 7 to 6, from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+const QStringList SceneControlDrops{"DROP TABLE scene_signal_control", "DROP TABLE scene_route_flow",
+                                    "DROP TABLE model_parameter", "DROP TABLE model_parameter_choice"};
+const QStringList SegmentDetailDrops = SceneControlDrops + QStringList{"DROP TABLE continuous_segment_detail"};
 const QStringList SceneRouteDrops = SegmentDetailDrops
                                     + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
                                                   "DROP TABLE scene_route"};
@@ -271,6 +273,7 @@ private slots:
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
     void versionSevenFileHasNoSegmentDetails();
+    void versionEightFileHasNoSceneControl();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -370,6 +373,8 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "link",
                                       "link_point",
                                       "meta",
+                                      "model_parameter",
+                                      "model_parameter_choice",
                                       "network",
                                       "reduce_speed_area",
                                       "reduce_speed_interval",
@@ -379,8 +384,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "run_settings",
                                       "scene_folder",
                                       "scene_route",
+                                      "scene_route_flow",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "scene_signal_control",
                                       "signal_lamp",
                                       "signal_phase",
                                       "signal_phase_lamp",
@@ -574,8 +581,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '9' WHERE key = 'schema_version'"},
-           "\" has schema version 9, from a newer version of the program; this one reads up to version 8.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
+           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1026,6 +1033,40 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
     QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == original);
+}
+
+// A scene's signal control and flows and the model parameters come back as
+// saved; a file from before them reads with none and the defaults.
+void TestRoadNetFile::versionEightFileHasNoSceneControl()
+{
+    const QString file = path("control.trova");
+    RoadNet original = withSceneRoutes();
+    RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
+    QVERIFY(!scene.routes.isEmpty());
+    scene.routes.first().dispatchIntervals = {{1, 600, 100, 0, true}, {601, 1800, 250, 0, false}};
+    RoadSceneSignalPhase phase{7, QStringLiteral("东西直行"),
+                               {{QStringLiteral("green"), 27}, {QStringLiteral("amber"), 3}}, {}};
+    scene.signalControl.controllers = {{1, QStringLiteral("路口1"), 0}};
+    scene.signalControl.plans = {{2, 1, QStringLiteral("全天"), 60, 5, 0, 86400, {phase}}};
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    RoadModelParameters parameters = original.modelParameters();
+    parameters.values[QStringLiteral("following")].insert(QStringLiteral("motor.safeTimeInterval"), 2.5);
+    parameters.motorModelIndex = 3;
+    original.setModelParameters(parameters);
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, kept, &error), qPrintable(error));
+    QVERIFY(kept == original);
+
+    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    scene.routes.first().dispatchIntervals.clear();
+    scene.signalControl = RoadSceneSignalControl();
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    original.setModelParameters(RoadModelParameters());
     QVERIFY(net == original);
 }
 
