@@ -1,5 +1,6 @@
 #include "SimulationNetwork.h"
 
+#include "ModelParameterEffects.h"
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -235,10 +236,12 @@ private:
     {
         for (const RoadVehicleType &type : mNet.vehicleTypes()) {
             mTypeIndex.insert(type.id, int(n.vehicleTypes.size()));
-            n.vehicleTypes.push_back(
-                {type.id, type.name, type.category == RoadVehicleType::Category::NonMotor, type.length, type.width,
-                 type.desiredSpeed * KmhToMs, type.maxAcceleration, type.comfortableDeceleration,
-                 std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap, type.timeHeadway});
+            SimulationNetwork::VehicleType taken{
+                type.id, type.name, type.category == RoadVehicleType::Category::NonMotor, type.length, type.width,
+                type.desiredSpeed * KmhToMs, type.maxAcceleration, type.comfortableDeceleration,
+                std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap, type.timeHeadway};
+            applyModelParameters(mNet.modelParameters(), &taken);
+            n.vehicleTypes.push_back(taken);
         }
         for (const RoadVehicleComposition &composition : mNet.vehicleCompositions()) {
             mCompositionIndex.insert(composition.id, int(n.compositions.size()));
