@@ -1,6 +1,8 @@
 #pragma once
 
+#include "RoadModelParameters.h"
 #include "RoadRunSettings.h"
+#include "RoadVehicleComposition.h"
 #include "RoadSceneLibrary.h"
 
 #include <QList>
@@ -9,11 +11,13 @@
 #include <QVariantMap>
 
 // What the workbench's undo history takes back: the open network's scene
-// library and run settings.
+// library, run settings, vehicle compositions and model parameters.
 struct HostDocumentState
 {
     TROVA_NET::RoadSceneLibrary library;
     TROVA_NET::RoadRunSettings runSettings;
+    QVector<TROVA_NET::RoadVehicleComposition> compositions;
+    TROVA_NET::RoadModelParameters modelParameters;
 };
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b);

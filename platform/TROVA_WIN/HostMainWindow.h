@@ -19,6 +19,7 @@
 
 class CustomerNet;
 class HostSceneLibraryEditor;
+class HostSceneSignals;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
@@ -202,7 +203,21 @@ private:
     // control (HostMainWindowValidation.cpp).
     void registerValidationCommands();
     QVariantMap validateCommand(const QVariantMap &payload);
+    // The scenes' signal control, the vehicle compositions and the model
+    // parameters (HostMainWindowSceneControl.cpp).
+    void registerSceneControlCommands();
+    // The selected scene's signal control, the open draft's when it edits
+    // that scene; false when the payload selects no fragment scene.
+    bool sceneSignalControl(const QVariantMap &payload, TROVA_NET::RoadSceneSignalControl *control,
+                            QString *sceneName) const;
     QVariantMap openSignalPlanCommand(const QVariantMap &payload);
+    QVariantMap exportSignalPlanCommand(const QVariantMap &payload);
+    QVariantMap signalEditCommand(const QVariantMap &payload, const QString &done,
+                                  const std::function<QString(HostSceneSignals &, QVariantMap *)> &change);
+    QVariantMap saveCompositionCommand(const QVariantMap &payload);
+    QVariantMap removeCompositionCommand(const QVariantMap &payload);
+    QVariantMap readModelCommand(const QVariantMap &payload);
+    QVariantMap saveModelCommand(const QVariantMap &payload);
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
 

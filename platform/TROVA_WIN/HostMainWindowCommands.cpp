@@ -34,6 +34,7 @@ void HostMainWindow::registerCommands()
     registerRouteCommands();
     registerHistoryCommands();
     registerSettingsCommands();
+    registerSceneControlCommands();
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)

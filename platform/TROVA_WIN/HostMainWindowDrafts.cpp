@@ -2,6 +2,7 @@
 
 #include "HostContinuousScenes.h"
 #include "HostRoutePlanner.h"
+#include "HostSceneFlows.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
 #include "TrovaAutoHostProtocol.h"
@@ -233,6 +234,14 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
             if (changed.waypoints.size() < 2)
                 return fail(QStringLiteral("轨迹至少需要两个锚点。"));
             changed.path = HostRoutePlanner::trajectoryPath(changed.waypoints);
+        } else if (field == QLatin1String(Payload::DispatchIntervals)) {
+            QString reason;
+            if (!HostSceneFlows::readIntervals(it.value(), mNet, changed.kind, &changed.dispatchIntervals, &reason))
+                return fail(reason);
+        } else if (field == QLatin1String(RouteItem::DispatchMode) || field == QLatin1String(RouteItem::DispatchTimes)) {
+            // The intervals say whether the route runs a flow; a single
+            // departure keeps its time, which dispatchTimeSec changes.
+            continue;
         } else if (field == QLatin1String(Payload::TrajectoryInteractionMode)) {
             const int mode = it.value().toInt(&isNumber);
             if (!isNumber || (mode != 0 && mode != 1))
@@ -288,6 +297,7 @@ QString HostMainWindow::takeDraftIntoLibrary(const QString &label)
     } else {
         RoadFragmentScene scene = *library.fragmentScene(mDraft.sceneId());
         scene.routes = mDraft.routes();
+        scene.signalControl = mDraft.signalControl();
         if (!library.updateFragmentScene(scene, &error))
             return error;
     }
@@ -362,6 +372,12 @@ RoadSceneLibrary HostMainWindow::libraryWithSavedContent() const
     // The saved routes were consistent among themselves, so this holds.
     QString error = setRoutes(library, routes);
     Q_ASSERT(error.isEmpty());
+    for (RoadFragmentScene scene : library.fragmentScenes()) {
+        const RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
+        scene.signalControl = savedScene ? savedScene->signalControl : TROVA_NET::RoadSceneSignalControl();
+        library.updateFragmentScene(scene, &error);
+        Q_ASSERT(error.isEmpty());
+    }
     for (RoadContinuousScene scene : library.continuousScenes()) {
         const RoadContinuousScene *savedScene = saved.continuousScene(scene.id);
         const RoadContinuousScene run = savedScene ? *savedScene : RoadContinuousScene();

@@ -14,6 +14,7 @@ void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
     mSceneId = scene.id;
     mNewlyCreated = newlyCreated;
     mRoutes = scene.routes;
+    mSignalControl = scene.signalControl;
 }
 
 void HostSceneDraft::openContinuous(const RoadContinuousScene &scene, bool newlyCreated)
@@ -37,6 +38,7 @@ void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
             mContinuousScene = *scene;
     } else if (const RoadFragmentScene *scene = library.fragmentScene(mSceneId)) {
         mRoutes = scene->routes;
+        mSignalControl = scene->signalControl;
     }
 }
 
@@ -55,7 +57,7 @@ bool HostSceneDraft::differsFrom(const TROVA_NET::RoadSceneLibrary &library) con
         return !scene || !scene->runsAs(mContinuousScene);
     }
     const RoadFragmentScene *scene = library.fragmentScene(mSceneId);
-    return !scene || scene->routes != mRoutes;
+    return !scene || scene->routes != mRoutes || scene->signalControl != mSignalControl;
 }
 
 qint64 HostSceneDraft::nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const

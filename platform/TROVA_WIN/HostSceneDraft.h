@@ -5,7 +5,7 @@
 #include <QVector>
 
 // The one scene draft the workbench edits at a time: a working copy of a
-// fragment scene's routes, or of a continuous scene's run (its segments and
+// fragment scene's routes and signal control, or of a continuous scene's run (its segments and
 // how often it runs). Changes go to the copy; a checkpoint or a commit
 // takes the copy into the network's scene library (a step of the history),
 // a cancel drops what the copy holds beyond the library. So the draft has
@@ -33,6 +33,10 @@ public:
     // Null when the draft has no route of that id.
     TROVA_NET::RoadSceneRoute *route(qint64 id);
 
+    // The fragment scene's own signal control, as edited.
+    const TROVA_NET::RoadSceneSignalControl &signalControl() const { return mSignalControl; }
+    TROVA_NET::RoadSceneSignalControl &signalControl() { return mSignalControl; }
+
     const TROVA_NET::RoadContinuousScene &continuousScene() const { return mContinuousScene; }
     TROVA_NET::RoadContinuousScene &continuousScene() { return mContinuousScene; }
 
@@ -49,5 +53,6 @@ private:
     qint64 mSceneId = 0;
     bool mNewlyCreated = false;
     QVector<TROVA_NET::RoadSceneRoute> mRoutes;
+    TROVA_NET::RoadSceneSignalControl mSignalControl;
     TROVA_NET::RoadContinuousScene mContinuousScene;
 };
