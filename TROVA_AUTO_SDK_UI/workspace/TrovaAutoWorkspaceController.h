@@ -4,6 +4,7 @@
 #include "TrovaAutoEditEntries.h"
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoHistoryCommands.h"
+#include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
 #include "TrovaAutoRouteDrawing.h"
@@ -18,6 +19,7 @@
 #include "TrovaAutoSceneLibraryCommands.h"
 #include "TrovaAutoSceneSave.h"
 #include "TrovaAutoSceneSelection.h"
+#include "TrovaAutoSignalPlanFiles.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -185,6 +187,7 @@ public:
     TrovaAutoFileCommands &fileCommands() { return mFileCommands; }
     TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
     TrovaAutoRunControl &runs() { return mRuns; }
+    TrovaAutoSignalPlanFiles &signalPlanFiles() { return mSignalPlanFiles; }
     TrovaAutoVehiclesUnderTest &vehicles() { return mVehicles; }
 
     // Property getters.
@@ -476,7 +479,7 @@ public:
 
     // Scene editing.
     Q_INVOKABLE bool ensureCanvasToolEditSession() { return mDrafts.ensureCanvasToolEditSession(); }
-    Q_INVOKABLE void reportSignalControllerLocateUnavailable() { mEditing.reportSignalControllerLocateUnavailable(); }
+    Q_INVOKABLE void reportSignalControllerLocateUnavailable() { mSignalPlanFiles.reportSignalControllerLocateUnavailable(); }
     Q_INVOKABLE bool saveCurrentScene() { return mSceneSave.saveCurrentScene(); }
     Q_INVOKABLE bool requestAutoHistoryCommand(const QString &commandKey)
     {
@@ -502,7 +505,12 @@ public:
     {
         return mEditing.inspectExternalTrajectoryCsv(filePath);
     }
-    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mEditing.chooseSignalPlanFile(importFile); }
+    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mSignalPlanFiles.chooseSignalPlanFile(importFile); }
+    // The parameter fields of a behaviour model, for its dialog.
+    Q_INVOKABLE QVariantList modelParameterFields(const QString &modelType) const
+    {
+        return TrovaAutoModelParameterFields::fieldItems(modelType);
+    }
     Q_INVOKABLE bool refreshEditorData() { return mEntries.refreshEditorData(); }
     Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
@@ -633,6 +641,7 @@ private:
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
+    TrovaAutoSignalPlanFiles mSignalPlanFiles{mContext, mMessages};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
                                   mEditing, mFileCommands, mConfiguration, mLibraryCommands};
 };

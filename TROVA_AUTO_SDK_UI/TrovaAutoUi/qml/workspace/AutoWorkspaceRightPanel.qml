@@ -25,6 +25,11 @@ Rectangle {
     }
     readonly property var draftIssues: controllerReady && page.sceneDraftActive
                                        ? (workspaceController.sceneDraftData.issues || []) : []
+    // Rows of the draft's participants or the scene's signal controllers.
+    readonly property bool editListShown: controllerReady && page.sceneDraftActive && !page.simulationPanelActive
+                                          && page.rightPanelSceneType !== "continuous"
+                                          && (workspaceController.rightTab === "participants"
+                                              || workspaceController.rightTab === "elements")
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
                                         : !page.hasSceneContext ? "请先选择真实场景。"
@@ -81,8 +86,18 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            AutoSceneEditList {
+                objectName: "sceneEditList"
+                anchors.fill: parent
+                visible: panel.editListShown
+                page: panel.page
+                workspaceController: panel.workspaceController
+                tab: panel.controllerReady ? panel.workspaceController.rightTab : "participants"
+            }
+
             Text {
                 objectName: "rightPanelReason"
+                visible: !panel.editListShown
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter
