@@ -129,6 +129,8 @@ QVariantMap HostSceneSignals::summary(const RoadSceneSignalControl &control, con
         put(item, SignalControl::Name, lamp->name());
         put(item, SignalControl::ControllerId, bindings.value(lamp->id()).first);
         put(item, SignalControl::PhaseId, bindings.value(lamp->id()).second);
+        put(item, SignalControl::SceneX, lamp->position().x());
+        put(item, SignalControl::SceneY, lamp->position().y());
         lamps << item;
     }
     QVariantMap data;

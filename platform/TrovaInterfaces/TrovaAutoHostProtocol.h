@@ -845,6 +845,10 @@ inline constexpr char SignalLampIds[] = "signalLampIds";
 inline constexpr char ColorIntervals[] = "colorIntervals";
 inline constexpr char Color[] = "color";
 inline constexpr char Interval[] = "interval";
+// Of a lamp in signal.openPlan: where it stands in the road network's
+// scene, for the canvas's binding markers.
+inline constexpr char SceneX[] = "sceneX";
+inline constexpr char SceneY[] = "sceneY";
 // Of signal.movePhase: the phase's new place among its plan's phases.
 inline constexpr char TargetIndex[] = "targetIndex";
 // Of signal.importPlan and signal.exportPlan: the plan file.

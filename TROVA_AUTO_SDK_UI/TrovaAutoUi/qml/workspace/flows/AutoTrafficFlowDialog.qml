@@ -124,19 +124,19 @@ AutoDialog {
             }
         }
 
-        GridLayout {
+        RowLayout {
             Layout.fillWidth: true
-            columns: dialog.pedestrian ? 6 : 7
-            columnSpacing: 8
+            spacing: 8
 
-            HeaderText { text: dialog.pedestrian ? "时长(秒)" : "时长(s)" }
-            HeaderText { text: "起始秒" }
-            HeaderText { text: "结束秒" }
-            HeaderText { text: dialog.pedestrian ? "行人数(人)" : "车辆数(辆)" }
-            HeaderText { text: "车型组成"; visible: !dialog.pedestrian }
+            HeaderText { Layout.preferredWidth: 80; text: dialog.pedestrian ? "时长(秒)" : "时长(s)" }
+            HeaderText { Layout.preferredWidth: 60; text: "起始秒" }
+            HeaderText { Layout.preferredWidth: 60; text: "结束秒" }
+            HeaderText { Layout.preferredWidth: 80; text: dialog.pedestrian ? "行人数(人)" : "车辆数(辆)" }
+            HeaderText { Layout.preferredWidth: 140; text: "车型组成"; visible: !dialog.pedestrian }
             HeaderText {
+                Layout.preferredWidth: 120
                 text: dialog.pedestrian ? "出生策略" : "发车策略 ?"
-                ToolTip.visible: strategyHelp.hovered
+                ToolTip.visible: strategyHelp.hovered && !dialog.pedestrian
                 ToolTip.text: "强制发车只支持均一分布。"
                 HoverHandler { id: strategyHelp }
             }
@@ -210,6 +210,7 @@ AutoDialog {
                 }
                 AutoOptionToggle {
                     objectName: "forceDeparture_" + index
+                    Layout.preferredWidth: 120
                     framed: false
                     checked: modelData.bForceDeparture
                     text: dialog.pedestrian ? (checked ? "强制出生" : "等待") : (checked ? "强制发车" : "等待发车")
