@@ -138,7 +138,14 @@
 #include <ISingleRouting.h>
 
 // pedestrians
+#include <IObstacleRegion.h>
+#include <IPassengerRegion.h>
+#include <IPedestrian.h>
+#include <IPedestrianHeatmapParam.h>
+#include <IPedestrianPathRegionBase.h>
+#include <IPedestrianQueue.h>
 #include <IPedestrianRegion.h>
+#include <IPedestrianRegionEvaluationParam.h>
 
 // autonomous
 #include <TrovaAutonomous/AutoCreateVehiReqMsg.h>

@@ -391,6 +391,13 @@ CONTAINER_TYPE = re.compile(r'(?:::)?(?:QList|QVector|QMap|QMultiMap|QHash|QMult
                             r'|QQueue|QStack|QStringList|QByteArrayList|std::\w+)\b')
 
 
+# Container fields that the host API merges a dict into rather than replace:
+# the heat map's colour scales, by the name of their setters.
+MERGING_SETTERS = ('Sbk_IPedestrianHeatmapParam_set_trafficHeatmapColorConfig',
+                   'Sbk_IPedestrianHeatmapParam_set_densityHeatmapColorConfig',
+                   'Sbk_IPedestrianHeatmapParam_set_speedHeatmapColorConfig')
+
+
 def mend_attribute_setters(text):
     """Attribute setters of holders and value types.
 
@@ -400,7 +407,8 @@ def mend_attribute_setters(text):
     field itself, and the container conversions only append or insert, so
     assigning a list or a dict to a container attribute kept the old elements.
     Every setter now converts into a local value (a new, empty container for
-    container types), and stores it only when the conversion succeeded.
+    container types, a copy of the field for the MERGING_SETTERS), and
+    stores it only when the conversion succeeded.
     """
     setter_start = re.compile(r'(static int Sbk_\w+_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
                               r'[ \t]*if \(!Shiboken::Object::isValid\(self\)\)\n[ \t]*)return 0;')
@@ -412,10 +420,15 @@ def mend_attribute_setters(text):
     in_place = re.compile(r'^(?P<indent>[ \t]*)(?P<type>[^\n]+?)& cppOut_ptr = cppSelf->(?P<field>\w+);\n'
                           r'(?P=indent)pythonToCpp\(pyIn, &cppOut_ptr\);$', re.M)
 
+    merged = []
+
     def store_on_success(match):
         indent, field = match.group('indent'), match.group('field')
         value_type = match.group('type').rstrip()
-        if CONTAINER_TYPE.match(value_type):
+        setter = re.findall(r'^static int (Sbk_\w+)\(', match.string[:match.start()], re.M)[-1]
+        if setter in MERGING_SETTERS:
+            merged.append(setter)
+        if CONTAINER_TYPE.match(value_type) and setter not in MERGING_SETTERS:
             local = '{}{} cppOut_local;'.format(indent, value_type)
         else:
             local = '{}{} cppOut_local(cppSelf->{});'.format(indent, value_type, field)
@@ -428,6 +441,8 @@ def mend_attribute_setters(text):
     for pattern in (copied, in_place):
         text, stored = pattern.subn(store_on_success, text)
         count += stored
+    if any(setter in text for setter in MERGING_SETTERS) and sorted(merged) != sorted(MERGING_SETTERS):
+        raise MendError('unrecognised merging attribute setter')
     if re.search(r'cppOut_ptr = cppSelf->|^[ \t]*cppSelf->\w+ = cppOut_local;$', text, re.M):
         raise MendError('unrecognised attribute setter')
     if re.search(r'_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n[^\n]*\n[ \t]*return 0;', text):

@@ -2,6 +2,7 @@
 
 #include "SimulationNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@ SignalController::SignalController(const SimulationNetwork &network)
     : mNetwork(network)
     , mColours(network.lamps.size(), LampColour::Off)
     , mRemaining(network.lamps.size(), std::numeric_limits<double>::infinity())
+    , mPhaseColours(network.phases.size(), LampColour::Red)
 {
 }
 
@@ -22,6 +24,7 @@ void SignalController::update(double time)
             mColours[size_t(lamp)] = LampColour::Red;
             mRemaining[size_t(lamp)] = std::numeric_limits<double>::infinity();
         }
+        std::fill(mPhaseColours.begin() + plan.phaseBegin, mPhaseColours.begin() + plan.phaseEnd, LampColour::Red);
         double local = std::fmod(time - plan.offset, plan.cycle);
         if (local < 0)
             local += plan.cycle;
@@ -36,6 +39,7 @@ void SignalController::update(double time)
             // The running phase; in its clearance time every lamp stays red.
             if (local < amberEnd) {
                 const bool green = local < greenEnd;
+                mPhaseColours[size_t(p)] = green ? LampColour::Green : LampColour::Amber;
                 for (int i = phase.lampBegin; i < phase.lampEnd; ++i) {
                     const int lamp = mNetwork.phaseLamps[size_t(i)];
                     mColours[size_t(lamp)] = green ? LampColour::Green : LampColour::Amber;

@@ -25,11 +25,15 @@ public:
     // Seconds until a green or amber lamp changes.
     double remaining(int lamp) const { return mRemaining[size_t(lamp)]; }
     const std::vector<LampColour> &colours() const { return mColours; }
+    // What a lamp that follows a phase (an index) shows: green and amber in
+    // the phase's times, red otherwise.
+    LampColour phaseColour(int phase) const { return mPhaseColours[size_t(phase)]; }
 
 private:
     const SimulationNetwork &mNetwork;
     std::vector<LampColour> mColours;
     std::vector<double> mRemaining;
+    std::vector<LampColour> mPhaseColours;
 };
 
 } // namespace TROVA_MODEL

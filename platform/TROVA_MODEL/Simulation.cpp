@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "PedestrianModel.h"
 #include "SimulationInterfaces.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    if (!mNetwork.pedestrians.paths.empty())
+        mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
@@ -62,6 +65,7 @@ void Simulation::step()
     computeAccelerations();
     changeLanes();
     move();
+    stepPedestrians();
     checkJunctions();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
@@ -294,6 +298,7 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    addPedestrians(frame);
     return frame;
 }
 

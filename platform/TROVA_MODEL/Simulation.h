@@ -23,6 +23,7 @@ class RoadNetInterfaces;
 
 namespace TROVA_MODEL {
 
+class PedestrianModel;
 class SimulationInterfaces;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
@@ -62,6 +63,14 @@ public:
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
     bool disobeySignals(qint64 vehicleId);
+
+    // The pedestrians (null for a network without pedestrian paths).
+    PedestrianModel *pedestrians() { return mPedestrians.get(); }
+    const PedestrianModel *pedestrians() const { return mPedestrians.get(); }
+    // Puts a pedestrian of that type at the start of that path now (an id
+    // of 0: at the path's own speed of its type); its id, or 0 with the
+    // reason.
+    qint64 insertPedestrian(qint64 pathId, qint64 typeId, double speed = 0, QString *error = nullptr);
 
     // The host API's objects over this run (its vehicles, the vehicle
     // queries, the stepping tasks), over the interface objects of the
@@ -161,6 +170,15 @@ private:
     }
     void move();
     void advance(int slot, int path);
+    // Pedestrians and crosswalks (SimulationPedestrians.cpp): whether no
+    // vehicle is on a crossing or could not stop short of it; where a
+    // vehicle must stop for an occupied crosswalk on its path; a vehicle
+    // that passes into one all the same.
+    bool crossingClear(const PedestrianNetwork::Crossing &crossing) const;
+    double crosswalkStop(int path, double position) const;
+    void checkCrosswalks(int path, double from, double to);
+    void stepPedestrians();
+    void addPedestrians(SimulationFrame &frame) const;
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
@@ -224,6 +242,7 @@ private:
     std::set<Pair> mActivePairs;
     std::set<Pair> mStepPairs;
 
+    std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
 };
 

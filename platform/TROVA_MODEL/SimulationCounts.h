@@ -21,6 +21,16 @@ struct SimulationCounts
     // to stop, braking as hard as they can: the plan's amber is shorter
     // than their stopping time. Not violations: they obeyed the rules.
     qint64 redLightOverruns = 0;
+    // Vehicles whose front passed into a crosswalk while a pedestrian was on
+    // it.
+    qint64 crosswalkIntrusions = 0;
+    // Pedestrians that set off, that left (at the end of their way or
+    // boarding), that walk now, and that wait at the start of their path for
+    // room.
+    qint64 pedestriansEntered = 0;
+    qint64 pedestriansLeft = 0;
+    qint64 pedestriansRunning = 0;
+    qint64 pedestriansWaiting = 0;
     // Every vehicle's speed after every step, summed, and how many.
     double speedSum = 0;
     qint64 vehicleSteps = 0;

@@ -41,14 +41,35 @@ struct SimulationFrame
         LampColour colour;
     };
 
+    struct Pedestrian
+    {
+        qint64 id;
+        // Its middle, metres; the direction it faces, radians.
+        QPointF position;
+        double heading;
+        double speed;
+        double radius;
+        // Into pedestrianTypeNames.
+        int type;
+        // The crosswalk region it is on (0: none).
+        qint64 crosswalkId;
+        // At a crosswalk's kerb until it may cross; in a queue.
+        bool waiting;
+        bool queued;
+    };
+
     qint64 timeMs = 0;
     qint64 steps = 0;
     QVector<Vehicle> vehicles;
     QVector<Lamp> lamps;
+    QVector<Pedestrian> pedestrians;
+    // The lamps of the crosswalks, by their own ids.
+    QVector<Lamp> crosswalkLamps;
     // Every event of the run so far, oldest first.
     QVector<SimulationEvent> events;
     SimulationCounts counts;
     QStringList vehicleTypeNames;
+    QStringList pedestrianTypeNames;
 };
 
 } // namespace TROVA_MODEL

@@ -3,6 +3,7 @@
 #include "ModelDrivingTasks.h"
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
+#include "PedestrianInterfaces.h"
 #include "Simulation.h"
 #include "VehicleControl.h"
 
@@ -27,6 +28,8 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
 {
     indexNetwork();
+    if (simulation.mPedestrians)
+        mPedestrians = std::make_unique<PedestrianInterfaces>(*this, *simulation.mPedestrians, network);
     // Vehicles put on the network before: their objects as well.
     for (const std::vector<int> &on : simulation.mOccupants) {
         for (int slot : on)
@@ -37,6 +40,7 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
 
 SimulationInterfaces::~SimulationInterfaces()
 {
+    mPedestrians.reset();
     std::vector<ModelVehicle *> all = std::move(mLeft);
     for (ModelVehicle *vehicle : mBySlot) {
         if (vehicle)
@@ -122,6 +126,21 @@ IVehicle *SimulationInterfaces::vehicle(qint64 id) const
     return nullptr;
 }
 
+QList<IPedestrian *> SimulationInterfaces::pedestrians() const
+{
+    return mPedestrians ? mPedestrians->pedestrians() : QList<IPedestrian *>();
+}
+
+IPedestrian *SimulationInterfaces::pedestrian(qint64 id) const
+{
+    return mPedestrians ? mPedestrians->pedestrian(id) : nullptr;
+}
+
+QList<IPedestrianQueue *> SimulationInterfaces::pedestrianQueues() const
+{
+    return mPedestrians ? mPedestrians->queues() : QList<IPedestrianQueue *>();
+}
+
 IVehicleSupervisor *SimulationInterfaces::supervisor() const
 {
     return mSupervisor.get();
@@ -198,6 +217,8 @@ void SimulationInterfaces::afterStep()
     publish();
     mStepping = false;
     releaseLeftVehicles();
+    if (mPedestrians)
+        mPedestrians->releaseLeft();
 }
 
 // Its settings start from what the simulation gave it; a motor vehicle's
@@ -277,6 +298,8 @@ void SimulationInterfaces::publish()
             step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);
         }
     }
+    if (mPedestrians)
+        mPedestrians->publish();
     mPublished.swap(mBack);
     mPublishedBusy.swap(mBackBusy);
     mPublishedSteps.set(s.mSteps);

@@ -25,6 +25,8 @@ class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
 class IVehicleSupervisor;
+class IPedestrian;
+class IPedestrianQueue;
 
 namespace TROVA_NET {
 class RoadNetInterfaces;
@@ -36,13 +38,15 @@ class ModelDrivingManagerTask;
 class ModelDrivingTask;
 class ModelVehicle;
 class ModelVehicleSupervisor;
+class PedestrianInterfaces;
 class Simulation;
 class SimulationNetwork;
 class VehicleControl;
 
 // The host API's objects over one run: a vehicle object (ModelVehicle, with
 // its driving object and engine) for every vehicle in the network, the
-// vehicle queries (IVehicleSupervisor) and the stepping tasks. Made by
+// vehicle queries (IVehicleSupervisor), the stepping tasks and the
+// pedestrians' objects (PedestrianInterfaces), alike. Made by
 // Simulation::interfaces() and kept current by the simulation's steps.
 //
 // Threads. The thread that steps the simulation is its simulation thread
@@ -75,6 +79,11 @@ public:
     IVehicleSupervisor *supervisor() const;
     QList<IVehicleDrivingTask *> drivingTasks() const;
     IVehicleDrivingManagerTask *drivingManagerTask() const;
+    // The pedestrians of the last completed step and the boarding queues
+    // (none for a network without pedestrian paths).
+    QList<IPedestrian *> pedestrians() const;
+    IPedestrian *pedestrian(qint64 id) const;
+    QList<IPedestrianQueue *> pedestrianQueues() const;
 
     // Runs `work` on the simulation thread between two steps: at once there,
     // else at the start of the next step (or never, when there is none).
@@ -206,6 +215,7 @@ private:
     std::unique_ptr<ModelVehicleSupervisor> mSupervisor;
     std::unique_ptr<ModelDrivingTask> mDrivingTask;
     std::unique_ptr<ModelDrivingManagerTask> mManagerTask;
+    std::unique_ptr<PedestrianInterfaces> mPedestrians;
 };
 
 } // namespace TROVA_MODEL

@@ -108,6 +108,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
                 lampStop = std::min(lampStop, distance);
         }
     }
+    if (d.obeysSignals)
+        lampStop = std::min(lampStop, crosswalkStop(path, m.position));
     double stop = lampStop;
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
@@ -174,6 +176,8 @@ void Simulation::move()
         const bool checkPoints = !here.isLaneConnector
                                  && mNetwork.links[size_t(here.section)].decisionPointEnd
                                         > mNetwork.links[size_t(here.section)].decisionPointBegin;
+        const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
+        const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
         for (int slot : mOccupants[path]) {
             Motion &m = mMotion[size_t(slot)];
             const double v = m.speed;
@@ -195,6 +199,8 @@ void Simulation::move()
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)
                 passDecisionPoints(slot, from, m.position);
+            if (checkCrossings)
+                checkCrosswalks(busy, from, m.position);
             mCounts.speedSum += m.speed;
             ++mCounts.vehicleSteps;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PedestrianNetwork.h"
 #include "TrovaModelGlobal.h"
 
 #include <QCoreApplication>
@@ -166,8 +167,10 @@ public:
         int routing; // -1: none
     };
 
-    // False, with the reason, when the traffic cannot run.
-    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error);
+    // False, with the reason, when the traffic cannot run. `sceneId` names a
+    // fragment scene whose pedestrians walk too (0: none).
+    static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
+                      qint64 sceneId = 0);
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
@@ -203,6 +206,7 @@ public:
     std::vector<int> giveWayLanes;
     std::vector<int> conflictingLaneConnectors;
     QString name;
+    PedestrianNetwork pedestrians;
 };
 
 } // namespace TROVA_MODEL

@@ -1,6 +1,8 @@
 #include "SimulationNetwork.h"
 
+#include "CompositionShares.h"
 #include "ModelParameterEffects.h"
+
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -40,13 +42,18 @@ public:
     {
     }
 
-    bool run()
+    bool run(qint64 sceneId)
     {
         if (!mNet.check(mError))
             return false;
         n.name = mNet.name();
-        return addLinks() && addConnectors() && addSignals() && addTypes() && addRoutings() && addFlows()
-               && (findConflicts(), true);
+        if (!addLinks() || !addConnectors() || !addSignals() || !addTypes() || !addRoutings() || !addFlows()
+            || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
+            return false;
+        findConflicts();
+        if (n.flows.empty() && !n.pedestrians.hasTraffic())
+            return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
+        return true;
     }
 
 private:
@@ -246,15 +253,9 @@ private:
         for (const RoadVehicleComposition &composition : mNet.vehicleCompositions()) {
             mCompositionIndex.insert(composition.id, int(n.compositions.size()));
             SimulationNetwork::Composition c;
-            double sum = 0;
-            for (const RoadVehicleComposition::Share &share : composition.shares)
-                sum += share.share;
-            double running = 0;
-            for (const RoadVehicleComposition::Share &share : composition.shares) {
-                running += share.share;
-                c.types.push_back(mTypeIndex.value(share.vehicleTypeId));
-                c.thresholds.push_back(running / sum);
-            }
+            addShares(
+                composition.shares, [this](const RoadVehicleComposition::Share &s) { return mTypeIndex.value(s.vehicleTypeId); },
+                [](const RoadVehicleComposition::Share &s) { return s.share; }, c.types, c.thresholds);
             if (!c.thresholds.empty())
                 c.thresholds.back() = 1;
             n.compositions.push_back(c);
@@ -337,8 +338,6 @@ private:
     bool addFlows()
     {
         const QVector<RoadFlow> flows = mNet.flows();
-        if (flows.isEmpty())
-            return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         for (const RoadFlow &flow : flows) {
             const int composition = mCompositionIndex.value(flow.compositionId);
             if (n.compositions[size_t(composition)].types.empty())
@@ -454,11 +453,11 @@ private:
 
 } // namespace
 
-bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error)
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId)
 {
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run())
+    if (!Builder(net, built, &reason).run(sceneId))
         return fail(error, reason);
     network = std::move(built);
     return true;

@@ -234,7 +234,8 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings()
            && a.busStations() == b.busStations() && a.busLines() == b.busLines()
            && a.dispatchPoints() == b.dispatchPoints() && a.guideArrows() == b.guideArrows()
-           && a.reduceSpeedAreas() == b.reduceSpeedAreas() && a.modelParameters() == b.modelParameters();
+           && a.reduceSpeedAreas() == b.reduceSpeedAreas() && a.pedestrians() == b.pedestrians()
+           && a.modelParameters() == b.modelParameters();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

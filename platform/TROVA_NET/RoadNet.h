@@ -8,6 +8,7 @@
 #include "RoadFlow.h"
 #include "RoadGuideArrow.h"
 #include "RoadLaneLimitChange.h"
+#include "RoadPedestrianNet.h"
 #include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
 #include "RoadRunSettings.h"
@@ -203,6 +204,11 @@ public:
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
 
+    // The pedestrian network: layers, regions, paths and the pedestrian
+    // traffic.
+    RoadPedestrianNet &pedestrians() { return mPedestrians; }
+    const RoadPedestrianNet &pedestrians() const { return mPedestrians; }
+
     // The basic parameters of its runs.
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
@@ -284,6 +290,7 @@ private:
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;
+    RoadPedestrianNet mPedestrians;
     RoadModelParameters mModelParameters;
 };
 

@@ -228,7 +228,8 @@ bool RoadNet::check(QString *error) const
                             .arg(lamp->distance()));
     }
     return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
-           && checkRunSettings(mRunSettings, error);
+           && checkRunSettings(mRunSettings, error)
+           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error);
 }
 
 } // namespace TROVA_NET

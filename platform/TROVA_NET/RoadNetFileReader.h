@@ -15,6 +15,7 @@
 namespace TROVA_NET {
 
 class RoadNet;
+class RoadPedestrianNet;
 class RoadSceneLibrary;
 class SqliteConnection;
 
@@ -84,6 +85,12 @@ private:
     bool readBusLines(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The pedestrian network.
+    bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
+    bool readPedestrianRegions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
+    bool readPedestrianPaths(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
+    bool readPedestrianSettings(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     // Reads the rows of a table whose records lie inside those of another
     // (a bus line's stops …), grouped by the id in `ownerColumn`, in the
     // query's order.

@@ -242,7 +242,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     }
     return writeLaneDetails(database, reason) && writeTraffic(database, reason) && writeSceneLibrary(database, reason)
            && writeRunSettings(database, reason) && writeFacilities(database, reason)
-           && writeSceneControl(database, reason);
+           && writePedestrians(database, reason) && writeSceneControl(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

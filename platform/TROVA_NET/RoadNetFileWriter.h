@@ -40,6 +40,11 @@ private:
     bool writeBusLines(QSqlDatabase database, QString *reason) const;
     bool writeDispatchPoints(QSqlDatabase database, QString *reason) const;
     bool writeReduceSpeedAreas(QSqlDatabase database, QString *reason) const;
+    // The pedestrian network.
+    bool writePedestrians(QSqlDatabase database, QString *reason) const;
+    bool writePedestrianRegions(QSqlDatabase database, QString *reason) const;
+    bool writePedestrianPaths(QSqlDatabase database, QString *reason) const;
+    bool writePedestrianSettings(QSqlDatabase database, QString *reason) const;
     bool replaceTarget(const QString &finishedPath, QString *reason) const;
     // Sets `error` to why the network cannot be saved; false.
     bool fail(QString *error, const QString &reason) const;

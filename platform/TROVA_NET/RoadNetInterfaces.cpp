@@ -9,6 +9,7 @@
 #include "NetDispatchPoint.h"
 #include "NetGuideArrow.h"
 #include "NetLists.h"
+#include "NetPedestrianRegion.h"
 #include "NetReduceSpeedArea.h"
 #include "NetReduceSpeedInterval.h"
 #include "NetReduceSpeedVehiType.h"
@@ -180,6 +181,16 @@ IDecisionPoint *RoadNetInterfaces::decisionPoint(qint64 id)
 IDispatchPoint *RoadNetInterfaces::dispatchPoint(qint64 id)
 {
     return madeById(mDispatchPoints, id, mNet.dispatchPoint(id));
+}
+
+QList<IPedestrianRegion *> RoadNetInterfaces::pedestrianRegions()
+{
+    return objectsOf<IPedestrianRegion>(mNet.pedestrians().regions(), [this](qint64 id) { return pedestrianRegion(id); });
+}
+
+IPedestrianRegion *RoadNetInterfaces::pedestrianRegion(qint64 id)
+{
+    return madeById(mPedestrianRegions, id, mNet.pedestrians().region(id));
 }
 
 IGuidArrow *RoadNetInterfaces::guideArrow(qint64 id)

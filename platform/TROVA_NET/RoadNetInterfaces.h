@@ -17,6 +17,7 @@ class IConnector;
 class IConnectorArea;
 class IDecisionPoint;
 class IDispatchPoint;
+class IPedestrianRegion;
 class IGuidArrow;
 class ILane;
 class ILaneConnector;
@@ -41,6 +42,7 @@ class NetGuideArrow;
 class NetLane;
 class NetLaneConnector;
 class NetLink;
+class NetPedestrianRegion;
 class NetReduceSpeedArea;
 class NetReduceSpeedInterval;
 class NetReduceSpeedVehiType;
@@ -92,6 +94,7 @@ public:
     QList<IDispatchPoint *> dispatchPoints();
     QList<IGuidArrow *> guideArrows();
     QList<IReduceSpeedArea *> reduceSpeedAreas();
+    QList<IPedestrianRegion *> pedestrianRegions();
 
     // Null when there is no such object.
     ILink *link(qint64 id);
@@ -109,6 +112,7 @@ public:
     IReduceSpeedArea *reduceSpeedArea(qint64 id);
     IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
+    IPedestrianRegion *pedestrianRegion(qint64 id);
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -143,6 +147,7 @@ private:
     std::map<qint64, std::unique_ptr<NetReduceSpeedArea>> mReduceSpeedAreas;
     std::map<qint64, std::unique_ptr<NetReduceSpeedInterval>> mReduceSpeedIntervals;
     std::map<qint64, std::unique_ptr<NetReduceSpeedVehiType>> mReduceSpeedVehiTypes;
+    std::map<qint64, std::unique_ptr<NetPedestrianRegion>> mPedestrianRegions;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
 };

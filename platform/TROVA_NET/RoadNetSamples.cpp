@@ -5,6 +5,7 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetDemoSamples.h"
+#include "RoadNetPlazaSample.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -145,6 +146,8 @@ const Kind AllKinds[] = {
     {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
     {"ring", "a ring road of four curved sections joined by connectors", buildRing},
     {"grid", "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},
+    {"plaza", "a road with a signalised crosswalk between a plaza and a bus stop, and pedestrians who walk over it",
+     buildPlaza},
     {"shanghai-test-field", "a test circuit with a signalised shortcut, an entrance and an exit",
      RoadNetDemoSamples::buildTestField, RoadNetDemoSamples::addTestFieldLibrary},
     {"cross-intersection", "a signalised crossroads with a left-turn lane on every approach",
@@ -249,10 +252,16 @@ int addFlows(RoadNet &net, qreal vehiclesPerHour, qreal seconds)
 
 int addSignalPlans(RoadNet &net)
 {
+    // A lamp follows one plan: those a plan controls already are left.
+    QSet<qint64> planned;
+    for (const RoadSignalPlan &plan : net.signalPlans()) {
+        for (const RoadSignalPlan::Phase &phase : plan.phases)
+            planned.unite(QSet<qint64>(phase.lampIds.cbegin(), phase.lampIds.cend()));
+    }
     // The links that carry lamps, by where they end.
     QVector<const RoadLink *> approaches;
     for (const RoadSignalLamp *lamp : net.signalLamps()) {
-        if (lamp->lane() && !approaches.contains(lamp->lane()->link()))
+        if (lamp->lane() && !planned.contains(lamp->id()) && !approaches.contains(lamp->lane()->link()))
             approaches.append(lamp->lane()->link());
     }
     const auto endOf = [](const RoadLink *link) { return link->centerLine().last(); };
@@ -282,7 +291,7 @@ int addSignalPlans(RoadNet &net)
             phase.name = link->name();
             phase.green = 20;
             for (const RoadSignalLamp *lamp : net.signalLamps()) {
-                if (lamp->lane() && lamp->lane()->link() == link)
+                if (lamp->lane() && lamp->lane()->link() == link && !planned.contains(lamp->id()))
                     phase.lampIds.append(lamp->id());
             }
             plan.phases.append(phase);

@@ -18,6 +18,9 @@ namespace RoadNetSamples {
 //   that enters the junction.
 // "ring": a ring road of four curved sections, joined by connectors.
 // "grid": 3 x 3 junctions like the crossroads' one, 200 m apart.
+// "plaza": a road with a signalised crosswalk between a plaza and a bus
+//   stop, a pedestrian path over it and pedestrians who walk it
+//   (RoadNetPlazaSample.h).
 // "shanghai-test-field", "cross-intersection", "uncontrolled-intersection",
 //   "roundabout", "highway": the workbench's demos (RoadNetDemoSamples.h).
 TROVA_NET_EXPORT QStringList kinds();
@@ -64,9 +67,10 @@ struct FacilityCounts
 TROVA_NET_EXPORT FacilityCounts addFacilities(RoadNet &net);
 
 // Adds a fixed-time plan to every junction with signal lamps on the lanes
-// that enter it (lamps within 50 m of each other make one junction): one
-// phase per entering link, in turn around the junction, 20 s green, 3 s
-// amber and 2 s clearance. Returns the number of plans.
+// that enter it (lamps within 50 m of each other make one junction) that no
+// plan controls yet: one phase per entering link, in turn around the
+// junction, 20 s green, 3 s amber and 2 s clearance. Returns the number of
+// plans.
 TROVA_NET_EXPORT int addSignalPlans(RoadNet &net);
 
 // Adds a small scene library: fragment scenes in the root, in a folder and

@@ -170,7 +170,58 @@ const Statements ContinuousSegmentDetails = {
     " FOREIGN KEY (scene_id, seq) REFERENCES continuous_scene_segment (scene_id, seq))",
 };
 
-// Version 9: what a fragment scene runs besides its routes: its own signal
+// Version 9: the pedestrian network: layers; regions with their points (a
+// region's columns beyond its kind's are 0), crosswalks' lamps (a lamp
+// without phase stays dark); paths with their points; pedestrian types,
+// compositions and flows; the heat-map and evaluation settings (one row
+// each, none in a file brought up to date, which reads as the defaults) and
+// the heat maps' colour scales.
+const Statements PedestrianTables = {
+    "CREATE TABLE pedestrian_layer (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, height REAL NOT NULL,"
+    " visible INTEGER NOT NULL, locked INTEGER NOT NULL)",
+    "CREATE TABLE pedestrian_region (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('rectangle', 'ellipse', 'triangle', 'polygon', 'fan', 'crosswalk',"
+    " 'sidewalk', 'stair')), layer_id INTEGER NOT NULL REFERENCES pedestrian_layer (id), color TEXT NOT NULL,"
+    " elevation REAL NOT NULL, speed_factor REAL NOT NULL, evaluation INTEGER NOT NULL, obstacle INTEGER NOT NULL,"
+    " boarding INTEGER NOT NULL, alighting INTEGER NOT NULL, width REAL NOT NULL,"
+    " red_light_speed_factor REAL NOT NULL, inner_radius REAL NOT NULL, outer_radius REAL NOT NULL,"
+    " start_angle REAL NOT NULL, sweep_angle REAL NOT NULL, stair_type INTEGER NOT NULL,"
+    " end_layer_id INTEGER REFERENCES pedestrian_layer (id), transmission_speed REAL NOT NULL,"
+    " headroom REAL NOT NULL, start_connection_length REAL NOT NULL, end_connection_length REAL NOT NULL)",
+    "CREATE TABLE pedestrian_region_point (region_id INTEGER NOT NULL REFERENCES pedestrian_region (id),"
+    " seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (region_id, seq))",
+    "CREATE TABLE pedestrian_crosswalk_lamp (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " region_id INTEGER NOT NULL REFERENCES pedestrian_region (id), name TEXT NOT NULL,"
+    " direction TEXT NOT NULL CHECK (direction IN ('positive', 'negative')),"
+    " phase_id INTEGER REFERENCES signal_phase (id), UNIQUE (region_id, direction))",
+    "CREATE TABLE pedestrian_path (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " local INTEGER NOT NULL)",
+    "CREATE TABLE pedestrian_path_point (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " path_id INTEGER NOT NULL REFERENCES pedestrian_path (id), seq INTEGER NOT NULL, x REAL NOT NULL,"
+    " y REAL NOT NULL, radius REAL NOT NULL, UNIQUE (path_id, seq))",
+    "CREATE TABLE pedestrian_type (id INTEGER PRIMARY KEY CHECK (id > 0), template_code INTEGER NOT NULL,"
+    " name TEXT NOT NULL, radius REAL NOT NULL, radius_deviation REAL NOT NULL, desired_speed REAL NOT NULL,"
+    " desired_speed_deviation REAL NOT NULL, weight REAL NOT NULL, weight_deviation REAL NOT NULL)",
+    "CREATE TABLE pedestrian_composition (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL)",
+    "CREATE TABLE pedestrian_composition_share (composition_id INTEGER NOT NULL"
+    " REFERENCES pedestrian_composition (id), type_id INTEGER NOT NULL REFERENCES pedestrian_type (id),"
+    " share REAL NOT NULL, PRIMARY KEY (composition_id, type_id))",
+    "CREATE TABLE pedestrian_flow (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " path_id INTEGER NOT NULL REFERENCES pedestrian_path (id),"
+    " composition_id INTEGER NOT NULL REFERENCES pedestrian_composition (id), pedestrians_per_hour REAL NOT NULL,"
+    " start_time REAL NOT NULL, end_time REAL NOT NULL)",
+    "CREATE TABLE pedestrian_heatmap (id INTEGER PRIMARY KEY CHECK (id = 1), start_record_time INTEGER NOT NULL,"
+    " end_record_time INTEGER NOT NULL, data_interval_time INTEGER NOT NULL, enable_heatmap INTEGER NOT NULL,"
+    " enable_global_heatmap INTEGER NOT NULL, use_latest_aggregation INTEGER NOT NULL,"
+    " visualization_type INTEGER NOT NULL, auto_colors INTEGER NOT NULL)",
+    "CREATE TABLE pedestrian_heatmap_color (scale TEXT NOT NULL CHECK (scale IN ('traffic', 'density', 'speed')),"
+    " value REAL NOT NULL, color TEXT NOT NULL, PRIMARY KEY (scale, value))",
+    "CREATE TABLE pedestrian_evaluation (id INTEGER PRIMARY KEY CHECK (id = 1), start_record_time INTEGER NOT NULL,"
+    " end_record_time INTEGER NOT NULL, data_interval_time INTEGER NOT NULL, global_evaluation INTEGER NOT NULL,"
+    " record_flow INTEGER NOT NULL, record_density INTEGER NOT NULL, record_speed INTEGER NOT NULL)",
+};
+
+// Version 10: what a fragment scene runs besides its routes: its own signal
 // control (a JSON document, see RoadSceneSignalControlJson), its background
 // routes' flow intervals; and the project's behaviour-model parameters (a
 // JSON object of values per model).
@@ -188,7 +239,7 @@ const Statements SceneControlTables = {
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,         TrafficTables,  SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables,   FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
-                            SceneControlTables};
+                            PedestrianTables,   SceneControlTables};
 
 } // namespace
 

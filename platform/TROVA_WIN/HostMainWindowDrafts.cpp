@@ -20,20 +20,6 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
-// The id of a library key ("scene:" or "continuous:" and digits), 0 when the
-// text is none.
-qint64 sceneIdOf(const QString &text, const char *prefixWord)
-{
-    const QLatin1String prefix(prefixWord);
-    if (!text.startsWith(prefix))
-        return 0;
-    const QString digits = text.mid(prefix.size());
-    bool isNumber = false;
-    const qint64 id = digits.toLongLong(&isNumber, 10);
-    const bool decimal = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
-    return isNumber && decimal && id > 0 ? id : 0;
-}
-
 // Sets the routes of every scene of `library` listed in `routes` (by scene
 // id), first emptying them all, so that no route id is taken for a moment.
 QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSceneRoute>> &routes)
@@ -129,7 +115,7 @@ QVariantMap HostMainWindow::beginDraftCommand(const QVariantMap &payload)
         return fail(refusal);
     const QVariant sceneKey = payload.value(key(Payload::SceneKey));
     if (sceneKey.isValid()) {
-        const qint64 id = sceneIdOf(sceneKey.toString(), SceneLibraryWord::ScenePrefix);
+        const qint64 id = TrovaAutoProtocolKeys::fragmentSceneId(sceneKey.toString());
         if (id == 0)
             return fail(QStringLiteral("“%1”不是片段式场景的标识。").arg(sceneKey.toString()));
         const RoadFragmentScene *scene = mNet.sceneLibrary().fragmentScene(id);
@@ -164,7 +150,7 @@ QVariantMap HostMainWindow::beginContinuousDraftCommand(const QVariantMap &paylo
         return fail(refusal);
     const QVariant sceneKey = payload.value(key(Payload::SelectedSceneId));
     if (sceneKey.isValid()) {
-        const qint64 id = sceneIdOf(sceneKey.toString(), SceneLibraryWord::ContinuousPrefix);
+        const qint64 id = TrovaAutoProtocolKeys::sceneId(sceneKey.toString(), SceneLibraryWord::ContinuousPrefix);
         if (id == 0)
             return fail(QStringLiteral("“%1”不是连续场景的标识。").arg(sceneKey.toString()));
         const RoadContinuousScene *scene = mNet.sceneLibrary().continuousScene(id);

@@ -3,6 +3,7 @@
 #include "RoadNetworkScene.h"
 #include "SimulationRunner.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -62,9 +63,9 @@ void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title
         QMessageBox::warning(this, title, answer.value(QLatin1String(Answer::Message)).toString());
 }
 
-// A run of the network's own traffic; the scene of the payload has none of
-// its own in this host. A preview runs at the payload's speed, when it
-// gives one.
+// A run of the network's own traffic, and of the pedestrians of the
+// payload's fragment scene; its vehicles have no routes of their own in
+// this host. A preview runs at the payload's speed, when it gives one.
 QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
 {
     if (!mNetOpen)
@@ -75,7 +76,10 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
         if (!answer.value(QLatin1String(Answer::Success)).toBool())
             return answer;
     }
-    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken);
+    HostRunOptions options;
+    options.sceneId =
+        TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
+    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken, options);
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
@@ -183,12 +187,19 @@ void HostMainWindow::showTraffic()
     }
     mShownSteps = frame->steps;
     mScene->showTraffic(frame);
-    mStatusLabel->setText(QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
-                              .arg(frame->timeMs / 1000.0, 0, 'f', 1)
-                              .arg(mSimulation.paused() ? QStringLiteral("（已暂停）") : QString())
-                              .arg(frame->counts.totalRunning())
-                              .arg(frame->counts.totalEntered())
-                              .arg(frame->counts.totalLeft()));
+    const TROVA_MODEL::SimulationCounts &counts = frame->counts;
+    QString text = QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
+                       .arg(frame->timeMs / 1000.0, 0, 'f', 1)
+                       .arg(mSimulation.paused() ? QStringLiteral("（已暂停）") : QString())
+                       .arg(counts.totalRunning())
+                       .arg(counts.totalEntered())
+                       .arg(counts.totalLeft());
+    if (counts.pedestriansEntered > 0)
+        text += QStringLiteral("；行人 %1，已出发 %2，已离开 %3")
+                    .arg(counts.pedestriansRunning)
+                    .arg(counts.pedestriansEntered)
+                    .arg(counts.pedestriansLeft);
+    mStatusLabel->setText(text);
 }
 
 void HostMainWindow::endTraffic()

@@ -21,7 +21,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error))
+    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
@@ -78,7 +78,8 @@ void HostSimulation::stop()
         mResultState = QLatin1String(ResultState::Error);
         mResultMessage = QStringLiteral("仿真运行出错：%1").arg(mFailure);
     } else {
-        const bool unsafe = counts.collisions || counts.redLightViolations || counts.redLightOverruns;
+        const bool unsafe =
+            counts.collisions || counts.redLightViolations || counts.redLightOverruns || counts.crosswalkIntrusions;
         mResultState = QLatin1String(unsafe ? ResultState::Warning : ResultState::Ready);
         mResultMessage = summary();
     }
@@ -131,16 +132,24 @@ QString HostSimulation::summary()
     if (!last)
         return {};
     const SimulationCounts &counts = last->counts;
-    return QStringLiteral("仿真 %1 秒：进入 %2 辆，离开 %3 辆，路网内 %4 辆，入口等待 %5 辆，平均速度 %6 km/h；"
-                          "碰撞 %7 次，险情 %8 次，闯红灯 %9 次，黄灯过短未能停车 %10 次。")
-        .arg(last->timeMs / 1000.0, 0, 'f', 1)
-        .arg(counts.totalEntered())
-        .arg(counts.totalLeft())
-        .arg(counts.totalRunning())
-        .arg(counts.waiting)
-        .arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
-        .arg(counts.collisions)
-        .arg(counts.nearMisses)
-        .arg(counts.redLightViolations)
-        .arg(counts.redLightOverruns);
+    QString text = QStringLiteral("仿真 %1 秒：进入 %2 辆，离开 %3 辆，路网内 %4 辆，入口等待 %5 辆，平均速度 %6 km/h；"
+                                  "碰撞 %7 次，险情 %8 次，闯红灯 %9 次，黄灯过短未能停车 %10 次。")
+                       .arg(last->timeMs / 1000.0, 0, 'f', 1)
+                       .arg(counts.totalEntered())
+                       .arg(counts.totalLeft())
+                       .arg(counts.totalRunning())
+                       .arg(counts.waiting)
+                       .arg(counts.meanSpeed() * 3.6, 0, 'f', 1)
+                       .arg(counts.collisions)
+                       .arg(counts.nearMisses)
+                       .arg(counts.redLightViolations)
+                       .arg(counts.redLightOverruns);
+    // Only a run with pedestrians says how they went.
+    if (counts.pedestriansEntered > 0)
+        text += QStringLiteral("行人出发 %1 人，离开 %2 人，路网内 %3 人；车辆驶入有行人的人行横道 %4 次。")
+                    .arg(counts.pedestriansEntered)
+                    .arg(counts.pedestriansLeft)
+                    .arg(counts.pedestriansRunning)
+                    .arg(counts.crosswalkIntrusions);
+    return text;
 }

@@ -23,6 +23,8 @@ struct HostRunOptions
 {
     std::optional<qint64> seed;
     std::optional<int> durationSec;
+    // The fragment scene whose pedestrians walk too (0: none).
+    qint64 sceneId = 0;
 };
 
 class HostSimulation
@@ -43,7 +45,8 @@ public:
     // and for the runs to come.
     void setMultiplier(int multiplier);
     // Ends the run with a result: "ready", or "warning" when vehicles
-    // collided or passed red, or "error" when the run failed.
+    // collided, passed red or drove onto a crosswalk a pedestrian was on,
+    // or "error" when the run failed.
     void stop();
     // Forgets the run and its result (another network was opened).
     void reset();

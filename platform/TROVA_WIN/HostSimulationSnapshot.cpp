@@ -71,8 +71,7 @@ void HostSimulation::addVehicles(QVariantMap &map) const
     put(map, Snapshot::VehicleItems, items);
 }
 
-// The traffic of this host is all background: no ego vehicles, no
-// pedestrians.
+// The vehicles of this host are all background: no ego vehicles.
 void HostSimulation::addCounts(QVariantMap &map) const
 {
     const SimulationCounts counts = mFrame ? mFrame->counts : SimulationCounts();
@@ -85,11 +84,11 @@ void HostSimulation::addCounts(QVariantMap &map) const
     put(map, Snapshot::EgoVehicleRunningCount, 0);
     put(map, Snapshot::BackgroundMotorVehicleRunningCount, now(SimulationCounts::Motor));
     put(map, Snapshot::BackgroundNonMotorVehicleRunningCount, now(SimulationCounts::NonMotor));
-    put(map, Snapshot::PedestrianRunningCount, 0);
+    put(map, Snapshot::PedestrianRunningCount, running ? counts.pedestriansRunning : qint64(0));
     put(map, Snapshot::EgoVehicleCreatedCount, 0);
     put(map, Snapshot::BackgroundMotorVehicleCreatedCount, counts.entered[SimulationCounts::Motor]);
     put(map, Snapshot::BackgroundNonMotorVehicleCreatedCount, counts.entered[SimulationCounts::NonMotor]);
-    put(map, Snapshot::PedestrianCreatedCount, 0);
+    put(map, Snapshot::PedestrianCreatedCount, counts.pedestriansEntered);
 }
 
 void HostSimulation::addResult(QVariantMap &map) const

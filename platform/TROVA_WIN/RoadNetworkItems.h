@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <NetItemType.h>
+#include <SignalController.h>
 
 class NetCallbacks;
 namespace TROVA_NET {
@@ -31,6 +32,9 @@ struct RoadNetworkLook
     QPen dashedEdgePen;
     const NetCallbacks *callbacks = nullptr;
 };
+
+// The colour a lamp shows: `dark` when no plan lights it.
+QColor lampColour(TROVA_MODEL::LampColour colour, const QColor &dark);
 
 // A link: its body, its lanes and the lines between them, its edges; and
 // what the plug-in's callbacks add: lane colours, centre lines, the corners

@@ -1,6 +1,7 @@
 #include "RoadNetworkScene.h"
 
 #include "NetCallbacks.h"
+#include "PedestrianNetworkItem.h"
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -53,6 +54,7 @@ void RoadNetworkScene::clearNetwork()
     clear();
     mLampItems.clear();
     mVehicles = nullptr;
+    mPedestrianNetwork = nullptr;
     mNetworkRect = QRectF();
 }
 
@@ -76,10 +78,17 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
-    mVehicles = new VehicleLayerItem(bounds.adjusted(-10, -10, 10, 10));
+    // The pedestrians walk beside the roads as well.
+    QRectF shown = bounds;
+    if (!net.pedestrians().regions().isEmpty() || !net.pedestrians().paths().isEmpty()) {
+        mPedestrianNetwork = new PedestrianNetworkItem(net.pedestrians());
+        addItem(mPedestrianNetwork);
+        shown |= mPedestrianNetwork->boundingRect();
+    }
+    mVehicles = new VehicleLayerItem(shown.adjusted(-10, -10, 10, 10));
     addItem(mVehicles);
     colourLamps(nullptr);
-    setSceneRect(mNetworkRect.isNull() ? QRectF() : mNetworkRect.adjusted(-50, -50, 50, 50));
+    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
 }
 
 void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)
@@ -159,6 +168,8 @@ void RoadNetworkScene::clearTraffic()
 // Outside a run every lamp is dark.
 void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
 {
+    if (mPedestrianNetwork)
+        mPedestrianNetwork->setFrame(frame);
     for (QGraphicsEllipseItem *lamp : qAsConst(mLampItems))
         colourLamp(lamp, TROVA_MODEL::LampColour::Off);
     if (!frame)
@@ -172,21 +183,5 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
 // A dark lamp in the theme's lamp colour.
 void RoadNetworkScene::colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const
 {
-    static const QColor Green(0x2e, 0xcc, 0x71);
-    static const QColor Amber(0xff, 0xc1, 0x07);
-    static const QColor Red(0xff, 0x3b, 0x30);
-    switch (colour) {
-    case TROVA_MODEL::LampColour::Green:
-        lamp->setBrush(Green);
-        return;
-    case TROVA_MODEL::LampColour::Amber:
-        lamp->setBrush(Amber);
-        return;
-    case TROVA_MODEL::LampColour::Red:
-        lamp->setBrush(Red);
-        return;
-    case TROVA_MODEL::LampColour::Off:
-        break;
-    }
-    lamp->setBrush(palette().lamp);
+    lamp->setBrush(lampColour(colour, palette().lamp));
 }

@@ -9,13 +9,15 @@
 #include <memory>
 
 class NetCallbacks;
+class PedestrianNetworkItem;
 class QGraphicsEllipseItem;
 class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
 // The road network drawn as graphics items: links with their lanes and
 // edges, the lane connectors of each connector area, signal lamps as small
-// discs; during a run, the vehicles and the colours of the lamps. One scene
+// discs, the pedestrian network; during a run, the vehicles, the
+// pedestrians and the colours of the lamps. One scene
 // unit is one metre, as in the network. A plug-in's network callbacks
 // decide how links, lanes and connector areas look (RoadNetworkItems.h) and
 // how the lane connectors' curves are built.
@@ -38,7 +40,8 @@ public:
 
     void setLightTheme(bool light);
 
-    // The vehicles and lamp colours of a run, as the frame has them.
+    // The vehicles, pedestrians and lamp colours of a run, as the frame has
+    // them.
     void showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
     // No vehicles, and the lamps in the network's own colour.
     void clearTraffic();
@@ -56,6 +59,7 @@ private:
     RoadNetworkLook mLook;
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     VehicleLayerItem *mVehicles = nullptr;
+    PedestrianNetworkItem *mPedestrianNetwork = nullptr;
     QRectF mNetworkRect;
     bool mLightTheme = false;
 };

@@ -7,8 +7,10 @@
 #include <memory>
 
 // The vehicles of a run drawn in one item, from one frame of the run: a
-// rectangle of each vehicle's size where it is, turned the way it faces.
-// One item for all of them keeps a scene of thousands of vehicles cheap.
+// rectangle of each vehicle's size where it is, turned the way it faces;
+// and its pedestrians, a disc of each one's size with a tick the way it
+// faces (red while it waits at a crosswalk, yellow in a queue). One item
+// for all of them keeps a scene of thousands of vehicles cheap.
 class VehicleLayerItem : public QGraphicsItem
 {
 public:

@@ -45,6 +45,7 @@ private slots:
     void liveRunKeepsRealTime();
     void refusals();
     void unservedDemandIsCounted();
+    void pedestriansWalkAndAreCounted();
 
 private:
     QString network(const QString &name, bool traffic);
@@ -273,6 +274,52 @@ void TestReferenceHostRuns::unservedDemandIsCounted()
     QCOMPARE(run(Command::SimOutput).data.value(key(AnswerData::VehiclesWaiting)).toLongLong(), waiting);
     const TrovaAutoWorkspaceCommandResult stopped = run(Command::SimStop, {{"mode", "preview"}});
     QVERIFY2(stopped.message.contains(QStringLiteral("入口等待 %1 辆").arg(waiting)), qPrintable(stopped.message));
+}
+
+// The plaza's pedestrians in the snapshots; a fragment scene's pedestrian
+// walks when the start names its scene, and alone makes the run.
+void TestReferenceHostRuns::pedestriansWalkAndAreCounted()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("plaza"), net);
+    const QString path = mDir.filePath(QStringLiteral("plaza.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    QVERIFY(mFixture.service->openProject(path).ok);
+    QVERIFY(run(Command::SimPreviewStart, startPayload(1000)).success);
+    QTRY_VERIFY(refreshed().monitor.pedestrianRunningCount > 3);
+    QVERIFY(run(Command::SimPreviewPause, {{"mode", "preview"}}).success);
+    const TrovaAutoWorkspaceSnapshot snapshot = refreshed();
+    QVERIFY(snapshot.monitor.pedestrianCreatedCount >= snapshot.monitor.pedestrianRunningCount);
+    QCOMPARE(snapshot.monitor.vehicleRunningCount, 0);
+    QVERIFY(run(Command::SimStop, {{"mode", "preview"}}).success);
+    QCOMPARE(refreshed().monitor.pedestrianRunningCount, 0);
+
+    // Without its flow, the network alone has nobody to run.
+    TROVA_NET::RoadNet walker;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("plaza"), walker);
+    TROVA_NET::RoadPedestrianNet pedestrians;
+    for (const TROVA_NET::RoadPedestrianLayer &layer : walker.pedestrians().layers())
+        pedestrians.addLayer(layer);
+    for (const TROVA_NET::RoadPedestrianRegion &region : walker.pedestrians().regions())
+        pedestrians.addRegion(region);
+    walker.pedestrians() = pedestrians;
+    TROVA_NET::RoadSceneRoute route;
+    route.kind = TROVA_NET::RoadParticipantKind::Pedestrian;
+    route.level = TROVA_NET::RoadRouteLevel::Trajectory;
+    route.waypoints = {{{70, -55}, 4.5}, {{160, -55}, 4.5}};
+    route.path = {{70, -55}, {160, -55}};
+    const qint64 sceneId =
+        walker.sceneLibrary().addFragmentScene({0, QStringLiteral("Walker"), 0, 0, {route}})->id;
+    const QString walkerPath = mDir.filePath(QStringLiteral("walker.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(walker, walkerPath));
+    QVERIFY(mFixture.service->openProject(walkerPath).ok);
+    QVERIFY(!run(Command::SimPreviewStart, {{key(Payload::SimulationMultiplier), 1000}}).success);
+    QVERIFY(run(Command::SimPreviewStart,
+                {{key(Payload::SelectedSceneId), QStringLiteral("scene:%1").arg(sceneId)},
+                 {key(Payload::SimulationMultiplier), 1000}})
+                .success);
+    QTRY_COMPARE(refreshed().monitor.pedestrianCreatedCount, 1);
+    QVERIFY(run(Command::SimStop, {{"mode", "preview"}}).success);
 }
 
 QTEST_MAIN(TestReferenceHostRuns)

@@ -241,11 +241,17 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        for (const char *statement : {"DROP TABLE continuous_segment_detail", "DROP TABLE scene_route_point",
-                                      "DROP TABLE scene_route_waypoint",
-                                      "DROP TABLE scene_route",
-                                      "UPDATE meta SET value = '6' WHERE key = 'schema_version'"})
-            QVERIFY2(query.exec(QLatin1String(statement)), statement);
+        // Back to schema version 6: without the scene routes', the
+        // segments' details and the pedestrian network's tables.
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                          " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
+                                          " OR name LIKE 'pedestrian_%')")));
+        QStringList statements;
+        while (query.next())
+            statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
+        statements.append(QStringLiteral("UPDATE meta SET value = '6' WHERE key = 'schema_version'"));
+        for (const QString &statement : qAsConst(statements))
+            QVERIFY2(query.exec(statement), qPrintable(statement));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));
 

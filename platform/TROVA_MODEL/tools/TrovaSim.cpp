@@ -110,5 +110,13 @@ int main(int argc, char *argv[])
                .arg(counts.nearMisses)
                .arg(counts.redLightViolations)
         << QStringLiteral("Passed red unable to stop: %1\n").arg(counts.redLightOverruns);
+    // Only a network with pedestrians says how they went.
+    if (simulation.pedestrians())
+        out << QStringLiteral("Pedestrians set off: %1, left: %2, walking: %3, waiting to set off: %4\n")
+                   .arg(counts.pedestriansEntered)
+                   .arg(counts.pedestriansLeft)
+                   .arg(counts.pedestriansRunning)
+                   .arg(counts.pedestriansWaiting)
+            << QStringLiteral("Vehicles into an occupied crosswalk: %1\n").arg(counts.crosswalkIntrusions);
     return Success;
 }

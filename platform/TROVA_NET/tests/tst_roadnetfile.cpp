@@ -203,10 +203,24 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 9 to version 8, from 8 to 7,
-// from 7 to 6, from 6 to 5, from 5 to 4, from 4 to 3 and from 3 to 2.
+// What takes a file back from schema version 10 to version 9, from 9 to 8,
+// from 8 to 7 (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4
+// to 3 and from 3 to 2.
 const QStringList SceneControlDrops{"DROP TABLE scene_signal_control", "DROP TABLE scene_route_flow",
                                     "DROP TABLE model_parameter", "DROP TABLE model_parameter_choice"};
+const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
+                                  "DROP TABLE pedestrian_composition_share",
+                                  "DROP TABLE pedestrian_composition",
+                                  "DROP TABLE pedestrian_type",
+                                  "DROP TABLE pedestrian_path_point",
+                                  "DROP TABLE pedestrian_path",
+                                  "DROP TABLE pedestrian_crosswalk_lamp",
+                                  "DROP TABLE pedestrian_region_point",
+                                  "DROP TABLE pedestrian_region",
+                                  "DROP TABLE pedestrian_layer",
+                                  "DROP TABLE pedestrian_heatmap_color",
+                                  "DROP TABLE pedestrian_heatmap",
+                                  "DROP TABLE pedestrian_evaluation"};
 const QStringList SegmentDetailDrops = SceneControlDrops + QStringList{"DROP TABLE continuous_segment_detail"};
 const QStringList SceneRouteDrops = SegmentDetailDrops
                                     + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
@@ -272,8 +286,9 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
+    void versionEightFileHasNoPedestrians();
     void versionSevenFileHasNoSegmentDetails();
-    void versionEightFileHasNoSceneControl();
+    void versionNineFileHasNoSceneControl();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -376,6 +391,19 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "model_parameter",
                                       "model_parameter_choice",
                                       "network",
+                                      "pedestrian_composition",
+                                      "pedestrian_composition_share",
+                                      "pedestrian_crosswalk_lamp",
+                                      "pedestrian_evaluation",
+                                      "pedestrian_flow",
+                                      "pedestrian_heatmap",
+                                      "pedestrian_heatmap_color",
+                                      "pedestrian_layer",
+                                      "pedestrian_path",
+                                      "pedestrian_path_point",
+                                      "pedestrian_region",
+                                      "pedestrian_region_point",
+                                      "pedestrian_type",
                                       "reduce_speed_area",
                                       "reduce_speed_interval",
                                       "reduce_speed_vehicle_type",
@@ -581,8 +609,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '10' WHERE key = 'schema_version'"},
-           "\" has schema version 10, from a newer version of the program; this one reads up to version 9.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '11' WHERE key = 'schema_version'"},
+           "\" has schema version 11, from a newer version of the program; this one reads up to version 10.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -710,6 +738,38 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: the meta table has more than one \"schema_version\" row.");
     damage("negative lamp distance", crossroads, {"UPDATE signal_lamp SET distance = -1 WHERE id = 2"},
            "\" is damaged: Signal lamp 2 stands at a distance of -1 m; distances must be finite and not below 0.");
+
+    // The plaza: layer 1; regions 1 (the plaza), 2 (the fountain), 3 (the
+    // platform) and 4 (the crosswalk, lamps 1 and 2); path 1 of points 1 to
+    // 5; types 1 to 3; composition 1; flow 1; signal phases 1 and 2.
+    const QString plaza = QStringLiteral("plaza");
+    damage("pedestrian region on unknown layer", plaza, {"UPDATE pedestrian_region SET layer_id = 9 WHERE id = 1"},
+           "\" is damaged: Pedestrian region 1 lies on the unknown layer 9.");
+    damage("pedestrian region of unknown kind", plaza,
+           {bypassChecks, "UPDATE pedestrian_region SET kind = 'hexagon' WHERE id = 2"},
+           "\" is damaged: Pedestrian region 2 is of the unknown kind \"hexagon\".");
+    damage("pedestrian region without colour", plaza, {"UPDATE pedestrian_region SET color = 'teal-ish' WHERE id = 3"},
+           "\" is damaged: Pedestrian region 3 has no colour.");
+    damage("rectangle of three points", plaza, {"INSERT INTO pedestrian_region_point VALUES (1, 2, 0, 0)"},
+           "\" is damaged: Pedestrian region 1 is of the kind rectangle with 3 points; that kind has 2.");
+    damage("crosswalk lamp of unknown phase", plaza, {"UPDATE pedestrian_crosswalk_lamp SET phase_id = 77 WHERE id = 1"},
+           "\" is damaged: Crosswalk lamp 1 follows the unknown signal phase 77.");
+    damage("lamps of unknown region", plaza, {"UPDATE pedestrian_crosswalk_lamp SET region_id = 99 WHERE id = 2"},
+           "\" is damaged: the pedestrian_crosswalk_lamp table has lamps of the unknown pedestrian region 99.");
+    damage("pedestrian path of one point", plaza, {"DELETE FROM pedestrian_path_point WHERE seq > 0"},
+           "\" is damaged: Pedestrian path 1 has 1 points; a path has at least two.");
+    damage("pedestrian flow on unknown path", plaza, {"UPDATE pedestrian_flow SET path_id = 5"},
+           "\" is damaged: Pedestrian flow 1 starts on the unknown pedestrian path 5.");
+    damage("pedestrian type of no size", plaza, {"UPDATE pedestrian_type SET radius = 0 WHERE id = 2"},
+           "\" is damaged: Pedestrian type 2 has a radius of 0 m; it must be finite and above 0.");
+    damage("two heat-map settings", plaza,
+           withoutRules("pedestrian_heatmap",
+                        "id INTEGER, start_record_time INTEGER NOT NULL, end_record_time INTEGER NOT NULL,"
+                        " data_interval_time INTEGER NOT NULL, enable_heatmap INTEGER NOT NULL,"
+                        " enable_global_heatmap INTEGER NOT NULL, use_latest_aggregation INTEGER NOT NULL,"
+                        " visualization_type INTEGER NOT NULL, auto_colors INTEGER NOT NULL",
+                        "INSERT INTO pedestrian_heatmap SELECT * FROM pedestrian_heatmap"),
+           "\" is damaged: the pedestrian_heatmap table has 2 rows instead of one.");
 
     // The sample library: fragment folders 1 and 2 (inside 1), continuous
     // folder 3; fragment scenes 1 to 5; continuous scenes 1 (fragments 1,
@@ -883,7 +943,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
-               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+               + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                + QStringList{"VACUUM"});
     const QByteArray before = contentOf(file);
 
@@ -908,7 +968,7 @@ void TestRoadNetFile::versionOneFileOpens()
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
                        "UPDATE lane SET link_id = 999 WHERE id = 1"}
-               + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
+               + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops);
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\" is damaged: Lane 1 refers to the unknown link 999.")),
              qPrintable(error));
@@ -922,7 +982,7 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -939,7 +999,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -955,7 +1015,7 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, SceneRouteDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -975,7 +1035,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
     runSql(file,
-           SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+           PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -995,7 +1055,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
     RoadNet original = withSceneRoutes();
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+    runSql(file, PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1027,7 +1087,8 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY(RoadNetFile::load(file, kept));
     QVERIFY(kept == original);
 
-    runSql(file, SegmentDetailDrops + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
+    runSql(file, PedestrianDrops + SegmentDetailDrops
+                     + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
@@ -1036,9 +1097,28 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY(net == original);
 }
 
+// A file from before the pedestrian network: all of it, the scene routes
+// included, without pedestrians and with the default settings.
+void TestRoadNetFile::versionEightFileHasNoPedestrians()
+{
+    const QString file = path("old.trova");
+    const RoadNet original = sample(QStringLiteral("plaza"));
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, SceneControlDrops + PedestrianDrops
+                     + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.pedestrians().isEmpty());
+    QVERIFY(!original.pedestrians().isEmpty());
+    QCOMPARE(net.signalPlans(), original.signalPlans());
+    QCOMPARE(net.linkCount(), original.linkCount());
+}
+
 // A scene's signal control and flows and the model parameters come back as
 // saved; a file from before them reads with none and the defaults.
-void TestRoadNetFile::versionEightFileHasNoSceneControl()
+void TestRoadNetFile::versionNineFileHasNoSceneControl()
 {
     const QString file = path("control.trova");
     RoadNet original = withSceneRoutes();
@@ -1060,7 +1140,7 @@ void TestRoadNetFile::versionEightFileHasNoSceneControl()
     QVERIFY2(RoadNetFile::load(file, kept, &error), qPrintable(error));
     QVERIFY(kept == original);
 
-    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
     RoadNet net;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.routes.first().dispatchIntervals.clear();

@@ -106,6 +106,12 @@ int main(int argc, char *argv[])
                                .arg(net.connectorCount())
                                .arg(net.laneConnectorCount())
                                .arg(net.signalLampCount());
+    const RoadPedestrianNet &pedestrians = net.pedestrians();
+    if (!pedestrians.isEmpty())
+        QTextStream(stdout) << QStringLiteral("Pedestrian network: %1 regions, %2 paths, %3 pedestrian flows.\n")
+                                   .arg(pedestrians.regions().size())
+                                   .arg(pedestrians.paths().size())
+                                   .arg(pedestrians.flows().size());
     if (parser.isSet(flow))
         QTextStream(stdout)
             << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);

@@ -3,6 +3,9 @@
 #include "ProbeRuns.h"
 
 #include <IRouting.h>
+#include <IPedestrian.h>
+#include <IPedestrianQueue.h>
+#include <IPedestrianRegion.h>
 #include <RoadFlow.h>
 #include <RoadLink.h>
 #include <RoadNet.h>
@@ -238,4 +241,33 @@ ILaneConnector *ProbeSimulation::laneConnector(long id)
 IRouting *ProbeSimulation::routing(long id)
 {
     return runs().empty() || !runs().back().objects ? nullptr : runs().back().objects->routing(id);
+}
+
+QList<IPedestrian *> ProbeSimulation::pedestrians()
+{
+    ProbeRun *run = current();
+    return run ? run->interfaces->pedestrians() : QList<IPedestrian *>();
+}
+
+IPedestrian *ProbeSimulation::pedestrian(long id)
+{
+    ProbeRun *run = current();
+    return run ? run->interfaces->pedestrian(id) : nullptr;
+}
+
+QList<IPedestrianQueue *> ProbeSimulation::pedestrianQueues()
+{
+    ProbeRun *run = current();
+    return run ? run->interfaces->pedestrianQueues() : QList<IPedestrianQueue *>();
+}
+
+long ProbeSimulation::insertPedestrian(long pathId, long typeId)
+{
+    ProbeRun *run = current();
+    return run && run->simulation ? long(run->simulation->insertPedestrian(pathId, typeId)) : 0;
+}
+
+IPedestrianRegion *ProbeSimulation::pedestrianRegion(long id)
+{
+    return runs().empty() || !runs().back().objects ? nullptr : runs().back().objects->pedestrianRegion(id);
 }

@@ -13,6 +13,9 @@ class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
 class IVehicleSupervisor;
+class IPedestrian;
+class IPedestrianQueue;
+class IPedestrianRegion;
 
 // A run of the reference simulation (TROVA_MODEL) over a sample network,
 // and the host API's objects over it, until the host interface hands them
@@ -56,9 +59,17 @@ public:
     static QList<IVehicleDrivingTask *> drivingTasks();
     static IVehicleDrivingManagerTask *drivingManagerTask();
 
+    // The run's pedestrians and boarding queues; a pedestrian of that type
+    // at the start of that path now (its id, or 0).
+    static QList<IPedestrian *> pedestrians();
+    static IPedestrian *pedestrian(long id);
+    static QList<IPedestrianQueue *> pedestrianQueues();
+    static long insertPedestrian(long pathId, long typeId);
+
     // The run's network.
     static ILink *link(long id);
     static ILane *lane(long id);
     static ILaneConnector *laneConnector(long id);
     static IRouting *routing(long id);
+    static IPedestrianRegion *pedestrianRegion(long id);
 };

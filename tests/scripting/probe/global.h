@@ -11,6 +11,7 @@
 #include "ProbeHost.h"
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
+#include "ProbePedestrianHost.h"
 #include "ProbePluginHost.h"
 #include "ProbeRecord.h"
 #include "ProbeValueHost.h"

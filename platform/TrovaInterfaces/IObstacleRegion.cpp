@@ -1,0 +1,5 @@
+#include "IObstacleRegion.h"
+
+IObstacleRegion::IObstacleRegion() = default;
+
+IObstacleRegion::~IObstacleRegion() = default;

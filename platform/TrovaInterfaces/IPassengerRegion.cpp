@@ -1,0 +1,5 @@
+#include "IPassengerRegion.h"
+
+IPassengerRegion::IPassengerRegion() = default;
+
+IPassengerRegion::~IPassengerRegion() = default;

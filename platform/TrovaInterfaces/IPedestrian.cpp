@@ -1,0 +1,5 @@
+#include "IPedestrian.h"
+
+IPedestrian::IPedestrian() = default;
+
+IPedestrian::~IPedestrian() = default;

@@ -1,0 +1,5 @@
+#include "IPedestrianHeatmapParam.h"
+
+IPedestrianHeatmapParam::IPedestrianHeatmapParam() = default;
+
+IPedestrianHeatmapParam::~IPedestrianHeatmapParam() = default;

@@ -1,0 +1,5 @@
+#include "IPedestrianPathRegionBase.h"
+
+IPedestrianPathRegionBase::IPedestrianPathRegionBase() = default;
+
+IPedestrianPathRegionBase::~IPedestrianPathRegionBase() = default;

@@ -1,0 +1,5 @@
+#include "IPedestrianQueue.h"
+
+IPedestrianQueue::IPedestrianQueue() = default;
+
+IPedestrianQueue::~IPedestrianQueue() = default;

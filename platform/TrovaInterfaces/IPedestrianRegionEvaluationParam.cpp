@@ -1,0 +1,5 @@
+#include "IPedestrianRegionEvaluationParam.h"
+
+IPedestrianRegionEvaluationParam::IPedestrianRegionEvaluationParam() = default;
+
+IPedestrianRegionEvaluationParam::~IPedestrianRegionEvaluationParam() = default;
