@@ -402,14 +402,15 @@ void TestReferenceHostEditing::networkChangesAreFound()
 }
 
 // The keys of the editing still to come are refused as unknown; the
-// selected scene's signal control is read, empty.
+// selected scene's signal control is read, empty but for the network's
+// lamps, none of them bound.
 void TestReferenceHostEditing::laterEditCommandsAreUnknown()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::PedestrianUpdate,
+    for (const char *key : {Command::SignalUpdate, Command::SignalRemove, Command::PedestrianUpdate,
                             Command::TriggerUpdate, Command::ObstacleRemove, Command::ExternalEgoList,
-                            Command::TrajectoryPreview, Command::VehicleCompositionSave, Command::ModelParameterRead}) {
+                            Command::TrajectoryPreview}) {
         const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
         QVERIFY(!succeeded(answer));
         QCOMPARE(message(answer), QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(QLatin1String(key)));
@@ -417,7 +418,8 @@ void TestReferenceHostEditing::laterEditCommandsAreUnknown()
     const QVariantMap plan = host.run(Command::SignalOpenPlan, {{Payload::SelectedSceneId, "scene:1"}});
     QVERIFY(succeeded(plan));
     QCOMPARE(value(data(plan), SignalPlan::Controllers).toList(), QVariantList());
-    QCOMPARE(value(data(plan), SignalPlan::LampCount).toInt(), 0);
+    for (const QVariant &lamp : value(data(plan), SignalPlan::Lamps).toList())
+        QCOMPARE(lamp.toMap().value(QLatin1String(SignalControl::PhaseId)).toLongLong(), 0);
 }
 
 QTEST_MAIN(TestReferenceHostEditing)

@@ -242,10 +242,12 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         QVERIFY(database.open());
         QSqlQuery query(database);
         // Back to schema version 6: without the scene routes', the
-        // segments' details and the pedestrian network's tables.
+        // segments' details, the pedestrian network's and the scene
+        // control's tables.
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
-                                          " OR name LIKE 'pedestrian_%')")));
+                                          " OR name LIKE 'pedestrian_%' OR name = 'scene_signal_control'"
+                                          " OR name LIKE 'model_parameter%')")));
         QStringList statements;
         while (query.next())
             statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
