@@ -3,6 +3,7 @@
 // reader's queries stepped through with sqlite3, every column taken and
 // nothing built). Prints the median of several rounds of each and the ratio.
 
+#include "BenchSupport.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -14,10 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace TROVA_NET;
@@ -105,12 +105,6 @@ qint64 bareScan(const QByteArray &path)
     return sink < 0 ? -1 : rows;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -152,8 +146,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    const double load = median(loadMs);
-    const double scan = median(scanMs);
+    const double load = BenchSupport::median(loadMs);
+    const double scan = BenchSupport::median(scanMs);
     std::printf("Opening a network of %d links (%lld rows, %.1f MB), median of %d rounds:\n", LinkCount,
                 static_cast<long long>(rows), QFileInfo(path).size() / 1e6, Rounds);
     std::printf("  RoadNetFile::load        %9.1f ms\n", load);

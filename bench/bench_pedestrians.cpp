@@ -3,12 +3,12 @@
 // the others), and the same number of points moved towards their targets in
 // flat arrays, with nothing else, measured in the same run.
 
+#include "BenchSupport.h"
 #include "PedestrianModel.h"
 #include "RoadNet.h"
 #include "Simulation.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace TROVA_MODEL;
+using BenchSupport::Measure;
+using BenchSupport::timeSteps;
 
 namespace {
 
@@ -29,14 +31,6 @@ constexpr int Rows = 100;
 constexpr double RowSpacing = 1.6;
 constexpr double WalkerSpacing = 8;
 constexpr double Length = 500;
-
-struct Measure
-{
-    double steps = 0;
-    double seconds = 0;
-    double rate() const { return steps / seconds; }
-    double nanoseconds() const { return seconds * 1e9 / steps; }
-};
 
 // A square of one region, a path from each walker's place to the far side
 // of its row, and a type of walkers 0.25 m in radius at 1.3 m/s.
@@ -81,21 +75,13 @@ std::unique_ptr<Simulation> crowd()
 Measure measureModel()
 {
     auto simulation = crowd();
-    Measure measure;
     if (!simulation || simulation->pedestrians()->count() != Pedestrians) {
         std::fprintf(stderr, "the crowd is not all there\n");
-        return measure;
+        return {};
     }
-    for (int i = 0; i < WarmUpSteps; ++i)
-        simulation->step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i) {
-        measure.steps += simulation->pedestrians()->count();
-        simulation->step();
-    }
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    return measure;
+    return timeSteps(
+        WarmUpSteps, MeasuredSteps, [&] { simulation->step(); },
+        [&] { return simulation->pedestrians()->count(); });
 }
 
 // The floor: each point moves towards its target at its speed, no faster
@@ -121,15 +107,7 @@ Measure measureFloor()
             y[i] += dy * share;
         }
     };
-    for (int i = 0; i < WarmUpSteps; ++i)
-        step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i)
-        step();
-    Measure measure;
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    measure.steps = double(Pedestrians) * MeasuredSteps;
+    const Measure measure = timeSteps(WarmUpSteps, MeasuredSteps, step, [] { return Pedestrians; });
     // Keeps the work from being optimised away.
     std::fprintf(stderr, "floor check sum %.3f\n", x.back() + y.back());
     return measure;

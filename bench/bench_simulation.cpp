@@ -3,6 +3,8 @@
 // number of vehicles run through nothing but the car-following rule in one
 // flat array (no network, no lookups), measured in the same run.
 
+#include "BenchSupport.h"
+#include "BenchRuns.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -11,7 +13,6 @@
 #include "Simulation.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <vector>
 
 using namespace TROVA_MODEL;
+using BenchSupport::Measure;
+using BenchSupport::timeSteps;
 
 namespace {
 
@@ -26,14 +29,6 @@ constexpr int WarmUpSteps = 300;
 constexpr int MeasuredSteps = 600;
 constexpr int GridSide = 10;
 constexpr double GridSpacing = 200;
-
-struct Measure
-{
-    double vehicleSteps = 0;
-    double seconds = 0;
-    double rate() const { return vehicleSteps / seconds; }
-    double microseconds() const { return seconds * 1e6 / vehicleSteps; }
-};
 
 // The grid with flows on its inputs and signal plans at its junctions,
 // `count` vehicles put on its lanes, spread evenly.
@@ -43,46 +38,16 @@ std::unique_ptr<Simulation> populatedGrid(int count)
     TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
     TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSignalPlans(net);
-    SimulationNetwork network;
-    QString error;
-    if (!SimulationNetwork::build(net, network, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return nullptr;
-    }
-    auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
-    double total = 0;
-    QVector<const TROVA_NET::RoadLane *> lanes;
-    for (const TROVA_NET::RoadLink *link : net.links()) {
-        for (const TROVA_NET::RoadLane *lane : link->lanes()) {
-            lanes << lane;
-            total += lane->length();
-        }
-    }
-    const double spacing = total / count;
-    int placed = 0;
-    for (const TROVA_NET::RoadLane *lane : qAsConst(lanes)) {
-        for (double at = lane->length() - 2; at >= 0 && placed < count; at -= spacing, ++placed)
-            simulation->insertVehicle(lane->id(), at, 8, 1);
-    }
-    return simulation;
+    return BenchRuns::populated(net, count);
 }
 
 Measure measureModel(int count)
 {
     auto simulation = populatedGrid(count);
-    Measure measure;
     if (!simulation)
-        return measure;
-    for (int i = 0; i < WarmUpSteps; ++i)
-        simulation->step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i) {
-        measure.vehicleSteps += simulation->vehicleCount();
-        simulation->step();
-    }
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    return measure;
+        return {};
+    return timeSteps(
+        WarmUpSteps, MeasuredSteps, [&] { simulation->step(); }, [&] { return simulation->vehicleCount(); });
 }
 
 // The floor: the same rule, one queue of `count` vehicles in one array,
@@ -112,15 +77,7 @@ Measure measureFloor(int count)
             speed[i] = std::max(v, 0.0);
         }
     };
-    for (int i = 0; i < WarmUpSteps; ++i)
-        step();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < MeasuredSteps; ++i)
-        step();
-    Measure measure;
-    measure.seconds = clock.nsecsElapsed() / 1e9;
-    measure.vehicleSteps = double(count) * MeasuredSteps;
+    const Measure measure = timeSteps(WarmUpSteps, MeasuredSteps, step, [count] { return count; });
     // Keeps the work from being optimised away.
     std::fprintf(stderr, "floor check sum %.3f\n", position.back());
     return measure;
@@ -149,7 +106,7 @@ int main(int argc, char *argv[])
                    .arg(model.rate(), 18, 'f', 0)
                    .arg(floor.rate(), 18, 'f', 0)
                    .arg(floor.rate() / model.rate(), 6, 'f', 2)
-                   .arg(model.microseconds(), 18, 'f', 4);
+                   .arg(model.nanoseconds() / 1000, 18, 'f', 4);
         out.flush();
     }
     return 0;

@@ -48,5 +48,27 @@ function(trova_add_qtest name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
 endfunction()
 
+# The suites that run again in a sanitized build: `sanitized_checks` builds
+# what they need, `ctest -L sanitized` runs them.
+add_custom_target(sanitized_checks)
+
+# trova_sanitized_suites([EXCEPT <test>...] [NEEDS <target>...])
+# Labels the tests of the calling folder and adds its targets to sanitized_checks.
+function(trova_sanitized_suites)
+    cmake_parse_arguments(T "" "" "EXCEPT;NEEDS" ${ARGN})
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(test IN LISTS tests)
+        if(NOT test IN_LIST T_EXCEPT)
+            set_property(TEST ${test} APPEND PROPERTY LABELS sanitized)
+        endif()
+    endforeach()
+    foreach(target IN LISTS targets T_NEEDS)
+        if(NOT target IN_LIST T_EXCEPT)
+            add_dependencies(sanitized_checks ${target})
+        endif()
+    endforeach()
+endfunction()
+
 file(MAKE_DIRECTORY ${TROVA_TEST_HOME}/config ${TROVA_TEST_HOME}/data ${TROVA_TEST_HOME}/runtime)
 file(CHMOD ${TROVA_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -143,9 +143,10 @@ function(trova_add_shiboken_module name)
     endif()
 endfunction()
 
-# trova_add_pytest(<name> <test file or folder> [ENV <VAR=value>...])
+# trova_add_pytest(<name> <test file or folder> [ENV <VAR=value>...] [XVFB])
 # Runs pytest with Debian's interpreter, finding the modules in the bin folder
-# and the probe modules of the tests.
+# and the probe modules of the tests. XVFB: on a virtual X display of its own,
+# for tests that show views and send them input as the window system would.
 set(TROVA_PYTHON_TEST_DIR ${CMAKE_BINARY_DIR}/tests/python)
 # The interpreter is not sanitized: a sanitized module needs the sanitizer's
 # runtime loaded first, and the interpreter's own allocations are no leaks of ours.
@@ -161,9 +162,13 @@ elseif(TROVA_SANITIZE STREQUAL "thread")
 endif()
 
 function(trova_add_pytest name path)
-    cmake_parse_arguments(T "" "" "ENV" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "" "ENV" ${ARGN})
+    set(display_runner "")
+    if(T_XVFB)
+        set(display_runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
+    endif()
     add_test(NAME ${name}
-        COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${path}
+        COMMAND ${display_runner} ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${path}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${TROVA_TEST_ENV};PYTHONPATH=${TROVA_BIN_DIR}:${TROVA_PYTHON_TEST_DIR};PYTHONDONTWRITEBYTECODE=1;${TROVA_PYTEST_SANITIZER_ENV};${T_ENV}"

@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 build_dir=${TROVA_BUILD_DIR:-build}
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+./scripts/test-sanitized.sh "$@"

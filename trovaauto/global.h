@@ -133,9 +133,29 @@
 #include "vehicles/VehicleContainerInstances.h"
 
 // control
+#include <IAccidentZone.h>
+#include <IAccidentZoneInterval.h>
 #include <IJunction.h>
+#include <ILimitedZone.h>
+#include <IParkingDecisionPoint.h>
+#include <IParkingRegion.h>
+#include <IParkingRouting.h>
+#include <IParkingStall.h>
+#include <IReconstruction.h>
+#include <IRoadWorkZone.h>
+#include <ISignalController.h>
+#include <ISignalGroup.h>
 #include <ISignalLamp.h>
+#include <ISignalPhase.h>
+#include <ISignalPlan.h>
 #include <ISingleRouting.h>
+#include <ITollDecisionPoint.h>
+#include <ITollLane.h>
+#include <ITollPoint.h>
+#include <ITollRouting.h>
+#include <IVehicleDrivInfoCollector.h>
+#include <IVehicleQueueCounter.h>
+#include <IVehicleTravelDetector.h>
 
 // pedestrians
 #include <IObstacleRegion.h>
@@ -146,6 +166,18 @@
 #include <IPedestrianQueue.h>
 #include <IPedestrianRegion.h>
 #include <IPedestrianRegionEvaluationParam.h>
+#include <ICrosswalkSignalLamp.h>
+#include <IHelpModifyPedestrianRegionSizeDotItem.h>
+#include <IPedestrianCrossWalkRegion.h>
+#include <IPedestrianEllipseRegion.h>
+#include <IPedestrianFanShapeRegion.h>
+#include <IPedestrianPath.h>
+#include <IPedestrianPathPoint.h>
+#include <IPedestrianPolygonRegion.h>
+#include <IPedestrianRectRegion.h>
+#include <IPedestrianSideWalkRegion.h>
+#include <IPedestrianStairRegion.h>
+#include <IPedestrianTriangleRegion.h>
 
 // autonomous
 #include <TrovaAutonomous/AutoCreateVehiReqMsg.h>
@@ -170,3 +202,4 @@
 #include <CustomerNet.h>
 #include <CustomerSimulator.h>
 #include <PyCustomerNet.h>
+#include <PyCustomerSimulator.h>

@@ -25,7 +25,8 @@ import zlib
 SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
-    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h'))
+    'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
+    'CallbackArguments.h'))
 
 
 class MendError(Exception):
@@ -226,6 +227,15 @@ def mend_retired_objects(text):
     """
     return add_to_module_initialiser(text, 'TrovaBinding::watchRetiredObjects();')
 
+
+
+def mend_host_waits(text):
+    """A host thread that waits for the simulation's thread while the
+    Python program's thread holds the interpreter lock (a run stopped from
+    Python) waited for ever when the simulation thread called the plug-in
+    meanwhile. Every module's initialiser has the host give the lock up
+    while it waits (TrovaBinding::releaseLockWhileHostWaits)."""
+    return add_to_module_initialiser(text, 'TrovaBinding::releaseLockWhileHostWaits();')
 
 SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
                           r'\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n', re.M)
@@ -584,6 +594,59 @@ def mend_override_results(text):
     return text, count
 
 
+# One generated override of a host virtual, from its signature to its end.
+OVERRIDE_FUNCTION = re.compile(r'^[^\s][^\n]*Wrapper::\w+\((?P<params>[^)]*)\)[^\n]*\n\{\n.*?^\}\n', re.M | re.S)
+
+
+def mend_unit_pointers(text):
+    """The unit of a unit form: a pointer to a UnitOfMeasure.
+
+    The generated override handed Python the pointer's own bits as the
+    unit, and the generated method converted the Python unit into the
+    pointer itself, which the host then followed: garbage or a crash either
+    way. The override now hands Python the unit the pointer designates, and
+    UnitOfMeasure.Default for a null pointer (TrovaBinding::unitOrDefault);
+    the method converts into a unit of its own and passes its address.
+    """
+    count = 0
+
+    def override(match):
+        nonlocal count
+        names = re.findall(r'UnitOfMeasure \* (\w+)', match.group('params'))
+        body = match.group(0)
+        for name in names:
+            body, found = re.subn(r'(copyToPython\(\*PepType_SGTP\(\w+\[SBK_UNITOFMEASURE_IDX\]\)->converter, )&'
+                                  + name + r'\)', r'\1TrovaBinding::unitOrDefault(' + name + '))', body)
+            if found != 1:
+                raise MendError('unrecognised unit pointer handed to an override')
+            count += found
+        return body
+
+    text = OVERRIDE_FUNCTION.sub(override, text)
+    method = re.compile(r'^(?P<indent>[ \t]*)::UnitOfMeasure \*cppArg(?P<n>\d+);\n'
+                        r'(?P=indent)pythonToCpp\[(?P=n)\]\(pyArgs\[(?P=n)\], &cppArg(?P=n)\);$', re.M)
+    text, converted = method.subn(r'\g<indent>::UnitOfMeasure cppUnit\g<n>{};\n'
+                                  r'\g<indent>pythonToCpp[\g<n>](pyArgs[\g<n>], &cppUnit\g<n>);\n'
+                                  r'\g<indent>::UnitOfMeasure *cppArg\g<n> = &cppUnit\g<n>;', text)
+    if re.search(r'::UnitOfMeasure \*cppArg\d+;', text):
+        raise MendError('unrecognised unit pointer taken from Python')
+    return text, count + converted
+
+
+def mend_override_failures(text):
+    """An override that raised, or whose result does not convert, is noted
+    for the host (TrovaBinding::noteOverrideFailure), on the thread that
+    called it: the host then drops what the override changed in part of
+    the values it handed it."""
+    text, raised = re.subn(r'(    if \(pyResult\.isNull\(\)[^\n]*\) \{\n        PyErr_Print\(\);\n)',
+                           r'\1        TrovaBinding::noteOverrideFailure();\n', text)
+    text, invalid = re.subn(r'^(?P<indent>[ \t]*)(Shiboken::warning\(PyExc_RuntimeWarning, 2, "Invalid return value)',
+                            r'\g<indent>TrovaBinding::noteOverrideFailure();\n\g<indent>\2', text, flags=re.M)
+    if raised != len(re.findall(r'if \(pyResult\.isNull\(\)', text)):
+        raise MendError('unrecognised failure of an override')
+    return text, raised + invalid
+
+
 def mend_namespace_creation(text):
     """Calling a namespace type raised TypeError without a message.
 
@@ -743,6 +806,77 @@ def mend_untyped_result_warnings(text):
     return text, count
 
 
+def mend_meta_object_locks(text):
+    """The meta-object calls of a QObject class's wrapper (metaObject,
+    qt_metacast, qt_metacall) reach Python objects (the object's Python type
+    and dynamic meta-object, its slots) without the interpreter lock, and Qt
+    makes them on any thread: from a host thread that could crash. Each now
+    takes the lock (TrovaBinding::HostThreadGil) before it touches Python."""
+    meta_object = re.compile(r'(\n    if \(QObject::d_ptr->metaObject\)\n        return QObject::d_ptr->dynamicMetaObject\(\);\n)'
+                             r'(    SbkObject \*pySelf = Shiboken::BindingManager::instance\(\)\.retrieveWrapper\(this\);)')
+    text, objects = meta_object.subn(r'\1    TrovaBinding::HostThreadGil gil;\n\2', text)
+    text, casts = re.subn(r'(        if \(!_clname\) return \{\};\n)(        SbkObject \*pySelf = )',
+                          r'\1        TrovaBinding::HostThreadGil gil;\n\2', text)
+    text, calls = re.subn(r'return result < 0 \? result : PySide::SignalManager::qt_metacall\(this, call, id, args\);',
+                          'if (result < 0)\n        return result;\n    TrovaBinding::HostThreadGil gil;\n'
+                          '    return PySide::SignalManager::qt_metacall(this, call, id, args);', text)
+    wrappers = len(re.findall(r'::metaObject\(\) const\n\{', text))
+    if not objects == casts == calls == wrappers:
+        raise MendError('unrecognised meta-object call of a QObject wrapper')
+    return text, objects + casts + calls
+
+
+def mend_qobject_keywords(text):
+    """The keywords of a QObject class's constructor without parameters
+    (ISignalPlan(objectName=...)), which set Qt properties and connect
+    signals. The generator hands PySide2 only the keywords left over from its
+    own parameters, so without parameters it handed none: the keywords were
+    ignored. Such a constructor now hands it all of them."""
+    count = 0
+    functions = re.split(r'(?=^static (?:PyObject \*|int\n)Sbk_)', text, flags=re.M)
+    mended = []
+    for function in functions:
+        if 'PySide::fillQtProperties(' in function and 'kwds_dup' not in function:
+            function, found = re.subn(r'^(    )if \(errInfo && PyDict_Check\(errInfo\)\) \{$',
+                                      r'\1if (!errInfo && kwds && PyDict_Size(kwds) > 0)\n\1    errInfo = PyDict_Copy(kwds);\n'
+                                      r'\1if (errInfo && PyDict_Check(errInfo)) {', function, flags=re.M)
+            if found != 1:
+                raise MendError('unrecognised Qt property keywords of a constructor')
+            count += 1
+        mended.append(function)
+    return ''.join(mended), count
+
+
+def mend_kept_arguments(text):
+    """The arguments of a reference-count modification (the plans handed to
+    a controller). Shiboken keeps an argument in the Python object of self,
+    which a host object may lose while the host still holds the argument, and
+    its removal passes None rather than the argument, so it removed nothing.
+    Both go through TrovaBinding::keepArgument and releaseArgument, which
+    keep what a host object holds until it is released or the host retires
+    the object."""
+    text, kept = re.subn(r'Shiboken::Object::keepReference\(reinterpret_cast<SbkObject \*>\(self\), "(\w+)", pyArg, true\);',
+                         r'TrovaBinding::keepArgument(self, "\1", pyArg);', text)
+    text, released = re.subn(r'Shiboken::Object::removeReference\(reinterpret_cast<SbkObject \*>\(self\), "(\w+)", Py_None\);',
+                             r'TrovaBinding::releaseArgument(self, "\1", pyArg);', text)
+    if 'Shiboken::Object::removeReference(' in text:
+        raise MendError('unrecognised removal of a reference-count modification')
+    return text, kept + released
+
+
+def mend_wrapper_downcasts(text):
+    """The self of a method of a class with protected members (the QObject
+    classes). The generator cast every self to the class's wrapper, also the
+    objects the host made, which are no wrapper: undefined behaviour, which
+    UBSan reports on every call. The methods call only public members, so
+    self stays a pointer to the host class."""
+    text, count = re.subn(r'static_cast<\w+Wrapper \*>\((reinterpret_cast< ::[\w:]+ \*>\(Shiboken::Conversions::'
+                          r'cppPointer\(\w+\[\w+\], reinterpret_cast<SbkObject \*>\(self\)\)\))\)', r'\1', text)
+    if re.search(r'static_cast<\w+Wrapper \*>\(reinterpret_cast<', text):
+        raise MendError('unrecognised cast of self to a wrapper')
+    return text, count
+
+
 def mend_help_texts(text):
     """The module's help texts: its initialiser asks for them
     (TrovaBinding::provideHelpTexts), as shiboken2 gives PySide2's modules."""
@@ -768,8 +902,11 @@ def mend_override_cache(header):
 
 
 # The overrides whose results the host keeps, by the name their
-# invalid-result warning gives them: a plug-in's callback objects.
-KEPT_OVERRIDE_RESULTS = ('TrovaPlugin.customerNet', 'TrovaPlugin.customerSimulator')
+# invalid-result warning gives them: a plug-in's callback objects, the
+# intervals of an accident zone.
+KEPT_OVERRIDE_RESULTS = ('TrovaPlugin.customerNet', 'TrovaPlugin.customerSimulator',
+                         'IAccidentZone.addAccidentZoneInterval', 'IAccidentZone.findAccidentZoneIntervalById',
+                         'IAccidentZone.findAccidentZoneIntervalByStartTime')
 
 
 def mend_kept_override_results(texts):
@@ -801,15 +938,76 @@ def mend_kept_override_results(texts):
     return count
 
 
+# The sources of the simulation callbacks, which the simulation's thread
+# calls.
+SIMULATION_CALLBACK_SOURCES = ('customersimulator_wrapper.cpp', 'pycustomersimulator_wrapper.cpp')
+HOST_OBJECT_ARGUMENT = re.compile(r'(Shiboken::Conversions::pointerToPython\(reinterpret_cast<SbkObjectType \*>'
+                                  r'\(SbktrovaautoTypes\[SBK_I[A-Z]+_IDX\]\), \w+\))')
+HOST_OBJECTS_ARGUMENT = re.compile(r'(Shiboken::Conversions::copyToPython\(SbktrovaautoTypeConverters'
+                                   r'\[SBK_TROVAAUTO_QLIST_I[A-Z]+PTR_IDX\], &\w+\))')
+HOLDER_ARGUMENT = re.compile(r'Shiboken::Conversions::referenceToPython\((reinterpret_cast<SbkObjectType \*>'
+                             r'\(SbktrovaautoTypes\[SBK_OBJ[A-Z]+_IDX\]\)), &(\w+)\)')
+ARGUMENT_TUPLE = re.compile(r'(?P<head>Py_BuildValue\("\(\w+\)",\n)(?P<arguments>(?:.*\n)*?)(?P<tail>    \)\);\n)'
+                            r'(?P<invalidations>(?:    TrovaBinding::InvalidateAfterUse invalidateArg\d+\(pyArgs, \d+\);\n)*)')
+
+
+def lent_holders(match):
+    """An override's argument tuple and invalidations with its holders
+    lent from the pool."""
+    lines = match.group('arguments').split('\n')
+    invalidations = match.group('invalidations')
+    for index, line in enumerate(lines):
+        holder = HOLDER_ARGUMENT.search(line)
+        if not holder:
+            continue
+        lines[index] = HOLDER_ARGUMENT.sub(r'TrovaBinding::lendHolder(\1, \2)', line)
+        invalidation = '    TrovaBinding::InvalidateAfterUse invalidateArg{}(pyArgs, {});\n'.format(index + 1, index)
+        if invalidation not in invalidations:
+            raise MendError('a holder argument that is not invalidated')
+        invalidations = invalidations.replace(invalidation, '    TrovaBinding::HolderLoan loanArg{}(pyArgs, {}, {});\n'.format(
+            index + 1, index, holder.group(2)))
+    return match.group('head') + '\n'.join(lines) + match.group('tail') + invalidations
+
+
+def mend_callback_arguments(texts):
+    """The arguments of the simulation callbacks: each call made Python
+    objects of its vehicle, roads and holders and freed them again, on the
+    simulation's thread, and every one changed shiboken's table of wrappers,
+    which PySide2's QObject wrappers read without the interpreter lock on
+    the program's thread: a crash now and then. A host object's Python
+    object now stays until the host retires the object
+    (TrovaBinding::retainedHostObject), and the holders come from a pool
+    (TrovaBinding::lendHolder, HolderLoan), which copies the host's value in
+    and out and invalidates the holder after the call, as before."""
+    count = 0
+    for source in SIMULATION_CALLBACK_SOURCES:
+        if source not in texts:
+            continue
+        text = texts[source]
+        holders = len(HOLDER_ARGUMENT.findall(text))
+        try:
+            text = ARGUMENT_TUPLE.sub(lent_holders, text)
+        except MendError as error:
+            raise MendError('{}: {}'.format(source, error)) from None
+        if HOLDER_ARGUMENT.search(text):
+            raise MendError('{}: a holder argument outside an argument tuple'.format(source))
+        text, objects = HOST_OBJECT_ARGUMENT.subn(r'TrovaBinding::retainedHostObject(\1)', text)
+        text, lists = HOST_OBJECTS_ARGUMENT.subn(r'TrovaBinding::retainedHostObjects(\1)', text)
+        texts[source] = text
+        count += holders + objects + lists
+    return count
+
+
 SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_errors,
                 mend_sequence_checks, mend_attribute_setters, mend_view_traversal, mend_view_registration,
                 mend_smart_pointers, mend_invalidate_after_use, mend_argument_checks, mend_setter_values,
                 mend_override_results, mend_namespace_creation, mend_host_thread_states, mend_result_keeping,
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
-                mend_failed_result_conversions)
+                mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
+                mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
-MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results)
+MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)
 
 

@@ -1,6 +1,7 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
@@ -37,7 +38,11 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
             &EditCommands::requestSignalPlan);
     connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEntries,
             &TrovaAutoEditEntries::refreshEditorData);
-    connect(&mRuns, &TrovaAutoRunControl::simulationStartConfirmed, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mRuns, &TrovaAutoRunControl::modeSwitched, &mPanels, [this] {
+        if (mRuns.simulationMode() != QLatin1String(TrovaAutoHostProtocol::RunMode::Live)
+            && mPanels.monitorTab() == QLatin1String("communication"))
+            mPanels.setMonitorTab(QStringLiteral("metrics"));
+    });
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputDirectoryChosen, &mResults,
             &TrovaAutoRunResults::rebuildEvaluationArchiveList);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runtimeMonitoringToggled, &mMonitors,
@@ -114,6 +119,9 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mRuns, &Runs::simulationBusyChanged, this, &Self::simulationBusyChanged);
     connect(&mRuns, &Runs::simulationControlsChanged, this, &Self::simulationControlsChanged);
     connect(&mRuns, &Runs::simulationStartConfirmed, this, &Self::simulationStartConfirmed);
+    connect(&mAssignments, &TrovaAutoEgoAssignments::liveRunEgosChanged, this,
+            &Self::externalCommunicationItemsChanged);
+    connect(&mRunStart, &TrovaAutoRunStart::externalEgoItemsReplaced, this, &Self::externalCommunicationItemsChanged);
     using Monitors = TrovaAutoRunMonitors;
     connect(&mMonitors, &Monitors::selectedRuntimeEventChanged, this, &Self::selectedRuntimeEventChanged);
     connect(&mMonitors, &Monitors::selectedVehicleMetricChanged, this, &Self::selectedVehicleMetricChanged);
@@ -125,6 +133,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mVehicles, &Vehicles::egoConfigSummaryChanged, this, &Self::egoConfigSummaryChanged);
     connect(&mVehicles, &Vehicles::egoExternalControlSummaryChanged, this, &Self::egoExternalControlSummaryChanged);
     connect(&mVehicles, &Vehicles::manualDriveStateChanged, this, &Self::manualDriveStateChanged);
+    connect(&mVehicles, &Vehicles::externalCommunicationItemsChanged, this, &Self::externalCommunicationItemsChanged);
+    connect(&mVehicles, &Vehicles::communicationRefreshSecondsAccepted, this, &Self::resultOutputConfigChanged);
     using Results = TrovaAutoRunResults;
     connect(&mResults, &Results::evaluationResultChanged, this, &Self::evaluationResultChanged);
     connect(&mResults, &Results::evaluationCalculatingChanged, this, &Self::evaluationCalculatingChanged);
@@ -168,7 +178,7 @@ void TrovaAutoWorkspaceController::setCanvasController(TrovaAutoCanvasController
         connect(canvas, &Canvas::routePointRejected, this,
                 [this](const QString &message) { mRoutes.handleCanvasRoutePointRejected(message); });
         connect(canvas, &Canvas::obstacleMoveRequested, this,
-                [this](qlonglong id, double dx, double dy) { mEditing.handleCanvasObstacleMove(id, dx, dy); });
+                [this](qlonglong id, double dx, double dy) { mParticipants.handleCanvasObstacleMove(id, dx, dy); });
         connect(canvas, &Canvas::manualDrivePointRequested, this,
                 [this](double x, double y, bool secondSlot) { mVehicles.placeManualDriveVehicle(x, y, secondSlot); });
         connect(canvas, &Canvas::manualDriveKeyChanged, this,
@@ -208,6 +218,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
 {
     const bool restored = mProject.validSnapshotRestores();
     mMonitors.takeRuntime(snapshot);
+    mVehicles.setRunIdentifiers(snapshot.projectSessionToken, snapshot.run.runGeneration);
     if (!snapshot.run.manualDrive.isEmpty())
         mVehicles.setManualDriveState(snapshot.run.manualDrive);
     const std::optional<bool> finalizing = mResults.takeResult(snapshot, mRuns.startPending());
@@ -229,7 +240,9 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);
-    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState);
+    mMonitors.rebuildIfDue(snapshot, mContext.simulationState() != previousState,
+                           {mRuns.simulationModeText(), mRuns.simulationStatusText(), mEditing.editorData(),
+                            mContext.selectedSceneId()});
     if (snapshot.runtimeRefresh) {
         mProject.finishValidSnapshot(snapshot, restored);
         return;
@@ -238,6 +251,14 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mLibrary.rebuildSceneLibraryTree(false);
     mProject.finishValidSnapshot(snapshot, restored);
     mLibrary.noteRead();
+}
+
+QString TrovaAutoWorkspaceController::liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const
+{
+    const bool continuous =
+        selectedSceneId().startsWith(QLatin1String(TrovaAutoHostProtocol::SceneLibraryWord::ContinuousPrefix));
+    return TrovaAutoEgoAssignments::rowReady(row, continuous) ? QString()
+                                                               : TrovaAutoEgoAssignments::routelessRowRefusal(row);
 }
 
 void TrovaAutoWorkspaceController::takeOpenedNetwork(const QString &projectPath)
@@ -267,7 +288,9 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     mDrafts.forgetDraftHiddenRoutes();
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->beginWorkspaceLoading(projectPath);
+    mVehicles.setRunIdentifiers(0, 0);
     mVehicles.setManualDriveState(QVariantMap());
+    mAssignments.clearLiveRunEgoRecord();
     mProject.openProject(projectPath);
     if (pathChanged) {
         mRuns.forgetStart();
@@ -316,6 +339,7 @@ void TrovaAutoWorkspaceController::clearProjectState()
     mValidation.clear();
     mChanges.clear();
     mVehicles.clear();
+    mAssignments.clearLiveRunEgoRecord();
     mMonitors.clear();
     mLibrary.clear();
     mMessages.clear();

@@ -7,16 +7,20 @@
 #include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
+#include "TrovaAutoEgoAssignments.h"
 #include "TrovaAutoRouteDrawing.h"
+#include "TrovaAutoRunCommands.h"
 #include "TrovaAutoRunControl.h"
 #include "TrovaAutoRunMonitors.h"
 #include "TrovaAutoRunResults.h"
+#include "TrovaAutoRunStart.h"
 #include "TrovaAutoSceneChanges.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoSceneHistory.h"
 #include "TrovaAutoSceneLibrary.h"
 #include "TrovaAutoSceneLibraryCommands.h"
+#include "TrovaAutoSceneParticipants.h"
 #include "TrovaAutoSceneSave.h"
 #include "TrovaAutoSceneSelection.h"
 #include "TrovaAutoSignalPlanFiles.h"
@@ -184,6 +188,7 @@ public:
     TrovaAutoSceneDrafts &drafts() { return mDrafts; }
     TrovaAutoSceneLibrary &library() { return mLibrary; }
     TrovaAutoRouteDrawing &routes() { return mRoutes; }
+    TrovaAutoSceneParticipants &participants() { return mParticipants; }
     TrovaAutoFileCommands &fileCommands() { return mFileCommands; }
     TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
     TrovaAutoRunControl &runs() { return mRuns; }
@@ -272,7 +277,7 @@ public:
     QVariantMap evaluationResult() const { return mResults.evaluationResult(); }
     bool evaluationCalculating() const { return mResults.evaluationCalculating(); }
     QVariantMap aiGatewayStatus() const { return mVehicles.aiGatewayStatus(); }
-    QVariantList liveCommunicationItems() const { return mVehicles.liveCommunicationItems(); }
+    QVariantList liveCommunicationItems() const { return mAssignments.liveCommunicationItems(); }
     QVariantMap egoConfigSummary() const { return mVehicles.egoConfigSummary(); }
     QVariantMap egoExternalControlSummary() const { return mVehicles.egoExternalControlSummary(); }
     QString participantSubTab() const { return mPanels.participantSubTab(); }
@@ -417,7 +422,7 @@ public:
     Q_INVOKABLE bool toggleManualDrivePlacement() { return mVehicles.toggleManualDrivePlacement(); }
     Q_INVOKABLE bool takeOverSelectedVehicleForManualDrive(const QString &slot)
     {
-        return mVehicles.takeOverSelectedVehicleForManualDrive(slot);
+        return mVehicles.takeOverSelectedVehicleForManualDrive(slot, mMonitors.selectedVehicleMetricSummary());
     }
     Q_INVOKABLE bool requestReplayCommand(const QString &commandKey)
     {
@@ -434,16 +439,19 @@ public:
     }
     Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey)
     {
-        return mRuns.requestSimulationCommand(commandKey);
+        return mRunCommands.requestSimulationCommand(commandKey);
     }
-    Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRuns.evaluationExpectedAfterStop(); }
+    Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRunCommands.evaluationExpectedAfterStop(); }
     Q_INVOKABLE QVariantList liveSimulationEgoAssignmentItems() const
     {
-        return mRuns.liveSimulationEgoAssignmentItems();
+        return mAssignments.rows(mRuns.simulationMode());
     }
+    // Why the start dialog's row cannot be started; empty when it can. The
+    // start asks the same of every row.
+    Q_INVOKABLE QString liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const;
     Q_INVOKABLE bool startLiveSimulation(const QVariantList &assignments)
     {
-        return mRuns.startLiveSimulation(assignments);
+        return mRunStart.startLiveSimulation(assignments);
     }
     Q_INVOKABLE void recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase)
     {
@@ -516,7 +524,7 @@ public:
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
     Q_INVOKABLE bool createTriggerAtCanvasPoint(double sceneX, double sceneY)
     {
-        return mEditing.createTriggerAtCanvasPoint(sceneX, sceneY);
+        return mParticipants.createTriggerAtCanvasPoint(sceneX, sceneY);
     }
     Q_INVOKABLE bool beginNewScene(const QString &sceneName, const QString &folderKey)
     {
@@ -526,11 +534,11 @@ public:
     Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
     Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
     {
-        return mEditing.removeSceneDraftParticipant(routingId);
+        return mParticipants.removeSceneDraftParticipant(routingId);
     }
     Q_INVOKABLE bool bindStandaloneRouting(qlonglong routingId, const QString &participantKind)
     {
-        return mEditing.bindStandaloneRouting(routingId, participantKind);
+        return mParticipants.bindStandaloneRouting(routingId, participantKind);
     }
     Q_INVOKABLE bool commitSceneDraft() { return mDrafts.commitSceneDraft(); }
     Q_INVOKABLE bool cancelSceneDraft() { return mDrafts.cancelSceneDraft(); }
@@ -555,7 +563,7 @@ public:
     Q_INVOKABLE bool endAutoHistoryTransaction() { return mHistoryCommands.endAutoHistoryTransaction(); }
     Q_INVOKABLE bool beginTrajectoryRouteEdit(const QVariantMap &participant)
     {
-        return mEditing.beginTrajectoryRouteEdit(participant);
+        return mParticipants.beginTrajectoryRouteEdit(participant);
     }
 
 signals:
@@ -628,16 +636,21 @@ private:
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
     TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
-    TrovaAutoRunControl mRuns{mContext, mMessages};
-    TrovaAutoRunMonitors mMonitors{mPanels};
-    TrovaAutoVehiclesUnderTest mVehicles{mContext};
-    TrovaAutoRunResults mResults{mContext, mConfiguration};
+    TrovaAutoRunMonitors mMonitors{mMessages, mPanels, mConfiguration};
+    TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
+    TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
+    TrovaAutoRunControl mRuns{mContext, mMessages, mResults};
+    TrovaAutoRunCommands mRunCommands{mContext,      mMessages,      mRuns,   mMonitors, mVehicles,
+                                      mDrafts,       mFileCommands, mConfiguration, mPanels,   mResults};
     TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
     TrovaAutoNetworkValidation mValidation{mContext, mMessages, mConfiguration, mProject};
     TrovaAutoRouteDrawing mRoutes{mContext, mMessages, mDrafts, mEditing, mProject, mPanels};
     TrovaAutoRouteCommit mRouteCommit{mContext, mMessages, mHistory, mDrafts, mEditing, mRoutes};
     TrovaAutoSceneLibrary mLibrary{mContext, mMessages, mPanels, mDrafts};
+    TrovaAutoEgoAssignments mAssignments{mContext, mLibrary, mVehicles};
+    TrovaAutoRunStart mRunStart{mContext, mMessages, mRuns, mRunCommands, mAssignments, mVehicles, mResults};
     TrovaAutoEditCommands mEditCommands{mContext, mMessages, mHistory, mDrafts, mRoutes, mEditing};
+    TrovaAutoSceneParticipants mParticipants{mContext, mMessages, mDrafts, mPanels, mEditing, mEditCommands};
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};

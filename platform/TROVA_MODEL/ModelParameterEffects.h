@@ -12,6 +12,6 @@ namespace TROVA_MODEL {
 // w74.AXAdd; Wiedemann99: w99.CC0, w99.CC1), non-motor vehicles
 // nonmotor.spaceBetween, nonmotor.safeTimeInterval, nonmotor.maxAcce and
 // nonmotor.desireDece. A value never saved leaves the type's own.
-void applyModelParameters(const TROVA_NET::RoadModelParameters &parameters, SimulationNetwork::VehicleType *type);
+TROVA_MODEL_EXPORT void applyModelParameters(const TROVA_NET::RoadModelParameters &parameters, SimulationNetwork::VehicleType *type);
 
 } // namespace TROVA_MODEL

@@ -59,11 +59,6 @@ ModelVehicle::Settings ModelVehicle::settings() const
     return withSettings([](const Settings &s) { return s; });
 }
 
-int ModelVehicle::callbackSteps(VehicleCalculation calculation) const
-{
-    return mCallbackSteps[size_t(calculation)].get();
-}
-
 void ModelVehicle::change(std::function<void(VehicleControl &, Settings &)> change)
 {
     mRun.change(this, [this, change = std::move(change)] {

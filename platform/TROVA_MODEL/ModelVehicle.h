@@ -130,7 +130,7 @@ public:
     ModelMultiDEngine &engine() { return mEngine; }
     Settings settings() const;
     // Every how many steps its callback of that calculation runs (1: each).
-    int callbackSteps(VehicleCalculation calculation) const;
+    int callbackSteps(VehicleCalculation calculation) const { return mCallbackSteps[size_t(calculation)].get(); }
 
     long id() override;
     void setId(long id) override;

@@ -252,9 +252,25 @@ ISection *ModelVehicleDriving::getNextRoad()
     return run.connectorObject(nextConnector);
 }
 
-// The network's lamps are no interface objects yet.
+// The lamp of the next stop line ahead on its path, or else on the lane
+// connector it takes next; null for none.
 ISignalLamp *ModelVehicleDriving::getCurrSignalLamp()
 {
+    const auto [path, position, next] = mVehicle.mRun.readStep([this] {
+        return std::tuple(mVehicle.step().path.get(), mVehicle.step().position.get(),
+                          mVehicle.step().laneConnector.get());
+    });
+    const SimulationNetwork &n = mVehicle.mRun.network();
+    for (const int candidate : {path, path >= 0 && !n.paths[size_t(path)].isLaneConnector ? next : -1}) {
+        if (candidate < 0)
+            continue;
+        const SimulationNetwork::Path &p = n.paths[size_t(candidate)];
+        for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s) {
+            const SimulationNetwork::StopLine &line = n.stopLines[size_t(s)];
+            if (candidate != path || line.distance >= position)
+                return mVehicle.mRun.lampObject(line.lamp);
+        }
+    }
     return nullptr;
 }
 

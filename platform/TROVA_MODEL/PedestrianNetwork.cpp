@@ -101,13 +101,11 @@ public:
     }
 
 private:
+    // The road network orders the phases by controller.
     void indexPhases()
     {
-        int index = 0;
-        for (const RoadSignalPlan &plan : mNet.signalPlans()) {
-            for (const RoadSignalPlan::Phase &phase : plan.phases)
-                mPhaseIndex.insert(phase.id, index++);
-        }
+        for (size_t index = 0; index < mRoads.phases.size(); ++index)
+            mPhaseIndex.insert(mRoads.phases[index].id, int(index));
     }
 
     void addRegions()

@@ -1,21 +1,46 @@
 #pragma once
 
+#include "SimulationNetwork.h"
 #include "TrovaModelGlobal.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace TROVA_MODEL {
 
-class SimulationNetwork;
-
-// What a signal lamp shows. A lamp that no plan controls stays dark.
-enum class LampColour : quint8 { Off, Green, Amber, Red };
-
-// Runs the fixed-time plans: at a time, which colour each lamp shows and
-// how long it keeps showing it.
-class SignalController
+// Runs the signal plans: at a time, which colour each lamp shows and how
+// long it keeps showing it, and where each phase stands. A controller's
+// plan in force is its first whose time holds the time of the run; in it,
+// each phase colours its lamps (green before amber before red, where a lamp
+// is in several phases); the other lamps of the controller stay dark.
+//
+// During a run a plan's timing may change and a lamp may be given a colour,
+// from any thread: a timing acts from the start of the plan's next cycle
+// (at once for a plan not in force), a lamp's colour until its plan next
+// changes the lamp's colour.
+class TROVA_MODEL_EXPORT SignalController
 {
 public:
+    struct Timing
+    {
+        double offset = 0;
+        double cycle = 0;
+        double fromTime = 0;
+        double toTime = 0;
+        // Per phase of the plan, in its order.
+        std::vector<std::vector<SimulationNetwork::Interval>> phases;
+    };
+
+    // Where a phase stands: its colour, the length of its interval and how
+    // long that has shown (seconds); dark while its plan is not in force.
+    struct PhaseState
+    {
+        LampColour colour = LampColour::Off;
+        double intervalLength = 0;
+        double shown = 0;
+    };
+
     explicit SignalController(const SimulationNetwork &network);
 
     // Every lamp's colour at `time` (seconds from the start of the run).
@@ -25,15 +50,55 @@ public:
     // Seconds until a green or amber lamp changes.
     double remaining(int lamp) const { return mRemaining[size_t(lamp)]; }
     const std::vector<LampColour> &colours() const { return mColours; }
-    // What a lamp that follows a phase (an index) shows: green and amber in
-    // the phase's times, red otherwise.
-    LampColour phaseColour(int phase) const { return mPhaseColours[size_t(phase)]; }
+    // By phase, in the network's order.
+    const std::vector<PhaseState> &phaseStates() const { return mPhaseStates; }
+    // What a lamp that follows a phase (an index) shows: the phase's colour.
+    LampColour phaseColour(int phase) const { return mPhaseStates[size_t(phase)].colour; }
+
+    // Any thread.
+    void changeTiming(int plan, Timing timing);
+    void setLampColour(int lamp, LampColour colour);
+
+    // Before a run's first step, on the thread that updates: the timings
+    // asked for take over at once, and each plan in force begins a cycle.
+    void restart(double time);
+    // On the thread that updates: in the next update the lamp keeps the
+    // colour it shows, or the one set for it meanwhile, whatever its plan
+    // says; set in that update, the colour then holds as one set does.
+    void holdLamp(int lamp);
+    // The plans whose cycle began in the last update (a plan coming into
+    // force too), in the network's order.
+    const std::vector<int> &cyclesBegun() const { return mCyclesBegun; }
 
 private:
+    struct Override
+    {
+        LampColour colour;
+        LampColour planned;
+    };
+
+    void takeRequests();
+    void runPlan(int plan, double time);
+    void applyPending(int plan);
+
     const SimulationNetwork &mNetwork;
+    std::vector<Timing> mTimings;
+    std::vector<qint64> mCycles;
     std::vector<LampColour> mColours;
+    std::vector<LampColour> mPlanned;
     std::vector<double> mRemaining;
-    std::vector<LampColour> mPhaseColours;
+    std::vector<PhaseState> mPhaseStates;
+    std::vector<int> mOverridden;
+    std::vector<Override> mOverrides;
+    std::vector<int> mHeld;
+    std::vector<int> mCyclesBegun;
+
+    std::mutex mRequestsMutex;
+    std::atomic<bool> mRequested{false};
+    std::vector<std::pair<int, Timing>> mPendingTimings;
+    std::vector<std::pair<int, LampColour>> mPendingColours;
+    std::vector<bool> mHasPending;
+    std::vector<Timing> mPending;
 };
 
 } // namespace TROVA_MODEL

@@ -1,7 +1,12 @@
 #include "Simulation.h"
 
+#include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
+#include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
+#include "SimulationPlugin.h"
+
+#include <CustomerSimulator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +46,46 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
     }
     mSignals.update(0);
+    startMeasuring();
     if (!mNetwork.pedestrians.paths.empty())
         mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
+
+void Simulation::setScene(ScenePlan plan)
+{
+    mScene = plan.isEmpty() ? nullptr : std::make_unique<SceneTraffic>(std::move(plan));
+}
+
+// The scene's vehicles see the network's; the network's vehicles go their
+// way as if the scene's were not there.
+void Simulation::stepScene()
+{
+    std::vector<SceneTraffic::Other> others;
+    if (mScene->hasVehicles()) {
+        for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
+            const LampColour colour = mSignals.colour(int(lamp));
+            if (colour != LampColour::Red && colour != LampColour::Amber)
+                continue;
+            using Kind = SceneTraffic::Other::Kind;
+            others.push_back({-qint64(lamp) - 1, mNetwork.lamps[lamp].position, 0, 0, 0,
+                              colour == LampColour::Red ? Kind::RedLamp : Kind::AmberLamp});
+        }
+        others.reserve(size_t(vehicleCount()));
+        for (size_t path = 0; path < mOccupants.size(); ++path) {
+            for (int slot : mOccupants[path]) {
+                const Driver &d = mDrivers[size_t(slot)];
+                const Motion &m = mMotion[size_t(slot)];
+                double heading = 0;
+                const QPointF position =
+                    mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
+                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
+            }
+        }
+    }
+    mScene->step(mTime, mStepSeconds, others);
+}
 
 SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
 {
@@ -60,22 +100,37 @@ void Simulation::step()
     // first; their driving tasks may hold the run.
     if (mInterfaces && !mInterfaces->beforeStep())
         return;
+    if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
+        mCollisionForced = forceCollision() != 0;
     spawn();
+    moveDrivenVehicles();
     grantClearances();
     computeAccelerations();
+    if (mPlugin)
+        mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
     stepPedestrians();
     checkJunctions();
+    checkDrivenContacts();
+    if (mScene)
+        stepScene();
     mTime = double(++mSteps) * mStepSeconds;
     mPreviousColours = mSignals.colours();
+    if (mPlugin)
+        pluginLampColours();
     mSignals.update(mTime);
     commitAtRed();
+    measureDetectors();
     // A pair not seen in this step may be reported again later.
     mActivePairs.swap(mStepPairs);
     mStepPairs.clear();
     if (mInterfaces)
         mInterfaces->afterStep();
+    if (mPlugin) {
+        pluginPhasePeriods();
+        pluginAfterStep();
+    }
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random
@@ -167,6 +222,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
     passDecisionPoints(slot, -1, 0);
     return true;
 }
@@ -199,17 +256,21 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
     mLeader[size_t(slot)] = -1;
     mLeaderGap[size_t(slot)] = 0;
     insertSorted(path, slot);
+    vehicleMeasured(slot, true);
     const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.entered[category];
     ++mCounts.running[category];
     if (mInterfaces)
         mInterfaces->vehicleEntered(slot);
+    if (mPlugin)
+        pluginEntered(slot);
     return slot;
 }
 
 void Simulation::leave(int slot)
 {
     releaseClearance(slot);
+    vehicleMeasured(slot, false);
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
     --mCounts.running[category];
@@ -264,6 +325,23 @@ bool Simulation::disobeySignals(qint64 vehicleId)
     return false;
 }
 
+qint64 Simulation::forceCollision()
+{
+    constexpr double Overlap = 0.5;
+    for (const std::vector<int> &on : mOccupants) {
+        if (on.size() < 2)
+            continue;
+        const size_t leader = size_t(on[0]);
+        const size_t follower = size_t(on[1]);
+        const double intoRear = mMotion[leader].position - mDrivers[leader].length + Overlap;
+        if (intoRear < Overlap)
+            continue; // the one ahead has not yet wholly entered the lane
+        mMotion[follower].position = intoRear;
+        return mDrivers[follower].id;
+    }
+    return 0;
+}
+
 SimulationFrame Simulation::frame() const
 {
     SimulationFrame frame;
@@ -282,6 +360,8 @@ SimulationFrame Simulation::frame() const
             v.type = d.type;
             v.nonMotor = d.nonMotor;
             v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+            if (mPlugin)
+                pluginHeading(slot, v.heading);
             v.speed = m.speed;
             v.acceleration = m.acceleration;
             v.length = d.length;
@@ -291,6 +371,23 @@ SimulationFrame Simulation::frame() const
             v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
         }
     }
+    for (const DrivenVehicleState &d : mDriven) {
+        SimulationFrame::Vehicle v{};
+        v.id = d.spec.id;
+        v.type = -1;
+        v.position = d.spec.position;
+        v.heading = d.spec.heading;
+        v.speed = std::hypot(d.velocity.x(), d.velocity.y());
+        v.acceleration = d.acceleration;
+        v.length = d.spec.length;
+        v.width = d.spec.width;
+        v.driven = true;
+        v.role = SimulationFrame::Vehicle::Role::Ego;
+        v.velocity = d.velocity;
+        v.accelerationVector = d.accelerationVector;
+        v.drivenTag = d.appliedTag;
+        frame.vehicles.append(v);
+    }
     frame.lamps.reserve(int(mNetwork.lamps.size()));
     for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp)
         frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp))});
@@ -298,6 +395,13 @@ SimulationFrame Simulation::frame() const
     frame.counts = mCounts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
         frame.vehicleTypeNames.append(type.name);
+    // An obstacle on no lane may still stand in the way of participants.
+    for (const auto &[obstacle, warning] : mNetwork.obstaclesOnNoLane) {
+        if (!mScene || !mScene->inTheWay(obstacle))
+            frame.warnings << warning;
+    }
+    if (mScene)
+        mScene->addToFrame(frame);
     addPedestrians(frame);
     return frame;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "CarFollowing.h"
+#include "DrivenVehicles.h"
 #include "Random.h"
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
+#include "SimulationDetections.h"
 #include "SimulationEvent.h"
 #include "SimulationFrame.h"
 #include "SimulationNetwork.h"
@@ -17,6 +20,13 @@
 #include <tuple>
 #include <vector>
 
+class CustomerSimulator;
+class IVehicle;
+
+namespace Online {
+struct SimuConfig;
+}
+
 namespace TROVA_NET {
 class RoadNetInterfaces;
 }
@@ -24,7 +34,10 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class SceneTraffic;
 class SimulationInterfaces;
+struct SimulationDetectorState;
+struct SimulationPlugin;
 
 // The simulation: a fixed-step, deterministic microscopic traffic model on
 // one network (README.md describes its rules). Vehicles live in flat
@@ -54,15 +67,32 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+    // What the network's detectors measured so far; read it between steps,
+    // or on the thread that steps the run.
+    const SimulationDetections &detections() const { return mDetections; }
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
     // any other. Its id, or 0 with the reason.
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
 
+    // The vehicles the host drives in this run: added, removed and steered
+    // from other threads, taken at each step boundary.
+    void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
+
+    // A test scene's participants join the network's traffic from now on
+    // (SceneTraffic.h); before the first step, with the scene's times
+    // counted from the run's start.
+    void setScene(ScenePlan plan);
+
     // For tests: the vehicle ignores signal lamps and give-way rules from
     // now on. False when there is no such vehicle.
     bool disobeySignals(qint64 vehicleId);
+    // For tests: the first vehicle found following another on its lane is
+    // moved half a metre into the rear of the one ahead, so that the next
+    // step reports their collision. The rear vehicle's id, or 0 when no
+    // vehicle follows another on its lane.
+    qint64 forceCollision();
 
     // The pedestrians (null for a network without pedestrian paths).
     PedestrianModel *pedestrians() { return mPedestrians.get(); }
@@ -78,6 +108,28 @@ public:
     // objects). Made on the first call, which gives the network; every step
     // keeps them current from then on.
     SimulationInterfaces &interfaces(TROVA_NET::RoadNetInterfaces *network = nullptr);
+    // Those objects, or null before interfaces() made them.
+    SimulationInterfaces *existingInterfaces() const { return mInterfaces.get(); }
+
+    // A plug-in's simulation callbacks (null: none), which the run calls on
+    // the thread that steps it, at the points they name, and whose answers
+    // it uses (SimulationPlugin.cpp; platform/TROVA_MODEL/README.md). They
+    // take the host API's objects: interfaces() comes first. Set before the
+    // first step.
+    void setCustomerSimulator(CustomerSimulator *callbacks);
+    CustomerSimulator *customerSimulator() const;
+    // Before the first step, on the thread that steps the run: the plug-in
+    // may refuse the run (the reason, else empty), and may set `config`
+    // (-1 leaves a setting to the host); the steps per second it sets are
+    // this run's.
+    QString begin(Online::SimuConfig &config);
+    // The run paused.
+    void paused();
+    // After the last step: the plug-in may choose where the results go in
+    // place of `resultDir` (none when both leave it empty); the run writes
+    // its figures there (simulation_result.json) and hands the folder to the
+    // plug-in's result and trace callbacks. The folder the results went to.
+    QString end(const QString &resultDir);
 
 private:
     friend class SimulationInterfaces;
@@ -138,6 +190,7 @@ private:
 
     // Setting off (Simulation.cpp).
     void spawn();
+    void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
     bool enter(int flow, const Arrival &arrival);
@@ -182,6 +235,40 @@ private:
     void insertSorted(int path, int slot);
     void checkStopLines(int slot, int path, double from, double to);
 
+    // Driven vehicles (SimulationDriven.cpp): moved first in a step; the
+    // others follow them as leaders, and overlaps with them are collisions.
+    struct DrivenOnPath
+    {
+        double front;
+        double rear;
+        double speed;
+        int index;
+    };
+    void moveDrivenVehicles();
+    // The car-following limit a driven vehicle ahead puts on the vehicle;
+    // unchanged when none is ahead.
+    double followDriven(int slot, int path, double acceleration, bool first);
+    void checkDrivenContacts();
+    void reportDriven(SimulationEvent::Type type, int slot, int driven);
+
+    // Detectors (SimulationDetectors.cpp): the lines a vehicle passed on a
+    // path, the counts and intervals after a step, and the vehicles that
+    // come and go.
+    void passDetectorLines(int slot, int path, double from, double to);
+    void collect(int slot, int detector, double time);
+    double drivenTo(int slot, double position, double distance) const;
+    void endTiming(int slot, int detector, double time, double driven);
+    void countQueue(int counter, double time);
+    void measureDetectors();
+    void startMeasuring();
+    void vehicleMeasured(int slot, bool entering);
+
+    // Zones (SimulationZones.cpp).
+    double zoneSpeedLimit(int path, double position, double speed, double deceleration) const;
+    double closureAhead(int path, double position) const;
+    bool closedBeyond(int lane, double rear) const;
+    void avoidClosures(int slot);
+
     // Junctions and events (SimulationJunctions.cpp).
     void grantClearances();
     bool mayEnter(int slot, int laneConnector) const;
@@ -200,7 +287,29 @@ private:
     void commitToOverrun(int slot, int lamp, double distance);
     // `secondary` is -1 when a red lamp (`lamp`) was passed.
     void report(SimulationEvent::Type type, int primary, int secondary, int lamp = -1);
+    void record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position);
     QPointF positionOf(int slot) const;
+
+    // The plug-in's callbacks at their points (SimulationPlugin.cpp).
+    IVehicle *pluginVehicle(int slot) const;
+    void pluginEntered(int slot);
+    double pluginAcceleration(int slot, int path, int &leader, double &gap, bool first);
+    void pluginLaneChoice(int slot);
+    bool pluginMayChangeLane(int slot, int lane);
+    void pluginChangedLane(int slot);
+    bool pluginMovesOn(int slot);
+    void pluginSpeed(int slot);
+    bool pluginSlides(int slot, double &lateral);
+    bool pluginEntersNextRoad(int slot, int from, int to);
+    void pluginChoseLaneConnector(int slot);
+    void pluginRouted(int slot, int decisionPoint);
+    int pluginRouting(int decisionPoint);
+    void pluginAfterStep();
+    void pluginHeading(int slot, double &heading) const;
+    // Signal control (SimulationPluginSignals.cpp).
+    void pluginSignalTimings();
+    void pluginLampColours();
+    void pluginPhasePeriods();
 
     SimulationNetwork mNetwork;
     SimulationOptions mOptions;
@@ -210,6 +319,7 @@ private:
     double mTime = 0;
     qint64 mSteps = 0;
     qint64 mNextVehicleId = 1;
+    bool mCollisionForced = false;
 
     std::vector<Motion> mMotion;
     std::vector<Driver> mDrivers;
@@ -244,6 +354,15 @@ private:
 
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
+    SimulationDetections mDetections;
+    std::unique_ptr<SimulationDetectorState> mDetectorState;
+    std::unique_ptr<SceneTraffic> mScene;
+
+    std::shared_ptr<DrivenVehicles> mDrivenSource;
+    std::vector<DrivenVehicleState> mDriven;
+    // Per path: the driven vehicles on it this step.
+    std::vector<std::vector<DrivenOnPath>> mDrivenOnPath;
+    std::unique_ptr<SimulationPlugin> mPlugin;
 };
 
 } // namespace TROVA_MODEL

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationCounts.h"
 #include "SimulationEvent.h"
+#include "SimulationScene.h"
 
 #include <QPointF>
 #include <QStringList>
@@ -33,6 +35,19 @@ struct SimulationFrame
         // The vehicle ahead on its way (0: none) and the gap to it, metres.
         qint64 leaderId;
         double leaderGap;
+        // Driven by the keyboard or an outside controller (no lane then),
+        // its velocity and acceleration vectors, and the tag of the input
+        // its last step took.
+        bool driven = false;
+        QPointF velocity;
+        QPointF accelerationVector;
+        quint64 drivenTag = 0;
+        // Of the network's traffic, or a test scene's participant: an ego
+        // vehicle (driven by its vehicle under test) or a background one.
+        enum class Role { Network, Ego, Background };
+        Role role = Role::Network;
+        qint64 routeId = 0;
+        qint64 externalEgoId = 0;
     };
 
     struct Lamp
@@ -69,7 +84,17 @@ struct SimulationFrame
     QVector<SimulationEvent> events;
     SimulationCounts counts;
     QStringList vehicleTypeNames;
+    // The scene's triggers, and what went wrong with them (each text once).
+    QVector<SimulationTriggerState> triggers;
+    QStringList warnings;
     QStringList pedestrianTypeNames;
+    // The test scene of the run, when it has one: where it stands and how
+    // many of its vehicles set off (ego ones, background motor and
+    // non-motor ones).
+    bool hasScene = false;
+    SceneProgress sceneProgress;
+    qint64 sceneEgoEntered = 0;
+    qint64 sceneBackgroundEntered[2] = {0, 0};
 };
 
 } // namespace TROVA_MODEL

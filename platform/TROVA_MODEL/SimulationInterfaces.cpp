@@ -1,6 +1,7 @@
 #include "SimulationInterfaces.h"
 
 #include "ModelDrivingTasks.h"
+#include "ModelSignals.h"
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
 #include "PedestrianInterfaces.h"
@@ -12,6 +13,7 @@
 #include <ILaneConnector.h>
 #include <ILink.h>
 #include <InterfaceObjectRetirement.h>
+#include <NetControlObjects.h>
 #include <RoadNetInterfaces.h>
 #include <algorithm>
 
@@ -26,6 +28,7 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
     , mSupervisor(std::make_unique<ModelVehicleSupervisor>(*this))
     , mDrivingTask(std::make_unique<ModelDrivingTask>(*this))
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
+    , mSignals(std::make_unique<ModelSignals>(simulation.mNetwork, simulation.mSignals, network))
 {
     indexNetwork();
     if (simulation.mPedestrians)
@@ -168,7 +171,9 @@ void SimulationInterfaces::runOnSimulationThread(std::function<void()> work)
 
 void SimulationInterfaces::change(ModelVehicle *vehicle, std::function<void()> change)
 {
-    if (onSimulationThread()) {
+    // Within a step (a plug-in's callback) it waits for the next step, as
+    // from any other thread: the step is walking the arrays it changes.
+    if (onSimulationThread() && !mStepping) {
         if (!vehicle || !vehicle->gone())
             change();
         return;
@@ -215,6 +220,7 @@ void SimulationInterfaces::afterStep()
         mBatchIntervalMs.set(std::chrono::duration<double, std::milli>(now - mLastStepEnd).count());
     mLastStepEnd = now;
     publish();
+    mSignals->publish();
     mStepping = false;
     releaseLeftVehicles();
     if (mPedestrians)
@@ -243,7 +249,20 @@ void SimulationInterfaces::vehicleEntered(int slot)
     const int link = path.isLaneConnector ? s.mNetwork.connectors[size_t(path.section)].fromLink : path.section;
     if (size_t(slot) >= mBySlot.size())
         mBySlot.resize(size_t(slot) + 1, nullptr);
-    mBySlot[size_t(slot)] = new ModelVehicle(*this, slot, d.id, s.timeMs(), link, settings);
+    auto *vehicle = new ModelVehicle(*this, slot, d.id, s.timeMs(), link, settings);
+    mBySlot[size_t(slot)] = vehicle;
+    // Where it entered and how fast, from the start: a plug-in's callbacks
+    // read it within the step that made it, before that step is published.
+    // No other thread reaches it before then.
+    const Simulation::Motion &m = s.mMotion[size_t(slot)];
+    VehicleStep &step = vehicle->step();
+    step.path.set(s.mRoutes[size_t(slot)].path);
+    step.position.set(m.position);
+    step.lateral.set(m.lateral);
+    step.speed.set(m.speed);
+    step.previousSpeed.set(m.speed);
+    step.length.set(d.length);
+    step.width.set(d.width);
 }
 
 void SimulationInterfaces::vehicleLeft(int slot)
@@ -322,6 +341,7 @@ void SimulationInterfaces::retire(std::vector<ModelVehicle *> vehicles)
 {
     if (vehicles.empty())
         return;
+    const std::lock_guard<std::mutex> hold(mHoldMutex);
     std::vector<void *> addresses;
     addresses.reserve(vehicles.size() * 3);
     for (ModelVehicle *vehicle : vehicles) {
@@ -359,6 +379,21 @@ double SimulationInterfaces::accelerationMultiple() const
     return interval > 0 ? mSimulation.mOptions.stepMs / interval : 0;
 }
 
+ISignalLamp *SimulationInterfaces::lampObject(int lamp) const
+{
+    return mNetwork ? mNetwork->control().signalLamp(mSimulation.mNetwork.lamps[size_t(lamp)].id) : nullptr;
+}
+
+void SimulationInterfaces::publishSignals()
+{
+    mSignals->publish();
+}
+
+ISignalPhase *SimulationInterfaces::phaseObject(int phase) const
+{
+    return mNetwork ? mNetwork->control().signalPhase(mSimulation.mNetwork.phases[size_t(phase)].id) : nullptr;
+}
+
 ILink *SimulationInterfaces::linkObject(int link) const
 {
     return link >= 0 ? mLinks[size_t(link)] : nullptr;
@@ -392,6 +427,11 @@ ILaneConnector *SimulationInterfaces::laneConnectorOf(int path) const
 IRouting *SimulationInterfaces::routingObject(int routing) const
 {
     return routing >= 0 ? mRoutings[size_t(routing)] : nullptr;
+}
+
+IDecisionPoint *SimulationInterfaces::decisionPointObject(qint64 id) const
+{
+    return mNetwork ? mNetwork->decisionPoint(id) : nullptr;
 }
 
 int SimulationInterfaces::pathOf(const ILaneObject *laneObject) const

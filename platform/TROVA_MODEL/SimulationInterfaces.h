@@ -15,12 +15,15 @@
 #include <thread>
 #include <vector>
 
+class IDecisionPoint;
 class ILane;
 class ILaneConnector;
 class ILaneObject;
 class ILink;
 class IRouting;
 class ISection;
+class ISignalLamp;
+class ISignalPhase;
 class IVehicle;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
@@ -36,6 +39,7 @@ namespace TROVA_MODEL {
 
 class ModelDrivingManagerTask;
 class ModelDrivingTask;
+class ModelSignals;
 class ModelVehicle;
 class ModelVehicleSupervisor;
 class PedestrianInterfaces;
@@ -76,6 +80,11 @@ public:
     QList<IVehicle *> vehicles() const;
     // The vehicle of that id in the last completed step, or null.
     IVehicle *vehicle(qint64 id) const;
+    // The vehicle in that slot of the simulation, or null (simulation thread).
+    ModelVehicle *vehicleInSlot(int slot) const
+    {
+        return size_t(slot) < mBySlot.size() ? mBySlot[size_t(slot)] : nullptr;
+    }
     IVehicleSupervisor *supervisor() const;
     QList<IVehicleDrivingTask *> drivingTasks() const;
     IVehicleDrivingManagerTask *drivingManagerTask() const;
@@ -97,6 +106,8 @@ public:
     // run, the step does nothing), after it, and as vehicles enter and leave.
     bool beforeStep();
     void afterStep();
+    // The signals as they stand, before the first step.
+    void publishSignals();
     void vehicleEntered(int slot);
     void vehicleLeft(int slot);
 
@@ -130,12 +141,16 @@ public:
 
     // The network's objects by index of the simulation network, and back.
     ILink *linkObject(int link) const;
+    // The network's object of a lamp of the run; null without network objects.
+    ISignalLamp *lampObject(int lamp) const;
+    ISignalPhase *phaseObject(int phase) const;
     ISection *connectorObject(int connector) const;
     ISection *sectionObject(int path) const;
     ILaneObject *laneObjectOf(int path) const;
     ILane *laneOf(int path) const;
     ILaneConnector *laneConnectorOf(int path) const;
     IRouting *routingObject(int routing) const;
+    IDecisionPoint *decisionPointObject(qint64 id) const;
     int pathOf(const ILaneObject *laneObject) const;
     int routingOf(const IRouting *routing) const;
     int linkIndex(qint64 id) const;
@@ -161,6 +176,11 @@ public:
     // Frees the objects of the vehicles that left (on the simulation thread
     // between steps; elsewhere it happens at the end of the next step).
     void releaseLeftVehicles();
+    // Holds off the freeing of vehicle objects while another thread uses
+    // them (the host's view draws with a plug-in); false, holding nothing,
+    // when freeing is under way, so that the caller never waits for it.
+    bool tryHoldVehicles() { return mHoldMutex.try_lock(); }
+    void releaseVehicles() { mHoldMutex.unlock(); }
 
 private:
     void indexNetwork();
@@ -194,6 +214,7 @@ private:
     std::atomic<bool> mManagerStopped{false};
     std::atomic<bool> mTaskStopped{false};
 
+    std::mutex mHoldMutex;
     std::mutex mChangesMutex;
     std::vector<std::pair<ModelVehicle *, std::function<void()>>> mChanges;
 
@@ -215,6 +236,8 @@ private:
     std::unique_ptr<ModelVehicleSupervisor> mSupervisor;
     std::unique_ptr<ModelDrivingTask> mDrivingTask;
     std::unique_ptr<ModelDrivingManagerTask> mManagerTask;
+    // The run's signals for the network's signal objects.
+    std::unique_ptr<ModelSignals> mSignals;
     std::unique_ptr<PedestrianInterfaces> mPedestrians;
 };
 

@@ -282,19 +282,27 @@ void Simulation::checkJunctions()
 void Simulation::report(SimulationEvent::Type type, int primary, int secondary, int lamp)
 {
     const qint64 lampId = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].id : 0;
-    const qint64 first = mDrivers[size_t(primary)].id;
-    const qint64 second = secondary >= 0 ? mDrivers[size_t(secondary)].id : lampId;
-    const Pair pair{int(type), std::min(first, second), std::max(first, second)};
+    record(type, mDrivers[size_t(primary)].id, secondary >= 0 ? mDrivers[size_t(secondary)].id : 0, lampId,
+           lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : positionOf(primary));
+}
+
+// Once while the situation lasts: a pair seen in the step before, or
+// already in this one, is not reported again.
+void Simulation::record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position)
+{
+    const qint64 other = second ? second : lampId;
+    const Pair pair{int(type), std::min(first, other), std::max(first, other)};
+    const bool known = mActivePairs.count(pair) || mStepPairs.count(pair);
     mStepPairs.insert(pair);
-    if (mActivePairs.count(pair))
+    if (known)
         return;
     SimulationEvent event;
     event.id = mEvents.size() + 1;
     event.type = type;
     event.timeMs = timeMs();
     event.primaryVehicleId = first;
-    event.secondaryVehicleId = secondary >= 0 ? second : 0;
-    event.position = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : positionOf(primary);
+    event.secondaryVehicleId = second;
+    event.position = position;
     event.lampId = lampId;
     mEvents.append(event);
     switch (type) {

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "SimulationDetectorState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,6 +31,7 @@ void Simulation::computeAccelerations()
     for (int busy : mBusyPaths) {
         const size_t path = size_t(busy);
         const std::vector<int> &on = mOccupants[path];
+        const bool zoned = mNetwork.paths[path].zoneEnd > mNetwork.paths[path].zoneBegin;
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
             const Motion &m = mMotion[size_t(slot)];
@@ -54,11 +57,19 @@ void Simulation::computeAccelerations()
                     next = p.isLaneConnector ? p.toLane : -1;
                 }
             }
-            mMotion[size_t(slot)].acceleration = accelerationOf(slot, int(path), leader, gap, k == 0);
+            double acceleration = mPlugin ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
+                                          : accelerationOf(slot, int(path), leader, gap, k == 0);
+            if (!mDriven.empty())
+                acceleration = followDriven(slot, int(path), acceleration, k == 0);
+            mMotion[size_t(slot)].acceleration = acceleration;
             mLeader[size_t(slot)] = leader;
             mLeaderGap[size_t(slot)] = gap;
             if (leader >= 0)
                 checkFollowing(slot, leader, gap);
+            if (zoned)
+                avoidClosures(slot);
+            if (mPlugin)
+                pluginLaneChoice(slot);
             if (mRoutes[size_t(slot)].targetLane >= 0)
                 mChangers.push_back(slot);
         }
@@ -76,6 +87,9 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
+    const bool zones = here.zoneEnd > here.zoneBegin;
+    if (zones)
+        f.desiredSpeed = std::min(f.desiredSpeed, zoneSpeedLimit(path, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
     int &overrunLamp = mRoutes[size_t(slot)].overrunLamp;
@@ -110,7 +124,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     }
     if (d.obeysSignals)
         lampStop = std::min(lampStop, crosswalkStop(path, m.position));
-    double stop = lampStop;
+    double stop = zones ? std::min(lampStop, closureAhead(path, m.position)) : lampStop;
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
@@ -169,6 +183,8 @@ bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSp
 void Simulation::move()
 {
     const double dt = mStepSeconds;
+    // What each vehicle drives is kept for travel-time detectors.
+    const bool odometer = !mNetwork.travelDetectors.empty();
     for (int busy : mBusyPaths) {
         const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
@@ -176,6 +192,7 @@ void Simulation::move()
         const bool checkPoints = !here.isLaneConnector
                                  && mNetwork.links[size_t(here.section)].decisionPointEnd
                                         > mNetwork.links[size_t(here.section)].decisionPointBegin;
+        const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
         const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
         const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
         for (int slot : mOccupants[path]) {
@@ -183,7 +200,11 @@ void Simulation::move()
             const double v = m.speed;
             const double a = m.acceleration;
             const double from = m.position;
-            if (v + a * dt < 0) {
+            if (mPlugin && !pluginMovesOn(slot)) {
+                // The plug-in holds it where it is in this step.
+                m.speed = 0;
+                m.acceleration = 0;
+            } else if (v + a * dt < 0) {
                 // It comes to a stop within the step.
                 m.position -= v * v / (2 * a);
                 m.speed = 0;
@@ -191,7 +212,9 @@ void Simulation::move()
                 m.position += (v + a * dt / 2) * dt;
                 m.speed = v + a * dt;
             }
-            if (m.lateral != 0)
+            if (mPlugin)
+                pluginSpeed(slot);
+            if (m.lateral != 0 && !(mPlugin && pluginSlides(slot, m.lateral)))
                 m.lateral = std::abs(m.lateral) <= LateralSpeed * dt
                                 ? 0
                                 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
@@ -199,6 +222,10 @@ void Simulation::move()
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)
                 passDecisionPoints(slot, from, m.position);
+            if (odometer)
+                mDetectorState->driven[size_t(slot)] += m.position - from;
+            if (checkDetectors)
+                passDetectorLines(slot, int(path), from, m.position);
             if (checkCrossings)
                 checkCrosswalks(busy, from, m.position);
             mCounts.speedSum += m.speed;
@@ -234,8 +261,9 @@ void Simulation::advance(int slot, int path)
         if (route.laneConnector < 0)
             takeWayOfLane(slot);
         next = route.laneConnector;
-        if (next < 0) {
-            // A lane that leads nowhere: it waits at its end.
+        // A lane that leads nowhere, or the plug-in holds it: it waits at its
+        // end.
+        if (next < 0 || (mPlugin && !pluginEntersNextRoad(slot, path, next))) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
             mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
@@ -246,6 +274,12 @@ void Simulation::advance(int slot, int path)
                          && connector.conflictEnd > connector.conflictBegin;
         releaseClearance(slot);
     } else {
+        if (mPlugin && !pluginEntersNextRoad(slot, path, next)) {
+            m.position = here.length - StopMargin / 2;
+            m.speed = 0;
+            mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
+            return;
+        }
         route.yielding = false;
     }
     m.position -= here.length;
@@ -254,6 +288,8 @@ void Simulation::advance(int slot, int path)
     if (!mNetwork.paths[size_t(next)].isLaneConnector)
         enterLink(slot, -1);
     checkStopLines(slot, next, -1, m.position);
+    if (mNetwork.paths[size_t(next)].detectorLineEnd > mNetwork.paths[size_t(next)].detectorLineBegin)
+        passDetectorLines(slot, next, -1, m.position);
 }
 
 void Simulation::insertSorted(int path, int slot)

@@ -1,5 +1,8 @@
 #include "SimulationNetwork.h"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +25,36 @@ QPointF SimulationNetwork::pointAt(int path, double distance, double lateral, do
     // Right of the direction of travel turns clockwise on screen (y downwards).
     const QPointF right(-direction.y(), direction.x());
     return from + direction * (distance - pointDistances[size_t(i)]) + right * lateral;
+}
+
+void SimulationNetwork::project(int path, QPointF point, double *distance, double *lateral) const
+{
+    const Path &p = paths[size_t(path)];
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = p.pointBegin; i + 1 < p.pointEnd; ++i) {
+        const QPointF from = points[size_t(i)];
+        const QPointF segment = points[size_t(i + 1)] - from;
+        const double span = pointDistances[size_t(i + 1)] - pointDistances[size_t(i)];
+        if (span <= 0)
+            continue;
+        const QPointF direction = segment / span;
+        const QPointF offset = point - from;
+        const bool last = i + 2 == p.pointEnd;
+        double t = offset.x() * direction.x() + offset.y() * direction.y();
+        // The ends extend the first and the last segment.
+        if (i > p.pointBegin)
+            t = std::max(t, 0.0);
+        if (!last)
+            t = std::min(t, span);
+        const double across = -offset.x() * direction.y() + offset.y() * direction.x();
+        const QPointF foot = from + direction * t;
+        const double d = std::hypot(point.x() - foot.x(), point.y() - foot.y());
+        if (d < best) {
+            best = d;
+            *distance = pointDistances[size_t(i)] + t;
+            *lateral = across;
+        }
+    }
 }
 
 int SimulationNetwork::laneConnectorFrom(int lane, int connector) const

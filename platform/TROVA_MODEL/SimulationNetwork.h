@@ -1,12 +1,17 @@
 #pragma once
 
 #include "PedestrianNetwork.h"
+#include "SimulationScene.h"
 #include "TrovaModelGlobal.h"
 
 #include <QCoreApplication>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
+#include <RoadSignalPlan.h>
+#include <optional>
 #include <vector>
 
 namespace TROVA_NET {
@@ -14,6 +19,9 @@ class RoadNet;
 }
 
 namespace TROVA_MODEL {
+
+// What a signal lamp shows.
+using LampColour = TROVA_NET::RoadLampColour;
 
 // A road network as the simulation reads it: flat arrays indexed by
 // position, in SI units (metres, m/s, seconds), with everything a step
@@ -72,6 +80,45 @@ public:
         int controllingLamp;
         // The points of the center line and the distance along it to each.
         int pointBegin, pointEnd;
+        // Index ranges into detectorLines and zoneStretches.
+        int detectorLineBegin, detectorLineEnd;
+        int zoneBegin, zoneEnd;
+    };
+
+    // Where a detector measures the vehicles that pass on a path: a
+    // collector's line, or a travel-time detector's start or end section.
+    enum class DetectorPart : quint8 { Collector, TravelStart, TravelEnd };
+
+    struct DetectorLine
+    {
+        double distance;
+        int detector; // into collectors or travelDetectors
+        DetectorPart part;
+    };
+
+    // A detector's times (seconds from the start of the run), and where a
+    // collector or queue counter stands (travel-time detectors: path -1).
+    struct Detector
+    {
+        qint64 id;
+        int path;
+        double distance;
+        double fromTime;
+        double toTime;
+        double interval;
+    };
+
+    // A stretch of a lane, during a time, that vehicles may not drive on
+    // (closed) or where a speed limit holds; from and to are distances
+    // along the lane.
+    struct ZoneStretch
+    {
+        double from;
+        double to;
+        double startTime;
+        double endTime;
+        double speedLimit;
+        bool closed;
     };
 
     struct Link
@@ -96,16 +143,23 @@ public:
     struct Lamp
     {
         qint64 id;
-        int plan; // -1: no plan controls it; it stays dark
+        int controller; // -1: no plan controls it; it stays dark
         QPointF position;
+    };
+
+    // A phase's colours over its plan's cycle: each interval ends so many
+    // seconds after the cycle's start; red after the last.
+    struct Interval
+    {
+        LampColour colour;
+        double end;
     };
 
     struct Phase
     {
-        double green;
-        double amber;
-        double clearance;
-        int lampBegin, lampEnd; // into phaseLamps
+        qint64 id;
+        int colourBegin, colourEnd; // into intervals
+        int lampBegin, lampEnd;     // into phaseLamps
     };
 
     struct Plan
@@ -113,8 +167,18 @@ public:
         qint64 id;
         double offset;
         double cycle;
+        double fromTime;
+        double toTime;
         int phaseBegin, phaseEnd;
-        int lampBegin, lampEnd; // every lamp of the plan, into planLamps
+    };
+
+    // The plans of a signal controller (or one plan without a controller),
+    // in id order, and every lamp of them.
+    struct Controller
+    {
+        int planBegin, planEnd;
+        int lampBegin, lampEnd; // into controllerLamps
+        qint64 id;              // 0: a plan without a controller
     };
 
     struct VehicleType
@@ -167,14 +231,55 @@ public:
         int routing; // -1: none
     };
 
+    // A signal lamp a scene adds to its run: on a lane or a lane connector
+    // (the other id 0) `distance` metres from its start, showing the colours
+    // of the network's phase phaseId.
+    struct SceneLamp
+    {
+        qint64 id;
+        qint64 laneId;
+        qint64 laneConnectorId;
+        double distance;
+        QPointF position;
+        qint64 phaseId;
+    };
+
+    // What a fragment scene adds to the network of its run: its lamps, and
+    // its obstacles, which close the stretches of lanes and lane connectors
+    // under them for their time; and, when it has signal control of its own,
+    // the plans that run in place of the network's (its lamps then follow
+    // their phases).
+    struct SceneElements
+    {
+        std::vector<SceneLamp> lamps;
+        std::vector<SimulationObstacle> obstacles;
+        std::optional<QVector<TROVA_NET::RoadSignalPlan>> signalPlans;
+    };
+
     // False, with the reason, when the traffic cannot run. `sceneId` names a
-    // fragment scene whose pedestrians walk too (0: none).
+    // fragment scene whose pedestrians walk too (0: none). A network
+    // without traffic of its own runs when a test scene brings it
+    // (`requireTraffic` false).
     static bool build(const TROVA_NET::RoadNet &net, SimulationNetwork &network, QString *error,
-                      qint64 sceneId = 0);
+                      qint64 sceneId = 0, bool requireTraffic = true);
+    // With a scene's own lamps and obstacles besides the network's; a lamp on
+    // a place or phase the network does not have is refused.
+    static bool build(const TROVA_NET::RoadNet &net, const SceneElements &scene, SimulationNetwork &network,
+                      QString *error, qint64 sceneId = 0, bool requireTraffic = true);
+    // Adds the network's detectors and zones, and a scene's obstacles as
+    // closed stretches (SimulationNetworkControl.cpp).
+    void addDetectorsAndZones(const TROVA_NET::RoadNet &net, const std::vector<SimulationObstacle> &obstacles = {});
+    // Adds the closed stretches of each path under an obstacle
+    // (SimulationObstacles.cpp); the reason when it closes none.
+    QString closeUnder(const SimulationObstacle &obstacle, std::vector<std::vector<ZoneStretch>> &stretches) const;
 
     // The point at `distance` along a path, moved `lateral` metres to the
     // right of it, and the direction of travel there (radians, screen frame).
     QPointF pointAt(int path, double distance, double lateral, double *heading = nullptr) const;
+
+    // The nearest point of a path's center line to `point`: how far along
+    // the path it lies and how far to its right.
+    void project(int path, QPointF point, double *distance, double *lateral) const;
 
     // The lane connector of `connector` that starts on `lane`; -1 for none.
     int laneConnectorFrom(int lane, int connector) const;
@@ -192,20 +297,30 @@ public:
     std::vector<QPointF> points;
     std::vector<double> pointDistances;
     std::vector<Lamp> lamps;
+    std::vector<Interval> intervals;
     std::vector<Phase> phases;
     std::vector<int> phaseLamps;
     std::vector<Plan> plans;
-    std::vector<int> planLamps;
+    std::vector<Controller> controllers;
+    std::vector<int> controllerLamps;
     std::vector<VehicleType> vehicleTypes;
     std::vector<Composition> compositions;
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<DetectorLine> detectorLines;
+    std::vector<Detector> collectors;
+    std::vector<Detector> queueCounters;
+    std::vector<Detector> travelDetectors;
+    std::vector<ZoneStretch> zoneStretches;
     // Paths of lanes whose lane connectors have conflicts: where vehicles
     // may have to give way; and those lane connectors.
     std::vector<int> giveWayLanes;
     std::vector<int> conflictingLaneConnectors;
     QString name;
+    // The scene's obstacles (by their index) that close no lane, each with
+    // a warning in the user's words.
+    std::vector<std::pair<int, QString>> obstaclesOnNoLane;
     PedestrianNetwork pedestrians;
 };
 

@@ -35,10 +35,13 @@ bool fail(QString *error, const QString &text)
 class Builder
 {
 public:
-    Builder(const RoadNet &net, SimulationNetwork &n, QString *error)
+    Builder(const RoadNet &net, const SimulationNetwork::SceneElements &scene, SimulationNetwork &n, QString *error,
+            bool requireTraffic)
         : mNet(net)
+        , mScene(scene)
         , n(n)
         , mError(error)
+        , mRequireTraffic(requireTraffic)
     {
     }
 
@@ -51,7 +54,8 @@ public:
             || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
-        if (n.flows.empty() && !n.pedestrians.hasTraffic())
+        n.addDetectorsAndZones(mNet, mScene.obstacles);
+        if (mRequireTraffic && n.flows.empty() && !n.pedestrians.hasTraffic())
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         return true;
     }
@@ -167,56 +171,111 @@ private:
         for (const RoadSignalLamp *lamp : mNet.signalLamps()) {
             lampIndex.insert(lamp->id(), int(n.lamps.size()));
             n.lamps.push_back({lamp->id(), -1, lamp->position()});
+            mLampPlaces.push_back(placeOf(lamp));
         }
-        for (const RoadSignalPlan &plan : mNet.signalPlans()) {
-            if (plan.phases.isEmpty())
-                return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
-            const int planIndex = int(n.plans.size());
-            SimulationNetwork::Plan p{plan.id, plan.offset, 0, int(n.phases.size()), 0, int(n.planLamps.size()), 0};
-            for (const RoadSignalPlan::Phase &phase : plan.phases) {
-                SimulationNetwork::Phase h{phase.green, phase.amber, phase.clearance, int(n.phaseLamps.size()), 0};
-                for (qint64 lampId : phase.lampIds) {
-                    const int lamp = lampIndex.value(lampId);
-                    SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
-                    if (l.plan >= 0 && l.plan != planIndex)
-                        return fail(mError, tr("Signal lamp %1 is in signal plans %2 and %3; a lamp follows one plan.")
-                                                .arg(lampId)
-                                                .arg(n.plans[size_t(l.plan)].id)
-                                                .arg(plan.id));
-                    if (l.plan < 0)
-                        n.planLamps.push_back(lamp);
-                    l.plan = planIndex;
-                    n.phaseLamps.push_back(lamp);
-                }
-                h.lampEnd = int(n.phaseLamps.size());
-                p.cycle += phase.green + phase.amber + phase.clearance;
-                n.phases.push_back(h);
+        // A scene's lamps follow the network's, each in its phase.
+        QHash<qint64, QVector<qint64>> scenePhaseLamps;
+        for (const SimulationNetwork::SceneLamp &lamp : mScene.lamps) {
+            const int path = lamp.laneId ? mLaneIndex.value(lamp.laneId, -1)
+                                         : mLaneConnectorIndex.value(lamp.laneConnectorId, -1);
+            if (path < 0 || lampIndex.contains(lamp.id))
+                return fail(mError, tr("The scene's signal lamp %1 stands on no lane of the network.").arg(lamp.id));
+            lampIndex.insert(lamp.id, int(n.lamps.size()));
+            n.lamps.push_back({lamp.id, -1, lamp.position});
+            mLampPlaces.push_back({path, lamp.distance});
+            scenePhaseLamps[lamp.phaseId].append(lamp.id);
+        }
+        // Each controller's plans, then each plan without one alone.
+        QVector<QVector<RoadSignalPlan>> groups;
+        QHash<qint64, int> groupOfController;
+        for (const RoadSignalPlan &plan : mScene.signalPlans.value_or(mNet.signalPlans())) {
+            if (!plan.controllerId || !groupOfController.contains(plan.controllerId)) {
+                if (plan.controllerId)
+                    groupOfController.insert(plan.controllerId, groups.size());
+                groups.append(QVector<RoadSignalPlan>());
             }
-            if (p.cycle <= 0)
-                return fail(mError, tr("Signal plan %1 (\"%2\") lasts 0 s: its phases need green, amber or clearance"
-                                       " time.")
-                                        .arg(plan.id)
-                                        .arg(plan.name));
-            p.phaseEnd = int(n.phases.size());
-            p.lampEnd = int(n.planLamps.size());
-            n.plans.push_back(p);
+            groups[plan.controllerId ? groupOfController.value(plan.controllerId) : groups.size() - 1].append(plan);
         }
+        QHash<int, qint64> planOfLamp;
+        for (const QVector<RoadSignalPlan> &group : qAsConst(groups)) {
+            const int controller = int(n.controllers.size());
+            SimulationNetwork::Controller c{int(n.plans.size()), 0, int(n.controllerLamps.size()), 0,
+                                            group.front().controllerId};
+            for (const RoadSignalPlan &plan : group) {
+                if (plan.phases.isEmpty())
+                    return fail(mError, tr("Signal plan %1 (\"%2\") has no phases.").arg(plan.id).arg(plan.name));
+                if (!(plan.cycle > 0))
+                    return fail(mError, tr("Signal plan %1 (\"%2\") has a cycle of %3 s; a plan needs a cycle above "
+                                           "0 s.")
+                                            .arg(plan.id)
+                                            .arg(plan.name)
+                                            .arg(plan.cycle));
+                SimulationNetwork::Plan p{plan.id,     plan.offset,          plan.cycle, plan.fromTime,
+                                          plan.toTime, int(n.phases.size()), 0};
+                for (const RoadSignalPlan::Phase &phase : plan.phases) {
+                    SimulationNetwork::Phase h{phase.id, int(n.intervals.size()), 0, int(n.phaseLamps.size()), 0};
+                    double end = 0;
+                    for (const RoadSignalPlan::Interval &interval : phase.colours) {
+                        end += interval.duration;
+                        n.intervals.push_back({interval.colour, end});
+                    }
+                    h.colourEnd = int(n.intervals.size());
+                    for (qint64 lampId : phase.lampIds + scenePhaseLamps.take(phase.id)) {
+                        // A scene's own plans were not checked with the network.
+                        if (!lampIndex.contains(lampId))
+                            return fail(mError, tr("Signal plan %1 (\"%2\") drives the signal lamp %3, which the "
+                                                   "network does not have.")
+                                                    .arg(plan.id)
+                                                    .arg(plan.name)
+                                                    .arg(lampId));
+                        const int lamp = lampIndex.value(lampId);
+                        SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
+                        if (l.controller >= 0 && l.controller != controller)
+                            return fail(mError, tr("Signal lamp %1 is in signal plans %2 and %3 of different "
+                                                   "controllers; a lamp follows one controller.")
+                                                    .arg(lampId)
+                                                    .arg(planOfLamp.value(lamp))
+                                                    .arg(plan.id));
+                        if (l.controller < 0) {
+                            n.controllerLamps.push_back(lamp);
+                            planOfLamp.insert(lamp, plan.id);
+                        }
+                        l.controller = controller;
+                        n.phaseLamps.push_back(lamp);
+                    }
+                    h.lampEnd = int(n.phaseLamps.size());
+                    n.phases.push_back(h);
+                }
+                p.phaseEnd = int(n.phases.size());
+                n.plans.push_back(p);
+            }
+            c.planEnd = int(n.plans.size());
+            c.lampEnd = int(n.controllerLamps.size());
+            n.controllers.push_back(c);
+        }
+        if (!scenePhaseLamps.isEmpty())
+            return fail(mError, tr("A scene's signal lamp follows the phase %1, which no signal plan has.")
+                                    .arg(scenePhaseLamps.keys().first()));
         addStopLines();
         return true;
+    }
+
+    // A network lamp's path and distance along it.
+    QPair<int, double> placeOf(const RoadSignalLamp *l) const
+    {
+        return {l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id()),
+                l->distance()};
     }
 
     // Only lamps of a plan make stop lines: a dark lamp stops nobody.
     void addStopLines()
     {
         QHash<int, QVector<SimulationNetwork::StopLine>> byPath;
-        const QVector<RoadSignalLamp *> lamps = mNet.signalLamps();
-        for (int lamp = 0; lamp < lamps.size(); ++lamp) {
-            if (n.lamps[size_t(lamp)].plan < 0)
+        for (int lamp = 0; lamp < int(mLampPlaces.size()); ++lamp) {
+            if (n.lamps[size_t(lamp)].controller < 0)
                 continue;
-            const RoadSignalLamp *l = lamps[lamp];
-            const int path =
-                l->lane() ? mLaneIndex.value(l->lane()->id()) : mLaneConnectorIndex.value(l->laneConnector()->id());
-            byPath[path].append({std::min(l->distance(), n.paths[size_t(path)].length), lamp});
+            const int path = mLampPlaces[size_t(lamp)].first;
+            byPath[path].append({std::min(mLampPlaces[size_t(lamp)].second, n.paths[size_t(path)].length), lamp});
         }
         for (int path = 0; path < int(n.paths.size()); ++path) {
             QVector<SimulationNetwork::StopLine> lines = byPath.value(path);
@@ -440,8 +499,12 @@ private:
     QString tr(const char *text) const { return SimulationNetwork::tr(text); }
 
     const RoadNet &mNet;
+    const SimulationNetwork::SceneElements &mScene;
     SimulationNetwork &n;
     QString *mError;
+    bool mRequireTraffic;
+    // Each lamp's path and distance along it, by lamp index.
+    std::vector<QPair<int, double>> mLampPlaces;
     QHash<qint64, int> mLinkIndex;
     QHash<qint64, int> mLaneIndex;
     QHash<qint64, int> mLaneConnectorIndex;
@@ -453,11 +516,18 @@ private:
 
 } // namespace
 
-bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId)
+bool SimulationNetwork::build(const RoadNet &net, SimulationNetwork &network, QString *error, qint64 sceneId,
+                              bool requireTraffic)
+{
+    return build(net, SceneElements(), network, error, sceneId, requireTraffic);
+}
+
+bool SimulationNetwork::build(const RoadNet &net, const SceneElements &scene, SimulationNetwork &network,
+                              QString *error, qint64 sceneId, bool requireTraffic)
 {
     SimulationNetwork built;
     QString reason;
-    if (!Builder(net, built, &reason).run(sceneId))
+    if (!Builder(net, scene, built, &reason, requireTraffic).run(sceneId))
         return fail(error, reason);
     network = std::move(built);
     return true;

@@ -12,6 +12,10 @@ struct SimulationOptions
     // A vehicle closing in on the one ahead with less time to collision is
     // a near miss.
     double nearMissSeconds = 1.5;
+    // For tests: from this run time on (ms; none when negative), the first
+    // vehicle found following another on its lane runs into it
+    // (Simulation::forceCollision).
+    qint64 forcedCollisionMs = -1;
 };
 
 } // namespace TROVA_MODEL

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "SimulationPlugin.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,31 +39,42 @@ void Simulation::planNext(int slot)
                               ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
                               : pickConnector(link);
     chooseLane(slot);
+    if (mPlugin)
+        pluginChoseLaneConnector(slot);
 }
 
 // Its lane connector when its lane leads on; otherwise the nearest lane
-// that does, to change to.
+// that does, to change to. A lane closed ahead is left for the nearest open
+// one, one that leads on first; the way on is found again past it.
 void Simulation::chooseLane(int slot)
 {
     Route &route = mRoutes[size_t(slot)];
     releaseClearance(slot);
     route.laneConnector = -1;
     route.targetLane = -1;
-    if (route.nextConnector < 0)
-        return;
-    route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
-    if (route.laneConnector >= 0)
+    // At an exit every lane leads on.
+    const auto leadsOn = [&](int lane) {
+        return route.nextConnector < 0 || mNetwork.laneConnectorFrom(lane, route.nextConnector) >= 0;
+    };
+    if (route.nextConnector >= 0)
+        route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
+    const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
+    if (leadsOn(route.path) && open(route.path))
         return;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
     int best = -1;
+    int bestRank = 0;
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
-        if (mNetwork.laneConnectorFrom(lane, route.nextConnector) < 0)
-            continue;
-        if (best < 0 || std::abs(lane - route.path) < std::abs(best - route.path))
+        const int rank = leadsOn(lane) && open(lane) ? 3 : open(lane) ? 2 : leadsOn(lane) ? 1 : 0;
+        if (rank > bestRank
+            || (rank == bestRank && rank > 0 && std::abs(lane - route.path) < std::abs(best - route.path))) {
             best = lane;
+            bestRank = rank;
+        }
     }
-    route.targetLane = best;
+    route.targetLane = best == route.path ? -1 : best;
 }
 
 // A vehicle without a routing takes one of a decision point's routings as
@@ -75,13 +88,16 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[size_t(p)];
         if (!(from < point.distance && point.distance <= to) || point.totalRatio <= 0)
             continue;
-        double pick = mRandom.uniform() * point.totalRatio;
-        int chosen = point.routings.back();
-        for (int routing : point.routings) {
-            pick -= mNetwork.routings[size_t(routing)].ratio;
-            if (pick < 0) {
-                chosen = routing;
-                break;
+        int chosen = mPlugin ? pluginRouting(p) : -1;
+        if (chosen < 0) {
+            double pick = mRandom.uniform() * point.totalRatio;
+            chosen = point.routings.back();
+            for (int routing : point.routings) {
+                pick -= mNetwork.routings[size_t(routing)].ratio;
+                if (pick < 0) {
+                    chosen = routing;
+                    break;
+                }
             }
         }
         if (mNetwork.routings[size_t(chosen)].links.size() < 2)
@@ -89,6 +105,8 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         route.routing = chosen;
         route.routingStep = 0;
         planNext(slot);
+        if (mPlugin)
+            pluginRouted(slot, p);
     }
 }
 
@@ -139,8 +157,9 @@ bool Simulation::tryLaneChange(int slot, int lane)
     Motion &m = mMotion[size_t(slot)];
     const Driver &d = mDrivers[size_t(slot)];
     // Only once it is wholly on its lane, out of the junction behind.
-    if (lane < 0 || m.position < d.length)
+    if (lane < 0 || m.position < d.length || (mPlugin && !pluginMayChangeLane(slot, lane)))
         return false;
+    const double safeGap = mPlugin && mPlugin->laneChangeGap >= 0 ? mPlugin->laneChangeGap : d.following.minGap;
     std::vector<int> &into = mOccupants[size_t(lane)];
     // The first vehicle behind it there (the lane's vehicles are in
     // falling order of position).
@@ -153,7 +172,7 @@ bool Simulation::tryLaneChange(int slot, int lane)
     const auto mayLead = [&](int leader, double gap) {
         const double a = CarFollowing::acceleration(d.following, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
         accelerationAfter = std::min(accelerationAfter, a);
-        return gap >= d.following.minGap && a >= -d.following.comfortableDeceleration;
+        return gap >= safeGap && a >= -d.following.comfortableDeceleration;
     };
     if (behind != into.begin()) {
         const int leader = *(behind - 1);
@@ -201,6 +220,8 @@ bool Simulation::tryLaneChange(int slot, int lane)
     m.acceleration = std::min(m.acceleration, std::max(accelerationAfter, -d.maxDeceleration));
     route.path = lane;
     chooseLane(slot);
+    if (mPlugin)
+        pluginChangedLane(slot);
     return true;
 }
 

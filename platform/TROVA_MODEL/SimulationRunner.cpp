@@ -1,7 +1,10 @@
 #include "SimulationRunner.h"
 
 #include "Simulation.h"
+#include "SimulationInterfaces.h"
 
+#include <HostWaits.h>
+#include <IVehicle.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,9 @@ SimulationRunner::SimulationRunner(std::unique_ptr<Simulation> simulation, int m
 {
     publish();
     mThread = std::thread([this] { run(); });
+    const HostWaits::Scope waiting;
+    std::unique_lock<std::mutex> lock(mMutex);
+    mPausedOrDone.wait(lock, [this] { return mBegun || mDone; });
 }
 
 SimulationRunner::~SimulationRunner()
@@ -38,8 +44,12 @@ void SimulationRunner::setPaused(bool paused)
     std::unique_lock<std::mutex> lock(mMutex);
     mPaused = paused;
     mWake.notify_all();
-    if (paused)
+    if (paused) {
+        lock.unlock();
+        const HostWaits::Scope waiting;
+        lock.lock();
         mPausedOrDone.wait(lock, [this] { return mStandsStill || mDone; });
+    }
 }
 
 void SimulationRunner::setMultiplier(int multiplier)
@@ -59,6 +69,7 @@ void SimulationRunner::stop()
         mStopping = true;
     }
     mWake.notify_all();
+    const HostWaits::Scope waiting;
     if (mThread.joinable())
         mThread.join();
 }
@@ -75,6 +86,56 @@ QString SimulationRunner::failure() const
     return QString::fromLocal8Bit(mFailure.data());
 }
 
+QString SimulationRunner::refusal() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mRefusal;
+}
+
+Online::SimuConfig SimulationRunner::startConfig() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mStartConfig;
+}
+
+void SimulationRunner::setResultDir(const QString &folder)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mResultDir = folder;
+}
+
+QString SimulationRunner::resultFolder() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mResultFolder;
+}
+
+void SimulationRunner::withVehicles(const std::function<void(const QHash<qint64, IVehicle *> &)> &draw)
+{
+    const std::unique_lock<std::mutex> lock(mSimulationMutex, std::try_to_lock);
+    SimulationInterfaces *objects = lock && mSimulation ? mSimulation->existingInterfaces() : nullptr;
+    if (!objects || !objects->tryHoldVehicles())
+        return;
+    QHash<qint64, IVehicle *> byId;
+    for (IVehicle *vehicle : objects->vehicles())
+        byId.insert(vehicle->id(), vehicle);
+    draw(byId);
+    objects->releaseVehicles();
+}
+
+// The plug-in's start, on this thread; false when it refused the run.
+bool SimulationRunner::begin()
+{
+    Online::SimuConfig config;
+    const QString refusal = mSimulation->begin(config);
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mRefusal = refusal;
+    mStartConfig = config;
+    mBegun = true;
+    mPausedOrDone.notify_all();
+    return refusal.isEmpty();
+}
+
 void SimulationRunner::publish()
 {
     auto frame = std::make_shared<const SimulationFrame>(mSimulation->frame());
@@ -87,50 +148,11 @@ void SimulationRunner::publish()
 // wakes early for a pause, a new pace or the stop.
 void SimulationRunner::run()
 {
-    const std::chrono::microseconds stepTime(qint64(mSimulation->options().stepMs) * 1000);
-    auto anchor = Clock::now();
-    qint64 anchorStep = mSimulation->steps();
-    auto lastPublish = anchor;
-    int multiplier = 0;
+    bool started = false;
     try {
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(mMutex);
-                if (mPaused && !mStopping) {
-                    lock.unlock();
-                    publish();
-                    lock.lock();
-                    mStandsStill = true;
-                    mPausedOrDone.notify_all();
-                    mWake.wait(lock, [this] { return mStopping || !mPaused; });
-                    mStandsStill = false;
-                    multiplier = 0;
-                }
-                if (mStopping)
-                    break;
-                if (multiplier != mMultiplier || mPaceChanged) {
-                    multiplier = mMultiplier;
-                    mPaceChanged = false;
-                    anchor = Clock::now();
-                    anchorStep = mSimulation->steps();
-                }
-            }
-            const qint64 stepsBefore = mSimulation->steps();
-            mSimulation->step();
-            const auto now = Clock::now();
-            if (mSimulation->steps() == stepsBefore) {
-                // Its driving tasks hold the run: look again one step later.
-                anchor = now;
-                anchorStep = stepsBefore - 1;
-            }
-            if (now - lastPublish >= PublishInterval) {
-                publish();
-                lastPublish = now;
-            }
-            const auto due = anchor + stepTime * (mSimulation->steps() - anchorStep) / multiplier;
-            std::unique_lock<std::mutex> lock(mMutex);
-            mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged; });
-        }
+        started = begin();
+        if (started)
+            steps();
     } catch (const std::bad_alloc &) {
         fail("The run ran out of memory.");
     } catch (const std::exception &e) {
@@ -140,17 +162,79 @@ void SimulationRunner::run()
     }
     if (!failed()) {
         try {
+            if (started) {
+                const QString folder = mSimulation->end(resultDir());
+                const std::lock_guard<std::mutex> lock(mMutex);
+                mResultFolder = folder;
+            }
             publish();
         } catch (...) {
             fail("The run ran out of memory.");
         }
     }
     // A failed run gives its memory back; its last frame stays.
-    if (failed())
+    if (failed()) {
+        const std::lock_guard<std::mutex> lock(mSimulationMutex);
         mSimulation.reset();
+    }
     const std::lock_guard<std::mutex> lock(mMutex);
+    mBegun = true;
     mDone = true;
     mPausedOrDone.notify_all();
+}
+
+QString SimulationRunner::resultDir() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mResultDir;
+}
+
+void SimulationRunner::steps()
+{
+    const std::chrono::microseconds stepTime(qint64(mSimulation->options().stepMs) * 1000);
+    auto anchor = Clock::now();
+    qint64 anchorStep = mSimulation->steps();
+    auto lastPublish = anchor;
+    int multiplier = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (mPaused && !mStopping) {
+                lock.unlock();
+                mSimulation->paused();
+                publish();
+                lock.lock();
+                mStandsStill = true;
+                mPausedOrDone.notify_all();
+                mWake.wait(lock, [this] { return mStopping || !mPaused; });
+                mStandsStill = false;
+                multiplier = 0;
+            }
+            if (mStopping)
+                break;
+            if (multiplier != mMultiplier || mPaceChanged) {
+                multiplier = mMultiplier;
+                mPaceChanged = false;
+                anchor = Clock::now();
+                anchorStep = mSimulation->steps();
+            }
+        }
+        const qint64 stepsBefore = mSimulation->steps();
+        mSimulation->step();
+        const auto now = Clock::now();
+        if (mSimulation->steps() == stepsBefore) {
+            // Its driving tasks hold the run: look again one step later.
+            anchor = now;
+            anchorStep = stepsBefore - 1;
+        }
+        if (now - lastPublish >= PublishInterval) {
+            publish();
+            lastPublish = now;
+        }
+        const auto due = anchor + stepTime * (mSimulation->steps() - anchorStep) / multiplier;
+        std::unique_lock<std::mutex> lock(mMutex);
+        mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged; });
+    }
 }
 
 // Nothing here allocates: the failure may be that memory ran out.

@@ -3,13 +3,18 @@
 #include "SimulationFrame.h"
 #include "TrovaModelGlobal.h"
 
+#include <QHash>
 #include <QString>
 
+#include <Online/SimuConfig.h>
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+class IVehicle;
 
 namespace TROVA_MODEL {
 
@@ -20,10 +25,17 @@ class Simulation;
 // whenever it pauses or stops). Readers on other threads take the latest
 // frame: a shared, immutable copy, handed over under a lock held only for
 // the exchange of a pointer, so that a reader never waits for a step.
+//
+// A plug-in's callbacks (Simulation::setCustomerSimulator) run on the run's
+// thread: its start first, which the constructor waits for, and its end
+// after the last step. Waiting for that thread, a caller gives up the
+// Python interpreter lock it may hold (HostWaits), since the plug-in's
+// callbacks take it.
 class TROVA_MODEL_EXPORT SimulationRunner
 {
 public:
-    // Starts at once. `multiplier` is clamped to 1..1000.
+    // Starts at once, once the plug-in (if any) has let the run start.
+    // `multiplier` is clamped to 1..1000.
     SimulationRunner(std::unique_ptr<Simulation> simulation, int multiplier);
     // Stops the run.
     ~SimulationRunner();
@@ -41,16 +53,34 @@ public:
     // Why the run ended on its own (an exception on its thread, out of
     // memory included), or empty.
     QString failure() const;
+    // Why the plug-in did not let the run start (then it ran no step), or
+    // empty; and the run configuration it set (-1: the host's).
+    QString refusal() const;
+    Online::SimuConfig startConfig() const;
+    // Where the plug-in's results go, unless it chooses; set before stop().
+    void setResultDir(const QString &folder);
+    // The folder the results went to once the run has ended, or empty.
+    QString resultFolder() const;
+    // Calls `draw` with the run's vehicle objects by id while none of them
+    // can go; nothing when the run has none (no host API objects, a failed
+    // run) or they are going right now.
+    void withVehicles(const std::function<void(const QHash<qint64, IVehicle *> &)> &draw);
 
     static int clampedMultiplier(int multiplier);
 
 private:
     void run();
+    bool begin();
+    void steps();
+    QString resultDir() const;
     void publish();
     void fail(const char *reason);
     bool failed() const;
 
     std::unique_ptr<Simulation> mSimulation;
+    // Held while another thread uses the run's objects, and for freeing a
+    // failed run.
+    std::mutex mSimulationMutex;
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mPausedOrDone;
@@ -59,6 +89,11 @@ private:
     bool mDone = false;
     bool mStopping = false;
     bool mPaceChanged = false;
+    bool mBegun = false;
+    QString mRefusal;
+    Online::SimuConfig mStartConfig;
+    QString mResultDir;
+    QString mResultFolder;
     int mMultiplier = 1;
     // Why the run ended on its own; empty while it has not.
     std::array<char, 512> mFailure{};

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <vector>
 
 namespace TROVA_NET {
 
@@ -35,6 +36,15 @@ QList<Interface *> interfacesOf(RoadNetInterfaces &interfaces, const QVector<Mod
     for (Model *object : objects)
         result.append(interfaces.of(object));
     return result;
+}
+
+// Adds the addresses of the objects made (a map of owning pointers), as
+// their interface's, to `addresses`.
+template<typename Interface, typename Made>
+void addAddresses(std::vector<void *> &addresses, const Made &made)
+{
+    for (const auto &entry : made)
+        addresses.push_back(static_cast<Interface *>(entry.second.get()));
 }
 
 } // namespace TROVA_NET

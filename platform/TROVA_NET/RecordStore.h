@@ -11,8 +11,8 @@
 
 namespace TROVA_NET {
 
-// Inside the model: how the add and update functions of plain records with
-// records inside them (a bus line's stops …) keep them.
+// Inside the model: how RoadNet keeps the plain records with records inside
+// them (a bus line's stops …): its facilities, detectors and zones.
 
 // The records of one kind inside a record (a line's stops …) and the ids
 // that their kind shares.
@@ -51,6 +51,20 @@ const Record *store(std::map<qint64, Record> &records, qint64 &nextId, Record re
     Record &kept = records[record.id];
     kept = std::move(record);
     return &kept;
+}
+
+// Removes the record of that id and lets go of the ids of the records inside
+// it; false when there is none.
+template<typename Record>
+bool removeRecord(std::map<qint64, Record> &records, qint64 id, const QVector<Inner<Record>> &inner = {})
+{
+    const auto found = records.find(id);
+    if (found == records.end())
+        return false;
+    for (const Inner<Record> &part : inner)
+        part.ids->keep(part.of(found->second), {}, id);
+    records.erase(found);
+    return true;
 }
 
 } // namespace TROVA_NET

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadSceneElements.h"
 #include "RoadSceneRoute.h"
 #include "RoadSceneSignalControl.h"
 
@@ -10,7 +11,8 @@ namespace TROVA_NET {
 
 // A fragment scene of the scene library, placed in a fragment folder (0:
 // the root) at orderIndex among the scenes there. Its participants are its
-// routes, in the order they were made.
+// routes, in the order they were made; it also places obstacles and signal
+// lamps of its own.
 struct RoadFragmentScene
 {
     qint64 id = 0;
@@ -18,14 +20,23 @@ struct RoadFragmentScene
     qint64 folderId = 0;
     int orderIndex = 0;
     QVector<RoadSceneRoute> routes;
+    QVector<RoadSceneObstacle> obstacles;
+    QVector<RoadSceneLamp> lamps;
     // Empty: a run uses the network's plans.
     RoadSceneSignalControl signalControl;
+
+    // Whether the two hold the same participants, elements and signal control.
+    bool sameContent(const RoadFragmentScene &other) const
+    {
+        return routes == other.routes && obstacles == other.obstacles && lamps == other.lamps
+               && signalControl == other.signalControl;
+    }
 };
 
 inline bool operator==(const RoadFragmentScene &a, const RoadFragmentScene &b)
 {
     return a.id == b.id && a.name == b.name && a.folderId == b.folderId && a.orderIndex == b.orderIndex
-           && a.routes == b.routes && a.signalControl == b.signalControl;
+           && a.sameContent(b);
 }
 
 } // namespace TROVA_NET

@@ -232,9 +232,14 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.vehicleCompositions() == b.vehicleCompositions() && a.decisionPoints() == b.decisionPoints()
            && a.routings() == b.routings() && a.flows() == b.flows() && a.signalPlans() == b.signalPlans()
            && a.sceneLibrary() == b.sceneLibrary() && a.runSettings() == b.runSettings()
+           && a.externalEgos() == b.externalEgos()
            && a.busStations() == b.busStations() && a.busLines() == b.busLines()
            && a.dispatchPoints() == b.dispatchPoints() && a.guideArrows() == b.guideArrows()
-           && a.reduceSpeedAreas() == b.reduceSpeedAreas() && a.pedestrians() == b.pedestrians()
+           && a.reduceSpeedAreas() == b.reduceSpeedAreas() && a.signalControllers() == b.signalControllers()
+           && a.collectors() == b.collectors() && a.queueCounters() == b.queueCounters()
+           && a.travelDetectors() == b.travelDetectors() && a.roadWorkZones() == b.roadWorkZones()
+           && a.accidentZones() == b.accidentZones() && a.limitedZones() == b.limitedZones()
+           && a.reconstructions() == b.reconstructions() && a.pedestrians() == b.pedestrians()
            && a.modelParameters() == b.modelParameters();
 }
 

@@ -4,6 +4,7 @@
 #include "RoadBusLine.h"
 #include "RoadBusStation.h"
 #include "RoadDecisionPoint.h"
+#include "RoadDetectors.h"
 #include "RoadDispatchPoint.h"
 #include "RoadFlow.h"
 #include "RoadGuideArrow.h"
@@ -11,12 +12,14 @@
 #include "RoadPedestrianNet.h"
 #include "RoadReduceSpeedArea.h"
 #include "RoadRouting.h"
+#include "RoadExternalEgo.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
 #include "RoadModelParameters.h"
 #include "RoadVehicleType.h"
+#include "RoadZones.h"
 #include "TrovaNetGlobal.h"
 
 #include <QCoreApplication>
@@ -200,6 +203,70 @@ public:
         return reduceSpeedArea(mReduceSpeedVehicleTypeIds.owner(vehicleTypeId));
     }
 
+    // Signal controllers (RoadNetControl.cpp): the add and update functions
+    // follow the facilities' rules; removing a controller leaves its plans
+    // without one. updateSignalPlan replaces the plan of its id by the add
+    // rules; a removed plan takes its phases along.
+    const RoadSignalController *addSignalController(const RoadSignalController &controller, QString *error = nullptr);
+    const RoadSignalController *updateSignalController(const RoadSignalController &controller,
+                                                       QString *error = nullptr);
+    bool removeSignalController(qint64 id);
+    QVector<RoadSignalController> signalControllers() const;
+    const RoadSignalController *signalController(qint64 id) const;
+    const RoadSignalPlan *updateSignalPlan(RoadSignalPlan plan, QString *error = nullptr);
+    bool removeSignalPlan(qint64 id);
+    // The plan that holds the phase of that id; null for none.
+    const RoadSignalPlan *signalPlanOfPhase(qint64 phaseId) const
+    {
+        return signalPlan(mSignalPhasePlans.value(phaseId));
+    }
+
+    // Vehicle detectors and zones (RoadNetControl.cpp), by the facilities'
+    // rules; the remove functions answer whether there was one. A
+    // reconstruction names a road-work zone and a limited zone of the network.
+    const RoadPointDetector *addCollector(const RoadPointDetector &collector, QString *error = nullptr);
+    const RoadPointDetector *updateCollector(const RoadPointDetector &collector, QString *error = nullptr);
+    const RoadPointDetector *addQueueCounter(const RoadPointDetector &counter, QString *error = nullptr);
+    const RoadPointDetector *updateQueueCounter(const RoadPointDetector &counter, QString *error = nullptr);
+    const RoadTravelDetector *addTravelDetector(const RoadTravelDetector &detector, QString *error = nullptr);
+    const RoadTravelDetector *updateTravelDetector(const RoadTravelDetector &detector, QString *error = nullptr);
+    const RoadWorkZone *addRoadWorkZone(const RoadWorkZone &zone, QString *error = nullptr);
+    const RoadWorkZone *updateRoadWorkZone(const RoadWorkZone &zone, QString *error = nullptr);
+    const RoadAccidentZone *addAccidentZone(RoadAccidentZone zone, QString *error = nullptr);
+    const RoadAccidentZone *updateAccidentZone(RoadAccidentZone zone, QString *error = nullptr);
+    const RoadLimitedZone *addLimitedZone(const RoadLimitedZone &zone, QString *error = nullptr);
+    const RoadLimitedZone *updateLimitedZone(const RoadLimitedZone &zone, QString *error = nullptr);
+    const RoadReconstruction *addReconstruction(const RoadReconstruction &reconstruction, QString *error = nullptr);
+    const RoadReconstruction *updateReconstruction(const RoadReconstruction &reconstruction, QString *error = nullptr);
+    bool removeCollector(qint64 id);
+    bool removeQueueCounter(qint64 id);
+    bool removeTravelDetector(qint64 id);
+    bool removeRoadWorkZone(qint64 id);
+    bool removeAccidentZone(qint64 id);
+    bool removeLimitedZone(qint64 id);
+    bool removeReconstruction(qint64 id);
+
+    QVector<RoadPointDetector> collectors() const;
+    QVector<RoadPointDetector> queueCounters() const;
+    QVector<RoadTravelDetector> travelDetectors() const;
+    QVector<RoadWorkZone> roadWorkZones() const;
+    QVector<RoadAccidentZone> accidentZones() const;
+    QVector<RoadLimitedZone> limitedZones() const;
+    QVector<RoadReconstruction> reconstructions() const;
+
+    // Null when there is no such record.
+    const RoadPointDetector *collector(qint64 id) const;
+    const RoadPointDetector *queueCounter(qint64 id) const;
+    const RoadTravelDetector *travelDetector(qint64 id) const;
+    const RoadWorkZone *roadWorkZone(qint64 id) const;
+    const RoadAccidentZone *accidentZone(qint64 id) const;
+    const RoadLimitedZone *limitedZone(qint64 id) const;
+    const RoadReconstruction *reconstruction(qint64 id) const;
+    const RoadAccidentZone *accidentZoneOfInterval(qint64 intervalId) const
+    {
+        return accidentZone(mAccidentIntervalIds.owner(intervalId));
+    }
+
     // The test scenes kept with the network.
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
@@ -216,6 +283,10 @@ public:
     // The project's behaviour-model parameters.
     const RoadModelParameters &modelParameters() const { return mModelParameters; }
     void setModelParameters(const RoadModelParameters &parameters) { mModelParameters = parameters; }
+
+    // The user's vehicles under test, by rising id.
+    const QList<RoadExternalEgo> &externalEgos() const { return mExternalEgos; }
+    void setExternalEgos(const QList<RoadExternalEgo> &egos) { mExternalEgos = egos; }
 
     // Whether every value is usable: finite numbers, center lines of at
     // least two distinct points, at least one lane per link, widths above 0,
@@ -290,8 +361,27 @@ private:
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;
+
+    std::map<qint64, RoadSignalController> mSignalControllers;
+    std::map<qint64, RoadPointDetector> mCollectors;
+    std::map<qint64, RoadPointDetector> mQueueCounters;
+    std::map<qint64, RoadTravelDetector> mTravelDetectors;
+    std::map<qint64, RoadWorkZone> mRoadWorkZones;
+    std::map<qint64, RoadAccidentZone> mAccidentZones;
+    std::map<qint64, RoadLimitedZone> mLimitedZones;
+    std::map<qint64, RoadReconstruction> mReconstructions;
+    NestedIds mAccidentIntervalIds;
+    qint64 mNextSignalControllerId = 1;
+    qint64 mNextCollectorId = 1;
+    qint64 mNextQueueCounterId = 1;
+    qint64 mNextTravelDetectorId = 1;
+    qint64 mNextRoadWorkZoneId = 1;
+    qint64 mNextAccidentZoneId = 1;
+    qint64 mNextLimitedZoneId = 1;
+    qint64 mNextReconstructionId = 1;
     RoadPedestrianNet mPedestrians;
     RoadModelParameters mModelParameters;
+    QList<RoadExternalEgo> mExternalEgos;
 };
 
 // Same attributes, objects and traffic; the file path is not compared.

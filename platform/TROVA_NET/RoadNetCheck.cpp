@@ -7,6 +7,8 @@
 #include "RoadSignalLamp.h"
 #include "RoadValueChecks.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace TROVA_NET {
@@ -106,21 +108,6 @@ bool checkFlow(const RoadFlow &flow, QString *error)
     return true;
 }
 
-bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
-{
-    if (!checkAmount(RoadNet::tr("Signal plan %1").arg(plan.id), RoadNet::tr("an offset of %1 s"), plan.offset, false,
-                     error))
-        return false;
-    for (const RoadSignalPlan::Phase &phase : plan.phases) {
-        const QString subject = RoadNet::tr("Signal phase %1").arg(phase.id);
-        if (!checkAmount(subject, RoadNet::tr("a green time of %1 s"), phase.green, false, error)
-            || !checkAmount(subject, RoadNet::tr("an amber time of %1 s"), phase.amber, false, error)
-            || !checkAmount(subject, RoadNet::tr("a clearance time of %1 s"), phase.clearance, false, error))
-            return false;
-    }
-    return true;
-}
-
 bool checkTraffic(const RoadNet &net, QString *error)
 {
     for (const RoadVehicleType &type : net.vehicleTypes()) {
@@ -205,7 +192,42 @@ bool checkRunSettings(const RoadRunSettings &settings, QString *error)
     return true;
 }
 
+bool checkExternalEgos(const QList<RoadExternalEgo> &egos, QString *error)
+{
+    QSet<qint64> ids;
+    for (const RoadExternalEgo &ego : egos) {
+        if (!ego.check(error))
+            return false;
+        if (ids.contains(ego.id))
+            return fail(error, RoadNet::tr("Two vehicles under test have the id %1.").arg(ego.id));
+        ids.insert(ego.id);
+    }
+    return true;
+}
+
 } // namespace
+
+bool checkSignalPlan(const RoadSignalPlan &plan, QString *error)
+{
+    const QString subject = RoadNet::tr("Signal plan %1").arg(plan.id);
+    if (!checkAmount(subject, RoadNet::tr("an offset of %1 s"), plan.offset, false, error)
+        || !checkAmount(subject, RoadNet::tr("a cycle of %1 s"), plan.cycle, false, error)
+        || !checkAmount(subject, RoadNet::tr("a start time of %1 s"), plan.fromTime, false, error))
+        return false;
+    if (!(plan.toTime > plan.fromTime && std::isfinite(plan.toTime)))
+        return fail(error, RoadNet::tr("Signal plan %1 ends at %2 s, not after its start at %3 s.")
+                               .arg(plan.id)
+                               .arg(plan.toTime)
+                               .arg(plan.fromTime));
+    for (const RoadSignalPlan::Phase &phase : plan.phases) {
+        for (const RoadSignalPlan::Interval &interval : phase.colours) {
+            if (!checkAmount(RoadNet::tr("Signal phase %1").arg(phase.id), RoadNet::tr("a colour interval of %1 s"),
+                             interval.duration, false, error))
+                return false;
+        }
+    }
+    return true;
+}
 
 bool RoadNet::check(QString *error) const
 {
@@ -229,7 +251,8 @@ bool RoadNet::check(QString *error) const
     }
     return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
            && checkRunSettings(mRunSettings, error)
-           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error);
+           && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error)
+           && checkExternalEgos(mExternalEgos, error);
 }
 
 } // namespace TROVA_NET

@@ -5,7 +5,6 @@
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
-#include "RoadNetIds.h"
 #include "RoadValueChecks.h"
 
 #include <QSet>

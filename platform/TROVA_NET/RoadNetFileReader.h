@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadSceneElements.h"
 #include "RoadSceneRoute.h"
 #include "SqlRowReader.h"
 
@@ -38,6 +39,12 @@ private:
     using RowHandler = std::function<bool(SqlRowReader &row, QString *reason)>;
     // The routes read, by the fragment scene they belong to, in their order.
     using SceneRoutes = QHash<qint64, QVector<RoadSceneRoute>>;
+    // The obstacles and signal lamps read, by their fragment scene.
+    struct SceneElements
+    {
+        QHash<qint64, QVector<RoadSceneObstacle>> obstacles;
+        QHash<qint64, QVector<RoadSceneLamp>> lamps;
+    };
 
     bool checkFile(QString *error) const;
     // Runs `work` on the connection, giving up beyond the bound of work.
@@ -72,11 +79,15 @@ private:
     bool readSceneLibrary(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const;
-    // Takes each scene's routes out of `routes`.
+    bool readSceneTriggers(QSqlDatabase database, QHash<qint64, QVector<RoadSceneTrigger>> *triggers,
+                           QString *error) const;
+    bool readSceneElements(QSqlDatabase database, SceneElements &elements, QString *error) const;
+    // Takes each scene's routes and elements out of `routes` and `elements`.
     bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, SceneRoutes &routes,
-                            QString *error) const;
+                            SceneElements &elements, QString *error) const;
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The scenes' signal control and flows, and the model parameters.
     bool readSceneControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
@@ -85,6 +96,9 @@ private:
     bool readBusLines(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readReduceSpeedAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Vehicle detectors and zones.
+    bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
+    bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

@@ -14,8 +14,11 @@ bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QS
 {
     RoadSceneLibrary &library = net.sceneLibrary();
     SceneRoutes routes;
+    SceneElements elements;
     return readSceneFolders(database, library, error) && readSceneRoutes(database, routes, error)
-           && readFragmentScenes(database, library, routes, error) && readContinuousScenes(database, library, error);
+           && readSceneElements(database, elements, error)
+           && readFragmentScenes(database, library, routes, elements, error)
+           && readContinuousScenes(database, library, error);
 }
 
 bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const
@@ -47,7 +50,8 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             database, QStringLiteral("scene_route_point"),
             QStringLiteral("SELECT route_id, x, y FROM scene_route_point ORDER BY route_id, seq"), "route_id",
             [](SqlRowReader &row) { return QPointF(row.number("x"), row.number("y")); }, &paths, error);
-    if (!pathsRead)
+    QHash<qint64, QVector<RoadSceneTrigger>> triggers;
+    if (!pathsRead || !readSceneTriggers(database, &triggers, error))
         return false;
 
     const QStringList kinds{QStringLiteral("ego"), QStringLiteral("motor"), QStringLiteral("nonmotor"),
@@ -75,13 +79,85 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
                     tr("Route %1 has the interaction mode %2, beyond the range of modes.").arg(route.id).arg(mode));
             route.waypoints = waypoints.take(route.id);
             route.path = paths.take(route.id);
+            const QVector<RoadSceneTrigger> trigger = triggers.take(route.id);
+            if (!trigger.isEmpty())
+                route.trigger = trigger.first();
             routes[sceneId].append(route);
             return true;
         },
         error);
     return routesRead
            && noneLeft(waypoints, QStringLiteral("scene_route_waypoint"), tr("waypoints"), tr("route"), error)
-           && noneLeft(paths, QStringLiteral("scene_route_point"), tr("points"), tr("route"), error);
+           && noneLeft(paths, QStringLiteral("scene_route_point"), tr("points"), tr("route"), error)
+           && noneLeft(triggers, QStringLiteral("scene_trigger"), tr("a trigger"), tr("route"), error);
+}
+
+bool RoadNetFileReader::readSceneTriggers(QSqlDatabase database, QHash<qint64, QVector<RoadSceneTrigger>> *triggers,
+                                          QString *error) const
+{
+    bool fits = true;
+    const bool read = readInner<RoadSceneTrigger>(
+        database, QStringLiteral("scene_trigger"),
+        QStringLiteral("SELECT route_id, script_type, name, executive_routing_id, target_ttc_sec,"
+                       " protect_third_parties FROM scene_trigger ORDER BY route_id"),
+        "route_id",
+        [&fits](SqlRowReader &row) {
+            RoadSceneTrigger trigger;
+            fits = toInt(row.wholeNumber("script_type"), &trigger.scriptType) && fits;
+            trigger.name = row.text("name");
+            trigger.executiveRoutingId = row.wholeNumber("executive_routing_id");
+            trigger.targetTtcSec = row.number("target_ttc_sec");
+            trigger.protectThirdParties = row.wholeNumber("protect_third_parties") != 0;
+            return trigger;
+        },
+        triggers, error);
+    return read && (fits || fail(error, damaged(tr("the scene_trigger table has a script type beyond its range."))));
+}
+
+bool RoadNetFileReader::readSceneElements(QSqlDatabase database, SceneElements &elements, QString *error) const
+{
+    QHash<qint64, QVector<QPointF>> corners;
+    const bool cornersRead = readInner<QPointF>(
+        database, QStringLiteral("scene_obstacle_point"),
+        QStringLiteral("SELECT obstacle_id, x, y FROM scene_obstacle_point ORDER BY obstacle_id, seq"), "obstacle_id",
+        [](SqlRowReader &row) { return QPointF(row.number("x"), row.number("y")); }, &corners, error);
+    const bool obstaclesRead =
+        cornersRead
+        && forEachRow(
+            database, QStringLiteral("scene_obstacle"),
+            QStringLiteral("SELECT id, scene_id, name, start_time_sec, end_time_sec FROM scene_obstacle"
+                           " ORDER BY scene_id, seq"),
+            [&](SqlRowReader &row, QString *) {
+                RoadSceneObstacle obstacle;
+                obstacle.id = row.id("id");
+                const qint64 sceneId = row.id("scene_id");
+                obstacle.name = row.text("name");
+                obstacle.startTimeSec = row.number("start_time_sec");
+                obstacle.endTimeSec = row.number("end_time_sec");
+                obstacle.polygon = corners.take(obstacle.id);
+                if (row.ok())
+                    elements.obstacles[sceneId].append(obstacle);
+                return row.ok();
+            },
+            error)
+        && noneLeft(corners, QStringLiteral("scene_obstacle_point"), tr("corners"), tr("obstacle"), error);
+    return obstaclesRead
+           && readInner<RoadSceneLamp>(
+               database, QStringLiteral("scene_signal_lamp"),
+               QStringLiteral("SELECT id, scene_id, name, phase_id, x, y, lane_id, lane_connector_id"
+                              " FROM scene_signal_lamp ORDER BY scene_id, seq"),
+               "scene_id",
+               [](SqlRowReader &row) {
+                   RoadSceneLamp lamp;
+                   lamp.id = row.id("id");
+                   lamp.name = row.text("name");
+                   lamp.phaseId = row.wholeNumber("phase_id");
+                   lamp.position = QPointF(row.number("x"), row.number("y"));
+                   lamp.laneId = row.wholeNumber("lane_id");
+                   lamp.laneConnectorId = row.wholeNumber("lane_connector_id");
+                   return lamp;
+               },
+               &elements.lamps, error);
 }
 
 bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
@@ -142,7 +218,7 @@ bool RoadNetFileReader::readSceneFolders(QSqlDatabase database, RoadSceneLibrary
 }
 
 bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, SceneRoutes &routes,
-                                           QString *error) const
+                                           SceneElements &elements, QString *error) const
 {
     const bool read = forEachRow(
         database, QStringLiteral("fragment_scene"),
@@ -160,10 +236,16 @@ bool RoadNetFileReader::readFragmentScenes(QSqlDatabase database, RoadSceneLibra
                                         .arg(scene.id)
                                         .arg(order));
             scene.routes = routes.take(scene.id);
+            scene.obstacles = elements.obstacles.take(scene.id);
+            scene.lamps = elements.lamps.take(scene.id);
             return library.addFragmentScene(scene, reason) != nullptr;
         },
         error);
-    return read && noneLeft(routes, QStringLiteral("scene_route"), tr("routes"), tr("fragment scene"), error);
+    return read && noneLeft(routes, QStringLiteral("scene_route"), tr("routes"), tr("fragment scene"), error)
+           && noneLeft(elements.obstacles, QStringLiteral("scene_obstacle"), tr("obstacles"), tr("fragment scene"),
+                       error)
+           && noneLeft(elements.lamps, QStringLiteral("scene_signal_lamp"), tr("signal lamps"), tr("fragment scene"),
+                       error);
 }
 
 bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const
@@ -268,6 +350,38 @@ bool RoadNetFileReader::readRunSettings(QSqlDatabase database, RoadNet &net, QSt
         error);
     if (read && rows > 1)
         return fail(error, damaged(tr("the run_settings table has %1 rows instead of one.").arg(rows)));
+    return read;
+}
+
+// The vehicles come in the order of their ids; the network's check refuses
+// unusable values.
+bool RoadNetFileReader::readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const
+{
+    QList<RoadExternalEgo> egos;
+    const bool read = forEachRow(
+        database, QStringLiteral("external_ego"),
+        QStringLiteral("SELECT id, name, length_m, width_m, height_m, max_speed_kmh, max_acceleration,"
+                       " max_deceleration, remote_host, remote_port, control_timeout_ms, reconnect_interval_ms"
+                       " FROM external_ego ORDER BY id"),
+        [&](SqlRowReader &row, QString *) {
+            RoadExternalEgo ego;
+            ego.id = row.id("id");
+            ego.name = row.text("name");
+            ego.lengthMeters = row.number("length_m");
+            ego.widthMeters = row.number("width_m");
+            ego.heightMeters = row.number("height_m");
+            ego.maxSpeedKmh = row.number("max_speed_kmh");
+            ego.maxAcceleration = row.number("max_acceleration");
+            ego.maxDeceleration = row.number("max_deceleration");
+            ego.remoteHost = row.text("remote_host");
+            ego.remotePort = row.integer("remote_port");
+            ego.controlTimeoutMs = row.integer("control_timeout_ms");
+            ego.reconnectIntervalMs = row.integer("reconnect_interval_ms");
+            egos.append(ego);
+            return row.ok();
+        },
+        error);
+    net.setExternalEgos(egos);
     return read;
 }
 

@@ -131,38 +131,68 @@ bool RoadNetFileReader::readFlows(QSqlDatabase database, RoadNet &net, QString *
 
 bool RoadNetFileReader::readSignalPlans(QSqlDatabase database, RoadNet &net, QString *error) const
 {
+    const bool controllersRead = forEachRow(
+        database, QStringLiteral("signal_controller"),
+        QStringLiteral("SELECT id, name FROM signal_controller ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadSignalController controller;
+            controller.id = row.id("id");
+            controller.name = row.text("name");
+            return row.ok() && net.addSignalController(controller, reason);
+        },
+        error);
     QHash<qint64, QVector<qint64>> lamps;
-    const bool lampsRead = readInner<qint64>(
-        database, QStringLiteral("signal_phase_lamp"),
-        QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"), "phase_id",
-        [](SqlRowReader &row) { return row.id("lamp_id"); }, &lamps, error);
-    if (!lampsRead || !phaseNumbersUnique(database, error))
+    QHash<qint64, QVector<RoadSignalPlan::Interval>> colours;
+    const bool innerRead =
+        controllersRead
+        && readInner<qint64>(
+            database, QStringLiteral("signal_phase_lamp"),
+            QStringLiteral("SELECT phase_id, lamp_id FROM signal_phase_lamp ORDER BY phase_id, lamp_id"), "phase_id",
+            [](SqlRowReader &row) { return row.id("lamp_id"); }, &lamps, error)
+        && readInner<RoadSignalPlan::Interval>(
+            database, QStringLiteral("signal_phase_color"),
+            QStringLiteral("SELECT phase_id, color, duration FROM signal_phase_color ORDER BY phase_id, seq"),
+            "phase_id",
+            [](SqlRowReader &row) {
+                RoadSignalPlan::Interval interval;
+                // In the order of RoadLampColour.
+                interval.colour = RoadLampColour(row.oneOf("color", {QStringLiteral("off"), QStringLiteral("green"),
+                                                                     QStringLiteral("amber"), QStringLiteral("red")}));
+                interval.duration = row.number("duration");
+                return interval;
+            },
+            &colours, error);
+    if (!innerRead || !phaseNumbersUnique(database, error))
         return false;
     QHash<qint64, QVector<RoadSignalPlan::Phase>> phases;
     const bool phasesRead = readInner<RoadSignalPlan::Phase>(
         database, QStringLiteral("signal_phase"),
-        QStringLiteral("SELECT id, plan_id, name, green, amber, clearance FROM signal_phase ORDER BY plan_id, number"),
-        "plan_id",
-        [&lamps](SqlRowReader &row) {
+        QStringLiteral("SELECT id, plan_id, name FROM signal_phase ORDER BY plan_id, number"), "plan_id",
+        [&lamps, &colours](SqlRowReader &row) {
             RoadSignalPlan::Phase phase;
             phase.id = row.id("id");
             phase.name = row.text("name");
-            phase.green = row.number("green");
-            phase.amber = row.number("amber");
-            phase.clearance = row.number("clearance");
+            phase.colours = colours.take(phase.id);
             phase.lampIds = lamps.take(phase.id);
             return phase;
         },
         &phases, error);
-    if (!phasesRead || !noneLeft(lamps, QStringLiteral("signal_phase_lamp"), tr("lamps"), tr("signal phase"), error))
+    if (!phasesRead || !noneLeft(lamps, QStringLiteral("signal_phase_lamp"), tr("lamps"), tr("signal phase"), error)
+        || !noneLeft(colours, QStringLiteral("signal_phase_color"), tr("colours"), tr("signal phase"), error))
         return false;
     const bool read = forEachRow(
-        database, QStringLiteral("signal_plan"), QStringLiteral("SELECT id, name, offset FROM signal_plan ORDER BY id"),
+        database, QStringLiteral("signal_plan"),
+        QStringLiteral(
+            "SELECT id, name, offset, controller_id, cycle, from_time, to_time FROM signal_plan ORDER BY id"),
         [&](SqlRowReader &row, QString *reason) {
             RoadSignalPlan plan;
             plan.id = row.id("id");
             plan.name = row.text("name");
             plan.offset = row.number("offset");
+            plan.controllerId = row.optionalId("controller_id");
+            plan.cycle = row.number("cycle");
+            plan.fromTime = row.number("from_time");
+            plan.toTime = row.number("to_time");
             plan.phases = phases.take(plan.id);
             return row.ok() && net.addSignalPlan(plan, reason);
         },

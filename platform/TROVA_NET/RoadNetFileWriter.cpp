@@ -241,8 +241,9 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
             return false;
     }
     return writeLaneDetails(database, reason) && writeTraffic(database, reason) && writeSceneLibrary(database, reason)
-           && writeRunSettings(database, reason) && writeFacilities(database, reason)
-           && writePedestrians(database, reason) && writeSceneControl(database, reason);
+           && writeRunSettings(database, reason) && writeFacilities(database, reason) && writeControl(database, reason)
+           && writePedestrians(database, reason) && writeExternalEgos(database, reason)
+           && writeSceneControl(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

@@ -31,7 +31,9 @@ private:
     bool writeSceneLibrary(QSqlDatabase database, QString *reason) const;
     // The fragment scenes' routes with their waypoints and paths.
     bool writeSceneRoutes(QSqlDatabase database, QString *reason) const;
+    bool writeSceneElements(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
+    bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
     // The scenes' signal control and flows, and the model parameters.
     bool writeSceneControl(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
@@ -40,6 +42,9 @@ private:
     bool writeBusLines(QSqlDatabase database, QString *reason) const;
     bool writeDispatchPoints(QSqlDatabase database, QString *reason) const;
     bool writeReduceSpeedAreas(QSqlDatabase database, QString *reason) const;
+    // Vehicle detectors and zones.
+    bool writeControl(QSqlDatabase database, QString *reason) const;
+    bool writeZones(QSqlDatabase database, QString *reason) const;
     // The pedestrian network.
     bool writePedestrians(QSqlDatabase database, QString *reason) const;
     bool writePedestrianRegions(QSqlDatabase database, QString *reason) const;

@@ -55,6 +55,8 @@ bool RoadNetFileWriter::writeSceneRoutes(QSqlDatabase database, QString *reason)
                                  " has_outgoing_control, outgoing_control_x, outgoing_control_y, smooth_control)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     SqlInsert point(database, "INSERT INTO scene_route_point (route_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    SqlInsert trigger(database, "INSERT INTO scene_trigger (route_id, script_type, name, executive_routing_id,"
+                                " target_ttc_sec, protect_third_parties) VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
         for (int seq = 0; seq < scene.routes.size(); ++seq) {
             const RoadSceneRoute &r = scene.routes[seq];
@@ -76,6 +78,40 @@ bool RoadNetFileWriter::writeSceneRoutes(QSqlDatabase database, QString *reason)
                 if (!point.run({r.id, i, r.path[i].x(), r.path[i].y()}, reason))
                     return false;
             }
+            const RoadSceneTrigger &t = r.trigger;
+            if (t.scriptType != 0
+                && !trigger.run({r.id, t.scriptType, t.name, t.executiveRoutingId, t.targetTtcSec,
+                                 int(t.protectThirdParties)},
+                                reason))
+                return false;
+        }
+    }
+    return writeSceneElements(database, reason);
+}
+
+bool RoadNetFileWriter::writeSceneElements(QSqlDatabase database, QString *reason) const
+{
+    SqlInsert obstacle(database, "INSERT INTO scene_obstacle (id, scene_id, seq, name, start_time_sec, end_time_sec)"
+                                 " VALUES (?, ?, ?, ?, ?, ?)");
+    SqlInsert corner(database, "INSERT INTO scene_obstacle_point (obstacle_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    SqlInsert lamp(database, "INSERT INTO scene_signal_lamp (id, scene_id, seq, name, phase_id, x, y, lane_id,"
+                             " lane_connector_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
+        for (int seq = 0; seq < scene.obstacles.size(); ++seq) {
+            const RoadSceneObstacle &o = scene.obstacles[seq];
+            if (!obstacle.run({o.id, scene.id, seq, o.name, o.startTimeSec, o.endTimeSec}, reason))
+                return false;
+            for (int i = 0; i < o.polygon.size(); ++i) {
+                if (!corner.run({o.id, i, o.polygon[i].x(), o.polygon[i].y()}, reason))
+                    return false;
+            }
+        }
+        for (int seq = 0; seq < scene.lamps.size(); ++seq) {
+            const RoadSceneLamp &l = scene.lamps[seq];
+            if (!lamp.run({l.id, scene.id, seq, l.name, l.phaseId, l.position.x(), l.position.y(), l.laneId,
+                           l.laneConnectorId},
+                          reason))
+                return false;
         }
     }
     return true;
@@ -87,6 +123,20 @@ bool RoadNetFileWriter::writeRunSettings(QSqlDatabase database, QString *reason)
     SqlInsert row(database, "INSERT INTO run_settings (id, duration_sec, accuracy_hz, multiplier, random_seed)"
                             " VALUES (1, ?, ?, ?, ?)");
     return row.run({settings.durationSec, settings.accuracyHz, settings.multiplier, settings.randomSeed}, reason);
+}
+
+bool RoadNetFileWriter::writeExternalEgos(QSqlDatabase database, QString *reason) const
+{
+    SqlInsert row(database, "INSERT INTO external_ego (id, name, length_m, width_m, height_m, max_speed_kmh,"
+                            " max_acceleration, max_deceleration, remote_host, remote_port, control_timeout_ms,"
+                            " reconnect_interval_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const RoadExternalEgo &e : mNet.externalEgos()) {
+        if (!row.run({e.id, e.name, e.lengthMeters, e.widthMeters, e.heightMeters, e.maxSpeedKmh, e.maxAcceleration,
+                      e.maxDeceleration, e.remoteHost, e.remotePort, e.controlTimeoutMs, e.reconnectIntervalMs},
+                     reason))
+            return false;
+    }
+    return true;
 }
 
 } // namespace TROVA_NET

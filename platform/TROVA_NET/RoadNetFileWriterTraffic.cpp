@@ -63,17 +63,27 @@ bool RoadNetFileWriter::writeTraffic(QSqlDatabase database, QString *reason) con
             return false;
     }
 
-    SqlInsert plan(database, "INSERT INTO signal_plan (id, name, offset) VALUES (?, ?, ?)");
-    SqlInsert phase(database, "INSERT INTO signal_phase (id, plan_id, number, name, green, amber, clearance)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert controller(database, "INSERT INTO signal_controller (id, name) VALUES (?, ?)");
+    for (const RoadSignalController &c : mNet.signalControllers()) {
+        if (!controller.run({c.id, c.name}, reason))
+            return false;
+    }
+    SqlInsert plan(database, "INSERT INTO signal_plan (id, name, offset, controller_id, cycle, from_time, to_time)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert phase(database, "INSERT INTO signal_phase (id, plan_id, number, name) VALUES (?, ?, ?, ?)");
+    SqlInsert colour(database, "INSERT INTO signal_phase_color (phase_id, seq, color, duration) VALUES (?, ?, ?, ?)");
     SqlInsert phaseLamp(database, "INSERT INTO signal_phase_lamp (phase_id, lamp_id) VALUES (?, ?)");
     for (const RoadSignalPlan &p : mNet.signalPlans()) {
-        if (!plan.run({p.id, p.name, p.offset}, reason))
+        if (!plan.run({p.id, p.name, p.offset, idOrNull(p.controllerId), p.cycle, p.fromTime, p.toTime}, reason))
             return false;
         for (int number = 0; number < p.phases.size(); ++number) {
             const RoadSignalPlan::Phase &h = p.phases[number];
-            if (!phase.run({h.id, p.id, number, h.name, h.green, h.amber, h.clearance}, reason))
+            if (!phase.run({h.id, p.id, number, h.name}, reason))
                 return false;
+            for (int seq = 0; seq < h.colours.size(); ++seq) {
+                if (!colour.run({h.id, seq, lampColourName(h.colours[seq].colour), h.colours[seq].duration}, reason))
+                    return false;
+            }
             for (qint64 lampId : h.lampIds) {
                 if (!phaseLamp.run({h.id, lampId}, reason))
                     return false;

@@ -5,6 +5,8 @@
 #include "NetBusStation.h"
 #include "NetBusStationLine.h"
 #include "NetConnectorArea.h"
+#include "NetJunction.h"
+#include "NetControlObjects.h"
 #include "NetDecisionPoint.h"
 #include "NetDispatchPoint.h"
 #include "NetGuideArrow.h"
@@ -18,16 +20,40 @@
 
 #include <QHash>
 
+#include <InterfaceObjectRetirement.h>
 #include <numeric>
 
 namespace TROVA_NET {
 
 RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
     : mNet(net)
+    , mControl(std::make_unique<NetControlObjects>(*this))
 {
 }
 
-RoadNetInterfaces::~RoadNetInterfaces() = default;
+RoadNetInterfaces::~RoadNetInterfaces()
+{
+    std::vector<void *> objects = mControl->objects();
+    if (mAttributes)
+        objects.push_back(static_cast<IRoadNet *>(mAttributes.get()));
+    addAddresses<ILink>(objects, mLinks);
+    addAddresses<IConnector>(objects, mConnectors);
+    addAddresses<ILane>(objects, mLanes);
+    addAddresses<ILaneConnector>(objects, mLaneConnectors);
+    addAddresses<IRouting>(objects, mRoutings);
+    addAddresses<IBusLine>(objects, mBusLines);
+    addAddresses<IBusStation>(objects, mBusStations);
+    addAddresses<IBusStationLine>(objects, mBusStationLines);
+    addAddresses<IDecisionPoint>(objects, mDecisionPoints);
+    addAddresses<IDispatchPoint>(objects, mDispatchPoints);
+    addAddresses<IGuidArrow>(objects, mGuideArrows);
+    addAddresses<IReduceSpeedArea>(objects, mReduceSpeedAreas);
+    addAddresses<IReduceSpeedInterval>(objects, mReduceSpeedIntervals);
+    addAddresses<IReduceSpeedVehiType>(objects, mReduceSpeedVehiTypes);
+    addAddresses<IConnectorArea>(objects, mConnectorAreas);
+    addAddresses<IJunction>(objects, mJunctions);
+    InterfaceObjectRetirement::retire(objects.data(), objects.size());
+}
 
 IRoadNet *RoadNetInterfaces::attributes()
 {
@@ -89,18 +115,38 @@ QVector<QVector<RoadConnector *>> RoadNetInterfaces::connectorAreaGroups(const Q
 
 QList<IConnectorArea *> RoadNetInterfaces::connectorAreas()
 {
-    // An area that new connectors joined to another keeps its object and
-    // the connectors it had: scripts may still hold it.
-    QList<IConnectorArea *> result;
+    return ofConnectorAreas<IConnectorArea>(mConnectorAreas);
+}
+
+template<typename Interface, typename Net>
+QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made)
+{
+    // An area that new connectors joined to another keeps its object: scripts
+    // may still hold it.
+    QList<Interface *> result;
     for (const QVector<RoadConnector *> &connectors : connectorAreaGroups(mNet.connectors())) {
         const qint64 id = connectors.first()->id();
-        std::unique_ptr<NetConnectorArea> &area = mConnectorAreas[id];
-        if (!area)
-            area = std::make_unique<NetConnectorArea>(id, *this);
-        area->setConnectors(connectors);
-        result.append(area.get());
+        std::unique_ptr<Net> &object = made[id];
+        if (!object)
+            object = std::make_unique<Net>(id, *this);
+        object->setConnectors(connectors);
+        result.append(object.get());
     }
     return result;
+}
+
+QList<IJunction *> RoadNetInterfaces::junctions()
+{
+    return ofConnectorAreas<IJunction>(mJunctions);
+}
+
+IJunction *RoadNetInterfaces::junction(qint64 id)
+{
+    for (IJunction *junction : junctions()) {
+        if (junction->getId() == id)
+            return junction;
+    }
+    return nullptr;
 }
 
 QList<IBusLine *> RoadNetInterfaces::busLines()

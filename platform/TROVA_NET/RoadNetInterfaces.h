@@ -19,6 +19,7 @@ class IDecisionPoint;
 class IDispatchPoint;
 class IPedestrianRegion;
 class IGuidArrow;
+class IJunction;
 class ILane;
 class ILaneConnector;
 class ILink;
@@ -36,9 +37,11 @@ class NetBusStation;
 class NetBusStationLine;
 class NetConnector;
 class NetConnectorArea;
+class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
 class NetGuideArrow;
+class NetJunction;
 class NetLane;
 class NetLaneConnector;
 class NetLink;
@@ -63,11 +66,14 @@ class RoadNet;
 // Connector areas are worked out from the connectors: an area holds the
 // connectors that leave the same link or enter the same link, and those that
 // share a link end with them in turn (a junction). Its id is the smallest
-// id among its connectors.
+// id among its connectors. The junctions are the connector areas again, as
+// IJunction objects of their own.
 //
 // The interface objects of a reduce-speed area's intervals and their
 // vehicle types stay when the area loses them, answering 0, null or nothing,
-// so that a script holding one never reaches freed memory.
+// so that a script holding one never reaches freed memory. When this goes,
+// it tells InterfaceObjectRetirement of every object it made, so that
+// scripts' Python objects of them refuse further use.
 class TROVA_NET_EXPORT RoadNetInterfaces
 {
 public:
@@ -85,6 +91,8 @@ public:
     QList<IRouting *> routings();
     // In the order of their ids.
     QList<IConnectorArea *> connectorAreas();
+    // One junction for each connector area, with the area's id.
+    QList<IJunction *> junctions();
     // The connectors of each connector area, each list in id order, the
     // lists in the order of their first connector (whose id is the area's).
     static QVector<QVector<RoadConnector *>> connectorAreaGroups(const QVector<RoadConnector *> &connectors);
@@ -113,6 +121,10 @@ public:
     IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
     IPedestrianRegion *pedestrianRegion(qint64 id);
+    IJunction *junction(qint64 id);
+
+    // The signal control, vehicle detectors and zones.
+    NetControlObjects &control() { return *mControl; }
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -130,6 +142,9 @@ private:
     // The objects of the records, in their order.
     template<typename Interface, typename Record, typename Find>
     QList<Interface *> objectsOf(const QVector<Record> &records, Find find);
+    // One object of each connector area, kept by its id.
+    template<typename Interface, typename Net>
+    QList<Interface *> ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made);
 
     RoadNet &mNet;
     std::unique_ptr<NetAttributes> mAttributes;
@@ -150,6 +165,8 @@ private:
     std::map<qint64, std::unique_ptr<NetPedestrianRegion>> mPedestrianRegions;
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
+    std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
+    std::unique_ptr<NetControlObjects> mControl;
 };
 
 } // namespace TROVA_NET

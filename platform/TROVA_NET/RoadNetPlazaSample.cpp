@@ -78,14 +78,14 @@ void buildPlaza(RoadNet &net)
 
     RoadSignalPlan plan;
     plan.name = QStringLiteral("Plaza crossing");
+    plan.controllerId = net.addSignalController({0, plan.name})->id;
     RoadSignalPlan::Phase road;
     road.name = QStringLiteral("Road");
     road.lampIds = eastLamps + westLamps;
     RoadSignalPlan::Phase walk;
     walk.name = QStringLiteral("Crosswalk");
-    walk.green = 15;
-    walk.clearance = 5;
     plan.phases = {road, walk};
+    plan.runInTurn({RoadSignalPlan::Turn{30, 3, 2}, RoadSignalPlan::Turn{15, 3, 5}});
     const qint64 walkPhase = net.addSignalPlan(plan)->phases.last().id;
 
     RoadPedestrianNet &pedestrians = net.pedestrians();

@@ -6,6 +6,7 @@
 #include "RoadNet.h"
 #include "RoadNetDemoSamples.h"
 #include "RoadNetPlazaSample.h"
+#include "RoadNetSceneParticipantSamples.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -286,16 +287,17 @@ int addSignalPlans(RoadNet &net)
         });
         RoadSignalPlan plan;
         plan.name = QStringLiteral("Junction %1").arg(net.signalPlans().size() + 1);
+        plan.controllerId = net.addSignalController({0, plan.name})->id;
         for (const RoadLink *link : qAsConst(junction)) {
             RoadSignalPlan::Phase phase;
             phase.name = link->name();
-            phase.green = 20;
             for (const RoadSignalLamp *lamp : net.signalLamps()) {
                 if (lamp->lane() && lamp->lane()->link() == link && !planned.contains(lamp->id()))
                     phase.lampIds.append(lamp->id());
             }
             plan.phases.append(phase);
         }
+        plan.runInTurn(QVector<RoadSignalPlan::Turn>(plan.phases.size(), RoadSignalPlan::Turn{20, 3, 2}));
         net.addSignalPlan(plan);
     }
     return junctions.size();
@@ -333,6 +335,7 @@ void addSceneLibrary(RoadNet &net, const QString &kind)
         found->addLibrary(net);
     else
         addSceneLibrary(net);
+    RoadNetSceneParticipantSamples::addParticipants(net);
 }
 
 void addSceneLibrary(RoadNet &net)

@@ -73,12 +73,44 @@ TROVA_NET_EXPORT FacilityCounts addFacilities(RoadNet &net);
 // plans.
 TROVA_NET_EXPORT int addSignalPlans(RoadNet &net);
 
+// What addDetectors and addZones placed.
+struct DetectorCounts
+{
+    int collectors = 0;
+    int queueCounters = 0;
+    int travelDetectors = 0;
+};
+
+struct ZoneCounts
+{
+    int roadWorkZones = 0;
+    int accidentZones = 0;
+    int limitedZones = 0;
+    int reconstructions = 0;
+};
+
+// Adds vehicle detectors that measure the first hour of a run in intervals
+// of 5 minutes: a collector halfway along every lane of every link, a queue
+// counter at every signal lamp on a lane, and a travel-time detector along
+// every link no connector leads into (longer than 20 m), from 10 m after its
+// start to 10 m before its end.
+TROVA_NET_EXPORT DetectorCounts addDetectors(RoadNet &net);
+
+// Adds zones over the middle third of the first links no connector leads
+// into that have two lanes or more and 60 m: road works (30 km/h) that close
+// the leftmost lane of the first for the whole run, an accident that closes
+// the rightmost lane of the second from 300 s to 900 s, a limit of 30 km/h
+// across the third, and a reconstruction of the road works that borrows the
+// third's lanes.
+TROVA_NET_EXPORT ZoneCounts addZones(RoadNet &net);
+
 // Adds a small scene library: fragment scenes in the root, in a folder and
 // in its subfolder, and two continuous scenes, one of them in a folder.
 TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net);
 
 // Adds the scene library of that kind: the demos have their own, fitting
-// their roads; every other kind gets the one above.
+// their roads; every other kind gets the one above. Every fragment scene
+// gets an ego route and background vehicles, so that it can be run.
 TROVA_NET_EXPORT void addSceneLibrary(RoadNet &net, const QString &kind);
 
 } // namespace RoadNetSamples

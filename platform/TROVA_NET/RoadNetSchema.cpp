@@ -221,7 +221,107 @@ const Statements PedestrianTables = {
     " record_flow INTEGER NOT NULL, record_density INTEGER NOT NULL, record_speed INTEGER NOT NULL)",
 };
 
-// Version 10: what a fragment scene runs besides its routes: its own signal
+// Version 10: signal controllers; plans of a controller with a cycle and a
+// time of their own; each phase's colours over the cycle in place of its
+// green, amber and clearance time (a fixed-time plan's phases ran in turn:
+// each phase's lamps red until its turn, then green, amber, and red to the
+// end of the cycle, which is all its phases' times); vehicle detectors and
+// zones.
+const Statements ControlTables = {
+    "CREATE TABLE signal_controller (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL)",
+    "ALTER TABLE signal_plan ADD COLUMN controller_id INTEGER REFERENCES signal_controller (id)",
+    "ALTER TABLE signal_plan ADD COLUMN cycle REAL NOT NULL DEFAULT 0",
+    "ALTER TABLE signal_plan ADD COLUMN from_time REAL NOT NULL DEFAULT 0",
+    "ALTER TABLE signal_plan ADD COLUMN to_time REAL NOT NULL DEFAULT 86400",
+    "CREATE TABLE signal_phase_color (phase_id INTEGER NOT NULL REFERENCES signal_phase (id), seq INTEGER NOT NULL,"
+    " color TEXT NOT NULL CHECK (color IN ('off', 'green', 'amber', 'red')), duration REAL NOT NULL,"
+    " PRIMARY KEY (phase_id, seq))",
+    "UPDATE signal_plan SET cycle = (SELECT COALESCE(SUM(green + amber + clearance), 0) FROM signal_phase"
+    " WHERE plan_id = signal_plan.id)",
+    "WITH timed AS (SELECT id, green, amber, plan_id,"
+    " COALESCE(SUM(green + amber + clearance) OVER (PARTITION BY plan_id ORDER BY number"
+    " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS start FROM signal_phase),"
+    " parts AS (SELECT id, 0 AS part, 'red' AS color, start AS duration FROM timed"
+    " UNION ALL SELECT id, 1, 'green', green FROM timed UNION ALL SELECT id, 2, 'amber', amber FROM timed"
+    " UNION ALL SELECT timed.id, 3, 'red', signal_plan.cycle - start - green - amber FROM timed"
+    " JOIN signal_plan ON signal_plan.id = timed.plan_id)"
+    " INSERT INTO signal_phase_color (phase_id, seq, color, duration)"
+    " SELECT id, ROW_NUMBER() OVER (PARTITION BY id ORDER BY part) - 1, color, duration FROM parts"
+    " WHERE duration > 0",
+    "ALTER TABLE signal_phase DROP COLUMN green",
+    "ALTER TABLE signal_phase DROP COLUMN amber",
+    "ALTER TABLE signal_phase DROP COLUMN clearance",
+    "CREATE TABLE vehicle_collector (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " lane_id INTEGER REFERENCES lane (id), lane_connector_id INTEGER REFERENCES lane_connector (id),"
+    " distance REAL NOT NULL, from_time INTEGER NOT NULL, to_time INTEGER NOT NULL,"
+    " aggregate_interval INTEGER NOT NULL, CHECK ((lane_id IS NULL) <> (lane_connector_id IS NULL)))",
+    "CREATE TABLE vehicle_queue_counter (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " lane_id INTEGER REFERENCES lane (id), lane_connector_id INTEGER REFERENCES lane_connector (id),"
+    " distance REAL NOT NULL, from_time INTEGER NOT NULL, to_time INTEGER NOT NULL,"
+    " aggregate_interval INTEGER NOT NULL, CHECK ((lane_id IS NULL) <> (lane_connector_id IS NULL)))",
+    "CREATE TABLE vehicle_travel_detector (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " start_link_id INTEGER REFERENCES link (id), start_lane_connector_id INTEGER REFERENCES lane_connector (id),"
+    " start_distance REAL NOT NULL, end_link_id INTEGER REFERENCES link (id),"
+    " end_lane_connector_id INTEGER REFERENCES lane_connector (id), end_distance REAL NOT NULL,"
+    " from_time INTEGER NOT NULL, to_time INTEGER NOT NULL, aggregate_interval INTEGER NOT NULL,"
+    " CHECK ((start_link_id IS NULL) <> (start_lane_connector_id IS NULL)),"
+    " CHECK ((end_link_id IS NULL) <> (end_lane_connector_id IS NULL)))",
+    "CREATE TABLE road_work_zone (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), lane_number INTEGER NOT NULL, to_lane_number INTEGER NOT NULL,"
+    " location REAL NOT NULL, length REAL NOT NULL, speed_limit_kmh REAL NOT NULL, start_time INTEGER NOT NULL,"
+    " duration INTEGER NOT NULL, up_caution_length REAL NOT NULL, up_transition_length REAL NOT NULL,"
+    " up_buffer_length REAL NOT NULL, down_transition_length REAL NOT NULL, down_termination_length REAL NOT NULL,"
+    " create_time INTEGER NOT NULL, borrowed INTEGER NOT NULL)",
+    "CREATE TABLE road_work_zone_logo (zone_id INTEGER NOT NULL REFERENCES road_work_zone (id), seq INTEGER NOT NULL,"
+    " logo_index INTEGER NOT NULL, PRIMARY KEY (zone_id, seq))",
+    "CREATE TABLE accident_zone (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), lane_number INTEGER NOT NULL, to_lane_number INTEGER NOT NULL,"
+    " location REAL NOT NULL, length REAL NOT NULL, speed_limit_kmh REAL NOT NULL, control_length REAL NOT NULL)",
+    "CREATE TABLE accident_zone_interval (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " zone_id INTEGER NOT NULL REFERENCES accident_zone (id), start_time INTEGER NOT NULL,"
+    " end_time INTEGER NOT NULL, location REAL NOT NULL, length REAL NOT NULL, speed_limit_kmh REAL NOT NULL,"
+    " control_length REAL NOT NULL)",
+    "CREATE TABLE accident_zone_interval_lane (interval_id INTEGER NOT NULL REFERENCES accident_zone_interval (id),"
+    " lane_number INTEGER NOT NULL, PRIMARY KEY (interval_id, lane_number))",
+    "CREATE TABLE limited_zone (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL REFERENCES link (id), lane_number INTEGER NOT NULL, to_lane_number INTEGER NOT NULL,"
+    " location REAL NOT NULL, length REAL NOT NULL, speed_limit_kmh REAL NOT NULL, duration INTEGER NOT NULL)",
+    "CREATE TABLE reconstruction (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " road_work_zone_id INTEGER NOT NULL REFERENCES road_work_zone (id),"
+    " limited_zone_id INTEGER NOT NULL REFERENCES limited_zone (id), borrowed_link_id INTEGER REFERENCES link (id),"
+    " passageway_length REAL NOT NULL, passageway_speed_limit_kmh REAL NOT NULL, borrowed_num INTEGER NOT NULL,"
+    " duration INTEGER NOT NULL, create_time INTEGER NOT NULL, r REAL NOT NULL, v REAL NOT NULL,"
+    " phih REAL NOT NULL, ih REAL NOT NULL, da REAL NOT NULL, dn REAL NOT NULL, dc REAL NOT NULL)",
+};
+
+// Version 11: the user's vehicles under test and the address of the
+// controller program of each.
+const Statements ExternalEgoTables = {
+    "CREATE TABLE external_ego (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " length_m REAL NOT NULL, width_m REAL NOT NULL, height_m REAL NOT NULL, max_speed_kmh REAL NOT NULL,"
+    " max_acceleration REAL NOT NULL, max_deceleration REAL NOT NULL, remote_host TEXT NOT NULL,"
+    " remote_port INTEGER NOT NULL CHECK (remote_port BETWEEN 1 AND 65535), control_timeout_ms INTEGER NOT NULL,"
+    " reconnect_interval_ms INTEGER NOT NULL)",
+};
+
+// Version 12: what a fragment scene holds besides its routes: the trigger
+// on a background route, and obstacles and signal lamps of its own, whose
+// ids share the routes' id space.
+const Statements SceneElementTables = {
+    "CREATE TABLE scene_trigger (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " script_type INTEGER NOT NULL, name TEXT NOT NULL, executive_routing_id INTEGER NOT NULL,"
+    " target_ttc_sec REAL NOT NULL, protect_third_parties INTEGER NOT NULL)",
+    "CREATE TABLE scene_obstacle (id INTEGER PRIMARY KEY, scene_id INTEGER NOT NULL REFERENCES fragment_scene (id),"
+    " seq INTEGER NOT NULL, name TEXT NOT NULL, start_time_sec REAL NOT NULL, end_time_sec REAL NOT NULL,"
+    " UNIQUE (scene_id, seq))",
+    "CREATE TABLE scene_obstacle_point (obstacle_id INTEGER NOT NULL REFERENCES scene_obstacle (id),"
+    " seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (obstacle_id, seq))",
+    "CREATE TABLE scene_signal_lamp (id INTEGER PRIMARY KEY, scene_id INTEGER NOT NULL REFERENCES fragment_scene (id),"
+    " seq INTEGER NOT NULL, name TEXT NOT NULL, phase_id INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL,"
+    " lane_id INTEGER NOT NULL, lane_connector_id INTEGER NOT NULL, UNIQUE (scene_id, seq))",
+};
+
+// Version 13: what a fragment scene runs besides its routes: its own signal
 // control (a JSON document, see RoadSceneSignalControlJson), its background
 // routes' flow intervals; and the project's behaviour-model parameters (a
 // JSON object of values per model).
@@ -237,9 +337,10 @@ const Statements SceneControlTables = {
 };
 
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables,         TrafficTables,  SceneLibraryTables, RunSettingsTables,
-                            LaneDetailTables,   FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
-                            PedestrianTables,   SceneControlTables};
+const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
+                            LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
+                            PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
+                            SceneControlTables};
 
 } // namespace
 

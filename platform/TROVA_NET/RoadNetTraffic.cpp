@@ -108,6 +108,10 @@ const RoadSignalPlan *RoadNet::addSignalPlan(RoadSignalPlan plan, QString *error
     plan.id = chooseId(plan.id, mNextSignalPlanId, holds(mSignalPlans), tr("signal plan"), error);
     if (!plan.id)
         return nullptr;
+    if (plan.controllerId && !signalController(plan.controllerId))
+        return refuse(
+            error,
+            tr("Signal plan %1 refers to the unknown signal controller %2.").arg(plan.id).arg(plan.controllerId));
     // Phase ids are checked against the other plans and each other before
     // any is taken, so a refused plan leaves no trace.
     QSet<qint64> phaseIds;

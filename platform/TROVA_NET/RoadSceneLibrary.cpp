@@ -122,6 +122,36 @@ bool checkRoute(const RoadSceneRoute &route, QString *error)
     return pathFinite || refuse(error, RoadSceneLibrary::tr("%1 has a path point that is not finite.").arg(subject));
 }
 
+// A trigger sits on a background route and has a finite target; an ego
+// route it names that is gone leaves it without one (it does not run).
+bool checkElements(const RoadFragmentScene &scene, QString *error)
+{
+    for (const RoadSceneRoute &route : scene.routes) {
+        const RoadSceneTrigger &trigger = route.trigger;
+        if (trigger.scriptType == 0)
+            continue;
+        if (trigger.scriptType < 0 || route.kind == RoadParticipantKind::Ego || !std::isfinite(trigger.targetTtcSec)
+            || trigger.executiveRoutingId < 0)
+            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 is not usable.").arg(route.id));
+    }
+    for (const RoadSceneObstacle &obstacle : scene.obstacles) {
+        const bool finite = std::all_of(obstacle.polygon.cbegin(), obstacle.polygon.cend(), RoadGeometry::isFinite);
+        if (obstacle.polygon.size() < 3 || !finite || !usableAmount(obstacle.startTimeSec)
+            || !usableAmount(obstacle.endTimeSec) || obstacle.endTimeSec < obstacle.startTimeSec)
+            return refuse(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite polygon of three corners and a time "
+                                                      "span that does not end before it starts.")
+                                     .arg(obstacle.id));
+    }
+    for (const RoadSceneLamp &lamp : scene.lamps) {
+        if (!RoadGeometry::isFinite(lamp.position) || lamp.phaseId < 0 || lamp.laneId < 0 || lamp.laneConnectorId < 0
+            || (lamp.laneId > 0) == (lamp.laneConnectorId > 0))
+            return refuse(error, RoadSceneLibrary::tr("Signal lamp %1 needs a finite place on one lane or lane "
+                                                      "connector.")
+                                     .arg(lamp.id));
+    }
+    return true;
+}
+
 } // namespace
 
 QString RoadSceneLibrary::typeName(RoadSceneType type)
@@ -270,42 +300,72 @@ bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString 
     return true;
 }
 
+namespace {
+
+// The ids of a scene's routes, obstacles and lamps: one id space.
+template<typename Visit>
+void forEachElementId(const RoadFragmentScene &scene, Visit visit)
+{
+    for (const RoadSceneRoute &route : scene.routes)
+        visit(route.id);
+    for (const RoadSceneObstacle &obstacle : scene.obstacles)
+        visit(obstacle.id);
+    for (const RoadSceneLamp &lamp : scene.lamps)
+        visit(lamp.id);
+}
+
+template<typename Assign>
+void forEachElementId(RoadFragmentScene &scene, Assign assign)
+{
+    for (RoadSceneRoute &route : scene.routes)
+        assign(route.id);
+    for (RoadSceneObstacle &obstacle : scene.obstacles)
+        assign(obstacle.id);
+    for (RoadSceneLamp &lamp : scene.lamps)
+        assign(lamp.id);
+}
+
+} // namespace
+
 bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) const
 {
     QSet<qint64> taken;
     for (const auto &entry : mFragmentScenes) {
-        if (entry.first == scene.id)
-            continue;
-        for (const RoadSceneRoute &route : entry.second.routes)
-            taken.insert(route.id);
+        if (entry.first != scene.id)
+            forEachElementId(entry.second, [&taken](qint64 id) { taken.insert(id); });
     }
-    for (const RoadSceneRoute &route : qAsConst(scene.routes)) {
-        if (route.id < 0)
-            return refuse(error, tr("The route id %1 is not above 0.").arg(route.id));
-        if (route.id > 0 && taken.contains(route.id))
-            return refuse(error, tr("The route id %1 is already in use.").arg(route.id));
-        taken.insert(route.id);
-    }
+    QString refusal;
+    forEachElementId(static_cast<const RoadFragmentScene &>(scene), [&](qint64 id) {
+        if (!refusal.isEmpty())
+            return;
+        if (id < 0)
+            refusal = tr("The route id %1 is not above 0.").arg(id);
+        else if (id > 0 && taken.contains(id))
+            refusal = tr("The route id %1 is already in use.").arg(id);
+        taken.insert(id);
+    });
+    if (!refusal.isEmpty())
+        return refuse(error, refusal);
     const qint64 highest = taken.isEmpty() ? 0 : *std::max_element(taken.cbegin(), taken.cend());
     qint64 next = highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
-    for (RoadSceneRoute &route : scene.routes) {
-        if (route.id != 0)
-            continue;
-        if (next <= 0)
-            return refuse(error, tr("No route id is left."));
-        route.id = next;
+    forEachElementId(scene, [&](qint64 &id) {
+        if (id != 0 || !refusal.isEmpty())
+            return;
+        if (next <= 0) {
+            refusal = tr("No route id is left.");
+            return;
+        }
+        id = next;
         next = next == std::numeric_limits<qint64>::max() ? 0 : next + 1;
-    }
-    return true;
+    });
+    return refusal.isEmpty() || refuse(error, refusal);
 }
 
 qint64 RoadSceneLibrary::nextRouteId() const
 {
     qint64 highest = 0;
-    for (const auto &entry : mFragmentScenes) {
-        for (const RoadSceneRoute &route : entry.second.routes)
-            highest = std::max(highest, route.id);
-    }
+    for (const auto &entry : mFragmentScenes)
+        forEachElementId(entry.second, [&highest](qint64 id) { highest = std::max(highest, id); });
     return highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
 }
 
@@ -368,6 +428,8 @@ bool RoadSceneLibrary::check(QString *error) const
             if (!checkRoute(route, error))
                 return false;
         }
+        if (!checkElements(entry.second, error))
+            return false;
     }
     for (const auto &entry : mContinuousScenes) {
         const RoadContinuousScene &scene = entry.second;

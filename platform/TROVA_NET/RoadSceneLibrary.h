@@ -65,7 +65,7 @@ public:
     const RoadContinuousScene *continuousScene(qint64 id) const;
 
     // One above the highest route id of all fragment scenes; 0 when none
-    // is left.
+    // is left. Obstacles and lamps take ids of the same space.
     qint64 nextRouteId() const;
 
     bool isEmpty() const;
@@ -74,7 +74,10 @@ public:
     // may take, with at least two waypoints and two path points, finite
     // positions, no negative speed, stop or dispatch time, an interaction
     // mode of 0 or 1, no vehicle type for the ego vehicle, and no negative
-    // revision or route of a continuous scene's segment. The first fault
+    // revision or route of a continuous scene's segment; triggers only on
+    // background routes, with a finite target; obstacles of three finite
+    // corners whose time does not end before it starts; lamps at a finite
+    // place on exactly one lane or lane connector. The first fault
     // goes to `error`.
     bool check(QString *error = nullptr) const;
 

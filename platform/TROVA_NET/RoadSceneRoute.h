@@ -60,6 +60,28 @@ inline bool operator==(const RoadFlowInterval &a, const RoadFlowInterval &b)
            && a.compositionId == b.compositionId && a.forceDeparture == b.forceDeparture;
 }
 
+// A trigger on a background route: the route's participant waits until the
+// ego vehicle of executiveRoutingId is targetTtcSec (seconds) behind it at
+// the point where their paths meet (negative: the ego vehicle arrives
+// first; 0: both at once), then it is released. scriptType 0 means no
+// trigger; 4 is the TTC interaction, the only kind there is. With
+// protectThirdParties the released participant also keeps clear of others
+// than its ego vehicle.
+struct RoadSceneTrigger
+{
+    int scriptType = 0;
+    QString name;
+    qint64 executiveRoutingId = 0;
+    qreal targetTtcSec = 0.8;
+    bool protectThirdParties = true;
+};
+
+inline bool operator==(const RoadSceneTrigger &a, const RoadSceneTrigger &b)
+{
+    return a.scriptType == b.scriptType && a.name == b.name && a.executiveRoutingId == b.executiveRoutingId
+           && a.targetTtcSec == b.targetTtcSec && a.protectThirdParties == b.protectThirdParties;
+}
+
 // A participant's route in a fragment scene. Its id is unique among the
 // routes of all scenes of a library. The path is the line the participant
 // follows, through the waypoints: along the lanes or links of the network,
@@ -80,6 +102,7 @@ struct RoadSceneRoute
     int interactionMode = 0;
     QVector<RoadSceneWaypoint> waypoints;
     QVector<QPointF> path;
+    RoadSceneTrigger trigger;
     QVector<RoadFlowInterval> dispatchIntervals;
 };
 
@@ -88,7 +111,7 @@ inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
     return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
            && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
            && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
-           && a.dispatchIntervals == b.dispatchIntervals;
+           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

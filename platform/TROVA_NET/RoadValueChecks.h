@@ -32,4 +32,8 @@ inline bool checkAmount(const QString &subject, const QString &what, qreal value
                     .arg(subject, what.arg(value), positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
 }
 
+// A signal plan's values: times and durations finite and not below 0, a
+// plan that ends after it starts.
+bool checkSignalPlan(const RoadSignalPlan &plan, QString *error);
+
 } // namespace TROVA_NET

@@ -14,16 +14,15 @@ QVariantMap uiConfigState(const QString &configKey, const QVariantMap &values)
     return state;
 }
 
-// The keys of the fragment scenes whose routes or signal control differ
-// from the saved ones, and of the continuous scenes that run otherwise than
-// saved; a scene the file lacks has no routes and runs nothing there.
+// The keys of the fragment scenes whose content differs from the saved one,
+// and of the continuous scenes that run otherwise than saved; a scene the
+// file lacks has no routes and runs nothing there.
 QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROVA_NET::RoadSceneLibrary &saved)
 {
     QStringList keys;
     for (const TROVA_NET::RoadFragmentScene &scene : current.fragmentScenes()) {
         const TROVA_NET::RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
-        const TROVA_NET::RoadFragmentScene stored = savedScene ? *savedScene : TROVA_NET::RoadFragmentScene();
-        if (scene.routes != stored.routes || scene.signalControl != stored.signalControl)
+        if (!scene.sameContent(savedScene ? *savedScene : TROVA_NET::RoadFragmentScene()))
             keys << QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id);
     }
     for (const TROVA_NET::RoadContinuousScene &scene : current.continuousScenes()) {
@@ -38,8 +37,8 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b)
 {
-    return a.library == b.library && a.runSettings == b.runSettings && a.compositions == b.compositions
-           && a.modelParameters == b.modelParameters;
+    return a.library == b.library && a.runSettings == b.runSettings && a.externalEgos == b.externalEgos
+           && a.compositions == b.compositions && a.modelParameters == b.modelParameters;
 }
 
 bool operator!=(const HostDocumentState &a, const HostDocumentState &b)

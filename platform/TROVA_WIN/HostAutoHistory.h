@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadExternalEgo.h"
 #include "RoadModelParameters.h"
 #include "RoadRunSettings.h"
 #include "RoadVehicleComposition.h"
@@ -11,11 +12,13 @@
 #include <QVariantMap>
 
 // What the workbench's undo history takes back: the open network's scene
-// library, run settings, vehicle compositions and model parameters.
+// library, run settings, the user's vehicles under test, vehicle
+// compositions and model parameters.
 struct HostDocumentState
 {
     TROVA_NET::RoadSceneLibrary library;
     TROVA_NET::RoadRunSettings runSettings;
+    QList<TROVA_NET::RoadExternalEgo> externalEgos;
     QVector<TROVA_NET::RoadVehicleComposition> compositions;
     TROVA_NET::RoadModelParameters modelParameters;
 };

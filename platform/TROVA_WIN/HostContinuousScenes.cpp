@@ -72,7 +72,17 @@ qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
         for (const RoadSceneWaypoint &point : route.waypoints)
             out << point.position << point.desiredSpeedKmh << point.stopTimeSec << point.hasIncomingControl
                 << point.incomingControl << point.hasOutgoingControl << point.outgoingControl << point.smoothControl;
+        // Only what a scene has adds to the bytes: a scene without triggers,
+        // obstacles and lamps keeps the revision it had before them.
+        const TROVA_NET::RoadSceneTrigger &trigger = route.trigger;
+        if (trigger.scriptType != 0)
+            out << trigger.scriptType << trigger.name << trigger.executiveRoutingId << trigger.targetTtcSec
+                << trigger.protectThirdParties;
     }
+    for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
+        out << obstacle.id << obstacle.name << obstacle.polygon << obstacle.startTimeSec << obstacle.endTimeSec;
+    for (const TROVA_NET::RoadSceneLamp &lamp : scene.lamps)
+        out << lamp.id << lamp.name << lamp.phaseId << lamp.position << lamp.laneId << lamp.laneConnectorId;
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
     return qint64(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffffU) + 1;
 }

@@ -72,6 +72,8 @@ HostMainWindow::~HostMainWindow()
     // Nothing the window's parts do while they go reaches the plug-in.
     mNetCallbacks->setCustomerNet(nullptr);
     mNetCallbacks->setInterfaces(nullptr);
+    // The view's vehicles are drawn from the run, which goes first.
+    mScene->setVehicleDrawing(nullptr);
     qInfo("TROVA_WIN: main window closed");
 }
 
@@ -173,7 +175,9 @@ void HostMainWindow::newNetwork()
 
 void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 {
-    // The interface objects answer from the network they were made for.
+    // The interface objects answer from the network they were made for; a
+    // run's plug-in calls use them until the run has ended.
+    mSimulation.reset();
     mNetCallbacks->setInterfaces(nullptr);
     mNetInterfaces.reset();
     mNet = std::move(net);
@@ -182,6 +186,7 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     mNetOpen = true;
     ++mSessionToken;
     endTraffic();
+    mEgos->closeAll();
     mSimulation.reset();
     mSceneSignals.clear();
     mDraft.close();

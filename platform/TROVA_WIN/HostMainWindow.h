@@ -2,6 +2,8 @@
 
 #include "HostAutoHistory.h"
 #include "HostCommandTable.h"
+#include "HostEgos.h"
+#include "HostManualDrive.h"
 #include "HostSceneDraft.h"
 #include "HostSimulation.h"
 #include "NetCallbacks.h"
@@ -18,6 +20,8 @@
 #include <optional>
 
 class CustomerNet;
+class CustomerSimulator;
+class HostAgentGateway;
 class HostSceneLibraryEditor;
 class HostSceneSignals;
 class QLabel;
@@ -53,7 +57,8 @@ struct HostWindowConfig
 // HostMainWindowCommands.cpp, the runs in HostMainWindowRuns.cpp, the
 // snapshots in HostMainWindowSnapshots.cpp, the scene library in
 // HostMainWindowLibrary.cpp, the history in HostMainWindowHistory.cpp, the
-// display options and run settings in HostMainWindowSettings.cpp, the scene
+// display options and run settings in HostMainWindowSettings.cpp, the
+// vehicles under test in HostMainWindowEgos.cpp, the scene
 // drafts in HostMainWindowDrafts.cpp and their routes in
 // HostMainWindowRoutes.cpp, and what a plug-in does to the window (its
 // network callbacks, the link editor, dragged corners, scripted runs) in
@@ -80,6 +85,9 @@ public:
     // The plug-in's network callbacks (null for none), which the window
     // calls from then on: set before a network is shown.
     void setCustomerNet(CustomerNet *net);
+    // The plug-in's simulation callbacks, for the runs to come and the
+    // view's vehicles (null: none).
+    void setCustomerSimulator(CustomerSimulator *simulator);
     // Opens the network file; empty on success, else why not.
     QString openNetwork(const QString &path);
     // Runs the open network's traffic for that many simulated seconds, as
@@ -134,7 +142,6 @@ private:
     QVariantMap saveNetAsCommand(const QVariantMap &payload);
     QVariantMap saveTo(const QString &path);
     QVariantMap signalProjectionCommand(bool networkPlans);
-    QVariantMap neutralizeManualDriveCommand(const QVariantMap &payload);
 
     // The scene library (HostMainWindowLibrary.cpp).
     void registerLibraryCommands();
@@ -182,6 +189,19 @@ private:
     QVariantMap createRouteCommand(const QVariantMap &payload);
 
     // The history (HostMainWindowHistory.cpp).
+    // The scenes' obstacles, lamps and triggers, and the removal and binding
+    // of participants (HostMainWindowSceneElements.cpp).
+    void registerSceneElementCommands();
+    qint64 sceneOfObstacle(qint64 obstacleId) const;
+    QString changeSceneContent(qint64 sceneId, const QString &label,
+                               const std::function<QString(TROVA_NET::RoadFragmentScene &)> &edit);
+    QVariantMap saveObstacleCommand(const QVariantMap &payload, bool create);
+    QVariantMap removeObstacleCommand(const QVariantMap &payload);
+    QVariantMap createLampCommand(const QVariantMap &payload);
+    QVariantMap updateTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeTriggerCommand(const QVariantMap &payload);
+    QVariantMap removeParticipantCommand(const QVariantMap &payload);
+    QVariantMap bindRoutingCommand(const QVariantMap &payload);
     void registerHistoryCommands();
     HostDocumentState documentState() const;
     // The answer's data with the history after the command.
@@ -214,12 +234,26 @@ private:
     QVariantMap exportSignalPlanCommand(const QVariantMap &payload);
     QVariantMap signalEditCommand(const QVariantMap &payload, const QString &done,
                                   const std::function<QString(HostSceneSignals &, QVariantMap *)> &change);
+    // Whether the draft's scene runs the phase: of its own plans when it has
+    // them, else of the network's.
+    bool draftRunsPhase(qint64 phaseId) const;
+    // signal.update and signal.remove: a lamp of the draft's scene renamed or
+    // set to another phase, or taken out.
+    QVariantMap updateSceneLampCommand(const QVariantMap &payload, bool remove);
     QVariantMap saveCompositionCommand(const QVariantMap &payload);
     QVariantMap removeCompositionCommand(const QVariantMap &payload);
     QVariantMap readModelCommand(const QVariantMap &payload);
     QVariantMap saveModelCommand(const QVariantMap &payload);
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
+
+    // The vehicles under test (HostMainWindowEgos.cpp).
+    void registerEgoCommands();
+    HostManualDrive::Run manualDriveRun() const;
+    QVariantMap changeEgos(const QString &label, const QList<TROVA_NET::RoadExternalEgo> &egos, const QString &done);
+    QVariantMap saveEgoCommand(const QVariantMap &payload, bool create);
+    QVariantMap removeEgoCommand(const QVariantMap &payload);
+    void putEgoKeys(QVariantMap &map, bool full) const;
 
     // The runs (HostMainWindowRuns.cpp).
     void startRunForTests();
@@ -270,6 +304,8 @@ private:
     bool mWorkbenchRequested = false;
     HostAutoHistory mHistory;
     HostSceneDraft mDraft;
+    HostEgos *mEgos = nullptr;
+    HostAgentGateway *mGateway = nullptr;
     // The run's display options, by the names of VisualizationOption.
     QVariantMap mVisualizationOptions;
 };

@@ -25,13 +25,13 @@ void HostMainWindow::registerCommands()
                   [this](const QVariantMap &) { return signalProjectionCommand(true); });
     mCommands.add(Command::SceneSignalRestoreAuto,
                   [this](const QVariantMap &) { return signalProjectionCommand(false); });
-    mCommands.add(Command::ManualDriveNeutralize,
-                  [this](const QVariantMap &p) { return neutralizeManualDriveCommand(p); });
     registerRunCommands();
+    registerEgoCommands();
     registerLibraryCommands();
     registerDraftCommands();
     registerValidationCommands();
     registerRouteCommands();
+    registerSceneElementCommands();
     registerHistoryCommands();
     registerSettingsCommands();
     registerSceneControlCommands();
@@ -108,8 +108,3 @@ QVariantMap HostMainWindow::signalProjectionCommand(bool networkPlans)
                                                        : QStringLiteral("已恢复 TROVA DUDA 场景信控配置。"));
 }
 
-QVariantMap HostMainWindow::neutralizeManualDriveCommand(const QVariantMap &)
-{
-    // No vehicle is driven by hand in this host.
-    return HostCommandTable::answer(true, QStringLiteral("人工驾驶输入已回中。"));
-}

@@ -20,15 +20,20 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
-// Sets the routes of every scene of `library` listed in `routes` (by scene
-// id), first emptying them all, so that no route id is taken for a moment.
-QString setRoutes(RoadSceneLibrary &library, const QHash<qint64, QVector<RoadSceneRoute>> &routes)
+// Sets the content (routes, obstacles, lamps) of every scene of `library`
+// listed in `contents` (by scene id), first emptying them all, so that no
+// id is taken for a moment.
+QString setContents(RoadSceneLibrary &library, const QHash<qint64, RoadFragmentScene> &contents)
 {
     QString error;
     for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
             RoadFragmentScene scene = *library.fragmentScene(it.key());
-            scene.routes = pass == 0 ? QVector<RoadSceneRoute>() : it.value();
+            const RoadFragmentScene content = pass == 0 ? RoadFragmentScene() : it.value();
+            scene.routes = content.routes;
+            scene.obstacles = content.obstacles;
+            scene.lamps = content.lamps;
+            scene.signalControl = content.signalControl;
             if (!library.updateFragmentScene(scene, &error))
                 return error;
         }
@@ -58,6 +63,10 @@ void HostMainWindow::registerDraftCommands()
     mCommands.add(Command::SceneDraftRead, [this](const QVariantMap &) {
         const QString refusal = draftRefusal(false, DraftKind::Any);
         return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取场景草稿。")) : fail(refusal);
+    });
+    mCommands.add(Command::ContinuousDraftRead, [this](const QVariantMap &) {
+        const QString refusal = draftRefusal(false, DraftKind::Continuous);
+        return refusal.isEmpty() ? draftAnswer(QStringLiteral("已读取连续场景草稿。")) : fail(refusal);
     });
     mCommands.add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsavedCommand(); });
 }
@@ -281,9 +290,7 @@ QString HostMainWindow::takeDraftIntoLibrary(const QString &label)
                 return error;
         }
     } else {
-        RoadFragmentScene scene = *library.fragmentScene(mDraft.sceneId());
-        scene.routes = mDraft.routes();
-        scene.signalControl = mDraft.signalControl();
+        const RoadFragmentScene scene = mDraft.withContent(*library.fragmentScene(mDraft.sceneId()));
         if (!library.updateFragmentScene(scene, &error))
             return error;
     }
@@ -348,22 +355,16 @@ RoadSceneLibrary HostMainWindow::libraryWithSavedContent() const
 {
     const RoadSceneLibrary &saved = mHistory.savedState().library;
     RoadSceneLibrary library = mNet.sceneLibrary();
-    QHash<qint64, QVector<RoadSceneRoute>> routes;
+    QHash<qint64, RoadFragmentScene> contents;
     for (const RoadFragmentScene &scene : library.fragmentScenes()) {
         const RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
-        const QVector<RoadSceneRoute> savedRoutes = savedScene ? savedScene->routes : QVector<RoadSceneRoute>();
-        if (savedRoutes != scene.routes)
-            routes.insert(scene.id, savedRoutes);
+        const RoadFragmentScene savedContent = savedScene ? *savedScene : RoadFragmentScene();
+        if (!savedContent.sameContent(scene))
+            contents.insert(scene.id, savedContent);
     }
-    // The saved routes were consistent among themselves, so this holds.
-    QString error = setRoutes(library, routes);
+    // The saved contents were consistent among themselves, so this holds.
+    QString error = setContents(library, contents);
     Q_ASSERT(error.isEmpty());
-    for (RoadFragmentScene scene : library.fragmentScenes()) {
-        const RoadFragmentScene *savedScene = saved.fragmentScene(scene.id);
-        scene.signalControl = savedScene ? savedScene->signalControl : TROVA_NET::RoadSceneSignalControl();
-        library.updateFragmentScene(scene, &error);
-        Q_ASSERT(error.isEmpty());
-    }
     for (RoadContinuousScene scene : library.continuousScenes()) {
         const RoadContinuousScene *savedScene = saved.continuousScene(scene.id);
         const RoadContinuousScene run = savedScene ? *savedScene : RoadContinuousScene();

@@ -30,7 +30,8 @@ void HostMainWindow::registerHistoryCommands()
 
 HostDocumentState HostMainWindow::documentState() const
 {
-    return {mNet.sceneLibrary(), mNet.runSettings(), mNet.vehicleCompositions(), mNet.modelParameters()};
+    return {mNet.sceneLibrary(), mNet.runSettings(), mNet.externalEgos(), mNet.vehicleCompositions(),
+            mNet.modelParameters()};
 }
 
 QVariantMap HostMainWindow::historyData(QVariantMap data) const
@@ -68,6 +69,7 @@ QVariantMap HostMainWindow::stepCommand(bool undo, const QVariantMap &payload)
     mNet.sceneLibrary() = state.library;
     followLibrary(!draftChanged);
     mNet.setRunSettings(state.runSettings);
+    mNet.setExternalEgos(state.externalEgos);
     applyRunSettingsSpeed();
     return HostCommandTable::answer(true,
                                     (undo ? QStringLiteral("已撤销：%1") : QStringLiteral("已重做：%1")).arg(label),

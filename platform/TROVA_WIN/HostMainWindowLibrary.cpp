@@ -260,8 +260,8 @@ QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
     // file holds them: their changes wait for the network's save.
     const HostDocumentState current = documentState();
     const HostDocumentState &file = mHistory.savedState();
-    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), file.compositions,
-                                   file.modelParameters};
+    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), mNet.externalEgos(),
+                                   file.compositions, file.modelParameters};
     QString error;
     mNet.sceneLibrary() = listed.library;
     const bool compositionsKept = mNet.replaceVehicleCompositions(listed.compositions, &error);

@@ -5,6 +5,7 @@
 #include "HostMainWindow.h"
 
 #include "LinkPropertiesDialog.h"
+#include "PluginVehicleDrawing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNetworkScene.h"
@@ -40,6 +41,15 @@ void HostMainWindow::setCustomerNet(CustomerNet *net)
     mNetCallbacks->setCustomerNet(net);
 }
 
+void HostMainWindow::setCustomerSimulator(CustomerSimulator *simulator)
+{
+    mSimulation.setCustomerSimulator(simulator);
+    if (simulator)
+        mScene->setVehicleDrawing(PluginVehicleDrawing(mSimulation));
+    else
+        mScene->setVehicleDrawing(nullptr);
+}
+
 QString HostMainWindow::openNetwork(const QString &path)
 {
     const QString error = loadNetwork(path);
@@ -56,7 +66,7 @@ QString HostMainWindow::startScriptedRun(int seconds, std::optional<qint64> seed
     HostRunOptions options;
     options.seed = seed;
     options.durationSec = seconds;
-    const QString error = mSimulation.start(mNet, false, QString(), mSessionToken, options);
+    const QString error = mSimulation.start(mNet, false, QString(), mSessionToken, options, mNetInterfaces.get());
     if (!error.isEmpty())
         return QStringLiteral("仿真未启动：%1").arg(error);
     mShownSteps = -1;

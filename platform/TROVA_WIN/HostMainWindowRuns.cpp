@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostSceneRun.h"
 #include "RoadNetworkScene.h"
 #include "SimulationRunner.h"
 #include "TrovaAutoHostProtocol.h"
@@ -63,13 +64,21 @@ void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title
         QMessageBox::warning(this, title, answer.value(QLatin1String(Answer::Message)).toString());
 }
 
-// A run of the network's own traffic, and of the pedestrians of the
-// payload's fragment scene; its vehicles have no routes of their own in
-// this host. A preview runs at the payload's speed, when it gives one.
+// A run of the selected scene with the network's own traffic: each ego
+// route the payload assigns gets its vehicle under test, and a fragment
+// scene's pedestrian routes walk. A preview runs at the payload's speed,
+// when it gives one.
 QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
 {
     if (!mNetOpen)
         return fail(QStringLiteral("当前没有打开的路网。"));
+    if (mSimulation.active())
+        return fail(QStringLiteral("仿真已在运行，请先停止当前仿真。"));
+    const HostSceneRun::Plan plan =
+        HostSceneRun::build(mNet, payload.value(QLatin1String(Payload::SelectedSceneId)).toString(),
+                            payload.value(QLatin1String(Payload::EgoAssignments)).toList());
+    if (!plan.error.isEmpty())
+        return fail(QStringLiteral("仿真未启动：%1").arg(plan.error));
     const QVariant speed = payload.value(QLatin1String(Payload::SimulationMultiplier));
     if (!live && speed.isValid()) {
         const QVariantMap answer = speedCommand({{QLatin1String(Payload::Multiplier), speed}});
@@ -77,11 +86,15 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
             return answer;
     }
     HostRunOptions options;
+    options.scene = plan.scene;
     options.sceneId =
         TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
-    const QString error = mSimulation.start(mNet, live, QString(), mSessionToken, options);
+    const QString error =
+        mSimulation.start(mNet, live, plan.scene.name, mSessionToken, options, mNetInterfaces.get());
     if (!error.isEmpty())
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
+    mEgos->beginRun(manualDriveRun(), QStringLiteral("run-%1-%2").arg(mSessionToken).arg(mSimulation.generation()),
+                    plan.scene.name, mSimulation.stepMs() / 1000.0, plan.outsideEgos, mNet.externalEgos());
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
           static_cast<unsigned long long>(mSimulation.generation()));
     mShownSteps = -1;
@@ -140,7 +153,7 @@ QVariantMap HostMainWindow::stopCommand()
     if (!mSimulation.active())
         return HostCommandTable::answer(true, QStringLiteral("当前没有运行的仿真。"), mSimulation.runState());
     mSimulation.stop();
-    mSceneSignals.clear();
+    mEgos->endRun(QStringLiteral("仿真已停止。"));
     endTraffic();
     qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(mSimulation.summary()));
     emit runEnded();
@@ -174,6 +187,7 @@ void HostMainWindow::showTraffic()
     const auto frame = mSimulation.frame();
     if (!mSimulation.active()) {
         // The run ended on its own.
+        mEgos->endRun(QStringLiteral("仿真已结束。"));
         endTraffic();
         emit runEnded();
         return;
@@ -186,6 +200,7 @@ void HostMainWindow::showTraffic()
         return;
     }
     mShownSteps = frame->steps;
+    mEgos->takeFrame(*frame);
     mScene->showTraffic(frame);
     const TROVA_MODEL::SimulationCounts &counts = frame->counts;
     QString text = QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
@@ -202,8 +217,11 @@ void HostMainWindow::showTraffic()
     mStatusLabel->setText(text);
 }
 
+// However the run ended, the network's own signal plans are in force
+// again, so that a save after it writes no scene's plan.
 void HostMainWindow::endTraffic()
 {
+    mSceneSignals.clear();
     mTrafficTimer.stop();
     mScene->clearTraffic();
     mShownSteps = -1;

@@ -2,9 +2,11 @@
 
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
+#include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <algorithm>
 #include <cmath>
 
 // What a scene runs besides its routes: its signal control (the signal.*
@@ -70,6 +72,7 @@ void HostMainWindow::registerSceneControlCommands()
         {Command::SignalRemovePhase, &HostSceneSignals::removePhase},
         {Command::SignalMovePhase, &HostSceneSignals::movePhase},
         {Command::SignalBindPhase, &HostSceneSignals::bindPhase},
+        {Command::SignalBindController, &HostSceneSignals::bindController},
     };
     for (const auto &entry : payloadEdits) {
         const auto member = entry.second;
@@ -83,6 +86,8 @@ void HostMainWindow::registerSceneControlCommands()
         return signalEditCommand(p, QStringLiteral("已导入信控方案。"),
                                  [path](HostSceneSignals &s, QVariantMap *) { return s.importPlan(path); });
     });
+    mCommands.add(Command::SignalUpdate, [this](const QVariantMap &p) { return updateSceneLampCommand(p, false); });
+    mCommands.add(Command::SignalRemove, [this](const QVariantMap &p) { return updateSceneLampCommand(p, true); });
     mCommands.add(Command::VehicleCompositionSave, [this](const QVariantMap &p) { return saveCompositionCommand(p); });
     mCommands.add(Command::VehicleCompositionRemove,
                   [this](const QVariantMap &p) { return removeCompositionCommand(p); });
@@ -153,6 +158,60 @@ QVariantMap HostMainWindow::signalEditCommand(const QVariantMap &payload, const 
         return fail(error);
     mDraft.signalControl() = control;
     return HostCommandTable::answer(true, done, historyData(data), true);
+}
+
+bool HostMainWindow::draftRunsPhase(qint64 phaseId) const
+{
+    if (phaseId < 1)
+        return false;
+    if (mDraft.signalControl().isEmpty())
+        return mNet.signalPlanOfPhase(phaseId) != nullptr;
+    for (const TROVA_NET::RoadSceneSignalPlan &plan : mDraft.signalControl().plans) {
+        for (const TROVA_NET::RoadSceneSignalPhase &phase : plan.phases) {
+            if (phase.id == phaseId)
+                return true;
+        }
+    }
+    return false;
+}
+
+QVariantMap HostMainWindow::updateSceneLampCommand(const QVariantMap &payload, bool remove)
+{
+    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    bool isNumber = false;
+    const qint64 lampId = payload.value(key(SignalControl::SignalLampId)).toLongLong(&isNumber);
+    QVector<TROVA_NET::RoadSceneLamp> &lamps = mDraft.lamps();
+    const auto lamp = std::find_if(lamps.begin(), lamps.end(),
+                                   [lampId](const TROVA_NET::RoadSceneLamp &l) { return l.id == lampId; });
+    if (!isNumber || lamp == lamps.end())
+        return fail(mNet.signalLamp(lampId)
+                        ? QStringLiteral("信号灯 %1 属于路网，只能绑定相位，不能在场景中修改或删除。").arg(lampId)
+                        : QStringLiteral("场景草稿中没有信号灯 %1。").arg(lampId));
+    if (remove) {
+        const QString name = lamp->name;
+        lamps.erase(lamp);
+        return HostCommandTable::answer(true, QStringLiteral("已删除信号灯“%1”。").arg(name), historyData(), true);
+    }
+    TROVA_NET::RoadSceneLamp changed = *lamp;
+    const QVariant name = payload.value(key(SignalControl::Name));
+    if (name.isValid()) {
+        changed.name = name.toString().trimmed();
+        if (changed.name.isEmpty())
+            return fail(QStringLiteral("信号灯名称不能为空。"));
+    }
+    const QVariant phase = payload.value(key(SignalControl::PhaseId));
+    if (phase.isValid()) {
+        changed.phaseId = phase.toLongLong(&isNumber);
+        if (!isNumber || !draftRunsPhase(changed.phaseId))
+            return fail(QStringLiteral("信号相位 %1 不存在。").arg(phase.toString()));
+    }
+    *lamp = changed;
+    return HostCommandTable::answer(true, QStringLiteral("已更新信号灯“%1”。").arg(changed.name),
+                                    historyData({{key(AnswerData::SignalLampId), changed.id},
+                                                 {key(AnswerData::SignalLampName), changed.name}}),
+                                    true);
 }
 
 QVariantMap HostMainWindow::saveCompositionCommand(const QVariantMap &payload)

@@ -16,21 +16,6 @@ using TrovaAutoProtocolKeys::put;
 
 namespace {
 
-QString colourName(TROVA_MODEL::LampColour colour)
-{
-    switch (colour) {
-    case TROVA_MODEL::LampColour::Green:
-        return QStringLiteral("green");
-    case TROVA_MODEL::LampColour::Amber:
-        return QStringLiteral("amber");
-    case TROVA_MODEL::LampColour::Red:
-        return QStringLiteral("red");
-    case TROVA_MODEL::LampColour::Off:
-        break;
-    }
-    return QStringLiteral("off");
-}
-
 QString libraryKey(const char *prefix, qint64 id)
 {
     return QLatin1String(prefix) + QString::number(id);
@@ -110,18 +95,25 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
 void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library, const HostSceneDraft &draft)
 {
     QVariantList stored;
+    QVariantList obstacles;
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
         if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
             stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+        for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
+            obstacles << HostSceneItems::obstacleItem(obstacle, scene.id, QLatin1String(RouteWord::Scene));
     }
     QVariantList drafted;
     for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
         drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
+        obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    put(map, Snapshot::ObstacleItems, obstacles);
     put(map, Snapshot::ScriptRouteItems, stored);
-    put(map, Snapshot::StandaloneRouteItems, drafted);
     put(map, Snapshot::SingleRoutingCount, drafted.size());
+    // The canvas draws the obstacles of the scenes it shows among these.
+    put(map, Snapshot::StandaloneRouteItems, drafted + obstacles);
     // Pedestrians walk pedestrian areas, which this network model has none of.
     put(map, Snapshot::PedestrianAreaItems, QVariantList());
 }
@@ -149,7 +141,24 @@ QVariantList HostMainWindow::signalItems()
             put(item, SignalItem::LaneId, lane->id());
         if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp->laneConnector())
             put(item, SignalItem::LaneConnectorId, laneConnector->id());
-        put(item, SignalItem::Color, colourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        put(item, SignalItem::Color,
+            TROVA_NET::lampColourName(colours.value(lamp->id(), TROVA_MODEL::LampColour::Off)));
+        items << item;
+    }
+    // While a fragment scene runs, its own lamps show their colours too.
+    const TROVA_NET::RoadFragmentScene *scene =
+        mSimulation.active() ? mNet.sceneLibrary().fragmentScene(mSimulation.fragmentSceneId()) : nullptr;
+    for (const TROVA_NET::RoadSceneLamp &lamp : scene ? scene->lamps : QVector<TROVA_NET::RoadSceneLamp>()) {
+        QVariantMap item;
+        put(item, SignalItem::Id, lamp.id);
+        put(item, SignalItem::Name, lamp.name);
+        put(item, SignalItem::X, lamp.position.x());
+        put(item, SignalItem::Y, lamp.position.y());
+        if (lamp.laneId > 0)
+            put(item, SignalItem::LaneId, lamp.laneId);
+        if (lamp.laneConnectorId > 0)
+            put(item, SignalItem::LaneConnectorId, lamp.laneConnectorId);
+        put(item, SignalItem::Color, TROVA_NET::lampColourName(colours.value(lamp.id, TROVA_MODEL::LampColour::Off)));
         items << item;
     }
     return items;
@@ -175,6 +184,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     mSimulation.addRunKeys(map, !full);
     put(map, Snapshot::SignalItems, signalItems());
     put(map, Snapshot::SignalLampCount, mNet.signalLampCount());
+    putEgoKeys(map, full);
     if (!full)
         return map;
     put(map, Snapshot::LinkCount, mNet.linkCount());

@@ -15,6 +15,8 @@ void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
     mNewlyCreated = newlyCreated;
     mRoutes = scene.routes;
     mSignalControl = scene.signalControl;
+    mObstacles = scene.obstacles;
+    mLamps = scene.lamps;
 }
 
 void HostSceneDraft::openContinuous(const RoadContinuousScene &scene, bool newlyCreated)
@@ -39,7 +41,18 @@ void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
     } else if (const RoadFragmentScene *scene = library.fragmentScene(mSceneId)) {
         mRoutes = scene->routes;
         mSignalControl = scene->signalControl;
+        mObstacles = scene->obstacles;
+        mLamps = scene->lamps;
     }
+}
+
+RoadFragmentScene HostSceneDraft::withContent(RoadFragmentScene scene) const
+{
+    scene.routes = mRoutes;
+    scene.obstacles = mObstacles;
+    scene.lamps = mLamps;
+    scene.signalControl = mSignalControl;
+    return scene;
 }
 
 RoadSceneRoute *HostSceneDraft::route(qint64 id)
@@ -57,7 +70,7 @@ bool HostSceneDraft::differsFrom(const TROVA_NET::RoadSceneLibrary &library) con
         return !scene || !scene->runsAs(mContinuousScene);
     }
     const RoadFragmentScene *scene = library.fragmentScene(mSceneId);
-    return !scene || scene->routes != mRoutes || scene->signalControl != mSignalControl;
+    return !scene || !scene->sameContent(withContent(*scene));
 }
 
 qint64 HostSceneDraft::nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const
@@ -66,5 +79,9 @@ qint64 HostSceneDraft::nextRouteId(const TROVA_NET::RoadSceneLibrary &library) c
     qint64 highest = next == 0 ? std::numeric_limits<qint64>::max() : next - 1;
     for (const RoadSceneRoute &route : mRoutes)
         highest = std::max(highest, route.id);
+    for (const TROVA_NET::RoadSceneObstacle &obstacle : mObstacles)
+        highest = std::max(highest, obstacle.id);
+    for (const TROVA_NET::RoadSceneLamp &lamp : mLamps)
+        highest = std::max(highest, lamp.id);
     return highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
 }

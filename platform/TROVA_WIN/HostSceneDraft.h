@@ -29,9 +29,17 @@ public:
     void reload(const TROVA_NET::RoadSceneLibrary &library);
 
     const QVector<TROVA_NET::RoadSceneRoute> &routes() const { return mRoutes; }
+    QVector<TROVA_NET::RoadSceneRoute> &routes() { return mRoutes; }
     void addRoute(const TROVA_NET::RoadSceneRoute &route) { mRoutes.append(route); }
     // Null when the draft has no route of that id.
     TROVA_NET::RoadSceneRoute *route(qint64 id);
+    // The scene's own obstacles and signal lamps.
+    const QVector<TROVA_NET::RoadSceneObstacle> &obstacles() const { return mObstacles; }
+    QVector<TROVA_NET::RoadSceneObstacle> &obstacles() { return mObstacles; }
+    const QVector<TROVA_NET::RoadSceneLamp> &lamps() const { return mLamps; }
+    QVector<TROVA_NET::RoadSceneLamp> &lamps() { return mLamps; }
+    // The scene with the draft's content.
+    TROVA_NET::RoadFragmentScene withContent(TROVA_NET::RoadFragmentScene scene) const;
 
     // The fragment scene's own signal control, as edited.
     const TROVA_NET::RoadSceneSignalControl &signalControl() const { return mSignalControl; }
@@ -43,8 +51,8 @@ public:
     // Whether the copy differs from the draft's scene in the library; a
     // new continuous scene's from an empty one.
     bool differsFrom(const TROVA_NET::RoadSceneLibrary &library) const;
-    // The id of a new route: above every route of the library and the draft;
-    // 0 when none is left.
+    // The id of a new route, obstacle or lamp: above every id of the
+    // library and the draft; 0 when none is left.
     qint64 nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const;
 
 private:
@@ -54,5 +62,7 @@ private:
     bool mNewlyCreated = false;
     QVector<TROVA_NET::RoadSceneRoute> mRoutes;
     TROVA_NET::RoadSceneSignalControl mSignalControl;
+    QVector<TROVA_NET::RoadSceneObstacle> mObstacles;
+    QVector<TROVA_NET::RoadSceneLamp> mLamps;
     TROVA_NET::RoadContinuousScene mContinuousScene;
 };

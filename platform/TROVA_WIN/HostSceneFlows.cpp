@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -241,3 +242,34 @@ bool readComposition(const QVariantMap &payload, const RoadNet &net, RoadVehicle
 }
 
 } // namespace HostSceneFlows
+
+QMap<qint64, QVector<double>> HostSceneFlows::departures(const RoadNet &net, const RoadSceneRoute &route)
+{
+    QMap<qint64, QVector<double>> times;
+    for (const RoadFlowInterval &interval : route.dispatchIntervals) {
+        if (interval.vehicleCount <= 0 || interval.toTime < interval.fromTime)
+            continue;
+        const RoadVehicleComposition *composition = net.vehicleComposition(interval.compositionId);
+        const QVector<RoadVehicleComposition::Share> shares =
+            composition ? composition->shares : QVector<RoadVehicleComposition::Share>{{0, 1}};
+        qreal total = 0;
+        for (const RoadVehicleComposition::Share &share : shares)
+            total += std::max<qreal>(0, share.share);
+        QVector<int> sent(shares.size(), 0);
+        const double span = interval.toTime - interval.fromTime + 1;
+        for (int i = 0; i < interval.vehicleCount; ++i) {
+            int next = 0;
+            double furthestBehind = -std::numeric_limits<double>::infinity();
+            for (int s = 0; s < shares.size(); ++s) {
+                const double owed = (total > 0 ? std::max<qreal>(0, shares[s].share) / total : 1.0) * (i + 1) - sent[s];
+                if (owed > furthestBehind) {
+                    furthestBehind = owed;
+                    next = s;
+                }
+            }
+            ++sent[next];
+            times[shares[next].vehicleTypeId].append(interval.fromTime - 1 + span * i / interval.vehicleCount);
+        }
+    }
+    return times;
+}

@@ -2,6 +2,7 @@
 
 #include "RoadNet.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -33,5 +34,11 @@ bool readIntervals(const QVariant &value, const TROVA_NET::RoadNet &net, TROVA_N
 // checked against the network and the kind's other compositions.
 bool readComposition(const QVariantMap &payload, const TROVA_NET::RoadNet &net,
                      TROVA_NET::RoadVehicleComposition *composition, QString *reason);
+
+// The departures a route's flow intervals make, by vehicle type (0: the
+// route's own type): each interval's vehicles spread evenly over its
+// seconds from its first one, their types taken from its composition in
+// turn by the shares (the type furthest behind its share goes next).
+QMap<qint64, QVector<double>> departures(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadSceneRoute &route);
 
 } // namespace HostSceneFlows

@@ -98,6 +98,37 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::Points, lineItems(route.path));
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
+    const RoadSceneTrigger &trigger = route.trigger;
+    put(item, RouteItem::ScriptType, trigger.scriptType);
+    if (trigger.scriptType > 0) {
+        put(item, RouteItem::TriggerName, trigger.name);
+        put(item, RouteItem::ExecutiveRoutingId, trigger.executiveRoutingId);
+        put(item, RouteItem::DesiredParamValue, trigger.targetTtcSec);
+        put(item, RouteItem::ProtectThirdParties, trigger.protectThirdParties);
+        // Every trigger starts with the scene.
+        put(item, RouteItem::TriggerType, 0);
+        put(item, RouteItem::DetailTriggerType, 101);
+        put(item, RouteItem::TriggerValue, 0.0);
+    }
+    return item;
+}
+
+QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint64 sceneId,
+                                         const QString &bindingState)
+{
+    QVariantMap item;
+    put(item, RouteItem::Id, QStringLiteral("obstacle:%1").arg(obstacle.id));
+    put(item, RouteItem::RawId, obstacle.id);
+    put(item, RouteItem::Name, obstacle.name);
+    put(item, RouteItem::ParticipantKind, QStringLiteral("obstacle"));
+    put(item, RouteItem::Scope, QLatin1String(RouteWord::Scene));
+    put(item, RouteItem::SceneId, sceneId);
+    put(item, RouteItem::FragmentSceneId, sceneId);
+    put(item, RouteItem::BindingState, bindingState);
+    put(item, RouteItem::Points, lineItems(obstacle.polygon));
+    put(item, ObstacleItem::IsStatic, true);
+    put(item, ObstacleItem::StartTime, obstacle.startTimeSec);
+    put(item, ObstacleItem::EndTime, obstacle.endTimeSec);
     return item;
 }
 

@@ -22,6 +22,10 @@ QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 // the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
 
+// A scene's obstacle (keys of RouteItem and ObstacleItem), of the open
+// draft or of the stored scene.
+QVariantMap obstacleItem(const TROVA_NET::RoadSceneObstacle &obstacle, qint64 sceneId, const QString &bindingState);
+
 // The types a new route may take (SceneDraft::MotorVehicleTypes, ...).
 void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 

@@ -1,5 +1,7 @@
 #include "HostSceneLibraryEditor.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using TROVA_NET::RoadContinuousScene;
@@ -201,7 +203,7 @@ QString HostSceneLibraryEditor::createFragmentScene(const QString &name, qint64 
     if (!error.isEmpty())
         return error;
     const QVector<qint64> order = folderScenes(SceneType::Fragment, folderId);
-    const RoadFragmentScene *scene = mLibrary.addFragmentScene({0, trimmed, folderId, order.size(), {}, {}}, &error);
+    const RoadFragmentScene *scene = mLibrary.addFragmentScene({0, trimmed, folderId, order.size(), {}, {}, {}, {}}, &error);
     if (!scene)
         return error;
     *id = scene->id;
@@ -497,10 +499,24 @@ QString HostSceneLibraryEditor::copyScene(SceneType type, qint64 id, qint64 fold
         scene.orderIndex = index;
         return scene;
     };
-    // A fragment scene's copied routes get route ids of their own.
+    // A fragment scene's copied routes, obstacles and lamps get ids of
+    // their own; its triggers follow their ego routes to the new ids.
     const auto copiedFragment = [&](RoadFragmentScene scene) {
+        qint64 next = mLibrary.nextRouteId();
+        QHash<qint64, qint64> newIds;
+        const auto renumber = [&](qint64 &id) {
+            newIds.insert(id, next);
+            id = next;
+            next = next > 0 ? next + 1 : 0;
+        };
         for (TROVA_NET::RoadSceneRoute &route : scene.routes)
-            route.id = 0;
+            renumber(route.id);
+        for (TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
+            renumber(obstacle.id);
+        for (TROVA_NET::RoadSceneLamp &lamp : scene.lamps)
+            renumber(lamp.id);
+        for (TROVA_NET::RoadSceneRoute &route : scene.routes)
+            route.trigger.executiveRoutingId = newIds.value(route.trigger.executiveRoutingId, 0);
         return copied(scene);
     };
     QString error;

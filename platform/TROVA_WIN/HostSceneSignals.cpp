@@ -6,6 +6,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -148,34 +149,37 @@ QVariantMap HostSceneSignals::summary(const RoadSceneSignalControl &control, con
 
 RoadSceneSignalControl HostSceneSignals::fromNetwork(const RoadNet &net)
 {
+    // The network's plans keep their ids and their phases' ids, so that the
+    // scene's own lamps keep following the phases they named; each network
+    // controller (or plan without one) becomes a controller of the scene.
     RoadSceneSignalControl control;
-    qint64 nextPhase = 1;
+    QHash<qint64, qint64> controllerOf;
     for (const RoadSignalPlan &network : net.signalPlans()) {
-        const qint64 id = control.controllers.size() + 1;
-        control.controllers << RoadSceneSignalController{id, network.name, network.id};
+        qint64 controllerId = controllerOf.value(network.controllerId);
+        if (controllerId == 0) {
+            controllerId = control.controllers.size() + 1;
+            const RoadSignalController *source = net.signalController(network.controllerId);
+            control.controllers << RoadSceneSignalController{controllerId, source ? source->name : network.name,
+                                                             network.id};
+            if (source)
+                controllerOf.insert(network.controllerId, controllerId);
+        }
         RoadSceneSignalPlan plan;
-        plan.id = id;
-        plan.controllerId = id;
+        plan.id = network.id;
+        plan.controllerId = controllerId;
         plan.name = network.name;
         plan.offset = network.offset;
-        qreal start = 0;
-        for (const RoadSignalPlan::Phase &turn : network.phases)
-            start += turn.green + turn.amber + turn.clearance;
-        plan.cycle = start;
-        start = 0;
-        // Each phase is red until its turn, green and amber in it, and red
-        // for the rest of the cycle.
-        for (const RoadSignalPlan::Phase &turn : network.phases) {
+        plan.cycle = network.cycle;
+        plan.fromTime = network.fromTime;
+        plan.toTime = network.toTime;
+        for (const RoadSignalPlan::Phase &source : network.phases) {
             RoadSceneSignalPhase phase;
-            phase.id = nextPhase++;
-            phase.name = turn.name;
-            if (start > 0)
-                phase.colours << RoadSceneColourInterval{QStringLiteral("red"), start};
-            phase.colours << RoadSceneColourInterval{QStringLiteral("green"), turn.green}
-                          << RoadSceneColourInterval{QStringLiteral("amber"), turn.amber};
-            phase.lampIds = turn.lampIds;
+            phase.id = source.id;
+            phase.name = source.name;
+            for (const RoadSignalPlan::Interval &interval : source.colours)
+                phase.colours << RoadSceneColourInterval{lampColourName(interval.colour), interval.duration};
+            phase.lampIds = source.lampIds;
             plan.phases << phase;
-            start += turn.green + turn.amber + turn.clearance;
         }
         control.plans << plan;
     }
@@ -529,6 +533,37 @@ QString HostSceneSignals::bindPhase(const QVariantMap &payload)
         std::sort(target->lampIds.begin(), target->lampIds.end());
     }
     return {};
+}
+
+// Binds a lamp to a controller: it keeps its phase when that is one of the
+// controller's already, else it goes to the first phase of the
+// controller's first plan; controller 0 unbinds it.
+QString HostSceneSignals::bindController(const QVariantMap &payload)
+{
+    qint64 lampId = 0;
+    qint64 controllerId = 0;
+    if (!readId(payload, SignalControl::SignalLampId, &lampId))
+        return missing(SignalControl::SignalLampId);
+    if (!readId(payload, SignalControl::ControllerId, &controllerId, true))
+        return QStringLiteral("信号灯绑定需要有效的信号机标识（解绑时为 0）。");
+    if (controllerId && !hasController(controllerId))
+        return QStringLiteral("场景中没有信号机 %1。").arg(controllerId);
+    const RoadSceneSignalPhase *first = nullptr;
+    const RoadSceneSignalPhase *current = nullptr;
+    for (const RoadSceneSignalPlan &p : qAsConst(mControl.plans)) {
+        for (const RoadSceneSignalPhase &ph : p.phases) {
+            if (controllerId == 0 || p.controllerId != controllerId)
+                continue;
+            first = first ? first : &ph;
+            current = ph.lampIds.contains(lampId) ? &ph : current;
+        }
+    }
+    const RoadSceneSignalPhase *target = current ? current : first;
+    if (controllerId && !target)
+        return QStringLiteral("信号机 %1 尚无相位，不能绑定信号灯。").arg(controllerId);
+    return bindPhase({{key(SignalControl::SignalLampId), lampId},
+                      {key(SignalControl::ControllerId), controllerId},
+                      {key(SignalControl::PhaseId), target ? target->id : 0}});
 }
 
 QString HostSceneSignals::importPlan(const QString &filePath)

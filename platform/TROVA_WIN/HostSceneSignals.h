@@ -36,6 +36,7 @@ public:
     QString movePhase(const QVariantMap &payload);
     QString resetPlan();
     QString bindPhase(const QVariantMap &payload);
+    QString bindController(const QVariantMap &payload);
     QString importPlan(const QString &filePath);
     QString exportPlan(const QString &filePath) const;
 

@@ -1,5 +1,7 @@
 #include "HostSimulation.h"
 
+#include "HostSceneElementsRun.h"
+
 #include "RoadNet.h"
 #include "Simulation.h"
 #include "SimulationRunner.h"
@@ -10,24 +12,44 @@
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
 
+namespace {
+
+// TROVA_WIN_FORCE_COLLISION_MS: the run time (ms) at which the simulation
+// makes two vehicles collide, for checking the collision monitor by hand.
+qint64 forcedCollisionMs()
+{
+    bool ok = false;
+    const qint64 ms = qEnvironmentVariable("TROVA_WIN_FORCE_COLLISION_MS").toLongLong(&ok);
+    return ok && ms >= 0 ? ms : -1;
+}
+
+} // namespace
+
 HostSimulation::HostSimulation() = default;
 
 HostSimulation::~HostSimulation() = default;
 
 QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
-                              const HostRunOptions &runOptions)
+                              const HostRunOptions &runOptions, TROVA_NET::RoadNetInterfaces *objects)
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
+    // A fragment scene's lamps join the network; its obstacles close lanes.
+    const TROVA_NET::RoadFragmentScene *scene =
+        runOptions.sceneId > 0 ? net.sceneLibrary().fragmentScene(runOptions.sceneId) : nullptr;
     SimulationNetwork network;
     QString error;
-    if (!SimulationNetwork::build(net, network, &error, runOptions.sceneId))
+    if (!SimulationNetwork::build(net,
+                                  scene ? HostSceneElementsRun::networkElements(net, *scene)
+                                        : SimulationNetwork::SceneElements(),
+                                  network, &error, runOptions.sceneId, runOptions.scene.isEmpty()))
         return error;
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
     SimulationOptions options;
     options.seed = quint64(runOptions.seed.value_or(settings.randomSeed));
     options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
+    options.forcedCollisionMs = forcedCollisionMs();
     mStepMs = options.stepMs;
     mDurationMs = qint64(runOptions.durationSec.value_or(settings.durationSec)) * 1000;
     mLive = live;
@@ -41,8 +63,33 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mEventItems = TrovaAutoRuntimeEventItems();
-    mRunner = std::make_unique<SimulationRunner>(std::make_unique<Simulation>(std::move(network), options),
-                                                 live ? 1 : mMultiplier);
+    mScene = runOptions.scene;
+    auto simulation = std::make_unique<Simulation>(std::move(network), options);
+    simulation->setScene(mScene);
+    mDriven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(mDriven);
+    if (mCustomerSimulator && objects) {
+        simulation->interfaces(objects);
+        simulation->setCustomerSimulator(mCustomerSimulator);
+    }
+    mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
+    const QString refusal = mRunner->refusal();
+    if (!refusal.isEmpty()) {
+        mRunner.reset();
+        mResultState.clear();
+        mResultMessage.clear();
+        return refusal;
+    }
+    // What the plug-in set of the run's configuration.
+    const Online::SimuConfig config = mRunner->startConfig();
+    if (config.simuAccuracy > 0)
+        mStepMs = qMax(1, qRound(1000.0 / qMin(config.simuAccuracy, 1000)));
+    if (config.simuTimeInterval > 0)
+        mDurationMs = qint64(config.simuTimeInterval) * 1000;
+    if (config.acceMultiples > 0 && !live) {
+        mMultiplier = SimulationRunner::clampedMultiplier(config.acceMultiples);
+        mRunner->setMultiplier(mMultiplier);
+    }
     mFrame = mRunner->latestFrame();
     return {};
 }
@@ -70,6 +117,7 @@ void HostSimulation::stop()
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
     mRunner.reset();
+    mDriven.reset();
     mPaused = false;
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
     takeNewEvents();
@@ -85,9 +133,16 @@ void HostSimulation::stop()
     }
 }
 
+void HostSimulation::withVehicles(const std::function<void(const QHash<qint64, IVehicle *> &)> &draw)
+{
+    if (mRunner && mCustomerSimulator)
+        mRunner->withVehicles(draw);
+}
+
 void HostSimulation::reset()
 {
     mRunner.reset();
+    mDriven.reset();
     mFrame.reset();
     mPaused = false;
     mResultState.clear();

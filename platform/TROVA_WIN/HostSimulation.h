@@ -1,15 +1,23 @@
 #pragma once
 
+#include "DrivenVehicles.h"
+#include "ScenePlan.h"
 #include "SimulationFrame.h"
 #include "TrovaAutoRuntimeEventItems.h"
 
 #include <QString>
 #include <QVariantMap>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
-namespace TROVA_NET { class RoadNet; }
+class CustomerSimulator;
+class IVehicle;
+
+namespace TROVA_NET { class RoadNet; class RoadNetInterfaces; }
 namespace TROVA_MODEL { class SimulationRunner; }
 
 // The runs of a host window: runs the open network's traffic (TROVA_MODEL)
@@ -25,6 +33,9 @@ struct HostRunOptions
     std::optional<int> durationSec;
     // The fragment scene whose pedestrians walk too (0: none).
     qint64 sceneId = 0;
+    // The test scene run with the network's traffic (HostSceneRun); with
+    // one, a network without flows runs too.
+    TROVA_MODEL::ScenePlan scene;
 };
 
 class HostSimulation
@@ -38,8 +49,19 @@ public:
     // Starts a run of the network's traffic: in the live mode at real time,
     // else at the multiplier set last. Empty on success, else why there is
     // no run. `session` is the host's project session the result belongs to.
+    // With the plug-in's simulation callbacks (setCustomerSimulator), the
+    // run calls them over `objects`, the network's interface objects; the
+    // plug-in may refuse the run.
     QString start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
-                  const HostRunOptions &options = HostRunOptions());
+                  const HostRunOptions &options = HostRunOptions(),
+                  TROVA_NET::RoadNetInterfaces *objects = nullptr);
+    // The plug-in's simulation callbacks for the runs to come (null: none).
+    void setCustomerSimulator(CustomerSimulator *callbacks) { mCustomerSimulator = callbacks; }
+    CustomerSimulator *customerSimulator() const { return mCustomerSimulator; }
+    // Calls `draw` with the vehicle objects of the run by id, while none of
+    // them can go; nothing without a run with a plug-in, or while its
+    // vehicles are going.
+    void withVehicles(const std::function<void(const QHash<qint64, IVehicle *> &)> &draw);
     void setPaused(bool paused);
     // The preview speed, 1 to 1000 times real time: now for a preview run,
     // and for the runs to come.
@@ -52,6 +74,9 @@ public:
     void reset();
 
     bool active() const { return mRunner != nullptr; }
+    // The vehicles the host drives in the run in progress; null without one.
+    std::shared_ptr<TROVA_MODEL::DrivenVehicles> drivenVehicles() const { return mDriven; }
+    int stepMs() const { return mStepMs; }
     bool paused() const { return mPaused; }
     bool live() const { return mLive; }
     int multiplier() const { return mMultiplier; }
@@ -67,9 +92,12 @@ public:
     // The frame the last call of frame() took, so that the parts of one
     // snapshot all describe the same moment.
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> takenFrame() const { return mFrame; }
+    // The fragment scene the run runs (0: none, or a continuous scene).
+    qint64 fragmentSceneId() const { return mScene.continuous ? 0 : mScene.sceneId; }
 
     // The run-state keys: run flags, mode (always sent), speed, steps per
-    // simulated second, simulation time, run generation, warnings.
+    // simulated second, simulation time, run generation, warnings, and the
+    // progress of a continuous scene (empty for any other run).
     QVariantMap runState();
     // The run for a snapshot: the run state, the vehicles, the counts, the
     // events (a TrovaAutoRuntimeEventItems for the runtime snapshot, a list
@@ -80,12 +108,16 @@ public:
     QString summary();
 
 private:
+    // The scene's triggers of the frame (HostSimulationTriggers.cpp).
+    void addTriggers(QVariantMap &map) const;
     void takeNewEvents();
     void addVehicles(QVariantMap &map) const;
     void addCounts(QVariantMap &map) const;
     void addResult(QVariantMap &map) const;
 
+    CustomerSimulator *mCustomerSimulator = nullptr;
     std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
+    std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
     int mStepMs = 100;
     qint64 mDurationMs = 0;
@@ -95,6 +127,7 @@ private:
     quint64 mGeneration = 0;
     quint64 mSession = 0;
     QString mSceneName;
+    TROVA_MODEL::ScenePlan mScene;
     qint64 mStartUtcMs = 0;
     qint64 mEndUtcMs = 0;
     QString mResultState;

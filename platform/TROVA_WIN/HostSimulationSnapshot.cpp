@@ -1,5 +1,6 @@
 #include "HostSimulation.h"
 
+#include "HostSceneRun.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
@@ -19,7 +20,14 @@ QVariantMap HostSimulation::runState()
     put(map, Snapshot::SimulationMultiplier, mLive ? 1 : mMultiplier);
     put(map, Snapshot::SimulationTimeMs, last ? last->timeMs : qint64(0));
     put(map, Snapshot::RunGeneration, mGeneration);
-    put(map, Snapshot::RuntimeWarnings, mFailure.isEmpty() ? QVariantList() : QVariantList{mFailure});
+    QVariantList warnings = mFailure.isEmpty() ? QVariantList() : QVariantList{mFailure};
+    if (last) {
+        for (const QString &warning : last->warnings)
+            warnings << warning;
+    }
+    put(map, Snapshot::RuntimeWarnings, warnings);
+    put(map, Snapshot::ContinuousRuntime,
+        last ? HostSceneRun::continuousRuntime(mScene, last->sceneProgress, !active()) : QVariantMap());
     return map;
 }
 
@@ -29,6 +37,7 @@ void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
     put(map, Snapshot::SimulationBatchNumber, mFrame ? mFrame->steps : qint64(0));
     addVehicles(map);
     addCounts(map);
+    addTriggers(map);
     takeNewEvents();
     if (typedEvents) {
         put(map, Snapshot::RuntimeEventItems, QVariant::fromValue(mEventItems));
@@ -61,8 +70,9 @@ void HostSimulation::addVehicles(QVariantMap &map) const
             put(item, VehicleItem::HasFrontVehicle, v.leaderId != 0);
             put(item, VehicleItem::FrontVehicleGap, v.leaderGap);
             put(item, VehicleItem::FrontVehicleId, v.leaderId ? QString::number(v.leaderId) : QString());
-            put(item, VehicleItem::Role, QStringLiteral("background"));
-            put(item, VehicleItem::External, false);
+            const bool ego = v.role == SimulationFrame::Vehicle::Role::Ego;
+            put(item, VehicleItem::Role, ego ? QStringLiteral("ego") : QStringLiteral("background"));
+            put(item, VehicleItem::External, ego && v.externalEgoId > 0);
             put(item, VehicleItem::X, v.position.x());
             put(item, VehicleItem::Y, v.position.y());
             items.append(item);
@@ -71,23 +81,43 @@ void HostSimulation::addVehicles(QVariantMap &map) const
     put(map, Snapshot::VehicleItems, items);
 }
 
-// The vehicles of this host are all background: no ego vehicles.
+// The network's traffic and a scene's background vehicles are the
+// background; a scene's ego vehicles are counted apart.
 void HostSimulation::addCounts(QVariantMap &map) const
 {
     const SimulationCounts counts = mFrame ? mFrame->counts : SimulationCounts();
     const bool running = mRunner != nullptr;
-    const auto now = [&](int category) { return running ? counts.running[category] : qint64(0); };
-    put(map, Snapshot::VehicleTotalCount, counts.totalEntered());
-    put(map, Snapshot::VehicleRunningCount, running ? counts.totalRunning() : qint64(0));
-    put(map, Snapshot::VehicleStatusCount, running ? counts.totalRunning() : qint64(0));
+    qint64 sceneRunning[3] = {0, 0, 0};
+    if (running && mFrame) {
+        for (const SimulationFrame::Vehicle &v : mFrame->vehicles) {
+            if (v.role == SimulationFrame::Vehicle::Role::Ego)
+                ++sceneRunning[2];
+            else if (v.role == SimulationFrame::Vehicle::Role::Background)
+                ++sceneRunning[v.nonMotor ? 1 : 0];
+        }
+    }
+    const auto now = [&](int category) {
+        return running ? counts.running[category] + sceneRunning[category] : qint64(0);
+    };
+    const qint64 sceneEgoEntered = mFrame ? mFrame->sceneEgoEntered : 0;
+    const auto sceneEntered = [&](int category) { return mFrame ? mFrame->sceneBackgroundEntered[category] : 0; };
+    const qint64 sceneAll = sceneRunning[0] + sceneRunning[1] + sceneRunning[2];
+    const qint64 allRunning = running ? counts.totalRunning() + sceneAll : qint64(0);
+    put(map, Snapshot::VehicleTotalCount,
+        counts.totalEntered() + sceneEgoEntered + sceneEntered(SimulationCounts::Motor)
+            + sceneEntered(SimulationCounts::NonMotor));
+    put(map, Snapshot::VehicleRunningCount, allRunning);
+    put(map, Snapshot::VehicleStatusCount, allRunning);
     put(map, Snapshot::VehicleWaitingCount, running ? counts.waiting : qint64(0));
-    put(map, Snapshot::EgoVehicleRunningCount, 0);
+    put(map, Snapshot::EgoVehicleRunningCount, sceneRunning[2]);
     put(map, Snapshot::BackgroundMotorVehicleRunningCount, now(SimulationCounts::Motor));
     put(map, Snapshot::BackgroundNonMotorVehicleRunningCount, now(SimulationCounts::NonMotor));
     put(map, Snapshot::PedestrianRunningCount, running ? counts.pedestriansRunning : qint64(0));
-    put(map, Snapshot::EgoVehicleCreatedCount, 0);
-    put(map, Snapshot::BackgroundMotorVehicleCreatedCount, counts.entered[SimulationCounts::Motor]);
-    put(map, Snapshot::BackgroundNonMotorVehicleCreatedCount, counts.entered[SimulationCounts::NonMotor]);
+    put(map, Snapshot::EgoVehicleCreatedCount, sceneEgoEntered);
+    put(map, Snapshot::BackgroundMotorVehicleCreatedCount,
+        counts.entered[SimulationCounts::Motor] + sceneEntered(SimulationCounts::Motor));
+    put(map, Snapshot::BackgroundNonMotorVehicleCreatedCount,
+        counts.entered[SimulationCounts::NonMotor] + sceneEntered(SimulationCounts::NonMotor));
     put(map, Snapshot::PedestrianCreatedCount, counts.pedestriansEntered);
 }
 

@@ -58,6 +58,7 @@ bool PluginHost::start(QString *error)
         mCustomerSimulator = mPlugin->customerSimulator();
     }
     mWindow->setCustomerNet(mCustomerNet);
+    mWindow->setCustomerSimulator(mCustomerSimulator);
     publish();
     QString failure;
     if (!mConfig.netFile.isEmpty())

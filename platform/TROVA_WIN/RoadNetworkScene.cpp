@@ -86,6 +86,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         shown |= mPedestrianNetwork->boundingRect();
     }
     mVehicles = new VehicleLayerItem(shown.adjusted(-10, -10, 10, 10));
+    mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
     setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
@@ -148,6 +149,13 @@ void RoadNetworkScene::recolour()
     mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
     update();
+}
+
+void RoadNetworkScene::setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing)
+{
+    mVehicleDrawing = std::move(drawing);
+    if (mVehicles)
+        mVehicles->setDrawing(mVehicleDrawing);
 }
 
 void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)

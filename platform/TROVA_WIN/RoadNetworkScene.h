@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 class NetCallbacks;
@@ -45,6 +46,9 @@ public:
     void showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
     // No vehicles, and the lamps in the network's own colour.
     void clearTraffic();
+    // How the vehicles are drawn in place of the layer's own way, from now
+    // on (VehicleLayerItem::setDrawing).
+    void setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing);
 
 private:
     struct Palette;
@@ -59,6 +63,7 @@ private:
     RoadNetworkLook mLook;
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     VehicleLayerItem *mVehicles = nullptr;
+    std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
     PedestrianNetworkItem *mPedestrianNetwork = nullptr;
     QRectF mNetworkRect;
     bool mLightTheme = false;

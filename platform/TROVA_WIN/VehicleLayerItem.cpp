@@ -17,6 +17,10 @@ const QColor WaitingColour(0xe0, 0x3c, 0x31);
 const QColor QueuedColour(0xf4, 0xd0, 0x3f);
 // Pedestrians are drawn at least this many pixels across their radius.
 constexpr qreal MinPedestrianPixels = 4;
+// Vehicles under test, driven by the keyboard or a controller program.
+const QColor DrivenColour(0xff, 0x00, 0xff);
+// The vehicles under test stand out from the traffic round them.
+const QColor EgoColour(0xff, 0x4f, 0xd8);
 
 } // namespace
 
@@ -38,12 +42,13 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (!mFrame)
         return;
     painter->setPen(Qt::NoPen);
+    if (mDrawing && mDrawing(painter, *mFrame))
+        return;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         painter->save();
         painter->translate(v.position);
         painter->rotate(qRadiansToDegrees(v.heading));
-        painter->setBrush(v.nonMotor ? NonMotorColour : MotorColour);
-        painter->drawRect(QRectF(-v.length / 2, -v.width / 2, v.length, v.width));
+        drawVehicle(painter, v);
         painter->restore();
     }
     // A pedestrian stays visible however far the view is zoomed out.
@@ -56,4 +61,16 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->drawEllipse(p.position, radius, radius);
         painter->drawLine(p.position, p.position + radius * QPointF(std::cos(p.heading), std::sin(p.heading)));
     }
+}
+
+void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,
+                                   const QPainterPath *shape)
+{
+    painter->setPen(Qt::NoPen);
+    const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+    painter->setBrush(vehicle.driven ? DrivenColour : ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour);
+    if (shape)
+        painter->drawPath(*shape);
+    else
+        painter->drawRect(QRectF(-vehicle.length / 2, -vehicle.width / 2, vehicle.length, vehicle.width));
 }

@@ -4,6 +4,7 @@
 
 #include <QGraphicsItem>
 
+#include <functional>
 #include <memory>
 
 // The vehicles of a run drawn in one item, from one frame of the run: a
@@ -20,10 +21,21 @@ public:
     void setFrame(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
     const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame() const { return mFrame; }
 
+    // Draws the frame's vehicles in place of the layer (a plug-in's drawing,
+    // PluginVehicleDrawing); false leaves them to the layer. Null: none.
+    using Drawing = std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)>;
+    void setDrawing(Drawing drawing) { mDrawing = std::move(drawing); }
+
     QRectF boundingRect() const override { return mArea; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // One vehicle as the layer draws it, the painter at its place and
+    // turned its way: its rectangle, or the shape given.
+    static void drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,
+                            const QPainterPath *shape = nullptr);
+
 private:
     QRectF mArea;
+    Drawing mDrawing;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
 };

@@ -4,14 +4,15 @@
 
 #include <QString>
 
-// A routing that a script gives one vehicle. The host class has no virtual
-// destructor: scripts never delete the host's routings through it. Its
-// waypoint and road operations come with the scenario objects.
+// A routing that a script gives one vehicle. Its destructor is virtual, so
+// that freeing a routing made in Python through this class runs its
+// wrapper's destructor too. Its waypoint and road operations come with the
+// scenario objects.
 class TROVAINTERFACES_EXPORT ISingleRouting
 {
 public:
     ISingleRouting();
-    ~ISingleRouting();
+    virtual ~ISingleRouting();
 
     virtual long id() = 0;
     virtual QString name() = 0;

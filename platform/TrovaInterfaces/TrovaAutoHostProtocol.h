@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The names of the protocol between the workbench and its host window: the
 // host's invokable members, signal and dynamic properties, the members of
 // its road-network view, the command keys, the keys of command answers and
@@ -118,6 +120,22 @@ inline constexpr char SceneSignalRestoreNetwork[] = "scene.signal.restoreNetwork
 inline constexpr char SceneSignalShowNetwork[] = "scene.signal.showNetwork";
 inline constexpr char SceneSignalRestoreAuto[] = "scene.signal.restoreAuto";
 inline constexpr char ManualDriveNeutralize[] = "manualDrive.neutralize";
+// Driving a vehicle from the keyboard in a run: arming the placement, a
+// vehicle placed in a slot, a key held or let go, and the placement given
+// up. All but cancel and neutralize carry the run identifiers.
+inline constexpr char ManualDriveArm[] = "manualDrive.arm";
+inline constexpr char ManualDrivePlace[] = "manualDrive.place";
+inline constexpr char ManualDriveKey[] = "manualDrive.key";
+inline constexpr char ManualDriveCancel[] = "manualDrive.cancel";
+// The links to the controller programs of the user's vehicles under test
+// (EgoPayload::ExternalEgoId), and their state (AnswerData::Items).
+inline constexpr char ExternalCommunicationTest[] = "externalCommunication.test";
+inline constexpr char ExternalCommunicationStart[] = "externalCommunication.start";
+inline constexpr char ExternalCommunicationStop[] = "externalCommunication.stop";
+inline constexpr char ExternalCommunicationStatus[] = "externalCommunication.status";
+// The host's local service for agents (keys of AgentGateway).
+inline constexpr char AutomationGatewayConfigure[] = "automation.gateway.configure";
+inline constexpr char AutomationGatewayStatus[] = "automation.gateway.status";
 // The scene library: folders, scenes, copies; then the scene list written
 // into the network's file.
 inline constexpr char SceneLibraryFolderCreate[] = "sceneLibrary.folder.create";
@@ -146,6 +164,10 @@ inline constexpr char ContinuousDraftUpdate[] = "continuous.draft.update";
 inline constexpr char ContinuousDraftCheckpoint[] = "continuous.draft.checkpoint";
 inline constexpr char ContinuousDraftCommit[] = "continuous.draft.commit";
 inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
+// A network routing taken into the draft as a participant; a participant
+// removed from it with the triggers that depend on it.
+inline constexpr char SceneDraftBindRouting[] = "scene.draft.bindRouting";
+inline constexpr char SceneDraftRemoveParticipant[] = "scene.draft.removeParticipant";
 // The routes of a scene draft's participants: a route with one more point
 // as the host would make it, and the route made; pedestrians walking
 // pedestrian areas have keys of their own. Signal lamps and obstacles are
@@ -212,6 +234,8 @@ inline constexpr char HistoryDiscardUnsaved[] = "history.discardUnsaved";
 inline constexpr char SimulationVisualizationRead[] = "simulation.visualization.read";
 inline constexpr char SimulationVisualizationConfigure[] = "simulation.visualization.configure";
 inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
+// The open draft of a continuous scene (scene.draft.read reads either kind).
+inline constexpr char ContinuousDraftRead[] = "continuous.draft.read";
 // The selected scene's basic properties and the network's run settings.
 inline constexpr char EditorRead[] = "editor.read";
 } // namespace Command
@@ -436,6 +460,11 @@ inline constexpr char ObstacleId[] = "obstacleId";
 inline constexpr char Name[] = "name";
 // What signal.createController made; what trajectory.preview read.
 inline constexpr char ControllerName[] = "controllerName";
+// How many triggers scene.draft.removeParticipant removed with the route.
+inline constexpr char RemovedTriggerCount[] = "removedTriggerCount";
+// What externalEgo.list and externalCommunication.* list: external ego
+// items.
+inline constexpr char Items[] = "items";
 inline constexpr char Preview[] = "preview";
 } // namespace AnswerData
 
@@ -515,6 +544,7 @@ inline constexpr char CompositionCode[] = "compositionCode";
 // A route's trigger; a script type above 0 makes the route one.
 inline constexpr char ScriptType[] = "scriptType";
 inline constexpr char TriggerName[] = "triggerName";
+inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
 inline constexpr char DesiredParamValue[] = "desiredParamValue";
 inline constexpr char ProtectThirdParties[] = "protectThirdParties";
 inline constexpr char TriggerType[] = "triggerType";
@@ -736,6 +766,13 @@ inline constexpr char Y[] = "y";
 // region (points in metres) and its time to collision.
 namespace TriggerTtcItem {
 inline constexpr char Name[] = "name";
+// The target, the time to the conflict now and the time measured once
+// both passed it; "status" words and the reason of an unreached target.
+inline constexpr char TargetTtcSeconds[] = "targetTtcSeconds";
+inline constexpr char CurrentTtcAvailable[] = "currentTtcAvailable";
+inline constexpr char ActualTtcSeconds[] = "actualTtcSeconds";
+inline constexpr char Status[] = "status";
+inline constexpr char StatusMessage[] = "statusMessage";
 inline constexpr char InteractionRegion[] = "interactionRegion";
 inline constexpr char InteractionRegionLocked[] = "interactionRegionLocked";
 inline constexpr char ActualTtcAvailable[] = "actualTtcAvailable";
@@ -755,6 +792,13 @@ inline constexpr char PositionX[] = "positionX";
 inline constexpr char PositionY[] = "positionY";
 inline constexpr char LampId[] = "lampId";
 } // namespace RuntimeEventItem
+
+// The kinds of RuntimeEventItem::Type.
+namespace RuntimeEventWord {
+inline constexpr char Collision[] = "collision";
+inline constexpr char NearMiss[] = "nearMiss";
+inline constexpr char RedLightViolation[] = "redLightViolation";
+} // namespace RuntimeEventWord
 
 // Keys of one entry of Snapshot::SignalItems.
 namespace SignalItem {
@@ -896,5 +940,141 @@ inline constexpr char LaneChange[] = "laneChange";
 inline constexpr char Pedestrian[] = "pedestrian";
 inline constexpr char Detour[] = "detour";
 } // namespace ModelParameter
+
+// Keys of a vehicle under test: an entry of Snapshot::ExternalEgoItems and
+// of AnswerData::Items, whose first keys are also the payload of
+// externalEgo.create and externalEgo.update. Ids below 0 are the
+// simulator's own vehicles, above 0 the user's.
+namespace ExternalEgoItem {
+inline constexpr char Id[] = "id";
+inline constexpr char Name[] = "name";
+inline constexpr char LengthMeters[] = "lengthMeters";
+inline constexpr char WidthMeters[] = "widthMeters";
+inline constexpr char HeightMeters[] = "heightMeters";
+inline constexpr char MaxSpeedKmh[] = "maxSpeedKmh";
+inline constexpr char MaxAcceleration[] = "maxAcceleration";
+inline constexpr char MaxDeceleration[] = "maxDeceleration";
+inline constexpr char RemoteHost[] = "remoteHost";
+inline constexpr char RemotePort[] = "remotePort";
+inline constexpr char ControlTimeoutMs[] = "controlTimeoutMs";
+inline constexpr char ReconnectIntervalMs[] = "reconnectIntervalMs";
+inline constexpr char Builtin[] = "builtin";
+// "A" or "B" for a built-in vehicle driven from the keyboard.
+inline constexpr char ManualDriveSlot[] = "manualDriveSlot";
+// May drive several ego routes of one run.
+inline constexpr char SelectableMultiple[] = "selectableMultiple";
+inline constexpr char AvailabilityText[] = "availabilityText";
+// The link's state.
+inline constexpr char CommunicationState[] = "communicationState";
+inline constexpr char CommunicationStatusText[] = "communicationStatusText";
+inline constexpr char CommunicationLastError[] = "communicationLastError";
+inline constexpr char CommunicationConnected[] = "communicationConnected";
+inline constexpr char AlgorithmOnline[] = "algorithmOnline";
+inline constexpr char CommunicationLastHeartbeatUtcMs[] = "communicationLastHeartbeatUtcMs";
+inline constexpr char CommunicationHeartbeatRttMs[] = "communicationHeartbeatRttMs";
+inline constexpr char CommunicationHandshakeComplete[] = "communicationHandshakeComplete";
+inline constexpr char CommunicationLastIncomingSequence[] = "communicationLastIncomingSequence";
+inline constexpr char CommunicationOutgoingSequence[] = "communicationOutgoingSequence";
+inline constexpr char SelectedControlModeText[] = "selectedControlModeText";
+inline constexpr char ControlEffective[] = "controlEffective";
+} // namespace ExternalEgoItem
+
+// The link states of ExternalEgoItem::CommunicationState.
+namespace LinkState {
+inline constexpr char Idle[] = "idle";
+inline constexpr char Connecting[] = "connecting";
+inline constexpr char Handshaking[] = "handshaking";
+inline constexpr char Online[] = "online";
+inline constexpr char Running[] = "running";
+inline constexpr char Reconnecting[] = "reconnecting";
+inline constexpr char Failed[] = "failed";
+inline constexpr char Error[] = "error";
+inline constexpr char Stopped[] = "stopped";
+} // namespace LinkState
+
+// Keys of the manual-drive state (Snapshot::ManualDrive) and of its slots.
+namespace ManualDriveState {
+inline constexpr char SlotA[] = "slotA";
+inline constexpr char SlotB[] = "slotB";
+inline constexpr char Slots[] = "slots";
+inline constexpr char PlacementArmed[] = "placementArmed";
+inline constexpr char ControlActive[] = "controlActive";
+inline constexpr char Available[] = "available";
+inline constexpr char AvailabilityReason[] = "availabilityReason";
+inline constexpr char PreviewTwoDException[] = "previewTwoDException";
+inline constexpr char InputEnabled[] = "inputEnabled";
+inline constexpr char Slot[] = "slot";
+inline constexpr char KeyHint[] = "keyHint";
+inline constexpr char Color[] = "color";
+inline constexpr char State[] = "state";
+inline constexpr char StatusText[] = "statusText";
+// Of a slot driving a vehicle: its id.
+inline constexpr char VehicleId[] = "vehicleId";
+} // namespace ManualDriveState
+
+// Payload keys of the manual-drive and link commands, and of the gateway's
+// configure command and its status (the answer's data).
+namespace EgoPayload {
+inline constexpr char ProjectSessionToken[] = "projectSessionToken";
+inline constexpr char RunGeneration[] = "runGeneration";
+inline constexpr char Slot[] = "slot";
+inline constexpr char SceneX[] = "sceneX";
+inline constexpr char SceneY[] = "sceneY";
+inline constexpr char Key[] = "key";
+inline constexpr char Pressed[] = "pressed";
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+} // namespace EgoPayload
+
+namespace AgentGateway {
+inline constexpr char Enabled[] = "enabled";
+inline constexpr char Port[] = "port";
+inline constexpr char Address[] = "address";
+inline constexpr char Listening[] = "listening";
+inline constexpr char Clients[] = "clients";
+inline constexpr char LastError[] = "lastError";
+inline constexpr char TokenFile[] = "tokenFile";
+} // namespace AgentGateway
+
+// The built-in vehicles under test (ExternalEgoItem::Id).
+namespace BuiltinEgo {
+// Driven by the simulation's model; may drive several routes of a run.
+inline constexpr qint64 ModelCar = -1;
+inline constexpr qint64 ModelBus = -2;
+// Driven from the keyboard, slots "A" and "B".
+inline constexpr qint64 KeyboardCarA = -3;
+inline constexpr qint64 KeyboardCarB = -4;
+} // namespace BuiltinEgo
+
+// Keys of one entry of Payload::EgoAssignments.
+namespace EgoAssignment {
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char RoutingId[] = "routingId";
+inline constexpr char RoutingName[] = "routingName";
+inline constexpr char ExternalEgoId[] = "externalEgoId";
+} // namespace EgoAssignment
+
+// Keys of Snapshot::ContinuousRuntime: the progress of a continuous scene's
+// run, and its state words.
+namespace ContinuousRuntime {
+inline constexpr char SceneId[] = "sceneId";
+inline constexpr char SceneName[] = "sceneName";
+inline constexpr char LoopIndex[] = "loopIndex";
+inline constexpr char State[] = "state";
+inline constexpr char FragmentSceneName[] = "fragmentSceneName";
+inline constexpr char SegmentPosition[] = "segmentPosition";
+inline constexpr char SegmentCount[] = "segmentCount";
+inline constexpr char NextFragmentSceneName[] = "nextFragmentSceneName";
+inline constexpr char NextSegmentPosition[] = "nextSegmentPosition";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousRuntime
+
+namespace ContinuousState {
+inline constexpr char Transitioning[] = "transitioning";
+inline constexpr char Running[] = "running";
+inline constexpr char Switching[] = "switching";
+inline constexpr char Completed[] = "completed";
+inline constexpr char Stopped[] = "stopped";
+inline constexpr char Error[] = "error";
+} // namespace ContinuousState
 
 } // namespace TrovaAutoHostProtocol

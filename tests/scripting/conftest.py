@@ -75,9 +75,36 @@ def assert_refused(error, name, method, outcome):
         assert text == '{}(): {}'.format(full_name, outcome)
 
 
+def made_object(name, abstract):
+    """An object of trovaauto.<name> that Python made; of an abstract type,
+    an object of a subclass that defines nothing."""
+    cls = getattr(trovaauto, name)
+    return type('Py' + name, (cls,), {})() if name in abstract else cls()
+
+
+def assert_call_refused(name, target, method, args, kwargs, outcome):
+    """Asserts that trovaauto.<name>.<method> called on target with args and
+    kwargs is refused as assert_refused says."""
+    with pytest.raises(TypeError) as info:
+        getattr(getattr(trovaauto, name), method)(target, *args, **kwargs)
+    assert_refused(info.value, name, method, outcome)
+
+
 def invalid_return_warning(name, method, expected, value):
     """The RuntimeWarning's text for an override of <name>.<method> that
     returned value where expected was expected."""
     kind = type(value)
     got = kind.__qualname__ if kind.__module__ == 'builtins' else '{}.{}'.format(kind.__module__, kind.__qualname__)
     return 'Invalid return value in function {}.{}, expected {}, got {}.'.format(name, method, expected, got)
+
+
+def parameters(text):
+    """The parameters of a signature text as the signature tables spell it:
+    (name, annotation, default or None) of each one after self."""
+    inside = text.split('(', 1)[1].rsplit(')', 1)[0].split(',')[1:]
+    found = []
+    for parameter in inside:
+        name, rest = parameter.split(':', 1)
+        annotation, _, default = rest.partition('=')
+        found.append((name, annotation, default or None))
+    return found

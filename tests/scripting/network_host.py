@@ -30,11 +30,17 @@ def open_with_facilities():
     return network
 
 
+def write_sample(path, kind, *options):
+    """Writes the sample of that kind to path with trova-sample-net and those
+    of its options; the path."""
+    subprocess.run([str(SAMPLE_TOOL), *options, kind, str(path)], check=True, capture_output=True)
+    return path
+
+
 def write_crossroads(path, *options):
     """Writes the crossroads sample to path with trova-sample-net and those
     of its options; the path."""
-    subprocess.run([str(SAMPLE_TOOL), *options, 'crossroads', str(path)], check=True, capture_output=True)
-    return path
+    return write_sample(path, 'crossroads', *options)
 
 
 def host_objects():

@@ -60,7 +60,6 @@ METHODS = {
     'CorvexFactory': CORVEX_FACTORY,
     'CustomerNet': CUSTOMER_NET,
     'PyCustomerNet': CUSTOMER_NET + REF_MEMBERS,
-    'CustomerSimulator': [],
 }
 
 

@@ -5,6 +5,7 @@ native container and back)."""
 import pytest
 from PySide2.QtCore import QByteArray, QObject, QPointF
 from PySide2.QtGui import QColor, QPolygonF, QVector3D
+from PySide2.QtWidgets import QGraphicsPathItem
 
 import trovaauto
 import trovaprobe
@@ -14,7 +15,7 @@ roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 96
+    assert trovaprobe.ProbeConverters.converterCount() == 108
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 
@@ -212,6 +213,15 @@ INTERFACE_LISTS = [
     ('QList<IReduceSpeedInterval*>', [type('Interval', (trovaauto.IReduceSpeedInterval,), {})],
      [trovaauto.IGuidArrow()]),
     ('QList<IReduceSpeedVehiType*>', [type('Setting', (trovaauto.IReduceSpeedVehiType,), {})], ['setting']),
+    ('QList<ISignalPhase*>', [trovaauto.ISignalPhase], [trovaauto.ISignalLamp()]),
+    ('QList<ISignalLamp*>', [trovaauto.ISignalLamp, type('Lamp', (trovaauto.ISignalLamp,), {})], [None]),
+    ('QList<ISignalPlan*>', [trovaauto.ISignalPlan], [QObject()]),
+    ('QList<IAccidentZoneInterval*>', [type('Interval', (trovaauto.IAccidentZoneInterval,), {})],
+     [trovaauto.ISignalPhase()]),
+    ('QList<IPedestrianPathPoint*>', [type('Point', (trovaauto.IPedestrianPathPoint,), {})],
+     [QGraphicsPathItem()]),
+    ('QList<IHelpModifyPedestrianRegionSizeDotItem*>',
+     [type('Dot', (trovaauto.IHelpModifyPedestrianRegionSizeDotItem,), {})], [QObject()]),
 ]
 
 

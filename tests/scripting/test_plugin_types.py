@@ -255,10 +255,11 @@ def test_python_calls_with_references_leave_the_callers_values():
 
 
 # The holders of the module core hold one value each, without virtual
-# members; the factory has no virtual member at all, and the host API gives
-# these interfaces no virtual destructor.
+# members; the factory has no virtual member at all. Every interface has a
+# virtual destructor, so that freeing a Python-made object runs its
+# wrapper's destructor.
 HOLDERS = {'objint', 'objint64', 'objlong', 'objreal', 'objstring', 'objbool', 'objUnitOfMeasure'}
-NO_VIRTUAL_DESTRUCTOR = {'CorvexFactory', 'IAutoScript', 'IWaypoint', 'ISingleRouting', 'IObstacle'}
+NO_VIRTUAL_DESTRUCTOR = {'CorvexFactory'}
 HOST_CLASSES = sorted((name, traits) for name, traits in trovaprobe.ProbeHostClasses.traits().items()
                       if name not in HOLDERS)
 

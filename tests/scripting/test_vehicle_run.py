@@ -12,9 +12,9 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import raises_with
+from conftest import parameters, raises_with
 from vehicle_run import Metric, Run, busy_run, lane_of, put, quiet_run  # noqa: F401  (fixtures)
-from vehicle_signatures import METHODS, parameters
+from vehicle_signatures import METHODS
 
 GONE = 'Internal C++ object (trovaauto.{}) already deleted.'
 Host = trovaprobe.ProbeVehicleHost

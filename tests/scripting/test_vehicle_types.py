@@ -3,12 +3,16 @@ register, the calling forms and their exact errors (one table for all six
 types), construction, the abstract engine, and what the interface library's
 own implementations answer for objects Python makes."""
 
+import gc
+import weakref
+
 import pytest
 from PySide2.QtCore import QPointF
 from PySide2.QtGui import QPicture, QPolygonF, QVector3D
 
 import trovaauto
-from conftest import WRONG_ARGUMENTS, assert_refused, own_methods, raises_with, registered_signatures
+from conftest import WRONG_ARGUMENTS, assert_call_refused, made_object, own_methods, raises_with, \
+    registered_signatures
 from vehicle_signatures import ABSTRACT, METHODS, method_names, signatures
 
 TYPES = sorted(METHODS)
@@ -34,6 +38,22 @@ def test_the_lamp_and_the_single_routing_are_types_of_their_own():
         trovaauto.ISingleRouting()
     assert hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStoppeed')
     assert not hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStopped')
+
+
+@pytest.mark.parametrize('name', ['ISingleRouting'])
+def test_python_made_objects_of_the_scenario_types_are_freed_whole(name):
+    # Freed through the host class, whose destructor is virtual: the
+    # wrapper's destructor runs and the memory goes with its own size, which
+    # the sanitized run of this suite checks.
+    cls = type('Py' + name, (getattr(trovaauto, name),), {'id': lambda self: 7})
+    watches = []
+    for _ in range(1000):
+        made = cls()
+        assert made.id() == 7
+        watches.append(weakref.ref(made))
+        del made
+    gc.collect()
+    assert not any(watch() for watch in watches)
 
 
 TOO_MANY = 'too many arguments'
@@ -92,19 +112,11 @@ CALLING_FORMS = [
 ]
 
 
-def made(name):
-    """An object of that type that Python made (the engine through a
-    subclass)."""
-    cls = getattr(trovaauto, name)
-    return type('Py' + name, (cls,), {})() if name in ABSTRACT else cls()
-
-
 @pytest.mark.parametrize('name, method, args, kwargs, outcome', CALLING_FORMS,
                          ids=['{}.{}{}'.format(case[0], case[1], index) for index, case in enumerate(CALLING_FORMS)])
 def test_calling_forms(name, method, args, kwargs, outcome):
-    with pytest.raises(TypeError) as info:
-        getattr(getattr(trovaauto, name), method)(made(name), *args, **kwargs)
-    assert_refused(info.value, name, method, outcome)
+    # The engine through a subclass.
+    assert_call_refused(name, made_object(name, ABSTRACT), method, args, kwargs, outcome)
 
 
 def test_a_keyword_that_names_no_parameter_only_counts():

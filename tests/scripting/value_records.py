@@ -199,11 +199,11 @@ RECORDS = {
     'Online.ParkingLot.DynaParkingStall': 'parkingRegionID:long parkingStallType:int length:qreal width:qreal '
                                           'location:qreal',
     'Online.ParkingLot.DynaParkingRegion': 'id:long name:QString location:qreal length:qreal roadId:long '
-                                           'laneNumber:int findParkingStallStrategy:int parkingStallPos:int '
+                                           'laneNumber:int findParkingStallStrategy:int=-1 parkingStallPos:int=-1 '
                                            'arrangeType:int firstParkingStallAttract:int middleParkingStallAttract:int '
-                                           'lastParkingStallAttract:int menaValue:qreal variance:qreal '
-                                           'parkingSpeed:qreal joinGap:qreal parkingType:int attract:int '
-                                           'startTime:long endTime:long parkingStalls:QList<DynaParkingStall>',
+                                           'lastParkingStallAttract:int menaValue:qreal variance:qreal=1.0 '
+                                           'parkingSpeed:qreal=5.0 joinGap:qreal=5.0 parkingType:int attract:int '
+                                           'startTime:long endTime:long=999999 parkingStalls:QList<DynaParkingStall>',
     'Online.ParkingLot.DynaParkingParkTime': 'parkingTimeDisId:long time:int prop:qreal',
     'Online.ParkingLot.DynaParkingTimeDis': 'id:long name:QString parkingTimeList:QList<DynaParkingParkTime>',
     'Online.ParkingLot.DynaParkRegionVehicleDisDetail': 'parkingRoutingID:long parkingRegionID:long vehicleType:long '

@@ -134,14 +134,3 @@ def signatures(name):
 
 def method_names(name):
     return sorted(text.split('(')[0] for text in METHODS[name])
-
-
-def parameters(text):
-    """(name, annotation, default or None) of each parameter after self."""
-    inside = text.split('(', 1)[1].rsplit(')', 1)[0].split(',')[1:]
-    found = []
-    for parameter in inside:
-        name, rest = parameter.split(':', 1)
-        annotation, _, default = rest.partition('=')
-        found.append((name, annotation, default or None))
-    return found

@@ -1,5 +1,7 @@
 #include "HostThreadGil.h"
 
+#include <HostWaits.h>
+
 namespace {
 
 // Runs on Python's main thread, holding the lock, for a thread that ended.
@@ -70,6 +72,25 @@ void HostThreadGil::release()
     if (mState == PyGILState_UNLOCKED && PyErr_Occurred() && keptThreadState.isCurrent())
         PyErr_Print();
     PyGILState_Release(mState);
+}
+
+namespace {
+
+void *releaseIfHeld()
+{
+    return Py_IsInitialized() && PyGILState_Check() ? PyEval_SaveThread() : nullptr;
+}
+
+void resumeReleased(void *released)
+{
+    PyEval_RestoreThread(static_cast<PyThreadState *>(released));
+}
+
+} // namespace
+
+void releaseLockWhileHostWaits()
+{
+    HostWaits::setHandlers(releaseIfHeld, resumeReleased);
 }
 
 } // namespace TrovaBinding

@@ -37,4 +37,8 @@ private:
     bool mHeld = true;
 };
 
+// Has the host give the interpreter lock up while one of its threads waits
+// for another that may call Python (HostWaits), and take it back after.
+void releaseLockWhileHostWaits();
+
 } // namespace TrovaBinding

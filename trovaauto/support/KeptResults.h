@@ -25,6 +25,18 @@ void keepResult(PyObject *self, PyObject *result);
 // it handed out before stays kept too.
 void keepOverrideResult(const void *wrapper, const char *function, PyObject *result);
 
+// What a method hands the host to hold until a matching release (the plans a
+// controller is given: the post-generation step routes the arguments of
+// reference-count modifications here, by their variable name). The object
+// `self` keeps it alive; for a host object that is a registry of its host
+// address rather than its Python object, which may go while the host object
+// lives, and the registry lets go when the host retires the object
+// (releaseArgumentsOf). None is not kept.
+void keepArgument(PyObject *self, const char *name, PyObject *argument);
+void releaseArgument(PyObject *self, const char *name, PyObject *argument);
+// Lets go of what the host object at that address was given to hold.
+void releaseArgumentsOf(const void *hostObject);
+
 // Keeps the Python object alive until the host object `owner` is
 // destroyed, on whatever thread that happens: for what the host holds as
 // long as that object lives (the plug-in of a host CorvexFactory built).

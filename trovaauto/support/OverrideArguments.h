@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TrovaEnums.h>
 #include <sbkpython.h>
 
 // What the Python overrides of host virtuals do with their arguments beyond
@@ -24,5 +25,13 @@ private:
     PyObject *mArgument;
     bool mMadeForTheCall;
 };
+
+// The unit a unit form's pointer designates, for Python: a null pointer
+// gives Default.
+const UnitOfMeasure *unitOrDefault(const UnitOfMeasure *unit);
+
+// A Python override failed (it raised, or its result does not convert):
+// the host learns it through OverrideFailures.
+void noteOverrideFailure();
 
 } // namespace TrovaBinding

@@ -1,6 +1,8 @@
 #include "RetiredObjects.h"
 
+#include "CallbackArguments.h"
 #include "HostThreadGil.h"
+#include "KeptResults.h"
 
 #include <InterfaceObjectRetirement.h>
 #include <basewrapper.h>
@@ -21,8 +23,11 @@ void invalidateRetired(void *const *objects, std::size_t count)
         // Releasing the registration marks the object deleted; its
         // references and children stay until it goes, as for a deleted
         // object.
-        if (wrapper && !Shiboken::Object::hasCppWrapper(wrapper) && !Shiboken::Object::hasOwnership(wrapper))
+        if (wrapper && !Shiboken::Object::hasCppWrapper(wrapper) && !Shiboken::Object::hasOwnership(wrapper)) {
             bindings.releaseWrapper(wrapper);
+            TrovaBinding::releaseRetainedHostObject(wrapper);
+        }
+        TrovaBinding::releaseArgumentsOf(objects[i]);
     }
 }
 

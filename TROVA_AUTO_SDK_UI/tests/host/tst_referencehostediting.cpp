@@ -408,9 +408,7 @@ void TestReferenceHostEditing::laterEditCommandsAreUnknown()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::SignalUpdate, Command::SignalRemove, Command::PedestrianUpdate,
-                            Command::TriggerUpdate, Command::ObstacleRemove, Command::ExternalEgoList,
-                            Command::TrajectoryPreview}) {
+    for (const char *key : {Command::TrajectoryPreview}) {
         const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
         QVERIFY(!succeeded(answer));
         QCOMPARE(message(answer), QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(QLatin1String(key)));

@@ -2,6 +2,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -18,12 +19,14 @@ using TrovaAutoProtocolKeys::key;
 
 namespace {
 
-// What the workbench sends with a start (its payload keys and values).
-QVariantMap startPayload(int multiplier)
+// What the workbench sends with a start (its payload keys and values), here
+// of no scene: the network's own traffic alone.
+QVariantMap startPayload(int multiplier, const QString &sceneKey = QString(),
+                         const QVariantList &assignments = QVariantList())
 {
     return {{key(Payload::Mode), key(RunMode::Preview)},
-            {key(Payload::SelectedSceneId), QStringLiteral("scene:1")},
-            {key(Payload::EgoAssignments), QVariantList()},
+            {key(Payload::SelectedSceneId), sceneKey},
+            {key(Payload::EgoAssignments), assignments},
             {key(Payload::ResultOutputConfig), QVariantMap{{"enabled", true}, {"autoFinalize", true}}},
             {key(Payload::SimulationMultiplier), multiplier}};
 }
@@ -46,6 +49,9 @@ private slots:
     void refusals();
     void unservedDemandIsCounted();
     void pedestriansWalkAndAreCounted();
+    void sceneRunsItsParticipants();
+    void runEndLeavesTheNetworksSignalPlans_data();
+    void runEndLeavesTheNetworksSignalPlans();
 
 private:
     QString network(const QString &name, bool traffic);
@@ -306,7 +312,12 @@ void TestReferenceHostRuns::pedestriansWalkAndAreCounted()
     TROVA_NET::RoadSceneRoute route;
     route.kind = TROVA_NET::RoadParticipantKind::Pedestrian;
     route.level = TROVA_NET::RoadRouteLevel::Trajectory;
-    route.waypoints = {{{70, -55}, 4.5}, {{160, -55}, 4.5}};
+    TROVA_NET::RoadSceneWaypoint from;
+    from.position = {70, -55};
+    from.desiredSpeedKmh = 4.5;
+    TROVA_NET::RoadSceneWaypoint to = from;
+    to.position = {160, -55};
+    route.waypoints = {from, to};
     route.path = {{70, -55}, {160, -55}};
     const qint64 sceneId =
         walker.sceneLibrary().addFragmentScene({0, QStringLiteral("Walker"), 0, 0, {route}})->id;
@@ -320,6 +331,92 @@ void TestReferenceHostRuns::pedestriansWalkAndAreCounted()
                 .success);
     QTRY_COMPARE(refreshed().monitor.pedestrianCreatedCount, 1);
     QVERIFY(run(Command::SimStop, {{"mode", "preview"}}).success);
+}
+
+// A sample scene: its ego route driven by the model's car, its background
+// vehicles at their dispatch times, with the network's own traffic; the
+// session and the run counted.
+void TestReferenceHostRuns::sceneRunsItsParticipants()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    const QString path = mDir.filePath(QStringLiteral("scene.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    QVERIFY(mFixture.service->openProject(path).ok);
+    const quint64 session = mFixture.service->currentSnapshot().projectSessionToken;
+    QVERIFY(session > 0);
+    QCOMPARE(fullSnapshot().value(key(Snapshot::ExternalEgoItems)).toList().size(), 4);
+
+    const TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    qint64 egoRoute = 0;
+    for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
+        egoRoute = route.kind == TROVA_NET::RoadParticipantKind::Ego ? route.id : egoRoute;
+    QVERIFY(egoRoute > 0);
+    const QVariantList assignments{QVariantMap{{"fragmentSceneId", scene.id}, {"routingId", egoRoute},
+                                               {"routingName", "Ego route"}, {"externalEgoId", -1}}};
+    // No flows in this network: the scene brings all the traffic.
+    const TrovaAutoWorkspaceCommandResult unknown =
+        run(Command::SimPreviewStart, startPayload(100, QStringLiteral("scene:99"), assignments));
+    QCOMPARE(unknown.message, QStringLiteral("仿真未启动：场景 scene:99 不存在。"));
+    QVariantList strange = assignments;
+    strange[0] = QVariantMap{{"fragmentSceneId", scene.id}, {"routingId", egoRoute}, {"externalEgoId", 9}};
+    QCOMPARE(run(Command::SimPreviewStart, startPayload(100, QStringLiteral("scene:1"), strange)).message,
+             QStringLiteral("仿真未启动：被测车辆 9 不存在，不能驾驶主车路径 %1。").arg(egoRoute));
+
+    const TrovaAutoWorkspaceCommandResult started =
+        run(Command::SimPreviewStart, startPayload(100, QStringLiteral("scene:%1").arg(scene.id), assignments));
+    QVERIFY2(started.success, qPrintable(started.message));
+    QCOMPARE(started.data.value(key(Snapshot::RunGeneration)).toULongLong(), quint64(1));
+    QCOMPARE(started.data.value(key(Snapshot::ContinuousRuntime)).toMap(), QVariantMap());
+    QTRY_VERIFY(refreshed().monitor.egoVehicleRunningCount == 1
+                && mFixture.service->currentSnapshot().monitor.backgroundMotorVehicleCreatedCount >= 2);
+    TrovaAutoWorkspaceSnapshot snapshot = mFixture.service->currentSnapshot();
+    QCOMPARE(snapshot.monitor.egoVehicleCreatedCount, 1);
+    QCOMPARE(snapshot.monitor.vehicleRunningCount, snapshot.monitor.vehicleItems.size());
+    QCOMPARE(snapshot.result.sceneName, scene.name);
+    QVERIFY(run(Command::SimStop).success);
+
+    // Another opening is another session.
+    QVERIFY(mFixture.service->openProject(path).ok);
+    QCOMPARE(mFixture.service->currentSnapshot().projectSessionToken, session + 1);
+}
+
+void TestReferenceHostRuns::runEndLeavesTheNetworksSignalPlans_data()
+{
+    QTest::addColumn<bool>("endsByItself");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("run out") << true;
+}
+
+// However a run ends, the network's own plans are in force again: a save
+// after it writes the network's plans, not the scene's.
+void TestReferenceHostRuns::runEndLeavesTheNetworksSignalPlans()
+{
+    QFETCH(bool, endsByItself);
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addFlows(net, 300);
+    TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    TROVA_NET::RoadRunSettings settings = net.runSettings();
+    settings.durationSec = 5;
+    net.setRunSettings(settings);
+    const QString path = mDir.filePath(QStringLiteral("plans.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    QVERIFY(mFixture.service->openProject(path).ok);
+
+    QVERIFY(run(Command::SceneSignalApply, {{"selectedSceneId", "scene:1"}}).success);
+    QVERIFY(run(Command::SimPreviewStart, startPayload(1000)).success);
+    if (endsByItself)
+        QTRY_VERIFY(!refreshed().run.simulationRunning);
+    else
+        QVERIFY(run(Command::SimStop).success);
+    QVERIFY(run(Command::FileSaveNet).success);
+    TROVA_NET::RoadNet saved;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, saved));
+    QCOMPARE(saved.signalPlans(), net.signalPlans());
+    QCOMPARE(run(Command::SceneSignalRestoreNetwork).message, QStringLiteral("已恢复路网自身的信控方案。"));
 }
 
 QTEST_MAIN(TestReferenceHostRuns)

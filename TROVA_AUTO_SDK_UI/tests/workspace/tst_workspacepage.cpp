@@ -2,6 +2,7 @@
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
 #include "WorkspaceFixture.h"
+#include "runs/RunsFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,15 @@ public:
 
     Q_INVOKABLE void clearCommands() { mHost->commands.clear(); }
 
+    // The host reports these keys in its runtime snapshots from now on;
+    // one is taken at once.
+    Q_INVOKABLE void reportRuntime(const QVariantMap &keys)
+    {
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            mHost->runtimeSnapshotForUi.insert(it.key(), it.value());
+        mBridge->projectOpenService()->refreshRuntimeSnapshot();
+    }
+
     // The host's answer to a command key from now on.
     Q_INVOKABLE void setAnswer(const QString &key, const QVariantMap &answer) { mHost->answers.insert(key, answer); }
 
@@ -102,6 +112,10 @@ public:
     // "Cut-in" (root), "Crossing" (in 1) and "Left turn" (in 2); the first
     // and the last are run by continuous scenes and cannot be removed.
     Q_INVOKABLE QVariantMap sampleLibrary() const { return WorkspaceFixture::library(); }
+
+    // The sample library with ego routes and vehicles under test
+    // (runs/RunsFixture.h).
+    Q_INVOKABLE QVariantMap runLibrary() const { return RunsFixture::library(); }
 
     // The sample library with `count` more fragment folders, side by side
     // in the root or each inside the one before.

@@ -40,6 +40,8 @@ public:
     QVariantMap resultOutputConfig() const;
     // A run that ends has its results written and evaluated on their own.
     bool evaluatesAfterRun() const { return mResultOutputEnabled && mEvaluationEnabled && mAutoFinalize; }
+    // The run monitors follow the vehicles and events of a run.
+    bool runtimeMonitoringEnabled() const { return mRuntimeMonitoringEnabled; }
 
     void setFolderChooser(FolderChooser chooser) { mFolderChooser = std::move(chooser); }
     void setFileChooser(FileChooser chooser) { mFileChooser = std::move(chooser); }

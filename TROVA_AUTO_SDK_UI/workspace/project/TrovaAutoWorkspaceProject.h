@@ -58,6 +58,9 @@ public:
     bool snapshotApplied() const { return mLastSnapshotValid; }
     bool roadNetworkReady() const;
     bool pedestrianAreasReady() const;
+    // The network's bounds are known (obstacles); and it has lanes (lamps).
+    bool roadBoundsReady() const { return mLastSnapshotValid && mNetwork.roadBoundsValid; }
+    bool laneGeometryReady() const { return roadBoundsReady() && mNetwork.laneCount > 0; }
 
     // At shutdown.
     void clear();

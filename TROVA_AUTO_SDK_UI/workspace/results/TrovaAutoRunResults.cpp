@@ -1,16 +1,19 @@
 #include "TrovaAutoRunResults.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLogger.h"
 #include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
+#include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
 namespace ResultState = TrovaAutoHostProtocol::ResultState;
 
-TrovaAutoRunResults::TrovaAutoRunResults(TrovaAutoWorkspaceContext &context,
+TrovaAutoRunResults::TrovaAutoRunResults(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
                                          const TrovaAutoWorkspaceConfiguration &configuration)
     : mContext(context)
+    , mMessages(messages)
     , mConfiguration(configuration)
 {
     connect(&context, &TrovaAutoWorkspaceContext::runStateChanged, this, &TrovaAutoRunResults::followRunState);
@@ -137,29 +140,52 @@ void TrovaAutoRunResults::clear()
 // The archives are read by the evaluation results, which are not offered yet.
 void TrovaAutoRunResults::rebuildEvaluationArchiveList() { }
 
-bool TrovaAutoRunResults::requestReplayCommand(const QString &)
+// Nothing but the refusal: no replay value changes, nothing goes to the host.
+bool TrovaAutoRunResults::requestReplayCommand(const QString &commandKey)
 {
+    const QString message = QStringLiteral("数据回放功能暂未开放。");
+    const QString warning = QStringLiteral("warning");
+    mMessages.setUserMessage(message, warning);
+    mMessages.appendOperationLog(QStringLiteral("数据回放"), QStringLiteral("replay"), QStringLiteral("未执行"),
+                                 message, warning);
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Warning, QStringLiteral("replay"),
+                         QStringLiteral("command=%1 result=disabled").arg(commandKey));
     return false;
 }
 
 bool TrovaAutoRunResults::setReplaySpeed(double)
 {
-    return false;
+    return requestReplayCommand(QStringLiteral("replay.speed"));
 }
 
+// The guard in front of finalising a run's result.
 bool TrovaAutoRunResults::exportLatestResultArchive()
 {
-    return false;
+    const QString title = QStringLiteral("测试数据输出");
+    const QString simulation = QStringLiteral("simulation");
+    if (mContext.simulationBusy() || mContext.simulationState() != QLatin1String(TrovaAutoRunWords::Idle)) {
+        const QString message = QStringLiteral("请在仿真停止并完成最终快照后再输出结果归档。");
+        mMessages.setUserMessage(message, QStringLiteral("warning"));
+        mMessages.appendOperationLog(title, simulation, QStringLiteral("未执行"), message, QStringLiteral("warning"));
+        return false;
+    }
+    if (!mContext.service()) {
+        const QString message = QStringLiteral("项目命令服务不可用，不能读取最终纯值快照。");
+        mMessages.setUserMessage(message, QStringLiteral("error"));
+        mMessages.appendOperationLog(title, simulation, QStringLiteral("失败"), message, QStringLiteral("error"));
+        return false;
+    }
+    return finalizeRunResult();
 }
 
 bool TrovaAutoRunResults::loadResultArchive(const QString &)
 {
-    return false;
+    return requestReplayCommand(QStringLiteral("replay.loadArchive"));
 }
 
 bool TrovaAutoRunResults::confirmLegacyReplay()
 {
-    return false;
+    return requestReplayCommand(QStringLiteral("replay.confirmLegacy"));
 }
 
 void TrovaAutoRunResults::cancelLegacyReplay() { }

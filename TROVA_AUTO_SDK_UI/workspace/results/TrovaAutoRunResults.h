@@ -11,20 +11,23 @@
 
 class TrovaAutoWorkspaceConfiguration;
 class TrovaAutoWorkspaceContext;
+class TrovaAutoWorkspaceMessages;
 struct TrovaAutoWorkspaceSnapshot;
 
 // What a run leaves: the result of the last run as the snapshots report it,
 // the evaluation shown (that result, or a stored one), whether one is being
 // calculated, the stored evaluation archives, and replay. A run that begins
-// or ends reaches it through the context's run state. Finalising results,
-// the archives and replay are not offered yet: their invokables refuse
-// (false) and change nothing, and replay keeps its idle values.
+// or ends reaches it through the context's run state. Finalising results
+// and the archives are not offered yet: their invokables refuse (false) and
+// change nothing. Replay is not offered at all: every request is refused
+// with one message, and its values stay idle.
 class TrovaAutoRunResults : public QObject
 {
     Q_OBJECT
 
 public:
-    TrovaAutoRunResults(TrovaAutoWorkspaceContext &context, const TrovaAutoWorkspaceConfiguration &configuration);
+    TrovaAutoRunResults(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
+                        const TrovaAutoWorkspaceConfiguration &configuration);
 
     QVariantMap evaluationResult() const { return mEvaluationResult; }
     bool evaluationCalculating() const { return mEvaluationCalculating; }
@@ -90,6 +93,7 @@ private:
     void setEvaluationResult(const QVariantMap &result);
 
     TrovaAutoWorkspaceContext &mContext;
+    TrovaAutoWorkspaceMessages &mMessages;
     const TrovaAutoWorkspaceConfiguration &mConfiguration;
     TrovaAutoWorkspaceListModel mResultArchiveModel{this};
     QVariantMap mLastRunResult;

@@ -1,6 +1,10 @@
 #include "TrovaAutoRunControl.h"
 
+#include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoRunHostCalls.h"
+#include "TrovaAutoRunResults.h"
 #include "TrovaAutoRunSlice.h"
 #include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -12,8 +16,12 @@ using namespace TrovaAutoRunWords;
 namespace {
 
 const QList<int> SpeedMultipliers{1, 2, 5, 10, 20, 50, 100, 1000};
+const QString Simulation = QStringLiteral("simulation");
+const QString Warning = QStringLiteral("warning");
 
-QString stateDisplayText(const QString &state)
+} // namespace
+
+QString TrovaAutoRunControl::stateDisplayText(const QString &state)
 {
     if (state == QLatin1String(LiveRunning))
         return QStringLiteral("实车仿真运行中");
@@ -29,6 +37,8 @@ QString stateDisplayText(const QString &state)
         return QStringLiteral("虚拟仿真停止中");
     return QStringLiteral("仿真空闲");
 }
+
+namespace {
 
 // The host's mode: preview, or live for anything else.
 QString hostMode(const TrovaAutoRunSlice &run)
@@ -49,9 +59,11 @@ QString stateWordOf(const TrovaAutoRunSlice &run)
 
 } // namespace
 
-TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages)
+TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
+                                         TrovaAutoRunResults &results)
     : mContext(context)
     , mMessages(messages)
+    , mResults(results)
 {
 }
 
@@ -128,6 +140,8 @@ void TrovaAutoRunControl::setSimulationState(const QString &state)
     const QString previous = mContext.simulationState();
     if (state == previous)
         return;
+    if (TrovaAutoCanvasController *canvas = mContext.canvas())
+        canvas->setBusinessRouteOverlayVisible(true);
     mContext.setSimulationState(state);
     emit simulationStateChanged();
     emit simulationControlsChanged();
@@ -139,50 +153,100 @@ void TrovaAutoRunControl::setSimulationState(const QString &state)
     }
 }
 
+bool TrovaAutoRunControl::takeMode(const QString &reportedMode, bool active)
+{
+    const QString mode = reportedMode == QLatin1String(RunMode::Preview) ? QLatin1String(RunMode::Preview)
+                                                                        : QLatin1String(RunMode::Live);
+    if (!active || mSimulationMode == mode)
+        return false;
+    if (mSimulationMode == QLatin1String(RunMode::Preview))
+        mPreviewSpeedMultiplier = nearestSimulationMultiplier(mSimulationMultiplier);
+    mSimulationMode = mode;
+    emit simulationModeChanged();
+    return true;
+}
+
+bool TrovaAutoRunControl::takeMultiplier(int reported)
+{
+    bool changed = false;
+    if (mSimulationMode == QLatin1String(RunMode::Preview)) {
+        const int multiplier = nearestSimulationMultiplier(reported);
+        changed = multiplier != mPreviewSpeedMultiplier || multiplier != mSimulationMultiplier;
+        mPreviewSpeedMultiplier = multiplier;
+        mSimulationMultiplier = multiplier;
+    } else if (mSimulationMultiplier != 1) {
+        mSimulationMultiplier = 1;
+        changed = true;
+    }
+    return changed;
+}
+
 void TrovaAutoRunControl::takeRunMode(const TrovaAutoRunSlice &run)
 {
-    bool controlsChanged = false;
-    const QString mode = hostMode(run);
-    if (run.active() && mSimulationMode != mode) {
-        if (mSimulationMode == QLatin1String(RunMode::Preview))
-            mPreviewSpeedMultiplier = nearestSimulationMultiplier(mSimulationMultiplier);
-        mSimulationMode = mode;
-        emit simulationModeChanged();
-        controlsChanged = true;
-    }
+    bool controlsChanged = takeMode(run.simulationMode, run.active());
     if (run.simulationFps != mSimulationFps) {
         mSimulationFps = run.simulationFps;
         controlsChanged = true;
     }
-    if (mSimulationMode == QLatin1String(RunMode::Preview)) {
-        const int multiplier = nearestSimulationMultiplier(run.simulationMultiplier);
-        if (multiplier != mPreviewSpeedMultiplier) {
-            mPreviewSpeedMultiplier = multiplier;
-            controlsChanged = true;
-        }
-        if (multiplier != mSimulationMultiplier) {
-            mSimulationMultiplier = multiplier;
-            controlsChanged = true;
-        }
-    } else if (mSimulationMultiplier != 1) {
-        mSimulationMultiplier = 1;
-        controlsChanged = true;
-    }
+    controlsChanged = takeMultiplier(run.simulationMultiplier) || controlsChanged;
     if (controlsChanged)
         emit simulationControlsChanged();
 }
 
 void TrovaAutoRunControl::takeRunState(const TrovaAutoRunSlice &run)
 {
+    mRunGeneration = run.runGeneration;
     setSimulationState(stateWordOf(run));
-    confirmStarted(run);
+    confirmStarted(run.active(), run.simulationTimeMs, run.runGeneration);
 }
 
-void TrovaAutoRunControl::confirmStarted(const TrovaAutoRunSlice &run)
+// Only the keys the data has count: an answer without the run flags
+// leaves the state word as it is.
+void TrovaAutoRunControl::applyRunData(const QVariantMap &data)
 {
-    if (!mStartPending || !run.active() || run.simulationTimeMs <= 0 || run.runGeneration <= mStartRunGeneration)
+    namespace Snapshot = TrovaAutoHostProtocol::Snapshot;
+    if (data.isEmpty())
+        return;
+    const auto has = [&data](const char *key) { return data.contains(QLatin1String(key)); };
+    const auto value = [&data](const char *key) { return data.value(QLatin1String(key)); };
+    if (has(Snapshot::RunGeneration))
+        mRunGeneration = value(Snapshot::RunGeneration).toULongLong();
+    const bool flagged = has(Snapshot::SimulationRunning);
+    const bool running = flagged && value(Snapshot::SimulationRunning).toBool();
+    const bool paused = flagged && value(Snapshot::SimulationPaused).toBool();
+    const QString reportedMode = value(Snapshot::SimulationMode).toString();
+    bool controlsChanged = takeMode(reportedMode, running || paused);
+    if (has(Snapshot::SimulationFps) && value(Snapshot::SimulationFps).toInt() != mSimulationFps) {
+        mSimulationFps = value(Snapshot::SimulationFps).toInt();
+        controlsChanged = true;
+    }
+    if (has(Snapshot::SimulationMultiplier))
+        controlsChanged = takeMultiplier(value(Snapshot::SimulationMultiplier).toInt()) || controlsChanged;
+    if (flagged) {
+        TrovaAutoRunSlice run;
+        run.simulationMode = reportedMode;
+        run.simulationRunning = running;
+        run.simulationPaused = paused;
+        setSimulationState(stateWordOf(run));
+        confirmStarted(running || paused, value(Snapshot::SimulationTimeMs).toLongLong(),
+                       value(Snapshot::RunGeneration).toULongLong());
+    }
+    if (controlsChanged)
+        emit simulationControlsChanged();
+}
+
+void TrovaAutoRunControl::beginStart()
+{
+    mStartRunGeneration = mRunGeneration;
+    mStartPending = true;
+}
+
+void TrovaAutoRunControl::confirmStarted(bool active, qint64 simulationTimeMs, quint64 runGeneration)
+{
+    if (!mStartPending || !active || simulationTimeMs <= 0 || runGeneration <= mStartRunGeneration)
         return;
     mStartPending = false;
+    mResults.takeRunStart();
     mMessages.setUserMessage(QStringLiteral("仿真已经开始。"), QStringLiteral("info"));
     emit simulationStartConfirmed();
 }
@@ -201,6 +265,7 @@ void TrovaAutoRunControl::resetForProject()
         emit simulationModeChanged();
         emit simulationControlsChanged();
     }
+    mRunGeneration = 0;
     if (mSimulationFps != 0 || mSimulationMultiplier != 1 || mPreviewSpeedMultiplier != 1) {
         mSimulationFps = 0;
         mSimulationMultiplier = 1;
@@ -209,32 +274,82 @@ void TrovaAutoRunControl::resetForProject()
     }
 }
 
-bool TrovaAutoRunControl::setSimulationMode(const QString &)
+bool TrovaAutoRunControl::setSimulationMode(const QString &simulationMode)
 {
-    return false;
+    const bool preview = simulationMode == QLatin1String(RunMode::Preview);
+    if (!preview && simulationMode != QLatin1String(RunMode::Live)) {
+        if (simulationMode == QLatin1String("replay"))
+            return mResults.requestReplayCommand(QStringLiteral("replay.selectMode"));
+        const QString message = QStringLiteral("未知 TROVA DUDA 仿真方式：%1").arg(simulationMode);
+        qWarning("%s", qUtf8Printable(message));
+        mMessages.setUserMessage(message, Warning);
+        return false;
+    }
+    if (mContext.simulationBusy() || mContext.simulationState() != QLatin1String(Idle)) {
+        const QString message = QStringLiteral("请先结束当前虚拟仿真、实车仿真或回放，再切换运行方式。");
+        mMessages.setUserMessage(message, Warning);
+        mMessages.appendOperationLog(QStringLiteral("仿真方式切换"), Simulation, QStringLiteral("未执行"), message,
+                                     Warning);
+        return false;
+    }
+    if (simulationMode == mSimulationMode) {
+        if (!preview && mSimulationMultiplier != 1) {
+            mSimulationMultiplier = 1;
+            emit simulationControlsChanged();
+        }
+        return true;
+    }
+    if (mSimulationMode == QLatin1String(RunMode::Preview))
+        mPreviewSpeedMultiplier = nearestSimulationMultiplier(mSimulationMultiplier);
+    mSimulationMode = simulationMode;
+    mSimulationMultiplier = preview ? nearestSimulationMultiplier(mPreviewSpeedMultiplier) : 1;
+    emit simulationModeChanged();
+    emit simulationControlsChanged();
+    emit modeSwitched();
+    mMessages.setUserMessage(QStringLiteral("已切换为%1。").arg(simulationModeText()), QStringLiteral("info"));
+    mMessages.appendOperationLog(QStringLiteral("仿真方式切换"), Simulation, QStringLiteral("完成"),
+                                 simulationModeText(), QStringLiteral("info"));
+    return true;
 }
 
-bool TrovaAutoRunControl::requestSimulationCommand(const QString &)
+// Refusals before the host is asked append no operation-log row.
+bool TrovaAutoRunControl::setSimulationSpeed(int multiplier)
 {
-    return false;
-}
-
-bool TrovaAutoRunControl::evaluationExpectedAfterStop() const
-{
-    return false;
-}
-
-QVariantList TrovaAutoRunControl::liveSimulationEgoAssignmentItems() const
-{
-    return {};
-}
-
-bool TrovaAutoRunControl::startLiveSimulation(const QVariantList &)
-{
-    return false;
-}
-
-bool TrovaAutoRunControl::setSimulationSpeed(int)
-{
-    return false;
+    if (!SpeedMultipliers.contains(multiplier)) {
+        mMessages.setUserMessage(QStringLiteral("仿真速度仅支持 1、2、5、10、20、50、100、1000 倍。"), Warning);
+        return false;
+    }
+    if (mSimulationMode != QLatin1String(RunMode::Preview)) {
+        mMessages.setUserMessage(QStringLiteral("实车仿真固定为 1 倍，不能调整速度。"), Warning);
+        return false;
+    }
+    if (mPreviewSpeedMultiplier == multiplier && mSimulationMultiplier == multiplier)
+        return true;
+    const QString state = mContext.simulationState();
+    if (state != QLatin1String(Idle) && state != QLatin1String(PreviewRunning)
+        && state != QLatin1String(PreviewPaused)) {
+        mMessages.setUserMessage(QStringLiteral("当前仿真状态不能调整速度。"), Warning);
+        return false;
+    }
+    TrovaAutoProjectOpenService *service = mContext.service();
+    if (!service) {
+        mMessages.setUserMessage(QStringLiteral("仿真服务不可用，无法调整速度。"), QStringLiteral("error"));
+        return false;
+    }
+    const TrovaAutoHostAnswer answer = TrovaAutoRunHostCalls::setSpeed(*service, multiplier);
+    const QString title = QStringLiteral("调整仿真速度");
+    if (!answer.success) {
+        mMessages.setUserMessage(answer.message, answer.levelOrDefault());
+        mMessages.appendOperationLog(title, Simulation, QStringLiteral("失败"), answer.message,
+                                     answer.levelOrDefault());
+        return false;
+    }
+    if (mPreviewSpeedMultiplier != multiplier || mSimulationMultiplier != multiplier) {
+        mPreviewSpeedMultiplier = multiplier;
+        mSimulationMultiplier = multiplier;
+        emit simulationControlsChanged();
+    }
+    mMessages.appendOperationLog(title, Simulation, QStringLiteral("完成"), QStringLiteral("%1x").arg(multiplier),
+                                 QStringLiteral("info"));
+    return true;
 }

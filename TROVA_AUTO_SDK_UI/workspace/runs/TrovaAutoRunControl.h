@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 
+class TrovaAutoRunResults;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
 struct TrovaAutoRunSlice;
@@ -11,14 +12,15 @@ struct TrovaAutoRunSlice;
 // The run of the selected scene as the run bar shows and steers it: the
 // state word (kept in the context, where results and panels follow it), the
 // mode, the speed and frame rate, the bar's texts and switches, and the
-// confirmation that a started run is under way. The run commands are not
-// offered yet: their invokables refuse (false) and change nothing.
+// confirmation that a started run is under way. The run commands that
+// change it are TrovaAutoRunCommands'.
 class TrovaAutoRunControl : public QObject
 {
     Q_OBJECT
 
 public:
-    TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages);
+    TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
+                        TrovaAutoRunResults &results);
 
     QString simulationMode() const { return mSimulationMode; }
     QString simulationModeText() const;
@@ -31,6 +33,9 @@ public:
     QVariantList simulationSpeedMultipliers() const;
     // A start was asked for and no snapshot has shown the run yet.
     bool startPending() const { return mStartPending; }
+    quint64 runGeneration() const { return mRunGeneration; }
+    int previewSpeedMultiplier() const { return mPreviewSpeedMultiplier; }
+    static QString stateDisplayText(const QString &state);
 
     // The multiplier of the speed list nearest to the value.
     static int nearestSimulationMultiplier(int value);
@@ -42,6 +47,11 @@ public:
     // and whether it confirms a start.
     void takeRunMode(const TrovaAutoRunSlice &run);
     void takeRunState(const TrovaAutoRunSlice &run);
+    // A run command's answer data: the same rules, for the keys it has.
+    void applyRunData(const QVariantMap &data);
+    // A start is sent, or a stop: what confirms a start changes.
+    void beginStart();
+    void dropPendingStart() { mStartPending = false; }
 
     // A project taken up: a pending start is forgotten (a new path), then
     // the run is idle in preview mode at the first speed.
@@ -50,10 +60,6 @@ public:
     void resetForProject();
 
     bool setSimulationMode(const QString &simulationMode);
-    bool requestSimulationCommand(const QString &commandKey);
-    bool evaluationExpectedAfterStop() const;
-    QVariantList liveSimulationEgoAssignmentItems() const;
-    bool startLiveSimulation(const QVariantList &assignments);
     bool setSimulationSpeed(int multiplier);
 
 signals:
@@ -62,17 +68,24 @@ signals:
     void simulationBusyChanged();
     void simulationControlsChanged();
     void simulationStartConfirmed();
+    // The user chose another mode: the monitor of live links goes with live.
+    void modeSwitched();
 
 private:
-    void confirmStarted(const TrovaAutoRunSlice &run);
+    void confirmStarted(bool active, qint64 simulationTimeMs, quint64 runGeneration);
+    // Mode, frame rate and speed as reported; whether any changed.
+    bool takeMode(const QString &reportedMode, bool active);
+    bool takeMultiplier(int reported);
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
+    TrovaAutoRunResults &mResults;
     QString mSimulationMode = QStringLiteral("preview");
     int mPreviewSpeedMultiplier = 1;
     int mSimulationFps = 0;
     int mSimulationMultiplier = 1;
     bool mStartPending = false;
     quint64 mStartRunGeneration = 0;
+    quint64 mRunGeneration = 0;
     QString mLastLoggedSimulationState = QStringLiteral("SimIdle");
 };

@@ -1,19 +1,25 @@
 #include "TrovaAutoRunMonitors.h"
 
+#include "TrovaAutoWorkspaceConfiguration.h"
+#include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspacePanels.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
 #include <QDateTime>
 
-TrovaAutoRunMonitors::TrovaAutoRunMonitors(TrovaAutoWorkspacePanels &panels)
-    : mPanels(panels)
+TrovaAutoRunMonitors::TrovaAutoRunMonitors(TrovaAutoWorkspaceMessages &messages, TrovaAutoWorkspacePanels &panels,
+                                           const TrovaAutoWorkspaceConfiguration &configuration)
+    : mMessages(messages)
+    , mPanels(panels)
+    , mConfiguration(configuration)
 {
+    connect(&mVehicles, &TrovaAutoVehicleMonitor::selectedChanged, this,
+            &TrovaAutoRunMonitors::selectedVehicleMetricChanged);
+    connect(&mEvents, &TrovaAutoRuntimeEventList::selectedChanged, this,
+            &TrovaAutoRunMonitors::selectedRuntimeEventChanged);
+    connect(&mEvents, &TrovaAutoRuntimeEventList::filterChanged, this,
+            &TrovaAutoRunMonitors::runtimeEventFilterChanged);
 }
-
-// No run records monitor rows yet: there is nothing to filter or select.
-void TrovaAutoRunMonitors::setRuntimeEventFilter(const QString &) { }
-void TrovaAutoRunMonitors::selectRuntimeEvent(const QString &) { }
-void TrovaAutoRunMonitors::selectMetricVehicle(const QString &) { }
 
 void TrovaAutoRunMonitors::showRuntimeVehicleMetric(const QString &vehicleId)
 {
@@ -27,35 +33,52 @@ void TrovaAutoRunMonitors::takeRuntime(const TrovaAutoWorkspaceSnapshot &snapsho
 {
     setContinuousRuntimeData(snapshot.run.continuousRuntime);
     setTriggerTtcItems(snapshot.monitor.triggerTtcItems);
+    reportTriggerRuntimeWarnings(snapshot.run.runtimeWarnings, snapshot.run.runGeneration);
 }
 
-// The rows themselves are built by the runtime monitors, which are not
-// offered yet; only when they are due is kept.
-void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged)
+// A run going steadily rebuilds at most every 500 ms of snapshot time: the
+// rows and charts cost a walk over every vehicle seen in the run.
+void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged,
+                                        const TrovaAutoRunMetricRows::Context &context)
 {
     const qint64 now =
         snapshot.snapshotTimestampMs >= 1 ? snapshot.snapshotTimestampMs : QDateTime::currentMSecsSinceEpoch();
     const bool due = !snapshot.runtimeRefresh || stateChanged || !snapshot.run.simulationRunning
                      || snapshot.run.simulationPaused || mLastMetricsRebuildMs < 1 || now - mLastMetricsRebuildMs > 499;
-    if (due)
-        mLastMetricsRebuildMs = now;
+    if (!due)
+        return;
+    mLastMetricsRebuildMs = now;
+    mMetricModel.resetItems(TrovaAutoRunMetricRows::build(snapshot, context));
+    if (!mConfiguration.runtimeMonitoringEnabled())
+        return;
+    mVehicles.rebuild(snapshot.run.runGeneration, snapshot.run.simulationTimeMs, snapshot.monitor.vehicleItems);
+    mEvents.rebuild(snapshot.projectSessionToken, snapshot.run.runGeneration, snapshot.monitor.runtimeEventItems,
+                    false);
+}
+
+void TrovaAutoRunMonitors::reportTriggerRuntimeWarnings(const QVariantList &warnings, quint64 runGeneration)
+{
+    if (runGeneration != 0 && runGeneration != mWarningRunGeneration) {
+        mWarningRunGeneration = runGeneration;
+        mReportedWarnings.clear();
+    }
+    for (const QVariant &value : warnings) {
+        const QString warning = value.toString().trimmed();
+        if (warning.isEmpty() || mReportedWarnings.contains(warning))
+            continue;
+        mReportedWarnings.insert(warning);
+        mMessages.appendOperationLog(QStringLiteral("触发器运行警告"), QStringLiteral("simulation"),
+                                     QStringLiteral("警告"), warning, QStringLiteral("warning"));
+    }
 }
 
 void TrovaAutoRunMonitors::resetRunData()
 {
     mLastMetricsRebuildMs = 0;
-    for (TrovaAutoWorkspaceListModel *model :
-         {&mMetricModel, &mEvaluationMetricModel, &mVehicleMetricModel, &mRuntimeEventModel})
-        model->resetItems({});
-    if (!mSelectedRuntimeEventDetail.isEmpty()) {
-        mSelectedRuntimeEventDetail.clear();
-        emit selectedRuntimeEventChanged();
-    }
-    if (!mSelectedMetricVehicleId.isEmpty() || !mSelectedVehicleMetricSummary.isEmpty()) {
-        mSelectedMetricVehicleId.clear();
-        mSelectedVehicleMetricSummary.clear();
-        emit selectedVehicleMetricChanged();
-    }
+    mMetricModel.resetItems({});
+    mEvaluationMetricModel.resetItems({});
+    mVehicles.reset();
+    mEvents.reset();
 }
 
 void TrovaAutoRunMonitors::clearRuntime()
@@ -66,13 +89,12 @@ void TrovaAutoRunMonitors::clearRuntime()
 
 void TrovaAutoRunMonitors::clear()
 {
-    mSelectedRuntimeEventDetail.clear();
-    mSelectedVehicleMetricSummary.clear();
     mTriggerTtcItems.clear();
     mContinuousRuntimeData.clear();
-    for (TrovaAutoWorkspaceListModel *model :
-         {&mMetricModel, &mEvaluationMetricModel, &mVehicleMetricModel, &mRuntimeEventModel})
-        model->resetItems({});
+    mMetricModel.resetItems({});
+    mEvaluationMetricModel.resetItems({});
+    mVehicles.clear();
+    mEvents.clear();
 }
 
 void TrovaAutoRunMonitors::setTriggerTtcItems(const QVariantList &items)

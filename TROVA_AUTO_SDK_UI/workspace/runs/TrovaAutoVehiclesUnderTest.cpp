@@ -1,78 +1,22 @@
 #include "TrovaAutoVehiclesUnderTest.h"
 
-#include "TrovaAutoCanvasController.h"
-#include "TrovaAutoRunWords.h"
-#include "TrovaAutoWorkspaceContext.h"
+#include "TrovaAutoLogger.h"
 
-namespace {
-
-QVariantMap manualDriveSlot(const QString &slot, const QString &keyHint, const QString &colour)
-{
-    return {{QStringLiteral("slot"), slot},
-            {QStringLiteral("keyHint"), keyHint},
-            {QStringLiteral("color"), colour},
-            {QStringLiteral("state"), QStringLiteral("empty")},
-            {QStringLiteral("statusText"), QStringLiteral("空闲")}};
-}
-
-} // namespace
-
-TrovaAutoVehiclesUnderTest::TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context)
+TrovaAutoVehiclesUnderTest::TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context,
+                                                       TrovaAutoWorkspaceMessages &messages)
     : mContext(context)
+    , mLinks(context, messages)
+    , mManualDrive(context, messages)
+    , mGateway(context, messages)
 {
     resetEgoConfigSummary();
     resetEgoExternalControlSummary();
-    setManualDriveState(QVariantMap());
-    mCommunicationStatusTimer.setTimerType(Qt::CoarseTimer);
-    mCommunicationStatusTimer.setInterval(mCommunicationStatusRefreshSeconds * 1000);
-    connect(&mCommunicationStatusTimer, &QTimer::timeout, this,
-            &TrovaAutoVehiclesUnderTest::refreshExternalCommunicationStatus);
-}
-
-// No live run records its vehicles yet.
-QVariantList TrovaAutoVehiclesUnderTest::liveCommunicationItems() const
-{
-    return {};
-}
-
-void TrovaAutoVehiclesUnderTest::setManualDriveState(const QVariantMap &manualDrive)
-{
-    using namespace TrovaAutoRunWords;
-    QVariantMap state = manualDrive;
-    if (!state.contains(QStringLiteral("slotA")))
-        state.insert(QStringLiteral("slotA"),
-                     manualDriveSlot(QStringLiteral("A"), QStringLiteral("W / A / S / D"), QStringLiteral("#FF00FF")));
-    if (!state.contains(QStringLiteral("slotB")))
-        state.insert(QStringLiteral("slotB"),
-                     manualDriveSlot(QStringLiteral("B"), QStringLiteral("↑ / ← / ↓ / →"), QStringLiteral("#CD78D4")));
-    if (!state.contains(QStringLiteral("slots")))
-        state.insert(QStringLiteral("slots"),
-                     QVariantList{state.value(QStringLiteral("slotA")), state.value(QStringLiteral("slotB"))});
-    if (!state.contains(QStringLiteral("placementArmed")))
-        state.insert(QStringLiteral("placementArmed"), false);
-    if (!state.contains(QStringLiteral("controlActive")))
-        state.insert(QStringLiteral("controlActive"), false);
-    const QString unavailable = QStringLiteral("手动驾驶仅可在实车仿真或未暂停的虚拟仿真中使用。");
-    if (!state.contains(QStringLiteral("available"))) {
-        const QString run = mContext.simulationState();
-        const bool available = run == QLatin1String(LiveRunning) || run == QLatin1String(PreviewRunning);
-        state.insert(QStringLiteral("available"), available);
-        state.insert(QStringLiteral("previewTwoDException"), run == QLatin1String(PreviewRunning));
-        state.insert(QStringLiteral("inputEnabled"),
-                     available && state.value(QStringLiteral("controlActive")).toBool());
-        state.insert(QStringLiteral("availabilityReason"), available ? QString() : unavailable);
-    } else if (!state.contains(QStringLiteral("availabilityReason"))) {
-        state.insert(QStringLiteral("availabilityReason"),
-                     state.value(QStringLiteral("available")).toBool() ? QString() : unavailable);
-    }
-    if (TrovaAutoCanvasController *canvas = mContext.canvas())
-        canvas->setManualDrivePlacementMode(state.value(QStringLiteral("available")).toBool()
-                                                && state.value(QStringLiteral("placementArmed")).toBool(),
-                                            state.value(QStringLiteral("inputEnabled")).toBool());
-    if (state == mManualDriveState)
-        return;
-    mManualDriveState = state;
-    emit manualDriveStateChanged();
+    using Self = TrovaAutoVehiclesUnderTest;
+    connect(&mLinks, &TrovaAutoExternalEgoLinks::itemsChanged, this, &Self::externalCommunicationItemsChanged);
+    connect(&mLinks, &TrovaAutoExternalEgoLinks::refreshSecondsAccepted, this,
+            &Self::communicationRefreshSecondsAccepted);
+    connect(&mManualDrive, &TrovaAutoManualDrive::stateChanged, this, &Self::manualDriveStateChanged);
+    connect(&mGateway, &TrovaAutoAiGateway::statusChanged, this, &Self::aiGatewayStatusChanged);
 }
 
 void TrovaAutoVehiclesUnderTest::resetSummaries()
@@ -128,61 +72,17 @@ void TrovaAutoVehiclesUnderTest::resetEgoExternalControlSummary()
     emit egoExternalControlSummaryChanged();
 }
 
-void TrovaAutoVehiclesUnderTest::startStatusRefresh()
-{
-    if (!mCommunicationStatusTimer.isActive())
-        mCommunicationStatusTimer.start();
-}
-
 void TrovaAutoVehiclesUnderTest::clear()
 {
     mEgoConfigSummary.clear();
     mEgoExternalControlSummary.clear();
-    mAiGatewayStatus.clear();
-    mExternalEgoItems.clear();
-    mCommunicationStatusTimer.stop();
+    mGateway.clear();
+    mLinks.takeItems({});
+    mLinks.stopStatusRefresh();
 }
 
-void TrovaAutoVehiclesUnderTest::recordEgoConfigurationSelection(qlonglong, const QString &) { }
-
-bool TrovaAutoVehiclesUnderTest::requestExternalCommunicationCommand(const QString &, const QVariantMap &)
+void TrovaAutoVehiclesUnderTest::recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase)
 {
-    return false;
-}
-
-bool TrovaAutoVehiclesUnderTest::refreshExternalCommunicationStatus()
-{
-    return false;
-}
-
-bool TrovaAutoVehiclesUnderTest::refreshAiGatewayStatus()
-{
-    return false;
-}
-
-bool TrovaAutoVehiclesUnderTest::configureAiGateway(bool, int)
-{
-    return false;
-}
-
-bool TrovaAutoVehiclesUnderTest::setCommunicationStatusRefreshSeconds(int)
-{
-    return false;
-}
-
-// Manual driving is not offered yet: the canvas's placement points, keys and
-// cancels have no run to act on.
-void TrovaAutoVehiclesUnderTest::placeManualDriveVehicle(double, double, bool) { }
-void TrovaAutoVehiclesUnderTest::sendManualDriveKey(int, bool) { }
-void TrovaAutoVehiclesUnderTest::cancelManualDriveFromCanvas() { }
-void TrovaAutoVehiclesUnderTest::neutralizeManualDriveFromCanvas() { }
-
-bool TrovaAutoVehiclesUnderTest::toggleManualDrivePlacement()
-{
-    return false;
-}
-
-bool TrovaAutoVehiclesUnderTest::takeOverSelectedVehicleForManualDrive(const QString &)
-{
-    return false;
+    TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("ego.configuration"),
+                         QStringLiteral("phase=%1 externalEgoId=%2").arg(phase).arg(externalEgoId));
 }

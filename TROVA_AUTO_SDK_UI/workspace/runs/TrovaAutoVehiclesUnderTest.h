@@ -1,74 +1,92 @@
 #pragma once
 
+#include "TrovaAutoAiGateway.h"
+#include "TrovaAutoExternalEgoLinks.h"
+#include "TrovaAutoManualDrive.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
 class TrovaAutoWorkspaceContext;
+class TrovaAutoWorkspaceMessages;
 
-// The vehicles under test: the external ego vehicles the host lists, the
-// live communication with them and its status refresh, the AI gateway, the
-// summaries of their configuration, and manual driving. Their commands are
-// not offered yet: the invokables refuse (false) and change nothing.
+// The vehicles under test: the external ego vehicles the host lists and
+// the live communication with them (egos/TrovaAutoExternalEgoLinks), the
+// AI gateway (egos/TrovaAutoAiGateway), the summaries of their
+// configuration, and manual driving (egos/TrovaAutoManualDrive).
 class TrovaAutoVehiclesUnderTest : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context);
+    TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages);
 
-    QVariantList externalEgoItems() const { return mExternalEgoItems; }
-    QVariantList liveCommunicationItems() const;
-    QVariantMap aiGatewayStatus() const { return mAiGatewayStatus; }
+    QVariantList externalEgoItems() const { return mLinks.items(); }
+    QVariantMap aiGatewayStatus() const { return mGateway.status(); }
     QVariantMap egoConfigSummary() const { return mEgoConfigSummary; }
     QVariantMap egoExternalControlSummary() const { return mEgoExternalControlSummary; }
-    QVariantMap manualDriveState() const { return mManualDriveState; }
+    QVariantMap manualDriveState() const { return mManualDrive.state(); }
+    TrovaAutoExternalEgoLinks &links() { return mLinks; }
+    TrovaAutoManualDrive &manualDrive() { return mManualDrive; }
 
     // A full snapshot's list.
-    void takeExternalEgoItems(const QVariantList &items) { mExternalEgoItems = items; }
+    void takeExternalEgoItems(const QVariantList &items) { mLinks.takeItems(items); }
     // The state the host reports, completed with the defaults of what it
     // leaves out; the canvas's placement mode follows it.
-    void setManualDriveState(const QVariantMap &manualDrive);
+    void setManualDriveState(const QVariantMap &manualDrive) { mManualDrive.setState(manualDrive); }
+    void setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration)
+    {
+        mManualDrive.setRunIdentifiers(projectSessionToken, runGeneration);
+    }
     void resetSummaries();
     // The status is refreshed while a project is open.
-    void startStatusRefresh();
+    void startStatusRefresh() { mLinks.startStatusRefresh(); }
     // At shutdown: everything emptied without signals, the refresh stopped.
     void clear();
 
     void recordEgoConfigurationSelection(qlonglong externalEgoId, const QString &phase);
-    bool requestExternalCommunicationCommand(const QString &commandKey, const QVariantMap &payload);
-    bool refreshExternalCommunicationStatus();
-    bool refreshAiGatewayStatus();
-    bool configureAiGateway(bool enabled, int port);
-    bool setCommunicationStatusRefreshSeconds(int seconds);
+    bool requestExternalCommunicationCommand(const QString &commandKey, const QVariantMap &payload)
+    {
+        return mLinks.requestCommand(commandKey, payload);
+    }
+    bool refreshExternalCommunicationStatus() { return mLinks.refreshStatus(); }
+    bool refreshAiGatewayStatus() { return mGateway.refresh(); }
+    bool configureAiGateway(bool enabled, int port) { return mGateway.configure(enabled, port); }
+    bool setCommunicationStatusRefreshSeconds(int seconds) { return mLinks.setRefreshSeconds(seconds); }
 
     // Manual driving: the canvas's placement points, keys and cancels, and
     // the panel's commands.
-    void placeManualDriveVehicle(double sceneX, double sceneY, bool secondSlot);
-    void sendManualDriveKey(int key, bool pressed);
-    void cancelManualDriveFromCanvas();
-    void neutralizeManualDriveFromCanvas();
-    bool toggleManualDrivePlacement();
-    bool takeOverSelectedVehicleForManualDrive(const QString &slot);
+    void placeManualDriveVehicle(double sceneX, double sceneY, bool secondSlot)
+    {
+        mManualDrive.place(sceneX, sceneY, secondSlot);
+    }
+    void sendManualDriveKey(int key, bool pressed) { mManualDrive.sendKey(key, pressed); }
+    void cancelManualDriveFromCanvas() { mManualDrive.cancelFromCanvas(); }
+    void neutralizeManualDriveFromCanvas() { mManualDrive.neutralizeFromCanvas(); }
+    bool toggleManualDrivePlacement() { return mManualDrive.togglePlacement(); }
+    bool takeOverSelectedVehicleForManualDrive(const QString &slot, const QVariantMap &selectedVehicleSummary)
+    {
+        return mManualDrive.takeOverSelectedVehicle(slot, selectedVehicleSummary);
+    }
 
 signals:
     void aiGatewayStatusChanged();
     void egoConfigSummaryChanged();
     void egoExternalControlSummaryChanged();
     void manualDriveStateChanged();
+    void externalCommunicationItemsChanged();
+    void communicationRefreshSecondsAccepted();
 
 private:
     void resetEgoConfigSummary();
     void resetEgoExternalControlSummary();
 
     TrovaAutoWorkspaceContext &mContext;
-    QVariantList mExternalEgoItems;
-    QVariantMap mAiGatewayStatus;
+    TrovaAutoExternalEgoLinks mLinks;
+    TrovaAutoManualDrive mManualDrive;
+    TrovaAutoAiGateway mGateway;
     QVariantMap mEgoConfigSummary;
     QVariantMap mEgoExternalControlSummary;
-    QVariantMap mManualDriveState;
-    QTimer mCommunicationStatusTimer;
-    int mCommunicationStatusRefreshSeconds = 3;
 };

@@ -271,12 +271,15 @@ bool TrovaAutoRouteCommit::commitNewRoute()
         logDraftOverlay(kindWord, createdId, made.routingId > 0);
     mMessages.appendOperationLog(logTitle, Edit, QStringLiteral("完成"), result.message, result.level);
 
-    if (kind.participant) {
-        const bool rearmed = mDrawing.startRouteCreation(kindWord, level, false);
+    // The same tool again for the next one; a re-drawn obstacle is done.
+    const bool newObstacle = isObstacle(kind) && !update;
+    if (kind.participant || newObstacle) {
+        const bool rearmed = kind.participant ? mDrawing.startRouteCreation(kindWord, level, false)
+                                              : mDrawing.startObstacleCreation(QVariantMap(), false);
         TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("scene.continuous-creation"),
                              QStringLiteral("kind=%1 level=%2 objectId=%3 rearmed=%4")
                                  .arg(kindWord, level)
-                                 .arg(createdId)
+                                 .arg(newObstacle ? objectId : createdId)
                                  .arg(rearmed ? 1 : 0));
     }
     const QString objectLabel = QString::fromUtf8(kind.objectLabel);

@@ -11,6 +11,7 @@
 #include "TrovaAutoWorkspacePanels.h"
 #include "TrovaAutoWorkspaceProject.h"
 
+#include <algorithm>
 #include <limits>
 
 // Drawing a participant's route on the canvas: starting the canvas's route
@@ -112,14 +113,115 @@ bool TrovaAutoRouteDrawing::startParticipantRouteCreation(const QString &partici
     return startRouteCreation(participantKind, level, true);
 }
 
-bool TrovaAutoRouteDrawing::startObstacleCreation(const QVariantMap &, bool)
+QString TrovaAutoRouteDrawing::nextElementName(const QString &base, const QVariantList &items)
 {
-    return false;
+    QVariantList named;
+    for (const QVariant &item : items) {
+        QVariantMap map = item.toMap();
+        const QString name = map.value(QStringLiteral("name")).toString().trimmed();
+        if (name.startsWith(QLatin1String("DUDA ") + base))
+            map.insert(QStringLiteral("name"), name.mid(5));
+        named << map;
+    }
+    return nextAvailableItemName(base, named, QString());
 }
 
-bool TrovaAutoRouteDrawing::startSignalLampCreation(const QVariantMap &)
+bool TrovaAutoRouteDrawing::startObstacleCreation(const QVariantMap &obstacle, bool report)
 {
-    return false;
+    const auto refuse = [this](const QString &message, const QString &level) {
+        mMessages.setUserMessage(message, level);
+        return false;
+    };
+    if (mContext.continuousDraftActive()
+        || (!mContext.sceneDraftActive() && mContext.selectedSceneId().startsWith(QLatin1String(ContinuousPrefix))))
+        return refuse(QStringLiteral("连续场景只编排片段式场景，不能直接创建障碍物。"), Warning);
+    TrovaAutoCanvasController *canvas = mContext.canvas();
+    if (!canvas)
+        return refuse(QStringLiteral("画布控制器不可用，无法编辑障碍物。"), Error);
+    if (!mProject.roadBoundsReady())
+        return refuse(QStringLiteral("当前没有可用路网几何快照，无法编辑障碍物。"), Warning);
+    if (canvas->hasRouteDraftPoints())
+        return refuse(QStringLiteral("当前画布草稿尚未完成，请先提交或取消。"), Warning);
+    if (canvas->routeCreationActive())
+        canvas->cancelRouteCreation();
+
+    const qlonglong id = obstacle.value(QStringLiteral("obstacleId")).toLongLong();
+    QString name = obstacle.value(QStringLiteral("name")).toString().trimmed();
+    if (id >= 1 && name.isEmpty())
+        return refuse(QStringLiteral("障碍物名称不能为空。"), Warning);
+    if (name.isEmpty()) {
+        const qint64 draftScene = TrovaAutoDraftRecord(mContext.sceneDraft()).sourceSceneId();
+        const QString selected = mContext.selectedSceneId();
+        const qint64 sceneId = draftScene > 0 ? draftScene
+                                              : (selected.startsWith(QLatin1String(ScenePrefix))
+                                                     ? selected.mid(int(qstrlen(ScenePrefix))).toLongLong()
+                                                     : 0);
+        QVariantList counted;
+        for (const QVariant &item : mEditing.scene().obstacleItems) {
+            const QVariantMap map = item.toMap();
+            if (map.value(QStringLiteral("scope")).toString() == QLatin1String("scene")
+                && map.value(QStringLiteral("fragmentSceneId")).toLongLong() == sceneId)
+                counted << map;
+        }
+        name = nextElementName(QStringLiteral("障碍物"), counted);
+    }
+    if (!mContext.sceneDraftActive() && !mDrafts.beginEditSelectedScene())
+        return false;
+    mPanels.setRightTab(QStringLiteral("elements"));
+    mPanels.setElementSubTab(QStringLiteral("obstacle"));
+    const bool redraw = id >= 1;
+    const QString hint = redraw ? QStringLiteral("已进入障碍物编辑状态。") : QStringLiteral("已进入障碍物创建状态。");
+    canvas->beginRouteCreation(QStringLiteral("obstacle"), redraw ? QStringLiteral("重绘障碍物")
+                                                                  : QStringLiteral("新增障碍物"),
+                               hint, name, redraw ? id : 0, Lane);
+    if (report) {
+        mMessages.setUserMessage(hint, QStringLiteral("info"));
+        mMessages.appendOperationLog(QStringLiteral("障碍物画布编辑"), Edit, QStringLiteral("完成"), hint,
+                                     QStringLiteral("info"));
+    }
+    qInfo("TROVA DUDA obstacle draft started: %lld %s", id, qUtf8Printable(name));
+    return true;
+}
+
+bool TrovaAutoRouteDrawing::startSignalLampCreation(const QVariantMap &lamp)
+{
+    const auto refuse = [this](const QString &message, const QString &level) {
+        mMessages.setUserMessage(message, level);
+        return false;
+    };
+    TrovaAutoCanvasController *canvas = mContext.canvas();
+    if (!canvas)
+        return refuse(QStringLiteral("画布控制器不可用，无法创建信号灯。"), Error);
+    if (!mProject.laneGeometryReady())
+        return refuse(QStringLiteral("当前没有可用路网几何快照，无法创建信号灯。"), Warning);
+    if (!mContext.sceneDraftActive() && !mDrafts.beginEditSelectedScene())
+        return false;
+    const QVariantMap summary = mEditing.signalPlanSummary();
+    if (!summary.value(QStringLiteral("available")).toBool())
+        return refuse(QStringLiteral("信号灯数据尚未随路网加载完成，请稍后重试"), Warning);
+    bool isNumber = false;
+    const qlonglong phaseId = lamp.value(QStringLiteral("phaseId")).toLongLong(&isNumber);
+    QString name = lamp.value(QStringLiteral("name")).toString().trimmed();
+    if (name.isEmpty() || name == QStringLiteral("信号灯") || name == QStringLiteral("DUDA 信号灯"))
+        name = nextElementName(QStringLiteral("信号灯"), summary.value(QStringLiteral("lamps")).toList());
+    const QVariantList phases = summary.value(QStringLiteral("phases")).toList();
+    const bool phaseKnown = std::any_of(phases.cbegin(), phases.cend(), [phaseId](const QVariant &phase) {
+        return phase.toMap().value(QStringLiteral("id")).toLongLong() == phaseId;
+    });
+    if (!isNumber || phaseId <= 0 || !phaseKnown)
+        return refuse(QStringLiteral("请选择一个场景信号相位后再进入画布落点。"), Warning);
+    if (canvas->routeCreationActive() && canvas->routeDraftKind() != QLatin1String("signal")
+        && canvas->hasRouteDraftPoints())
+        return refuse(QStringLiteral("当前画布草稿尚未完成，请先提交或取消。"), Warning);
+    mPanels.setRightTab(QStringLiteral("elements"));
+    mPanels.setElementSubTab(QStringLiteral("signal"));
+    const QString hint = QStringLiteral("已进入信号灯创建状态。");
+    canvas->beginRouteCreation(QStringLiteral("signal"), QStringLiteral("信号灯创建"), hint, name, phaseId, Lane);
+    mMessages.setUserMessage(hint, QStringLiteral("info"));
+    mMessages.appendOperationLog(QStringLiteral("信号灯创建模式"), Edit, QStringLiteral("完成"), hint,
+                                 QStringLiteral("info"));
+    qInfo("TROVA DUDA signal lamp draft started: %lld %s", phaseId, qUtf8Printable(name));
+    return true;
 }
 
 bool TrovaAutoRouteDrawing::startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report)

@@ -33,11 +33,14 @@ public:
     bool startParticipantRouteCreation(const QString &participantKind, const QString &routeLevel);
     // Arms the canvas's drawing tool; `report` tells the user why not.
     bool startRouteCreation(const QString &participantKind, const QString &routeLevel, bool report);
-    // The canvas tools that place an obstacle (an empty map: a new one) and
-    // a signal lamp come with the element tools: until then they refuse,
-    // changing nothing.
+    // Arms the canvas to draw an obstacle's polygon (an empty map, or id
+    // 0: a new obstacle; else the obstacle's new polygon), or a signal
+    // lamp's point for a phase of the scene's signal plan.
     bool startObstacleCreation(const QVariantMap &obstacle, bool report);
     bool startSignalLampCreation(const QVariantMap &lamp);
+    // The base and a number above those of the items' names; a name that
+    // begins "DUDA " counts without it.
+    static QString nextElementName(const QString &base, const QVariantList &items);
     void handleCanvasRoutePoint(double sceneX, double sceneY);
     void handleCanvasRoutePointRejected(const QString &message);
     void selectWorkspaceObject(const QString &objectId, const QString &objectType);

@@ -153,8 +153,6 @@ void TrovaAutoSceneEditing::clear()
 // Validating against the network, the edit commands and their entries, the
 // element tools, the external trajectories and the continuous scenes'
 // segments are built by the scene-editing work that follows.
-void TrovaAutoSceneEditing::handleCanvasObstacleMove(qlonglong, double, double) { }
-
 QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
 {
     return {};
@@ -168,21 +166,6 @@ bool TrovaAutoSceneEditing::saveExternalTrajectorySample()
 QVariantMap TrovaAutoSceneEditing::inspectExternalTrajectoryCsv(const QString &)
 {
     return {};
-}
-
-bool TrovaAutoSceneEditing::createTriggerAtCanvasPoint(double, double)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::removeSceneDraftParticipant(qlonglong)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::bindStandaloneRouting(qlonglong, const QString &)
-{
-    return false;
 }
 
 bool TrovaAutoSceneEditing::addContinuousDraftSegment(qlonglong)
@@ -201,11 +184,6 @@ bool TrovaAutoSceneEditing::moveContinuousDraftSegment(int, int)
 }
 
 bool TrovaAutoSceneEditing::updateContinuousDraftSegment(int, const QVariantMap &)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::beginTrajectoryRouteEdit(const QVariantMap &)
 {
     return false;
 }

@@ -12,8 +12,8 @@ struct TrovaAutoEditAnswer;
 // scene is made of (the snapshot's scene slice), the editor data (the
 // scene's basic properties and the network's run settings), and the
 // summaries of the signal plans, the scene validation, the trajectory
-// import and the model parameters. The element tools, the external
-// trajectories and the continuous scenes' segments are not offered yet:
+// import and the model parameters. The external trajectories and the
+// continuous scenes' segments are not offered yet:
 // their invokables refuse (false, an empty text or map) and change nothing.
 class TrovaAutoSceneEditing : public QObject
 {
@@ -61,15 +61,10 @@ public:
     QString chooseExternalTrajectoryFile();
     bool saveExternalTrajectorySample();
     QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
-    bool createTriggerAtCanvasPoint(double sceneX, double sceneY);
-    bool removeSceneDraftParticipant(qlonglong routingId);
-    bool bindStandaloneRouting(qlonglong routingId, const QString &participantKind);
     bool addContinuousDraftSegment(qlonglong fragmentSceneId);
     bool removeContinuousDraftSegment(int index);
     bool moveContinuousDraftSegment(int index, int targetIndex);
     bool updateContinuousDraftSegment(int index, const QVariantMap &payload);
-    bool beginTrajectoryRouteEdit(const QVariantMap &participant);
-    void handleCanvasObstacleMove(qlonglong obstacleId, double deltaX, double deltaY);
 
 signals:
     void editorDataChanged();

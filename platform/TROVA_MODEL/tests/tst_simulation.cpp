@@ -36,7 +36,7 @@ RoadNet sample(const QString &kind, qreal vehiclesPerHour, bool signalled, qreal
     return net;
 }
 
-std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
+std::unique_ptr<Simulation> simulate(const RoadNet &net, const SimulationOptions &options)
 {
     SimulationNetwork network;
     QString error;
@@ -44,9 +44,14 @@ std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
         qWarning("%s", qPrintable(error));
         return nullptr;
     }
+    return std::make_unique<Simulation>(std::move(network), options);
+}
+
+std::unique_ptr<Simulation> simulate(const RoadNet &net, quint64 seed = 1)
+{
     SimulationOptions options;
     options.seed = seed;
-    return std::make_unique<Simulation>(std::move(network), options);
+    return simulate(net, options);
 }
 
 void run(Simulation &simulation, int steps)
@@ -65,12 +70,11 @@ RoadNet withPlan(const QString &kind, qreal vehiclesPerHour, qreal green, qreal 
     RoadNetSamples::addSignalPlans(plans);
     for (RoadSignalPlan plan : plans.signalPlans()) {
         plan.id = 0;
-        for (RoadSignalPlan::Phase &phase : plan.phases) {
+        plan.controllerId = 0;
+        for (RoadSignalPlan::Phase &phase : plan.phases)
             phase.id = 0;
-            phase.green = green;
-            phase.amber = amber;
-            phase.clearance = clearance;
-        }
+        plan.runInTurn(
+            QVector<RoadSignalPlan::Turn>(plan.phases.size(), RoadSignalPlan::Turn{green, amber, clearance}));
         net.addSignalPlan(plan);
     }
     return net;
@@ -116,6 +120,7 @@ private slots:
     void plansFromNoAmberUp_data();
     void plansFromNoAmberUp();
     void forcedRedLightViolationIsReported();
+    void forcedCollisionIsReportedOnce();
     void decisionPointSplitsByRatio();
     void fixedRoutingIsFollowed();
     void changesLanesWhereTheRouteNeeds();
@@ -346,7 +351,9 @@ void TestSimulation::forcedRedLightViolationIsReported()
     const RoadLane *beside = road->lanes()[1];
     const RoadSignalLamp *red = net.addSignalLampOnLane(lane->id(), 150);
     net.addSignalLampOnLane(beside->id(), 150);
-    net.addSignalPlan({0, {}, 0, {RoadSignalPlan::Phase{0, {}, 2, 3, 60, {1, 2}}}});
+    RoadSignalPlan plan{0, {}, 0, {RoadSignalPlan::Phase{0, {}, {}, {1, 2}}}};
+    plan.runInTurn({RoadSignalPlan::Turn{2, 3, 60}});
+    net.addSignalPlan(plan);
     auto simulation = simulate(net);
     QVERIFY(simulation);
     QString error;
@@ -372,6 +379,45 @@ void TestSimulation::forcedRedLightViolationIsReported()
     QVERIFY(stopped != vehicles.end());
     QVERIFY(stopped->speed < 0.1);
     QVERIFY(std::abs(stopped->position.x() + stopped->length / 2 - 150) < 2);
+}
+
+// Two vehicles on one lane made to collide: one collision event naming the
+// rear one first, reported once while they overlap; a lane without a pair
+// gives nothing to force.
+void TestSimulation::forcedCollisionIsReportedOnce()
+{
+    RoadNet net = sample(QStringLiteral("straight"), 0, false);
+    const RoadLane *lane = net.links().first()->lanes()[0];
+    auto simulation = simulate(net);
+    QVERIFY(simulation);
+    QCOMPARE(simulation->forceCollision(), qint64(0));
+    QString error;
+    const qint64 front = simulation->insertVehicle(lane->id(), 100, 10, 1, &error);
+    QVERIFY2(front, qPrintable(error));
+    const qint64 rear = simulation->insertVehicle(lane->id(), 40, 10, 1, &error);
+    QVERIFY2(rear, qPrintable(error));
+    QCOMPARE(simulation->forceCollision(), rear);
+    run(*simulation, 3);
+
+    QCOMPARE(simulation->events().size(), 1);
+    const SimulationEvent event = simulation->events().first();
+    QCOMPARE(event.type, SimulationEvent::Type::Collision);
+    QCOMPARE(event.primaryVehicleId, rear);
+    QCOMPARE(event.secondaryVehicleId, front);
+    QCOMPARE(simulation->counts().collisions, qint64(1));
+
+    // The same through the option, at a chosen time of the run.
+    SimulationOptions options;
+    options.forcedCollisionMs = 1000;
+    auto timed = simulate(net, options);
+    QVERIFY(timed);
+    timed->insertVehicle(lane->id(), 100, 10, 1);
+    timed->insertVehicle(lane->id(), 40, 10, 1);
+    run(*timed, 5);
+    QCOMPARE(timed->events().size(), 0);
+    run(*timed, 10);
+    QCOMPARE(timed->counts().collisions, qint64(1));
+    QCOMPARE(timed->events().first().timeMs, qint64(1000));
 }
 
 // A decision point on the west approach: one in four vehicles turns north,
@@ -508,12 +554,12 @@ void TestSimulation::badTraffic_data()
         net.addSignalPlan({0, "empty", 0, {}});
     }) << "Signal plan 1 (\"empty\") has no phases.";
     QTest::newRow("plan of no time") << NetChange([](RoadNet &net) {
-        net.addSignalPlan({0, "instant", 0, {RoadSignalPlan::Phase{0, {}, 0, 0, 0, {1}}}});
-    }) << "Signal plan 1 (\"instant\") lasts 0 s: its phases need green, amber or clearance time.";
-    QTest::newRow("lamp in two plans") << NetChange([](RoadNet &net) {
-        net.addSignalPlan({0, "a", 0, {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {1, 2}}}});
-        net.addSignalPlan({0, "b", 0, {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {2}}}});
-    }) << "Signal lamp 2 is in signal plans 1 and 2; a lamp follows one plan.";
+        net.addSignalPlan({0, "instant", 0, {RoadSignalPlan::Phase{0, {}, {}, {1}}}});
+    }) << "Signal plan 1 (\"instant\") has a cycle of 0 s; a plan needs a cycle above 0 s.";
+    QTest::newRow("lamp in plans of two controllers") << NetChange([](RoadNet &net) {
+        net.addSignalPlan({0, "a", 0, {RoadSignalPlan::Phase{0, {}, {}, {1, 2}}}, 0, 15});
+        net.addSignalPlan({0, "b", 0, {RoadSignalPlan::Phase{0, {}, {}, {2}}}, 0, 15});
+    }) << "Signal lamp 2 is in signal plans 1 and 2 of different controllers; a lamp follows one controller.";
     QTest::newRow("composition without types") << NetChange([](RoadNet &net) {
         const qint64 empty = net.addVehicleComposition({0, "none", {}})->id;
         RoadFlow flow = net.flows().first();

@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -241,16 +242,18 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         database.setDatabaseName(file);
         QVERIFY(database.open());
         QSqlQuery query(database);
-        // Back to schema version 6: without the scene routes', the
-        // segments' details, the pedestrian network's and the scene
-        // control's tables.
+        // Back to schema version 6: without the scene elements, the vehicles
+        // under test, the controllers, detectors and zones, the scene routes',
+        // the segments' details and the pedestrian network's tables.
+        QStringList statements = ExternalEgoDrops + ControlDrops;
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
-                                          " OR name LIKE 'pedestrian_%' OR name = 'scene_signal_control'"
-                                          " OR name LIKE 'model_parameter%')")));
-        QStringList statements;
-        while (query.next())
-            statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
+                                          " OR name LIKE 'pedestrian_%')")));
+        while (query.next()) {
+            const QString drop = QStringLiteral("DROP TABLE ") + query.value(0).toString();
+            if (!statements.contains(drop))
+                statements.append(drop);
+        }
         statements.append(QStringLiteral("UPDATE meta SET value = '6' WHERE key = 'schema_version'"));
         for (const QString &statement : qAsConst(statements))
             QVERIFY2(query.exec(statement), qPrintable(statement));

@@ -70,7 +70,8 @@ RoadNet trafficInARow()
     net.addFlow(flow);
     net.addSignalLampOnLane(1, 100);
     RoadSignalPlan plan;
-    plan.phases = {RoadSignalPlan::Phase{0, QStringLiteral("only"), 30, 3, 2, {1}}};
+    plan.phases = {RoadSignalPlan::Phase{0, QStringLiteral("only"), {}, {1}}};
+    plan.runInTurn({RoadSignalPlan::Turn{30, 3, 2}});
     net.addSignalPlan(plan);
     return net;
 }
@@ -352,14 +353,14 @@ void TestRoadNet::trafficRecordsAreKeptInOrder()
     net.addSignalLampOnLane(1, 100);
     net.addSignalLampOnLane(2, 100);
     RoadSignalPlan plan;
-    plan.phases = {RoadSignalPlan::Phase{0, {}, 10, 3, 2, {2, 1}}, RoadSignalPlan::Phase{7, {}, 10, 3, 2, {}}};
+    plan.phases = {RoadSignalPlan::Phase{0, {}, {}, {2, 1}}, RoadSignalPlan::Phase{7, {}, {}, {}}};
     const RoadSignalPlan *added = net.addSignalPlan(plan);
     QCOMPARE(added->phases[0].id, 1);
     QCOMPARE(added->phases[0].lampIds, (QVector<qint64>{1, 2}));
     QCOMPARE(added->phases[1].id, 7);
     // A refused plan takes no phase id.
     RoadSignalPlan clash;
-    clash.phases = {RoadSignalPlan::Phase{}, RoadSignalPlan::Phase{7, {}, 1, 1, 1, {}}};
+    clash.phases = {RoadSignalPlan::Phase{}, RoadSignalPlan::Phase{7, {}, {}, {}}};
     QString error;
     QVERIFY(!net.addSignalPlan(clash, &error));
     QCOMPARE(error, QStringLiteral("The signal phase id 7 is already in use."));
@@ -443,7 +444,7 @@ void TestRoadNet::refusedTrafficAdditions_data()
         "phase of unknown lamp",
         [](RoadNet &n, QString *e) {
             RoadSignalPlan plan;
-            plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 5}}};
+            plan.phases = {RoadSignalPlan::Phase{0, {}, {}, {1, 5}}};
             return n.addSignalPlan(plan, e) != nullptr;
         },
         "Signal phase 2 refers to the unknown signal lamp 5.");
@@ -451,7 +452,7 @@ void TestRoadNet::refusedTrafficAdditions_data()
         "lamp twice in a phase",
         [](RoadNet &n, QString *e) {
             RoadSignalPlan plan;
-            plan.phases = {RoadSignalPlan::Phase{0, {}, 1, 1, 1, {1, 1}}};
+            plan.phases = {RoadSignalPlan::Phase{0, {}, {}, {1, 1}}};
             return n.addSignalPlan(plan, e) != nullptr;
         },
         "Signal phase 2 names signal lamp 1 twice.");
@@ -459,7 +460,7 @@ void TestRoadNet::refusedTrafficAdditions_data()
         "phase id of another plan",
         [](RoadNet &n, QString *e) {
             RoadSignalPlan plan;
-            plan.phases = {RoadSignalPlan::Phase{1, {}, 1, 1, 1, {}}};
+            plan.phases = {RoadSignalPlan::Phase{1, {}, {}, {}}};
             return n.addSignalPlan(plan, e) != nullptr;
         },
         "The signal phase id 1 is already in use.");
@@ -673,9 +674,9 @@ void TestRoadNet::check_data()
     }) << "Decision point 1 has a distance of nan m; it must be finite and not below 0.";
     QTest::newRow("negative amber") << NetChange([](RoadNet &n) {
         RoadSignalPlan plan;
-        plan.phases = {RoadSignalPlan::Phase{0, {}, 10, -3, 2, {}}};
+        plan.phases = {RoadSignalPlan::Phase{0, {}, {{RoadLampColour::Green, 10}, {RoadLampColour::Amber, -3}}, {}}};
         n.addSignalPlan(plan);
-    }) << "Signal phase 1 has an amber time of -3 s; it must be finite and not below 0.";
+    }) << "Signal phase 1 has a colour interval of -3 s; it must be finite and not below 0.";
 }
 
 void TestRoadNet::check()

@@ -1,3 +1,4 @@
+#include "OlderSchemas.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -38,6 +39,11 @@ RoadNet sample(const QString &kind)
         RoadNetSamples::addSceneLibrary(net);
     if (kind.endsWith(QLatin1String("+facilities")))
         RoadNetSamples::addFacilities(net);
+    if (kind.endsWith(QLatin1String("+control"))) {
+        RoadNetSamples::addSignalPlans(net);
+        RoadNetSamples::addDetectors(net);
+        RoadNetSamples::addZones(net);
+    }
     return net;
 }
 
@@ -87,11 +93,22 @@ RoadNet everyAttribute()
     net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
     net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
     net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
-    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}};
-    plan.phases = {RoadSignalPlan::Phase{40, QStringLiteral("first"), 25, 3.5, 1.5, {8, 2}},
-                   RoadSignalPlan::Phase{11, QStringLiteral("second"), 0, 0, 0, {}}};
+    const RoadSignalController *controller = net.addSignalController({3, QStringLiteral("东 junction")});
+    RoadSignalPlan plan{17, QStringLiteral("plan"), 4.5, {}, controller->id, 60, 120, 7200};
+    plan.phases = {
+        RoadSignalPlan::Phase{40,
+                              QStringLiteral("first"),
+                              {{RoadLampColour::Green, 25}, {RoadLampColour::Amber, 3.5}, {RoadLampColour::Off, 1.5}},
+                              {8, 2}},
+        RoadSignalPlan::Phase{11, QStringLiteral("second"), {}, {}}};
     net.addSignalPlan(plan);
     net.setRunSettings({900, 50, 20, 4242});
+    RoadExternalEgo ego;
+    ego.id = 3;
+    ego.name = QStringLiteral("被测车辆 'A'");
+    ego.remotePort = 6202;
+    ego.maxDeceleration = 7.5;
+    net.setExternalEgos({ego});
 
     net.addBusStation({14, QStringLiteral("站 'A'"), 90, 10.5, 15, 2});
     net.addBusStation({15, QString(), 3, 0, 40, 0});
@@ -124,6 +141,15 @@ RoadNet withTraffic(const QString &kind)
     return net;
 }
 
+// The network as a file from before the signal controllers holds it: its
+// plans without one.
+RoadNet withoutControllers(RoadNet net)
+{
+    for (const RoadSignalController &controller : net.signalControllers())
+        net.removeSignalController(controller.id);
+    return net;
+}
+
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
@@ -138,8 +164,9 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 // The sample library with routes in two scenes: every kind and level, a
-// trajectory with control points, the car and bicycle of the sample flows.
-RoadNet withSceneRoutes()
+// trajectory with control points, the car and bicycle of the sample flows;
+// with `elements` also a trigger, an obstacle and a lamp in the first.
+RoadNet withSceneRoutes(bool elements = true)
 {
     RoadNet net = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(net);
@@ -188,6 +215,11 @@ RoadNet withSceneRoutes()
          {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
          {{0, 0}, {40, -3.5}, {80, 0}}},
     };
+    if (elements) {
+        cutIn.routes[2].trigger = {4, QStringLiteral("触发器1"), 7, -1.25, false};
+        cutIn.obstacles = {{20, QStringLiteral("锥桶"), {{-40, 0}, {-35, 0}, {-35, 3.5}}, 5, 60}};
+        cutIn.lamps = {{21, QStringLiteral("信号灯1"), 3, {-15, 1.75}, 11, 0}};
+    }
     net.sceneLibrary().updateFragmentScene(cutIn);
     RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
     crossing.routes = {{10,
@@ -203,11 +235,10 @@ RoadNet withSceneRoutes()
     return net;
 }
 
-// What takes a file back from schema version 10 to version 9, from 9 to 8,
-// from 8 to 7 (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4
-// to 3 and from 3 to 2.
-const QStringList SceneControlDrops{"DROP TABLE scene_signal_control", "DROP TABLE scene_route_flow",
-                                    "DROP TABLE model_parameter", "DROP TABLE model_parameter_choice"};
+// What takes a file back from schema version 13 to 12, 12 to 11, 11 to 10 and 10 to 9
+// (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
+// (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
+// 3 to 2.
 const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
                                   "DROP TABLE pedestrian_composition_share",
                                   "DROP TABLE pedestrian_composition",
@@ -221,7 +252,7 @@ const QStringList PedestrianDrops{"DROP TABLE pedestrian_flow",
                                   "DROP TABLE pedestrian_heatmap_color",
                                   "DROP TABLE pedestrian_heatmap",
                                   "DROP TABLE pedestrian_evaluation"};
-const QStringList SegmentDetailDrops = SceneControlDrops + QStringList{"DROP TABLE continuous_segment_detail"};
+const QStringList SegmentDetailDrops{"DROP TABLE continuous_segment_detail"};
 const QStringList SceneRouteDrops = SegmentDetailDrops
                                     + QStringList{"DROP TABLE scene_route_point", "DROP TABLE scene_route_waypoint",
                                                   "DROP TABLE scene_route"};
@@ -286,9 +317,12 @@ private slots:
     void versionFourFileHasNoLaneDetails();
     void versionFiveFileHasNoFacilities();
     void versionSixFileHasNoSceneRoutes();
-    void versionEightFileHasNoPedestrians();
     void versionSevenFileHasNoSegmentDetails();
-    void versionNineFileHasNoSceneControl();
+    void versionEightFileHasNoPedestrians();
+    void versionNineFilePlansRunInTurn();
+    void versionTenFileHasNoVehiclesUnderTest();
+    void versionElevenFileHasNoSceneElements();
+    void versionTwelveFileHasNoSceneControl();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -319,6 +353,7 @@ void TestRoadNetFile::roundTrip_data()
         QTest::newRow(qPrintable(kind)) << kind;
     QTest::newRow("scene library") << QStringLiteral("crossroads+library");
     QTest::newRow("facilities") << QStringLiteral("grid+facilities");
+    QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
 }
 
@@ -365,7 +400,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         QStringList tables;
         while (query.next())
             tables.append(query.value(0).toString());
-        QCOMPARE(tables, (QStringList{"bus_line",
+        QCOMPARE(tables, (QStringList{"accident_zone",
+                                      "accident_zone_interval",
+                                      "accident_zone_interval_lane",
+                                      "bus_line",
                                       "bus_line_link",
                                       "bus_station",
                                       "bus_stop",
@@ -377,6 +415,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "dispatch_interval",
                                       "dispatch_point",
                                       "dispatch_time",
+                                      "external_ego",
                                       "flow",
                                       "fragment_scene",
                                       "guide_arrow",
@@ -385,6 +424,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "lane_connector",
                                       "lane_connector_attribute",
                                       "lane_limit_change",
+                                      "limited_zone",
                                       "link",
                                       "link_point",
                                       "meta",
@@ -404,24 +444,36 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "pedestrian_region",
                                       "pedestrian_region_point",
                                       "pedestrian_type",
+                                      "reconstruction",
                                       "reduce_speed_area",
                                       "reduce_speed_interval",
                                       "reduce_speed_vehicle_type",
+                                      "road_work_zone",
+                                      "road_work_zone_logo",
                                       "routing",
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
+                                      "scene_obstacle",
+                                      "scene_obstacle_point",
                                       "scene_route",
                                       "scene_route_flow",
                                       "scene_route_point",
                                       "scene_route_waypoint",
                                       "scene_signal_control",
+                                      "scene_signal_lamp",
+                                      "scene_trigger",
+                                      "signal_controller",
                                       "signal_lamp",
                                       "signal_phase",
+                                      "signal_phase_color",
                                       "signal_phase_lamp",
                                       "signal_plan",
+                                      "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
+                                      "vehicle_queue_counter",
+                                      "vehicle_travel_detector",
                                       "vehicle_type"}));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM \"signal_lamp\"")) && query.next());
         QCOMPARE(query.value(0).toInt(), 8);
@@ -609,8 +661,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '11' WHERE key = 'schema_version'"},
-           "\" has schema version 11, from a newer version of the program; this one reads up to version 10.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '14' WHERE key = 'schema_version'"},
+           "\" has schema version 14, from a newer version of the program; this one reads up to version 13.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -728,8 +780,7 @@ void TestRoadNetFile::loadErrors_data()
     };
     damage("two phases of one number", traffic,
            withoutRules("signal_phase",
-                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL,"
-                        " green REAL NOT NULL, amber REAL NOT NULL, clearance REAL NOT NULL",
+                        "id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL",
                         "UPDATE signal_phase SET number = 0 WHERE id = 2"),
            "\" is damaged: Signal plan 1 has more than one phase numbered 0.");
     damage("two schema versions", crossroads,
@@ -939,7 +990,7 @@ void TestRoadNetFile::versionOneFileOpens()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("crossroads")), file));
     runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ExternalEgoDrops + ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'"}
@@ -963,7 +1014,7 @@ void TestRoadNetFile::versionOneFileOpens()
 
     // A version-1 file that is damaged says so as any other.
     runSql(file,
-           QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
+           ExternalEgoDrops + ControlDrops + QStringList{"DROP TABLE flow", "DROP TABLE routing_link", "DROP TABLE routing", "DROP TABLE decision_point",
                        "DROP TABLE vehicle_composition_share", "DROP TABLE vehicle_composition",
                        "DROP TABLE vehicle_type", "DROP TABLE signal_phase_lamp", "DROP TABLE signal_phase",
                        "DROP TABLE signal_plan", "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
@@ -982,14 +1033,14 @@ void TestRoadNetFile::versionTwoFileHasAnEmptyLibrary()
     RoadNet original = withTraffic(QStringLiteral("crossroads"));
     RoadNetSamples::addSceneLibrary(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + SceneLibraryDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '2' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.sceneLibrary().isEmpty());
-    QVERIFY(net == withTraffic(QStringLiteral("crossroads")));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("crossroads"))));
 }
 
 // A file from before the run settings: its library, and the default settings.
@@ -999,7 +1050,7 @@ void TestRoadNetFile::versionThreeFileHasDefaultRunSettings()
     RoadNet original = sample(QStringLiteral("crossroads+library"));
     original.setRunSettings({120, 20, 5, 9});
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + RunSettingsDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '3' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1015,7 +1066,7 @@ void TestRoadNetFile::versionFourFileHasNoLaneDetails()
 {
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(everyAttribute(), file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + LaneDetailDrops + FacilityDrops
                      + QStringList{"UPDATE meta SET value = '4' WHERE key = 'schema_version'"});
 
     RoadNet net;
@@ -1035,7 +1086,7 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
     const QString file = path("old.trova");
     QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+facilities")), file));
     runSql(file,
-           PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
+           ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + FacilityDrops + QStringList{"UPDATE meta SET value = '5' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
@@ -1052,22 +1103,22 @@ void TestRoadNetFile::versionFiveFileHasNoFacilities()
 void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadNetSamples::addFacilities(original);
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SceneRouteDrops + QStringList{"UPDATE meta SET value = '6' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
-    RoadNet expected = withSceneRoutes();
+    RoadNet expected = withSceneRoutes(false);
     RoadNetSamples::addFacilities(expected);
     for (RoadFragmentScene scene : expected.sceneLibrary().fragmentScenes()) {
         scene.routes.clear();
         QVERIFY(expected.sceneLibrary().updateFragmentScene(scene));
     }
     QVERIFY(expected != original);
-    QVERIFY(net == expected);
+    QVERIFY(net == withoutControllers(std::move(expected)));
     QVERIFY(!net.busLines().isEmpty() && !net.dispatchPoints().isEmpty());
 }
 
@@ -1076,7 +1127,7 @@ void TestRoadNetFile::versionSixFileHasNoSceneRoutes()
 void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
 {
     const QString file = path("old.trova");
-    RoadNet original = withSceneRoutes();
+    RoadNet original = withSceneRoutes(false);
     RoadContinuousScene scene = original.sceneLibrary().continuousScenes().first();
     QVERIFY(!scene.segments.isEmpty());
     scene.segments.first().fragmentRevision = 1234567;
@@ -1087,13 +1138,59 @@ void TestRoadNetFile::versionSevenFileHasNoSegmentDetails()
     QVERIFY(RoadNetFile::load(file, kept));
     QVERIFY(kept == original);
 
-    runSql(file, PedestrianDrops + SegmentDetailDrops
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + SegmentDetailDrops
                      + QStringList{"UPDATE meta SET value = '7' WHERE key = 'schema_version'"});
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.segments.first() = RoadContinuousSegment(scene.segments.first().fragmentSceneId);
     QVERIFY(original.sceneLibrary().updateContinuousScene(scene));
+    QVERIFY(net == withoutControllers(std::move(original)));
+}
+
+// A file from before the signal controllers, detectors and zones: its
+// fixed-time plans, whose phases ran in turn, have the colours that run them
+// so, and no controller.
+void TestRoadNetFile::versionNineFilePlansRunInTurn()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withTraffic(QStringLiteral("grid")), file));
+    runSql(file, ExternalEgoDrops + ControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
+
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(!withTraffic(QStringLiteral("grid")).signalControllers().isEmpty());
+    QCOMPARE(net.signalPlans().size(), 9);
+    QCOMPARE(net.signalPlans()[4].phases[1].colours, (QVector<RoadSignalPlan::Interval>{{RoadLampColour::Red, 25},
+                                                                                        {RoadLampColour::Green, 20},
+                                                                                        {RoadLampColour::Amber, 3},
+                                                                                        {RoadLampColour::Red, 52}}));
+    QVERIFY(net == withoutControllers(withTraffic(QStringLiteral("grid"))));
+}
+
+// A file from before the scenes' triggers, obstacles and lamps reads with
+// none of them.
+void TestRoadNetFile::versionElevenFileHasNoSceneElements()
+{
+    const QString file = path("old.trova");
+    RoadNet original = withSceneRoutes();
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QVERIFY(RoadNetFile::load(file, kept));
+    QVERIFY(kept == original);
+
+    runSql(file, SceneElementDrops + QStringList{"UPDATE meta SET value = '11' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadFragmentScene scene = *original.sceneLibrary().fragmentScene(1);
+    QVERIFY(!scene.obstacles.isEmpty() && !scene.lamps.isEmpty());
+    scene.obstacles.clear();
+    scene.lamps.clear();
+    for (RoadSceneRoute &route : scene.routes)
+        route.trigger = RoadSceneTrigger();
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
     QVERIFY(net == original);
 }
 
@@ -1104,21 +1201,42 @@ void TestRoadNetFile::versionEightFileHasNoPedestrians()
     const QString file = path("old.trova");
     const RoadNet original = sample(QStringLiteral("plaza"));
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, SceneControlDrops + PedestrianDrops
-                     + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
+    runSql(file, ExternalEgoDrops + ControlDrops + PedestrianDrops + QStringList{"UPDATE meta SET value = '8' WHERE key = 'schema_version'"});
 
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.pedestrians().isEmpty());
     QVERIFY(!original.pedestrians().isEmpty());
-    QCOMPARE(net.signalPlans(), original.signalPlans());
+    QCOMPARE(net.signalPlans(), withoutControllers(sample(QStringLiteral("plaza"))).signalPlans());
     QCOMPARE(net.linkCount(), original.linkCount());
+}
+
+// A file from before the vehicles under test reads without any.
+void TestRoadNetFile::versionTenFileHasNoVehiclesUnderTest()
+{
+    const QString file = path("old.trova");
+    // Without scene elements, which came after the vehicles under test.
+    RoadNet original = withSceneRoutes(false);
+    RoadExternalEgo ego;
+    ego.id = 1;
+    ego.name = QStringLiteral("ego");
+    ego.remotePort = 6201;
+    original.setExternalEgos({ego});
+    QVERIFY(RoadNetFile::save(original, file));
+
+    runSql(file, ExternalEgoDrops + QStringList{"UPDATE meta SET value = '10' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net.externalEgos().isEmpty());
+    original.setExternalEgos({});
+    QVERIFY(net == original);
 }
 
 // A scene's signal control and flows and the model parameters come back as
 // saved; a file from before them reads with none and the defaults.
-void TestRoadNetFile::versionNineFileHasNoSceneControl()
+void TestRoadNetFile::versionTwelveFileHasNoSceneControl()
 {
     const QString file = path("control.trova");
     RoadNet original = withSceneRoutes();
@@ -1140,7 +1258,7 @@ void TestRoadNetFile::versionNineFileHasNoSceneControl()
     QVERIFY2(RoadNetFile::load(file, kept, &error), qPrintable(error));
     QVERIFY(kept == original);
 
-    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '9' WHERE key = 'schema_version'"});
+    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '12' WHERE key = 'schema_version'"});
     RoadNet net;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     scene.routes.first().dispatchIntervals.clear();

@@ -2,6 +2,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 #include "ToolProcess.h"
 
 #include <QFile>
@@ -40,6 +41,7 @@ private slots:
     void addsFlowsAndPlans();
     void addsFacilities_data();
     void addsFacilities();
+    void addsDetectorsAndZones();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -124,6 +126,19 @@ void TestSampleNetTool::addsASceneLibrary()
     RoadNetSamples::addSceneLibrary(expected, kind);
     QVERIFY(written == expected);
     QVERIFY(written.check());
+    // Every scene can run as it is: an ego route and background vehicles,
+    // and every continuous scene's segment drives its fragment's ego route.
+    for (const RoadFragmentScene &scene : written.sceneLibrary().fragmentScenes()) {
+        int egos = 0;
+        int background = 0;
+        for (const RoadSceneRoute &route : scene.routes)
+            (route.kind == RoadParticipantKind::Ego ? egos : background) += 1;
+        QVERIFY2(egos == 1 && background >= 2, qPrintable(scene.name));
+    }
+    for (const RoadContinuousScene &scene : written.sceneLibrary().continuousScenes()) {
+        for (const RoadContinuousSegment &segment : scene.segments)
+            QVERIFY2(segment.executiveRoutingId > 0, qPrintable(scene.name));
+    }
 }
 
 void TestSampleNetTool::usageErrors_data()
@@ -279,6 +294,30 @@ void TestSampleNetTool::addsFacilities()
     RoadNetSamples::addFacilities(expected);
     QVERIFY(written == expected);
     QCOMPARE(written.vehicleTypes().size(), 3);
+}
+
+// Detectors at every lane, lamp and entry, zones on the first entries; on
+// the straight road (one entry, two lanes) only the road works fit.
+void TestSampleNetTool::addsDetectorsAndZones()
+{
+    for (const auto &[kind, detectors, zones] :
+         {std::tuple{"crossroads", "collectors 16, queue counters 8, travel-time detectors 4",
+                     "road-work zones 1, accident zones 1, limited zones 1, reconstructions 1"},
+          std::tuple{"straight", "collectors 2, queue counters 0, travel-time detectors 1",
+                     "road-work zones 1, accident zones 0, limited zones 0, reconstructions 0"}}) {
+        const ToolRun run = runSampleNet({"--force", "--detectors", "--zones", kind, "net.trova"}, mDir->path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.endsWith(QStringLiteral("Detectors added: %1.\nZones added: %2.\n").arg(detectors, zones)),
+                 qPrintable(run.out));
+        RoadNet written;
+        QString error;
+        QVERIFY2(RoadNetFile::load(mDir->filePath("net.trova"), written, &error), qPrintable(error));
+        RoadNet expected;
+        QVERIFY(RoadNetSamples::build(kind, expected));
+        RoadNetSamples::addDetectors(expected);
+        RoadNetSamples::addZones(expected);
+        QVERIFY(written == expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSampleNetTool)

@@ -60,6 +60,15 @@ int main(int argc, char *argv[])
                                                        "and flow ratios, guide arrows, dispatch points and a "
                                                        "reduce-speed area."));
     parser.addOption(facilities);
+    const QCommandLineOption detectors(QStringLiteral("detectors"),
+                                       QStringLiteral("Add vehicle detectors: collectors on every lane, queue counters "
+                                                      "at the signal lamps and travel-time detectors on the links "
+                                                      "vehicles enter by."));
+    parser.addOption(detectors);
+    const QCommandLineOption zones(QStringLiteral("zones"),
+                                   QStringLiteral("Add a road-work zone, an accident zone, a limited zone and a "
+                                                  "reconstruction on the links vehicles enter by."));
+    parser.addOption(zones);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -94,6 +103,10 @@ int main(int argc, char *argv[])
         RoadNetSamples::addSceneLibrary(net, kind);
     const RoadNetSamples::FacilityCounts placed =
         parser.isSet(facilities) ? RoadNetSamples::addFacilities(net) : RoadNetSamples::FacilityCounts();
+    const RoadNetSamples::DetectorCounts detectorsPlaced =
+        parser.isSet(detectors) ? RoadNetSamples::addDetectors(net) : RoadNetSamples::DetectorCounts();
+    const RoadNetSamples::ZoneCounts zonesPlaced =
+        parser.isSet(zones) ? RoadNetSamples::addZones(net) : RoadNetSamples::ZoneCounts();
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
@@ -136,5 +149,18 @@ int main(int argc, char *argv[])
                                    .arg(placed.guideArrows)
                                    .arg(placed.dispatchPoints)
                                    .arg(placed.reduceSpeedAreas);
+    if (parser.isSet(detectors))
+        QTextStream(stdout) << QStringLiteral("Detectors added: collectors %1, queue counters %2, travel-time "
+                                              "detectors %3.\n")
+                                   .arg(detectorsPlaced.collectors)
+                                   .arg(detectorsPlaced.queueCounters)
+                                   .arg(detectorsPlaced.travelDetectors);
+    if (parser.isSet(zones))
+        QTextStream(stdout) << QStringLiteral("Zones added: road-work zones %1, accident zones %2, limited zones %3, "
+                                              "reconstructions %4.\n")
+                                   .arg(zonesPlaced.roadWorkZones)
+                                   .arg(zonesPlaced.accidentZones)
+                                   .arg(zonesPlaced.limitedZones)
+                                   .arg(zonesPlaced.reconstructions);
     return Success;
 }

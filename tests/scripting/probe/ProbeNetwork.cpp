@@ -11,6 +11,7 @@
 #include <IDecisionPoint.h>
 #include <IDispatchPoint.h>
 #include <IGuidArrow.h>
+#include <IJunction.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILink.h>
@@ -47,6 +48,12 @@ ProbeOpenNetwork &openNewNetwork()
 ProbeOpenNetwork &openNetwork()
 {
     return networks().empty() ? crossroads(openNewNetwork()) : networks().back();
+}
+
+void closeOpenNetwork()
+{
+    if (!networks().empty())
+        networks().pop_back();
 }
 
 ProbeOpenNetwork &fixedNetwork()
@@ -101,6 +108,16 @@ QList<IRouting *> ProbeNetwork::routings()
 QList<IConnectorArea *> ProbeNetwork::connectorAreas()
 {
     return interfaces().connectorAreas();
+}
+
+QList<IJunction *> ProbeNetwork::junctions()
+{
+    return interfaces().junctions();
+}
+
+IJunction *ProbeNetwork::junction(long id)
+{
+    return interfaces().junction(id);
 }
 
 ILink *ProbeNetwork::link(long id)

@@ -10,6 +10,7 @@ class IConnectorArea;
 class IDecisionPoint;
 class IDispatchPoint;
 class IGuidArrow;
+class IJunction;
 class ILane;
 class ILaneConnector;
 class ILaneObject;
@@ -37,6 +38,8 @@ public:
     static QList<IConnector *> connectors();
     static QList<IRouting *> routings();
     static QList<IConnectorArea *> connectorAreas();
+    static QList<IJunction *> junctions();
+    static IJunction *junction(long id);
     static ILink *link(long id);
     static IConnector *connector(long id);
     static ILane *lane(long id);

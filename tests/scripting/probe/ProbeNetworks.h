@@ -15,5 +15,8 @@ struct ProbeOpenNetwork
 ProbeOpenNetwork &openNetwork();
 // Makes a new network the open one.
 ProbeOpenNetwork &openNewNetwork();
+// Closes the open network: its objects retire, and the one opened before
+// is the open one again.
+void closeOpenNetwork();
 // A crossroads sample that no test replaces.
 ProbeOpenNetwork &fixedNetwork();

@@ -2,6 +2,7 @@
 
 #include "ProbeRuns.h"
 
+#include <CustomerSimulator.h>
 #include <IRouting.h>
 #include <IPedestrian.h>
 #include <IPedestrianQueue.h>
@@ -9,6 +10,7 @@
 #include <RoadFlow.h>
 #include <RoadLink.h>
 #include <RoadNet.h>
+#include <RoadNetFile.h>
 #include <RoadNetInterfaces.h>
 #include <RoadNetSamples.h>
 #include <Simulation.h>
@@ -30,6 +32,8 @@ struct ProbeRun
     // Stepped here until it runs on a thread of its own.
     std::unique_ptr<Simulation> simulation;
     std::unique_ptr<SimulationRunner> runner;
+    // The simulation the runner steps.
+    const Simulation *onThread = nullptr;
     SimulationInterfaces *interfaces = nullptr;
 };
 
@@ -51,7 +55,8 @@ QString startOn(ProbeRun &run)
     QString error;
     if (!SimulationNetwork::build(run.net, network, &error))
         return error;
-    run.objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(run.net);
+    if (!run.objects)
+        run.objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(run.net);
     run.simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
     run.interfaces = &run.simulation->interfaces(run.objects.get());
     return {};
@@ -69,6 +74,33 @@ void addLateFlow(TROVA_NET::RoadNet &net)
     flow.endTime = 90000;
     net.addFlow(flow);
 }
+
+// Calls a Python function for calcAcce as plainly as C++ can: the floor of
+// what a Python plug-in's callback costs.
+class PlainCalcAcce : public CustomerSimulator
+{
+public:
+    explicit PlainCalcAcce(PyObject *function)
+        : mFunction(function)
+    {
+        Py_INCREF(mFunction);
+    }
+    // Lives as long as the process: a run may still call it.
+    bool calcAcce(IVehicle *, qreal &acce) override
+    {
+        const PyGILState_STATE state = PyGILState_Ensure();
+        PyObject *result = PyObject_CallFunction(mFunction, "OOd", Py_None, Py_None, acce);
+        const bool answer = result && PyObject_IsTrue(result) == 1;
+        if (!result)
+            PyErr_Print();
+        Py_XDECREF(result);
+        PyGILState_Release(state);
+        return answer;
+    }
+
+private:
+    PyObject *mFunction;
+};
 
 // The network stays with the Python objects of its roads; the run goes.
 ProbeRun &newRun()
@@ -94,11 +126,33 @@ QString ProbeSimulation::start(const QString &kind, double vehiclesPerHour, bool
     return startOn(run);
 }
 
+QString ProbeSimulation::startFile(const QString &path)
+{
+    ProbeRun &run = newRun();
+    QString error;
+    return TROVA_NET::RoadNetFile::load(path, run.net, &error) ? startOn(run) : error;
+}
+
+QString ProbeSimulation::startAgain()
+{
+    end();
+    return runs().empty() ? QStringLiteral("no run to start again") : startOn(runs().back());
+}
+
 QString ProbeSimulation::startCrossroads(double armLength)
 {
     ProbeRun &run = newRun();
     TROVA_NET::RoadNetSamples::buildGrid(run.net, 1, armLength * 2);
     addLateFlow(run.net);
+    return startOn(run);
+}
+
+QString ProbeSimulation::startGrid(int side, double vehiclesPerHour)
+{
+    ProbeRun &run = newRun();
+    TROVA_NET::RoadNetSamples::buildGrid(run.net, side, 300);
+    TROVA_NET::RoadNetSamples::addFlows(run.net, vehiclesPerHour);
+    TROVA_NET::RoadNetSamples::addSignalPlans(run.net);
     return startOn(run);
 }
 
@@ -142,6 +196,7 @@ void ProbeSimulation::run(int multiplier)
     if (!run || !run->simulation)
         return;
     run->interfaces->handOver();
+    run->onThread = run->simulation.get();
     run->runner = std::make_unique<SimulationRunner>(std::move(run->simulation), multiplier);
 }
 
@@ -157,6 +212,22 @@ void ProbeSimulation::stopRunning()
     ProbeRun *run = current();
     if (run && run->runner)
         end();
+}
+
+TROVA_NET::RoadNetInterfaces *runObjects()
+{
+    return runs().empty() ? nullptr : runs().back().objects.get();
+}
+
+bool readRun(const std::function<void(const Simulation &)> &read)
+{
+    ProbeRun *run = current();
+    if (run && run->simulation) {
+        read(*run->simulation);
+        return true;
+    }
+    // On the thread that steps it: the runner holds the simulation.
+    return run && run->onThread && runOnSimulationThread([run, &read] { read(*run->onThread); });
 }
 
 bool runOnSimulationThread(std::function<void()> work)
@@ -191,6 +262,23 @@ bool ProbeSimulation::callOnSimulationThread(PyObject *callable)
         PyGILState_Release(state);
     });
     Py_END_ALLOW_THREADS return called;
+}
+
+void ProbeSimulation::setCustomerSimulator(CustomerSimulator *simulator)
+{
+    ProbeRun *run = current();
+    if (run && run->simulation)
+        run->simulation->setCustomerSimulator(simulator);
+}
+
+bool ProbeSimulation::callInCalcAcce(PyObject *function)
+{
+    ProbeRun *run = current();
+    if (!run || !run->simulation)
+        return false;
+    static std::deque<PlainCalcAcce> callers;
+    run->simulation->setCustomerSimulator(&callers.emplace_back(function));
+    return true;
 }
 
 QList<IVehicle *> ProbeSimulation::vehicles()

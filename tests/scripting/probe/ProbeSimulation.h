@@ -5,6 +5,7 @@
 
 #include <sbkpython.h>
 
+class CustomerSimulator;
 class ILane;
 class ILaneConnector;
 class ILink;
@@ -32,9 +33,18 @@ public:
     // `facilities`, those of trova-sample-net --facilities (routings among
     // them).
     static QString start(const QString &kind, double vehiclesPerHour, bool facilities = false);
+    // The network of that .trova file, with what it holds (flows, plans,
+    // detectors, zones), run with seed 1; why it cannot run, or empty.
+    static QString startFile(const QString &path);
+    // A new run over the network of the last, as it is now (changed by
+    // scripts); its network objects stay the same.
+    static QString startAgain();
     // A crossroads with arms of `armLength` metres, where no vehicle enters
     // but those a test puts on it.
     static QString startCrossroads(double armLength);
+    // A signalised grid of `side` x `side` junctions 300 m apart, with flows
+    // of that many vehicles an hour on the links that lead in.
+    static QString startGrid(int side, double vehiclesPerHour);
     // Ends the run (with its thread, if it runs on one).
     static void end();
     // Steps it on the calling thread; false when there is no run to step.
@@ -52,6 +62,14 @@ public:
     // Calls the callable on the simulation thread between two steps and
     // waits for it; false when the run ends first.
     static bool callOnSimulationThread(PyObject *callable);
+
+    // The run calls the plug-in's simulation callbacks from its next step on
+    // (null: none). For benchmarks, callInCalcAcce has it call a Python
+    // function for calcAcce instead, through a plain
+    // PyObject_CallFunction(function, "OOd", None, None, acce) per vehicle
+    // and step; false without a run.
+    static void setCustomerSimulator(CustomerSimulator *simulator);
+    static bool callInCalcAcce(PyObject *function);
 
     static QList<IVehicle *> vehicles();
     static IVehicle *vehicle(long id);

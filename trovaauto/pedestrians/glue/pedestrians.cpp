@@ -14,3 +14,23 @@ static void *castPedestrianRegion(void *object, SbkObjectType *target)
 // @snippet region-cast-registration
 Shiboken::ObjectType::setCastFunction(_Sbk_IPedestrianRegion_Type, &castPedestrianRegion);
 // @snippet region-cast-registration
+
+// @snippet size-dot-to-python
+// A host's size dot is of a class no binding knows, with no meta-object of
+// its own: PySide's lookup by class name would make it a plain QObject. Such
+// a dot gets the most derived type that type discovery finds for it.
+static PyObject *sizeDotToPython(const void *cppIn)
+{
+    auto *dot = reinterpret_cast<::IHelpModifyPedestrianRegionSizeDotItem *>(const_cast<void *>(cppIn));
+    auto *dotType = Shiboken::SbkType<::IHelpModifyPedestrianRegionSizeDotItem>();
+    if (dot && !Shiboken::BindingManager::instance().hasWrapper(dot)
+        && !Shiboken::Conversions::getConverter(typeid(*dot).name())) {
+        return Shiboken::Object::newObject(reinterpret_cast<SbkObjectType *>(dotType), dot, false, false, nullptr);
+    }
+    return PySide::getWrapperForQObject(dot, reinterpret_cast<SbkObjectType *>(dotType));
+}
+// @snippet size-dot-to-python
+
+// @snippet size-dot-to-python-registration
+Shiboken::Conversions::setCppPointerToPythonFunction(converter, &sizeDotToPython);
+// @snippet size-dot-to-python-registration

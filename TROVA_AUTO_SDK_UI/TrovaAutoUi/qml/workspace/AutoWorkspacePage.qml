@@ -46,6 +46,12 @@ Item {
     property string motorCreationLevel: "lane"
     property string nonmotorCreationLevel: "lane"
     property string pedestrianCreationLevel: "lane"
+    // A run confirmed in the start dialog that the start timer is about to
+    // send, and a stop waiting for its timer so that the waiting dialog
+    // shows first.
+    property bool simulationStartPreparing: false
+    property var pendingSimulationStartAssignments: []
+    property bool evaluationStopDispatchPending: false
     property alias operationLogFilter: operationLog.filter
     readonly property alias sceneLibrary: libraryPanel
     readonly property alias ribbon: ribbonBar
@@ -76,8 +82,10 @@ Item {
                                                                || workspaceController.simulationState !== "SimIdle")
     readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
                                        || simulationConfigDialog.visible || evaluationRulesDialog.visible
+                                       || egoConfigurationDialog.visible
                                        || newNetworkDialog.visible || unsavedCloseDialog.visible
                                        || evaluationCloseDialog.visible || networkDependencyDialog.visible
+                                       || simulationStartDialog.visible || evaluationWaitDialog.visible
                                        || libraryPanel.dialogOpen || trafficFlowDialog.visible
                                        || trafficFlowDialog.compositionEditor.visible
                                        || modelParameterSelectorDialog.visible || modelParameterDialogOpen
@@ -87,7 +95,7 @@ Item {
                                                      || detourModelParameterDialog.visible
     // The native canvas, which lies above every QML item, is covered while
     // a scene loads or a dialog is open.
-    readonly property bool canvasOverlayVisible: libraryPanel.loading.busy || dialogOpen
+    readonly property bool canvasOverlayVisible: libraryPanel.loading.busy || dialogOpen || simulationStartPreparing
     readonly property bool textInputFocused: {
         var item = page.Window.activeFocusItem
         return !!item && typeof item.cursorPosition === "number" && typeof item.selectByMouse === "boolean"
@@ -192,12 +200,14 @@ Item {
         case "simulationToggle":
             if (canvasOverlayVisible)
                 break
-            // Starting a run belongs to the run tools, which are not offered
-            // yet; a run under way pauses, resumes or is told it cannot.
+            // A run under way pauses, resumes or is told it cannot; else it
+            // is a click on the start tool.
             if ((page.selectedRunMode === "preview" && (controller.simulationState === "PreviewRunning"
                                                               || controller.simulationState === "PreviewPaused"))
                     || (page.selectedRunMode === "live" && controller.simulationState === "LiveRunning"))
                 controller.requestSimulationCommand("pause")
+            else if (ribbonBar.disabledReason({ key: "start" }) === "")
+                requestSimulationStart()
             break
         case "escape":
             if (escapeDrawingActive())
@@ -273,7 +283,7 @@ Item {
     // next turn of the event loop.
     function restoreCanvasToolAfterSimulation() {
         Qt.callLater(function() {
-            if (!controllerReady || !canvasController || !hasSceneContext || !autoActive)
+            if (!controllerReady || !canvasController || !hasSceneContext || !autoActive || simulationStartPreparing)
                 return
             var controller = workspaceController
             if (controller.simulationState !== "SimIdle" || controller.simulationBusy || sceneEditLocked
@@ -285,6 +295,47 @@ Item {
             else if (controller.rightTab === "elements")
                 activateCanvasToolForKind(controller.elementSubTab)
         })
+    }
+
+    // The start tool: an unsaved scene stops it; else the mode is taken up
+    // and the start dialog asks for the vehicles under test.
+    function requestSimulationStart() {
+        if (!controllerReady)
+            return
+        var controller = workspaceController
+        if (sceneUnsaved) {
+            controller.reportUnsavedGate("scene", "run", "blocked-toast")
+            return
+        }
+        if (!controller.setSimulationMode(selectedRunMode))
+            return
+        if (selectedRunMode === "live")
+            controller.refreshExternalCommunicationStatus()
+        simulationStartDialog.openWith(controller.liveSimulationEgoAssignmentItems(), selectedRunMode,
+                                       rightPanelSceneType === "continuous")
+    }
+
+    function openEgoConfiguration() {
+        if (workspaceController.activateEditEntry("ego-config"))
+            egoConfigurationDialog.open()
+    }
+
+    function dispatchSimulationStart(assignments) {
+        pendingSimulationStartAssignments = assignments
+        simulationStartPreparing = true
+        startTimer.restart()
+    }
+
+    // A stop whose evaluation follows waits a moment, so that the waiting
+    // dialog is drawn before the host finishes the run.
+    function requestSimulationStop() {
+        if (!workspaceController.evaluationExpectedAfterStop()) {
+            workspaceController.requestSimulationCommand("stop")
+            return
+        }
+        if (!evaluationStopDispatchPending)
+            evaluationStopDispatchPending = true
+        stopTimer.restart()
     }
 
     function activateRightTab(tab) {
@@ -354,9 +405,17 @@ Item {
         case "modelParameters":
             modelParameterSelectorDialog.open()
             break
+        case "egoConfig":
+            openEgoConfiguration()
+            break
+        case "start":
+            requestSimulationStart()
+            break
         case "pause":
+            controller.requestSimulationCommand("pause")
+            break
         case "stop":
-            controller.requestSimulationCommand(tool.key)
+            requestSimulationStop()
             break
         case "evaluationRules":
             evaluationRulesDialog.open()
@@ -720,6 +779,37 @@ Item {
     }
 
     AutoLoadingOverlay {
+        objectName: "simulationStartOverlay"
+        anchors.fill: parent
+        z: 100
+        active: page.simulationStartPreparing
+        message: "正在准备启动仿真"
+    }
+
+    Timer {
+        id: startTimer
+
+        interval: 50
+        onTriggered: {
+            var assignments = page.pendingSimulationStartAssignments
+            page.pendingSimulationStartAssignments = []
+            if (!page.controllerReady || !page.workspaceController.startLiveSimulation(assignments))
+                page.simulationStartPreparing = false
+        }
+    }
+
+    Timer {
+        id: stopTimer
+
+        interval: 16
+        onTriggered: {
+            page.evaluationStopDispatchPending = false
+            if (page.controllerReady)
+                page.workspaceController.requestSimulationCommand("stop")
+        }
+    }
+
+    AutoLoadingOverlay {
         objectName: "sceneLoadingOverlay"
         anchors.fill: parent
         active: libraryPanel.loading.sceneSelectionLoading
@@ -809,13 +899,22 @@ Item {
                 page.recentlySavedSceneId = ""
             }
         }
-        function onCurrentProjectNameChanged() { page.recentlySavedSceneId = "" }
+        function onCurrentProjectNameChanged() {
+            page.recentlySavedSceneId = ""
+            startTimer.stop()
+            page.pendingSimulationStartAssignments = []
+            page.simulationStartPreparing = false
+        }
+        function onSimulationStartConfirmed() { page.simulationStartPreparing = false }
         function onSimulationStateChanged() {
             if (page.workspaceController.simulationState === "SimIdle" && !page.workspaceController.simulationBusy)
                 page.restoreCanvasToolAfterSimulation()
         }
         function onSimulationBusyChanged() {
-            if (!page.workspaceController.simulationBusy && page.workspaceController.simulationState === "SimIdle")
+            if (page.workspaceController.simulationBusy)
+                return
+            page.simulationStartPreparing = false
+            if (page.workspaceController.simulationState === "SimIdle")
                 page.restoreCanvasToolAfterSimulation()
         }
         function onActivePlatformChanged() {
@@ -851,6 +950,16 @@ Item {
         host: page
     }
 
+    AutoEgoConfigurationDialog {
+        id: egoConfigurationDialog
+
+        objectName: "egoConfigurationDialog"
+        workspaceController: page.workspaceController
+        trovaAutoUiBridge: page.uiBridge
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
     AutoSimulationConfigDialog {
         id: simulationConfigDialog
 
@@ -862,6 +971,27 @@ Item {
         pageHeight: page.height
         screenRefreshRate: page.hostWindow && page.hostWindow.screenRefreshRate !== undefined
                            ? page.hostWindow.screenRefreshRate : 60
+    }
+
+    AutoSimulationStartDialog {
+        id: simulationStartDialog
+
+        objectName: "simulationStartDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        onStartRequested: page.dispatchSimulationStart(assignments)
+        onClosedWithoutStart: page.restoreCanvasToolAfterSimulation()
+        onConfigurationRequested: page.openEgoConfiguration()
+    }
+
+    AutoEvaluationWaitDialog {
+        id: evaluationWaitDialog
+
+        objectName: "evaluationWaitDialog"
+        visible: (page.evaluationStopDispatchPending || (page.controllerReady
+                                                         && page.workspaceController.evaluationCalculating
+                                                         && page.workspaceController.simulationState === "SimIdle"))
+                 && !page.simulationStartPreparing
     }
 
     AutoEvaluationRulesDialog {

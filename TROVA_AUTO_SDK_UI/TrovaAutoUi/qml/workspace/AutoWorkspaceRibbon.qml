@@ -48,20 +48,17 @@ Rectangle {
             { key: "signal", kind: "signal", label: "信号灯", icon: "traffic-light.svg",
               accent: AutoTheme.signalThemeYellow, offered: false },
             { key: "obstacle", kind: "obstacle", label: "障碍物", icon: "obstacle.svg",
-              accent: AutoTheme.obstacleThemeGray, offered: false },
-            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed,
-              offered: false },
+              accent: AutoTheme.obstacleThemeGray },
+            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed },
             { key: "saveScene", label: "保存场景", icon: "save.svg", accent: AutoTheme.successGreen }] },
         { title: "场景仿真", tools: [
-            { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue,
-              offered: false },
+            { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue },
             { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple },
             { key: "simulationConfig", label: "仿真配置", icon: "simulation-config.svg", accent: AutoTheme.cyan },
-            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true,
-              offered: false },
-            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange, offered: false },
-            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed, offered: false },
-            { key: "speed", offered: false }] },
+            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true },
+            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange },
+            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed },
+            { key: "speed" }] },
         { title: "场景评价", tools: [
             { key: "evaluationRules", label: "评价规则", icon: "evaluation-rules.svg", accent: AutoTheme.purple },
             { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple,
@@ -128,7 +125,14 @@ Rectangle {
         case "stop":
             return controller.simulationStopEnabled ? "" : "当前没有可停止的仿真。"
         case "speed":
-            return page.hasProject ? "" : noProject
+            if (!page.hasProject)
+                return noProject
+            if (page.selectedRunMode !== "preview")
+                return "实车仿真固定为 1 倍，不能调整速度。"
+            if (controller.simulationBusy || ["SimIdle", "PreviewRunning", "PreviewPaused"]
+                    .indexOf(controller.simulationState) < 0)
+                return "当前仿真状态不能调整速度。"
+            return ""
         case "undo":
         case "redo":
             if (!page.hasProject)
@@ -374,6 +378,10 @@ Rectangle {
         }
     }
 
+    // Eight positions, one per speed. Moving the handle with the mouse held
+    // only moves it; the speed is set when it is let go, or at once for a
+    // click on the track or a key. While it is held the controller's speed
+    // does not move it.
     Component {
         id: speedControl
 
@@ -385,9 +393,23 @@ Rectangle {
                                                                       : [1]
             readonly property string disabledReason: ribbon.disabledReason(tool)
 
-            function currentIndex() {
-                return Math.max(0, multipliers.indexOf(ribbon.controllerReady ? ribbon.workspaceController.simulationMultiplier
-                                                                              : 1))
+            function controllerIndex() {
+                if (!ribbon.controllerReady)
+                    return 0
+                var controller = ribbon.workspaceController
+                return Math.max(0, multipliers.indexOf(controller.simulationMode === "live"
+                                                       ? 1 : controller.simulationMultiplier))
+            }
+
+            function reread() {
+                if (!speedSlider.pressed)
+                    speedSlider.value = controllerIndex()
+            }
+
+            function commit() {
+                if (ribbon.controllerReady)
+                    ribbon.workspaceController.setSimulationSpeed(multipliers[Math.round(speedSlider.value)])
+                speedSlider.value = controllerIndex()
             }
 
             objectName: "ribbonTool_speed"
@@ -397,6 +419,13 @@ Rectangle {
             spacing: 2
             visible: ribbon.page.hasProject
             opacity: disabledReason === "" ? 1 : 0.38
+            Component.onCompleted: reread()
+
+            Connections {
+                target: ribbon.workspaceController
+                function onSimulationControlsChanged() { speed.reread() }
+                function onSimulationModeChanged() { speed.reread() }
+            }
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -409,20 +438,15 @@ Rectangle {
             Slider {
                 id: speedSlider
 
+                objectName: "speedSlider"
                 width: parent.width
                 from: 0
                 to: Math.max(0, speed.multipliers.length - 1)
                 stepSize: 1
                 snapMode: Slider.SnapAlways
                 enabled: speed.disabledReason === ""
-                value: speed.currentIndex()
-                onMoved: if (!pressed) commit()
-                onPressedChanged: if (!pressed) commit()
-
-                function commit() {
-                    ribbon.workspaceController.setSimulationSpeed(speed.multipliers[Math.round(value)])
-                    value = Qt.binding(function() { return speed.currentIndex() })
-                }
+                onMoved: if (!pressed) speed.commit()
+                onPressedChanged: if (!pressed) speed.commit()
             }
         }
     }

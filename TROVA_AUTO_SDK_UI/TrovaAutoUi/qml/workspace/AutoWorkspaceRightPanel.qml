@@ -3,10 +3,10 @@ import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
 
-// The right panel: scene editing, or the run's monitors while a run is on,
-// with its tab bar, and under scene editing the scene draft's bar. Its
-// panels are not offered yet: the panel shows why it is empty, or what the
-// open draft still misses.
+// The right panel: scene editing, or the run's monitors while a run is on
+// (AutoRunMonitorPanel), with its tab bar, and under scene editing the scene
+// draft's bar. The editing panels are not offered yet: the panel shows why
+// it is empty, or what the open draft still misses.
 Rectangle {
     id: panel
 
@@ -31,6 +31,7 @@ Rectangle {
                                           && (workspaceController.rightTab === "participants"
                                               || workspaceController.rightTab === "elements")
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
+                                        : page.simulationPanelActive ? workspaceController.simulationStatusText
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
                                         : !page.hasSceneContext ? "请先选择真实场景。"
                                         : !page.sceneDraftActive ? "选择“场景编辑”中的工具编辑当前场景。"
@@ -82,6 +83,21 @@ Rectangle {
             }
         }
 
+        AutoContinuousProgress {
+            objectName: "continuousProgress"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.controllerReady
+                     && Number(panel.workspaceController.continuousRuntimeData.sceneId || 0) > 0
+            runtime: panel.controllerReady ? panel.workspaceController.continuousRuntimeData : ({})
+        }
+
+        AutoEgoCommunicationTable {
+            objectName: "egoCommunicationTable"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.tabCurrent("metrics")
+            workspaceController: panel.workspaceController
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -95,9 +111,21 @@ Rectangle {
                 tab: panel.controllerReady ? panel.workspaceController.rightTab : "participants"
             }
 
+            // Made only while shown: its bindings need the controller.
+            Loader {
+                anchors.fill: parent
+                active: panel.page.simulationPanelActive && panel.controllerReady
+
+                sourceComponent: AutoRunMonitorPanel {
+                    objectName: "runMonitorPanel"
+                    workspaceController: panel.workspaceController
+                    canvasController: panel.page.canvasController
+                }
+            }
+
             Text {
                 objectName: "rightPanelReason"
-                visible: !panel.editListShown
+                visible: !panel.editListShown && (!panel.page.simulationPanelActive || !panel.controllerReady)
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter

@@ -2,11 +2,12 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
+import "AutoEgoConfiguration.js" as Ego
 
 // The status bar: the network, the scene and its save state on the left,
 // the ego vehicles' link in the middle, the run's time and rate on the
-// right. It shows what the controllers report and acts only on a click of
-// the network, which opens the project's folder.
+// right. It shows what the controllers report; a click of the network opens
+// the project's folder, one of the vehicles their links' pop-up.
 Rectangle {
     id: bar
 
@@ -23,17 +24,10 @@ Rectangle {
                                          : (workspaceController.currentSceneName || "未选择场景")
         return String(name) + " · " + (workspaceController.sceneTypeFilter === "continuous" ? "连续" : "片段")
     }
-    readonly property var egoItems: controllerReady ? workspaceController.externalEgoItems.filter(function(item) {
-        return Number(item.id) > 0
-    }) : []
-    readonly property string egoText: {
-        if (egoItems.length === 0)
-            return "主车：未配置"
-        var online = egoItems.filter(function(item) {
-            return item.communicationConnected === true && item.algorithmOnline === true
-        }).length
-        return "主车：" + online + "/" + egoItems.length + " 在线"
-    }
+    readonly property var egoItems: controllerReady ? Ego.userItems(workspaceController.externalEgoItems) : []
+    readonly property string egoText: Ego.buttonText(egoItems)
+    readonly property string egoTone: Ego.summaryTone(egoItems)
+    readonly property var manualDrive: controllerReady ? workspaceController.manualDriveState : ({})
     readonly property bool runActive: !!canvasController && (canvasController.simulationRunning
                                                              || canvasController.simulationPaused)
     readonly property var runTexts: {
@@ -104,6 +98,15 @@ Rectangle {
     color: AutoTheme.titleBar
     height: AutoTheme.statusBarHeight
 
+    AutoEgoStatusPopup {
+        id: egoPopup
+
+        objectName: "egoStatusPopup"
+        workspaceController: bar.workspaceController
+        anchorButton: egoButton
+        boundary: bar.page
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 10
@@ -151,9 +154,33 @@ Rectangle {
         }
 
         Pill {
+            id: egoButton
+
             objectName: "statusEgo"
             visible: bar.hasProject
             text: bar.egoText
+            bold: true
+            clickable: true
+            toolTipText: "查看全部被测主车通信详情"
+            textColor: bar.egoTone === "success" ? AutoTheme.successGreen
+                       : bar.egoTone === "warning" ? AutoTheme.warningOrange
+                       : bar.egoTone === "danger" ? AutoTheme.dangerRed : AutoTheme.mutedText
+            color: bar.egoTone === "success" ? AutoTheme.semanticGreenSoft
+                   : bar.egoTone === "warning" ? AutoTheme.semanticOrangeSoft
+                   : bar.egoTone === "danger" ? AutoTheme.semanticRedSoft : AutoTheme.panelGlassMuted
+            onClicked: egoPopup.toggle()
+        }
+
+        Pill {
+            objectName: "statusManualDrive"
+            visible: bar.hasProject && bar.manualDrive.available === true
+            text: bar.manualDrive.placementArmed === true ? "手动驾驶：右键放置（Alt 为 B 车）"
+                  : bar.manualDrive.controlActive === true ? "手动驾驶：A 车 W/A/S/D，B 车方向键" : "手动驾驶"
+            toolTipText: "在道路上右键放置由键盘驾驶的车辆"
+            clickable: true
+            textColor: bar.manualDrive.placementArmed === true || bar.manualDrive.controlActive === true ? AutoTheme.actionBlue
+                                                                                      : AutoTheme.secondaryText
+            onClicked: bar.workspaceController.toggleManualDrivePlacement()
         }
 
         RowLayout {

@@ -108,8 +108,7 @@ Item {
             var page = openPage(workbenches.sampleLibrary())
             compare(item(page, "ribbonTool_fit").disabledReason, "")
             compare(item(page, "ribbonTool_simulationConfig").disabledReason, "")
-            // Offered by the controller only later.
-            compare(item(page, "ribbonTool_egoConfig").disabledReason, "TROVA DUDA 命令服务尚未就绪。")
+            compare(item(page, "ribbonTool_egoConfig").disabledReason, "")
             compare(item(page, "ribbonTool_start").disabledReason, "请先选择真实片段式场景。")
             compare(item(page, "ribbonTool_undo").disabledReason, "没有可撤销的 TROVA DUDA 场景编辑。")
             compare(item(page, "statusProject").text, "路网：net.trova")

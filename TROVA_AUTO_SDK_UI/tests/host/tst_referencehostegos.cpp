@@ -1,0 +1,448 @@
+#include "ControllerProcess.h"
+#include "HostAgentGateway.h"
+#include "ReferenceHostWindow.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace TrovaAutoHostProtocol;
+using ReferenceHostWindow::message;
+using ReferenceHostWindow::succeeded;
+using ReferenceHostWindow::value;
+
+namespace {
+
+constexpr qint64 EgoRouteId = 9001;
+
+QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
+{
+    return {{ExternalEgoItem::Id, id},
+            {ExternalEgoItem::Name, name},
+            {ExternalEgoItem::LengthMeters, 4.5},
+            {ExternalEgoItem::WidthMeters, 1.9},
+            {ExternalEgoItem::HeightMeters, 1.5},
+            {ExternalEgoItem::MaxSpeedKmh, 100},
+            {ExternalEgoItem::MaxAcceleration, 3},
+            {ExternalEgoItem::MaxDeceleration, -6},
+            {ExternalEgoItem::RemoteHost, "127.0.0.1"},
+            {ExternalEgoItem::RemotePort, port},
+            {ExternalEgoItem::ControlTimeoutMs, 500},
+            {ExternalEgoItem::ReconnectIntervalMs, 1000}};
+}
+
+// The ego route of scene 1 driven by that vehicle under test.
+QVariantList assignment(qint64 externalEgoId)
+{
+    return {QVariantMap{{EgoAssignment::FragmentSceneId, 1},
+                        {EgoAssignment::RoutingId, EgoRouteId},
+                        {EgoAssignment::ExternalEgoId, externalEgoId}}};
+}
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+// The reference host's vehicles under test: the user's records in the
+// network's file, the link to a controller program, keyboard driving in a
+// run and the local gateway for agents.
+class TestReferenceHostEgos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recordsAreKeptInTheFileWithHistory();
+    void unusableRecordsAreRefused_data();
+    void unusableRecordsAreRefused();
+    void linkToTheSampleControllerDrivesALiveRun();
+    void misbehavingControllersCloseTheLink_data();
+    void misbehavingControllersCloseTheLink();
+    void silentControllerStopsItsVehicle();
+    void keyboardDrivesAPlacedVehicle();
+    void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
+
+private:
+    // A saved crossroads with light traffic and an ego route in scene 1.
+    QString network();
+    QVariantMap item(ReferenceHostWindow::Host &host, qint64 id);
+    QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
+    // The vehicle driven from the keyboard in that slot.
+    QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
+    qint64 createEgo(ReferenceHostWindow::Host &host, int port);
+
+    QTemporaryDir mDir;
+    QPointF mRouteStart;
+    QPointF mRouteEnd;
+};
+
+void TestReferenceHostEgos::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("runtime"))));
+    QVERIFY(QDir().mkpath(mDir.filePath(QStringLiteral("runtime"))));
+    QFile::setPermissions(mDir.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString TestReferenceHostEgos::network()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addFlows(net, 60);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net);
+    TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    const QVector<QPointF> line = net.links().first()->lanes().first()->centerLine();
+    TROVA_NET::RoadSceneRoute route;
+    route.id = EgoRouteId;
+    route.name = QStringLiteral("主车路径");
+    route.kind = TROVA_NET::RoadParticipantKind::Ego;
+    route.level = TROVA_NET::RoadRouteLevel::Link;
+    TROVA_NET::RoadSceneWaypoint start;
+    start.position = line.first();
+    start.desiredSpeedKmh = 30;
+    TROVA_NET::RoadSceneWaypoint end = start;
+    end.position = line.last();
+    route.waypoints = {start, end};
+    route.path = line;
+    scene.routes.append(route);
+    net.sceneLibrary().updateFragmentScene(scene);
+    mRouteStart = line.first();
+    mRouteEnd = line.last();
+    const QString path = mDir.filePath(QStringLiteral("egos.trova"));
+    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+QVariantMap TestReferenceHostEgos::item(ReferenceHostWindow::Host &host, qint64 id)
+{
+    const QVariantMap answer = host.run(Command::ExternalCommunicationStatus);
+    for (const QVariant &entry : value(value(answer, Answer::Data).toMap(), AnswerData::Items).toList()) {
+        if (entry.toMap().value(ExternalEgoItem::Id).toLongLong() == id)
+            return entry.toMap();
+    }
+    return {};
+}
+
+QVariantMap TestReferenceHostEgos::vehicle(ReferenceHostWindow::Host &host, bool external)
+{
+    const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    for (const QVariant &entry : value(snapshot, Snapshot::VehicleItems).toList()) {
+        if (entry.toMap().value(VehicleItem::External).toBool() == external)
+            return entry.toMap();
+    }
+    return {};
+}
+
+QVariantMap TestReferenceHostEgos::keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot)
+{
+    const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    for (const QVariant &entry : value(snapshot, Snapshot::VehicleItems).toList()) {
+        if (entry.toMap().value(VehicleItem::ManualDriveSlot).toString() == slot)
+            return entry.toMap();
+    }
+    return {};
+}
+
+qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port)
+{
+    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(QStringLiteral("算法车"), port));
+    if (!succeeded(created))
+        qWarning("%s", qPrintable(message(created)));
+    return host.window.trovaAutoWorkspaceSnapshot()
+        .value(Snapshot::ExternalEgoItems)
+        .toList()
+        .last()
+        .toMap()
+        .value(ExternalEgoItem::Id)
+        .toLongLong();
+}
+
+void TestReferenceHostEgos::recordsAreKeptInTheFileWithHistory()
+{
+    const QString path = network();
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    // The four built-ins come first, read-only.
+    QVariantList items = host.list(Snapshot::ExternalEgoItems);
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[2].toMap().value(ExternalEgoItem::ManualDriveSlot).toString(), QStringLiteral("A"));
+    QVERIFY(!succeeded(host.run(Command::ExternalEgoUpdate, egoPayload("x", 6202, -1))));
+
+    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(QStringLiteral("算法车"), 6202));
+    QVERIFY2(succeeded(created), qPrintable(message(created)));
+    QVERIFY(value(created, Answer::RefreshSnapshot).toBool());
+    items = host.list(Snapshot::ExternalEgoItems);
+    QCOMPARE(items.size(), 5);
+    const QVariantMap ego = items.last().toMap();
+    QCOMPARE(ego.value(ExternalEgoItem::Id).toLongLong(), 1);
+    QCOMPARE(ego.value(ExternalEgoItem::MaxDeceleration).toDouble(), 6.0);
+    QCOMPARE(ego.value(ExternalEgoItem::CommunicationState).toString(), QStringLiteral("idle"));
+    QCOMPARE(host.history().value(History::UndoLabel).toString(), QStringLiteral("撤销：新增被测车辆"));
+
+    QVERIFY(succeeded(host.run(Command::ExternalEgoUpdate, egoPayload(QStringLiteral("算法车 2"), 6203, 1))));
+    QVERIFY(succeeded(host.run(Command::HistoryUndo)));
+    QCOMPARE(host.list(Snapshot::ExternalEgoItems).last().toMap().value(ExternalEgoItem::RemotePort).toInt(), 6202);
+    QVERIFY(succeeded(host.run(Command::FileSaveNet)));
+
+    TROVA_NET::RoadNet saved;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, saved));
+    QCOMPARE(saved.externalEgos().size(), 1);
+    QCOMPARE(saved.externalEgos().first().name, QStringLiteral("算法车"));
+
+    QVERIFY(succeeded(host.run(Command::ExternalEgoRemove, {{ExternalEgoItem::Id, 1}})));
+    QCOMPARE(host.list(Snapshot::ExternalEgoItems).size(), 4);
+    QVERIFY(succeeded(host.run(Command::HistoryUndo)));
+    QCOMPARE(host.list(Snapshot::ExternalEgoItems).size(), 5);
+}
+
+void TestReferenceHostEgos::unusableRecordsAreRefused_data()
+{
+    QTest::addColumn<QVariantMap>("payload");
+    QTest::addColumn<QString>("reason");
+    QVariantMap noPort = egoPayload(QStringLiteral("车"), 1);
+    noPort.remove(ExternalEgoItem::RemotePort);
+    QTest::newRow("missing port") << noPort << QStringLiteral("请填写控制程序的端口（1—65535）。");
+    QTest::newRow("port 0") << egoPayload(QStringLiteral("车"), 0) << QStringLiteral("端口 0 无效，须为 1—65535。");
+    QTest::newRow("port 65536") << egoPayload(QStringLiteral("车"), 65536)
+                                << QStringLiteral("端口 65536 无效，须为 1—65535。");
+    QVariantMap host = egoPayload(QStringLiteral("车"), 6202);
+    host.insert(ExternalEgoItem::RemoteHost, "controller.example");
+    QTest::newRow("not an address") << host << QStringLiteral("服务端地址“controller.example”不是有效的 IPv4 地址。");
+    QTest::newRow("built-in's name") << egoPayload(QStringLiteral(" 虚拟小客车（WSAD控制） "), 6202)
+                                     << QStringLiteral("名称“虚拟小客车（WSAD控制）”与内置车辆重复。");
+}
+
+void TestReferenceHostEgos::unusableRecordsAreRefused()
+{
+    QFETCH(QVariantMap, payload);
+    QFETCH(QString, reason);
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const QVariantMap answer = host.run(Command::ExternalEgoCreate, payload);
+    QVERIFY(!succeeded(answer));
+    QCOMPARE(message(answer), reason);
+    QCOMPARE(host.list(Snapshot::ExternalEgoItems).size(), 4);
+}
+
+void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
+{
+    ControllerProcess controller;
+    QVERIFY(controller.start(ControllerProcess::sample()));
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 id = createEgo(host, controller.port());
+
+    // A test connects and shakes hands without a run.
+    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
+    QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
+                              QStringLiteral("online"), 5000);
+    const QVariantMap online = item(host, id);
+    QVERIFY(online.value(ExternalEgoItem::AlgorithmOnline).toBool());
+    QCOMPARE(online.value(ExternalEgoItem::SelectedControlModeText).toString(), QStringLiteral("世界速度控制"));
+    QVERIFY(online.value(ExternalEgoItem::CommunicationHeartbeatRttMs).toDouble() >= 0);
+
+    // Assigned to the ego route of a live run, it drives along the route.
+    const QVariantMap started = host.run(
+        Command::SimLiveStart,
+        {{Payload::Mode, RunMode::Live},
+         {Payload::SelectedSceneId, "scene:1"},
+         {Payload::EgoAssignments,
+          assignment(id)}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 3, 5000);
+    const QVariantMap ego = vehicle(host, true);
+    QCOMPARE(ego.value(VehicleItem::Name).toString(), QStringLiteral("算法车"));
+    QCOMPARE(ego.value(VehicleItem::Role).toString(), QStringLiteral("ego"));
+    QCOMPARE(item(host, id).value(ExternalEgoItem::CommunicationState).toString(), QStringLiteral("running"));
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
+                              QStringLiteral("online"), 3000);
+}
+
+void TestReferenceHostEgos::misbehavingControllersCloseTheLink_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("wrong version") << "version" << QStringLiteral("协议版本 2 不受支持（应为 1）。");
+    QTest::newRow("sequence backwards") << "backwards" << QStringLiteral("消息序号 4 重复或倒退（上一条为 5）。");
+    QTest::newRow("oversize frame") << "oversize"
+                                    << QStringLiteral("帧长度 4194305 无效（须为 1 到 4194304 字节）。");
+    QTest::newRow("silence past the time-out") << "silent"
+                                               << QStringLiteral("心跳超时（3000 ms 未收到控制程序的心跳）。");
+}
+
+void TestReferenceHostEgos::misbehavingControllersCloseTheLink()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, error);
+    ControllerProcess controller;
+    QVERIFY(controller.start(ControllerProcess::misbehaving(mode)));
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 id = createEgo(host, controller.port());
+    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
+    QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
+                              QStringLiteral("error"), 6000);
+    const QVariantMap closed = item(host, id);
+    QCOMPARE(closed.value(ExternalEgoItem::CommunicationLastError).toString(), error);
+    QVERIFY(!closed.value(ExternalEgoItem::CommunicationConnected).toBool());
+    QVERIFY(!closed.value(ExternalEgoItem::AlgorithmOnline).toBool());
+}
+
+void TestReferenceHostEgos::silentControllerStopsItsVehicle()
+{
+    ControllerProcess controller;
+    QVERIFY(controller.start(ControllerProcess::misbehaving(QStringLiteral("mute"))));
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 id = createEgo(host, controller.port());
+    QVERIFY(succeeded(host.run(
+        Command::SimLiveStart,
+        {{Payload::Mode, RunMode::Live},
+         {Payload::SelectedSceneId, "scene:1"},
+         {Payload::EgoAssignments,
+          assignment(id)}})));
+    QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 2, 6000);
+    // The controller falls silent: past the control time-out the vehicle
+    // brakes to a stop, past the heartbeat time-out the link closes.
+    QTRY_COMPARE_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble(), 0.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
+                              QStringLiteral("reconnecting"), 6000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()
+{
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    // The ego route driven by the arrow keys' car: slot B's vehicle stands
+    // at the route's start.
+    QVERIFY(succeeded(host.run(Command::SimPreviewStart,
+                               {{Payload::SimulationMultiplier, 1},
+                                {Payload::SelectedSceneId, "scene:1"},
+                                {Payload::EgoAssignments, assignment(BuiltinEgo::KeyboardCarB)}})));
+    const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    const QVariantMap slotB = value(snapshot, Snapshot::ManualDrive).toMap().value("slotB").toMap();
+    QCOMPARE(slotB.value("state").toString(), QStringLiteral("driving"));
+    QTRY_VERIFY_WITH_TIMEOUT(!keyboardVehicle(host, "B").isEmpty(), 2000);
+    QVERIFY(QLineF(QPointF(keyboardVehicle(host, "B").value(VehicleItem::X).toDouble(),
+                           keyboardVehicle(host, "B").value(VehicleItem::Y).toDouble()),
+                   mRouteStart)
+                .length()
+            < 0.5);
+    const QVariantMap tokens{{EgoPayload::ProjectSessionToken, value(snapshot, Snapshot::ProjectSessionToken)},
+                             {EgoPayload::RunGeneration, value(snapshot, Snapshot::RunGeneration)}};
+
+    // A command of another run is refused.
+    QVariantMap stale = tokens;
+    stale.insert(EgoPayload::RunGeneration, 99);
+    QVERIFY(!succeeded(host.run(Command::ManualDriveArm, stale)));
+
+    QVariantMap answer = host.run(Command::ManualDriveArm, tokens);
+    QVERIFY(value(value(answer, Answer::Data).toMap(), Snapshot::ManualDrive).toMap().value("placementArmed").toBool());
+    QVariantMap place = tokens;
+    place.insert({{EgoPayload::Slot, "A"}, {EgoPayload::SceneX, mRouteEnd.x()}, {EgoPayload::SceneY, mRouteEnd.y()}});
+    QVariantMap offRoad = place;
+    offRoad.insert(EgoPayload::SceneX, 1e6);
+    QCOMPARE(message(host.run(Command::ManualDrivePlace, offRoad)), QStringLiteral("请在车道上放置手动驾驶车辆。"));
+    answer = host.run(Command::ManualDrivePlace, place);
+    QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+    const QVariantMap state = value(value(answer, Answer::Data).toMap(), Snapshot::ManualDrive).toMap();
+    QVERIFY(state.value("inputEnabled").toBool());
+    QCOMPARE(state.value("slotA").toMap().value("state").toString(), QStringLiteral("driving"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!keyboardVehicle(host, "A").isEmpty(), 2000);
+    const QPointF start(keyboardVehicle(host, "A").value(VehicleItem::X).toDouble(),
+                        keyboardVehicle(host, "A").value(VehicleItem::Y).toDouble());
+    QVariantMap key = tokens;
+    key.insert({{EgoPayload::Key, int(Qt::Key_W)}, {EgoPayload::Pressed, true}});
+    QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardVehicle(host, "A").value(VehicleItem::Speed).toDouble() > 2, 3000);
+    QCOMPARE(keyboardVehicle(host, "A").value(VehicleItem::ManualDriveSlot).toString(), QStringLiteral("A"));
+    const QPointF moved(keyboardVehicle(host, "A").value(VehicleItem::X).toDouble(),
+                        keyboardVehicle(host, "A").value(VehicleItem::Y).toDouble());
+    QVERIFY(QLineF(start, moved).length() > 0.5);
+    // The arrow keys drive slot B's car.
+    key.insert(EgoPayload::Key, int(Qt::Key_Up));
+    QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardVehicle(host, "B").value(VehicleItem::Speed).toDouble() > 1, 3000);
+
+    // Letting go of every key (no run identifiers needed) stops the throttle.
+    QVERIFY(succeeded(host.run(Command::ManualDriveNeutralize)));
+    key.insert({{EgoPayload::Key, int(Qt::Key_S)}, {EgoPayload::Pressed, true}});
+    QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardVehicle(host, "A").value(VehicleItem::Speed).toDouble(), 0.0, 3000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+void TestReferenceHostEgos::gatewayNeedsTheTokenAndListensOnLoopbackOnly()
+{
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    QVERIFY(!succeeded(host.run(Command::AutomationGatewayConfigure, {{AgentGateway::Enabled, true}, {AgentGateway::Port, 0}})));
+    const int port = freePort();
+    const QVariantMap answer =
+        host.run(Command::AutomationGatewayConfigure, {{AgentGateway::Enabled, true}, {AgentGateway::Port, port}});
+    QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+    const QVariantMap status = value(answer, Answer::Data).toMap();
+    QCOMPARE(status.value(AgentGateway::Address).toString(), QStringLiteral("127.0.0.1"));
+    QVERIFY(status.value(AgentGateway::Listening).toBool());
+
+    // The token is the user's alone.
+    QFile tokenFile(status.value(AgentGateway::TokenFile).toString());
+    QCOMPARE(tokenFile.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                        | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(tokenFile.open(QIODevice::ReadOnly));
+    const QByteArray token = tokenFile.readAll();
+
+    // The host answers on this thread: the test waits with its event loop.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(port));
+    QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+    const auto ask = [&](const QJsonObject &request) {
+        client.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        for (int i = 0; i < 300 && !client.canReadLine(); ++i)
+            QTest::qWait(10);
+        return QJsonDocument::fromJson(client.readLine()).object();
+    };
+    QCOMPARE(ask({{"id", 1}, {"method", "run.state"}}).value("error").toString(), QStringLiteral("令牌缺失或无效。"));
+    QCOMPARE(ask({{"id", 2}, {"method", "run.state"}, {"token", "wrong"}}).value("error").toString(),
+             QStringLiteral("令牌缺失或无效。"));
+    const QJsonObject state = ask({{"id", 3}, {"method", "run.state"}, {"token", QString::fromUtf8(token)}});
+    QCOMPARE(state.value("id").toInt(), 3);
+    QVERIFY(state.value("result").toObject().contains(QLatin1String(Snapshot::SimulationRunning)));
+    QTRY_COMPARE(value(host.run(Command::AutomationGatewayStatus), Answer::Data).toMap().value(AgentGateway::Clients).toInt(), 1);
+
+    // Not reachable through any other address of the machine.
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        QTcpSocket outside;
+        outside.connectToHost(address, quint16(port));
+        QTest::qWait(300);
+        QVERIFY(outside.state() != QAbstractSocket::ConnectedState);
+    }
+
+    QVERIFY(succeeded(host.run(Command::AutomationGatewayConfigure, {{AgentGateway::Enabled, false}, {AgentGateway::Port, port}})));
+    QVERIFY(!tokenFile.exists());
+}
+
+QTEST_MAIN(TestReferenceHostEgos)
+#include "tst_referencehostegos.moc"

@@ -1,0 +1,204 @@
+#include "ReferenceHostScenes.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QLineF>
+#include <QPolygonF>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What is drawn into a scene runs in its next preview: through the
+// reference host's own commands a trigger and an obstacle go into a sample
+// scene, which is saved, opened again and run.
+
+using namespace TrovaAutoHostProtocol;
+using namespace ReferenceHostWindow;
+using namespace ReferenceHostScenes;
+
+namespace {
+
+double distanceTo(const QVector<QPointF> &line, QPointF point)
+{
+    const QPointF nearest =
+        TROVA_NET::RoadGeometry::pointAt(line, TROVA_NET::RoadGeometry::distanceAlong(line, point));
+    return QLineF(nearest, point).length();
+}
+
+} // namespace
+
+class TestReferenceHostSceneRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawnElementsRunInThePreview();
+    void sceneLampShowsItsColour();
+
+private:
+    QTemporaryDir mDir;
+};
+
+void TestReferenceHostSceneRuns::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    qputenv("TROVA_LOG_DIR", mDir.filePath(QStringLiteral("logs")).toLocal8Bit());
+}
+
+// The background route that crosses the ego route waits for its trigger,
+// then stops before the obstacle further on its way.
+void TestReferenceHostSceneRuns::drawnElementsRunInThePreview()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    // The first scene gets a background route straight across the end of
+    // its ego route (where the ego vehicle drives at its speed), from 30 m
+    // before it, with an obstacle 350 m past it: far enough not to slow the
+    // participant before the crossing.
+    TROVA_NET::RoadFragmentScene edited = net.sceneLibrary().fragmentScenes().first();
+    QVERIFY(!edited.routes.isEmpty() && edited.routes.first().kind == TROVA_NET::RoadParticipantKind::Ego);
+    const QVector<QPointF> egoPath = edited.routes.first().path;
+    const double middle = TROVA_NET::RoadGeometry::length(egoPath) * 0.9;
+    const QPointF across = TROVA_NET::RoadGeometry::pointAt(egoPath, middle);
+    const QLineF tangent(TROVA_NET::RoadGeometry::pointAt(egoPath, middle - 1),
+                         TROVA_NET::RoadGeometry::pointAt(egoPath, middle + 1));
+    const QPointF normal = QPointF(-tangent.dy(), tangent.dx()) / tangent.length();
+    TROVA_NET::RoadSceneRoute crossingRoute = edited.routes.last();
+    crossingRoute.id = 0;
+    crossingRoute.name = QStringLiteral("Crossing traffic");
+    crossingRoute.level = TROVA_NET::RoadRouteLevel::Trajectory;
+    crossingRoute.dispatchTimeSec = 0;
+    crossingRoute.path = {across + normal * 30, across - normal * 400};
+    crossingRoute.waypoints = {crossingRoute.waypoints.first(), crossingRoute.waypoints.last()};
+    crossingRoute.waypoints.first().position = crossingRoute.path.first();
+    crossingRoute.waypoints.last().position = crossingRoute.path.last();
+    edited.routes.append(crossingRoute);
+    QString error;
+    QVERIFY2(net.sceneLibrary().updateFragmentScene(edited, &error), qPrintable(error));
+    const TROVA_NET::RoadFragmentScene *scene = net.sceneLibrary().fragmentScene(edited.id);
+    const qint64 egoId = scene->routes.first().id;
+    const qint64 crossingId = scene->routes.last().id;
+    const QPointF obstacleAt = across - normal * 350;
+    QVERIFY(distanceTo(egoPath, obstacleAt) > 15);
+    const QString path = mDir.filePath(QStringLiteral("drawn.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    const QString sceneKey = QStringLiteral("scene:%1").arg(scene->id);
+
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
+    const QVariantMap trigger = host.run(Command::TriggerUpdate, {{Payload::RoutingId, crossingId},
+                                                                  {Payload::ExecutiveRoutingId, egoId},
+                                                                  {Payload::ScriptType, 4},
+                                                                  {RouteItem::DesiredParamValue, 2.0},
+                                                                  {RouteItem::ProtectThirdParties, false}});
+    QVERIFY2(succeeded(trigger), qPrintable(message(trigger)));
+    QVariantMap obstacle = route("obstacle", "lane",
+                                 {point(obstacleAt + QPointF(-2, -2)), point(obstacleAt + QPointF(2, -2)),
+                                  point(obstacleAt + QPointF(2, 2)), point(obstacleAt + QPointF(-2, 2))},
+                                 0, sceneKey);
+    obstacle.insert(Payload::ObstacleId, 0);
+    obstacle.insert(Payload::Name, QStringLiteral("障碍物1"));
+    obstacle.insert(Payload::IsStatic, true);
+    obstacle.insert(Payload::StartTime, 0);
+    obstacle.insert(Payload::EndTime, 999999);
+    const QVariantMap made = host.run(Command::ObstacleCreate, obstacle);
+    QVERIFY2(succeeded(made), qPrintable(message(made)));
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene->id},
+                                               {EgoAssignment::RoutingId, egoId},
+                                               {EgoAssignment::ExternalEgoId, -1}}};
+    const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                                                    {Payload::SelectedSceneId, sceneKey},
+                                                                    {Payload::EgoAssignments, assignments},
+                                                                    {Payload::SimulationMultiplier, 50}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+
+    const QPolygonF box({obstacleAt + QPointF(-2, -2), obstacleAt + QPointF(2, -2), obstacleAt + QPointF(2, 2),
+                         obstacleAt + QPointF(-2, 2)});
+    bool stoppedBefore = false;
+    QVariantMap item;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && !(stoppedBefore && value(item, TriggerTtcItem::ActualTtcAvailable).toBool())) {
+        QTest::qWait(20);
+        const QVariantMap runtime = host.snapshot();
+        const QVariantList triggers = value(runtime, Snapshot::TriggerTtcItems).toList();
+        if (!triggers.isEmpty())
+            item = triggers.first().toMap();
+        for (const QVariant &v : value(runtime, Snapshot::VehicleItems).toList()) {
+            const QVariantMap vehicle = v.toMap();
+            const QPointF at(value(vehicle, VehicleItem::X).toDouble(), value(vehicle, VehicleItem::Y).toDouble());
+            QVERIFY2(!box.containsPoint(at, Qt::OddEvenFill), "a vehicle drove into the obstacle");
+            if (value(vehicle, VehicleItem::Speed).toDouble() < 0.1 && QLineF(at, obstacleAt).length() < 12
+                && value(vehicle, VehicleItem::Role).toString() == QLatin1String("background"))
+                stoppedBefore = true;
+        }
+    }
+    QCOMPARE(value(host.snapshot(), Snapshot::RuntimeWarnings).toList(), QVariantList());
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QVERIFY(stoppedBefore);
+    QCOMPARE(value(item, TriggerTtcItem::Name), QVariant("触发器1"));
+    QCOMPARE(value(item, TriggerTtcItem::Status), QVariant("controlling"));
+    QVERIFY(value(item, TriggerTtcItem::ActualTtcAvailable).toBool());
+    const double actual = value(item, TriggerTtcItem::ActualTtcSeconds).toDouble();
+    QVERIFY2(std::abs(actual - 2.0) < 0.5, qPrintable(QString::number(actual)));
+}
+
+// A lamp drawn into a scene lights up in the scene's run, in the colours of
+// the network's phase it follows.
+void TestReferenceHostSceneRuns::sceneLampShowsItsColour()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    const QString path = mDir.filePath(QStringLiteral("lamp.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    const TROVA_NET::RoadFragmentScene &scene = net.sceneLibrary().fragmentScenes().first();
+    const QString sceneKey = QStringLiteral("scene:%1").arg(scene.id);
+    const TROVA_NET::RoadLane *lane = net.links().first()->lanes().first();
+    const qint64 phaseId = net.signalPlans().first().phases.first().id;
+
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
+    QVariantMap lamp = route("signal", "lane",
+                             {point(TROVA_NET::RoadGeometry::pointAt(lane->centerLine(), lane->length() * 0.5))},
+                             phaseId, sceneKey);
+    lamp.insert(Payload::PhaseId, phaseId);
+    lamp.insert(Payload::RouteName, QStringLiteral("信号灯1"));
+    const QVariantMap made = host.run(Command::SignalCreate, lamp);
+    QVERIFY2(succeeded(made), qPrintable(message(made)));
+    const qint64 lampId = value(data(made), AnswerData::SignalLampId).toLongLong();
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+
+    const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                                                    {Payload::SelectedSceneId, sceneKey},
+                                                                    {Payload::SimulationMultiplier, 10}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    const auto colour = [&]() {
+        for (const QVariant &item : value(host.snapshot(), Snapshot::SignalItems).toList()) {
+            if (value(item.toMap(), SignalItem::Id).toLongLong() == lampId)
+                return value(item.toMap(), SignalItem::Color).toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY(colour() == QLatin1String("green") || colour() == QLatin1String("red"));
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QCOMPARE(colour(), QString());
+}
+
+QTEST_MAIN(TestReferenceHostSceneRuns)
+#include "tst_referencehostsceneruns.moc"

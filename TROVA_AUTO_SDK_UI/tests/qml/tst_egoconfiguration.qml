@@ -1,0 +1,178 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/workspace"
+import "qrc:/TrovaAutoUi/qml/workspace/AutoEgoConfiguration.js" as Ego
+
+// "主车配置" and the rules it shares with the link's status displays.
+Item {
+    id: scene
+    width: 1000
+    height: 700
+
+    QtObject {
+        id: controller
+
+        property var externalEgoItems: []
+        property bool sceneEditLocked: false
+        property var sent: []
+        property var logged: []
+        signal workspaceSnapshotChanged()
+
+        function requestEditCommand(key, payload) { sent.push({ key: key, payload: payload }); return true }
+        function requestExternalCommunicationCommand(key, payload) { sent.push({ key: key, payload: payload }); return true }
+        function beginAutoHistoryTransaction(label) { return true }
+        function endAutoHistoryTransaction() { return true }
+        function recordEgoConfigurationSelection(id, phase) { logged.push(phase + " " + id) }
+    }
+
+    AutoEgoConfigurationDialog {
+        id: dialog
+        workspaceController: controller
+        pageWidth: scene.width
+        pageHeight: scene.height
+    }
+
+    TestCase {
+        name: "EgoConfiguration"
+        when: windowShown
+
+        readonly property var builtin: ({ id: -3, name: "虚拟小客车（WSAD控制）", builtin: true, manualDriveSlot: "A" })
+
+        function user(id, name, port) {
+            return { id: id, name: name, remotePort: port, remoteHost: "127.0.0.1", lengthMeters: 4.8, widthMeters: 2,
+                     heightMeters: 1.6, maxSpeedKmh: 120, maxAcceleration: 3, maxDeceleration: 6,
+                     controlTimeoutMs: 1000, reconnectIntervalMs: 2000 }
+        }
+
+        function findChild(object, name) {
+            for (var i = 0; i < object.children.length; ++i) {
+                var child = object.children[i]
+                if (child.objectName === name)
+                    return child
+                var inner = findChild(child, name)
+                if (inner)
+                    return inner
+            }
+            return null
+        }
+
+        function cleanup() {
+            dialog.close()
+            controller.sceneEditLocked = false
+            controller.sent = []
+            controller.logged = []
+        }
+
+        function test_nextFreeName() {
+            compare(Ego.nextFreeName([]), "被测车辆（1）")
+            compare(Ego.nextFreeName([user(1, "被测车辆（1）", 1), user(2, " 被测车辆（3） ", 2)]), "被测车辆（2）")
+        }
+
+        function test_nextFreePort_data() {
+            return [
+                { tag: "none", ports: [], port: 6202 },
+                { tag: "6202 and 6210", ports: [6202, 6210], port: 6211 },
+                { tag: "65535 in use", ports: [6202, 65535], port: 6203 },
+                { tag: "below the range", ports: [80, 6201], port: 6202 }
+            ]
+        }
+
+        function test_nextFreePort(data) {
+            compare(Ego.nextFreePort(data.ports.map(function(port, i) { return user(i + 1, "n" + i, port) })),
+                    data.port)
+        }
+
+        function test_copyName() {
+            compare(Ego.copyName(" A ", []), "A 副本")
+            compare(Ego.copyName("A", [user(1, "a 副本", 1)]), "A 副本 2")
+            compare(Ego.copyName("", []), "被测车辆 副本")
+        }
+
+        function test_portZeroIsNoPort() {
+            compare(Ego.fieldValue(user(1, "x", 0), "remotePort"), "")
+            compare(Ego.fieldValue({ maxDeceleration: -6 }, "maxDeceleration"), 6)
+        }
+
+        function test_builtinsAreReadOnly() {
+            controller.externalEgoItems = [builtin, user(4, "算法车", 6202)]
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            compare(dialog.selectedEgoId, -3)
+            compare(findChild(dialog.contentItem, "egoSourceText").text, "使用 W / S / A / D 键进行手动驾驶控制。")
+            verify(!dialog.fieldsEnabled)
+            verify(!findChild(dialog.contentItem, "egoTestButton").visible)
+            compare(controller.logged[0], "dialog-open -3")
+        }
+
+        function test_editingAndDuplicates() {
+            controller.externalEgoItems = [user(4, "算法车", 6202), user(5, "其他车", 6203)]
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            compare(dialog.footerText, "当前配置未修改")
+            var name = findChild(dialog.contentItem, "egoNameField")
+            name.field.text = " 其他车 "
+            name.edited()
+            verify(dialog.duplicateEgoName)
+            verify(!dialog.saveEnabled)
+            compare(dialog.footerText, "名称与已有被测车辆重复，请修改后保存")
+            // Typing the old value back leaves no change.
+            name.field.text = "算法车"
+            name.edited()
+            verify(!dialog.configurationModified)
+            // A port field left empty cannot be saved.
+            var port = findChild(dialog.contentItem, "egoPortField")
+            port.field.text = ""
+            port.edited()
+            verify(dialog.configurationModified)
+            verify(!dialog.saveEnabled)
+        }
+
+        function test_newVehicleAndCopy() {
+            controller.externalEgoItems = [user(4, "被测车辆（1）", 6202)]
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            dialog.beginCreate()
+            compare(dialog.form.name, "被测车辆（2）")
+            compare(dialog.form.remotePort, "6203")
+            verify(dialog.saveEnabled)
+            dialog.save()
+            compare(controller.sent[0].key, "externalEgo.create")
+            compare(controller.sent[0].payload.id, 0)
+            compare(controller.sent[0].payload.remotePort, 6203)
+            compare(controller.sent[0].payload.maxDeceleration, 6)
+            // The host's list did not bring the new vehicle.
+            compare(controller.logged[controller.logged.length - 1], "create-refresh-missing 0")
+            dialog.beginCopy(controller.externalEgoItems[0])
+            compare(dialog.form.name, "被测车辆（1） 副本")
+            tryCompare(controller.sent, "length", 2)
+            compare(controller.sent[1].payload.name, "被测车辆（1） 副本")
+        }
+
+        function test_readOnlyDuringARun() {
+            controller.externalEgoItems = [user(4, "算法车", 6202)]
+            controller.sceneEditLocked = true
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            compare(dialog.footerText, "仿真运行中，仅可查看配置")
+            verify(!dialog.fieldsEnabled)
+            dialog.beginCreate()
+            verify(!dialog.creatingConfig)
+        }
+
+        function test_statusTexts() {
+            var items = [user(1, "a", 1), user(2, "b", 2)]
+            items[0].communicationConnected = true
+            items[0].algorithmOnline = true
+            compare(Ego.buttonText(items), "主车：1/2 在线")
+            compare(Ego.summaryTone(items), "warning")
+            compare(Ego.buttonText([]), "主车：未配置")
+            compare(Ego.summaryTone([{ communicationState: "Reconnecting" }]), "warning")
+            compare(Ego.summaryTone([{ communicationState: "error" }]), "danger")
+            compare(Ego.heartbeatAgeText({ communicationLastHeartbeatUtcMs: 10000 }, 11200), "刚刚")
+            compare(Ego.heartbeatAgeText({ communicationLastHeartbeatUtcMs: 10000 }, 12500), "2.5 s前")
+            compare(Ego.heartbeatAgeText({}, 12500), "无")
+            compare(Ego.latencyText({ communicationHeartbeatRttMs: 3.6 }), "4 ms")
+            compare(Ego.latencyText({}), "--")
+        }
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/workspace"
+
+// The monitor panel of a run over the scriptable host window: its titles
+// and tabs, the charts of the selected vehicle, the TTC table's tool tip.
+Item {
+    id: scene
+    width: 1500
+    height: 860
+
+    Component {
+        id: pageComponent
+
+        AutoWorkspacePage {
+            anchors.fill: parent
+        }
+    }
+
+    Component {
+        id: recorderComponent
+
+        QtObject {
+            property bool lightTheme: false
+            property string applicationVersion: "1.0"
+            signal globalShortcutRequested(string shortcut)
+
+            function recordGlobalShortcut(shortcut, source) {}
+            function evaluationPendingForClose() { return false }
+        }
+    }
+
+    WorkspacePageCase {
+        id: test
+
+        name: "AutoWorkspaceMonitor"
+        when: windowShown
+
+        function openRunningPage() {
+            workbench = workbenches.create()
+            verify(workbench.openProject(workbenches.runLibrary()))
+            var bridge = workbench.bridge
+            var page = createTemporaryObject(pageComponent, scene, {
+                workspaceController: bridge.workspaceController,
+                canvasController: bridge.canvasController,
+                uiBridge: createTemporaryObject(recorderComponent, scene)
+            })
+            verify(page)
+            controller().selectScene("scene:1")
+            tryCompare(page, "canvasOverlayVisible", false)
+            return page
+        }
+
+        function runtime(timeMs, ttcItems) {
+            return {
+                valid: true, simulationRunning: true, simulationPaused: false, simulationMode: "preview",
+                runGeneration: 1, simulationTimeMs: timeMs, snapshotTimestampMs: timeMs * 10,
+                vehicleItems: [
+                    { id: "7", rawId: 7, hasStatus: true, speed: 10 + timeMs / 1000, acce: 0.5,
+                      hasFrontVehicle: true, frontVehicleId: "8", frontVehicleGap: 12, trovaAutoVehicleRole: "ego" },
+                    { id: "8", rawId: 8, hasStatus: true, speed: 9, acce: 0 }
+                ],
+                triggerTtcItems: ttcItems || []
+            }
+        }
+
+        function texts(root) {
+            var found = []
+            var walk = function(node) {
+                if (node.text !== undefined && typeof node.text === "string")
+                    found.push(node.text)
+                for (var i = 0; i < node.children.length; ++i)
+                    walk(node.children[i])
+            }
+            walk(root)
+            return found
+        }
+
+        function test_titlesTabsAndCharts() {
+            var page = openRunningPage()
+            workbench.reportRuntime(runtime(1000))
+            workbench.reportRuntime(runtime(2000))
+            tryCompare(controller(), "simulationState", "PreviewRunning")
+            var panel = item(page, "runMonitorPanel")
+            tryVerify(function() { return panel.visible })
+            var shown = texts(item(page, "workspaceRightPanel"))
+            verify(shown.indexOf("仿真监控") >= 0)
+            compare(item(page, "rightTab_metrics").text, "总体状态")
+            compare(item(page, "rightTab_vehicles").text, "单车数据")
+            verify(shown.indexOf("触发器 TTC") >= 0)
+            verify(shown.indexOf("碰撞事件") >= 0)
+            verify(shown.indexOf("暂无碰撞事件") >= 0)
+            tryVerify(function() { return controller().metricModel.rowCount() === 11 })
+
+            mouseClick(item(page, "rightTab_vehicles"))
+            compare(controller().monitorTab, "vehicles")
+            compare(controller().selectedMetricVehicleId, "7")
+            var speed = item(page, "chartCanvas_speed")
+            tryVerify(function() { return speed.drawnPoints === 2 }, 5000, "speed line drawn")
+            tryVerify(function() { return item(page, "chartCanvas_frontVehicleGap").drawnPoints === 2 })
+            compare(item(page, "vehicleChartHeader").text, "当前车辆 ID 7")
+
+            // The other vehicle picked in the list: its charts.
+            mouseClick(item(page, "vehicleRow_8"))
+            compare(controller().selectedMetricVehicleId, "8")
+            tryVerify(function() { return item(page, "chartCanvas_frontVehicleGap").drawnPoints === 0 })
+            tryVerify(function() { return speed.drawnPoints === 2 })
+        }
+
+        function test_ttcToolTip() {
+            var page = openRunningPage()
+            workbench.reportRuntime(runtime(1000, [
+                { name: "", targetTtcSeconds: 2.5, currentTtcAvailable: true, currentTtcSeconds: 3.25,
+                  actualTtcAvailable: false, status: "limited", statusMessage: "third_party_safety_limit" },
+                { name: "T2", targetTtcSeconds: "x", actualTtcAvailable: true, actualTtcSeconds: 1.5,
+                  status: "completed" }
+            ]))
+            var table = item(page, "triggerTtcTable")
+            var list = item(page, "triggerTtcTableList")
+            tryCompare(list, "count", 2)
+            waitForRendering(list)
+            var shown = texts(list)
+            verify(shown.indexOf("未命名触发器") >= 0)
+            verify(shown.indexOf("2.50 s") >= 0)
+            verify(shown.indexOf("3.25 s") >= 0)
+            verify(shown.indexOf("待计算") >= 0)
+            verify(shown.indexOf("控制受限") >= 0)
+            verify(shown.indexOf("—") >= 0)
+            verify(shown.indexOf("已完成") >= 0)
+            verify(shown.indexOf("1.50 s") >= 0)
+
+            var tip = item(page, "runMonitorPanel").toolTip
+            var row = list.itemAtIndex(0)
+            mouseMove(row, row.width * 0.9, row.height / 2)
+            tryCompare(tip, "visible", true)
+            compare(tip.tipText, "为保护其他交通参与者，背景车速度受到限制。")
+            mouseMove(row, row.width * 0.1, row.height / 2)
+            tryCompare(tip, "visible", false)
+            row = list.itemAtIndex(1)
+            mouseMove(row, row.width * 0.9, row.height / 2)
+            tryCompare(tip, "visible", true)
+            compare(tip.tipText, "本次交互已完成。")
+        }
+    }
+}

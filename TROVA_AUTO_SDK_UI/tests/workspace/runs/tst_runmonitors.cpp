@@ -1,0 +1,398 @@
+#include "LogRecords.h"
+#include "MessageCapture.h"
+#include "OwnRuntimeFolder.h"
+#include "WorkspaceFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The run monitors fed with snapshots: the metric rows, the collision list,
+// the vehicle monitor and its history, the trigger warnings, the selections
+// and the rebuild throttle of a steady run.
+
+using namespace WorkspaceFixture;
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole + 1;
+constexpr int NameRole = Qt::UserRole + 2;
+constexpr int TypeRole = Qt::UserRole + 3;
+constexpr int StatusRole = Qt::UserRole + 4;
+constexpr int SummaryRole = Qt::UserRole + 5;
+constexpr int LevelRole = Qt::UserRole + 6;
+
+QVariant cell(QAbstractItemModel *model, int row, int role)
+{
+    return model->data(model->index(row, 0), role);
+}
+
+QStringList column(QAbstractItemModel *model, int role)
+{
+    QStringList values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << cell(model, row, role).toString();
+    return values;
+}
+
+QVariantMap collision(const QString &id, qint64 timeMs, qint64 first, qint64 second, double x = 0, double y = 0,
+                      const QString &type = QStringLiteral("collision"))
+{
+    return {{"id", id},
+            {"type", type},
+            {"timeMs", timeMs},
+            {"primaryVehicleId", first},
+            {"secondaryVehicleId", second},
+            {"positionX", x},
+            {"positionY", y}};
+}
+
+QVariantMap vehicle(qint64 id, double speed = 10, const QString &front = QString(), double gap = 0)
+{
+    return {{"id", QString::number(id)},
+            {"rawId", id},
+            {"hasStatus", true},
+            {"speed", speed},
+            {"acce", 0.5},
+            {"hasFrontVehicle", !front.isEmpty()},
+            {"frontVehicleId", front},
+            {"frontVehicleGap", gap}};
+}
+
+QVariantMap ego(qint64 id)
+{
+    QVariantMap map = vehicle(id);
+    map.insert("trovaAutoVehicleRole", "ego");
+    return map;
+}
+
+// A stopped run's snapshot: never held back by the throttle.
+QVariantMap runMap(quint64 generation, qint64 timeMs, const QVariantList &vehicles, const QVariantList &events = {})
+{
+    QVariantMap map = library();
+    map.insert("projectSessionToken", 7);
+    map.insert("runGeneration", generation);
+    map.insert("simulationTimeMs", timeMs);
+    map.insert("vehicleItems", vehicles);
+    map.insert("runtimeEventItems", events);
+    return map;
+}
+
+} // namespace
+
+class TestRunMonitors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void metricRows_data();
+    void metricRows();
+    void collisionsNewestFirst();
+    void filterAndSelectionRules();
+    void vehicleRowsAndHistory();
+    void vehiclesThatLeftAreMarkedOnce();
+    void triggerWarningsOncePerRun();
+    void steadyRunRebuildsTwiceASecond();
+
+private:
+    OwnRuntimeFolder mRuntime;
+    QTemporaryDir mLogs;
+};
+
+void TestRunMonitors::initTestCase()
+{
+    qputenv("TROVA_LOG_DIR", mLogs.filePath(QStringLiteral("logs")).toLocal8Bit());
+    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 500);
+}
+
+void TestRunMonitors::metricRows_data()
+{
+    QTest::addColumn<QVariantMap>("snapshotKeys");
+    QTest::addColumn<QVariantMap>("editorData");
+    QTest::addColumn<QString>("metricId");
+    QTest::addColumn<QString>("status");
+
+    const QVariantMap none;
+    QTest::newRow("time 1500 ms") << QVariantMap{{"simulationTimeMs", 1500}} << none << "metric:time" << "1.50 秒";
+    QTest::newRow("time 0") << none << none << "metric:time" << "0.00 秒";
+    QTest::newRow("multiplier 0") << QVariantMap{{"simulationMultiplier", 0}} << none << "metric:multiplier" << "--";
+    QTest::newRow("multiplier 5") << QVariantMap{{"simulationMultiplier", 5}} << none << "metric:multiplier" << "5x";
+    QTest::newRow("accuracy missing") << none << none << "metric:fps" << "20 FPS";
+    QTest::newRow("accuracy 0") << none << QVariantMap{{"simulationAccuracy", 0}} << "metric:fps" << "--";
+    QTest::newRow("accuracy 50") << none << QVariantMap{{"simulationAccuracy", 50}} << "metric:fps" << "50 FPS";
+    QTest::newRow("egos running") << QVariantMap{{"egoVehicleRunningCount", 2}} << none << "metric:ego-running"
+                                  << "2";
+    QTest::newRow("pedestrians") << QVariantMap{{"pedestrianRunningCount", 4}} << none
+                                 << "metric:pedestrian-running" << "4";
+    QTest::newRow("signal lamps") << QVariantMap{{"signalLampCount", 12}} << none << "metric:signal-count" << "12";
+    QTest::newRow("obstacles of scene 1 only")
+        << QVariantMap{{"obstacleItems",
+                        QVariantList{QVariantMap{{"scope", "scene"}, {"fragmentSceneId", 1}},
+                                     QVariantMap{{"scope", "scene"}, {"fragmentSceneId", 2}},
+                                     QVariantMap{{"scope", "network"}, {"fragmentSceneId", 1}}}}}
+        << none << "metric:obstacle-count" << "1";
+    QTest::newRow("triggers: scripted participants")
+        << QVariantMap{{"fragmentSceneItems",
+                        QVariantList{QVariantMap{{"id", "scene:1"},
+                                                 {"rawId", 1},
+                                                 {"name", "Cut-in"},
+                                                 {"participants", QVariantList{QVariantMap{{"scriptType", 1}},
+                                                                              QVariantMap{{"scriptType", 0}},
+                                                                              QVariantMap{},
+                                                                              QVariantMap{{"scriptType", 2}}}}}}}}
+        << none << "metric:trigger-count" << "2";
+}
+
+void TestRunMonitors::metricRows()
+{
+    QFETCH(QVariantMap, snapshotKeys);
+    QFETCH(QVariantMap, editorData);
+    QFETCH(QString, metricId);
+    QFETCH(QString, status);
+
+    OpenProject p;
+    p.controller.selectScene(QStringLiteral("scene:1"));
+    if (!editorData.isEmpty())
+        emit p.controller.configuration().runSettingsSaved(editorData);
+    QVariantMap map = library();
+    map.insert(snapshotKeys);
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(map));
+
+    QAbstractItemModel *metrics = p.controller.metricModel();
+    QCOMPARE(column(metrics, IdRole),
+             (QStringList{"metric:mode", "metric:time", "metric:fps", "metric:multiplier", "metric:ego-running",
+                          "metric:motor-running", "metric:nonmotor-running", "metric:pedestrian-running",
+                          "metric:signal-count", "metric:obstacle-count", "metric:trigger-count"}));
+    const int row = column(metrics, IdRole).indexOf(metricId);
+    QCOMPARE(cell(metrics, row, StatusRole).toString(), status);
+    QCOMPARE(cell(metrics, row, LevelRole).toString(), QStringLiteral("info"));
+    QCOMPARE(cell(metrics, 0, StatusRole).toString(), p.controller.simulationModeText());
+}
+
+void TestRunMonitors::collisionsNewestFirst()
+{
+    OpenProject p;
+    QAbstractItemModel *events = p.controller.runtimeEventModel();
+    QSignalSpy resets(events, &QAbstractItemModel::modelReset);
+    QSignalSpy selected(&p.controller, &TrovaAutoWorkspaceController::selectedRuntimeEventChanged);
+    QVariantList list{collision("1", 12500, 3, 7, 10.5, -2.25),
+                      collision("2", 13000, 4, 5, 0, 0, QStringLiteral("nearMiss")),
+                      collision("3", 14000, 8, 9)};
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 14000, {}, list)));
+
+    // The near miss gets no row; the later collision comes first.
+    QCOMPARE(column(events, IdRole), (QStringList{"3", "1"}));
+    QCOMPARE(cell(events, 1, NameRole).toString(), QStringLiteral("12.50 秒"));
+    QCOMPARE(cell(events, 1, TypeRole).toString(), QStringLiteral("3"));
+    QCOMPARE(cell(events, 1, StatusRole).toString(), QStringLiteral("7"));
+    QCOMPARE(cell(events, 1, SummaryRole).toString(), QStringLiteral("约 X 10.50 m / Y -2.25 m"));
+    QCOMPARE(cell(events, 1, LevelRole).toString(), QStringLiteral("error"));
+    QCOMPARE(p.controller.selectedRuntimeEventDetail().value("id").toString(), QStringLiteral("3"));
+    QCOMPARE(selected.count(), 1);
+
+    p.controller.selectRuntimeEvent(QStringLiteral("1"));
+    const QVariantMap detail = p.controller.selectedRuntimeEventDetail();
+    QCOMPARE(detail.value("hasData").toBool(), true);
+    QCOMPARE(detail.value("participantText").toString(), QStringLiteral("车辆 ID 3 / 7"));
+    QCOMPARE(detail.value("timeText").toString(), QStringLiteral("12.50 秒"));
+
+    // The same list again changes nothing.
+    resets.clear();
+    selected.clear();
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 14500, {}, list)));
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(selected.count(), 0);
+
+    // Two more collisions of the same run go on top; the selection stays.
+    list << collision("4", 15000, 1, 2) << collision("5", 16000, 2, 6);
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 16000, {}, list)));
+    QCOMPARE(column(events, IdRole), (QStringList{"5", "4", "3", "1"}));
+    QCOMPARE(p.controller.selectedRuntimeEventDetail().value("id").toString(), QStringLiteral("1"));
+
+    // A new run rebuilds in full: the selected event is gone, the newest
+    // takes its place; with no collision left the no-data detail.
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(2, 1000, {}, {collision("1", 900, 5, 6)})));
+    QCOMPARE(column(events, IdRole), (QStringList{"1"}));
+    QCOMPARE(p.controller.selectedRuntimeEventDetail().value("timeText").toString(), QStringLiteral("0.90 秒"));
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(3, 1000, {}, {})));
+    QCOMPARE(events->rowCount(), 0);
+    QCOMPARE(p.controller.selectedRuntimeEventDetail(),
+             (QVariantMap{{"hasData", false}, {"summary", QStringLiteral("暂无真实运行事件。")}}));
+}
+
+void TestRunMonitors::filterAndSelectionRules()
+{
+    OpenProject p;
+    MessageCapture capture;
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 2000, {vehicle(1), vehicle(2)},
+                                                              {collision("1", 1000, 1, 2), collision("2", 1500, 2, 1)})));
+    QSignalSpy filter(&p.controller, &TrovaAutoWorkspaceController::runtimeEventFilterChanged);
+    QSignalSpy event(&p.controller, &TrovaAutoWorkspaceController::selectedRuntimeEventChanged);
+    QSignalSpy vehicleSpy(&p.controller, &TrovaAutoWorkspaceController::selectedVehicleMetricChanged);
+
+    p.controller.setRuntimeEventFilter(QStringLiteral("Collision"));
+    QCOMPARE(filter.count(), 0);
+    QCOMPARE(capture.of(QtWarningMsg, "Invalid TROVA DUDA runtime event filter: Collision").size(), 1);
+    p.controller.setRuntimeEventFilter(QStringLiteral("nearCollision"));
+    QCOMPARE(filter.count(), 1);
+    QCOMPARE(p.controller.runtimeEventFilter(), QStringLiteral("nearCollision"));
+    QCOMPARE(p.controller.runtimeEventModel()->rowCount(), 2);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QSignalSpy *spy;
+        int emitted;
+        std::function<QString()> selected;
+        QString expected;
+        QString userMessage;
+    };
+    const auto eventId = [&] { return p.controller.selectedRuntimeEventDetail().value("id").toString(); };
+    const auto vehicleId = [&] { return p.controller.selectedMetricVehicleId(); };
+    const Case cases[] = {
+        {"same event id", [&] { p.controller.selectRuntimeEvent("2"); }, &event, 0, eventId, "2", {}},
+        {"unknown event", [&] { p.controller.selectRuntimeEvent("9"); }, &event, 0, eventId, "2",
+         QStringLiteral("未找到所选运行事件，详情保持当前选择。")},
+        {"empty event id", [&] { p.controller.selectRuntimeEvent(""); }, &event, 1, eventId, "", {}},
+        {"same vehicle id", [&] { p.controller.selectMetricVehicle("2"); }, &vehicleSpy, 0, vehicleId, "2", {}},
+        {"unknown vehicle", [&] { p.controller.selectMetricVehicle("9"); }, &vehicleSpy, 0, vehicleId, "2",
+         QStringLiteral("未找到所选车辆指标，详情保持当前选择。")},
+        {"other vehicle", [&] { p.controller.selectMetricVehicle("1"); }, &vehicleSpy, 1, vehicleId, "1", {}},
+        {"empty vehicle id", [&] { p.controller.selectMetricVehicle(""); }, &vehicleSpy, 1, vehicleId, "", {}},
+    };
+    for (const Case &c : cases) {
+        c.spy->clear();
+        const QString messageBefore = p.controller.lastUserMessage();
+        c.act();
+        QVERIFY2(c.spy->count() == c.emitted, c.what);
+        QVERIFY2(c.selected() == c.expected, c.what);
+        QVERIFY2(p.controller.lastUserMessage() == (c.userMessage.isEmpty() ? messageBefore : c.userMessage), c.what);
+    }
+    QCOMPARE(p.controller.selectedVehicleMetricSummary().value("hasData").toBool(), false);
+    QCOMPARE(capture.of(QtWarningMsg, "TROVA DUDA vehicle metric selection not found: 9").size(), 1);
+}
+
+void TestRunMonitors::vehicleRowsAndHistory()
+{
+    OpenProject p;
+    QAbstractItemModel *vehicles = p.controller.vehicleMetricModel();
+    // bg1, then ego1, then bg2 appear: egos first, the latest first.
+    QVariantMap nameless = vehicle(42);
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 1000, {nameless})));
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 1000, {nameless, ego(5)})));
+    QVariantMap external = vehicle(6);
+    external.insert("external", true);
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 1500, {nameless, ego(5), vehicle(7), external})));
+    QCOMPARE(column(vehicles, IdRole), (QStringList{"6", "5", "7", "42"}));
+    QCOMPARE(column(vehicles, TypeRole), (QStringList{"主车", "主车", "背景车", "背景车"}));
+    QCOMPARE(cell(vehicles, 3, NameRole).toString(), QStringLiteral("ID 42"));
+    QCOMPARE(cell(vehicles, 3, SummaryRole).toString(), QStringLiteral("速度 36.00 km/h；加速度 0.50 m/s^2"));
+    QCOMPARE(p.controller.selectedMetricVehicleId(), QStringLiteral("42"));
+
+    // Two distinct times: two samples, the name made from the raw id.
+    QVariantMap summary = p.controller.selectedVehicleMetricSummary();
+    QCOMPARE(summary.value("name").toString(), QStringLiteral("车辆 #42"));
+    QCOMPARE(summary.value("speedText").toString(), QStringLiteral("36.00 km/h"));
+    QCOMPARE(summary.value("frontVehicleGapText").toString(), QStringLiteral("暂无前车"));
+    QVariantList series = summary.value("series").toList();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(series.first().toMap().value("speed").toDouble(), 36.0);
+    QVERIFY(!series.first().toMap().contains("frontVehicleGap"));
+
+    // Front vehicles A, A, A, B, none, B: segments 0, 0, 0, 1, 1, 2.
+    const QStringList fronts{"A", "A", "A", "B", "", "B"};
+    for (int i = 0; i < fronts.size(); ++i)
+        p.controller.refreshFromWorkspaceSnapshot(
+            snapshot(runMap(2, 1000 * (i + 1), {vehicle(1, 10, fronts.at(i), 5.0 + i)})));
+    summary = p.controller.selectedVehicleMetricSummary();
+    QCOMPARE(summary.value("id").toString(), QStringLiteral("1"));
+    QStringList segments;
+    for (const QVariant &point : summary.value("series").toList())
+        segments << point.toMap().value("frontVehicleSegment").toString();
+    QCOMPARE(segments, (QStringList{"0", "0", "0", "1", "1", "2"}));
+    QCOMPARE(summary.value("series").toList().at(3).toMap().value("frontVehicleGap").toDouble(), 8.0);
+
+    // 121 distinct times keep the last 120.
+    for (int i = 0; i < 121; ++i)
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(3, 100 * (i + 1), {vehicle(1)})));
+    series = p.controller.selectedVehicleMetricSummary().value("series").toList();
+    QCOMPARE(series.size(), 120);
+    QCOMPARE(series.first().toMap().value("timeSeconds").toDouble(), 0.2);
+    QCOMPARE(series.last().toMap().value("timeSeconds").toDouble(), 12.1);
+}
+
+void TestRunMonitors::vehiclesThatLeftAreMarkedOnce()
+{
+    OpenProject p;
+    QAbstractItemModel *vehicles = p.controller.vehicleMetricModel();
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(9, 1000, {vehicle(1), vehicle(2)})));
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(9, 1500, {vehicle(2)})));
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(9, 2000, {vehicle(2)})));
+    QCOMPARE(column(vehicles, StatusRole), (QStringList{"运行中", "已驶出"}));
+    QCOMPARE(countLogRecords("debug", "simulation.vehicle-monitor",
+                             "runGeneration=9 timeMs=1000 vehicleId=1 state=entered"),
+             1);
+    QCOMPARE(countLogRecords("debug", "simulation.vehicle-monitor",
+                             "runGeneration=9 timeMs=1500 vehicleId=1 state=exited"),
+             1);
+    // Back again: running, without a second "entered".
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(9, 2500, {vehicle(1), vehicle(2)})));
+    QCOMPARE(column(vehicles, StatusRole), (QStringList{"运行中", "运行中"}));
+    int entered = 0;
+    for (const LogRecord &record : readLogRecords())
+        entered += record.message.contains("runGeneration=9") && record.message.endsWith("vehicleId=1 state=entered");
+    QCOMPARE(entered, 1);
+
+    // A new run lists only its own vehicles.
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(10, 100, {vehicle(3)})));
+    QCOMPARE(column(vehicles, IdRole), (QStringList{"3"}));
+    QCOMPARE(p.controller.selectedMetricVehicleId(), QStringLiteral("3"));
+}
+
+void TestRunMonitors::triggerWarningsOncePerRun()
+{
+    OpenProject p;
+    for (int i = 0; i < 10; ++i) {
+        QVariantMap map = runMap(4, 1000 + 100 * i, {});
+        map.insert("runtimeWarnings", QVariantList{"  触发器 A 无法命中目标  ", "   "});
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(map, true));
+    }
+    QCOMPARE(operationTitles(p.controller).count(QStringLiteral("触发器运行警告")), 1);
+    QCOMPARE(eventTitles(p.controller), QStringList{QStringLiteral("触发器运行警告")});
+    QCOMPARE(lastOperationDetail(p.controller), QStringLiteral("触发器 A 无法命中目标"));
+
+    // A generation of 0 keeps the run; another run reports it again.
+    QVariantMap map = runMap(0, 0, {});
+    map.insert("runtimeWarnings", QVariantList{"触发器 A 无法命中目标"});
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(map));
+    QCOMPARE(operationTitles(p.controller).count(QStringLiteral("触发器运行警告")), 1);
+    map.insert("runGeneration", 5);
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(map));
+    QCOMPARE(operationTitles(p.controller).count(QStringLiteral("触发器运行警告")), 2);
+}
+
+// Running snapshots 200 ms apart: the rows follow every other one, a pause
+// at once.
+void TestRunMonitors::steadyRunRebuildsTwiceASecond()
+{
+    OpenProject p;
+    const auto tick = [&](qint64 stampMs, bool paused = false) {
+        QVariantMap map = runMap(1, stampMs, {vehicle(1)});
+        map.insert("simulationRunning", true);
+        map.insert("simulationPaused", paused);
+        map.insert("simulationMode", "preview");
+        map.insert("snapshotTimestampMs", stampMs);
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(map, true));
+        return cell(p.controller.metricModel(), 1, StatusRole).toString();
+    };
+    QCOMPARE(tick(10000), QStringLiteral("10.00 秒"));
+    QCOMPARE(tick(10200), QStringLiteral("10.00 秒"));
+    QCOMPARE(tick(10400), QStringLiteral("10.00 秒"));
+    QCOMPARE(tick(10600), QStringLiteral("10.60 秒"));
+    QCOMPARE(tick(10800, true), QStringLiteral("10.80 秒"));
+    QCOMPARE(p.controller.selectedVehicleMetricSummary().value("series").toList().size(), 3);
+}
+
+QTEST_MAIN(TestRunMonitors)
+#include "tst_runmonitors.moc"

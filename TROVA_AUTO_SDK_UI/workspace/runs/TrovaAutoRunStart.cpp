@@ -1,0 +1,75 @@
+#include "TrovaAutoRunStart.h"
+
+#include "TrovaAutoEgoAssignments.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoRunCommands.h"
+#include "TrovaAutoRunControl.h"
+#include "TrovaAutoRunHostCalls.h"
+#include "TrovaAutoRunResults.h"
+#include "TrovaAutoVehiclesUnderTest.h"
+#include "TrovaAutoWorkspaceContext.h"
+#include "TrovaAutoWorkspaceMessages.h"
+
+namespace RunMode = TrovaAutoHostProtocol::RunMode;
+
+TrovaAutoRunStart::TrovaAutoRunStart(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
+                                     TrovaAutoRunControl &runs, TrovaAutoRunCommands &commands,
+                                     TrovaAutoEgoAssignments &assignments, TrovaAutoVehiclesUnderTest &vehicles,
+                                     TrovaAutoRunResults &results)
+    : mContext(context)
+    , mMessages(messages)
+    , mRuns(runs)
+    , mCommands(commands)
+    , mAssignments(assignments)
+    , mVehicles(vehicles)
+    , mResults(results)
+{
+}
+
+bool TrovaAutoRunStart::startLiveSimulation(const QVariantList &assignments)
+{
+    const QString warning = QStringLiteral("warning");
+    const QString simulation = QStringLiteral("simulation");
+    if (mContext.routeDrawingInProgress()) {
+        const QString message = QStringLiteral("正在绘制路径，请先完成或取消绘制后再%1。").arg(QStringLiteral("开始仿真"));
+        mMessages.setUserMessage(message, warning);
+        mMessages.appendOperationLog(QStringLiteral("仿真启动阻止"), simulation, QStringLiteral("未执行"), message,
+                                     warning);
+        return false;
+    }
+    const QString mode = mRuns.simulationMode();
+    if (mode == QLatin1String(RunMode::Live))
+        refreshLiveLinks();
+    const TrovaAutoEgoAssignmentCheck check = mAssignments.check(assignments, mode);
+    if (!check.passed()) {
+        mMessages.setUserMessage(check.refusal, warning);
+        if (check.logged)
+            mMessages.appendOperationLog(QStringLiteral("主车关联"), simulation, QStringLiteral("未执行"),
+                                         check.refusal, warning);
+        return false;
+    }
+
+    mResults.takeRunStart();
+    mCommands.setEgoAssignments(check.confirmed);
+    const bool started = mCommands.requestSimulationCommand(QStringLiteral("start"));
+    mCommands.setEgoAssignments({});
+    if (!started)
+        return false;
+    if (mode == QLatin1String(RunMode::Live))
+        mAssignments.setLiveRunEgoRecord(check.confirmed);
+    mAssignments.remember(check.confirmed, mode);
+    qInfo("TROVA DUDA ego assignments started for current run: %d %s", int(check.confirmed.size()),
+          qUtf8Printable(mContext.selectedSceneId()));
+    return true;
+}
+
+// A failed read, or one that lists nothing, keeps the vehicles as they were.
+void TrovaAutoRunStart::refreshLiveLinks()
+{
+    TrovaAutoProjectOpenService *service = mContext.service();
+    QVariantList items;
+    if (!service || !TrovaAutoRunHostCalls::communicationStatus(*service, &items) || items.isEmpty())
+        return;
+    mVehicles.takeExternalEgoItems(items);
+    emit externalEgoItemsReplaced();
+}

@@ -1,0 +1,153 @@
+#include "DrivenVehicles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TROVA_MODEL {
+
+namespace {
+
+// The keyboard's vehicle: the tightest turn it takes, the most it leans
+// into one, and how it rolls out without throttle.
+constexpr double MinimumTurnRadius = 6;
+constexpr double MaximumLateralAcceleration = 4;
+constexpr double RollingDeceleration = 0.3;
+
+double length(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
+
+QPointF along(double heading, double amount)
+{
+    return {std::cos(heading) * amount, std::sin(heading) * amount};
+}
+
+// Speed changes by at most the limits within a step, and stays in 0..max.
+double towards(const DrivenVehicleSpec &s, double speed, double wanted, double dt)
+{
+    wanted = std::clamp(wanted, 0.0, s.maxSpeed);
+    if (wanted > speed)
+        return std::min(wanted, speed + s.maxAcceleration * dt);
+    return std::max(wanted, speed - s.maxDeceleration * dt);
+}
+
+} // namespace
+
+qint64 DrivenVehicles::add(DrivenVehicleSpec spec)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    spec.id = mNextId++;
+    mAdded.push_back(spec);
+    return spec.id;
+}
+
+void DrivenVehicles::remove(qint64 id)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRemoved.push_back(id);
+    mInputs.erase(id);
+}
+
+void DrivenVehicles::setInput(qint64 id, const DrivenInput &input)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mInputs[id] = input;
+}
+
+std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVehicleState> &current)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<DrivenVehicleState> next;
+    next.reserve(current.size() + mAdded.size());
+    for (const DrivenVehicleState &v : current) {
+        if (std::find(mRemoved.begin(), mRemoved.end(), v.spec.id) == mRemoved.end())
+            next.push_back(v);
+    }
+    for (const DrivenVehicleSpec &spec : mAdded) {
+        if (std::find(mRemoved.begin(), mRemoved.end(), spec.id) != mRemoved.end())
+            continue;
+        DrivenVehicleState state;
+        state.spec = spec;
+        state.velocity = along(spec.heading, spec.speed);
+        next.push_back(state);
+    }
+    mAdded.clear();
+    mRemoved.clear();
+    for (DrivenVehicleState &v : next) {
+        const auto input = mInputs.find(v.spec.id);
+        if (input != mInputs.end())
+            v.input = input->second;
+    }
+    return next;
+}
+
+void moveDriven(DrivenVehicleState &v, double dt)
+{
+    const DrivenVehicleSpec &s = v.spec;
+    const DrivenInput &in = v.input;
+    const QPointF velocityBefore = v.velocity;
+    double speed = length(v.velocity);
+    double heading = v.spec.heading;
+    switch (in.kind) {
+    case DrivenInput::Kind::Brake:
+        speed = towards(s, speed, 0, dt);
+        break;
+    case DrivenInput::Kind::Keys: {
+        if (in.forward && !in.back)
+            speed = towards(s, speed, s.maxSpeed, dt);
+        else if (in.back)
+            speed = towards(s, speed, 0, dt);
+        else
+            speed = std::max(0.0, speed - RollingDeceleration * dt);
+        const int steer = (in.right ? 1 : 0) - (in.left ? 1 : 0);
+        const double yawRate =
+            std::min(speed / MinimumTurnRadius, MaximumLateralAcceleration / std::max(speed, 1.0));
+        heading += steer * yawRate * dt;
+        break;
+    }
+    case DrivenInput::Kind::Position:
+        v.spec.position = in.position;
+        v.spec.heading = in.heading;
+        speed = std::clamp(in.speed, 0.0, s.maxSpeed);
+        v.velocity = along(in.heading, speed);
+        v.accelerationVector = along(in.heading, in.acceleration);
+        v.acceleration = in.acceleration;
+        v.appliedTag = in.tag;
+        return;
+    case DrivenInput::Kind::WorldVelocity: {
+        QPointF wanted = in.velocity;
+        const double size = length(wanted);
+        if (size > s.maxSpeed)
+            wanted *= s.maxSpeed / size;
+        const QPointF change = wanted - v.velocity;
+        const double most = std::max(s.maxAcceleration, s.maxDeceleration) * dt;
+        const double changeSize = length(change);
+        v.velocity += changeSize > most ? change * (most / changeSize) : change;
+        speed = length(v.velocity);
+        if (speed > 0.1)
+            heading = std::atan2(v.velocity.y(), v.velocity.x());
+        v.spec.heading = heading;
+        v.accelerationVector = (v.velocity - velocityBefore) / dt;
+        v.acceleration = (speed - length(velocityBefore)) / dt;
+        v.spec.position += v.velocity * dt;
+        v.appliedTag = in.tag;
+        return;
+    }
+    case DrivenInput::Kind::BodyAcceleration: {
+        const double longitudinal = std::clamp(in.longitudinal, -s.maxDeceleration, s.maxAcceleration);
+        const double lateral = std::clamp(in.lateral, -MaximumLateralAcceleration, MaximumLateralAcceleration);
+        speed = std::clamp(speed + longitudinal * dt, 0.0, s.maxSpeed);
+        heading += lateral / std::max(speed, 0.5) * dt;
+        break;
+    }
+    }
+    v.spec.heading = heading;
+    v.velocity = along(heading, speed);
+    v.accelerationVector = (v.velocity - velocityBefore) / dt;
+    v.acceleration = (speed - length(velocityBefore)) / dt;
+    v.spec.position += v.velocity * dt;
+    v.appliedTag = in.tag;
+}
+
+} // namespace TROVA_MODEL

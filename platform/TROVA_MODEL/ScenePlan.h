@@ -1,0 +1,90 @@
+#pragma once
+
+#include "SimulationScene.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+namespace TROVA_MODEL {
+
+// What a run of a test scene brings besides the network's own traffic: the
+// scene's participants, each a vehicle type on a line it follows (metres,
+// the network's frame) from its dispatch times on.
+struct SceneParticipant
+{
+    // A point of the route where the participant takes up another desired
+    // speed (m/s; 0: keeps the one it has) and, but at the first one, where
+    // it stands for a while (s).
+    struct Waypoint
+    {
+        QPointF position;
+        double desiredSpeed = 0;
+        double stopSec = 0;
+    };
+
+    enum class Role { Ego, Background };
+
+    qint64 routeId = 0;
+    QString name;
+    Role role = Role::Background;
+    // The vehicle under test of an ego route (below 0 a built-in one).
+    qint64 externalEgoId = 0;
+    bool nonMotor = false;
+    QString typeName;
+    double length = 4.5;
+    double width = 1.8;
+    // m/s and m/s².
+    double desiredSpeed = 13.9;
+    double maxAcceleration = 2;
+    double comfortableDeceleration = 3;
+    // The car-following rule's standstill gap (m) and time headway (s).
+    double minGap = 2;
+    double timeHeadway = 1.5;
+    QVector<QPointF> path;
+    QVector<Waypoint> waypoints;
+    // Seconds after the segment's start, one vehicle each.
+    QVector<double> dispatchTimes{0};
+    // A background participant with a TTC trigger: its first vehicle stands
+    // at the start until the trigger releases it.
+    bool triggered = false;
+    SceneTrigger trigger;
+};
+
+// One fragment scene of the run.
+struct SceneSegment
+{
+    qint64 fragmentSceneId = 0;
+    QString name;
+    QVector<SceneParticipant> participants;
+    // Times from the segment's start.
+    QVector<SimulationObstacle> obstacles;
+};
+
+// The scene of a run: one fragment scene, or a continuous scene's
+// fragments in turn, `loopCount` times or without end.
+struct ScenePlan
+{
+    bool continuous = false;
+    qint64 sceneId = 0;
+    QString name;
+    bool infiniteLoop = false;
+    int loopCount = 1;
+    QVector<SceneSegment> segments;
+
+    bool isEmpty() const { return segments.isEmpty(); }
+};
+
+// Where a continuous scene's run stands: the loop (from 1), the segment
+// (from 0) and, while it passes from one to the next, the next one.
+struct SceneProgress
+{
+    enum class State { Running, Transitioning, Completed };
+
+    int loop = 1;
+    int segment = 0;
+    int nextSegment = -1;
+    State state = State::Running;
+};
+
+} // namespace TROVA_MODEL

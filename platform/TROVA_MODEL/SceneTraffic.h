@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ScenePlan.h"
+#include "SimulationFrame.h"
+#include "TrovaModelGlobal.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace TROVA_MODEL {
+
+// The participants of a test scene in a run: each vehicle follows its
+// route's line from its dispatch time on, with the car-following rule
+// towards whatever is ahead of it on its way (other participants and the
+// network's vehicles, and the stop lines of lamps showing red), and leaves
+// at the line's end. A continuous scene's
+// fragments follow each other: when the ego vehicles of one have driven
+// their routes, the run passes to the next after a short transition, and
+// what is left of the last fragment leaves the road. Egos driven from
+// outside the model are no participants: the host drives them
+// (DrivenVehicles). A segment's obstacles stand in the way of its
+// participants for their time, and a participant with a TTC trigger stands
+// at its start until the trigger releases it (SceneTrafficElements.cpp).
+// Stepped by the simulation on its thread.
+class TROVA_MODEL_EXPORT SceneTraffic
+{
+public:
+    // Something else on the road, as a participant sees it: a vehicle, or
+    // a lamp showing red or amber at its stop line, which stands for a
+    // vehicle standing there (amber only for those that can still stop).
+    struct Other
+    {
+        enum class Kind { Vehicle, RedLamp, AmberLamp };
+
+        qint64 id;
+        QPointF position;
+        double heading;
+        double speed;
+        double length;
+        Kind kind = Kind::Vehicle;
+    };
+
+    explicit SceneTraffic(ScenePlan plan);
+
+    void step(double time, double stepSeconds, const std::vector<Other> &others);
+    // Whether anything of the scene is on the road, so that others matter.
+    bool hasVehicles() const { return !mVehicles.empty(); }
+    // Whether the segment's obstacle of that index stands on a line of its
+    // participants.
+    bool inTheWay(int obstacle) const;
+    // The participants as vehicles of the frame, and where the scene stands.
+    void addToFrame(SimulationFrame &frame) const;
+
+    const ScenePlan &plan() const { return mPlan; }
+    SceneProgress progress() const { return mProgress; }
+
+    // Scene vehicles have ids from here on, apart from the network's.
+    static constexpr qint64 FirstVehicleId = 1000000000;
+
+private:
+    struct Line
+    {
+        QVector<QPointF> points;
+        QVector<double> distances;
+        // Where along it each waypoint of the participant lies.
+        QVector<double> waypointAt;
+        double length() const { return distances.isEmpty() ? 0 : distances.last(); }
+    };
+
+    struct Vehicle;
+
+    // A segment's trigger at work: the participants it holds and watches
+    // (indices in the segment), where along each line the interaction point
+    // lies, and how long the held one takes there from a stand (below 0:
+    // not worked out yet).
+    struct Trigger
+    {
+        int participant;
+        int ego;
+        SimulationTriggerState state;
+        double heldAt;
+        double egoAt;
+        double heldTravelSec = -1;
+        qint64 heldVehicle = 0;
+        qint64 egoVehicle = 0;
+        bool released = false;
+        // The ego vehicle was seen coming at least once.
+        bool watched = false;
+        double heldArrival = -1;
+        double egoArrival = -1;
+    };
+
+    // Where an obstacle starts along a participant's line.
+    struct Closure
+    {
+        int obstacle;
+        int participant;
+        double from;
+        double startSec;
+        double endSec;
+    };
+
+    struct Vehicle
+    {
+        qint64 id;
+        int participant;
+        double distance;
+        double speed;
+        double acceleration;
+        QPointF position;
+        double heading;
+        qint64 leaderId;
+        double leaderGap;
+        // The waypoints passed, and until when it stands at the last one.
+        int waypointsPassed = 0;
+        double standsUntil = -1;
+    };
+
+    void beginSegment(double time);
+    void dispatch(double time);
+    void drive(double stepSeconds, const std::vector<Other> &others);
+    void place(Vehicle &vehicle) const;
+    bool segmentDone() const;
+    void advanceSegment(double time);
+    const SceneParticipant &participantOf(const Vehicle &vehicle) const;
+
+    void setUpElements();
+    void updateTriggers(double stepSeconds);
+    void noteArrivals(const Vehicle &vehicle, double before, double stepSeconds);
+    bool held(const Vehicle &vehicle) const;
+    double closureAhead(const Vehicle &vehicle) const;
+    void passWaypoints(Vehicle &vehicle) const;
+    double desiredSpeedOf(const Vehicle &vehicle) const;
+    double waypointStopAhead(const Vehicle &vehicle) const;
+    void warn(const QString &warning);
+
+    ScenePlan mPlan;
+    SceneProgress mProgress;
+    double mSegmentStart = 0;
+    double mTransitionEnd = -1;
+    std::vector<Line> mLines;
+    // Per participant of the segment: how many of its dispatch times have
+    // sent their vehicle, and how many of its egos have driven the route.
+    std::vector<int> mDispatched;
+    int mFinishedEgos = 0;
+    int mEgos = 0;
+    qint64 mEgoEntered = 0;
+    qint64 mBackgroundEntered[2] = {0, 0};
+    std::vector<Vehicle> mVehicles;
+    qint64 mNextId = FirstVehicleId;
+    double mTime = 0;
+    std::vector<Trigger> mTriggers;
+    std::vector<Closure> mClosures;
+    QStringList mWarnings;
+};
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,111 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TROVA_MODEL {
+
+namespace {
+
+// How far a driven vehicle may stand off a path's center line, beyond half
+// the two widths, and still be in the way of the path's vehicles.
+constexpr double SideMargin = -0.3;
+
+} // namespace
+
+// Takes the host's changes and inputs, moves each driven vehicle and notes
+// the paths each one is on, so that the path's vehicles see it ahead.
+void Simulation::moveDrivenVehicles()
+{
+    if (!mDrivenSource)
+        return;
+    mDriven = mDrivenSource->take(mDriven);
+    mDrivenOnPath.assign(mNetwork.paths.size(), {});
+    for (size_t i = 0; i < mDriven.size(); ++i) {
+        DrivenVehicleState &d = mDriven[i];
+        moveDriven(d, mStepSeconds);
+        for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
+            const SimulationNetwork::Path &p = mNetwork.paths[path];
+            double along = 0;
+            double lateral = 0;
+            mNetwork.project(int(path), d.spec.position, &along, &lateral);
+            const double half = d.spec.length / 2;
+            if (std::abs(lateral) > (p.width + d.spec.width) / 2 + SideMargin || along < -half
+                || along > p.length + half)
+                continue;
+            double heading = 0;
+            mNetwork.pointAt(int(path), std::clamp(along, 0.0, p.length), 0, &heading);
+            const double speed = d.velocity.x() * std::cos(heading) + d.velocity.y() * std::sin(heading);
+            mDrivenOnPath[path].push_back({along + half, along - half, speed, int(i)});
+        }
+    }
+}
+
+double Simulation::followDriven(int slot, int path, double acceleration, bool first)
+{
+    const Motion &m = mMotion[size_t(slot)];
+    const Driver &d = mDrivers[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    double gap = std::numeric_limits<double>::infinity();
+    const DrivenOnPath *nearest = nullptr;
+    for (const DrivenOnPath &ahead : mDrivenOnPath[size_t(path)]) {
+        if (ahead.front > m.position && ahead.rear - m.position < gap) {
+            gap = ahead.rear - m.position;
+            nearest = &ahead;
+        }
+    }
+    // The first on its path looks into the next one of its way.
+    const int next = here.isLaneConnector ? here.toLane : mRoutes[size_t(slot)].laneConnector;
+    if (first && next >= 0) {
+        for (const DrivenOnPath &ahead : mDrivenOnPath[size_t(next)]) {
+            const double g = here.length - m.position + ahead.rear;
+            if (g < gap) {
+                gap = g;
+                nearest = &ahead;
+            }
+        }
+    }
+    if (!nearest)
+        return acceleration;
+    const double closing = m.speed - nearest->speed;
+    if (gap < 0)
+        reportDriven(SimulationEvent::Type::Collision, slot, nearest->index);
+    else if (closing > 0 && gap < closing * mOptions.nearMissSeconds)
+        reportDriven(SimulationEvent::Type::NearMiss, slot, nearest->index);
+    CarFollowing::Driver f = d.following;
+    f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
+    const double following = CarFollowing::acceleration(f, m.speed, gap, closing);
+    return std::clamp(std::min(acceleration, following), -d.maxDeceleration, f.maxAcceleration);
+}
+
+// A driven vehicle that runs into another vehicle from any side: their
+// bodies overlap.
+void Simulation::checkDrivenContacts()
+{
+    for (size_t i = 0; i < mDriven.size(); ++i) {
+        const DrivenVehicleSpec &s = mDriven[i].spec;
+        const QPointF axis(std::cos(s.heading), std::sin(s.heading));
+        const auto overlaps = [&](QPointF centre, double length, double width) {
+            const QPointF offset = centre - s.position;
+            const double along = offset.x() * axis.x() + offset.y() * axis.y();
+            const double across = -offset.x() * axis.y() + offset.y() * axis.x();
+            const double reach = std::max(length, width) / 2;
+            return std::abs(along) < s.length / 2 + reach && std::abs(across) < s.width / 2 + reach
+                   && std::hypot(along, across) < (s.length + length) / 2;
+        };
+        for (size_t path = 0; path < mOccupants.size(); ++path) {
+            for (int slot : mOccupants[path]) {
+                const Driver &d = mDrivers[size_t(slot)];
+                if (overlaps(positionOf(slot), d.length, d.width))
+                    reportDriven(SimulationEvent::Type::Collision, slot, int(i));
+            }
+        }
+    }
+}
+
+void Simulation::reportDriven(SimulationEvent::Type type, int slot, int driven)
+{
+    record(type, mDrivers[size_t(slot)].id, mDriven[size_t(driven)].spec.id, 0, positionOf(slot));
+}
+
+} // namespace TROVA_MODEL

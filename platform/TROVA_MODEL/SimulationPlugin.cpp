@@ -1,0 +1,519 @@
+// Where a run calls a plug-in's simulation callbacks and what it does with
+// their answers (platform/TROVA_MODEL/README.md, "Plug-ins"). Every call
+// runs on the thread that steps the run. A callback that answers false
+// leaves the matter to the run; values handed by reference count only when
+// it answers true, so what a failed callback changed in part is dropped.
+// Speeds reach the plug-in in km/h, accelerations in m/s², lengths and
+// distances in metres, angles in degrees.
+
+#include "Simulation.h"
+
+#include "ModelVehicle.h"
+#include "SimulationInterfaces.h"
+#include "SimulationPlugin.h"
+#include "VehicleControl.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <CustomerSimulator.h>
+#include <ILaneConnector.h>
+#include <ILink.h>
+#include <Online/SimuConfig.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TROVA_MODEL {
+namespace {
+
+constexpr double KmhPerMs = 3.6;
+constexpr int LaneChangeEverySteps = 5;
+constexpr char ResultFileName[] = "simulation_result.json";
+
+bool usable(double value)
+{
+    return std::isfinite(value) && value >= 0;
+}
+
+} // namespace
+
+void Simulation::setCustomerSimulator(CustomerSimulator *callbacks)
+{
+    if (!callbacks) {
+        mPlugin.reset();
+        return;
+    }
+    interfaces();
+    mPlugin = std::make_unique<SimulationPlugin>();
+    mPlugin->callbacks = callbacks;
+    mPlugin->ratios.resize(mNetwork.decisionPoints.size());
+}
+
+CustomerSimulator *Simulation::customerSimulator() const
+{
+    return mPlugin ? mPlugin->callbacks : nullptr;
+}
+
+QString Simulation::begin(Online::SimuConfig &config)
+{
+    if (!mPlugin)
+        return {};
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    bool keepOn = true;
+    plugin.beforeStart(keepOn);
+    if (!keepOn)
+        return tr("The plug-in does not let the run start (beforeStart).");
+    Online::SimuConfig asked = config;
+    if (plugin.calcSimuConfig(asked)) {
+        config = asked;
+        if (config.simuAccuracy > 0) {
+            mOptions.stepMs = std::max(1, int(std::lround(1000.0 / std::min(config.simuAccuracy, 1000))));
+            mStepSeconds = mOptions.stepMs / 1000.0;
+        }
+    }
+    // Car following by category and by vehicle type, for the vehicles to
+    // come.
+    for (const Online::FollowingModelParam &p : plugin.reSetFollowingParams()) {
+        for (SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes) {
+            if (type.nonMotor != (p.vtype == Online::Nonmotor))
+                continue;
+            if (p.safeInterval > 0 && std::isfinite(p.safeInterval))
+                type.timeHeadway = p.safeInterval;
+            if (usable(p.safeDistance))
+                type.minGap = p.safeDistance;
+        }
+    }
+    for (const Online::FollowingParamByVehiType &p : plugin.reSetFollowingParamsByVehiType()) {
+        const int type = mNetwork.vehicleTypeIndex(p.vtype);
+        if (type < 0)
+            continue;
+        if (p.safeInterval > 0 && std::isfinite(p.safeInterval))
+            mNetwork.vehicleTypes[size_t(type)].timeHeadway = p.safeInterval;
+        if (usable(p.safeDistance))
+            mNetwork.vehicleTypes[size_t(type)].minGap = p.safeDistance;
+    }
+    // Routing ratios of decision points by interval: a routing counts when
+    // it is one of the point's own.
+    for (const Online::DecipointFlowRatioByInterval &interval : plugin.calcDynaFlowRatioParameters()) {
+        for (size_t p = 0; p < mNetwork.decisionPoints.size(); ++p) {
+            const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[p];
+            if (point.id != interval.deciPointID || interval.endDateTime <= interval.startDateTime)
+                continue;
+            SimulationPlugin::RatioInterval ratios{double(interval.startDateTime), double(interval.endDateTime), {}};
+            for (const Online::RoutingFlowRatio &r : interval.mlRoutingFlowRatio) {
+                for (int routing : point.routings) {
+                    if (mNetwork.routings[size_t(routing)].id == r.routingID && usable(r.ratio))
+                        ratios.ratios.emplace_back(routing, r.ratio);
+                }
+            }
+            mPlugin->ratios[p].push_back(std::move(ratios));
+        }
+    }
+    pluginSignalTimings();
+    mSignals.restart(mTime);
+    mInterfaces->publishSignals();
+    // The run has no dispatch points: it asks, as a host does, and has
+    // nothing to dispatch by the answer.
+    plugin.calcDynaDispatchParameters();
+    plugin.afterStart();
+    pluginPhasePeriods();
+    return {};
+}
+
+void Simulation::paused()
+{
+    if (mPlugin)
+        mPlugin->callbacks->afterPause();
+}
+
+QString Simulation::end(const QString &resultDir)
+{
+    if (!mPlugin)
+        return {};
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    plugin.afterStop();
+    QString folder = resultDir;
+    if (!plugin.reSetSimuResultDir(folder))
+        folder = resultDir;
+    if (folder.isEmpty())
+        return {};
+    // Only a folder named in full: a relative name would land wherever the
+    // program happens to run.
+    folder = QDir::cleanPath(folder);
+    if (!QDir::isAbsolutePath(folder) || !QDir().mkpath(folder)) {
+        qWarning("TROVA_MODEL: the run's results cannot go to \"%s\": not a folder that can be made",
+                 qUtf8Printable(folder));
+        return {};
+    }
+    QJsonObject figures{{QStringLiteral("simulatedSeconds"), mTime},
+                        {QStringLiteral("steps"), mSteps},
+                        {QStringLiteral("vehiclesEntered"), mCounts.totalEntered()},
+                        {QStringLiteral("vehiclesLeft"), mCounts.totalLeft()},
+                        {QStringLiteral("vehiclesRunning"), mCounts.totalRunning()},
+                        {QStringLiteral("meanSpeedKmh"), mCounts.meanSpeed() * KmhPerMs},
+                        {QStringLiteral("collisions"), mCounts.collisions},
+                        {QStringLiteral("nearMisses"), mCounts.nearMisses},
+                        {QStringLiteral("redLightViolations"), mCounts.redLightViolations}};
+    QSaveFile file(QDir(folder).filePath(QLatin1String(ResultFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(figures).toJson()) < 0 || !file.commit()) {
+        qWarning("TROVA_MODEL: the run's results cannot be written to \"%s\": %s", qUtf8Printable(folder),
+                 qUtf8Printable(file.errorString()));
+        return {};
+    }
+    plugin.writeSimuResult(folder);
+    plugin.exportVehiTrace(folder);
+    return folder;
+}
+
+IVehicle *Simulation::pluginVehicle(int slot) const
+{
+    return mInterfaces->vehicleInSlot(slot);
+}
+
+void Simulation::pluginEntered(int slot)
+{
+    if (size_t(slot) < mPlugin->angles.size())
+        mPlugin->angles[size_t(slot)] = std::numeric_limits<double>::quiet_NaN();
+    if (IVehicle *vehicle = pluginVehicle(slot))
+        mPlugin->callbacks->initVehicle(vehicle);
+}
+
+namespace {
+
+// Whether a vehicle's callback of that calculation runs in this step
+// (IVehicle::setSteps_…).
+bool due(IVehicle *vehicle, VehicleCalculation calculation, qint64 step)
+{
+    const int every = static_cast<ModelVehicle *>(vehicle)->callbackSteps(calculation);
+    return every <= 1 || step % every == 0;
+}
+
+} // namespace
+
+// The car-following values the plug-in sets count for this step only: the
+// next step asks again from the vehicle's own.
+double Simulation::pluginAcceleration(int slot, int path, int &leader, double &gap, bool first)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle)
+        return accelerationOf(slot, path, leader, gap, first);
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    Driver &d = mDrivers[size_t(slot)];
+    const CarFollowing::Driver own = d.following;
+    CarFollowing::Driver &f = d.following;
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+
+    qreal speed = f.desiredSpeed * KmhPerMs;
+    if (due(vehicle, VehicleCalculation::ReCalcDesirSpeed, mSteps) && plugin.reCalcdesirSpeed(vehicle, speed)
+        && usable(speed))
+        f.desiredSpeed = std::max(speed / KmhPerMs, 0.01);
+    qreal limit = here.speedLimit * KmhPerMs;
+    if (due(vehicle, VehicleCalculation::CalcMaxLimitedSpeed, mSteps) && plugin.calcMaxLimitedSpeed(vehicle, limit)
+        && usable(limit))
+        f.desiredSpeed = std::min(f.desiredSpeed, std::max(limit / KmhPerMs, 0.01));
+    if (!here.isLaneConnector && due(vehicle, VehicleCalculation::CalcSpeedLimitByLane, mSteps)) {
+        qreal laneLimit = here.speedLimit * KmhPerMs;
+        if (plugin.calcSpeedLimitByLane(mInterfaces->linkObject(here.section), here.number, laneLimit)
+            && usable(laneLimit))
+            f.desiredSpeed = std::min(f.desiredSpeed, std::max(laneLimit / KmhPerMs, 0.01));
+    }
+    // Type 0 drives as on a free road.
+    int followingType = 1;
+    if (due(vehicle, VehicleCalculation::ReSetFollowingType, mSteps)
+        && plugin.reSetFollowingType(vehicle, followingType) && followingType == 0)
+        leader = -1;
+    qreal interval = f.timeHeadway, least = f.minGap;
+    if (plugin.reSetFollowingParam(vehicle, interval, least) && interval > 0 && std::isfinite(interval)
+        && usable(least)) {
+        f.timeHeadway = interval;
+        f.minGap = least;
+    }
+    // Another vehicle ahead counts when it drives on the same path.
+    IVehicle *front = leader >= 0 ? pluginVehicle(leader) : nullptr;
+    if (plugin.reSetVehicleFront(vehicle, front)) {
+        auto *model = dynamic_cast<ModelVehicle *>(front);
+        const int other = model && !model->gone() ? model->slot() : -1;
+        if (!front) {
+            leader = -1;
+        } else if (other >= 0 && other != slot && mRoutes[size_t(other)].path == path
+                   && mMotion[size_t(other)].position > mMotion[size_t(slot)].position) {
+            leader = other;
+            gap = mMotion[size_t(other)].position - mDrivers[size_t(other)].length - mMotion[size_t(slot)].position;
+        }
+    }
+    qreal distance = gap, s0 = f.minGap;
+    if (leader >= 0 && plugin.reSetDistanceFront(vehicle, distance, s0) && std::isfinite(distance) && usable(s0)) {
+        gap = distance;
+        f.minGap = s0;
+    }
+
+    double acceleration = accelerationOf(slot, path, leader, gap, first);
+    // Something the plug-in knows of ahead, to stop short of.
+    qreal eventDistance = -1;
+    if (due(vehicle, VehicleCalculation::CalcDistToEventObj, mSteps)
+        && plugin.calcDistToEventObj(vehicle, eventDistance) && usable(eventDistance))
+        acceleration = std::min(acceleration, CarFollowing::acceleration(f, mMotion[size_t(slot)].speed, eventDistance,
+                                                                         mMotion[size_t(slot)].speed));
+    qreal asked = 0;
+    if (due(vehicle, VehicleCalculation::CalcAcce, mSteps) && plugin.calcAcce(vehicle, asked) && std::isfinite(asked))
+        acceleration = asked;
+    qreal reset = acceleration;
+    if (due(vehicle, VehicleCalculation::ReSetAcce, mSteps) && plugin.reSetAcce(vehicle, reset) && std::isfinite(reset))
+        acceleration = reset;
+    if (due(vehicle, VehicleCalculation::IsStopDriving, mSteps) && plugin.isStopDriving(vehicle))
+        acceleration = -d.maxDeceleration;
+    f = own;
+    return std::clamp(acceleration, -d.maxDeceleration, own.maxAcceleration);
+}
+
+// Lane changes the plug-in asks for, looked at as often as the run's own.
+void Simulation::pluginLaneChoice(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle || here.isLaneConnector || (mSteps + slot) % LaneChangeEverySteps)
+        return;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    int lane = -1;
+    if (here.left >= 0 && due(vehicle, VehicleCalculation::ReCalcToLeftLane, mSteps)
+        && plugin.reCalcToLeftLane(vehicle))
+        lane = here.left;
+    else if (here.right >= 0 && due(vehicle, VehicleCalculation::ReCalcToRightLane, mSteps)
+             && plugin.reCalcToRightLane(vehicle))
+        lane = here.right;
+    bool keepOn = true;
+    if (lane < 0 && here.left >= 0 && due(vehicle, VehicleCalculation::ReCalcToLeftFreely, mSteps)
+        && plugin.reCalcToLeftFreely(vehicle)) {
+        plugin.beforeToLeftFreely(vehicle, keepOn);
+        lane = keepOn ? here.left : -1;
+    } else if (lane < 0 && here.right >= 0 && due(vehicle, VehicleCalculation::ReCalcToRightFreely, mSteps)
+               && plugin.reCalcToRightFreely(vehicle)) {
+        plugin.beforeToRightFreely(vehicle, keepOn);
+        lane = keepOn ? here.right : -1;
+    }
+    if (lane >= 0)
+        route.targetLane = lane;
+}
+
+bool Simulation::pluginMayChangeLane(int slot, int lane)
+{
+    mPlugin->laneChangeGap = -1;
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle || lane < 0)
+        return true;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    if (plugin.reCalcDismissChangeLane(vehicle))
+        return false;
+    if (due(vehicle, VehicleCalculation::CalcLimitedLaneNumber, mSteps)) {
+        if (plugin.calcLimitedLaneNumber(vehicle).contains(mNetwork.paths[size_t(lane)].number))
+            return false;
+    }
+    qreal safe = mDrivers[size_t(slot)].following.minGap;
+    if (due(vehicle, VehicleCalculation::CalcChangeLaneSafeDist, mSteps) && plugin.calcChangeLaneSafeDist(vehicle, safe)
+        && usable(safe))
+        mPlugin->laneChangeGap = safe;
+    bool keepOn = true;
+    if (due(vehicle, VehicleCalculation::BeforeMergingToLane, mSteps))
+        plugin.beforeMergingToLane(vehicle, keepOn);
+    return keepOn;
+}
+
+void Simulation::pluginChangedLane(int slot)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (vehicle && due(vehicle, VehicleCalculation::AfterCalcTracingType, mSteps))
+        mPlugin->callbacks->afterCalcTracingType(vehicle);
+}
+
+// False: the vehicle stays where it is in this step.
+bool Simulation::pluginMovesOn(int slot)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle)
+        return true;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    bool keepOn = true;
+    if (due(vehicle, VehicleCalculation::BeforeNextPoint, mSteps))
+        plugin.beforeNextPoint(vehicle, keepOn);
+    bool movesOn = true;
+    if (keepOn && due(vehicle, VehicleCalculation::NextPoint, mSteps) && !plugin.nextPoint(vehicle, movesOn))
+        movesOn = true;
+    return keepOn && movesOn;
+}
+
+void Simulation::pluginSpeed(int slot)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle || !due(vehicle, VehicleCalculation::ReSetSpeed, mSteps))
+        return;
+    Motion &m = mMotion[size_t(slot)];
+    qreal speed = m.speed * KmhPerMs;
+    if (mPlugin->callbacks->reSetSpeed(vehicle, speed) && usable(speed))
+        m.speed = speed / KmhPerMs;
+}
+
+// Sliding over into a new lane: the plug-in may hold the slide, or say how
+// far it goes in this step. False: the run slides it as it would.
+bool Simulation::pluginSlides(int slot, double &lateral)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle)
+        return false;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    if (due(vehicle, VehicleCalculation::TravelOnChangingTrace, mSteps) && plugin.travelOnChangingTrace(vehicle))
+        return true;
+    qreal slide = 0;
+    if (!due(vehicle, VehicleCalculation::LeaveOffChangingTrace, mSteps)
+        || !plugin.leaveOffChangingTrace(vehicle, std::abs(lateral), slide) || !usable(slide))
+        return false;
+    lateral = std::abs(lateral) <= slide ? 0 : lateral - std::copysign(slide, lateral);
+    return true;
+}
+
+// From one path onto the next: false holds the vehicle at the end of its
+// path for this step.
+bool Simulation::pluginEntersNextRoad(int slot, int from, int to)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle)
+        return true;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    // The road's drawn item belongs to the host's view, on another thread:
+    // the run hands none.
+    QGraphicsItem *road = nullptr;
+    bool keepOn = true;
+    if (due(vehicle, VehicleCalculation::BeforeNextRoad, mSteps))
+        plugin.beforeNextRoad(vehicle, road, keepOn);
+    if (!keepOn)
+        return false;
+    plugin.leaveForNextLaneObj(vehicle, mInterfaces->laneObjectOf(from), mInterfaces->laneObjectOf(to));
+    return true;
+}
+
+// The lane connector into its next connector: the plug-in may choose among
+// those the connector offers from the vehicle's link, in its order; one
+// from another lane makes that lane the vehicle's target.
+void Simulation::pluginChoseLaneConnector(int slot)
+{
+    Route &route = mRoutes[size_t(slot)];
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle || route.nextConnector < 0)
+        return;
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    QList<ILaneConnector *> offered;
+    for (int path : mInterfaces->laneConnectorsOf(route.nextConnector)) {
+        ILaneConnector *object = mInterfaces->laneConnectorOf(path);
+        if (object && mNetwork.paths[size_t(mNetwork.paths[size_t(path)].fromLane)].section == here.section)
+            offered.append(object);
+    }
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    const QList<ILaneConnector *> candidates = plugin.candidateLaneConnectors(vehicle, offered);
+    ILaneConnector *chosen = nullptr;
+    for (ILaneConnector *candidate : candidates) {
+        if (offered.contains(candidate)) {
+            chosen = candidate;
+            break;
+        }
+    }
+    ILaneConnector *current = route.laneConnector >= 0 ? mInterfaces->laneConnectorOf(route.laneConnector) : nullptr;
+    ILaneConnector *single = plugin.candidateLaneConnector(vehicle, chosen ? chosen : current);
+    if (single && offered.contains(single))
+        chosen = single;
+    const int path = chosen ? mInterfaces->pathOf(chosen) : -1;
+    if (path < 0 || path == route.laneConnector)
+        return;
+    releaseClearance(slot);
+    const int from = mNetwork.paths[size_t(path)].fromLane;
+    route.laneConnector = from == route.path ? path : -1;
+    route.targetLane = from == route.path ? -1 : from;
+}
+
+// The routing a decision point hands out now, by the plug-in's ratios for
+// the time; -1: by its own.
+int Simulation::pluginRouting(int decisionPoint)
+{
+    for (const SimulationPlugin::RatioInterval &interval : mPlugin->ratios[size_t(decisionPoint)]) {
+        if (mTime < interval.from || mTime >= interval.to)
+            continue;
+        double total = 0;
+        for (const auto &ratio : interval.ratios)
+            total += ratio.second;
+        if (total <= 0)
+            return -1;
+        double pick = mRandom.uniform() * total;
+        for (const auto &ratio : interval.ratios) {
+            pick -= ratio.second;
+            if (pick < 0)
+                return ratio.first;
+        }
+        return interval.ratios.back().first;
+    }
+    return -1;
+}
+
+void Simulation::pluginRouted(int slot, int decisionPoint)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    const int routing = mRoutes[size_t(slot)].routing;
+    if (vehicle)
+        mPlugin->callbacks->afterDistriRouting(
+            vehicle, mInterfaces->decisionPointObject(mNetwork.decisionPoints[size_t(decisionPoint)].id),
+            mInterfaces->routingObject(routing));
+}
+
+// After the step has been published, so that the vehicle objects show it:
+// each vehicle's step, its angle, the error checks (a vehicle in error is
+// taken out), then the step.
+void Simulation::pluginAfterStep()
+{
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    // A callback's changes act at once here: the vehicles as they were.
+    std::vector<int> taken;
+    for (const std::vector<int> &on : mOccupants)
+        taken.insert(taken.end(), on.begin(), on.end());
+    std::vector<int> erred;
+    for (int slot : taken) {
+        ModelVehicle *vehicle = mInterfaces->vehicleInSlot(slot);
+        if (!vehicle || vehicle->gone())
+            continue;
+        if (due(vehicle, VehicleCalculation::AfterStep, mSteps))
+            plugin.afterStep(vehicle);
+        if (due(vehicle, VehicleCalculation::ReCalcAngle, mSteps)) {
+            qreal angle = 0;
+            if (mPlugin->angles.size() <= size_t(slot))
+                mPlugin->angles.resize(size_t(slot) + 1, std::numeric_limits<double>::quiet_NaN());
+            mPlugin->angles[size_t(slot)] = plugin.reCalcAngle(vehicle, angle) && std::isfinite(angle)
+                                                ? angle
+                                                : std::numeric_limits<double>::quiet_NaN();
+        }
+        bool inError = false;
+        if (plugin.reCheckIfError(vehicle, inError) && inError)
+            erred.push_back(slot);
+        auto *other = dynamic_cast<ModelVehicle *>(plugin.checkIfErrorForSelfOrOthers(vehicle));
+        if (other && !other->gone())
+            erred.push_back(other->slot());
+    }
+    std::sort(erred.begin(), erred.end());
+    erred.erase(std::unique(erred.begin(), erred.end()), erred.end());
+    for (int slot : erred) {
+        ModelVehicle *vehicle = mInterfaces->vehicleInSlot(slot);
+        if (!vehicle || vehicle->gone())
+            continue;
+        plugin.beforeStopVehicle(vehicle);
+        mInterfaces->control().remove(slot);
+        plugin.afterStopVehicle(vehicle);
+    }
+    plugin.afterOneStep();
+}
+
+void Simulation::pluginHeading(int slot, double &heading) const
+{
+    if (size_t(slot) < mPlugin->angles.size() && !std::isnan(mPlugin->angles[size_t(slot)]))
+        heading = mPlugin->angles[size_t(slot)] * M_PI / 180;
+}
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,156 @@
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetSamples.h"
+#include "SceneTraffic.h"
+#include "Simulation.h"
+
+#include <QLineF>
+#include <QtTest>
+
+#include <memory>
+
+// A test scene's participants in a run, on the straight sample road
+// without traffic of its own: dispatch times, following, drivers from
+// outside, and a continuous scene's passage from fragment to fragment.
+
+using namespace TROVA_MODEL;
+using namespace TROVA_NET;
+
+namespace {
+
+constexpr int StepsPerSecond = 10;
+
+// The right lane's center line of the straight road, from `from` metres on
+// for `length` metres.
+QVector<QPointF> laneLine(qreal from, qreal length)
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("straight"), net);
+    const QVector<QPointF> line = net.links().first()->lanes().first()->centerLine();
+    const QLineF axis(line.first(), line.last());
+    return {axis.pointAt(from / axis.length()), axis.pointAt((from + length) / axis.length())};
+}
+
+SceneParticipant participant(qint64 routeId, SceneParticipant::Role role, const QVector<QPointF> &path,
+                             double dispatchTime = 0)
+{
+    SceneParticipant p;
+    p.routeId = routeId;
+    p.role = role;
+    p.typeName = role == SceneParticipant::Role::Ego ? QStringLiteral("ego") : QStringLiteral("car");
+    p.path = path;
+    p.dispatchTimes = {dispatchTime};
+    return p;
+}
+
+std::unique_ptr<Simulation> simulate(const ScenePlan &plan)
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("straight"), net);
+    SimulationNetwork network;
+    QString error;
+    if (!SimulationNetwork::build(net, network, &error, 0, false)) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    auto simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
+    simulation->setScene(plan);
+    return simulation;
+}
+
+const SimulationFrame::Vehicle *vehicleOf(const SimulationFrame &frame, SimulationFrame::Vehicle::Role role)
+{
+    for (const SimulationFrame::Vehicle &v : frame.vehicles) {
+        if (v.role == role)
+            return &v;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSceneTraffic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backgroundSetsOffAtItsTimeAndIsFollowed();
+    void continuousScenePassesToItsNextFragment();
+};
+
+// A car 40 m ahead sets off after 3 s, slower than the ego vehicle, which
+// closes up and follows without running into it.
+void TestSceneTraffic::backgroundSetsOffAtItsTimeAndIsFollowed()
+{
+    using Role = SceneParticipant::Role;
+    ScenePlan plan;
+    SceneSegment segment;
+    segment.participants << participant(1, Role::Ego, laneLine(0, 190));
+    SceneParticipant ahead = participant(2, Role::Background, laneLine(40, 150), 3);
+    ahead.desiredSpeed = 5;
+    segment.participants << ahead;
+    plan.segments << segment;
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+
+    for (int i = 0; i < 3 * StepsPerSecond - 1; ++i)
+        simulation->step();
+    QCOMPARE(simulation->frame().vehicles.size(), 1);
+    simulation->step();
+    simulation->step();
+    SimulationFrame frame = simulation->frame();
+    QCOMPARE(frame.vehicles.size(), 2);
+    QCOMPARE(frame.sceneEgoEntered, qint64(1));
+    QCOMPARE(frame.sceneBackgroundEntered[0], qint64(1));
+
+    bool followed = false;
+    for (int i = 0; i < 25 * StepsPerSecond; ++i) {
+        simulation->step();
+        frame = simulation->frame();
+        const auto *ego = vehicleOf(frame, SimulationFrame::Vehicle::Role::Ego);
+        const auto *car = vehicleOf(frame, SimulationFrame::Vehicle::Role::Background);
+        if (!ego || !car)
+            break;
+        const double gap = QLineF(ego->position, car->position).length() - (ego->length + car->length) / 2;
+        QVERIFY2(gap > 0.5, qPrintable(QString::number(gap)));
+        followed = followed || ego->leaderId == car->id;
+    }
+    QVERIFY(followed);
+    QCOMPARE(frame.sceneProgress.state, SceneProgress::State::Running);
+}
+
+// Once the ego vehicle has driven the first fragment's route, the run
+// passes to the second within 3 s, and after the last loop it is done.
+void TestSceneTraffic::continuousScenePassesToItsNextFragment()
+{
+    using Role = SceneParticipant::Role;
+    ScenePlan plan;
+    plan.continuous = true;
+    plan.loopCount = 1;
+    for (qint64 id : {1, 2}) {
+        SceneSegment segment;
+        segment.fragmentSceneId = id;
+        segment.participants << participant(id, Role::Ego, laneLine(0, 30));
+        plan.segments << segment;
+    }
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+    QList<SceneProgress::State> states;
+    QList<int> segments;
+    for (int i = 0; i < 60 * StepsPerSecond; ++i) {
+        simulation->step();
+        const SceneProgress progress = simulation->frame().sceneProgress;
+        if (states.isEmpty() || states.last() != progress.state || segments.last() != progress.segment) {
+            states << progress.state;
+            segments << progress.segment;
+        }
+    }
+    using State = SceneProgress::State;
+    QCOMPARE(states, (QList<State>{State::Running, State::Transitioning, State::Running, State::Completed}));
+    QCOMPARE(segments, (QList<int>{0, 0, 1, 1}));
+    QCOMPARE(simulation->frame().sceneEgoEntered, qint64(2));
+}
+
+QTEST_GUILESS_MAIN(TestSceneTraffic)
+#include "tst_scenetraffic.moc"

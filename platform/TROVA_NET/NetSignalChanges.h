@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RoadNet.h"
+#include "RoadNetInterfaces.h"
+
+namespace TROVA_NET {
+
+// Inside the signal objects: how a plan changes.
+
+// Tells the run over the network and the plan's object that the plan
+// changed.
+void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan);
+
+// Hands the plan of that id, as `edit` changes it, to the network; false
+// when there is none or the network refuses it.
+template<typename Edit>
+bool changeSignalPlan(RoadNetInterfaces &interfaces, qint64 planId, const Edit &edit)
+{
+    const RoadSignalPlan *plan = interfaces.net().signalPlan(planId);
+    if (!plan)
+        return false;
+    RoadSignalPlan changed = *plan;
+    edit(changed);
+    const RoadSignalPlan *kept = interfaces.net().updateSignalPlan(changed);
+    if (kept)
+        signalPlanChanged(interfaces, *kept);
+    return kept != nullptr;
+}
+
+} // namespace TROVA_NET

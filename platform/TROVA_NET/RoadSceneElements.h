@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+namespace TROVA_NET {
+
+// An obstacle a fragment scene places on the network: a polygon that closes
+// the lanes under it from startTimeSec to endTimeSec after the scene's
+// start. Its id shares the id space of the library's routes.
+struct RoadSceneObstacle
+{
+    qint64 id = 0;
+    QString name;
+    QVector<QPointF> polygon;
+    qreal startTimeSec = 0;
+    qreal endTimeSec = 999999;
+};
+
+inline bool operator==(const RoadSceneObstacle &a, const RoadSceneObstacle &b)
+{
+    return a.id == b.id && a.name == b.name && a.polygon == b.polygon && a.startTimeSec == b.startTimeSec
+           && a.endTimeSec == b.endTimeSec;
+}
+
+// A signal lamp a fragment scene adds: a stop line on a lane (laneId) or a
+// lane connector (laneConnectorId; the other is 0) at `position`, showing
+// the colours of the phase phaseId of a signal plan. Its id shares the id
+// space of the library's routes.
+struct RoadSceneLamp
+{
+    qint64 id = 0;
+    QString name;
+    qint64 phaseId = 0;
+    QPointF position;
+    qint64 laneId = 0;
+    qint64 laneConnectorId = 0;
+};
+
+inline bool operator==(const RoadSceneLamp &a, const RoadSceneLamp &b)
+{
+    return a.id == b.id && a.name == b.name && a.phaseId == b.phaseId && a.position == b.position
+           && a.laneId == b.laneId && a.laneConnectorId == b.laneConnectorId;
+}
+
+} // namespace TROVA_NET

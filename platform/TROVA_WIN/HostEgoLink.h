@@ -1,0 +1,131 @@
+#pragma once
+
+#include "EgoProtocol.h"
+#include "RoadExternalEgo.h"
+#include "TROVA_WIN.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QVariantMap>
+
+// The link to the controller program of one user vehicle under test, as
+// the external-ego protocol describes it: the host is the TCP client and
+// connects to the configured address; the controller says Hello, the host
+// answers with the chosen control mode, both send heartbeats. With a run
+// attached the host then sends the scenario and the route, waits for Ready,
+// sends Start, and from then on a perception frame per step; each control
+// frame that answers one is acknowledged and handed on (`controlReceived`),
+// to take effect at the next step boundary. Silence beyond the control
+// time-out hands on `controlTimedOut` (the vehicle brakes to a stop);
+// silence beyond the heartbeat time-out, a bad frame, a wrong version, a
+// sequence going back or a wrong vehicle id close the link with an error
+// state. With reconnecting on, a closed link is opened again after the
+// vehicle's reconnect interval. Lives on the GUI thread; never waits on the
+// network: state() answers from what the link last saw.
+class TROVA_WIN_EXPORT HostEgoLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a run tells the controller before it starts.
+    struct RunSetup
+    {
+        QString runId;
+        QString scenarioId;
+        QString scenarioName;
+        double stepSeconds = 0.1;
+        EgoProtocol::EgoState initial;
+        quint64 routingId = 0;
+        QString routingName;
+        QVector<EgoProtocol::RoutePoint> route;
+    };
+
+    explicit HostEgoLink(const TROVA_NET::RoadExternalEgo &record, QObject *parent = nullptr);
+    ~HostEgoLink() override;
+
+    qint64 egoId() const { return mRecord.id; }
+    // A changed record: its address is used from the next connection on.
+    void setRecord(const TROVA_NET::RoadExternalEgo &record) { mRecord = record; }
+    const TROVA_NET::RoadExternalEgo &record() const { return mRecord; }
+
+    // Connects (again) and shakes hands; with `reconnect` a link that drops
+    // is opened again after the reconnect interval.
+    void open(bool reconnect);
+    // Closes the link (sending Stop during a run) and stays closed.
+    void close(const QString &reason);
+    bool isOpen() const;
+
+    void attachRun(const RunSetup &setup);
+    // The run ended: Stop, and the link stays up for the next run.
+    void detachRun(const QString &reason);
+    bool started() const { return mStarted; }
+    void sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
+                        const QVector<EgoProtocol::DynamicObject> &objects);
+
+    bool online() const { return mConnected && mAlgorithmOnline; }
+    QString stateWord() const { return mState; }
+    // The item keys of the link (TrovaAutoHostProtocol::ExternalEgoItem).
+    QVariantMap stateItem() const;
+
+signals:
+    void controlReceived(const EgoProtocol::Incoming &control);
+    void controlTimedOut();
+    void stateChanged();
+
+private:
+    void connectNow();
+    void onConnected();
+    void onReadyRead();
+    void onDisconnected();
+    void onSocketError();
+    void handle(const EgoProtocol::Incoming &message);
+    void handleHello(const EgoProtocol::Incoming &message);
+    void handleControl(const EgoProtocol::Incoming &message);
+    void sendRunSetup();
+    void sendHeartbeat();
+    void watch();
+    // Closes with the state word and the reason; reconnects when asked to.
+    void fail(const char *state, const QString &reason);
+    void setState(const char *state, const QString &text);
+    EgoProtocol::Header header(quint64 frameId = 0, qint64 timeMs = 0);
+    void send(const QByteArray &frame);
+    int heartbeatTimeoutMs() const;
+
+    TROVA_NET::RoadExternalEgo mRecord;
+    QTcpSocket mSocket;
+    QTimer mHeartbeatTimer;
+    QTimer mWatchTimer;
+    QTimer mReconnectTimer;
+    QElapsedTimer mClock;
+    QByteArray mBuffer;
+
+    bool mReconnect = false;
+    bool mWanted = false;
+    QString mState;
+    QString mStatusText;
+    QString mLastError;
+    bool mConnected = false;
+    bool mHandshakeComplete = false;
+    bool mAlgorithmOnline = false;
+    EgoProtocol::ControlMode mMode = EgoProtocol::ControlMode::Unspecified;
+    quint64 mOutgoingSequence = 0;
+    quint64 mIncomingSequence = 0;
+    qint64 mLastHeartbeatUtcMs = 0;
+    qint64 mLastHeartbeatSeen = 0;
+    double mHeartbeatRttMs = -1;
+    // Our heartbeats awaiting an answer: sequence and when sent.
+    QHash<quint64, qint64> mHeartbeatsSent;
+
+    bool mRunAttached = false;
+    RunSetup mRun;
+    bool mScenarioAccepted = false;
+    bool mRouteAccepted = false;
+    bool mReady = false;
+    bool mStarted = false;
+    quint64 mLastFrameSent = 0;
+    quint64 mLastControlFrame = 0;
+    qint64 mLastControlSeen = 0;
+    bool mControlEffective = false;
+};

@@ -1,0 +1,290 @@
+#include "HostEgos.h"
+
+#include "HostCommandTable.h"
+#include "HostEgoRecords.h"
+#include "HostEgoVehicles.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QLineF>
+#include <QtMath>
+
+#include <algorithm>
+
+#include <cmath>
+
+using namespace TrovaAutoHostProtocol;
+using TROVA_NET::RoadExternalEgo;
+
+namespace {
+
+// What a controller sees of the traffic around its vehicle.
+constexpr double PerceptionRange = 150;
+
+// The protocol's frame: Y upwards and a yaw of 0 along +Y, clockwise; the
+// network's: Y downwards and a heading from +X towards +Y.
+EgoProtocol::Pose pose(QPointF position, double heading)
+{
+    EgoProtocol::Pose p;
+    p.x = position.x();
+    p.y = -position.y();
+    p.yaw = std::remainder(heading + M_PI / 2, 2 * M_PI);
+    return p;
+}
+
+double headingOf(double yaw)
+{
+    return std::remainder(yaw - M_PI / 2, 2 * M_PI);
+}
+
+} // namespace
+
+HostEgos::HostEgos(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HostEgos::~HostEgos() = default;
+
+QVariantList HostEgos::items(const QList<RoadExternalEgo> &records) const
+{
+    QVariantList items = HostEgoVehicles::items();
+    for (const RoadExternalEgo &record : records) {
+        QVariantMap item = HostEgoRecords::item(record);
+        if (HostEgoLink *l = link(record.id)) {
+            item.insert(l->stateItem());
+        } else {
+            item.insert(QLatin1String(ExternalEgoItem::CommunicationState), QLatin1String(LinkState::Idle));
+            item.insert(QLatin1String(ExternalEgoItem::CommunicationStatusText), QStringLiteral("尚未测试连接。"));
+            item.insert(QLatin1String(ExternalEgoItem::CommunicationConnected), false);
+            item.insert(QLatin1String(ExternalEgoItem::AlgorithmOnline), false);
+        }
+        item.insert(QLatin1String(ExternalEgoItem::AvailabilityText),
+                    item.value(QLatin1String(ExternalEgoItem::CommunicationStatusText)));
+        items.append(item);
+    }
+    return items;
+}
+
+void HostEgos::takeRecords(const QList<RoadExternalEgo> &records)
+{
+    for (auto it = mLinks.begin(); it != mLinks.end();) {
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const RoadExternalEgo &r) { return r.id == it->first; });
+        if (record == records.end()) {
+            it = mLinks.erase(it);
+        } else {
+            it->second->setRecord(*record);
+            ++it;
+        }
+    }
+    emit linksChanged();
+}
+
+void HostEgos::closeAll()
+{
+    endRun(QStringLiteral("项目已关闭。"));
+    mLinks.clear();
+    mManualDrive.reset();
+}
+
+HostEgoLink *HostEgos::link(qint64 id) const
+{
+    const auto it = mLinks.find(id);
+    return it == mLinks.end() ? nullptr : it->second.get();
+}
+
+HostEgoLink *HostEgos::ensureLink(const RoadExternalEgo &record)
+{
+    std::unique_ptr<HostEgoLink> &slot = mLinks[record.id];
+    if (!slot) {
+        slot = std::make_unique<HostEgoLink>(record);
+        const qint64 egoId = record.id;
+        connect(slot.get(), &HostEgoLink::stateChanged, this, &HostEgos::linksChanged);
+        connect(slot.get(), &HostEgoLink::controlReceived, this, [this, egoId](const EgoProtocol::Incoming &control) {
+            for (const Bound &b : qAsConst(mBound)) {
+                if (b.egoId == egoId)
+                    applyControl(b.vehicleId, control);
+            }
+        });
+        connect(slot.get(), &HostEgoLink::controlTimedOut, this, [this, egoId] {
+            for (const Bound &b : qAsConst(mBound)) {
+                if (b.egoId == egoId && mVehicles)
+                    mVehicles->setInput(b.vehicleId, TROVA_MODEL::DrivenInput());
+            }
+        });
+    } else {
+        slot->setRecord(record);
+    }
+    return slot.get();
+}
+
+QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &payload,
+                                  const QList<RoadExternalEgo> &records)
+{
+    const auto answer = [&](bool success, const QString &message) {
+        return HostCommandTable::answer(success, message,
+                                        {{QLatin1String(AnswerData::Items), items(records)}});
+    };
+    if (command == QLatin1String(Command::ExternalCommunicationStatus))
+        return answer(true, QString());
+    const QVariant idValue = payload.value(QLatin1String(EgoPayload::ExternalEgoId));
+    const qint64 id = idValue.toLongLong();
+    const auto record = std::find_if(records.begin(), records.end(), [&](const RoadExternalEgo &r) { return r.id == id; });
+    if (record == records.end())
+        return answer(false, id < 0 ? QStringLiteral("内置车辆不使用外接通信。")
+                                    : QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(idValue.toString()));
+    if (command == QLatin1String(Command::ExternalCommunicationStop)) {
+        if (HostEgoLink *l = link(id))
+            l->close(QStringLiteral("用户停止了连接。"));
+        return answer(true, QStringLiteral("已关闭“%1”的外接连接。").arg(record->name));
+    }
+    HostEgoLink *l = ensureLink(*record);
+    const bool test = command == QLatin1String(Command::ExternalCommunicationTest);
+    // A test reconnects what is open already, to show the link as it is now.
+    if (test && l->isOpen() && !l->started())
+        l->close(QStringLiteral("重新测试。"));
+    l->open(!test || l->started());
+    return answer(true, QStringLiteral("正在连接“%1”的控制程序 %2:%3…")
+                            .arg(record->name, record->remoteHost)
+                            .arg(record->remotePort));
+}
+
+void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
+                        double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
+                        const QList<RoadExternalEgo> &records)
+{
+    mVehicles = run.vehicles;
+    mBound.clear();
+    mManualDrive.reset();
+    for (const HostSceneRun::OutsideEgo &ego : egos) {
+        if (ego.path.size() < 2)
+            continue;
+        const QPointF d = ego.path[1] - ego.path[0];
+        const double heading = std::atan2(d.y(), d.x());
+        if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
+            mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, run);
+            continue;
+        }
+        const auto record = std::find_if(records.cbegin(), records.cend(),
+                                         [&](const RoadExternalEgo &r) { return r.id == ego.externalEgoId; });
+        if (record == records.cend())
+            continue;
+        TROVA_MODEL::DrivenVehicleSpec spec;
+        spec.position = ego.path.first();
+        spec.heading = heading;
+        spec.length = record->lengthMeters;
+        spec.width = record->widthMeters;
+        spec.maxSpeed = record->maxSpeedKmh / 3.6;
+        spec.maxAcceleration = record->maxAcceleration;
+        spec.maxDeceleration = record->maxDeceleration;
+        const qint64 vehicleId = mVehicles->add(spec);
+        mBound.append({record->id, vehicleId, record->name});
+
+        // The route's speed, or half the vehicle's top speed when it asks
+        // for none.
+        const double speed = ego.speed > 0 ? ego.speed : spec.maxSpeed / 2;
+        HostEgoLink::RunSetup setup;
+        setup.runId = runId;
+        setup.scenarioId = runId;
+        setup.scenarioName = sceneName;
+        setup.stepSeconds = stepSeconds;
+        setup.initial.pose = pose(spec.position, spec.heading);
+        setup.routingId = quint64(ego.routeId);
+        setup.routingName = ego.routeName;
+        for (int i = 0; i < ego.path.size(); ++i) {
+            const int from = i == ego.path.size() - 1 ? i - 1 : i;
+            const QPointF step = ego.path[from + 1] - ego.path[from];
+            setup.route.append({pose(ego.path[i], std::atan2(step.y(), step.x())), speed});
+        }
+        HostEgoLink *l = ensureLink(*record);
+        l->attachRun(setup);
+        if (!l->isOpen())
+            l->open(true);
+    }
+}
+
+void HostEgos::endRun(const QString &reason)
+{
+    for (const Bound &b : qAsConst(mBound)) {
+        if (HostEgoLink *l = link(b.egoId))
+            l->detachRun(reason);
+    }
+    mBound.clear();
+    mVehicles.reset();
+    mManualDrive.reset();
+}
+
+void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
+{
+    for (const Bound &b : qAsConst(mBound)) {
+        HostEgoLink *l = link(b.egoId);
+        if (!l || !l->started())
+            continue;
+        const auto self = std::find_if(frame.vehicles.begin(), frame.vehicles.end(),
+                                       [&](const TROVA_MODEL::SimulationFrame::Vehicle &v) { return v.id == b.vehicleId; });
+        if (self == frame.vehicles.end())
+            continue;
+        EgoProtocol::EgoState ego;
+        ego.pose = pose(self->position, self->heading);
+        ego.vx = self->velocity.x();
+        ego.vy = -self->velocity.y();
+        ego.ax = self->accelerationVector.x();
+        ego.ay = -self->accelerationVector.y();
+        QVector<EgoProtocol::DynamicObject> objects;
+        for (const TROVA_MODEL::SimulationFrame::Vehicle &v : frame.vehicles) {
+            if (v.id == b.vehicleId || QLineF(v.position, self->position).length() > PerceptionRange)
+                continue;
+            EgoProtocol::DynamicObject o;
+            o.id = quint64(v.id);
+            o.type = v.nonMotor ? 2 : 1;
+            o.pose = pose(v.position, v.heading);
+            o.vx = std::cos(v.heading) * v.speed;
+            o.vy = -std::sin(v.heading) * v.speed;
+            o.length = v.length;
+            o.width = v.width;
+            o.height = 1.6;
+            objects.append(o);
+        }
+        l->sendPerception(quint64(frame.steps), frame.timeMs, ego, objects);
+    }
+}
+
+QString HostEgos::drivenName(qint64 vehicleId) const
+{
+    for (const Bound &b : mBound) {
+        if (b.vehicleId == vehicleId)
+            return b.name;
+    }
+    const QString slot = mManualDrive.slotOf(vehicleId);
+    return slot.isEmpty() ? QString() : QStringLiteral("手动驾驶 %1").arg(slot);
+}
+
+void HostEgos::applyControl(qint64 vehicleId, const EgoProtocol::Incoming &c)
+{
+    if (!mVehicles)
+        return;
+    using EgoProtocol::ControlMode;
+    TROVA_MODEL::DrivenInput input;
+    input.tag = ++mControlTag;
+    switch (c.commandKind) {
+    case ControlMode::Position:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::Position;
+        input.position = QPointF(c.position.x, -c.position.y);
+        input.heading = headingOf(c.position.yaw);
+        input.speed = c.speed;
+        input.acceleration = c.acceleration;
+        break;
+    case ControlMode::WorldVelocity:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::WorldVelocity;
+        input.velocity = QPointF(c.velocityX, -c.velocityY);
+        break;
+    case ControlMode::BodyAcceleration:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::BodyAcceleration;
+        input.lateral = c.lateralAcceleration;
+        input.longitudinal = c.longitudinalAcceleration;
+        break;
+    case ControlMode::Unspecified:
+        return;
+    }
+    mVehicles->setInput(vehicleId, input);
+}

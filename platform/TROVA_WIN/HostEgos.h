@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DrivenVehicles.h"
+#include "HostEgoLink.h"
+#include "HostManualDrive.h"
+#include "HostSceneRun.h"
+#include "RoadExternalEgo.h"
+#include "SimulationFrame.h"
+#include "TROVA_WIN.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <map>
+#include <memory>
+
+// The vehicles under test of a host window: the links to the user's
+// controller programs (one per vehicle, opened by a test or a start and
+// kept until stopped or the project closes), their place in a run, and
+// keyboard driving. The window keeps the records; this keeps what runs.
+class TROVA_WIN_EXPORT HostEgos : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HostEgos(QObject *parent = nullptr);
+    ~HostEgos() override;
+
+    // The items of all vehicles: the built-ins, then the user's with the
+    // state of their links.
+    QVariantList items(const QList<TROVA_NET::RoadExternalEgo> &records) const;
+    // The records changed: links follow the new addresses; links of removed
+    // vehicles close.
+    void takeRecords(const QList<TROVA_NET::RoadExternalEgo> &records);
+    // Everything closes (another project).
+    void closeAll();
+
+    // externalCommunication.test, .start and .stop; .status.
+    QVariantMap linkCommand(const QString &command, const QVariantMap &payload,
+                            const QList<TROVA_NET::RoadExternalEgo> &records);
+    HostEgoLink *link(qint64 id) const;
+
+    // A run starts with these vehicles on its ego routes, each placed at its
+    // route's start: a user vehicle's link (opened if need be) is told the
+    // scenario and the route; a keyboard built-in takes its slot.
+    void beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
+                  double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
+                  const QList<TROVA_NET::RoadExternalEgo> &records);
+    void endRun(const QString &reason);
+    // A new frame of the run: a perception frame to each started link.
+    void takeFrame(const TROVA_MODEL::SimulationFrame &frame);
+    // The name and slot of a driven vehicle of the run; empty for others.
+    QString drivenName(qint64 vehicleId) const;
+
+    HostManualDrive &manualDrive() { return mManualDrive; }
+
+signals:
+    void linksChanged();
+
+private:
+    struct Bound
+    {
+        qint64 egoId;
+        qint64 vehicleId;
+        QString name;
+    };
+
+    HostEgoLink *ensureLink(const TROVA_NET::RoadExternalEgo &record);
+    void applyControl(qint64 vehicleId, const EgoProtocol::Incoming &control);
+
+    std::map<qint64, std::unique_ptr<HostEgoLink>> mLinks;
+    std::shared_ptr<TROVA_MODEL::DrivenVehicles> mVehicles;
+    QList<Bound> mBound;
+    quint64 mControlTag = 0;
+    HostManualDrive mManualDrive;
+};

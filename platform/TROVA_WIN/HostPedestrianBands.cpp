@@ -1,0 +1,399 @@
+#include "HostPedestrianBands.h"
+
+#include "HostPedestrianItems.h"
+
+#include <NetItemType.h>
+
+#include <QLineF>
+#include <QPainter>
+#include <QVector2D>
+
+#include <cmath>
+
+using TROVA_NET::RoadPedestrianRegion;
+
+namespace {
+
+// Crosswalk stripes: this wide, this far apart.
+constexpr qreal StripeWidth = 0.5;
+constexpr qreal StripeStep = 1.0;
+constexpr qreal LampRadius = 0.6;
+
+QPointF unit(QPointF v)
+{
+    const qreal length = std::hypot(v.x(), v.y());
+    return length > 0 ? v / length : QPointF(1, 0);
+}
+
+// Half the width, across the line from a to b (to its left as the scene
+// shows it).
+QPointF across(QPointF a, QPointF b, qreal width)
+{
+    const QPointF axis = unit(b - a);
+    return QPointF(-axis.y() * width / 2, axis.x() * width / 2);
+}
+
+QPainterPath closedPath(const QPolygonF &polygon)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+bool usable(qreal value)
+{
+    return value > 0 && std::isfinite(value);
+}
+
+} // namespace
+
+HostPedestrianCrossWalkRegion::HostPedestrianCrossWalkRegion(const RoadPedestrianRegion &record)
+    : HostRegion(record, NetItemType::GCrossWalkPedestrianAreaType)
+{
+    for (HostRegionSizeDot *&dot : mDots)
+        dot = new HostRegionSizeDot(this, QPointF());
+    for (const TROVA_NET::RoadCrosswalkLamp &lamp : record.lamps)
+        (lamp.positive ? mPositive : mNegative) = new HostCrosswalkLamp(this, lamp);
+    layOut();
+}
+
+HostPedestrianCrossWalkRegion::~HostPedestrianCrossWalkRegion()
+{
+    retireHostItem(dynamic_cast<void *>(this));
+}
+
+QVector<HostCrosswalkLamp *> HostPedestrianCrossWalkRegion::lamps() const
+{
+    QVector<HostCrosswalkLamp *> lamps;
+    for (HostCrosswalkLamp *lamp : {mPositive, mNegative}) {
+        if (lamp)
+            lamps.append(lamp);
+    }
+    return lamps;
+}
+
+void HostPedestrianCrossWalkRegion::layOut()
+{
+    prepareGeometryChange();
+    setPath(closedPath(outline()));
+    const QPointF start = mRecord.points[0];
+    const QPointF end = mRecord.points[1];
+    const QPointF side = across(start, end, mRecord.width);
+    const QPointF middle = (start + end) / 2;
+    mDots[0]->setPos(start);
+    mDots[1]->setPos(end);
+    mDots[2]->setPos(middle + side);
+    mDots[3]->setPos(middle - side);
+    // At the end its walkers set off from, on their right.
+    const QPointF lampSide = side * (1 + 2 * LampRadius / std::max(mRecord.width, qreal(1e-9)));
+    if (mPositive)
+        mPositive->setPos(start - lampSide);
+    if (mNegative)
+        mNegative->setPos(end + lampSide);
+}
+
+void HostPedestrianCrossWalkRegion::setWidth(qreal width)
+{
+    if (!usable(width))
+        return;
+    mRecord.width = width;
+    layOut();
+}
+
+QLineF HostPedestrianCrossWalkRegion::getSceneLine(UnitOfMeasure)
+{
+    return QLineF(mapToScene(mRecord.points[0]), mapToScene(mRecord.points[1]));
+}
+
+qreal HostPedestrianCrossWalkRegion::getAngle()
+{
+    return getSceneLine().angle();
+}
+
+// Turns the crosswalk about its middle.
+void HostPedestrianCrossWalkRegion::setAngle(qreal angle)
+{
+    if (!std::isfinite(angle))
+        return;
+    QLineF line(mRecord.points[0], mRecord.points[1]);
+    const QPointF middle = line.center();
+    line.translate(-middle);
+    line.setAngle(angle);
+    line.translate(middle);
+    mRecord.points = {line.p1(), line.p2()};
+    layOut();
+}
+
+void HostPedestrianCrossWalkRegion::setRedLightSpeedFactor(qreal factor)
+{
+    if (usable(factor))
+        mRecord.redLightSpeedFactor = factor;
+}
+
+QVector2D HostPedestrianCrossWalkRegion::getUnitDirectionFromStartToEnd()
+{
+    const QLineF line = getSceneLine();
+    return QVector2D(unit(line.p2() - line.p1()));
+}
+
+QVector2D HostPedestrianCrossWalkRegion::getLocalUnitDirectionFromStartToEnd()
+{
+    return QVector2D(unit(mRecord.points[1] - mRecord.points[0]));
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianCrossWalkRegion::getStartControlPoint()
+{
+    return mDots[0];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianCrossWalkRegion::getEndControlPoint()
+{
+    return mDots[1];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianCrossWalkRegion::getLeftControlPoint()
+{
+    return mDots[2];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianCrossWalkRegion::getRightControlPoint()
+{
+    return mDots[3];
+}
+
+ICrosswalkSignalLamp *HostPedestrianCrossWalkRegion::getPositiveDirectionSignalLamp()
+{
+    return mPositive;
+}
+
+ICrosswalkSignalLamp *HostPedestrianCrossWalkRegion::getNegativeDirectionSignalLamp()
+{
+    return mNegative;
+}
+
+// The white blocks across the crosswalk, along its length, in the scene.
+QList<QPolygonF> HostPedestrianCrossWalkRegion::getWhiteBlockPolygons()
+{
+    const QPointF start = mRecord.points[0];
+    const QPointF axis = unit(mRecord.points[1] - start);
+    const QPointF side = across(start, mRecord.points[1], mRecord.width);
+    const qreal length = QLineF(start, mRecord.points[1]).length();
+    QList<QPolygonF> blocks;
+    for (qreal along = StripeStep / 2; along + StripeWidth <= length; along += StripeStep) {
+        const QPointF a = start + axis * along;
+        const QPointF b = a + axis * StripeWidth;
+        blocks.append(mapToScene(QPolygonF({a - side, b - side, b + side, a + side})));
+    }
+    return blocks;
+}
+
+void HostPedestrianCrossWalkRegion::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                                          QWidget *widget)
+{
+    QGraphicsPathItem::paint(painter, option, widget);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(mRecord.color);
+    for (const QPolygonF &block : getWhiteBlockPolygons())
+        painter->drawPolygon(mapFromScene(block));
+}
+
+HostPedestrianSideWalkRegion::HostPedestrianSideWalkRegion(const RoadPedestrianRegion &record)
+    : HostRegion(record, NetItemType::GSideWalkPedestrianAreaType)
+{
+    layOut();
+}
+
+HostPedestrianSideWalkRegion::~HostPedestrianSideWalkRegion()
+{
+    retireHostItem(dynamic_cast<void *>(this));
+}
+
+// A dot at each vertex, two curve controls a third of the way into each
+// segment from either end, and a candidate vertex in each segment's middle.
+void HostPedestrianSideWalkRegion::layOut()
+{
+    prepareGeometryChange();
+    setPath(closedPath(outline()));
+    for (auto *list : {&mVertices, &mControls1, &mControls2, &mCandidates}) {
+        qDeleteAll(*list);
+        list->clear();
+    }
+    const QVector<QPointF> &points = mRecord.points;
+    for (int i = 0; i < points.size(); ++i) {
+        mVertices.append(new HostRegionSizeDot(this, points[i]));
+        if (i + 1 == points.size())
+            continue;
+        const QPointF step = (points[i + 1] - points[i]) / 3;
+        mControls1.append(new HostRegionSizeDot(this, points[i] + step));
+        mControls2.append(new HostRegionSizeDot(this, points[i + 1] - step));
+        mCandidates.append(new HostRegionSizeDot(this, (points[i] + points[i + 1]) / 2));
+    }
+}
+
+void HostPedestrianSideWalkRegion::setWidth(qreal width)
+{
+    if (!usable(width))
+        return;
+    mRecord.width = width;
+    layOut();
+}
+
+void HostPedestrianSideWalkRegion::removeVetex(int index)
+{
+    if (index < 0 || index >= mRecord.points.size() || mRecord.points.size() <= 2)
+        return;
+    mRecord.points.remove(index);
+    layOut();
+}
+
+// At `index` (the end for the size), `pos` in the scene.
+void HostPedestrianSideWalkRegion::insertVetex(QPointF pos, int index)
+{
+    if (index < 0 || index > mRecord.points.size() || !std::isfinite(pos.x()) || !std::isfinite(pos.y()))
+        return;
+    mRecord.points.insert(index, mapFromScene(pos));
+    layOut();
+}
+
+HostPedestrianStairRegion::HostPedestrianStairRegion(const RoadPedestrianRegion &record)
+    : HostPathRegionBase(record, NetItemType::GStairRegionAreaType)
+{
+    for (HostRegionSizeDot *&dot : mDots)
+        dot = new HostRegionSizeDot(this, QPointF());
+    layOut();
+}
+
+HostPedestrianStairRegion::~HostPedestrianStairRegion()
+{
+    retireHostItem(dynamic_cast<void *>(this));
+}
+
+QPolygonF HostPedestrianStairRegion::band(qreal along, qreal to) const
+{
+    const QPointF start = mRecord.points[0];
+    const QPointF axis = unit(mRecord.points[1] - start);
+    const QPointF side = across(start, mRecord.points[1], mRecord.width);
+    const QPointF a = start + axis * along;
+    const QPointF b = start + axis * to;
+    return QPolygonF({a - side, b - side, b + side, a + side, a - side});
+}
+
+void HostPedestrianStairRegion::layOut()
+{
+    prepareGeometryChange();
+    const qreal length = QLineF(mRecord.points[0], mRecord.points[1]).length();
+    const QPointF side = across(mRecord.points[0], mRecord.points[1], mRecord.width);
+    const QPointF middle = (mRecord.points[0] + mRecord.points[1]) / 2;
+    setPath(closedPath(band(-mRecord.stair.startConnectionLength, length + mRecord.stair.endConnectionLength)));
+    const QPointF axis = unit(mRecord.points[1] - mRecord.points[0]);
+    const QPointF dots[6] = {mRecord.points[0],
+                             mRecord.points[1],
+                             middle + side,
+                             middle - side,
+                             mRecord.points[0] - axis * mRecord.stair.startConnectionLength,
+                             mRecord.points[1] + axis * mRecord.stair.endConnectionLength};
+    for (int i = 0; i < 6; ++i)
+        mDots[i]->setPos(dots[i]);
+}
+
+void HostPedestrianStairRegion::setWidth(qreal width)
+{
+    if (!usable(width))
+        return;
+    mRecord.width = width;
+    layOut();
+}
+
+void HostPedestrianStairRegion::setTransmissionSpeed(qreal speed)
+{
+    if (usable(speed))
+        mRecord.stair.transmissionSpeed = speed;
+}
+
+void HostPedestrianStairRegion::setHeadroom(qreal headroom)
+{
+    if (usable(headroom))
+        mRecord.stair.headroom = headroom;
+}
+
+QPolygonF HostPedestrianStairRegion::getStartSceneRegionPolygon()
+{
+    return mapToScene(band(-mRecord.stair.startConnectionLength, 0));
+}
+
+QPolygonF HostPedestrianStairRegion::getEndSceneRegionPolygon()
+{
+    const qreal length = QLineF(mRecord.points[0], mRecord.points[1]).length();
+    return mapToScene(band(length, length + mRecord.stair.endConnectionLength));
+}
+
+QPolygonF HostPedestrianStairRegion::getMainStairPolygon()
+{
+    return mapToScene(band(0, QLineF(mRecord.points[0], mRecord.points[1]).length()));
+}
+
+QPolygonF HostPedestrianStairRegion::getFullStairRegionPolygon()
+{
+    return mapToScene(path().toFillPolygon());
+}
+
+QPointF HostPedestrianStairRegion::getStartRegionCenterPoint()
+{
+    return getStartSceneRegionPolygon().boundingRect().center();
+}
+
+QPointF HostPedestrianStairRegion::getEndRegionCenterPoint()
+{
+    return getEndSceneRegionPolygon().boundingRect().center();
+}
+
+QPainterPath HostPedestrianStairRegion::getStartSceneRegion()
+{
+    return closedPath(getStartSceneRegionPolygon());
+}
+
+QPainterPath HostPedestrianStairRegion::getEndSceneRegion()
+{
+    return closedPath(getEndSceneRegionPolygon());
+}
+
+QPainterPath HostPedestrianStairRegion::getMainStairRegion()
+{
+    return closedPath(getMainStairPolygon());
+}
+
+QPainterPath HostPedestrianStairRegion::getFullStairRegion()
+{
+    return closedPath(getFullStairRegionPolygon());
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getStartControlPoint()
+{
+    return mDots[0];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getEndControlPoint()
+{
+    return mDots[1];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getLeftControlPoint()
+{
+    return mDots[2];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getRightControlPoint()
+{
+    return mDots[3];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getStartConnectionAreaControlPoint()
+{
+    return mDots[4];
+}
+
+IHelpModifyPedestrianRegionSizeDotItem *HostPedestrianStairRegion::getEndConnectionAreaControlPoint()
+{
+    return mDots[5];
+}

@@ -1,0 +1,5 @@
+#include "IAccidentZone.h"
+
+IAccidentZone::IAccidentZone() = default;
+
+IAccidentZone::~IAccidentZone() = default;

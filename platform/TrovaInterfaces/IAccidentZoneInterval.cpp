@@ -1,0 +1,5 @@
+#include "IAccidentZoneInterval.h"
+
+IAccidentZoneInterval::IAccidentZoneInterval() = default;
+
+IAccidentZoneInterval::~IAccidentZoneInterval() = default;

@@ -1,0 +1,5 @@
+#include "ILimitedZone.h"
+
+ILimitedZone::ILimitedZone() = default;
+
+ILimitedZone::~ILimitedZone() = default;

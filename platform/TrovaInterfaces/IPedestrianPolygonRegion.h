@@ -1,0 +1,21 @@
+#pragma once
+
+#include "IObstacleRegion.h"
+#include "IPassengerRegion.h"
+#include "IPedestrianRegion.h"
+#include "TrovaInterfacesGlobal.h"
+
+#include <QGraphicsPolygonItem>
+
+// A pedestrian region drawn as a polygon: the host's view draws it, and it is
+// a region, an obstacle and a passenger area through virtual bases.
+class TROVAINTERFACES_EXPORT IPedestrianPolygonRegion
+    : public QGraphicsPolygonItem
+    , public virtual IPedestrianRegion
+    , public virtual IObstacleRegion
+    , public virtual IPassengerRegion
+{
+public:
+    IPedestrianPolygonRegion();
+    ~IPedestrianPolygonRegion() override;
+};

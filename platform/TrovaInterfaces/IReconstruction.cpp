@@ -1,0 +1,5 @@
+#include "IReconstruction.h"
+
+IReconstruction::IReconstruction() = default;
+
+IReconstruction::~IReconstruction() = default;

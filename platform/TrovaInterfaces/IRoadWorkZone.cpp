@@ -1,0 +1,5 @@
+#include "IRoadWorkZone.h"
+
+IRoadWorkZone::IRoadWorkZone() = default;
+
+IRoadWorkZone::~IRoadWorkZone() = default;

@@ -1,0 +1,5 @@
+#include "ITollPoint.h"
+
+ITollPoint::ITollPoint() = default;
+
+ITollPoint::~ITollPoint() = default;

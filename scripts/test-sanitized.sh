@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the scripting module and the reference network and simulation with
+# AddressSanitizer and UBSan into build-asan/, and runs their suites there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${TROVA_SANITIZED_BUILD_DIR:-build-asan}
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DTROVA_SANITIZE=address -DPython3_EXECUTABLE=/usr/bin/python3
+fi
+cmake --build "$build_dir" --parallel "$(nproc)" --target sanitized_checks
+cd "$build_dir"
+ctest -L sanitized --output-on-failure --parallel "$(nproc)" "$@"
