@@ -151,6 +151,9 @@ void TestReferenceHostSceneControlRuns::scenePlanRunsItsGreenTimes()
     QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
     QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    // As the workbench starts the scene: its plans are applied first.
+    const QVariantMap applied = edit(host, Command::SceneSignalApply, {});
+    QVERIFY2(succeeded(applied) && message(applied).startsWith(QStringLiteral("已应用场景")), qPrintable(message(applied)));
 
     const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
                                                                     {Payload::SelectedSceneId, mSceneKey},
