@@ -12,8 +12,9 @@
 
 #include <cmath>
 
-// What a scene's own signal control and flows do in its preview run: made
-// through the reference host's commands, saved, and run.
+// What a scene's own signal control and flows and the project's
+// car-following headway do in the scene's preview run: made through the
+// reference host's commands, saved, and run.
 
 using namespace TrovaAutoHostProtocol;
 using namespace ReferenceHostWindow;
@@ -65,8 +66,17 @@ private slots:
     void initTestCase();
     void scenePlanRunsItsGreenTimes();
     void flowSendsItsVehiclesPerHour();
+    void headwayChangesTheMeanGap();
 
 private:
+    // The first motor route of the first scene.
+    qint64 motorRoute(const TROVA_NET::RoadNet &net) const;
+    // Sets the flow of the route in the open draft and saves the scene.
+    bool saveFlow(Host &host, qint64 routeId, int vehicles);
+    // The mean gap (m) of the scene's background vehicles to the one ahead
+    // while they follow one closely, sampled over the run's first ten
+    // minutes, with the project's car-following headway at `seconds`.
+    double meanGap(double seconds);
     // A saved crossroads with its scene library, its network plans when
     // asked for, and runs of that length; its path (empty when it could not
     // be saved). mSceneKey names its first fragment scene.
@@ -200,26 +210,12 @@ void TestReferenceHostSceneControlRuns::flowSendsItsVehiclesPerHour()
     // No lamps in the way, and a run longer than the hour counted.
     const QString path = savedNetwork(QStringLiteral("flow.trova"), net, false, 3700);
     QVERIFY(!path.isEmpty());
-    qint64 routeId = 0;
-    for (const TROVA_NET::RoadSceneRoute &route : net.sceneLibrary().fragmentScenes().first().routes) {
-        if (route.kind == TROVA_NET::RoadParticipantKind::Motor)
-            routeId = route.id;
-    }
+    const qint64 routeId = motorRoute(net);
     QVERIFY(routeId > 0);
 
     Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, mSceneKey}})));
-    const QVariantList intervals{QVariantMap{{FlowInterval::FromTime, 1},
-                                             {FlowInterval::ToTime, 3600},
-                                             {FlowInterval::VehicleCount, 600},
-                                             {FlowInterval::VehicleCompositionId, 0},
-                                             {FlowInterval::ForceDeparture, true}}};
-    const QVariantMap updated = host.run(Command::SceneDraftUpdate,
-                                         {{Payload::RoutingId, routeId}, {Payload::DispatchIntervals, intervals}});
-    QVERIFY2(succeeded(updated), qPrintable(message(updated)));
-    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
-    QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    QVERIFY(saveFlow(host, routeId, 600));
 
     const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
                                                                     {Payload::SelectedSceneId, mSceneKey},
@@ -240,6 +236,81 @@ void TestReferenceHostSceneControlRuns::flowSendsItsVehiclesPerHour()
     QVERIFY2(simulationSeconds(snapshot) >= 3600, "the run did not reach an hour in time");
     qInfo("%d vehicles set off in the first hour", sent);
     QVERIFY2(std::abs(sent - 600) <= 6, qPrintable(QString::number(sent)));
+}
+
+qint64 TestReferenceHostSceneControlRuns::motorRoute(const TROVA_NET::RoadNet &net) const
+{
+    for (const TROVA_NET::RoadSceneRoute &route : net.sceneLibrary().fragmentScenes().first().routes) {
+        if (route.kind == TROVA_NET::RoadParticipantKind::Motor)
+            return route.id;
+    }
+    return 0;
+}
+
+bool TestReferenceHostSceneControlRuns::saveFlow(Host &host, qint64 routeId, int vehicles)
+{
+    const QVariantList intervals{QVariantMap{{FlowInterval::FromTime, 1},
+                                             {FlowInterval::ToTime, 3600},
+                                             {FlowInterval::VehicleCount, vehicles},
+                                             {FlowInterval::VehicleCompositionId, 0},
+                                             {FlowInterval::ForceDeparture, true}}};
+    return succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, mSceneKey}}))
+           && succeeded(host.run(Command::SceneDraftUpdate,
+                                 {{Payload::RoutingId, routeId}, {Payload::DispatchIntervals, intervals}}))
+           && succeeded(host.run(Command::SceneDraftCommit))
+           && succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}}));
+}
+
+double TestReferenceHostSceneControlRuns::meanGap(double seconds)
+{
+    TROVA_NET::RoadNet net;
+    const QString path = savedNetwork(QStringLiteral("headway%1.trova").arg(seconds), net, false);
+    Host host;
+    if (path.isEmpty() || !succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}}))
+        || !saveFlow(host, motorRoute(net), 3600))
+        return -1;
+    const QVariantMap saved = host.run(Command::ModelParameterSave,
+                                       {{ModelParameter::ModelType, ModelParameter::Following},
+                                        {ModelParameter::Values, QVariantMap{{"motor.safeTimeInterval", seconds}}},
+                                        {ModelParameter::MotorModelIndex, 0}});
+    if (!succeeded(saved)
+        || !succeeded(host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                                          {Payload::SelectedSceneId, mSceneKey},
+                                                          {Payload::SimulationMultiplier, 100}})))
+        return -1;
+    double sum = 0;
+    int count = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        QTest::qWait(20);
+        const QVariantMap snapshot = host.snapshot();
+        if (simulationSeconds(snapshot) >= 600)
+            break;
+        for (const QVariant &v : value(snapshot, Snapshot::VehicleItems).toList()) {
+            const QVariantMap vehicle = v.toMap();
+            const double gap = value(vehicle, VehicleItem::FrontVehicleGap).toDouble();
+            if (value(vehicle, VehicleItem::Role).toString() == QLatin1String("background")
+                && value(vehicle, VehicleItem::FrontVehicleId).toLongLong() != 0 && gap > 0 && gap < 80
+                && value(vehicle, VehicleItem::Speed).toDouble() > 2) {
+                sum += gap;
+                ++count;
+            }
+        }
+    }
+    host.run(Command::SimStop);
+    return count ? sum / count : -1;
+}
+
+// The scene's background vehicles keep the project's headway: a longer one
+// makes the gaps to the vehicle ahead longer.
+void TestReferenceHostSceneControlRuns::headwayChangesTheMeanGap()
+{
+    const double shorter = meanGap(0.8);
+    const double longer = meanGap(2.4);
+    qInfo("mean gap of the scene's vehicles: %.1f m at 0.8 s, %.1f m at 2.4 s", shorter, longer);
+    QVERIFY(shorter > 0);
+    QVERIFY2(longer > 1.3 * shorter, qPrintable(QStringLiteral("%1 m, %2 m").arg(shorter).arg(longer)));
 }
 
 QTEST_MAIN(TestReferenceHostSceneControlRuns)
