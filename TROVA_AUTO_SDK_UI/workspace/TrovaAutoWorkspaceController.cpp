@@ -24,6 +24,10 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
     });
     connect(this, &Self::workspaceSnapshotChanged, this, &Self::sceneChangeStatsChanged);
     connect(this, &Self::signalPlanSummaryChanged, this, &Self::sceneChangeStatsChanged);
+    connect(&mEditing, &TrovaAutoSceneEditing::signalPlanSummaryChanged, this, [this] {
+        if (TrovaAutoCanvasController *canvas = mContext.canvas())
+            canvas->setSignalLampBindingItems(mEditing.signalPlanSummary().value(QStringLiteral("lamps")).toList());
+    });
 
     // What one part's change asks of another.
     using EditCommands = TrovaAutoEditCommands;

@@ -4,6 +4,7 @@
 #include "TrovaAutoEditEntries.h"
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoHistoryCommands.h"
+#include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
 #include "TrovaAutoEgoAssignments.h"
@@ -22,6 +23,7 @@
 #include "TrovaAutoSceneParticipants.h"
 #include "TrovaAutoSceneSave.h"
 #include "TrovaAutoSceneSelection.h"
+#include "TrovaAutoSignalPlanFiles.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -190,6 +192,7 @@ public:
     TrovaAutoFileCommands &fileCommands() { return mFileCommands; }
     TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
     TrovaAutoRunControl &runs() { return mRuns; }
+    TrovaAutoSignalPlanFiles &signalPlanFiles() { return mSignalPlanFiles; }
     TrovaAutoVehiclesUnderTest &vehicles() { return mVehicles; }
 
     // Property getters.
@@ -484,7 +487,7 @@ public:
 
     // Scene editing.
     Q_INVOKABLE bool ensureCanvasToolEditSession() { return mDrafts.ensureCanvasToolEditSession(); }
-    Q_INVOKABLE void reportSignalControllerLocateUnavailable() { mEditing.reportSignalControllerLocateUnavailable(); }
+    Q_INVOKABLE void reportSignalControllerLocateUnavailable() { mSignalPlanFiles.reportSignalControllerLocateUnavailable(); }
     Q_INVOKABLE bool saveCurrentScene() { return mSceneSave.saveCurrentScene(); }
     Q_INVOKABLE bool requestAutoHistoryCommand(const QString &commandKey)
     {
@@ -510,7 +513,12 @@ public:
     {
         return mEditing.inspectExternalTrajectoryCsv(filePath);
     }
-    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mEditing.chooseSignalPlanFile(importFile); }
+    Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mSignalPlanFiles.chooseSignalPlanFile(importFile); }
+    // The parameter fields of a behaviour model, for its dialog.
+    Q_INVOKABLE QVariantList modelParameterFields(const QString &modelType) const
+    {
+        return TrovaAutoModelParameterFields::fieldItems(modelType);
+    }
     Q_INVOKABLE bool refreshEditorData() { return mEntries.refreshEditorData(); }
     Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
@@ -646,6 +654,7 @@ private:
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
+    TrovaAutoSignalPlanFiles mSignalPlanFiles{mContext, mMessages};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
                                   mEditing, mFileCommands, mConfiguration, mLibraryCommands};
 };

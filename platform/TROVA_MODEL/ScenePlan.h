@@ -38,6 +38,9 @@ struct SceneParticipant
     double desiredSpeed = 13.9;
     double maxAcceleration = 2;
     double comfortableDeceleration = 3;
+    // The car-following rule's standstill gap (m) and time headway (s).
+    double minGap = 2;
+    double timeHeadway = 1.5;
     QVector<QPointF> path;
     QVector<Waypoint> waypoints;
     // Seconds after the segment's start, one vehicle each.

@@ -12,9 +12,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-// The car-following rule's gap and headway for every participant.
-constexpr double MinGap = 2;
-constexpr double TimeHeadway = 1.5;
 // Something counts as ahead on the way when it lies within this many metres
 // of the line of travel, this far ahead at most, heading no more than 60°
 // away.
@@ -198,8 +195,8 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             v.acceleration = 0;
             continue;
         }
-        const CarFollowing::Driver driver{desiredSpeedOf(v), p.maxAcceleration, p.comfortableDeceleration, MinGap,
-                                          TimeHeadway,
+        const CarFollowing::Driver driver{desiredSpeedOf(v), p.maxAcceleration, p.comfortableDeceleration, p.minGap,
+                                          p.timeHeadway,
                                           CarFollowing::brakingTerm(p.maxAcceleration, p.comfortableDeceleration)};
         double gap = 0;
         double leaderSpeed = 0;
@@ -270,7 +267,7 @@ double SceneTraffic::waypointStopAhead(const Vehicle &vehicle) const
     const QVector<double> &at = mLines[size_t(vehicle.participant)].waypointAt;
     for (int w = std::max(1, vehicle.waypointsPassed); w < participant.waypoints.size(); ++w) {
         if (participant.waypoints[w].stopSec > 0)
-            return std::max(0.0, at[w] - vehicle.distance) + MinGap;
+            return std::max(0.0, at[w] - vehicle.distance) + participant.minGap;
     }
     return std::numeric_limits<double>::infinity();
 }

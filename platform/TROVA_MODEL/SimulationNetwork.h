@@ -8,8 +8,10 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <RoadSignalPlan.h>
+#include <optional>
 #include <vector>
 
 namespace TROVA_NET {
@@ -244,11 +246,14 @@ public:
 
     // What a fragment scene adds to the network of its run: its lamps, and
     // its obstacles, which close the stretches of lanes and lane connectors
-    // under them for their time.
+    // under them for their time; and, when it has signal control of its own,
+    // the plans that run in place of the network's (its lamps then follow
+    // their phases).
     struct SceneElements
     {
         std::vector<SceneLamp> lamps;
         std::vector<SimulationObstacle> obstacles;
+        std::optional<QVector<TROVA_NET::RoadSignalPlan>> signalPlans;
     };
 
     // False, with the reason, when the traffic cannot run. `sceneId` names a

@@ -1,6 +1,7 @@
 #include "SimulationNetwork.h"
 
 #include "CompositionShares.h"
+#include "ModelParameterEffects.h"
 
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
@@ -187,7 +188,7 @@ private:
         // Each controller's plans, then each plan without one alone.
         QVector<QVector<RoadSignalPlan>> groups;
         QHash<qint64, int> groupOfController;
-        for (const RoadSignalPlan &plan : mNet.signalPlans()) {
+        for (const RoadSignalPlan &plan : mScene.signalPlans.value_or(mNet.signalPlans())) {
             if (!plan.controllerId || !groupOfController.contains(plan.controllerId)) {
                 if (plan.controllerId)
                     groupOfController.insert(plan.controllerId, groups.size());
@@ -220,6 +221,13 @@ private:
                     }
                     h.colourEnd = int(n.intervals.size());
                     for (qint64 lampId : phase.lampIds + scenePhaseLamps.take(phase.id)) {
+                        // A scene's own plans were not checked with the network.
+                        if (!lampIndex.contains(lampId))
+                            return fail(mError, tr("Signal plan %1 (\"%2\") drives the signal lamp %3, which the "
+                                                   "network does not have.")
+                                                    .arg(plan.id)
+                                                    .arg(plan.name)
+                                                    .arg(lampId));
                         const int lamp = lampIndex.value(lampId);
                         SimulationNetwork::Lamp &l = n.lamps[size_t(lamp)];
                         if (l.controller >= 0 && l.controller != controller)
@@ -294,10 +302,12 @@ private:
     {
         for (const RoadVehicleType &type : mNet.vehicleTypes()) {
             mTypeIndex.insert(type.id, int(n.vehicleTypes.size()));
-            n.vehicleTypes.push_back(
-                {type.id, type.name, type.category == RoadVehicleType::Category::NonMotor, type.length, type.width,
-                 type.desiredSpeed * KmhToMs, type.maxAcceleration, type.comfortableDeceleration,
-                 std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap, type.timeHeadway});
+            SimulationNetwork::VehicleType taken{
+                type.id, type.name, type.category == RoadVehicleType::Category::NonMotor, type.length, type.width,
+                type.desiredSpeed * KmhToMs, type.maxAcceleration, type.comfortableDeceleration,
+                std::max(type.maxDeceleration, type.comfortableDeceleration), type.minGap, type.timeHeadway};
+            applyModelParameters(mNet.modelParameters(), &taken);
+            n.vehicleTypes.push_back(taken);
         }
         for (const RoadVehicleComposition &composition : mNet.vehicleCompositions()) {
             mCompositionIndex.insert(composition.id, int(n.compositions.size()));

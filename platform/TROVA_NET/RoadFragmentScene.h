@@ -2,6 +2,7 @@
 
 #include "RoadSceneElements.h"
 #include "RoadSceneRoute.h"
+#include "RoadSceneSignalControl.h"
 
 #include <QString>
 #include <QVector>
@@ -23,6 +24,8 @@ struct RoadFragmentScene
     QVector<RoadSceneRoute> routes;
     QVector<RoadSceneObstacle> obstacles;
     QVector<RoadSceneLamp> lamps;
+    // Empty: a run uses the network's plans.
+    RoadSceneSignalControl signalControl;
 
     // A new scene for the library to number; elements are added by edits later.
     static RoadFragmentScene draft(const QString &name, qint64 folderId, int orderIndex,
@@ -36,10 +39,11 @@ struct RoadFragmentScene
         return scene;
     }
 
-    // Whether the two hold the same participants and elements.
+    // Whether the two hold the same participants, elements and signal control.
     bool sameContent(const RoadFragmentScene &other) const
     {
-        return routes == other.routes && obstacles == other.obstacles && lamps == other.lamps;
+        return routes == other.routes && obstacles == other.obstacles && lamps == other.lamps
+               && signalControl == other.signalControl;
     }
 };
 

@@ -17,6 +17,7 @@
 #include "RoadSceneLibrary.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
+#include "RoadModelParameters.h"
 #include "RoadVehicleType.h"
 #include "RoadZones.h"
 #include "TrovaNetGlobal.h"
@@ -131,6 +132,14 @@ public:
     const RoadFlow *addFlow(const RoadFlow &flow, QString *error = nullptr);
     // Each lamp at most once in a phase; a phase's lamps are kept in id order.
     const RoadSignalPlan *addSignalPlan(RoadSignalPlan plan, QString *error = nullptr);
+    // A composition of that id changed by the same rules as adding it; a
+    // composition that a flow or a scene's flow uses is not removed. All of
+    // them at once (an undo): refused when a flow would lose its
+    // composition or a share names an unknown type.
+    const RoadVehicleComposition *updateVehicleComposition(RoadVehicleComposition composition,
+                                                           QString *error = nullptr);
+    bool removeVehicleComposition(qint64 id, QString *error = nullptr);
+    bool replaceVehicleCompositions(const QVector<RoadVehicleComposition> &compositions, QString *error = nullptr);
 
     QVector<RoadVehicleType> vehicleTypes() const;
     QVector<RoadVehicleComposition> vehicleCompositions() const;
@@ -271,6 +280,10 @@ public:
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
 
+    // The project's behaviour-model parameters.
+    const RoadModelParameters &modelParameters() const { return mModelParameters; }
+    void setModelParameters(const RoadModelParameters &parameters) { mModelParameters = parameters; }
+
     // The user's vehicles under test, by rising id.
     const QList<RoadExternalEgo> &externalEgos() const { return mExternalEgos; }
     void setExternalEgos(const QList<RoadExternalEgo> &egos) { mExternalEgos = egos; }
@@ -367,6 +380,7 @@ private:
     qint64 mNextLimitedZoneId = 1;
     qint64 mNextReconstructionId = 1;
     RoadPedestrianNet mPedestrians;
+    RoadModelParameters mModelParameters;
     QList<RoadExternalEgo> mExternalEgos;
 };
 

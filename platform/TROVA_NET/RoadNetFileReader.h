@@ -88,6 +88,8 @@ private:
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
     bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The scenes' signal control and flows, and the model parameters.
+    bool readSceneControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const;

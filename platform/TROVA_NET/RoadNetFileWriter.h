@@ -34,6 +34,8 @@ private:
     bool writeSceneElements(QSqlDatabase database, QString *reason) const;
     bool writeRunSettings(QSqlDatabase database, QString *reason) const;
     bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
+    // The scenes' signal control and flows, and the model parameters.
+    bool writeSceneControl(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

@@ -321,10 +321,26 @@ const Statements SceneElementTables = {
     " lane_id INTEGER NOT NULL, lane_connector_id INTEGER NOT NULL, UNIQUE (scene_id, seq))",
 };
 
+// Version 13: what a fragment scene runs besides its routes: its own signal
+// control (a JSON document, see RoadSceneSignalControlJson), its background
+// routes' flow intervals; and the project's behaviour-model parameters (a
+// JSON object of values per model).
+const Statements SceneControlTables = {
+    "CREATE TABLE scene_signal_control (scene_id INTEGER PRIMARY KEY REFERENCES fragment_scene (id),"
+    " content TEXT NOT NULL)",
+    "CREATE TABLE scene_route_flow (route_id INTEGER NOT NULL REFERENCES scene_route (id), seq INTEGER NOT NULL,"
+    " from_time INTEGER NOT NULL, to_time INTEGER NOT NULL, vehicle_count INTEGER NOT NULL,"
+    " composition_id INTEGER NOT NULL, force_departure INTEGER NOT NULL, PRIMARY KEY (route_id, seq))",
+    "CREATE TABLE model_parameter (model_type TEXT PRIMARY KEY, content TEXT NOT NULL)",
+    "CREATE TABLE model_parameter_choice (id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " motor_model_index INTEGER NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
-const Statements Steps[] = {RoadTables,       TrafficTables,  SceneLibraryTables, RunSettingsTables,
-                            LaneDetailTables, FacilityTables, SceneRouteTables,   ContinuousSegmentDetails,
-                            PedestrianTables, ControlTables,  ExternalEgoTables, SceneElementTables};
+const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
+                            LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
+                            PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
+                            SceneControlTables};
 
 } // namespace
 

@@ -41,6 +41,25 @@ inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
            && a.smoothControl == b.smoothControl;
 }
 
+// One interval of a background route's flow: from its first to its last
+// second of the run (counted from 1, both included) vehicleCount vehicles
+// of the composition enter. Forced departure sends them on the interval's
+// even schedule; else each waits until the start of the route is clear.
+struct RoadFlowInterval
+{
+    int fromTime = 1;
+    int toTime = 3600;
+    int vehicleCount = 0;
+    qint64 compositionId = 0;
+    bool forceDeparture = true;
+};
+
+inline bool operator==(const RoadFlowInterval &a, const RoadFlowInterval &b)
+{
+    return a.fromTime == b.fromTime && a.toTime == b.toTime && a.vehicleCount == b.vehicleCount
+           && a.compositionId == b.compositionId && a.forceDeparture == b.forceDeparture;
+}
+
 // A trigger on a background route: the route's participant waits until the
 // ego vehicle of executiveRoutingId is targetTtcSec (seconds) behind it at
 // the point where their paths meet (negative: the ego vehicle arrives
@@ -70,7 +89,8 @@ inline bool operator==(const RoadSceneTrigger &a, const RoadSceneTrigger &b)
 // network for background vehicles, 0 for the ego vehicle. Vehicles depart
 // at dispatchTimeSec after the scene's start; interactionMode 0 makes a
 // trajectory vehicle avoid others safely, 1 makes it assert itself against
-// the ego vehicle.
+// the ego vehicle. A background route with flow intervals sends its
+// vehicles by them instead, in time order.
 struct RoadSceneRoute
 {
     qint64 id = 0;
@@ -83,6 +103,7 @@ struct RoadSceneRoute
     QVector<RoadSceneWaypoint> waypoints;
     QVector<QPointF> path;
     RoadSceneTrigger trigger;
+    QVector<RoadFlowInterval> dispatchIntervals;
 };
 
 inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
@@ -90,7 +111,7 @@ inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
     return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
            && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
            && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
-           && a.trigger == b.trigger;
+           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

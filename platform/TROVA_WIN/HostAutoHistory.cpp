@@ -37,7 +37,8 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b)
 {
-    return a.library == b.library && a.runSettings == b.runSettings && a.externalEgos == b.externalEgos;
+    return a.library == b.library && a.runSettings == b.runSettings && a.externalEgos == b.externalEgos
+           && a.compositions == b.compositions && a.modelParameters == b.modelParameters;
 }
 
 bool operator!=(const HostDocumentState &a, const HostDocumentState &b)

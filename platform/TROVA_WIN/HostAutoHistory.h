@@ -1,7 +1,9 @@
 #pragma once
 
 #include "RoadExternalEgo.h"
+#include "RoadModelParameters.h"
 #include "RoadRunSettings.h"
+#include "RoadVehicleComposition.h"
 #include "RoadSceneLibrary.h"
 
 #include <QList>
@@ -10,12 +12,15 @@
 #include <QVariantMap>
 
 // What the workbench's undo history takes back: the open network's scene
-// library, run settings and the user's vehicles under test.
+// library, run settings, the user's vehicles under test, vehicle
+// compositions and model parameters.
 struct HostDocumentState
 {
     TROVA_NET::RoadSceneLibrary library;
     TROVA_NET::RoadRunSettings runSettings;
     QList<TROVA_NET::RoadExternalEgo> externalEgos;
+    QVector<TROVA_NET::RoadVehicleComposition> compositions;
+    TROVA_NET::RoadModelParameters modelParameters;
 };
 
 bool operator==(const HostDocumentState &a, const HostDocumentState &b);

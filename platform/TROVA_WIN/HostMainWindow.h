@@ -23,6 +23,7 @@ class CustomerNet;
 class CustomerSimulator;
 class HostAgentGateway;
 class HostSceneLibraryEditor;
+class HostSceneSignals;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
@@ -222,7 +223,27 @@ private:
     // control (HostMainWindowValidation.cpp).
     void registerValidationCommands();
     QVariantMap validateCommand(const QVariantMap &payload);
+    // The scenes' signal control, the vehicle compositions and the model
+    // parameters (HostMainWindowSceneControl.cpp).
+    void registerSceneControlCommands();
+    // The selected scene's signal control, the open draft's when it edits
+    // that scene; false when the payload selects no fragment scene.
+    bool sceneSignalControl(const QVariantMap &payload, TROVA_NET::RoadSceneSignalControl *control,
+                            QString *sceneName) const;
     QVariantMap openSignalPlanCommand(const QVariantMap &payload);
+    QVariantMap exportSignalPlanCommand(const QVariantMap &payload);
+    QVariantMap signalEditCommand(const QVariantMap &payload, const QString &done,
+                                  const std::function<QString(HostSceneSignals &, QVariantMap *)> &change);
+    // Whether the draft's scene runs the phase: of its own plans when it has
+    // them, else of the network's.
+    bool draftRunsPhase(qint64 phaseId) const;
+    // signal.update and signal.remove: a lamp of the draft's scene renamed or
+    // set to another phase, or taken out.
+    QVariantMap updateSceneLampCommand(const QVariantMap &payload, bool remove);
+    QVariantMap saveCompositionCommand(const QVariantMap &payload);
+    QVariantMap removeCompositionCommand(const QVariantMap &payload);
+    QVariantMap readModelCommand(const QVariantMap &payload);
+    QVariantMap saveModelCommand(const QVariantMap &payload);
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
 

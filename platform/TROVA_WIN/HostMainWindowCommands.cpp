@@ -34,6 +34,7 @@ void HostMainWindow::registerCommands()
     registerSceneElementCommands();
     registerHistoryCommands();
     registerSettingsCommands();
+    registerSceneControlCommands();
 }
 
 QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)

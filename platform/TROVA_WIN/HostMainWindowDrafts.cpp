@@ -2,6 +2,7 @@
 
 #include "HostContinuousScenes.h"
 #include "HostRoutePlanner.h"
+#include "HostSceneFlows.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
 #include "TrovaAutoHostProtocol.h"
@@ -32,6 +33,7 @@ QString setContents(RoadSceneLibrary &library, const QHash<qint64, RoadFragmentS
             scene.routes = content.routes;
             scene.obstacles = content.obstacles;
             scene.lamps = content.lamps;
+            scene.signalControl = content.signalControl;
             if (!library.updateFragmentScene(scene, &error))
                 return error;
         }
@@ -227,6 +229,14 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
             if (changed.waypoints.size() < 2)
                 return fail(QStringLiteral("轨迹至少需要两个锚点。"));
             changed.path = HostRoutePlanner::trajectoryPath(changed.waypoints);
+        } else if (field == QLatin1String(Payload::DispatchIntervals)) {
+            QString reason;
+            if (!HostSceneFlows::readIntervals(it.value(), mNet, changed.kind, &changed.dispatchIntervals, &reason))
+                return fail(reason);
+        } else if (field == QLatin1String(RouteItem::DispatchMode) || field == QLatin1String(RouteItem::DispatchTimes)) {
+            // The intervals say whether the route runs a flow; a single
+            // departure keeps its time, which dispatchTimeSec changes.
+            continue;
         } else if (field == QLatin1String(Payload::TrajectoryInteractionMode)) {
             const int mode = it.value().toInt(&isNumber);
             if (!isNumber || (mode != 0 && mode != 1))

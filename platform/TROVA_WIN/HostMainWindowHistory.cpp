@@ -30,7 +30,8 @@ void HostMainWindow::registerHistoryCommands()
 
 HostDocumentState HostMainWindow::documentState() const
 {
-    return {mNet.sceneLibrary(), mNet.runSettings(), mNet.externalEgos()};
+    return {mNet.sceneLibrary(), mNet.runSettings(), mNet.externalEgos(), mNet.vehicleCompositions(),
+            mNet.modelParameters()};
 }
 
 QVariantMap HostMainWindow::historyData(QVariantMap data) const
@@ -59,6 +60,12 @@ QVariantMap HostMainWindow::stepCommand(bool undo, const QVariantMap &payload)
         undo ? mHistory.undo(&state, &uiConfigStates, &label) : mHistory.redo(&state, &uiConfigStates, &label);
     if (!error.isEmpty())
         return fail(error);
+    // The compositions come back before the scenes whose flows use them;
+    // the network's own flows keep theirs, as no command removes one in use.
+    const bool compositionsRestored = mNet.replaceVehicleCompositions(state.compositions);
+    Q_ASSERT(compositionsRestored);
+    Q_UNUSED(compositionsRestored)
+    mNet.setModelParameters(state.modelParameters);
     mNet.sceneLibrary() = state.library;
     followLibrary(!draftChanged);
     mNet.setRunSettings(state.runSettings);

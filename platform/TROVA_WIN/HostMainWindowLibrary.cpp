@@ -256,12 +256,20 @@ QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
         return fail(QStringLiteral("片段式场景“%1”不存在，场景列表未写入。").arg(ensured.toString()));
     if (hasTemporaryPath())
         return HostCommandTable::answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
-    const TROVA_NET::RoadSceneLibrary current = mNet.sceneLibrary();
-    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), mNet.externalEgos()};
-    mNet.sceneLibrary() = listed.library;
+    // The scenes' content, the compositions and the model parameters as the
+    // file holds them: their changes wait for the network's save.
+    const HostDocumentState current = documentState();
+    const HostDocumentState &file = mHistory.savedState();
+    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), mNet.externalEgos(),
+                                   file.compositions, file.modelParameters};
     QString error;
-    const bool saved = TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);
-    mNet.sceneLibrary() = current;
+    mNet.sceneLibrary() = listed.library;
+    const bool compositionsKept = mNet.replaceVehicleCompositions(listed.compositions, &error);
+    mNet.setModelParameters(listed.modelParameters);
+    const bool saved = compositionsKept && TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);
+    mNet.sceneLibrary() = current.library;
+    mNet.replaceVehicleCompositions(current.compositions);
+    mNet.setModelParameters(current.modelParameters);
     if (!saved)
         return fail(QStringLiteral("场景列表未能写入路网文件：%1").arg(error));
     mHistory.markSaved(listed);

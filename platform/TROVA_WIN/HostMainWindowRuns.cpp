@@ -210,9 +210,27 @@ QVariantMap HostMainWindow::sceneSignalsCommand(const QVariantMap &payload, bool
         mSceneSignals.clear();
         return HostCommandTable::answer(true, QStringLiteral("已恢复路网自身的信控方案。"));
     }
-    mSceneSignals = payload.value(QLatin1String(Payload::SelectedSceneId)).toString();
-    return HostCommandTable::answer(
-        true, QStringLiteral("场景 %1 没有自己的信控方案，仿真使用路网的信控方案。").arg(mSceneSignals));
+    const QString sceneKey = payload.value(QLatin1String(Payload::SelectedSceneId)).toString();
+    const QLatin1String prefix(SceneLibraryWord::ScenePrefix);
+    const TROVA_NET::RoadFragmentScene *scene =
+        sceneKey.startsWith(prefix) ? mNet.sceneLibrary().fragmentScene(sceneKey.mid(prefix.size()).toLongLong())
+                                    : nullptr;
+    mSceneSignals = sceneKey;
+    if (!scene || scene->signalControl.isEmpty())
+        return HostCommandTable::answer(
+            true, QStringLiteral("场景 %1 没有自己的信控方案，仿真使用路网的信控方案。").arg(sceneKey));
+    // The run of the scene follows its own plans; they must be able to run.
+    const TROVA_NET::RoadSceneSignalControl &control = scene->signalControl;
+    for (const TROVA_NET::RoadSceneSignalPlan &plan : control.plans) {
+        if (plan.phases.isEmpty() || !(plan.cycle > 0)) {
+            mSceneSignals.clear();
+            return fail(QStringLiteral("场景“%1”的信控方案“%2”没有相位或周期，不能用于仿真。").arg(scene->name, plan.name));
+        }
+    }
+    return HostCommandTable::answer(true, QStringLiteral("已应用场景“%1”的信控方案：%2 台信号机，%3 个方案。")
+                                              .arg(scene->name)
+                                              .arg(control.controllers.size())
+                                              .arg(control.plans.size()));
 }
 
 void HostMainWindow::showTraffic()

@@ -242,7 +242,7 @@ QVariantMap HostMainWindow::removeObstacleCommand(const QVariantMap &payload)
 }
 
 // A lamp of the draft's scene on the lane nearest its one point, showing a
-// phase of the network's signal plans.
+// phase of the plans the scene runs.
 QVariantMap HostMainWindow::createLampCommand(const QVariantMap &payload)
 {
     const QString refusal = draftRefusal(true, DraftKind::Fragment);
@@ -258,12 +258,7 @@ QVariantMap HostMainWindow::createLampCommand(const QVariantMap &payload)
         return fail(QStringLiteral("信号灯需要恰好一个落点。"));
     RoadSceneLamp lamp;
     lamp.phaseId = idOf(payload, Payload::PhaseId);
-    const QVector<RoadSignalPlan> plans = mNet.signalPlans();
-    const bool phaseKnown = std::any_of(plans.cbegin(), plans.cend(), [&lamp](const RoadSignalPlan &plan) {
-        return std::any_of(plan.phases.cbegin(), plan.phases.cend(),
-                           [&lamp](const RoadSignalPlan::Phase &phase) { return phase.id == lamp.phaseId; });
-    });
-    if (lamp.phaseId < 1 || !phaseKnown)
+    if (!draftRunsPhase(lamp.phaseId))
         return fail(QStringLiteral("信号相位 %1 不存在。").arg(lamp.phaseId));
     lamp.name = payload.value(key(Payload::RouteName)).toString().trimmed();
     if (lamp.name.isEmpty())

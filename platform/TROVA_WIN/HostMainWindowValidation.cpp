@@ -132,23 +132,11 @@ private:
     QVariantList mIssues;
 };
 
-QVariantMap emptySignalPlan()
-{
-    QVariantMap data;
-    for (const char *list : {SignalPlan::Controllers, SignalPlan::Plans, SignalPlan::Phases, SignalPlan::Lamps})
-        put(data, list, QVariantList());
-    for (const char *count : {SignalPlan::ControllerCount, SignalPlan::PlanCount, SignalPlan::PhaseCount,
-                              SignalPlan::ColorIntervalCount, SignalPlan::LampCount})
-        put(data, count, 0);
-    return data;
-}
-
 } // namespace
 
 void HostMainWindow::registerValidationCommands()
 {
     mCommands.add(Command::SceneValidate, [this](const QVariantMap &p) { return validateCommand(p); });
-    mCommands.add(Command::SignalOpenPlan, [this](const QVariantMap &p) { return openSignalPlanCommand(p); });
 }
 
 // Every stored fragment scene's routes against the network as it is now.
@@ -191,24 +179,4 @@ QVariantMap HostMainWindow::validateCommand(const QVariantMap &payload)
                                 ? QStringLiteral("路网依赖核验完成，场景与路网一致。")
                                 : QStringLiteral("路网依赖核验完成：%1 个场景有 %2 项问题。").arg(affected.size()).arg(issues.size());
     return HostCommandTable::answer(true, message, data);
-}
-
-// The selected fragment scene's own signal control: controllers, plans,
-// phases and lamps. No scene of this host has any of its own (its runs use
-// the network's plans), so the lists are empty.
-QVariantMap HostMainWindow::openSignalPlanCommand(const QVariantMap &payload)
-{
-    if (!mNetOpen)
-        return fail(QStringLiteral("当前没有打开的路网。"));
-    const QVariantMap data = emptySignalPlan();
-    const QString selected = payload.value(key(Payload::SelectedSceneId)).toString();
-    const QString prefix = QLatin1String(SceneLibraryWord::ScenePrefix);
-    const RoadFragmentScene *scene =
-        selected.startsWith(prefix) ? mNet.sceneLibrary().fragmentScene(selected.mid(prefix.size()).toLongLong())
-                                    : nullptr;
-    if (!scene)
-        return HostCommandTable::answer(true, QStringLiteral("没有选择片段式场景，没有场景级信控方案。"), data);
-    return HostCommandTable::answer(true, QStringLiteral("场景“%1”没有自己的信控方案，运行时使用路网的信控方案。")
-                                              .arg(scene->name),
-                                    data);
 }

@@ -14,6 +14,7 @@ void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
     mSceneId = scene.id;
     mNewlyCreated = newlyCreated;
     mRoutes = scene.routes;
+    mSignalControl = scene.signalControl;
     mObstacles = scene.obstacles;
     mLamps = scene.lamps;
 }
@@ -39,6 +40,7 @@ void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
             mContinuousScene = *scene;
     } else if (const RoadFragmentScene *scene = library.fragmentScene(mSceneId)) {
         mRoutes = scene->routes;
+        mSignalControl = scene->signalControl;
         mObstacles = scene->obstacles;
         mLamps = scene->lamps;
     }
@@ -49,6 +51,7 @@ RoadFragmentScene HostSceneDraft::withContent(RoadFragmentScene scene) const
     scene.routes = mRoutes;
     scene.obstacles = mObstacles;
     scene.lamps = mLamps;
+    scene.signalControl = mSignalControl;
     return scene;
 }
 

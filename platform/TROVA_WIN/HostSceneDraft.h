@@ -5,7 +5,7 @@
 #include <QVector>
 
 // The one scene draft the workbench edits at a time: a working copy of a
-// fragment scene's routes, or of a continuous scene's run (its segments and
+// fragment scene's routes and signal control, or of a continuous scene's run (its segments and
 // how often it runs). Changes go to the copy; a checkpoint or a commit
 // takes the copy into the network's scene library (a step of the history),
 // a cancel drops what the copy holds beyond the library. So the draft has
@@ -41,6 +41,10 @@ public:
     // The scene with the draft's content.
     TROVA_NET::RoadFragmentScene withContent(TROVA_NET::RoadFragmentScene scene) const;
 
+    // The fragment scene's own signal control, as edited.
+    const TROVA_NET::RoadSceneSignalControl &signalControl() const { return mSignalControl; }
+    TROVA_NET::RoadSceneSignalControl &signalControl() { return mSignalControl; }
+
     const TROVA_NET::RoadContinuousScene &continuousScene() const { return mContinuousScene; }
     TROVA_NET::RoadContinuousScene &continuousScene() { return mContinuousScene; }
 
@@ -57,6 +61,7 @@ private:
     qint64 mSceneId = 0;
     bool mNewlyCreated = false;
     QVector<TROVA_NET::RoadSceneRoute> mRoutes;
+    TROVA_NET::RoadSceneSignalControl mSignalControl;
     QVector<TROVA_NET::RoadSceneObstacle> mObstacles;
     QVector<TROVA_NET::RoadSceneLamp> mLamps;
     TROVA_NET::RoadContinuousScene mContinuousScene;

@@ -22,7 +22,36 @@ SimulationNetwork::SceneElements HostSceneElementsRun::networkElements(const Roa
     }
     for (const TROVA_MODEL::SimulationObstacle &obstacle : obstacles(scene))
         elements.obstacles.push_back(obstacle);
+    if (!scene.signalControl.isEmpty())
+        elements.signalPlans = signalPlans(scene.signalControl);
     return elements;
+}
+
+QVector<RoadSignalPlan> HostSceneElementsRun::signalPlans(const RoadSceneSignalControl &control)
+{
+    QVector<RoadSignalPlan> plans;
+    for (const RoadSceneSignalPlan &scenePlan : control.plans) {
+        RoadSignalPlan plan;
+        plan.id = scenePlan.id;
+        plan.name = scenePlan.name;
+        plan.controllerId = scenePlan.controllerId;
+        plan.cycle = scenePlan.cycle;
+        plan.offset = scenePlan.offset;
+        plan.fromTime = scenePlan.fromTime;
+        plan.toTime = scenePlan.toTime;
+        for (const RoadSceneSignalPhase &scenePhase : scenePlan.phases) {
+            RoadSignalPlan::Phase phase{scenePhase.id, scenePhase.name, {}, scenePhase.lampIds};
+            for (const RoadSceneColourInterval &interval : scenePhase.colours) {
+                RoadLampColour colour = RoadLampColour::Red;
+                // The scene's documents hold known words only.
+                lampColourOf(interval.colour, &colour);
+                phase.colours.append({colour, interval.duration});
+            }
+            plan.phases.append(phase);
+        }
+        plans.append(plan);
+    }
+    return plans;
 }
 
 QVector<TROVA_MODEL::SimulationObstacle> HostSceneElementsRun::obstacles(const RoadFragmentScene &scene)

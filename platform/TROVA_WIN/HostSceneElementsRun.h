@@ -9,13 +9,18 @@ class RoadNet;
 }
 
 // What a fragment scene adds to a run besides its participants: its signal
-// lamps and obstacles, built into the run's network, its obstacles in the
-// way of its participants, and the TTC triggers of its background routes.
+// control, lamps and obstacles, built into the run's network, its
+// obstacles in the way of its participants, and the TTC triggers of its
+// background routes.
 namespace HostSceneElementsRun {
 
 // The scene's lamps and obstacles for SimulationNetwork::build.
 TROVA_MODEL::SimulationNetwork::SceneElements networkElements(const TROVA_NET::RoadNet &net,
                                                               const TROVA_NET::RoadFragmentScene &scene);
+
+// The scene's own signal control as the plans its run follows in place of
+// the network's.
+QVector<TROVA_NET::RoadSignalPlan> signalPlans(const TROVA_NET::RoadSceneSignalControl &control);
 
 QVector<TROVA_MODEL::SimulationObstacle> obstacles(const TROVA_NET::RoadFragmentScene &scene);
 

@@ -1,6 +1,8 @@
 #include "HostSceneItems.h"
 
 #include "HostContinuousScenes.h"
+#include "HostSceneFlows.h"
+#include "HostSceneSignals.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
@@ -26,20 +28,6 @@ bool readNumber(const QVariantMap &map, const char *name, qreal *number, const q
     bool isNumber = false;
     *number = value.toDouble(&isNumber);
     return isNumber && std::isfinite(*number);
-}
-
-QVariantList vehicleTypes(const RoadNet &net, RoadVehicleType::Category category)
-{
-    QVariantList types;
-    for (const RoadVehicleType &type : net.vehicleTypes()) {
-        if (type.category != category)
-            continue;
-        QVariantMap item;
-        put(item, SceneDraft::TypeCode, type.id);
-        put(item, SceneDraft::TypeName, type.name);
-        types << item;
-    }
-    return types;
 }
 
 } // namespace
@@ -108,6 +96,8 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::Waypoints, waypoints);
     put(item, RouteItem::WaypointCount, waypoints.size());
     put(item, RouteItem::Points, lineItems(route.path));
+    put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
+    put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
     const RoadSceneTrigger &trigger = route.trigger;
     put(item, RouteItem::ScriptType, trigger.scriptType);
     if (trigger.scriptType > 0) {
@@ -168,7 +158,7 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
         issues << issue;
     }
     QVariantMap signalControl;
-    put(signalControl, SceneDraft::SourceControllerMappings, QVariantList());
+    put(signalControl, SceneDraft::SourceControllerMappings, HostSceneSignals::sourceMappings(draft.signalControl()));
 
     QVariantMap record;
     put(record, SceneDraft::Active, true);
@@ -183,6 +173,17 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
     putParticipants(record, draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
+    // What each background participant's flow may draw from.
+    QVariantList participants;
+    for (const QVariant &value : record.value(key(SceneDraft::Participants)).toList()) {
+        QVariantMap participant = value.toMap();
+        RoadParticipantKind kind;
+        RoadSceneRouteWords::kindFromName(participant.value(key(RouteItem::ParticipantKind)).toString(), &kind);
+        put(participant, FlowInterval::AvailableVehicleCompositions, HostSceneFlows::compositionItems(net, kind));
+        put(participant, FlowInterval::AvailableVehicleTypes, HostSceneFlows::typeItems(net, kind));
+        participants << participant;
+    }
+    put(record, SceneDraft::Participants, participants);
     putTypeChoices(record, net);
     put(record, SceneDraft::SignalControlConfig, signalControl);
     return record;
@@ -190,8 +191,8 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
 
 void HostSceneItems::putTypeChoices(QVariantMap &map, const RoadNet &net)
 {
-    put(map, SceneDraft::MotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::Motor));
-    put(map, SceneDraft::NonmotorVehicleTypes, vehicleTypes(net, RoadVehicleType::Category::NonMotor));
+    put(map, SceneDraft::MotorVehicleTypes, HostSceneFlows::typeItems(net, RoadVehicleType::Category::Motor));
+    put(map, SceneDraft::NonmotorVehicleTypes, HostSceneFlows::typeItems(net, RoadVehicleType::Category::NonMotor));
     // The network knows no pedestrian types or compositions.
     put(map, SceneDraft::PedestrianVehicleTypes, QVariantList());
     put(map, SceneDraft::PedestrianCompositions, QVariantList());

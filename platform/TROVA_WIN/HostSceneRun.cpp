@@ -2,6 +2,8 @@
 
 #include "HostEgoVehicles.h"
 #include "HostSceneElementsRun.h"
+#include "HostSceneFlows.h"
+#include "ModelParameterEffects.h"
 #include "RoadNet.h"
 #include "RoadSceneLibrary.h"
 #include "TrovaAutoHostProtocol.h"
@@ -83,7 +85,10 @@ SceneParticipant egoParticipant(const TROVA_NET::RoadSceneRoute &route, const Ho
     return p;
 }
 
-SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadSceneRoute &route)
+// A background route's vehicles of one type (0: the route's own), by the
+// project's car-following parameters.
+SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadSceneRoute &route,
+                                       qint64 vehicleTypeId = 0)
 {
     using Kind = TROVA_NET::RoadParticipantKind;
     SceneParticipant p;
@@ -93,7 +98,7 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
     p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
     p.nonMotor = route.kind == Kind::NonMotor;
-    if (const TROVA_NET::RoadVehicleType *type = net.vehicleType(route.vehicleTypeId)) {
+    if (const TROVA_NET::RoadVehicleType *type = net.vehicleType(vehicleTypeId ? vehicleTypeId : route.vehicleTypeId)) {
         p.typeName = type->name;
         p.nonMotor = p.nonMotor || type->category == TROVA_NET::RoadVehicleType::Category::NonMotor;
         p.length = type->length;
@@ -111,7 +116,37 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
         p.typeName = QStringLiteral("小客车");
     }
     p.desiredSpeed = desiredSpeedOf(route, p.desiredSpeed);
+    TROVA_MODEL::SimulationNetwork::VehicleType following{};
+    following.nonMotor = p.nonMotor;
+    following.maxAcceleration = p.maxAcceleration;
+    following.comfortableDeceleration = p.comfortableDeceleration;
+    following.minGap = p.minGap;
+    following.timeHeadway = p.timeHeadway;
+    TROVA_MODEL::applyModelParameters(net.modelParameters(), &following);
+    p.maxAcceleration = following.maxAcceleration;
+    p.comfortableDeceleration = following.comfortableDeceleration;
+    p.minGap = following.minGap;
+    p.timeHeadway = following.timeHeadway;
     return p;
+}
+
+// A background route's participants: one, or with flow intervals one per
+// vehicle type they send; a trigger holds the first of them.
+QVector<SceneParticipant> backgroundParticipants(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadSceneRoute &route)
+{
+    QVector<SceneParticipant> participants;
+    if (route.dispatchIntervals.isEmpty()) {
+        participants.append(backgroundParticipant(net, route));
+    } else {
+        const QMap<qint64, QVector<double>> departures = HostSceneFlows::departures(net, route);
+        for (auto it = departures.cbegin(); it != departures.cend(); ++it) {
+            participants.append(backgroundParticipant(net, route, it.key()));
+            participants.last().dispatchTimes = it.value();
+        }
+    }
+    if (!participants.isEmpty())
+        HostSceneElementsRun::addTrigger(participants.first(), route);
+    return participants;
 }
 
 // The fragment's participants; `onlyEgo` keeps one ego route alone (that
@@ -129,9 +164,7 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
         if (route.path.size() < 2 || route.kind == TROVA_NET::RoadParticipantKind::Pedestrian)
             continue;
         if (route.kind != TROVA_NET::RoadParticipantKind::Ego) {
-            SceneParticipant participant = backgroundParticipant(net, route);
-            HostSceneElementsRun::addTrigger(participant, route);
-            segment.participants.append(participant);
+            segment.participants += backgroundParticipants(net, route);
             continue;
         }
         const auto ego = assigned.constFind({fragment.id, route.id});

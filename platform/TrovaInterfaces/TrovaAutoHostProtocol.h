@@ -883,6 +883,82 @@ inline constexpr char ContinuousPrefix[] = "continuous:";
 inline constexpr char FolderPrefix[] = "folder:";
 } // namespace SceneLibraryWord
 
+// The scene's signal control: the payload keys of the signal.* commands and
+// the entries of signal.openPlan's lists (SignalPlan). Ids are numbers;
+// times are seconds (fromTime and toTime: seconds of the day).
+namespace SignalControl {
+inline constexpr char Id[] = "id";
+inline constexpr char Name[] = "name";
+inline constexpr char ControllerId[] = "controllerId";
+inline constexpr char PlanId[] = "planId";
+inline constexpr char PhaseId[] = "phaseId";
+inline constexpr char SignalLampId[] = "signalLampId";
+inline constexpr char PhaseName[] = "phaseName";
+inline constexpr char TrafficName[] = "trafficName";
+inline constexpr char CycleTime[] = "cycleTime";
+inline constexpr char PhaseDifference[] = "phaseDifference";
+inline constexpr char FromTime[] = "fromTime";
+inline constexpr char ToTime[] = "toTime";
+inline constexpr char PhaseIndex[] = "phaseIndex";
+// Of a phase in signal.openPlan, and of signal.savePhase.
+inline constexpr char SignalLampIdList[] = "signalLampIdList";
+inline constexpr char SignalLampIds[] = "signalLampIds";
+// A list of maps with Color ("green", "amber", "red", "off") and Interval.
+inline constexpr char ColorIntervals[] = "colorIntervals";
+inline constexpr char Color[] = "color";
+inline constexpr char Interval[] = "interval";
+// Of a lamp in signal.openPlan: where it stands in the road network's
+// scene, for the canvas's binding markers.
+inline constexpr char SceneX[] = "sceneX";
+inline constexpr char SceneY[] = "sceneY";
+// Of signal.movePhase: the phase's new place among its plan's phases.
+inline constexpr char TargetIndex[] = "targetIndex";
+// Of signal.importPlan and signal.exportPlan: the plan file.
+inline constexpr char FilePath[] = "filePath";
+// Of the draft's SceneDraft::SourceControllerMappings: the network's
+// controller a scene's controller was inherited from.
+inline constexpr char SourceControllerId[] = "sourceControllerId";
+} // namespace SignalControl
+
+// A background route's flow (RouteItem::DispatchIntervals, and the payload
+// of scene.draft.update): the entries' keys; and the compositions and
+// vehicle types a draft participant may use.
+namespace FlowInterval {
+inline constexpr char FromTime[] = "fromTime";
+inline constexpr char ToTime[] = "toTime";
+inline constexpr char VehicleCount[] = "vehicleCount";
+inline constexpr char VehicleCompositionId[] = "vehicleCompositionId";
+inline constexpr char ForceDeparture[] = "bForceDeparture";
+inline constexpr char AvailableVehicleCompositions[] = "availableVehicleCompositions";
+inline constexpr char AvailableVehicleTypes[] = "availableVehicleTypes";
+} // namespace FlowInterval
+
+// Of vehicleComposition.save and .remove, and of the compositions a draft
+// participant lists: the composition's code (0 to make one), its name, the
+// participant kind it serves and its types with their proportions.
+namespace VehicleComposition {
+inline constexpr char Code[] = "code";
+inline constexpr char Name[] = "name";
+inline constexpr char ParticipantKind[] = "participantKind";
+inline constexpr char Details[] = "details";
+inline constexpr char VehicleTypeCode[] = "vehicleTypeCode";
+inline constexpr char Proportion[] = "proportion";
+} // namespace VehicleComposition
+
+// Of modelParameter.read and .save, and of their answer's data: the model
+// ("following", "laneChange", "pedestrian", "detour"), its values by
+// parameter key, and the motor vehicles' car-following model (0 IDM, 1 OVM,
+// 2 Wiedemann74, 3 Wiedemann99).
+namespace ModelParameter {
+inline constexpr char ModelType[] = "modelType";
+inline constexpr char Values[] = "values";
+inline constexpr char MotorModelIndex[] = "motorModelIndex";
+inline constexpr char Following[] = "following";
+inline constexpr char LaneChange[] = "laneChange";
+inline constexpr char Pedestrian[] = "pedestrian";
+inline constexpr char Detour[] = "detour";
+} // namespace ModelParameter
+
 // Keys of a vehicle under test: an entry of Snapshot::ExternalEgoItems and
 // of AnswerData::Items, whose first keys are also the payload of
 // externalEgo.create and externalEgo.update. Ids below 0 are the

@@ -402,13 +402,13 @@ void TestReferenceHostEditing::networkChangesAreFound()
 }
 
 // The keys of the editing still to come are refused as unknown; the
-// selected scene's signal control is read, empty.
+// selected scene's signal control is read, empty but for the network's
+// lamps, none of them bound.
 void TestReferenceHostEditing::laterEditCommandsAreUnknown()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::SignalSavePlan, Command::SignalBindPhase, Command::TrajectoryPreview,
-                            Command::VehicleCompositionSave, Command::ModelParameterRead}) {
+    for (const char *key : {Command::TrajectoryPreview}) {
         const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
         QVERIFY(!succeeded(answer));
         QCOMPARE(message(answer), QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(QLatin1String(key)));
@@ -416,7 +416,8 @@ void TestReferenceHostEditing::laterEditCommandsAreUnknown()
     const QVariantMap plan = host.run(Command::SignalOpenPlan, {{Payload::SelectedSceneId, "scene:1"}});
     QVERIFY(succeeded(plan));
     QCOMPARE(value(data(plan), SignalPlan::Controllers).toList(), QVariantList());
-    QCOMPARE(value(data(plan), SignalPlan::LampCount).toInt(), 0);
+    for (const QVariant &lamp : value(data(plan), SignalPlan::Lamps).toList())
+        QCOMPARE(lamp.toMap().value(QLatin1String(SignalControl::PhaseId)).toLongLong(), 0);
 }
 
 QTEST_MAIN(TestReferenceHostEditing)

@@ -5,6 +5,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private slots:
     void refusedCreationsLeaveNothing();
     void triggersAndRemoval();
     void lampsAndBindingReachTheFile();
+    void lampEditsReachTheFile();
 
 private:
     bool open(Host &host) { return succeeded(host.run(Command::FileOpenNet, {{Payload::Path, mPath}})); }
@@ -299,6 +301,80 @@ void TestReferenceHostElements::lampsAndBindingReachTheFile()
     QCOMPARE(scene->lamps.first().phaseId, phaseId);
     QVERIFY(scene->lamps.first().laneId > 0);
     QCOMPARE(scene->routes.size(), 3);
+}
+
+// A lamp placed in the scene is renamed, set to another phase and removed;
+// a lamp of the network is bound to a controller of the scene's own plans.
+// Refusals change nothing; what was kept reaches the file.
+void TestReferenceHostElements::lampEditsReachTheFile()
+{
+    Host host;
+    qint64 ego = 0;
+    qint64 motor = 0;
+    QVERIFY(draftWithRoutes(host, &ego, &motor));
+    const TROVA_NET::RoadSignalPlan networkPlan = mNet.signalPlans().first();
+    QVERIFY(networkPlan.phases.size() >= 2);
+    const auto place = [&](const QString &name, qreal share) {
+        QVariantMap lamp = route("signal", "lane", {point(onLane(1, share))}, networkPlan.phases.first().id);
+        lamp.insert(Payload::PhaseId, networkPlan.phases.first().id);
+        lamp.insert(Payload::RouteName, name);
+        return value(data(host.run(Command::SignalCreate, lamp)), AnswerData::SignalLampId).toLongLong();
+    };
+    const qint64 kept = place(QStringLiteral("信号灯1"), 0.8);
+    const qint64 removed = place(QStringLiteral("信号灯2"), 0.9);
+    QVERIFY(kept > 0 && removed > kept);
+    const qint64 networkLamp = mNet.signalLamps().first()->id();
+    const QVariantMap scene{{Payload::SelectedSceneId, "scene:1"}};
+    const auto with = [&scene](const QVariantMap &fields) {
+        QVariantMap payload = scene;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            payload.insert(it.key(), it.value());
+        return payload;
+    };
+
+    const struct
+    {
+        const char *command;
+        QVariantMap payload;
+    } refused[] = {
+        {Command::SignalUpdate, {{SignalControl::SignalLampId, kept}, {SignalControl::PhaseId, 999999}}},
+        {Command::SignalUpdate, {{SignalControl::SignalLampId, kept}, {SignalControl::Name, "  "}}},
+        {Command::SignalUpdate, {{SignalControl::SignalLampId, networkLamp}, {SignalControl::Name, "路口灯"}}},
+        {Command::SignalRemove, {{SignalControl::SignalLampId, networkLamp}}},
+        {Command::SignalRemove, {{SignalControl::SignalLampId, 999999}}},
+        {Command::SignalBindController, {{SignalControl::SignalLampId, networkLamp}, {SignalControl::ControllerId, 42}}},
+    };
+    for (const auto &r : refused)
+        QVERIFY2(!succeeded(host.run(r.command, with(r.payload))), r.command);
+
+    const QVariantMap renamed = host.run(Command::SignalUpdate,
+                                         with({{SignalControl::SignalLampId, kept},
+                                               {SignalControl::Name, QStringLiteral("北口灯")},
+                                               {SignalControl::PhaseId, networkPlan.phases.at(1).id}}));
+    QVERIFY2(succeeded(renamed), qPrintable(message(renamed)));
+    QVERIFY(succeeded(host.run(Command::SignalRemove, with({{SignalControl::SignalLampId, removed}}))));
+    // The scene's own plans, inherited with their phase ids: the network
+    // lamp goes to the controller's phase it is already in, else its first.
+    QVERIFY(succeeded(host.run(Command::SignalInheritNetwork, scene)));
+    QVERIFY(succeeded(host.run(Command::SignalBindPhase,
+                               with({{SignalControl::SignalLampId, networkLamp},
+                                     {SignalControl::ControllerId, 0},
+                                     {SignalControl::PhaseId, 0}}))));
+    const QVariantMap bound = host.run(Command::SignalBindController,
+                                       with({{SignalControl::SignalLampId, networkLamp}, {SignalControl::ControllerId, 1}}));
+    QVERIFY2(succeeded(bound), qPrintable(message(bound)));
+
+    TROVA_NET::RoadNet file;
+    QVERIFY(commitSaveAndRead(host, file));
+    const TROVA_NET::RoadFragmentScene *saved = file.sceneLibrary().fragmentScene(1);
+    QCOMPARE(saved->lamps.size(), 1);
+    QCOMPARE(saved->lamps.first().id, kept);
+    QCOMPARE(saved->lamps.first().name, QStringLiteral("北口灯"));
+    QCOMPARE(saved->lamps.first().phaseId, networkPlan.phases.at(1).id);
+    const TROVA_NET::RoadSceneSignalPlan &plan = saved->signalControl.plans.first();
+    QCOMPARE(plan.controllerId, 1);
+    QCOMPARE(plan.phases.first().id, networkPlan.phases.first().id);
+    QVERIFY(plan.phases.first().lampIds.contains(networkLamp));
 }
 
 QTEST_MAIN(TestReferenceHostElements)

@@ -6,6 +6,7 @@
 #include "TrovaAutoEditHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoSceneHistory.h"
@@ -87,14 +88,24 @@ bool TrovaAutoEditCommands::runVehicleComposition(const QString &key, const QVar
 }
 
 // A model parameter set needs only a project; without a command service
-// nothing is sent.
+// nothing is sent. A save goes with its values as numbers, each checked
+// against its field's range.
 bool TrovaAutoEditCommands::runModelParameter(const QString &key, const QVariantMap &payload)
 {
     if (!mContext.service()) {
         mMessages.setUserMessage(serviceMissing("读写模型参数。"), Error);
         return false;
     }
-    const TrovaAutoEditAnswer edit = Calls::run(*mContext.service(), key, payload);
+    QVariantMap sent = payload;
+    if (is(key, Command::ModelParameterSave)) {
+        QVariantMap values;
+        QString refusal;
+        if (!TrovaAutoModelParameterFields::checkedValues(Calls::modelTypeOf(payload), Calls::modelValuesOf(payload),
+                                                          &values, &refusal))
+            return refuse(QStringLiteral("编辑命令阻止"), QStringLiteral("未执行"), refusal);
+        sent = Calls::withModelValues(payload, values);
+    }
+    const TrovaAutoEditAnswer edit = Calls::run(*mContext.service(), key, sent);
     const QString level = edit.answer.levelOrDefault();
     if (edit.answer.success)
         mEditing.takeModelParameterConfig(edit.data);

@@ -90,3 +90,20 @@ QVariantMap TrovaAutoEditHostCalls::previewOf(const QVariantMap &data)
 {
     return data.value(key(AnswerData::Preview)).toMap();
 }
+
+QString TrovaAutoEditHostCalls::modelTypeOf(const QVariantMap &payload)
+{
+    return payload.value(key(ModelParameter::ModelType)).toString();
+}
+
+QVariantMap TrovaAutoEditHostCalls::modelValuesOf(const QVariantMap &payload)
+{
+    return payload.value(key(ModelParameter::Values)).toMap();
+}
+
+QVariantMap TrovaAutoEditHostCalls::withModelValues(const QVariantMap &payload, const QVariantMap &values)
+{
+    QVariantMap changed = payload;
+    changed.insert(key(ModelParameter::Values), values);
+    return changed;
+}

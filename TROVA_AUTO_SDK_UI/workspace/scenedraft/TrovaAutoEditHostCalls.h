@@ -40,6 +40,11 @@ QString triggerNameOf(const QVariantMap &payload);
 int scriptTypeOf(const QVariantMap &payload);
 qint64 executiveRoutingIdOf(const QVariantMap &payload);
 QString participantKindOf(const QVariantMap &payload);
+// A model parameter command's model type and values; the payload with
+// other values.
+QString modelTypeOf(const QVariantMap &payload);
+QVariantMap modelValuesOf(const QVariantMap &payload);
+QVariantMap withModelValues(const QVariantMap &payload, const QVariantMap &values);
 
 // Fields of an answer's data.
 QString controllerNameOf(const QVariantMap &data);

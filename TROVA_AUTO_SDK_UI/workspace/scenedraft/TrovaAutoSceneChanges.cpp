@@ -20,8 +20,8 @@ TrovaAutoSceneChanges::TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &co
     });
     connect(&drafts, &TrovaAutoSceneDrafts::draftCommitted, this, [this] { mSceneDraftBaseline.clear(); });
     // The first available summary after a reset is the signal plans'
-    // reference.
-    connect(&editing, &TrovaAutoSceneEditing::signalPlanSummaryChanged, this, [this] {
+    // reference, also when a read brought the same summary again.
+    connect(&editing, &TrovaAutoSceneEditing::signalPlanSummaryTaken, this, [this] {
         const QVariantMap plans = mEditing.signalPlanSummary();
         if (mSignalPlanBaselineReady || !plans.value(QStringLiteral("available")).toBool())
             return;

@@ -1,5 +1,6 @@
 #include "TrovaAutoSceneEditing.h"
 
+#include "TrovaAutoEditHostCalls.h"
 #include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
 
@@ -106,7 +107,30 @@ bool TrovaAutoSceneEditing::takeSignalPlanRequest()
     return true;
 }
 
-void TrovaAutoSceneEditing::takeSignalPlanRead(const TrovaAutoEditAnswer &) { }
+// Reached the host, so loaded whatever the answer: a failing read is not
+// asked again at every snapshot.
+void TrovaAutoSceneEditing::takeSignalPlanRead(const TrovaAutoEditAnswer &read)
+{
+    QVariantMap summary = read.data;
+    summary.insert(QStringLiteral("loaded"), true);
+    summary.insert(QStringLiteral("available"), read.answer.success);
+    summary.insert(QStringLiteral("message"), read.answer.message);
+    summary.insert(QStringLiteral("level"), read.answer.levelOrDefault());
+    for (const char *list : {SignalPlan::Plans, SignalPlan::Phases, SignalPlan::Controllers, SignalPlan::Lamps}) {
+        if (!summary.contains(QLatin1String(list)))
+            summary.insert(QLatin1String(list), QVariantList());
+    }
+    setSignalPlanSummary(summary);
+}
+
+void TrovaAutoSceneEditing::setSignalPlanSummary(const QVariantMap &summary)
+{
+    if (summary != mSignalPlanSummary) {
+        mSignalPlanSummary = summary;
+        emit signalPlanSummaryChanged();
+    }
+    emit signalPlanSummaryTaken();
+}
 
 void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariantMap &) { }
 
@@ -129,8 +153,6 @@ void TrovaAutoSceneEditing::clear()
 // Validating against the network, the edit commands and their entries, the
 // element tools, the external trajectories and the continuous scenes'
 // segments are built by the scene-editing work that follows.
-void TrovaAutoSceneEditing::reportSignalControllerLocateUnavailable() { }
-
 QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
 {
     return {};
@@ -142,11 +164,6 @@ bool TrovaAutoSceneEditing::saveExternalTrajectorySample()
 }
 
 QVariantMap TrovaAutoSceneEditing::inspectExternalTrajectoryCsv(const QString &)
-{
-    return {};
-}
-
-QString TrovaAutoSceneEditing::chooseSignalPlanFile(bool)
 {
     return {};
 }

@@ -46,10 +46,13 @@ public:
     // signal plans has reached the host.
     bool takeSignalPlanRequest();
     // What the edit commands answered: a read of the signal plans, an
-    // external trajectory's preview or import, model parameters. The signal
-    // plan summary and the trajectory import summary come with their
-    // editing; until then these keep their reset state.
+    // external trajectory's preview or import, model parameters. The
+    // trajectory import summary comes with its editing; until then it keeps
+    // its reset state.
     void takeSignalPlanRead(const TrovaAutoEditAnswer &read);
+    // Announced only when it differs; signalPlanSummaryTaken follows every
+    // call.
+    void setSignalPlanSummary(const QVariantMap &summary);
     void setParticipantTrajectoryImportSummary(const QVariantMap &summary);
     void takeModelParameterConfig(const QVariantMap &config);
     // At shutdown: everything emptied without signals.
@@ -58,8 +61,6 @@ public:
     QString chooseExternalTrajectoryFile();
     bool saveExternalTrajectorySample();
     QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
-    QString chooseSignalPlanFile(bool importFile);
-    void reportSignalControllerLocateUnavailable();
     bool addContinuousDraftSegment(qlonglong fragmentSceneId);
     bool removeContinuousDraftSegment(int index);
     bool moveContinuousDraftSegment(int index, int targetIndex);
@@ -68,6 +69,7 @@ public:
 signals:
     void editorDataChanged();
     void signalPlanSummaryChanged();
+    void signalPlanSummaryTaken();
     void sceneValidationSummaryChanged();
     void sceneValidationFinished(bool passed);
     void participantTrajectoryImportSummaryChanged();

@@ -255,8 +255,11 @@ void TestTrovaSim::killedUpgradeReadLeavesNothing()
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND (name LIKE 'scene_route%' OR name = 'continuous_segment_detail'"
                                           " OR name LIKE 'pedestrian_%')")));
-        while (query.next())
-            statements.append(QStringLiteral("DROP TABLE ") + query.value(0).toString());
+        while (query.next()) {
+            const QString drop = QStringLiteral("DROP TABLE ") + query.value(0).toString();
+            if (!statements.contains(drop))
+                statements.append(drop);
+        }
         statements.append(QStringLiteral("UPDATE meta SET value = '6' WHERE key = 'schema_version'"));
         for (const QString &statement : qAsConst(statements))
             QVERIFY2(query.exec(statement), qPrintable(statement));

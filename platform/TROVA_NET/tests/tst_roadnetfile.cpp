@@ -239,7 +239,7 @@ RoadNet withSceneRoutes(bool elements = true)
     return net;
 }
 
-// What takes a file back from schema version 12 to 11, 11 to 10 and 10 to 9
+// What takes a file back from schema version 13 to 12, 12 to 11, 11 to 10 and 10 to 9
 // (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
 // (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
 // 3 to 2.
@@ -326,6 +326,7 @@ private slots:
     void versionNineFilePlansRunInTurn();
     void versionTenFileHasNoVehiclesUnderTest();
     void versionElevenFileHasNoSceneElements();
+    void versionTwelveFileHasNoSceneControl();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -431,6 +432,8 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "link",
                                       "link_point",
                                       "meta",
+                                      "model_parameter",
+                                      "model_parameter_choice",
                                       "network",
                                       "pedestrian_composition",
                                       "pedestrian_composition_share",
@@ -458,8 +461,10 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_obstacle",
                                       "scene_obstacle_point",
                                       "scene_route",
+                                      "scene_route_flow",
                                       "scene_route_point",
                                       "scene_route_waypoint",
+                                      "scene_signal_control",
                                       "scene_signal_lamp",
                                       "scene_trigger",
                                       "signal_controller",
@@ -660,8 +665,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '13' WHERE key = 'schema_version'"},
-           "\" has schema version 13, from a newer version of the program; this one reads up to version 12.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '14' WHERE key = 'schema_version'"},
+           "\" has schema version 14, from a newer version of the program; this one reads up to version 13.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1230,6 +1235,40 @@ void TestRoadNetFile::versionTenFileHasNoVehiclesUnderTest()
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net.externalEgos().isEmpty());
     original.setExternalEgos({});
+    QVERIFY(net == original);
+}
+
+// A scene's signal control and flows and the model parameters come back as
+// saved; a file from before them reads with none and the defaults.
+void TestRoadNetFile::versionTwelveFileHasNoSceneControl()
+{
+    const QString file = path("control.trova");
+    RoadNet original = withSceneRoutes();
+    RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
+    QVERIFY(!scene.routes.isEmpty());
+    scene.routes.first().dispatchIntervals = {{1, 600, 100, 0, true}, {601, 1800, 250, 0, false}};
+    RoadSceneSignalPhase phase{7, QStringLiteral("东西直行"),
+                               {{QStringLiteral("green"), 27}, {QStringLiteral("amber"), 3}}, {}};
+    scene.signalControl.controllers = {{1, QStringLiteral("路口1"), 0}};
+    scene.signalControl.plans = {{2, 1, QStringLiteral("全天"), 60, 5, 0, 86400, {phase}}};
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    RoadModelParameters parameters = original.modelParameters();
+    parameters.values[QStringLiteral("following")].insert(QStringLiteral("motor.safeTimeInterval"), 2.5);
+    parameters.motorModelIndex = 3;
+    original.setModelParameters(parameters);
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet kept;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, kept, &error), qPrintable(error));
+    QVERIFY(kept == original);
+
+    runSql(file, SceneControlDrops + QStringList{"UPDATE meta SET value = '12' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    scene.routes.first().dispatchIntervals.clear();
+    scene.signalControl = RoadSceneSignalControl();
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    original.setModelParameters(RoadModelParameters());
     QVERIFY(net == original);
 }
 

@@ -5,6 +5,9 @@ import QtQuick.Window 2.15
 import "../theme"
 import "../components"
 import "../canvas"
+import "flows"
+import "modelparameters"
+import "signals"
 
 // The workspace page: the title bar, the ribbon, the scene library and the
 // operation log on the left, the canvas in the middle, the editing and
@@ -86,7 +89,13 @@ Item {
                                        || evaluationCloseDialog.visible || networkDependencyDialog.visible
                                        || simulationStartDialog.visible || evaluationWaitDialog.visible
                                        || evaluationHistoryDialog.visible
-                                       || libraryPanel.dialogOpen
+                                       || libraryPanel.dialogOpen || trafficFlowDialog.visible
+                                       || trafficFlowDialog.compositionEditor.visible
+                                       || modelParameterSelectorDialog.visible || modelParameterDialogOpen
+    readonly property bool modelParameterDialogOpen: followingModelParameterDialog.visible
+                                                     || laneChangeModelParameterDialog.visible
+                                                     || pedestrianModelParameterDialog.visible
+                                                     || detourModelParameterDialog.visible
     // The native canvas, which lies above every QML item, is covered while
     // a scene loads or a dialog is open.
     readonly property bool canvasOverlayVisible: libraryPanel.loading.busy || dialogOpen || simulationStartPreparing
@@ -396,6 +405,9 @@ Item {
         case "simulationConfig":
             simulationConfigDialog.open()
             break
+        case "modelParameters":
+            modelParameterSelectorDialog.open()
+            break
         case "egoConfig":
             openEgoConfiguration()
             break
@@ -430,6 +442,23 @@ Item {
 
     function closePopups() {
         ribbonBar.closeMenus(false)
+        signalControllerBindingPopup.close()
+    }
+
+    // The flow dialog of a route of the open draft; false when there is none.
+    function openTrafficFlowDialog(routingId) {
+        return trafficFlowDialog.openForRouting(routingId)
+    }
+
+    // The chosen model's values are read first; its dialog opens only when
+    // the host gave them.
+    function openModelParameterDialog(modelType) {
+        if (!workspaceController.requestEditCommand("modelParameter.read", { modelType: modelType }))
+            return
+        var dialogs = { following: followingModelParameterDialog, laneChange: laneChangeModelParameterDialog,
+                        pedestrian: pedestrianModelParameterDialog }
+        var dialog = dialogs[modelType] || detourModelParameterDialog
+        dialog.loadConfiguration(workspaceController.modelParameterConfig)
     }
 
     // The shell asks before the application closes: an unsaved scene is
@@ -854,6 +883,15 @@ Item {
     }
 
     Connections {
+        target: page.canvasController
+        ignoreUnknownSignals: true
+        function onSignalLampContextRequested(signalLampId, globalX, globalY) {
+            signalControllerBindingPopup.openForLamp(signalLampId, globalX, globalY)
+        }
+        function onCanvasPressed() { signalControllerBindingPopup.close() }
+    }
+
+    Connections {
         target: page.workspaceController
         function onNetworkDependencyValidationFinished(summary) { networkDependencyDialog.show(summary) }
         function onEvaluationCalculatingChanged() {
@@ -989,6 +1027,72 @@ Item {
         workspaceController: page.workspaceController
         pageWidth: page.width
         pageHeight: page.height
+    }
+
+    AutoTrafficFlowDialog {
+        id: trafficFlowDialog
+
+        objectName: "trafficFlowDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoModelSelectorDialog {
+        id: modelParameterSelectorDialog
+
+        objectName: "modelParameterSelectorDialog"
+        pageWidth: page.width
+        pageHeight: page.height
+        onModelChosen: Qt.callLater(page.openModelParameterDialog, modelType)
+    }
+
+    AutoModelParameterDialog {
+        id: followingModelParameterDialog
+
+        objectName: "followingModelParameterDialog"
+        workspaceController: page.workspaceController
+        parameterType: "following"
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoModelParameterDialog {
+        id: laneChangeModelParameterDialog
+
+        objectName: "laneChangeModelParameterDialog"
+        workspaceController: page.workspaceController
+        parameterType: "laneChange"
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoModelParameterDialog {
+        id: pedestrianModelParameterDialog
+
+        objectName: "pedestrianModelParameterDialog"
+        workspaceController: page.workspaceController
+        parameterType: "pedestrian"
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoModelParameterDialog {
+        id: detourModelParameterDialog
+
+        objectName: "detourModelParameterDialog"
+        workspaceController: page.workspaceController
+        parameterType: "detour"
+        pageWidth: page.width
+        pageHeight: page.height
+    }
+
+    AutoSignalLampBindingWindow {
+        id: signalControllerBindingPopup
+
+        objectName: "signalControllerBindingPopup"
+        workspaceController: page.workspaceController
+        transientParent: page.Window.window
     }
 
     AutoNetworkDependencyDialog {

@@ -53,7 +53,7 @@ Rectangle {
             { key: "saveScene", label: "保存场景", icon: "save.svg", accent: AutoTheme.successGreen }] },
         { title: "场景仿真", tools: [
             { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue },
-            { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple, offered: false },
+            { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple },
             { key: "simulationConfig", label: "仿真配置", icon: "simulation-config.svg", accent: AutoTheme.cyan },
             { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true },
             { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange },

@@ -26,6 +26,11 @@ Rectangle {
     }
     readonly property var draftIssues: controllerReady && page.sceneDraftActive
                                        ? (workspaceController.sceneDraftData.issues || []) : []
+    // Rows of the draft's participants or the scene's signal controllers.
+    readonly property bool editListShown: controllerReady && page.sceneDraftActive && !page.simulationPanelActive
+                                          && page.rightPanelSceneType !== "continuous"
+                                          && (workspaceController.rightTab === "participants"
+                                              || workspaceController.rightTab === "elements")
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : page.simulationPanelActive ? workspaceController.simulationStatusText
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
@@ -99,6 +104,15 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            AutoSceneEditList {
+                objectName: "sceneEditList"
+                anchors.fill: parent
+                visible: panel.editListShown
+                page: panel.page
+                workspaceController: panel.workspaceController
+                tab: panel.controllerReady ? panel.workspaceController.rightTab : "participants"
+            }
+
             // Made only while shown: its bindings need the controller.
             Loader {
                 anchors.fill: parent
@@ -113,7 +127,7 @@ Rectangle {
 
             Text {
                 objectName: "rightPanelReason"
-                visible: !panel.page.simulationPanelActive || !panel.controllerReady
+                visible: !panel.editListShown && (!panel.page.simulationPanelActive || !panel.controllerReady)
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter

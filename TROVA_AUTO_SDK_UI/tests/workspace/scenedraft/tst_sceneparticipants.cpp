@@ -254,11 +254,23 @@ void TestSceneParticipants::obstacleDrag()
 
 void TestSceneParticipants::signalLampNeedsAPhase()
 {
-    Workspace w;
-    // The scene's signal plan has not been read: no phase to place a lamp for.
-    QVERIFY(!w.controller.requestEditCommand(QStringLiteral("signal.add"), {{"phaseId", 3}}));
-    QCOMPARE(w.message(), QStringLiteral("信号灯数据尚未随路网加载完成，请稍后重试"));
-    QVERIFY(w.link.host->commands.isEmpty());
+    // The scene's signal plan, read again, could not be read, or has no
+    // such phase: no phase to place a lamp for.
+    const QVector<QPair<QVariantMap, QString>> cases{
+        {Fails, QStringLiteral("信号灯数据尚未随路网加载完成，请稍后重试")},
+        {succeeds({{"phases", QVariantList{QVariantMap{{"id", 4}, {"planId", 1}}}}}),
+         QStringLiteral("请选择一个场景信号相位后再进入画布落点。")},
+    };
+    for (const auto &c : cases) {
+        Workspace w;
+        w.answer("signal.openPlan", c.first);
+        w.controller.requestEditCommand(QStringLiteral("signal.openPlan"), {{"silent", true}});
+        QVERIFY(!w.controller.requestEditCommand(QStringLiteral("signal.add"), {{"phaseId", 3}}));
+        QCOMPARE(w.message(), c.second);
+        // Only the read reached the host.
+        QCOMPARE(w.link.host->commands.size(), 1);
+        QCOMPARE(w.link.host->commands.first().first, QStringLiteral("signal.openPlan"));
+    }
 }
 
 // The labels, names and trigger counts of the messages; the routes whose
