@@ -55,7 +55,7 @@ def main():
         last_report[0] = status[0].mrDatetime
         moving = [s for s in status if s.mrSpeed > 0.5]
         print('{:.0f} s: {} vehicles, {} moving'.format(status[0].mrDatetime / 1000, len(status), len(moving)))
-        for vehicle in simu.allVehiStarted()[:5]:
+        for vehicle in [v for v in simu.allVehiStarted() if v.currSpeed() > 0.5][:5]:
             print('  vehicle {} on {} {} at {:.1f} km/h'.format(
                 vehicle.id(), 'link' if vehicle.roadIsLink() else 'connector', vehicle.roadId(),
                 vehicle.currSpeed()))

@@ -99,10 +99,17 @@ HostWindowParts::HostWindowParts(QMainWindow *window, QWidget *networkPage)
     for (const char *title : MenuTitles)
         mMenus.append(window->menuBar()->addMenu(QString::fromUtf8(title)));
     for (const char *title : BarTitles) {
-        QToolBar *bar = window->addToolBar(QString::fromUtf8(title));
+        auto *bar = new QToolBar(QString::fromUtf8(title), window);
         bar->setObjectName(QString::fromUtf8(title));
         mBars.append(bar);
     }
+    // The run and the file first; the network's and pedestrians' long bars
+    // on a row of their own.
+    for (const Bar first : {Bar::File, Bar::Oper, Bar::Simu, Bar::System})
+        window->addToolBar(bar(first));
+    window->addToolBarBreak();
+    for (const Bar second : {Bar::Net, Bar::Pedestrian})
+        window->addToolBar(bar(second));
     for (const ActionPlace &place : Places) {
         auto *action = new QAction(QString::fromUtf8(place.text), window);
         action->setObjectName(QLatin1String(place.name));
