@@ -189,10 +189,13 @@ def test_a_tool_bar_action_of_the_script_pauses_the_run(host, simu):
 def gateway_call(host, method):
     """The gateway's result for the method; the host answers on this thread
     while the test waits with its event loop."""
-    answer = host.command('automation.gateway.configure', enabled=True, port=47331)
+    with socket.socket() as probe:
+        probe.bind(('127.0.0.1', 0))
+        port = probe.getsockname()[1]
+    answer = host.command('automation.gateway.configure', enabled=True, port=port)
     assert answer['success'], answer['message']
     token = open(answer['data']['tokenFile']).read()
-    with socket.create_connection(('127.0.0.1', 47331)) as client:
+    with socket.create_connection(('127.0.0.1', port)) as client:
         client.setblocking(False)
         client.sendall(json.dumps({'id': 1, 'token': token, 'method': method}).encode() + b'\n')
         received = bytearray()
@@ -204,11 +207,15 @@ def gateway_call(host, method):
                 pass
             return received.endswith(b'\n')
         assert until(read, 5)
-    host.command('automation.gateway.configure', enabled=False, port=47331)
+    host.command('automation.gateway.configure', enabled=False, port=port)
     return json.loads(received.decode())['result']
 
 
-def test_the_automation_tools_and_the_gateway_serve_the_same_table(host, simu):
+def test_the_automation_tools_and_the_gateway_serve_the_same_table(host, simu, tmp_path, monkeypatch):
+    # The gateway's token file goes to a runtime folder of this test's own.
+    runtime = tmp_path / 'runtime'
+    runtime.mkdir(mode=0o700)
+    monkeypatch.setenv('XDG_RUNTIME_DIR', str(runtime))
     tools = host.root.autoAutomationInterface()
     names = tools.invoke('methods', {})['methods']
     assert {'run.start', 'run.pause', 'run.resume', 'run.stop', 'run.state', 'scene.list'} <= set(names)
