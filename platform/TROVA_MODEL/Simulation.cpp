@@ -2,6 +2,7 @@
 
 #include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
+#include "RunRecord.h"
 #include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
 #include "SimulationPlugin.h"
@@ -131,6 +132,8 @@ void Simulation::step()
         pluginPhasePeriods();
         pluginAfterStep();
     }
+    if (mRecord && mRecord->due(timeMs()))
+        mRecord->take(frame());
 }
 
 // Vehicles arrive spread evenly over a flow's time window, each at a random

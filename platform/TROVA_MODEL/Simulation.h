@@ -34,6 +34,7 @@ class RoadNetInterfaces;
 namespace TROVA_MODEL {
 
 class PedestrianModel;
+class RunRecord;
 class SceneTraffic;
 class SimulationInterfaces;
 struct SimulationDetectorState;
@@ -81,6 +82,10 @@ public:
     // The vehicles the host drives in this run: added, removed and steered
     // from other threads, taken at each step boundary.
     void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
+
+    // The record the run's result is made of: fed after each step when a
+    // sample is due, and once more at the run's end (end()).
+    void setRecord(std::shared_ptr<RunRecord> record) { mRecord = std::move(record); }
 
     // A test scene's participants join the network's traffic from now on
     // (SceneTraffic.h); before the first step, with the scene's times
@@ -361,6 +366,7 @@ private:
     std::unique_ptr<SceneTraffic> mScene;
 
     std::shared_ptr<DrivenVehicles> mDrivenSource;
+    std::shared_ptr<RunRecord> mRecord;
     std::vector<DrivenVehicleState> mDriven;
     // Per path: the driven vehicles on it this step.
     std::vector<std::vector<DrivenOnPath>> mDrivenOnPath;

@@ -156,7 +156,10 @@ void HostMainWindow::newNetwork()
 void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 {
     // The interface objects answer from the network they were made for; a
-    // run's plug-in calls use them until the run has ended.
+    // run's plug-in calls use them until the run has ended. A result still
+    // to be written is written for the network it belongs to.
+    if (mSimulation.resultPending())
+        mSimulation.writeResult(mNet.filePath());
     mSimulation.reset();
     mNetCallbacks->setInterfaces(nullptr);
     mNetInterfaces.reset();
@@ -231,8 +234,7 @@ bool HostMainWindow::trovaAutoRestoreGraphicsView()
 
 bool HostMainWindow::trovaAutoEvaluationPendingForClose()
 {
-    // This host evaluates no runs.
-    return false;
+    return mSimulation.evaluationPendingForClose();
 }
 
 void HostMainWindow::showEvent(QShowEvent *event)

@@ -266,6 +266,9 @@ private:
     QVariantMap speedCommand(const QVariantMap &payload);
     QVariantMap stopCommand();
     QVariantMap outputCommand();
+    QVariantMap finalizeCommand(const QVariantMap &payload);
+    // Has the stopped run's result written soon, when it waits for that.
+    void scheduleResult();
     QVariantMap sceneSignalsCommand(const QVariantMap &payload, bool apply);
     // Runs a run command from the Simulation menu; a failure is shown.
     void runFromMenu(const QVariantMap &answer, const QString &title);

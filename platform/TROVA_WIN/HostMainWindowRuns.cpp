@@ -7,9 +7,11 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 
 using namespace TrovaAutoHostProtocol;
 
@@ -33,6 +35,7 @@ void HostMainWindow::registerRunCommands()
     mCommands.add(Command::SimPreviewSpeed, [this](const QVariantMap &p) { return speedCommand(p); });
     mCommands.add(Command::SimStop, [this](const QVariantMap &) { return stopCommand(); });
     mCommands.add(Command::SimOutput, [this](const QVariantMap &) { return outputCommand(); });
+    mCommands.add(Command::ResultFinalize, [this](const QVariantMap &p) { return finalizeCommand(p); });
     mCommands.add(Command::SceneSignalApply, [this](const QVariantMap &p) { return sceneSignalsCommand(p, true); });
     mCommands.add(Command::SceneSignalRestoreNetwork,
                   [this](const QVariantMap &p) { return sceneSignalsCommand(p, false); });
@@ -92,8 +95,14 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live, 
         if (!answer.value(QLatin1String(Answer::Success)).toBool())
             return answer;
     }
+    // The last run's result is written before the next one begins.
+    if (mSimulation.resultPending())
+        mSimulation.writeResult(mNet.filePath());
     HostRunOptions options = overrides;
     options.scene = plan.scene;
+    options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
+    for (const TROVA_NET::RoadExternalEgo &ego : mNet.externalEgos())
+        options.egoVehicleNames.insert(ego.id, ego.name);
     options.sceneId =
         TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
     const QString error =
@@ -174,6 +183,30 @@ QVariantMap HostMainWindow::outputCommand()
     return HostCommandTable::answer(true, mSimulation.summary(), output);
 }
 
+// The last run's result, written on the next turn of the event loop, so
+// that a snapshot between shows it "finalizing".
+QVariantMap HostMainWindow::finalizeCommand(const QVariantMap &payload)
+{
+    if (!mNetOpen)
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    const QString projectPath = payload.value(QLatin1String(Payload::ProjectPath)).toString();
+    if (!projectPath.isEmpty()
+        && QFileInfo(projectPath).absoluteFilePath() != QFileInfo(mNet.filePath()).absoluteFilePath())
+        return fail(QStringLiteral("结果所属的项目不是当前打开的路网。"));
+    QString message;
+    const QString refusal = mSimulation.requestResult(&message);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    scheduleResult();
+    return HostCommandTable::answer(true, message, {}, true);
+}
+
+void HostMainWindow::scheduleResult()
+{
+    if (mSimulation.resultPending())
+        QTimer::singleShot(0, this, [this] { mSimulation.writeResult(mNet.filePath()); });
+}
+
 QVariantMap HostMainWindow::sceneSignalsCommand(const QVariantMap &payload, bool apply)
 {
     if (!mNetOpen)
@@ -226,6 +259,7 @@ void HostMainWindow::showTraffic()
 // again, so that a save after it writes no scene's plan.
 void HostMainWindow::endTraffic()
 {
+    scheduleResult();
     mSceneSignals.clear();
     mTrafficTimer.stop();
     mScene->clearTraffic();

@@ -3,6 +3,7 @@
 #include "HostSceneElementsRun.h"
 
 #include "RoadNet.h"
+#include "RunRecord.h"
 #include "Simulation.h"
 #include "SimulationRunner.h"
 #include "TrovaAutoHostProtocol.h"
@@ -62,6 +63,12 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultState = QLatin1String(ResultState::Capturing);
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
+    mOutput = runOptions.output;
+    mEgoVehicleNames = runOptions.egoVehicleNames;
+    mArchivePath.clear();
+    mEvaluationKeys.clear();
+    mStopReason.clear();
+    mRecord = mOutput.evaluates() ? std::make_shared<RunRecord>() : nullptr;
     mEventItems = TrovaAutoRuntimeEventItems();
     mDetections = SimulationDetections();
     mScene = runOptions.scene;
@@ -69,6 +76,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();
     simulation->setDrivenVehicles(mDriven);
+    simulation->setRecord(mRecord);
     if (objects && (mCustomerSimulator || mScriptObjects))
         simulation->interfaces(objects);
     if (mCustomerSimulator && objects)
@@ -77,6 +85,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     const QString refusal = mRunner->refusal();
     if (!refusal.isEmpty()) {
         mRunner.reset();
+        mRecord.reset();
         mResultState.clear();
         mResultMessage.clear();
         return refusal;
@@ -124,6 +133,9 @@ void HostSimulation::stop()
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
     takeNewEvents();
     const SimulationCounts &counts = mFrame->counts;
+    mStopReason = !mFailure.isEmpty()                 ? QStringLiteral("error")
+                  : mFrame->timeMs >= mDurationMs ? QStringLiteral("duration")
+                                                  : QStringLiteral("manual");
     if (!mFailure.isEmpty()) {
         mResultState = QLatin1String(ResultState::Error);
         mResultMessage = QStringLiteral("仿真运行出错：%1").arg(mFailure);
@@ -132,6 +144,13 @@ void HostSimulation::stop()
             counts.collisions || counts.redLightViolations || counts.redLightOverruns || counts.crosswalkIntrusions;
         mResultState = QLatin1String(unsafe ? ResultState::Warning : ResultState::Ready);
         mResultMessage = summary();
+    }
+    if (mRecord) {
+        mRecord->take(*mFrame);
+        if (mOutput.autoFinalize) {
+            mResultState = QLatin1String(ResultState::Finalizing);
+            mResultMessage = QStringLiteral("正在生成评价结果。");
+        }
     }
 }
 
@@ -146,6 +165,9 @@ void HostSimulation::reset()
     mRunner.reset();
     mDriven.reset();
     mFrame.reset();
+    mRecord.reset();
+    mArchivePath.clear();
+    mEvaluationKeys.clear();
     mPaused = false;
     mResultState.clear();
     mResultMessage.clear();

@@ -19,7 +19,7 @@ class CustomerSimulator;
 class IVehicle;
 
 namespace TROVA_NET { class RoadNet; class RoadNetInterfaces; }
-namespace TROVA_MODEL { class Simulation; class SimulationInterfaces; class SimulationRunner; }
+namespace TROVA_MODEL { class RunRecord; class Simulation; class SimulationInterfaces; class SimulationRunner; }
 
 // The runs of a host window: runs the open network's traffic (TROVA_MODEL)
 // on a thread of its own, pauses, resumes and paces it, stops it with a
@@ -27,6 +27,22 @@ namespace TROVA_MODEL { class Simulation; class SimulationInterfaces; class Simu
 // GUI thread and reads the run only through its published frames, so it
 // never waits for a step. Implemented by topic: the run here, the snapshot
 // keys in HostSimulationSnapshot.cpp.
+// Where a run's result goes and whether it is evaluated: the workbench's
+// result output configuration, as a run start carries it.
+struct HostResultOutput
+{
+    QString directory;
+    bool enabled = false;
+    bool evaluation = false;
+    bool autoFinalize = false;
+    int safetyWeight = 40;
+    int efficiencyWeight = 30;
+    int comfortWeight = 30;
+
+    static HostResultOutput fromPayload(const QVariantMap &config);
+    bool evaluates() const { return enabled && evaluation; }
+};
+
 // What a run takes in place of the network's run settings.
 struct HostRunOptions
 {
@@ -39,6 +55,9 @@ struct HostRunOptions
     // The test scene run with the network's traffic (HostSceneRun); with
     // one, a network without flows runs too.
     TROVA_MODEL::ScenePlan scene;
+    HostResultOutput output;
+    // The names of the vehicles under test by id.
+    QHash<qint64, QString> egoVehicleNames;
 };
 
 class HostSimulation
@@ -93,8 +112,20 @@ public:
     void setMultiplier(int multiplier);
     // Ends the run with a result: "ready", or "warning" when vehicles
     // collided, passed red or drove onto a crosswalk a pedestrian was on,
-    // or "error" when the run failed.
+    // or "error" when the run failed. A run evaluated on its own is
+    // "finalizing" until writeResult().
     void stop();
+
+    // The run's result directory (HostSimulationResult.cpp). Pending: the
+    // result is "finalizing" and waits for writeResult(), which ends it
+    // "ready", "warning" or "error" whatever happens.
+    bool resultPending() const;
+    void writeResult(const QString &projectPath);
+    // Asks for the last run's result to be written: empty when it will be
+    // (or is), else why not; `message` says which.
+    QString requestResult(QString *message);
+    // Whether closing now loses a result the run is to have.
+    bool evaluationPendingForClose() const;
     // Forgets the run and its result (another network was opened).
     void reset();
 
@@ -139,6 +170,7 @@ private:
     void addVehicles(QVariantMap &map) const;
     void addCounts(QVariantMap &map) const;
     void addResult(QVariantMap &map) const;
+    QString runId() const;
 
     CustomerSimulator *mCustomerSimulator = nullptr;
     bool mScriptObjects = false;
@@ -160,6 +192,14 @@ private:
     QString mResultState;
     QString mResultMessage;
     QString mFailure;
+    HostResultOutput mOutput;
+    QHash<qint64, QString> mEgoVehicleNames;
+    // Fed by the run while it records for a result; dropped once written.
+    std::shared_ptr<TROVA_MODEL::RunRecord> mRecord;
+    QString mStopReason;
+    QString mArchivePath;
+    // The written evaluation's keys, as the snapshot reports them.
+    QVariantMap mEvaluationKeys;
     // The frames' events as the workbench takes them, converted once each.
     TrovaAutoRuntimeEventItems mEventItems;
 };

@@ -1,6 +1,7 @@
 #include "HostSimulation.h"
 
 #include "HostSceneRun.h"
+#include "TrovaAutoEvaluationFile.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoHostProtocol.h"
 
@@ -125,9 +126,12 @@ void HostSimulation::addResult(QVariantMap &map) const
 {
     if (mResultState.isEmpty())
         return;
+    put(map, Snapshot::ResultContractVersion, TrovaAutoEvaluationFile::ContractVersion);
     put(map, Snapshot::ResultState, mResultState);
     put(map, Snapshot::ResultMessage, mResultMessage);
-    put(map, Snapshot::ResultRunId, QStringLiteral("%1-%2").arg(mSession).arg(mGeneration));
+    put(map, Snapshot::ResultRunId, runId());
+    put(map, Snapshot::ResultArchivePath, mArchivePath);
+    map.insert(mEvaluationKeys);
     put(map, Snapshot::ResultSceneName, mSceneName);
     put(map, Snapshot::ResultSimulationStartUtcMs, mStartUtcMs);
     put(map, Snapshot::ResultSimulationEndUtcMs, mEndUtcMs);

@@ -238,6 +238,8 @@ inline constexpr char EditorSaveBasic[] = "editor.saveBasic";
 inline constexpr char ContinuousDraftRead[] = "continuous.draft.read";
 // The selected scene's basic properties and the network's run settings.
 inline constexpr char EditorRead[] = "editor.read";
+// Writes the last run's result directory again (Payload::ProjectPath).
+inline constexpr char ResultFinalize[] = "result.finalize";
 } // namespace Command
 
 // Payload keys of commands.
@@ -326,7 +328,23 @@ inline constexpr char TriggerName[] = "triggerName";
 inline constexpr char ScriptType[] = "scriptType";
 inline constexpr char ExecutiveRoutingId[] = "executiveRoutingId";
 inline constexpr char Scope[] = "scope";
+// Of result.finalize: the project the result belongs to.
+inline constexpr char ProjectPath[] = "projectPath";
 } // namespace Payload
+
+// Keys of Payload::ResultOutputConfig that the host acts on: where results
+// go, whether a run writes and evaluates one, and the weights (percent) of
+// the evaluation's dimensions.
+namespace ResultOutput {
+inline constexpr char Directory[] = "directory";
+inline constexpr char Enabled[] = "enabled";
+inline constexpr char EvaluationEnabled[] = "evaluationEnabled";
+inline constexpr char AutoFinalize[] = "autoFinalize";
+inline constexpr char EvaluationDimensionWeights[] = "evaluationDimensionWeights";
+inline constexpr char Safety[] = "safety";
+inline constexpr char Efficiency[] = "efficiency";
+inline constexpr char Comfort[] = "comfort";
+} // namespace ResultOutput
 
 // Keys of the answer of signal.openPlan: the selected scene's signal
 // controllers, their plans, the plans' phases and the lamps bound to them,

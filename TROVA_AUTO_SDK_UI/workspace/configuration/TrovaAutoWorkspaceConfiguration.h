@@ -38,6 +38,8 @@ public:
                                     TrovaAutoFileCommands &fileCommands, const TrovaAutoSceneEditing &editing);
 
     QVariantMap resultOutputConfig() const;
+    // Absolute and cleaned; empty when unset.
+    QString resultOutputDirectory() const { return mResultOutputDirectory; }
     // A run that ends has its results written and evaluated on their own.
     bool evaluatesAfterRun() const { return mResultOutputEnabled && mEvaluationEnabled && mAutoFinalize; }
     // The run monitors follow the vehicles and events of a run.
@@ -71,6 +73,9 @@ public:
     void storeAcknowledgedNetworkDependencyWarnings(const QSet<QString> &keys);
     void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary);
 
+    // One line of the result archive's diagnostics.
+    static void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
+
 signals:
     void resultOutputConfigChanged();
     // Another output folder was chosen: its results are others.
@@ -88,8 +93,6 @@ private:
     bool writeSimulationConfig(bool failureRows, bool successReport);
     QJsonObject composeVisualizationOptions();
     QString networkDependencyWarningKey() const;
-    // One line of the result archive's diagnostics.
-    static void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;

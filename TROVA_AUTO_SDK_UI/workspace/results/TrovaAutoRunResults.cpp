@@ -134,11 +134,9 @@ void TrovaAutoRunResults::resetReplayState(const QString &statusText)
 
 void TrovaAutoRunResults::clear()
 {
+    mHistoryRows.clear();
     mResultArchiveModel.resetItems({});
 }
-
-// The archives are read by the evaluation results, which are not offered yet.
-void TrovaAutoRunResults::rebuildEvaluationArchiveList() { }
 
 // Nothing but the refusal: no replay value changes, nothing goes to the host.
 bool TrovaAutoRunResults::requestReplayCommand(const QString &commandKey)
@@ -190,35 +188,3 @@ bool TrovaAutoRunResults::confirmLegacyReplay()
 
 void TrovaAutoRunResults::cancelLegacyReplay() { }
 
-bool TrovaAutoRunResults::finalizeRunResult()
-{
-    return false;
-}
-
-bool TrovaAutoRunResults::openResultReport()
-{
-    return false;
-}
-
-bool TrovaAutoRunResults::openResultDirectory()
-{
-    return false;
-}
-
-bool TrovaAutoRunResults::selectEvaluationArchive(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoRunResults::removeEvaluationArchive(const QString &)
-{
-    return false;
-}
-
-bool TrovaAutoRunResults::clearEvaluationArchives()
-{
-    return false;
-}
-
-void TrovaAutoRunResults::refreshEvaluationArchives() { }
-void TrovaAutoRunResults::releaseEvaluationArchiveSelection() { }

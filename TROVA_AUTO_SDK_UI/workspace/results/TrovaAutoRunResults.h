@@ -2,6 +2,7 @@
 
 #include "TrovaAutoWorkspaceListModel.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -16,11 +17,12 @@ struct TrovaAutoWorkspaceSnapshot;
 
 // What a run leaves: the result of the last run as the snapshots report it,
 // the evaluation shown (that result, or a stored one), whether one is being
-// calculated, the stored evaluation archives, and replay. A run that begins
-// or ends reaches it through the context's run state. Finalising results
-// and the archives are not offered yet: their invokables refuse (false) and
-// change nothing. Replay is not offered at all: every request is refused
-// with one message, and its values stay idle.
+// calculated, the stored evaluation archives (the history), and replay. A
+// run that begins or ends reaches it through the context's run state.
+// Replay is not offered: every request is refused with one message, and
+// its values stay idle. Implemented by topic: the run's result and replay
+// here, the history, the shown result's files and finalising in
+// TrovaAutoEvaluationHistory.cpp.
 class TrovaAutoRunResults : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,10 @@ public:
     void resetForProject();
     void resetReplayState(const QString &statusText);
     void rebuildEvaluationArchiveList();
+    // The open project file's fingerprint (empty, with `error`, when it
+    // cannot be read) and whether a result's metadata belongs to it.
+    QString currentProjectSha256(QString *error = nullptr) const;
+    bool archiveMatchesCurrentProject(const QJsonObject &metadata, const QString &sha256) const;
     // At shutdown.
     void clear();
 
@@ -91,11 +97,17 @@ private:
     void applyRunResult(const TrovaAutoWorkspaceSnapshot &snapshot, bool finalizing);
     void setEvaluationCalculating(bool calculating);
     void setEvaluationResult(const QVariantMap &result);
+    // The history rebuilt; the project fingerprint it was matched against.
+    QString rebuildHistory();
+    bool selectArchive(const QString &archivePath, const QString *knownSha256);
+    bool deletableResult(const QString &path) const;
+    QString shownResultDirectory() const;
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
     const TrovaAutoWorkspaceConfiguration &mConfiguration;
     TrovaAutoWorkspaceListModel mResultArchiveModel{this};
+    QVector<TrovaAutoWorkspaceListItem> mHistoryRows;
     QVariantMap mLastRunResult;
     QVariantMap mEvaluationResult;
     bool mEvaluationCalculating = false;

@@ -49,6 +49,8 @@ Item {
     property bool simulationStartPreparing: false
     property var pendingSimulationStartAssignments: []
     property bool evaluationStopDispatchPending: false
+    // The history dialog is opening by itself on a run's completed evaluation.
+    property bool evaluationResultOpening: false
     property alias operationLogFilter: operationLog.filter
     readonly property alias sceneLibrary: libraryPanel
     readonly property alias ribbon: ribbonBar
@@ -83,6 +85,7 @@ Item {
                                        || newNetworkDialog.visible || unsavedCloseDialog.visible
                                        || evaluationCloseDialog.visible || networkDependencyDialog.visible
                                        || simulationStartDialog.visible || evaluationWaitDialog.visible
+                                       || evaluationHistoryDialog.visible
                                        || libraryPanel.dialogOpen
     // The native canvas, which lies above every QML item, is covered while
     // a scene loads or a dialog is open.
@@ -407,6 +410,10 @@ Item {
             break
         case "evaluationRules":
             evaluationRulesDialog.open()
+            break
+        case "evaluationData":
+            evaluationHistoryDialog.automatic = false
+            evaluationHistoryDialog.open()
             break
         case "settings":
             softwareSettingsDialog.open()
@@ -853,6 +860,15 @@ Item {
             if (!page.workspaceController.evaluationCalculating)
                 evaluationCloseDialog.close()
         }
+        function onEvaluationCompleted() {
+            page.evaluationResultOpening = true
+            if (evaluationHistoryDialog.visible) {
+                page.evaluationResultOpening = false
+                return
+            }
+            evaluationHistoryDialog.automatic = true
+            evaluationHistoryDialog.open()
+        }
         // "已编辑已保存" speaks of the save just made of the scene shown.
         function onSelectedSceneChanged() {
             var selected = page.workspaceController.selectedSceneId
@@ -950,10 +966,20 @@ Item {
         id: evaluationWaitDialog
 
         objectName: "evaluationWaitDialog"
-        visible: (page.evaluationStopDispatchPending || (page.controllerReady
+        visible: (page.evaluationStopDispatchPending || page.evaluationResultOpening || (page.controllerReady
                                                          && page.workspaceController.evaluationCalculating
                                                          && page.workspaceController.simulationState === "SimIdle"))
                  && !page.simulationStartPreparing
+    }
+
+    AutoEvaluationHistoryDialog {
+        id: evaluationHistoryDialog
+
+        objectName: "evaluationHistoryDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        pageHeight: page.height
+        onOpeningFinished: page.evaluationResultOpening = false
     }
 
     AutoEvaluationRulesDialog {

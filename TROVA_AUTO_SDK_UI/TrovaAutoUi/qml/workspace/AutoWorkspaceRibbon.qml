@@ -61,8 +61,7 @@ Rectangle {
             { key: "speed" }] },
         { title: "场景评价", tools: [
             { key: "evaluationRules", label: "评价规则", icon: "evaluation-rules.svg", accent: AutoTheme.purple },
-            { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple,
-              offered: false }] },
+            { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple }] },
         { title: "帮助", tools: [
             { key: "settings", label: "软件配置", icon: "settings.svg", accent: AutoTheme.secondaryText },
             { key: "userManual", label: "用户手册", icon: "manual.svg", accent: AutoTheme.secondaryText },

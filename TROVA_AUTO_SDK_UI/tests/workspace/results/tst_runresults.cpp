@@ -1,10 +1,12 @@
+#include "../runs/RunsFixture.h"
 #include "MessageCapture.h"
 #include "WorkspaceFixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-// The result of the current run as the snapshots report it.
+// The result of the current run as the snapshots report it, and asking the
+// host to finalise it.
 
 using namespace WorkspaceFixture;
 
@@ -14,6 +16,7 @@ class TestRunResults : public QObject
 
 private slots:
     void runResultOfTheCurrentRun();
+    void finalisingAsksTheHostOnceStopped();
 };
 
 // The result of the current run becomes the evaluation result, with the
@@ -56,6 +59,33 @@ void TestRunResults::runResultOfTheCurrentRun()
     map["resultRunId"] = "run-0";
     c.refreshFromWorkspaceSnapshot(snapshot(map, true));
     QCOMPARE(c.evaluationResult().value("runId").toString(), QStringLiteral("run-1"));
+}
+
+// Only a stopped run's result is finalised; the host's answer is the
+// message, the operation-log row and what the result export returns.
+void TestRunResults::finalisingAsksTheHostOnceStopped()
+{
+    RunsFixture::Runs r;
+    r.publish(RunsFixture::run(true, true, 5, 1000));
+    QCOMPARE(r.controller.simulationState(), QStringLiteral("PreviewPaused"));
+    QVERIFY(!r.controller.finalizeRunResult());
+    QCOMPARE(r.message(), QStringLiteral("请在仿真停止后生成结果。"));
+    QVERIFY(r.sent().isEmpty());
+    QVERIFY(r.newRows().isEmpty());
+
+    r.publish(RunsFixture::run(false, false, 5, 1000));
+    r.answer(QStringLiteral("result.finalize"), {{"success", false}, {"message", "结果未生成"}});
+    QVERIFY(!r.controller.finalizeRunResult());
+    QCOMPARE(r.message(), QStringLiteral("结果未生成"));
+    QCOMPARE(r.controller.lastUserMessageLevel(), QStringLiteral("warning"));
+    QCOMPARE(r.newRows().last(), QStringLiteral("生成结果与评价/失败"));
+
+    r.answer(QStringLiteral("result.finalize"), {{"success", true}, {"message", "已提交生成结果与评价。"}});
+    QVERIFY(r.controller.exportLatestResultArchive());
+    QCOMPARE(r.sent().last(), QStringLiteral("result.finalize"));
+    QCOMPARE(r.payload(r.sent().size() - 1).value("projectPath").toString(), r.controller.currentProjectPath());
+    QCOMPARE(r.controller.lastUserMessageLevel(), QStringLiteral("info"));
+    QCOMPARE(r.newRows().last(), QStringLiteral("生成结果与评价/已提交"));
 }
 
 QTEST_MAIN(TestRunResults)

@@ -1,0 +1,150 @@
+#include "HostResultFiles.h"
+#include "TrovaAutoEvaluationDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The reference host's result directory of a run: where it goes, what the
+// nine files hold, and that a failed write leaves nothing behind.
+
+using namespace TROVA_MODEL;
+
+namespace {
+
+// Two samples of an ego vehicle and a network vehicle, a pedestrian, and a
+// lamp that turns red.
+RunRecord record()
+{
+    RunRecord record;
+    for (qint64 t : {0, 100}) {
+        SimulationFrame f;
+        f.timeMs = t;
+        f.vehicleTypeNames = QStringList{QStringLiteral("Car, small")};
+        SimulationFrame::Vehicle ego{};
+        ego.id = 7;
+        ego.role = SimulationFrame::Vehicle::Role::Ego;
+        ego.routeId = 11;
+        ego.externalEgoId = -1;
+        ego.speed = 10;
+        SimulationFrame::Vehicle other{};
+        other.id = 8;
+        other.speed = 5;
+        f.vehicles = {ego, other};
+        f.pedestrians = {{3, QPointF(1, 2), 0, 1.2, 0.3, 0, 0, false, false}};
+        f.pedestrianTypeNames = QStringList{QStringLiteral("Adult")};
+        f.lamps = {{5, t ? LampColour::Red : LampColour::Green}};
+        record.take(f);
+    }
+    return record;
+}
+
+QStringList lines(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestHostResultFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheNineFiles();
+    void failureLeavesNothing();
+};
+
+void TestHostResultFiles::writesTheNineFiles()
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("demo.trova"));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("network");
+    file.close();
+    const RunRecord run = record();
+    HostResultContent content;
+    content.outputDirectory = dir.filePath(QStringLiteral("out"));
+    content.projectPath = project;
+    content.runId = QStringLiteral("4-2");
+    content.sceneName = QStringLiteral("<Cut-in>");
+    content.endUtcMs = 1700000000000;
+    content.record = &run;
+    content.input.egoRoutes = {{11, QStringLiteral("Ego route"), -1, QString(), 10}};
+    content.evaluation = evaluateRun(run, content.input);
+    SimulationObstacle cone;
+    cone.name = QStringLiteral("cone");
+    cone.polygon << QPointF(0, 0) << QPointF(1, 0);
+    cone.endSec = 5;
+    content.obstacles.append({QStringLiteral("Cut-in"), cone});
+
+    QString error;
+    const QString written = HostResultFiles::write(content, &error);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    // Two levels below the output folder, under the project's name; no
+    // staging folder left.
+    QCOMPARE(QFileInfo(written).dir().dirName(), QStringLiteral("demo"));
+    QCOMPARE(QFileInfo(QFileInfo(written).absolutePath()).absolutePath(), content.outputDirectory);
+    QVERIFY(QFileInfo(written).fileName().endsWith(QStringLiteral("-4-2")));
+    QCOMPARE(QDir(QFileInfo(written).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(written).fileName()});
+
+    QJsonObject evaluation;
+    QVERIFY2(TrovaAutoEvaluationDirectory::read(written, nullptr, &evaluation, &error), qPrintable(error));
+    QCOMPARE(evaluation.value("sourceNetFileName").toString(), QStringLiteral("demo.trova"));
+    QCOMPARE(evaluation.value("sourceNetSha256").toString(),
+             QString::fromLatin1(QCryptographicHash::hash("network", QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(evaluation.value("runId").toString(), QStringLiteral("4-2"));
+
+    const QStringList vehicles = lines(written + QStringLiteral("/车辆状态.csv"));
+    QCOMPARE(vehicles.size(), 5);
+    QVERIFY(vehicles.at(1).startsWith(QStringLiteral("0,7,\"Car, small\",ego,11,")));
+    QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).size(), 3);
+    QCOMPARE(lines(written + QStringLiteral("/信号灯状态.csv")),
+             QStringList({"timeMs,lampId,kind,colour", "0,5,signal,green", "100,5,signal,red"}));
+    QCOMPARE(lines(written + QStringLiteral("/行人状态.csv")).size(), 3);
+    QCOMPARE(lines(written + QStringLiteral("/障碍物状态.csv")).at(1),
+             QStringLiteral("Cut-in,cone,0.000,5.000,0.000 0.000;1.000 0.000"));
+    QCOMPARE(lines(written + QStringLiteral("/评价参与者.csv")).size(), 3);
+    QFile report(written + QStringLiteral("/评价报告.html"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    QVERIFY(html.contains(QStringLiteral("&lt;Cut-in&gt;")));
+    QVERIFY(!html.contains(QStringLiteral("<Cut-in>")));
+
+    // A second result of the same moment gets a name of its own.
+    const QString again = HostResultFiles::write(content, &error);
+    QVERIFY(!again.isEmpty() && again != written);
+}
+
+void TestHostResultFiles::failureLeavesNothing()
+{
+    QTemporaryDir dir;
+    const RunRecord run = record();
+    HostResultContent content;
+    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
+    content.runId = QStringLiteral("1-1");
+    content.record = &run;
+    QString error;
+
+    content.outputDirectory = QStringLiteral("relative/out");
+    QVERIFY(HostResultFiles::write(content, &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("结果输出目录无效：relative/out"));
+
+    // The project's folder cannot be made: a file stands in its place.
+    content.outputDirectory = dir.path();
+    QFile blocker(dir.filePath(QStringLiteral("demo")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(HostResultFiles::write(content, &error).isEmpty());
+    QVERIFY(error.startsWith(QStringLiteral("无法创建结果目录：")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("demo")});
+}
+
+QTEST_GUILESS_MAIN(TestHostResultFiles)
+#include "tst_hostresultfiles.moc"

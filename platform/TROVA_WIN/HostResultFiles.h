@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RunEvaluation.h"
+#include "RunRecord.h"
+#include "SimulationScene.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+// What a run's result directory is made of.
+struct HostResultContent
+{
+    // The result output directory (absolute); the result goes two levels
+    // below it: a folder per project, then one per run.
+    QString outputDirectory;
+    // The project file; its name and fingerprint go into the evaluation.
+    QString projectPath;
+    QString runId;
+    QString sceneName;
+    qint64 startUtcMs = 0;
+    qint64 endUtcMs = 0;
+    const TROVA_MODEL::RunRecord *record = nullptr;
+    TROVA_MODEL::RunEvaluationInput input;
+    TROVA_MODEL::RunEvaluation evaluation;
+    // The scene's obstacles, with the name of the fragment scene of each.
+    QVector<QPair<QString, TROVA_MODEL::SimulationObstacle>> obstacles;
+};
+
+// Writes a run's result directory: the nine files under a staging name,
+// each locked (flock) while written, renamed to the run's name once all
+// are complete, so that nobody reads or deletes a half-written result.
+namespace HostResultFiles {
+
+// The evaluation file's object.
+QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs);
+
+// The directory written, or empty with `error`.
+QString write(const HostResultContent &content, QString *error);
+
+} // namespace HostResultFiles

@@ -1,0 +1,139 @@
+#include "HostResultReport.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+QString escaped(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'f', 2);
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    return value.toString().toHtmlEscaped();
+}
+
+QString row(const QStringList &cells, const QString &tag = QStringLiteral("td"))
+{
+    QString html = QStringLiteral("<tr>");
+    for (const QString &cell : cells)
+        html += QStringLiteral("<%1>%2</%1>").arg(tag, cell);
+    return html + QStringLiteral("</tr>\n");
+}
+
+QString dimensionTable(const QJsonArray &dimensions)
+{
+    QString html = QStringLiteral("<table>\n") + row({QStringLiteral("维度"), QStringLiteral("指标"),
+                                                      QStringLiteral("当前值"), QStringLiteral("得分")},
+                                                     QStringLiteral("th"));
+    for (const QJsonValue &d : dimensions) {
+        const QJsonObject dimension = d.toObject();
+        html += row({QStringLiteral("<b>%1</b>").arg(escaped(dimension.value(QStringLiteral("name")))),
+                     QStringLiteral("等级 %1 · 权重 %2%").arg(escaped(dimension.value(QStringLiteral("grade"))),
+                                                          QString::number(dimension.value(QStringLiteral("weight")).toInt())),
+                     QString(), escaped(dimension.value(QStringLiteral("score")))});
+        for (const QJsonValue &m : dimension.value(QStringLiteral("metricItems")).toArray()) {
+            const QJsonObject metric = m.toObject();
+            const QString value = metric.value(QStringLiteral("valueAvailable")).toBool()
+                                      ? escaped(metric.value(QStringLiteral("value"))) + QLatin1Char(' ')
+                                            + escaped(metric.value(QStringLiteral("unit")))
+                                      : QStringLiteral("--");
+            html += row({QString(), escaped(metric.value(QStringLiteral("name"))), value,
+                         escaped(metric.value(QStringLiteral("score")))});
+        }
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+} // namespace
+
+namespace HostResultReport {
+
+QString html(const QJsonObject &evaluation)
+{
+    const QJsonObject summary = evaluation.value(QStringLiteral("summary")).toObject();
+    const QJsonObject quality = evaluation.value(QStringLiteral("quality")).toObject();
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>仿真评价报告</title>\n"
+        "<style>body{font-family:sans-serif;margin:24px;color:#1f2933}table{border-collapse:collapse;margin:12px 0}"
+        "td,th{border:1px solid #c5ccd3;padding:4px 10px;text-align:left}th{background:#eef1f4}</style>\n"
+        "</head>\n<body>\n");
+    html += QStringLiteral("<h1>仿真评价报告：%1</h1>\n").arg(escaped(evaluation.value(QStringLiteral("sceneName"))));
+    html += QStringLiteral("<p>运行 %1，生成于 %2 (UTC)。</p>\n")
+                .arg(escaped(evaluation.value(QStringLiteral("runId"))),
+                     QDateTime::fromMSecsSinceEpoch(qint64(evaluation.value(QStringLiteral("generatedAtUtcMs")).toDouble()),
+                                                    Qt::UTC)
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    html += QStringLiteral("<h2>总览</h2>\n<table>\n")
+            + row({QStringLiteral("总分"), escaped(summary.value(QStringLiteral("score")))})
+            + row({QStringLiteral("等级"), escaped(summary.value(QStringLiteral("grade")))})
+            + row({QStringLiteral("结论"), escaped(summary.value(QStringLiteral("judgement")))})
+            + row({QStringLiteral("碰撞"), escaped(summary.value(QStringLiteral("collision")))})
+            + QStringLiteral("</table>\n");
+
+    for (const QJsonValue &v : evaluation.value(QStringLiteral("vehicleItems")).toArray()) {
+        const QJsonObject vehicle = v.toObject();
+        html += QStringLiteral("<h2>%1（ID：%2）：%3 分，%4</h2>\n")
+                    .arg(escaped(vehicle.value(QStringLiteral("vehicleName"))),
+                         escaped(vehicle.value(QStringLiteral("vehicleId"))),
+                         escaped(vehicle.value(QStringLiteral("score"))),
+                         escaped(vehicle.value(QStringLiteral("judgement"))));
+        html += dimensionTable(vehicle.value(QStringLiteral("dimensionItems")).toArray());
+    }
+
+    const QJsonArray events = evaluation.value(QStringLiteral("eventItems")).toArray();
+    html += QStringLiteral("<h2>关键事件（%1 条）</h2>\n").arg(events.size());
+    if (!events.isEmpty()) {
+        html += QStringLiteral("<table>\n") + row({QStringLiteral("级别"), QStringLiteral("类型"),
+                                                   QStringLiteral("仿真时间 (s)"), QStringLiteral("说明")},
+                                                  QStringLiteral("th"));
+        for (const QJsonValue &e : events) {
+            const QJsonObject event = e.toObject();
+            html += row({escaped(event.value(QStringLiteral("severity"))), escaped(event.value(QStringLiteral("type"))),
+                         QString::number(event.value(QStringLiteral("simulationTimeMs")).toDouble() / 1000.0, 'f', 2),
+                         escaped(event.value(QStringLiteral("description")))});
+        }
+        html += QStringLiteral("</table>\n");
+    }
+
+    QStringList warnings;
+    for (const QJsonValue &w : quality.value(QStringLiteral("warnings")).toArray())
+        warnings << escaped(w);
+    html += QStringLiteral("<h2>数据质量</h2>\n<table>\n")
+            + row({QStringLiteral("等级"), escaped(quality.value(QStringLiteral("level")))})
+            + row({QStringLiteral("采集帧"), escaped(quality.value(QStringLiteral("frameCount")))})
+            + row({QStringLiteral("结束方式"), escaped(quality.value(QStringLiteral("stopReason")))})
+            + row({QStringLiteral("提示"), warnings.isEmpty() ? QStringLiteral("--") : warnings.join(QStringLiteral("；"))})
+            + QStringLiteral("</table>\n</body>\n</html>\n");
+    return html;
+}
+
+QString description()
+{
+    return QStringLiteral(
+        "# 仿真结果数据说明\n\n"
+        "本目录是一次仿真运行的结果，由仿真结束时写出；时间均为仿真时间（毫秒），坐标为路网坐标（米）。\n\n"
+        "| 文件 | 内容 |\n|---|---|\n"
+        "| 车辆状态.csv | 每个采样时刻每辆车的状态：timeMs, vehicleId, type, role（ego 被测车 / background 场景背景车 / "
+        "network 路网交通）, routeId, x, y, headingRad, speedMps, accelerationMps2, leaderId, leaderGapM, "
+        "ttcS（追近前车时的碰撞时间，空表示未追近） |\n"
+        "| 行人状态.csv | 每个采样时刻每个行人的状态：timeMs, pedestrianId, type, x, y, headingRad, speedMps, "
+        "crosswalkId, waiting |\n"
+        "| 信号灯状态.csv | 信号灯颜色的每次变化：timeMs, lampId, kind（signal 信号灯 / crosswalk 人行横道灯）, "
+        "colour（green, amber, red, off） |\n"
+        "| 障碍物状态.csv | 场景的障碍物：scene, name, startSec, endSec, polygon（以分号分隔的 \"x y\" 点） |\n"
+        "| 评价参与者.csv | 运行中出现的每辆车：vehicleId, role, type, routeId, routeName, externalEgoId, "
+        "vehicleName, firstSeenMs, lastSeenMs |\n"
+        "| 被测车轨迹.csv | 被测车的轨迹：timeMs, vehicleId, externalEgoId, routeId, x, y, headingRad, speedMps, "
+        "accelerationMps2 |\n"
+        "| 评价结果.json | 评价结果：总分、各被测车的安全性、效率、舒适性维度与指标、关键事件、触发器执行情况、"
+        "数据质量 |\n"
+        "| 评价报告.html | 由评价结果生成的网页版报告 |\n"
+        "| 数据说明.md | 本说明 |\n\n"
+        "评价方法：安全性看碰撞、最小碰撞时间（TTC）与闯红灯；效率看是否驶完路径、通行时间与平均速度相对期望速度；"
+        "舒适性看最大纵向加速度与加加速度。总分为三个维度按评价权重的加权平均，60 分及以上且无碰撞、已完成任务为通过。\n");
+}
+
+} // namespace HostResultReport

@@ -1,0 +1,119 @@
+// The result directory of a run: HostSimulation by topic.
+#include "HostSimulation.h"
+
+#include "HostResultFiles.h"
+#include "RunEvaluation.h"
+#include "RunRecord.h"
+#include "TrovaAutoHostProtocol.h"
+
+using namespace TROVA_MODEL;
+using namespace TrovaAutoHostProtocol;
+
+HostResultOutput HostResultOutput::fromPayload(const QVariantMap &config)
+{
+    HostResultOutput output;
+    output.directory = config.value(QLatin1String(ResultOutput::Directory)).toString();
+    output.enabled = config.value(QLatin1String(ResultOutput::Enabled)).toBool();
+    output.evaluation = config.value(QLatin1String(ResultOutput::EvaluationEnabled)).toBool();
+    output.autoFinalize = config.value(QLatin1String(ResultOutput::AutoFinalize)).toBool();
+    const QVariantMap weights = config.value(QLatin1String(ResultOutput::EvaluationDimensionWeights)).toMap();
+    const auto weight = [&weights](const char *key, int fallback) {
+        bool ok = false;
+        const int value = weights.value(QLatin1String(key)).toInt(&ok);
+        return ok && value > 0 && value <= 100 ? value : fallback;
+    };
+    output.safetyWeight = weight(ResultOutput::Safety, output.safetyWeight);
+    output.efficiencyWeight = weight(ResultOutput::Efficiency, output.efficiencyWeight);
+    output.comfortWeight = weight(ResultOutput::Comfort, output.comfortWeight);
+    return output;
+}
+
+QString HostSimulation::runId() const
+{
+    return QStringLiteral("%1-%2").arg(mSession).arg(mGeneration);
+}
+
+bool HostSimulation::resultPending() const
+{
+    return !mRunner && mRecord && mResultState == QLatin1String(ResultState::Finalizing);
+}
+
+bool HostSimulation::evaluationPendingForClose() const
+{
+    return (mRunner && mRecord) || resultPending();
+}
+
+QString HostSimulation::requestResult(QString *message)
+{
+    if (mRunner)
+        return QStringLiteral("请在仿真停止后生成结果。");
+    if (!mArchivePath.isEmpty()) {
+        *message = QStringLiteral("本次运行的评价结果已生成：%1").arg(mArchivePath);
+        return {};
+    }
+    if (!mRecord)
+        return hasRun() ? QStringLiteral("上次运行未开启结果输出与评价，不能生成评价结果。")
+                        : QStringLiteral("还没有可生成结果的仿真运行。");
+    mResultState = QLatin1String(ResultState::Finalizing);
+    mResultMessage = QStringLiteral("正在生成评价结果。");
+    *message = QStringLiteral("已提交生成结果与评价。");
+    return {};
+}
+
+void HostSimulation::writeResult(const QString &projectPath)
+{
+    if (!resultPending())
+        return;
+    HostResultContent content;
+    content.outputDirectory = mOutput.directory;
+    content.projectPath = projectPath;
+    content.runId = runId();
+    content.sceneName = mSceneName;
+    content.startUtcMs = mStartUtcMs;
+    content.endUtcMs = mEndUtcMs;
+    content.record = mRecord.get();
+    RunEvaluationInput &input = content.input;
+    input.safetyWeight = mOutput.safetyWeight;
+    input.efficiencyWeight = mOutput.efficiencyWeight;
+    input.comfortWeight = mOutput.comfortWeight;
+    input.stopReason = mStopReason;
+    input.fragmentSceneId = fragmentSceneId();
+    for (const SceneSegment &segment : qAsConst(mScene.segments)) {
+        for (const SceneParticipant &p : segment.participants) {
+            if (p.role == SceneParticipant::Role::Ego)
+                input.egoRoutes.append({p.routeId, p.name, p.externalEgoId, mEgoVehicleNames.value(p.externalEgoId),
+                                        p.desiredSpeed});
+        }
+        for (const SimulationObstacle &obstacle : segment.obstacles)
+            content.obstacles.append({segment.name, obstacle});
+    }
+    content.evaluation = evaluateRun(*mRecord, input);
+
+    // A result that could not be written keeps its record: asking again
+    // tries again.
+    QString error;
+    mArchivePath = HostResultFiles::write(content, &error);
+    if (mArchivePath.isEmpty()) {
+        mResultState = QLatin1String(ResultState::Error);
+        mResultMessage = error;
+        qWarning("TROVA_WIN: %s", qUtf8Printable(error));
+        return;
+    }
+    mRecord.reset();
+    const RunEvaluation &e = content.evaluation;
+    mEvaluationKeys = {
+        {QLatin1String(Snapshot::ResultQuality), e.quality.toVariantMap()},
+        {QLatin1String(Snapshot::EvaluationSummary), e.summary.toVariantMap()},
+        {QLatin1String(Snapshot::EvaluationVehicleItems), e.vehicleItems.toVariantList()},
+        {QLatin1String(Snapshot::EvaluationDimensionItems), e.dimensionItems.toVariantList()},
+        {QLatin1String(Snapshot::EvaluationEventItems), e.eventItems.toVariantList()},
+        {QLatin1String(Snapshot::EvaluationInteractionItems), e.interactionItems.toVariantList()},
+        {QLatin1String(Snapshot::EvaluationSceneItems), e.sceneItems.toVariantList()},
+    };
+    mResultState = QLatin1String(e.warning ? ResultState::Warning : ResultState::Ready);
+    mResultMessage = QStringLiteral("评价结果已生成：总分 %1。")
+                         .arg(e.summary.value(QStringLiteral("score")).toDouble(), 0, 'f', 1);
+    if (!mFailure.isEmpty())
+        mResultMessage.prepend(QStringLiteral("仿真运行出错：%1。").arg(mFailure));
+    qInfo("TROVA_WIN: run result written to %s", qUtf8Printable(mArchivePath));
+}
