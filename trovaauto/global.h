@@ -9,7 +9,6 @@
 #include <LengthConversion.h>
 #include <NetItemType.h>
 #include <TrovaEnums.h>
-#include <TrovaInterface.h>
 #include <TrovaPlugin.h>
 #include <ValueHolders.h>
 #include <VehicleOtherPropertyType.h>
@@ -203,3 +202,11 @@
 #include <CustomerSimulator.h>
 #include <PyCustomerNet.h>
 #include <PyCustomerSimulator.h>
+
+// host
+#include <GuiInterface.h>
+#include <ITrovaAutoAutomationInterface.h>
+#include <NetInterface.h>
+#include <SimuInterface.h>
+#include <TrovaInterface.h>
+#include <TrovaInterfaces.h>

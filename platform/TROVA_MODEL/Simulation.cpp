@@ -291,7 +291,8 @@ int Simulation::pickConnector(int link)
     return count > 0 ? mNetwork.linkConnectors[size_t(l.connectorBegin + mRandom.below(count))] : -1;
 }
 
-qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error)
+qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error,
+                                 int *slot)
 {
     const int lane = mNetwork.pathOfLane(laneId);
     const int type = mNetwork.vehicleTypeIndex(vehicleTypeId);
@@ -312,9 +313,11 @@ qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, q
             *error = reason;
         return 0;
     }
-    const int slot = newVehicle(type, 1, lane, position, speed);
-    enterLink(slot, -1);
-    return mDrivers[size_t(slot)].id;
+    const int made = newVehicle(type, 1, lane, position, speed);
+    enterLink(made, -1);
+    if (slot)
+        *slot = made;
+    return mDrivers[size_t(made)].id;
 }
 
 bool Simulation::disobeySignals(qint64 vehicleId)

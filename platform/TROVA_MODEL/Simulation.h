@@ -74,8 +74,10 @@ public:
 
     // Puts a vehicle of that type on a lane, its front `position` metres
     // from the lane's start, driving at `speed` (m/s); it then goes on like
-    // any other. Its id, or 0 with the reason.
-    qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr);
+    // any other. Its id (and its slot, for its host API object), or 0 with
+    // the reason.
+    qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error = nullptr,
+                         int *slot = nullptr);
 
     // The vehicles the host drives in this run: added, removed and steered
     // from other threads, taken at each step boundary.

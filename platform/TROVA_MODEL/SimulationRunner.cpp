@@ -74,6 +74,105 @@ void SimulationRunner::stop()
         mThread.join();
 }
 
+void SimulationRunner::requestStop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mStopping = true;
+    }
+    mWake.notify_all();
+}
+
+bool SimulationRunner::finished() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mDone;
+}
+
+bool SimulationRunner::onRunThread() const
+{
+    return std::this_thread::get_id() == mThread.get_id();
+}
+
+void SimulationRunner::stepOnce()
+{
+    if (onRunThread())
+        return;
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mPaused || mDone || mStopping)
+        return;
+    const quint64 asked = ++mStepsAsked;
+    mWake.notify_all();
+    lock.unlock();
+    const HostWaits::Scope waiting;
+    lock.lock();
+    mPausedOrDone.wait(lock, [this, asked] { return mStepsTaken >= asked || mDone || !mPaused; });
+}
+
+bool SimulationRunner::withSimulation(const std::function<void(Simulation &)> &work)
+{
+    if (onRunThread()) {
+        if (!mSimulation)
+            return false;
+        work(*mSimulation);
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mDone)
+        return false;
+    bool ran = false;
+    mJobs.push_back([this, &work, &ran] {
+        work(*mSimulation);
+        ran = true;
+    });
+    const quint64 queued = ++mJobsQueued;
+    mWake.notify_all();
+    lock.unlock();
+    const HostWaits::Scope waiting;
+    lock.lock();
+    mPausedOrDone.wait(lock, [this, queued] { return mJobsRun >= queued || mDone; });
+    // A run that ended meanwhile drops what it had not run: take it back.
+    if (!ran)
+        mJobs.clear();
+    return ran;
+}
+
+SimulationDetections SimulationRunner::finalDetections() const
+{
+    if (!finished())
+        return {};
+    const std::lock_guard<std::mutex> lock(mSimulationMutex);
+    return mSimulation ? mSimulation->detections() : SimulationDetections();
+}
+
+SimulationInterfaces *SimulationRunner::interfaces() const
+{
+    return mSimulation ? mSimulation->existingInterfaces() : nullptr;
+}
+
+void SimulationRunner::runJobs(std::unique_lock<std::mutex> &lock)
+{
+    std::vector<std::function<void()>> jobs;
+    jobs.swap(mJobs);
+    lock.unlock();
+    for (const std::function<void()> &job : jobs)
+        job();
+    lock.lock();
+    mJobsRun += jobs.size();
+    mPausedOrDone.notify_all();
+}
+
+void SimulationRunner::stepWhilePaused(std::unique_lock<std::mutex> &lock)
+{
+    const quint64 asked = mStepsAsked;
+    lock.unlock();
+    mSimulation->step();
+    publish();
+    lock.lock();
+    mStepsTaken = asked;
+    mPausedOrDone.notify_all();
+}
+
 std::shared_ptr<const SimulationFrame> SimulationRunner::latestFrame() const
 {
     const std::lock_guard<std::mutex> lock(mFrameMutex);
@@ -206,10 +305,22 @@ void SimulationRunner::steps()
                 lock.lock();
                 mStandsStill = true;
                 mPausedOrDone.notify_all();
-                mWake.wait(lock, [this] { return mStopping || !mPaused; });
+                for (;;) {
+                    mWake.wait(lock, [this] {
+                        return mStopping || !mPaused || !mJobs.empty() || mStepsAsked > mStepsTaken;
+                    });
+                    if (!mJobs.empty())
+                        runJobs(lock);
+                    else if (!mStopping && mPaused && mStepsAsked > mStepsTaken)
+                        stepWhilePaused(lock);
+                    else
+                        break;
+                }
                 mStandsStill = false;
                 multiplier = 0;
             }
+            if (!mJobs.empty())
+                runJobs(lock);
             if (mStopping)
                 break;
             if (multiplier != mMultiplier || mPaceChanged) {
@@ -233,7 +344,7 @@ void SimulationRunner::steps()
         }
         const auto due = anchor + stepTime * (mSimulation->steps() - anchorStep) / multiplier;
         std::unique_lock<std::mutex> lock(mMutex);
-        mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged; });
+        mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged || !mJobs.empty(); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulationDetections.h"
 #include "SimulationFrame.h"
 #include "TrovaModelGlobal.h"
 
@@ -13,12 +14,14 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class IVehicle;
 
 namespace TROVA_MODEL {
 
 class Simulation;
+class SimulationInterfaces;
 
 // Runs a simulation on a thread of its own, paced at a multiple of real
 // time, and publishes a frame of it about every 20 ms of wall time (and
@@ -48,6 +51,24 @@ public:
     void setMultiplier(int multiplier);
     // Ends the run after the step in progress; the last frame stays.
     void stop();
+    // Asks the run to end after the step in progress, without waiting for
+    // it: what a plug-in's callback on the run's own thread may do. The
+    // owner still calls stop() to take the run's end (finished() says when).
+    void requestStop();
+    bool finished() const;
+    bool onRunThread() const;
+    // While paused: runs one step and returns once its frame is published.
+    // Nothing on the run's own thread, which cannot wait for itself.
+    void stepOnce();
+    // Runs `work` with the simulation between two steps, paused or not, and
+    // returns after it ran; at once on the run's own thread. False, running
+    // nothing, once the run has ended.
+    bool withSimulation(const std::function<void(Simulation &)> &work);
+    // What the detectors measured, once the run has ended (else nothing).
+    SimulationDetections finalDetections() const;
+    // The host API's objects over the run, when it made them; null after a
+    // failed run.
+    SimulationInterfaces *interfaces() const;
 
     std::shared_ptr<const SimulationFrame> latestFrame() const;
     // Why the run ended on its own (an exception on its thread, out of
@@ -72,6 +93,10 @@ private:
     void run();
     bool begin();
     void steps();
+    // The waiting work, run with mMutex held on entry and exit.
+    void runJobs(std::unique_lock<std::mutex> &lock);
+    // Steps once while paused, as stepOnce() asked (mMutex held likewise).
+    void stepWhilePaused(std::unique_lock<std::mutex> &lock);
     QString resultDir() const;
     void publish();
     void fail(const char *reason);
@@ -80,7 +105,7 @@ private:
     std::unique_ptr<Simulation> mSimulation;
     // Held while another thread uses the run's objects, and for freeing a
     // failed run.
-    std::mutex mSimulationMutex;
+    mutable std::mutex mSimulationMutex;
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mPausedOrDone;
@@ -95,6 +120,11 @@ private:
     QString mResultDir;
     QString mResultFolder;
     int mMultiplier = 1;
+    std::vector<std::function<void()>> mJobs;
+    quint64 mJobsQueued = 0;
+    quint64 mJobsRun = 0;
+    quint64 mStepsAsked = 0;
+    quint64 mStepsTaken = 0;
     // Why the run ended on its own; empty while it has not.
     std::array<char, 512> mFailure{};
     mutable std::mutex mFrameMutex;

@@ -57,6 +57,14 @@ void buildStraight(RoadNet &net)
     addTwoLaneLink(net, QStringLiteral("Main road"), {{0, 0}, {200, 0}});
 }
 
+// Room for many vehicles at once: parallel roads 20 m apart.
+void buildLongRoads(RoadNet &net)
+{
+    net.setName(QStringLiteral("Long roads"));
+    for (int road = 0; road < 12; ++road)
+        addTwoLaneLink(net, QStringLiteral("Road %1").arg(road + 1), {{0, road * 20.0}, {3000, road * 20.0}});
+}
+
 // Arms counted clockwise on screen from the west; each quarter turn maps
 // (x, y) to (-y, x).
 QPointF turned(QPointF p, int quarterTurns)
@@ -144,6 +152,7 @@ void buildRing(RoadNet &net)
 
 const Kind AllKinds[] = {
     {"straight", "one road of two lanes, 200 m long", buildStraight},
+    {"long-roads", "twelve parallel roads of two lanes, 3 km long (room for 10,000 vehicles)", buildLongRoads},
     {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
     {"ring", "a ring road of four curved sections joined by connectors", buildRing},
     {"grid", "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -55,11 +54,12 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     connect(mView, &RoadNetworkView::linkVertexDragged, this, &HostMainWindow::moveLinkVertex);
     connect(mView, &RoadNetworkView::linkDoubleClicked, this, &HostMainWindow::editLink);
     mViewLayout->addWidget(mView);
-    setCentralWidget(mViewHolder);
+    mParts = std::make_unique<HostWindowParts>(this, mViewHolder);
     mStatusLabel = new QLabel(QStringLiteral("没有打开的路网"), this);
     statusBar()->addWidget(mStatusLabel, 1);
     buildMenus();
     registerCommands();
+    registerAutomationTools();
     mTrafficTimer.setInterval(40);
     connect(&mTrafficTimer, &QTimer::timeout, this, &HostMainWindow::showTraffic);
     resize(1280, 800);
@@ -79,27 +79,7 @@ HostMainWindow::~HostMainWindow()
 
 void HostMainWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
-    QAction *newNet = file->addAction(QStringLiteral("新建路网"), this, [this] { newNetwork(); });
-    newNet->setShortcut(QKeySequence::New);
-    QAction *open = file->addAction(QStringLiteral("打开路网…"), this, [this] {
-        const QString path = askOpenPath();
-        if (path.isEmpty())
-            return;
-        emit signalAutoOpenNetFileSelected();
-        const QString error = loadNetwork(path);
-        if (!error.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("打开路网"), error);
-    });
-    open->setShortcut(QKeySequence::Open);
-    QAction *save = file->addAction(QStringLiteral("保存路网"), this,
-                                    [this] { saveFromMenu(hasTemporaryPath() ? askSavePath() : mNet.filePath()); });
-    save->setShortcut(QKeySequence::Save);
-    QAction *saveAs = file->addAction(QStringLiteral("路网另存为…"), this, [this] { saveFromMenu(askSavePath()); });
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    // Shortcuts of a hidden window must not fire while the workbench is in front.
-    for (QAction *action : {newNet, open, save, saveAs})
-        action->setShortcutContext(Qt::WindowShortcut);
+    wireActions();
     buildRunMenu();
 }
 

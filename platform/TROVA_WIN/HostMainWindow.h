@@ -1,11 +1,13 @@
 #pragma once
 
 #include "HostAutoHistory.h"
+#include "HostAutomationTools.h"
 #include "HostCommandTable.h"
 #include "HostEgos.h"
 #include "HostManualDrive.h"
 #include "HostSceneDraft.h"
 #include "HostSimulation.h"
+#include "HostWindowParts.h"
 #include "NetCallbacks.h"
 #include "RoadNet.h"
 #include "RoadNetworkView.h"
@@ -90,6 +92,24 @@ public:
     void setCustomerSimulator(CustomerSimulator *simulator);
     // Opens the network file; empty on success, else why not.
     QString openNetwork(const QString &path);
+    // What scripts reach the host by (HostRootInterface and its parts):
+    // the window's frame, the view, the run and the network; runs started,
+    // paused, stopped and paced as the run commands do, a start taking the
+    // script's settings over the network's own.
+    HostWindowParts &windowParts() { return *mParts; }
+    RoadNetworkView *networkView() const { return mView; }
+    HostSimulation &simulation() { return mSimulation; }
+    const TROVA_NET::RoadNet &network() const { return mNet; }
+    bool networkOpen() const { return mNetOpen; }
+    QVariantMap startScriptRun(const HostRunOptions &overrides);
+    QVariantMap pauseRun(bool pause) { return pauseCommand(pause); }
+    QVariantMap stopRun() { return stopCommand(); }
+    QVariantMap setRunSpeed(int multiplier);
+    // Opens a new empty network, as the File menu does.
+    void newNetworkForScript() { newNetwork(); }
+    // The automation tools: the scripting API's and the agent gateway's.
+    HostAutomationTools &automationTools() { return *mAutomationTools; }
+
     // Runs the open network's traffic for that many simulated seconds, as
     // fast as it goes, with the seed given or the network's own; empty on
     // success, else why not.
@@ -107,6 +127,11 @@ protected:
 private:
     void buildMenus();
     void buildRunMenu();
+    // The named actions the host does something for (HostMainWindowActions.cpp).
+    void wireActions();
+    void wireViewTools();
+    // The automation tools (HostMainWindowAutomation.cpp).
+    void registerAutomationTools();
     void registerCommands();
     void registerRunCommands();
     void openWorkbench();
@@ -257,7 +282,7 @@ private:
 
     // The runs (HostMainWindowRuns.cpp).
     void startRunForTests();
-    QVariantMap startCommand(const QVariantMap &payload, bool live);
+    QVariantMap startCommand(const QVariantMap &payload, bool live, const HostRunOptions &overrides = {});
     QVariantMap pauseCommand(bool pause);
     QVariantMap speedCommand(const QVariantMap &payload);
     QVariantMap stopCommand();
@@ -288,6 +313,9 @@ private:
     QVBoxLayout *mViewLayout = nullptr;
     QLabel *mStatusLabel = nullptr;
     HostCommandTable mCommands;
+    std::unique_ptr<HostWindowParts> mParts;
+    std::unique_ptr<HostAutomationTools> mAutomationTools;
+    QList<QAction *> mSpeedActions;
     TROVA_NET::RoadNet mNet;
     // The open network's interface objects, for the plug-in's callbacks.
     std::unique_ptr<TROVA_NET::RoadNetInterfaces> mNetInterfaces;

@@ -15,22 +15,10 @@ using TROVA_NET::RoadExternalEgo;
 void HostMainWindow::registerEgoCommands()
 {
     mEgos = new HostEgos(this);
+    // The gateway serves the automation tools (HostMainWindowAutomation.cpp).
     mGateway = new HostAgentGateway(
-        [this](const QString &method, const QVariantMap &, QVariantMap *result) {
-            if (method == QLatin1String("run.state")) {
-                *result = mNetOpen ? snapshot(false) : runtimeState();
-                result->remove(QLatin1String(Snapshot::RuntimeEventItems));
-                return true;
-            }
-            if (method == QLatin1String("externalEgo.list")) {
-                *result = {{QLatin1String(AnswerData::Items), mEgos->items(mNet.externalEgos())}};
-                return true;
-            }
-            if (method == QLatin1String("methods")) {
-                *result = {{QStringLiteral("methods"), QStringList{"run.state", "externalEgo.list", "methods"}}};
-                return true;
-            }
-            return false;
+        [this](const QString &method, const QVariantMap &params, QVariantMap *result) {
+            return mAutomationTools->invoke(method, params, {}, result);
         },
         this);
 

@@ -9,7 +9,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -41,15 +41,11 @@ void HostMainWindow::registerRunCommands()
                   [this](const QVariantMap &p) { return sceneSignalsCommand(p, false); });
 }
 
+// The run actions are wired with the others (HostMainWindowActions.cpp);
+// the Simulation menu adds the speeds.
 void HostMainWindow::buildRunMenu()
 {
-    QMenu *run = menuBar()->addMenu(QStringLiteral("仿真"));
-    run->addAction(QStringLiteral("开始仿真"), this,
-                   [this] { runFromMenu(startCommand({}, false), QStringLiteral("开始仿真")); });
-    run->addAction(QStringLiteral("暂停 / 继续"), this,
-                   [this] { runFromMenu(pauseCommand(!mSimulation.paused()), QStringLiteral("暂停仿真")); });
-    run->addAction(QStringLiteral("停止仿真"), this, [this] { runFromMenu(stopCommand(), QStringLiteral("停止仿真")); });
-    QMenu *speed = run->addMenu(QStringLiteral("仿真倍速"));
+    QMenu *speed = mParts->menu(HostWindowParts::Menu::Simu)->addMenu(QStringLiteral("仿真倍速"));
     auto *speeds = new QActionGroup(speed);
     for (int multiplier : Multipliers) {
         QAction *action = speed->addAction(QStringLiteral("%1 倍").arg(multiplier), this, [this, multiplier] {
@@ -58,7 +54,18 @@ void HostMainWindow::buildRunMenu()
         action->setCheckable(true);
         action->setChecked(multiplier == mSimulation.multiplier());
         speeds->addAction(action);
+        mSpeedActions.append(action);
     }
+}
+
+QVariantMap HostMainWindow::startScriptRun(const HostRunOptions &overrides)
+{
+    return startCommand({}, false, overrides);
+}
+
+QVariantMap HostMainWindow::setRunSpeed(int multiplier)
+{
+    return speedCommand({{QLatin1String(Payload::Multiplier), multiplier}});
 }
 
 void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title)
@@ -71,7 +78,7 @@ void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title
 // route the payload assigns gets its vehicle under test, and a fragment
 // scene's pedestrian routes walk. A preview runs at the payload's speed,
 // when it gives one.
-QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
+QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live, const HostRunOptions &overrides)
 {
     if (!mNetOpen)
         return fail(QStringLiteral("当前没有打开的路网。"));
@@ -91,7 +98,7 @@ QVariantMap HostMainWindow::startCommand(const QVariantMap &payload, bool live)
     // The last run's result is written before the next one begins.
     if (mSimulation.resultPending())
         mSimulation.writeResult(mNet.filePath());
-    HostRunOptions options;
+    HostRunOptions options = overrides;
     options.scene = plan.scene;
     options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
     for (const TROVA_NET::RoadExternalEgo &ego : mNet.externalEgos())
@@ -148,10 +155,8 @@ QVariantMap HostMainWindow::speedCommand(const QVariantMap &payload)
     if (mSimulation.active() && mSimulation.live())
         return fail(QStringLiteral("实车仿真固定为 1 倍。"));
     mSimulation.setMultiplier(multiplier);
-    for (QAction *action : menuBar()->findChildren<QAction *>()) {
-        if (action->isCheckable())
-            action->setChecked(action->text() == QStringLiteral("%1 倍").arg(multiplier));
-    }
+    for (QAction *action : qAsConst(mSpeedActions))
+        action->setChecked(action->text() == QStringLiteral("%1 倍").arg(multiplier));
     return HostCommandTable::answer(true, QStringLiteral("仿真倍速：%1 倍。").arg(multiplier), mSimulation.runState());
 }
 

@@ -49,7 +49,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
     SimulationOptions options;
     options.seed = quint64(runOptions.seed.value_or(settings.randomSeed));
-    options.stepMs = qMax(1, qRound(1000.0 / settings.accuracyHz));
+    options.stepMs = qMax(1, qRound(1000.0 / runOptions.accuracyHz.value_or(settings.accuracyHz)));
     options.forcedCollisionMs = forcedCollisionMs();
     mStepMs = options.stepMs;
     mDurationMs = qint64(runOptions.durationSec.value_or(settings.durationSec)) * 1000;
@@ -70,16 +70,17 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mStopReason.clear();
     mRecord = mOutput.evaluates() ? std::make_shared<RunRecord>() : nullptr;
     mEventItems = TrovaAutoRuntimeEventItems();
+    mDetections = SimulationDetections();
     mScene = runOptions.scene;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();
     simulation->setDrivenVehicles(mDriven);
     simulation->setRecord(mRecord);
-    if (mCustomerSimulator && objects) {
+    if (objects && (mCustomerSimulator || mScriptObjects))
         simulation->interfaces(objects);
+    if (mCustomerSimulator && objects)
         simulation->setCustomerSimulator(mCustomerSimulator);
-    }
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
     const QString refusal = mRunner->refusal();
     if (!refusal.isEmpty()) {
@@ -125,6 +126,7 @@ void HostSimulation::stop()
     mRunner->stop();
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
+    mDetections = mRunner->finalDetections();
     mRunner.reset();
     mDriven.reset();
     mPaused = false;
@@ -177,11 +179,44 @@ std::shared_ptr<const SimulationFrame> HostSimulation::frame()
 {
     if (mRunner) {
         mFrame = mRunner->latestFrame();
-        // A run whose thread gave up ends here, with its result.
-        if (!mRunner->failure().isEmpty())
+        // A run whose thread gave up, or that a script's callback stopped,
+        // ends here, with its result.
+        if (!mRunner->failure().isEmpty() || mRunner->finished())
             stop();
     }
     return mFrame;
+}
+
+SimulationInterfaces *HostSimulation::objects() const
+{
+    return mRunner ? mRunner->interfaces() : nullptr;
+}
+
+bool HostSimulation::onRunThread() const
+{
+    return mRunner && mRunner->onRunThread();
+}
+
+void HostSimulation::requestStop()
+{
+    if (mRunner)
+        mRunner->requestStop();
+}
+
+void HostSimulation::stepOnce()
+{
+    if (mRunner)
+        mRunner->stepOnce();
+}
+
+bool HostSimulation::withSimulation(const std::function<void(Simulation &)> &work)
+{
+    return mRunner && mRunner->withSimulation(work);
+}
+
+std::shared_ptr<const SimulationFrame> HostSimulation::peekFrame() const
+{
+    return mRunner ? mRunner->latestFrame() : mFrame;
 }
 
 QVariantMap HostSimulation::output()

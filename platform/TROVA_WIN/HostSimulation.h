@@ -2,6 +2,7 @@
 
 #include "DrivenVehicles.h"
 #include "ScenePlan.h"
+#include "SimulationDetections.h"
 #include "SimulationFrame.h"
 #include "TrovaAutoRuntimeEventItems.h"
 
@@ -18,7 +19,7 @@ class CustomerSimulator;
 class IVehicle;
 
 namespace TROVA_NET { class RoadNet; class RoadNetInterfaces; }
-namespace TROVA_MODEL { class RunRecord; class SimulationRunner; }
+namespace TROVA_MODEL { class RunRecord; class Simulation; class SimulationInterfaces; class SimulationRunner; }
 
 // The runs of a host window: runs the open network's traffic (TROVA_MODEL)
 // on a thread of its own, pauses, resumes and paces it, stops it with a
@@ -47,6 +48,8 @@ struct HostRunOptions
 {
     std::optional<qint64> seed;
     std::optional<int> durationSec;
+    // Steps per simulated second, in place of the network's accuracy.
+    std::optional<int> accuracyHz;
     // The fragment scene whose pedestrians walk too (0: none).
     qint64 sceneId = 0;
     // The test scene run with the network's traffic (HostSceneRun); with
@@ -74,6 +77,28 @@ public:
     QString start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
                   const HostRunOptions &options = HostRunOptions(),
                   TROVA_NET::RoadNetInterfaces *objects = nullptr);
+    // Whether the runs to come make the host API's objects over their
+    // vehicles even without a plug-in's callbacks: for scripts that reach
+    // the run (HostSimuInterface).
+    void setScriptObjects(bool wanted) { mScriptObjects = wanted; }
+    // A script's part of the run, on the run's own thread (in a plug-in's
+    // callback) too: the run's objects, a stop asked for without waiting
+    // (the host's thread takes the end), one step while paused, work with
+    // the simulation between two steps (false once the run has ended).
+    TROVA_MODEL::SimulationInterfaces *objects() const;
+    bool onRunThread() const;
+    void requestStop();
+    void stepOnce();
+    bool withSimulation(const std::function<void(TROVA_MODEL::Simulation &)> &work);
+    // What the detectors of the last run measured, once it has ended.
+    const TROVA_MODEL::SimulationDetections &detections() const { return mDetections; }
+    // The wall-clock start and end of the last run (ms since the epoch; 0
+    // for none, and no end while it runs).
+    qint64 startUtcMs() const { return mStartUtcMs; }
+    qint64 endUtcMs() const { return mEndUtcMs; }
+    // The latest frame without taking it: safe on the run's own thread.
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> peekFrame() const;
+
     // The plug-in's simulation callbacks for the runs to come (null: none).
     void setCustomerSimulator(CustomerSimulator *callbacks) { mCustomerSimulator = callbacks; }
     CustomerSimulator *customerSimulator() const { return mCustomerSimulator; }
@@ -148,6 +173,8 @@ private:
     QString runId() const;
 
     CustomerSimulator *mCustomerSimulator = nullptr;
+    bool mScriptObjects = false;
+    TROVA_MODEL::SimulationDetections mDetections;
     std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;

@@ -59,6 +59,7 @@ bool PluginHost::start(QString *error)
     }
     mWindow->setCustomerNet(mCustomerNet);
     mWindow->setCustomerSimulator(mCustomerSimulator);
+    mRoot.attach(mWindow, mConfig.json, mCustomerNet, mCustomerSimulator);
     publish();
     QString failure;
     if (!mConfig.netFile.isEmpty())
@@ -93,7 +94,10 @@ void PluginHost::close()
         return;
     mClosed = true;
     withdraw();
-    // The window and its view call the plug-in: they go before it unloads.
+    // What a script took in goes first, then the window and its view, which
+    // call the plug-in, before it unloads.
+    mRoot.releasePlugins();
+    mRoot.attach(nullptr, mConfig.json, nullptr, nullptr);
     delete mWindow.data();
     mCustomerNet = nullptr;
     mCustomerSimulator = nullptr;

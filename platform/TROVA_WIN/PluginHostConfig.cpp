@@ -83,6 +83,7 @@ bool PluginHostConfig::read(const QJsonObject &object, PluginHostConfig *config,
         }
         read.seed = qint64(value);
     }
+    read.json = object;
     *config = read;
     return true;
 }

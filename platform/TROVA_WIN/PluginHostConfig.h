@@ -31,6 +31,8 @@ struct PluginHostConfig
     std::optional<int> runSeconds;
     std::optional<qint64> seed;
     bool quitAtEnd = false;
+    // The object it was read from.
+    QJsonObject json;
 
     // The configuration the object gives; false with the reason in `error`
     // when a member is unknown, of the wrong kind or out of range.

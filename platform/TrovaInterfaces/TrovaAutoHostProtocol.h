@@ -1053,6 +1053,65 @@ inline constexpr char LastError[] = "lastError";
 inline constexpr char TokenFile[] = "tokenFile";
 } // namespace AgentGateway
 
+// The host's automation tools, by name: what the scripting API's automation
+// interface invokes and the agent gateway's methods. Arguments and answers
+// use the payload and answer keys (Payload, Answer, AnswerData).
+namespace AutomationTool {
+inline constexpr char ContractVersion[] = "trova-automation/1";
+inline constexpr char Methods[] = "methods";
+inline constexpr char RunState[] = "run.state";
+inline constexpr char RunStart[] = "run.start";
+inline constexpr char RunPause[] = "run.pause";
+inline constexpr char RunResume[] = "run.resume";
+inline constexpr char RunStop[] = "run.stop";
+inline constexpr char SceneList[] = "scene.list";
+inline constexpr char ExternalEgoList[] = "externalEgo.list";
+// The answer of Methods: the tools' names.
+inline constexpr char MethodNames[] = "methods";
+// An entry of SceneList's items.
+inline constexpr char SceneKey[] = "key";
+inline constexpr char SceneName[] = "name";
+inline constexpr char SceneKind[] = "kind";
+} // namespace AutomationTool
+
+// The simulation snapshot a script takes and loads as text (a JSON object):
+// the format and version, the network, the run, the script's run settings
+// and what moves. Lengths in metres, speeds in m/s, angles in radians,
+// times in ms.
+namespace SimuSnapshot {
+inline constexpr char FormatName[] = "trova-simulation-snapshot";
+inline constexpr int Version = 1;
+inline constexpr char Format[] = "format";
+inline constexpr char FormatVersion[] = "version";
+inline constexpr char NetworkName[] = "network";
+inline constexpr char NetworkFile[] = "networkFile";
+inline constexpr char Running[] = "running";
+inline constexpr char Paused[] = "paused";
+inline constexpr char TimeMs[] = "timeMs";
+inline constexpr char BatchNumber[] = "batchNumber";
+inline constexpr char StartMSecsSinceEpoch[] = "startMSecsSinceEpoch";
+inline constexpr char Settings[] = "settings";
+inline constexpr char RandSeed[] = "randSeed";
+inline constexpr char SimuAccuracy[] = "simuAccuracy";
+inline constexpr char SimuIntervalScheming[] = "simuIntervalScheming";
+inline constexpr char AcceMultiples[] = "acceMultiples";
+inline constexpr char RecordTrace[] = "recordTrace";
+inline constexpr char Vehicles[] = "vehicles";
+inline constexpr char Pedestrians[] = "pedestrians";
+inline constexpr char Lamps[] = "lamps";
+inline constexpr char Id[] = "id";
+inline constexpr char LaneId[] = "laneId";
+inline constexpr char OnLaneConnector[] = "onLaneConnector";
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+inline constexpr char Heading[] = "heading";
+inline constexpr char Speed[] = "speed";
+inline constexpr char Acceleration[] = "acceleration";
+inline constexpr char Length[] = "length";
+inline constexpr char Width[] = "width";
+inline constexpr char Colour[] = "colour";
+} // namespace SimuSnapshot
+
 // The built-in vehicles under test (ExternalEgoItem::Id).
 namespace BuiltinEgo {
 // Driven by the simulation's model; may drive several routes of a run.

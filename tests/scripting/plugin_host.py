@@ -4,7 +4,7 @@ them."""
 
 from PySide2.QtCore import QEventLoop, QTimer
 from PySide2.QtGui import QColor
-from PySide2.QtWidgets import QApplication, QGraphicsView
+from PySide2.QtWidgets import QApplication, QGraphicsView, QMessageBox
 
 import trovaauto
 
@@ -69,3 +69,16 @@ def pixels_near(image, colour, tolerance=30):
                 + abs(pixel.blue() - colour.blue())
             count += distance < tolerance
     return count
+
+
+def answer_next_message_box(button, seen):
+    """Clicks that button of the next modal message box, noting its title
+    and text in seen."""
+    def answer():
+        box = QApplication.activeModalWidget()
+        if not isinstance(box, QMessageBox):
+            QTimer.singleShot(10, answer)
+            return
+        seen.append((box.windowTitle(), box.text()))
+        box.button(button).click()
+    QTimer.singleShot(0, answer)

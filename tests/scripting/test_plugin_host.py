@@ -296,7 +296,8 @@ def test_the_link_editor_offers_the_host_s_types_and_keeps_what_the_user_chose(c
     net = Journal().net(linkType=lambda self, types: asked.append(('link', list(types))) or True,
                         laneType=lambda self, types: asked.append(('lane', list(types))) or False)
     host = BuiltHost(Journal().plugin(net), netFile=crossroads, showWindow=True)
-    middle = trovaprobe.ProbeNetwork.open(crossroads) or trovaprobe.ProbeNetwork.link(1).centerBreakPoints()[1]
+    first, last = trovaprobe.ProbeNetwork.open(crossroads) or trovaprobe.ProbeNetwork.link(1).centerBreakPoints()[:2]
+    middle = (first + last) / 2
     at = host.view.mapFromScene(middle)
     Host.sendMouse(host.view.viewport(), QEvent.MouseButtonDblClick, at.x(), at.y())
     dialog = QApplication.activeModalWidget()

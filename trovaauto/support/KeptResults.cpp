@@ -99,6 +99,22 @@ void releaseArgument(PyObject *self, const char *name, PyObject *argument)
     Py_DECREF(argument);
 }
 
+void releaseArgumentsNamed(PyObject *self, const char *name)
+{
+    if (!isHostObject(self)) {
+        Shiboken::Object::keepReference(reinterpret_cast<SbkObject *>(self), name, Py_None, false);
+        return;
+    }
+    const auto found = heldArguments().find({hostAddress(self), name});
+    if (found == heldArguments().end())
+        return;
+    const std::vector<PyObject *> released = std::move(found->second);
+    heldArguments().erase(found);
+    // Releasing may run Python code that keeps or releases again.
+    for (PyObject *object : released)
+        Py_DECREF(object);
+}
+
 void releaseArgumentsOf(const void *hostObject)
 {
     HeldArguments &all = heldArguments();

@@ -34,6 +34,8 @@ void keepOverrideResult(const void *wrapper, const char *function, PyObject *res
 // (releaseArgumentsOf). None is not kept.
 void keepArgument(PyObject *self, const char *name, PyObject *argument);
 void releaseArgument(PyObject *self, const char *name, PyObject *argument);
+// Lets go of everything `self` was given to hold under that name.
+void releaseArgumentsNamed(PyObject *self, const char *name);
 // Lets go of what the host object at that address was given to hold.
 void releaseArgumentsOf(const void *hostObject);
 

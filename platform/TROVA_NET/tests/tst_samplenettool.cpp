@@ -152,7 +152,7 @@ void TestSampleNetTool::usageErrors_data()
     QTest::newRow("three arguments") << QStringList{"straight", "a.trova", "b.trova"} << 2
                                      << "expects a kind and a file, got 3 arguments.";
     QTest::newRow("unknown kind") << QStringList{"motorway", "a.trova"} << 2
-                                  << "unknown kind \"motorway\"; the kinds are straight, crossroads, ring, grid, plaza, "
+                                  << "unknown kind \"motorway\"; the kinds are straight, long-roads, crossroads, ring, grid, plaza, "
                                      "shanghai-test-field, cross-intersection, uncontrolled-intersection, "
                                      "roundabout, highway.";
     QTest::newRow("flow not a number") << QStringList{"--flow", "many", "straight", "a.trova"} << 2

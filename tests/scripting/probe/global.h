@@ -9,6 +9,7 @@
 #include "ProbeFacilityHost.h"
 #include "ProbeHost.h"
 #include "ProbeHostClasses.h"
+#include "ProbeHostInterfaces.h"
 #include "ProbeNetwork.h"
 #include "ProbeNetworkHost.h"
 #include "ProbePedestrianHost.h"

@@ -1,0 +1,348 @@
+#include "HostSimuInterface.h"
+
+#include "HostMainWindow.h"
+#include "SimulationFrame.h"
+#include "SimulationInterfaces.h"
+#include "SimulationRunner.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QDateTime>
+#include <QThread>
+#include <QtMath>
+
+#include <algorithm>
+
+using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+constexpr int TracePeriodMs = 20;
+constexpr int CpuTimeMultiplier = 1000;
+
+void warnOnFailure(const QVariantMap &answer, const char *what)
+{
+    if (!answer.value(QLatin1String(Answer::Success)).toBool())
+        qWarning("TROVA_WIN: %s: %s", what, qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
+}
+
+} // namespace
+
+HostSimuInterface::HostSimuInterface()
+{
+    mTraceTimer.setInterval(TracePeriodMs);
+    QObject::connect(&mTraceTimer, &QTimer::timeout, [this] { recordTrace(); });
+}
+
+HostSimuInterface::~HostSimuInterface() = default;
+
+void HostSimuInterface::attach(HostMainWindow *window)
+{
+    mWindow = window;
+}
+
+bool HostSimuInterface::onHostThread() const
+{
+    return mWindow && QThread::currentThread() == mWindow->thread();
+}
+
+HostSimulation *HostSimuInterface::readableRun() const
+{
+    if (!mWindow)
+        return nullptr;
+    HostSimulation &run = mWindow->simulation();
+    return onHostThread() || run.onRunThread() ? &run : nullptr;
+}
+
+TROVA_MODEL::SimulationInterfaces *HostSimuInterface::runObjects() const
+{
+    HostSimulation *run = readableRun();
+    return run ? run->objects() : nullptr;
+}
+
+std::shared_ptr<const TROVA_MODEL::SimulationFrame> HostSimuInterface::latestFrame() const
+{
+    HostSimulation *run = readableRun();
+    return run ? run->peekFrame() : nullptr;
+}
+
+int HostSimuInterface::stepMs()
+{
+    if (HostSimulation *run = readableRun(); run && run->active())
+        return run->stepMs();
+    return qMax(1, qRound(1000.0 / simuAccuracy()));
+}
+
+bool HostSimuInterface::byCpuTime()
+{
+    return mByCpuTime;
+}
+
+// As fast as the processor goes: the fastest pace the host has.
+bool HostSimuInterface::setByCpuTime(bool bByCpuTime)
+{
+    if (!onHostThread())
+        return false;
+    if (bByCpuTime == mByCpuTime)
+        return true;
+    if (bByCpuTime)
+        mMultiplierBeforeCpuTime = mWindow->simulation().multiplier();
+    const QVariantMap answer = mWindow->setRunSpeed(bByCpuTime ? CpuTimeMultiplier : mMultiplierBeforeCpuTime);
+    const bool done = answer.value(QLatin1String(Answer::Success)).toBool();
+    if (done)
+        mByCpuTime = bByCpuTime;
+    return done;
+}
+
+// Starts a run with the script's settings, or resumes a paused one.
+void HostSimuInterface::startSimu()
+{
+    if (!onHostThread())
+        return;
+    HostSimulation &run = mWindow->simulation();
+    if (run.active()) {
+        if (run.paused())
+            warnOnFailure(mWindow->pauseRun(false), "startSimu");
+        return;
+    }
+    HostRunOptions options;
+    if (mSeed)
+        options.seed = *mSeed;
+    if (mIntervalScheming)
+        options.durationSec = int(*mIntervalScheming);
+    options.accuracyHz = mAccuracy;
+    mTraces.clear();
+    mTracedSteps = -1;
+    warnOnFailure(mWindow->startScriptRun(options), "startSimu");
+    if (mRecordTrace && run.active())
+        mTraceTimer.start();
+}
+
+// A running run pauses first: the steps are taken one at a time.
+void HostSimuInterface::stepSimu()
+{
+    if (!onHostThread() || !mWindow->simulation().active())
+        return;
+    HostSimulation &run = mWindow->simulation();
+    if (!run.paused())
+        warnOnFailure(mWindow->pauseRun(true), "stepSimu");
+    run.stepOnce();
+    recordTrace();
+}
+
+void HostSimuInterface::pauseSimu()
+{
+    if (onHostThread() && mWindow->simulation().active() && !mWindow->simulation().paused())
+        warnOnFailure(mWindow->pauseRun(true), "pauseSimu");
+}
+
+void HostSimuInterface::pauseSimuOrNot()
+{
+    if (onHostThread() && mWindow->simulation().active())
+        warnOnFailure(mWindow->pauseRun(!mWindow->simulation().paused()), "pauseSimuOrNot");
+}
+
+void HostSimuInterface::stopSimu()
+{
+    if (!mWindow)
+        return;
+    if (onHostThread()) {
+        recordTrace();
+        mTraceTimer.stop();
+        mWindow->stopRun();
+    } else if (mWindow->simulation().onRunThread()) {
+        mWindow->simulation().requestStop();
+    }
+}
+
+bool HostSimuInterface::isRunning()
+{
+    HostSimulation *run = readableRun();
+    return run && run->active();
+}
+
+bool HostSimuInterface::isPausing()
+{
+    HostSimulation *run = readableRun();
+    return run && run->active() && run->paused();
+}
+
+bool HostSimuInterface::isRecordTrace()
+{
+    return mRecordTrace;
+}
+
+void HostSimuInterface::setIsRecordTrace(bool bRecord)
+{
+    mRecordTrace = bRecord;
+    if (!onHostThread())
+        return;
+    if (bRecord && mWindow->simulation().active())
+        mTraceTimer.start();
+    else if (!bRecord)
+        mTraceTimer.stop();
+}
+
+bool HostSimuInterface::isRecordPedestrianTrace()
+{
+    return mRecordPedestrianTrace;
+}
+
+void HostSimuInterface::setIsRecordPedestrianTrace(bool bRecord)
+{
+    mRecordPedestrianTrace = bRecord;
+}
+
+bool HostSimuInterface::isRecordSignalLampStatus()
+{
+    return mRecordLampStatus;
+}
+
+void HostSimuInterface::setIsRecordSignalLampStatus(bool bRecord)
+{
+    mRecordLampStatus = bRecord;
+}
+
+// Simulated seconds a run lasts.
+long HostSimuInterface::simuIntervalScheming()
+{
+    if (mIntervalScheming)
+        return *mIntervalScheming;
+    return mWindow && onHostThread() ? mWindow->network().runSettings().durationSec : 0;
+}
+
+void HostSimuInterface::setSimuIntervalScheming(long interval)
+{
+    if (interval > 0)
+        mIntervalScheming = interval;
+}
+
+// Steps per simulated second.
+int HostSimuInterface::simuAccuracy()
+{
+    if (mAccuracy)
+        return *mAccuracy;
+    return mWindow && onHostThread() ? mWindow->network().runSettings().accuracyHz : 10;
+}
+
+void HostSimuInterface::setSimuAccuracy(int accuracy)
+{
+    if (accuracy >= 1 && accuracy <= 1000)
+        mAccuracy = accuracy;
+}
+
+int HostSimuInterface::acceMultiples()
+{
+    HostSimulation *run = readableRun();
+    return run ? run->multiplier() : 1;
+}
+
+void HostSimuInterface::setAcceMultiples(int multiples)
+{
+    if (onHostThread())
+        warnOnFailure(mWindow->setRunSpeed(multiples), "setAcceMultiples");
+}
+
+// The model steps on one thread whatever the count.
+void HostSimuInterface::setThreadCount(int count)
+{
+    mThreadCount = qMax(1, count);
+}
+
+int HostSimuInterface::randSeed()
+{
+    if (mSeed)
+        return *mSeed;
+    return mWindow && onHostThread() ? int(mWindow->network().runSettings().randomSeed) : 0;
+}
+
+void HostSimuInterface::setRandSeed(int seed)
+{
+    if (seed >= 0)
+        mSeed = seed;
+}
+
+// Simulated time over wall time since the run started.
+qreal HostSimuInterface::acceMultiplesReally()
+{
+    HostSimulation *run = readableRun();
+    const auto frame = latestFrame();
+    if (!run || !frame || !run->startUtcMs())
+        return 0.0;
+    const qint64 end = run->endUtcMs() ? run->endUtcMs() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 wall = end - run->startUtcMs();
+    return wall > 0 ? qreal(frame->timeMs) / qreal(wall) : 0.0;
+}
+
+long HostSimuInterface::batchNumber()
+{
+    const auto frame = latestFrame();
+    return frame ? long(frame->steps) : 0;
+}
+
+// When the batch ends in wall-clock time, had the run gone in real time
+// from its start.
+qint64 HostSimuInterface::timeOnBatchNumber(long batchNumber)
+{
+    HostSimulation *run = readableRun();
+    if (!run || !run->startUtcMs())
+        return 0;
+    return run->startUtcMs() + qint64(batchNumber) * stepMs();
+}
+
+qreal HostSimuInterface::batchIntervalReally()
+{
+    if (TROVA_MODEL::SimulationInterfaces *objects = runObjects())
+        return objects->batchIntervalMs();
+    return stepMs();
+}
+
+qint64 HostSimuInterface::startMSecsSinceEpoch()
+{
+    HostSimulation *run = readableRun();
+    return run ? run->startUtcMs() : 0;
+}
+
+qint64 HostSimuInterface::stopMSecsSinceEpoch()
+{
+    HostSimulation *run = readableRun();
+    return run ? run->endUtcMs() : 0;
+}
+
+// Wall-clock seconds a run lasts at the present pace.
+long HostSimuInterface::simuTimeIntervalWithAcceMutiples()
+{
+    return simuIntervalScheming() / qMax(1, acceMultiples());
+}
+
+long HostSimuInterface::vehiCountTotal()
+{
+    const auto frame = latestFrame();
+    return frame ? long(frame->counts.totalEntered()) : 0;
+}
+
+long HostSimuInterface::vehiCountRunning()
+{
+    const auto frame = latestFrame();
+    return frame ? long(frame->counts.totalRunning()) : 0;
+}
+
+void HostSimuInterface::recordTrace()
+{
+    const auto frame = latestFrame();
+    HostSimulation *run = readableRun();
+    if (!mRecordTrace || !frame || !run || frame->steps == mTracedSteps)
+        return;
+    mTracedSteps = frame->steps;
+    for (const TROVA_MODEL::SimulationFrame::Vehicle &vehicle : frame->vehicles) {
+        Online::VehiclePosition position;
+        position.vehiId = long(vehicle.id);
+        position.mrDatetime = long(frame->timeMs);
+        position.mPoint = QVector3D(float(vehicle.position.x()), float(vehicle.position.y()), 0.0f);
+        position.mrAngle = qRadiansToDegrees(vehicle.heading);
+        position.mEuler = QVector3D(0.0f, 0.0f, float(position.mrAngle));
+        position.mrBatchNumber = long(frame->steps);
+        mTraces[position.vehiId].append(position);
+    }
+    if (!run->active())
+        mTraceTimer.stop();
+}

@@ -1,0 +1,5 @@
+#include "ITrovaAutoAutomationInterface.h"
+
+ITrovaAutoAutomationInterface::ITrovaAutoAutomationInterface() = default;
+
+ITrovaAutoAutomationInterface::~ITrovaAutoAutomationInterface() = default;

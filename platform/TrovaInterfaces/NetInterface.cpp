@@ -1,0 +1,5 @@
+#include "NetInterface.h"
+
+NetInterface::NetInterface() = default;
+
+NetInterface::~NetInterface() = default;

@@ -1,0 +1,5 @@
+#include "TrovaInterfaces.h"
+
+TrovaInterfaces::TrovaInterfaces() = default;
+
+TrovaInterfaces::~TrovaInterfaces() = default;

@@ -1,0 +1,47 @@
+#include "ProbeHostInterfaces.h"
+
+#include <GuiInterface.h>
+#include <ITrovaAutoAutomationInterface.h>
+#include <SimuInterface.h>
+#include <TrovaInterface.h>
+
+QString ProbeHostInterfaces::currInfo(TrovaInterface *root)
+{
+    return root->currInfo();
+}
+
+qreal ProbeHostInterfaces::screenScaling(GuiInterface *gui)
+{
+    return gui->screenScaling();
+}
+
+QMenu *ProbeHostInterfaces::fileMenu(GuiInterface *gui)
+{
+    return gui->fileMenu();
+}
+
+QAction *ProbeHostInterfaces::actionRun(GuiInterface *gui)
+{
+    return gui->actionRun();
+}
+
+int ProbeHostInterfaces::acceMultiples(SimuInterface *simu)
+{
+    return simu->acceMultiples();
+}
+
+int ProbeHostInterfaces::avoidanceInfoCount(SimuInterface *simu)
+{
+    return simu->allVehicleAvoidanceInfos().size();
+}
+
+QString ProbeHostInterfaces::contractVersion(ITrovaAutoAutomationInterface *automation)
+{
+    return automation->contractVersion();
+}
+
+QVariantMap ProbeHostInterfaces::invoke(ITrovaAutoAutomationInterface *automation, const QString &toolName,
+                                        const QVariantMap &arguments)
+{
+    return automation->invoke(toolName, arguments);
+}

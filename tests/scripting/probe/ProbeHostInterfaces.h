@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class GuiInterface;
+class ITrovaAutoAutomationInterface;
+class QAction;
+class QMenu;
+class SimuInterface;
+class TrovaInterface;
+
+// The host's calls into its interfaces, which may be Python's: each calls
+// the virtual through the host class and answers what the host got.
+class ProbeHostInterfaces
+{
+public:
+    static QString currInfo(TrovaInterface *root);
+    static qreal screenScaling(GuiInterface *gui);
+    static QMenu *fileMenu(GuiInterface *gui);
+    static QAction *actionRun(GuiInterface *gui);
+    static int acceMultiples(SimuInterface *simu);
+    // The unbound virtual: how many vehicles it answered for.
+    static int avoidanceInfoCount(SimuInterface *simu);
+    static QString contractVersion(ITrovaAutoAutomationInterface *automation);
+    static QVariantMap invoke(ITrovaAutoAutomationInterface *automation, const QString &toolName,
+                              const QVariantMap &arguments);
+};
