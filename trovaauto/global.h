@@ -135,8 +135,11 @@
 // control
 #include <IAccidentZone.h>
 #include <IAccidentZoneInterval.h>
+#include <IAutoFragmentScene.h>
+#include <IAutoScript.h>
 #include <IJunction.h>
 #include <ILimitedZone.h>
+#include <IObstacle.h>
 #include <IParkingDecisionPoint.h>
 #include <IParkingRegion.h>
 #include <IParkingRouting.h>
@@ -156,6 +159,7 @@
 #include <IVehicleDrivInfoCollector.h>
 #include <IVehicleQueueCounter.h>
 #include <IVehicleTravelDetector.h>
+#include <IWaypoint.h>
 
 // pedestrians
 #include <IObstacleRegion.h>

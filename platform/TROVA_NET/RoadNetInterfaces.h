@@ -50,6 +50,7 @@ class NetReduceSpeedArea;
 class NetReduceSpeedInterval;
 class NetReduceSpeedVehiType;
 class NetRouting;
+class NetSceneObjects;
 class RoadConnector;
 class RoadLane;
 class RoadLaneConnector;
@@ -125,6 +126,8 @@ public:
 
     // The signal control, vehicle detectors and zones.
     NetControlObjects &control() { return *mControl; }
+    // The scene library's fragment scenes, routes, scripts and obstacles.
+    NetSceneObjects &scenes() { return *mScenes; }
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -167,6 +170,7 @@ private:
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
     std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
     std::unique_ptr<NetControlObjects> mControl;
+    std::unique_ptr<NetSceneObjects> mScenes;
 };
 
 } // namespace TROVA_NET

@@ -15,6 +15,7 @@
 #include "ProbePedestrianItems.h"
 #include "ProbePluginHost.h"
 #include "ProbeRecord.h"
+#include "ProbeScenes.h"
 #include "ProbeSensor.h"
 #include "ProbeSimulation.h"
 #include "ProbeSimulatorHost.h"
