@@ -239,7 +239,8 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.collectors() == b.collectors() && a.queueCounters() == b.queueCounters()
            && a.travelDetectors() == b.travelDetectors() && a.roadWorkZones() == b.roadWorkZones()
            && a.accidentZones() == b.accidentZones() && a.limitedZones() == b.limitedZones()
-           && a.reconstructions() == b.reconstructions() && a.pedestrians() == b.pedestrians();
+           && a.reconstructions() == b.reconstructions() && a.pedestrians() == b.pedestrians()
+           && a.tollParking() == b.tollParking();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

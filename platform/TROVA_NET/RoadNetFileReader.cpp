@@ -260,7 +260,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readFlows(database, net, error) && readSignalPlans(database, net, error)
            && readSceneLibrary(database, net, error) && readRunSettings(database, net, error)
            && readFacilities(database, net, error) && readControl(database, net, error)
-           && readPedestrians(database, net, error) && readExternalEgos(database, net, error);
+           && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
+           && readTollParking(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -17,6 +17,7 @@
 #include "NetReduceSpeedVehiType.h"
 #include "NetRouting.h"
 #include "NetSceneObjects.h"
+#include "NetTollParkingObjects.h"
 #include "RoadNet.h"
 
 #include <QHash>
@@ -30,14 +31,15 @@ RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
     : mNet(net)
     , mControl(std::make_unique<NetControlObjects>(*this))
     , mScenes(std::make_unique<NetSceneObjects>(*this))
+    , mTollParking(std::make_unique<NetTollParkingObjects>(*this))
 {
 }
 
 RoadNetInterfaces::~RoadNetInterfaces()
 {
     std::vector<void *> objects = mControl->objects();
-    const std::vector<void *> sceneObjects = mScenes->objects();
-    objects.insert(objects.end(), sceneObjects.begin(), sceneObjects.end());
+    for (const std::vector<void *> &more : {mScenes->objects(), mTollParking->objects()})
+        objects.insert(objects.end(), more.begin(), more.end());
     if (mAttributes)
         objects.push_back(static_cast<IRoadNet *>(mAttributes.get()));
     addAddresses<ILink>(objects, mLinks);

@@ -51,6 +51,7 @@ class NetReduceSpeedInterval;
 class NetReduceSpeedVehiType;
 class NetRouting;
 class NetSceneObjects;
+class NetTollParkingObjects;
 class RoadConnector;
 class RoadLane;
 class RoadLaneConnector;
@@ -128,6 +129,8 @@ public:
     NetControlObjects &control() { return *mControl; }
     // The scene library's fragment scenes, routes, scripts and obstacles.
     NetSceneObjects &scenes() { return *mScenes; }
+    // The toll stations and car parks.
+    NetTollParkingObjects &tollParking() { return *mTollParking; }
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -171,6 +174,7 @@ private:
     std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
     std::unique_ptr<NetControlObjects> mControl;
     std::unique_ptr<NetSceneObjects> mScenes;
+    std::unique_ptr<NetTollParkingObjects> mTollParking;
 };
 
 } // namespace TROVA_NET

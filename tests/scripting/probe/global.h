@@ -20,6 +20,7 @@
 #include "ProbeSimulation.h"
 #include "ProbeSimulatorHost.h"
 #include "ProbeSpace.h"
+#include "ProbeTollParking.h"
 #include "ProbeTollParkingHost.h"
 #include "ProbeValueHost.h"
 #include "ProbeVehicleHost.h"
