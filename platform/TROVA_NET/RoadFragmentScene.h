@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 namespace TROVA_NET {
 
 // A fragment scene of the scene library, placed in a fragment folder (0:
@@ -21,6 +23,18 @@ struct RoadFragmentScene
     QVector<RoadSceneRoute> routes;
     QVector<RoadSceneObstacle> obstacles;
     QVector<RoadSceneLamp> lamps;
+
+    // A new scene for the library to number; elements are added by edits later.
+    static RoadFragmentScene draft(const QString &name, qint64 folderId, int orderIndex,
+                                   QVector<RoadSceneRoute> routes = {})
+    {
+        RoadFragmentScene scene;
+        scene.name = name;
+        scene.folderId = folderId;
+        scene.orderIndex = orderIndex;
+        scene.routes = std::move(routes);
+        return scene;
+    }
 
     // Whether the two hold the same participants and elements.
     bool sameContent(const RoadFragmentScene &other) const

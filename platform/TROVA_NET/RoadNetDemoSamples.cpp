@@ -132,7 +132,8 @@ public:
     qint64 fragment(const QString &name, qint64 folderId = 0)
     {
         return mLibrary
-            .addFragmentScene({0, name, folderId, next(QStringLiteral("scene"), RoadSceneType::Fragment, folderId), {}})
+            .addFragmentScene(RoadFragmentScene::draft(
+                name, folderId, next(QStringLiteral("scene"), RoadSceneType::Fragment, folderId)))
             ->id;
     }
 

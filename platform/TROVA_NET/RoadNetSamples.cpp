@@ -345,7 +345,7 @@ void addSceneLibrary(RoadNet &net)
         return library.addFolder({0, type, name, parentId, orderIndex})->id;
     };
     const auto fragment = [&library](const QString &name, qint64 folderId, int orderIndex) {
-        return library.addFragmentScene({0, name, folderId, orderIndex, {}})->id;
+        return library.addFragmentScene(RoadFragmentScene::draft(name, folderId, orderIndex))->id;
     };
     const qint64 junctions = folder(RoadSceneType::Fragment, QStringLiteral("Junctions"), 0, 0);
     const qint64 leftTurns = folder(RoadSceneType::Fragment, QStringLiteral("Left turns"), junctions, 0);

@@ -33,10 +33,13 @@ HostRegionSizeDot::HostRegionSizeDot(QGraphicsItem *parent, QPointF pos)
 {
     setParentItem(parent);
     setRect(-DotRadius, -DotRadius, 2 * DotRadius, 2 * DotRadius);
-    setPen(Qt::NoPen);
-    setBrush(QColor(0xff, 0xff, 0xff, 200));
+    // Outlined, so that a dot shows on a crosswalk's white stripes too.
+    QPen outline(QColor(0x1f, 0x6f, 0xeb), 1.5);
+    outline.setCosmetic(true);
+    setPen(outline);
+    setBrush(Qt::white);
     setPos(pos);
-    // The dots show only while the user reshapes their region.
+    // The dots show only while their region is picked in the view.
     setVisible(false);
 }
 

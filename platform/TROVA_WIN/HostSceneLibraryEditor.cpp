@@ -203,7 +203,8 @@ QString HostSceneLibraryEditor::createFragmentScene(const QString &name, qint64 
     if (!error.isEmpty())
         return error;
     const QVector<qint64> order = folderScenes(SceneType::Fragment, folderId);
-    const RoadFragmentScene *scene = mLibrary.addFragmentScene({0, trimmed, folderId, order.size(), {}, {}, {}}, &error);
+    const RoadFragmentScene *scene =
+        mLibrary.addFragmentScene(RoadFragmentScene::draft(trimmed, folderId, order.size()), &error);
     if (!scene)
         return error;
     *id = scene->id;

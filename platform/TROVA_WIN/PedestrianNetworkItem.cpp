@@ -17,6 +17,7 @@ PedestrianNetworkItem::PedestrianNetworkItem(const TROVA_NET::RoadPedestrianNet 
         QGraphicsItem *item = newHostPedestrianRegion(region, this);
         // The paths' lines run over the regions.
         item->setFlag(ItemStacksBehindParent);
+        mRegions.append(item);
         mBounds |= item->mapRectToParent(item->boundingRect());
         if (auto *crosswalk = dynamic_cast<HostPedestrianCrossWalkRegion *>(item))
             mLamps += crosswalk->lamps();
@@ -43,6 +44,22 @@ QVector<HostPedestrianPath *> PedestrianNetworkItem::paths() const
     for (const auto &path : mPaths)
         paths.append(path.get());
     return paths;
+}
+
+void PedestrianNetworkItem::showSizeDotsAt(QPointF scenePoint)
+{
+    // Of overlapping regions the one drawn last, on top, is meant.
+    QGraphicsItem *picked = nullptr;
+    for (QGraphicsItem *region : qAsConst(mRegions)) {
+        if (region->contains(region->mapFromScene(scenePoint)) && (!picked || region->zValue() >= picked->zValue()))
+            picked = region;
+    }
+    for (QGraphicsItem *region : qAsConst(mRegions)) {
+        for (QGraphicsItem *child : region->childItems()) {
+            if (dynamic_cast<HostRegionSizeDot *>(child))
+                child->setVisible(region == picked);
+        }
+    }
 }
 
 void PedestrianNetworkItem::setFrame(const TROVA_MODEL::SimulationFrame *frame)

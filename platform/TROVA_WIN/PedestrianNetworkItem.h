@@ -31,11 +31,14 @@ public:
     void setFrame(const TROVA_MODEL::SimulationFrame *frame);
     // The paths, as the host hands them out.
     QVector<HostPedestrianPath *> paths() const;
+    // Shows the size dots of the topmost region at the scene point only.
+    void showSizeDotsAt(QPointF scenePoint);
 
     QRectF boundingRect() const override { return mBounds; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    QVector<QGraphicsItem *> mRegions;
     QVector<QPolygonF> mLines;
     std::vector<std::unique_ptr<HostPedestrianPath>> mPaths;
     QVector<HostCrosswalkLamp *> mLamps;

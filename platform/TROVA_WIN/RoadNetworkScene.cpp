@@ -134,6 +134,12 @@ LinkItem *RoadNetworkScene::linkAt(QPointF point) const
     return nullptr;
 }
 
+void RoadNetworkScene::showPedestrianSizeDotsAt(QPointF point)
+{
+    if (mPedestrianNetwork)
+        mPedestrianNetwork->showSizeDotsAt(point);
+}
+
 void RoadNetworkScene::setLightTheme(bool light)
 {
     if (mLightTheme == light)

@@ -38,6 +38,9 @@ public:
     QRectF networkRect() const { return mNetworkRect; }
     // The link drawn at the scene point, or null.
     LinkItem *linkAt(QPointF point) const;
+    // Shows the size dots of the pedestrian region at the scene point and
+    // hides all others (none at all when no region lies there).
+    void showPedestrianSizeDotsAt(QPointF point);
 
     void setLightTheme(bool light);
 

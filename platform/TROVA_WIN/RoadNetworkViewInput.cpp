@@ -44,6 +44,10 @@ void RoadNetworkView::keyReleaseEvent(QKeyEvent *event)
 
 void RoadNetworkView::mousePressEvent(QMouseEvent *event)
 {
+    // A click on a pedestrian region shows its size dots; the press still
+    // pans the view as any other.
+    if (event->button() == Qt::LeftButton && !mCanvasMode)
+        mScene->showPedestrianSizeDotsAt(mapToScene(event->pos()));
     if (event->button() == Qt::LeftButton && !mCanvasMode && startCornerDrag(event->pos()))
         event->accept();
     else

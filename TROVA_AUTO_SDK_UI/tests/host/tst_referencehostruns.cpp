@@ -320,7 +320,9 @@ void TestReferenceHostRuns::pedestriansWalkAndAreCounted()
     route.waypoints = {from, to};
     route.path = {{70, -55}, {160, -55}};
     const qint64 sceneId =
-        walker.sceneLibrary().addFragmentScene({0, QStringLiteral("Walker"), 0, 0, {route}})->id;
+        walker.sceneLibrary()
+            .addFragmentScene(TROVA_NET::RoadFragmentScene::draft(QStringLiteral("Walker"), 0, 0, {route}))
+            ->id;
     const QString walkerPath = mDir.filePath(QStringLiteral("walker.trova"));
     QVERIFY(TROVA_NET::RoadNetFile::save(walker, walkerPath));
     QVERIFY(mFixture.service->openProject(walkerPath).ok);

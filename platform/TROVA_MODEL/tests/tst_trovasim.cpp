@@ -22,10 +22,11 @@ ToolRun runTrovaSim(const QStringList &arguments)
     return runTool(QStringLiteral(TROVA_SIM), arguments);
 }
 
-// The output without the line that says how long the computing took.
+// The output without what says how long the computing took.
 QString withoutTiming(const QString &out)
 {
-    return QString(out).remove(QRegularExpression(QStringLiteral(" in [0-9.]+ s of computing")));
+    return QString(out).remove(
+        QRegularExpression(QStringLiteral(" in [0-9.]+ s of computing|, [0-9.]+ ns of computing each")));
 }
 
 } // namespace
@@ -75,7 +76,7 @@ void TestTrovaSim::runsASample()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split('\n');
-    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.size(), 11);
     QCOMPARE(lines[0], QStringLiteral("Network: Crossroads (%1)").arg(mCrossroads));
     QVERIFY2(lines[1].startsWith("Simulated 300.0 s in 3000 steps of 100 ms, seed 4, in "), qPrintable(lines[1]));
     // Four inputs of 600 vehicles per hour for five minutes: 200 vehicles.
@@ -91,6 +92,11 @@ void TestTrovaSim::runsASample()
                 .match(lines[7])
                 .hasMatch());
     QCOMPARE(lines[8], QStringLiteral("Passed red unable to stop: 0"));
+    // Every vehicle of the network counts once per step it drives.
+    QRegularExpressionMatch steps =
+        QRegularExpression(QStringLiteral("^Vehicle-steps: (\\d+), ([0-9.]+) ns of computing each$")).match(lines[9]);
+    QVERIFY2(steps.hasMatch(), qPrintable(lines[9]));
+    QVERIFY(steps.captured(1).toLongLong() > entered.captured(1).toLongLong());
 
     // The same seed repeats the run; another seed makes another.
     QCOMPARE(withoutTiming(runTrovaSim({mCrossroads, "--seconds", "300", "--seed", "4"}).out), withoutTiming(run.out));

@@ -109,7 +109,10 @@ int main(int argc, char *argv[])
                .arg(counts.collisions)
                .arg(counts.nearMisses)
                .arg(counts.redLightViolations)
-        << QStringLiteral("Passed red unable to stop: %1\n").arg(counts.redLightOverruns);
+        << QStringLiteral("Passed red unable to stop: %1\n").arg(counts.redLightOverruns)
+        << QStringLiteral("Vehicle-steps: %1, %2 ns of computing each\n")
+               .arg(counts.vehicleSteps)
+               .arg(counts.vehicleSteps ? computing * 1e9 / double(counts.vehicleSteps) : 0.0, 0, 'f', 1);
     // Only a network with pedestrians says how they went.
     if (simulation.pedestrians())
         out << QStringLiteral("Pedestrians set off: %1, left: %2, walking: %3, waiting to set off: %4\n")

@@ -1,3 +1,4 @@
+#include "NetRefusals.h"
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -16,9 +17,7 @@
 using namespace TROVA_NET;
 
 using NetChange = std::function<void(RoadNet &)>;
-using NetAddition = std::function<bool(RoadNet &, QString *)>;
 Q_DECLARE_METATYPE(NetChange)
-Q_DECLARE_METATYPE(NetAddition)
 
 namespace {
 
@@ -279,8 +278,7 @@ void TestRoadNet::idsAreGivenInOrder()
 
 void TestRoadNet::refusedAdditions_data()
 {
-    QTest::addColumn<NetAddition>("add");
-    QTest::addColumn<QString>("error");
+    NetRefusals::addColumns();
 
     QTest::newRow("link id in use") << NetAddition([](RoadNet &n, QString *e) {
         return n.addLink({{0, 0}, {1, 0}}, 2, e);
@@ -325,14 +323,7 @@ void TestRoadNet::refusedAdditions_data()
 
 void TestRoadNet::refusedAdditions()
 {
-    QFETCH(NetAddition, add);
-    QFETCH(QString, error);
-
-    RoadNet net = twoLinksInARow();
-    QString actual;
-    QVERIFY(!add(net, &actual));
-    QCOMPARE(actual, error);
-    QVERIFY(net == twoLinksInARow());
+    NetRefusals::check(twoLinksInARow);
 }
 
 void TestRoadNet::trafficRecordsAreKeptInOrder()
@@ -371,11 +362,9 @@ void TestRoadNet::trafficRecordsAreKeptInOrder()
 
 void TestRoadNet::refusedTrafficAdditions_data()
 {
-    QTest::addColumn<NetAddition>("add");
-    QTest::addColumn<QString>("error");
-
+    NetRefusals::addColumns();
     const auto add = [](const char *name, NetAddition addition, const char *error) {
-        QTest::newRow(name) << addition << QString::fromUtf8(error);
+        NetRefusals::addRow(name, std::move(addition), QString::fromUtf8(error));
     };
     add(
         "vehicle type id in use",
@@ -468,14 +457,7 @@ void TestRoadNet::refusedTrafficAdditions_data()
 
 void TestRoadNet::refusedTrafficAdditions()
 {
-    QFETCH(NetAddition, add);
-    QFETCH(QString, error);
-
-    RoadNet net = trafficInARow();
-    QString actual;
-    QVERIFY(!add(net, &actual));
-    QCOMPARE(actual, error);
-    QVERIFY(net == trafficInARow());
+    NetRefusals::check(trafficInARow);
 }
 
 // Restrictions have ids of their own across all lanes; a lane lists its own
@@ -718,7 +700,7 @@ void TestRoadNet::equality_data()
         n.sceneLibrary().addFolder({0, RoadSceneType::Fragment, "f", 0, 0});
     }) << false;
     QTest::newRow("fragment scene") << NetChange([](RoadNet &n) {
-        n.sceneLibrary().addFragmentScene({0, "s", 0, 0, {}});
+        n.sceneLibrary().addFragmentScene(RoadFragmentScene::draft("s", 0, 0));
     }) << false;
 }
 
@@ -738,11 +720,11 @@ void TestRoadNet::equality()
 void TestRoadNet::sceneLibraryRefusals_data()
 {
     using Addition = std::function<bool(RoadSceneLibrary &, QString *)>;
-    QTest::addColumn<NetAddition>("add");
-    QTest::addColumn<QString>("error");
+    NetRefusals::addColumns();
 
     const auto row = [](const char *name, const Addition &add, const QString &error) {
-        QTest::newRow(name) << NetAddition([add](RoadNet &n, QString *e) { return add(n.sceneLibrary(), e); }) << error;
+        NetRefusals::addRow(
+            name, [add](RoadNet &n, QString *e) { return add(n.sceneLibrary(), e); }, error);
     };
     row(
         "folder id in use",
@@ -753,7 +735,9 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "negative scene id",
         [](auto &l, auto *e) {
-            return l.addFragmentScene({-1, "s", 0, 0, {}}, e);
+            RoadFragmentScene scene = RoadFragmentScene::draft("s", 0, 0);
+            scene.id = -1;
+            return l.addFragmentScene(scene, e);
         },
         "The fragment scene id -1 is not above 0.");
     row(
@@ -770,9 +754,7 @@ void TestRoadNet::sceneLibraryRefusals_data()
         "Scene folder 4 lies in the scene folder 1, which holds fragment scenes.");
     row(
         "fragment scene in a continuous folder",
-        [](auto &l, auto *e) {
-            return l.addFragmentScene({0, "s", 3, 0, {}}, e);
-        },
+        [](auto &l, auto *e) { return l.addFragmentScene(RoadFragmentScene::draft("s", 3, 0), e); },
         "Fragment scene 2 lies in the scene folder 3, which holds continuous scenes.");
     row(
         "continuous scene in unknown folder",
@@ -815,7 +797,7 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "fragment scene moved into a continuous folder",
         [](auto &l, auto *e) {
-            return l.updateFragmentScene({1, "Cut-in", 3, 0, {}}, e);
+            return l.updateFragmentScene({1, "Cut-in", 3, 0, {}, {}, {}}, e);
         },
         "Fragment scene 1 lies in the scene folder 3, which holds continuous scenes.");
     row(
@@ -840,24 +822,16 @@ void TestRoadNet::sceneLibraryRefusals_data()
 
 void TestRoadNet::sceneLibraryRefusals()
 {
-    QFETCH(NetAddition, add);
-    QFETCH(QString, error);
-
-    const auto library = [] {
+    NetRefusals::check([] {
         RoadNet net;
         RoadSceneLibrary &l = net.sceneLibrary();
         l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0});
         l.addFolder({0, RoadSceneType::Fragment, "Left turns", 1, 0});
         l.addFolder({0, RoadSceneType::Continuous, "Commutes", 0, 0});
-        l.addFragmentScene({0, "Cut-in", 2, 1, {}});
+        l.addFragmentScene(RoadFragmentScene::draft("Cut-in", 2, 1));
         l.addContinuousScene({0, "Commute", 3, 0, false, 1, {1}});
         return net;
-    };
-    RoadNet net = library();
-    QString actual;
-    QVERIFY(!add(net, &actual));
-    QCOMPARE(actual, error);
-    QVERIFY(net == library());
+    });
 }
 
 // Updates replace the record under its id; removals take out what nothing
@@ -867,14 +841,14 @@ void TestRoadNet::sceneLibraryEdits()
     RoadSceneLibrary l;
     const qint64 junctions = l.addFolder({0, RoadSceneType::Fragment, "Junctions", 0, 0})->id;
     const qint64 leftTurns = l.addFolder({0, RoadSceneType::Fragment, "Left turns", junctions, 0})->id;
-    const qint64 cutIn = l.addFragmentScene({0, "Cut-in", leftTurns, 0, {}})->id;
+    const qint64 cutIn = l.addFragmentScene(RoadFragmentScene::draft("Cut-in", leftTurns, 0))->id;
     const qint64 loop = l.addContinuousScene({0, "Loop", 0, 0, true, 1, {cutIn}})->id;
 
     QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", 0, 3}));
     QVERIFY(l.updateFolder({leftTurns, RoadSceneType::Fragment, "Left turns", 0, 1}));
     QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", leftTurns, 0}));
     QCOMPARE(l.folder(junctions)->parentId, leftTurns);
-    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2, {}}));
+    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2, {}, {}, {}}));
     QCOMPARE(l.fragmentScene(cutIn)->name, QStringLiteral("Cut in"));
     QVERIFY(l.updateContinuousScene({loop, "Loop", 0, 0, false, 3, {cutIn, cutIn}}));
     QCOMPARE(l.continuousScene(loop)->loopCount, 3);
@@ -893,7 +867,7 @@ void TestRoadNet::sceneRouteIds()
     RoadSceneLibrary l;
     RoadSceneRoute route;
     route.name = QStringLiteral("r");
-    const RoadFragmentScene *first = l.addFragmentScene({0, "a", 0, 0, {route, route}});
+    const RoadFragmentScene *first = l.addFragmentScene(RoadFragmentScene::draft("a", 0, 0, {route, route}));
     QVERIFY(first);
     QCOMPARE(first->routes.at(0).id, 1);
     QCOMPARE(first->routes.at(1).id, 2);
@@ -901,14 +875,14 @@ void TestRoadNet::sceneRouteIds()
 
     route.id = 2;
     QString error;
-    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {route}}, &error));
+    QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {route}), &error));
     QCOMPARE(error, QStringLiteral("The route id 2 is already in use."));
     RoadSceneRoute twice;
     twice.id = 8;
-    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {twice, twice}}, &error));
+    QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {twice, twice}), &error));
     QCOMPARE(error, QStringLiteral("The route id 8 is already in use."));
     route.id = -4;
-    QVERIFY(!l.addFragmentScene({0, "b", 0, 1, {route}}, &error));
+    QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {route}), &error));
     QCOMPARE(error, QStringLiteral("The route id -4 is not above 0."));
 
     RoadFragmentScene updated = *first;

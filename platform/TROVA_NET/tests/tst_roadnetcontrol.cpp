@@ -1,4 +1,5 @@
 #include "NetControlObjects.h"
+#include "NetRefusals.h"
 #include "NetSignalRun.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -36,8 +37,6 @@ using namespace TROVA_NET;
 
 namespace {
 
-using NetChange = std::function<bool(RoadNet &net, QString *error)>;
-
 // A run over the network as the signal objects see it: it records what they
 // hand it and answers with fixed states.
 class RecordingRun : public NetSignalRun
@@ -70,6 +69,22 @@ void recordRetired(void *const *objects, std::size_t count)
     retired().insert(objects, objects + count);
 }
 
+// The crossroads sample with its plan (controller 1 "Junction 1", plan 1,
+// phases 1 to 4 of 20 s green, 3 s amber and 2 s clearance in turn, the
+// lamps of one approach each), its detectors (collector n on lane n, queue
+// counter n at lamp n, travel-time detectors 1 to 4 along the approaches)
+// and zones (road works 1 on link 1, accident zone 1 with interval 1 on
+// link 3, limited zone 1 on link 5, reconstruction 1).
+RoadNet controlledCrossroads()
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addSignalPlans(net);
+    RoadNetSamples::addDetectors(net);
+    RoadNetSamples::addZones(net);
+    return net;
+}
+
 Online::DynaAccidentZoneIntervalParam intervalParam(long id, long start, long end, QList<int> lanes)
 {
     Online::DynaAccidentZoneIntervalParam param;
@@ -86,14 +101,7 @@ Online::DynaAccidentZoneIntervalParam intervalParam(long id, long start, long en
 
 } // namespace
 
-Q_DECLARE_METATYPE(NetChange)
-
-// The crossroads sample with its plan (controller 1 "Junction 1", plan 1,
-// phases 1 to 4 of 20 s green, 3 s amber and 2 s clearance in turn, the
-// lamps of one approach each), its detectors (collector n on lane n, queue
-// counter n at lamp n, travel-time detectors 1 to 4 along the approaches)
-// and zones (road works 1 on link 1, accident zone 1 with interval 1 on
-// link 3, limited zone 1 on link 5, reconstruction 1).
+// Over the controlled crossroads.
 class TestRoadNetControl : public QObject
 {
     Q_OBJECT
@@ -121,20 +129,15 @@ private:
 void TestRoadNetControl::init()
 {
     mInterfaces.reset();
-    mNet = RoadNet();
-    RoadNetSamples::build(QStringLiteral("crossroads"), mNet);
-    RoadNetSamples::addSignalPlans(mNet);
-    RoadNetSamples::addDetectors(mNet);
-    RoadNetSamples::addZones(mNet);
+    mNet = controlledCrossroads();
     mInterfaces = std::make_unique<RoadNetInterfaces>(mNet);
 }
 
 void TestRoadNetControl::refusedRecords_data()
 {
-    QTest::addColumn<NetChange>("change");
-    QTest::addColumn<QString>("error");
-    const auto row = [](const char *name, NetChange change, const char *error) {
-        QTest::newRow(name) << change << QString::fromUtf8(error);
+    NetRefusals::addColumns();
+    const auto row = [](const char *name, NetAddition change, const char *error) {
+        NetRefusals::addRow(name, std::move(change), QString::fromUtf8(error));
     };
     row(
         "plan of an unknown controller",
@@ -230,17 +233,7 @@ void TestRoadNetControl::refusedRecords_data()
 // A refused record changes nothing in the network.
 void TestRoadNetControl::refusedRecords()
 {
-    QFETCH(NetChange, change);
-    QFETCH(QString, error);
-    RoadNet before;
-    RoadNetSamples::build(QStringLiteral("crossroads"), before);
-    RoadNetSamples::addSignalPlans(before);
-    RoadNetSamples::addDetectors(before);
-    RoadNetSamples::addZones(before);
-    QString actual;
-    QVERIFY(!change(mNet, &actual));
-    QCOMPARE(actual, error);
-    QVERIFY(mNet == before);
+    NetRefusals::check(controlledCrossroads);
 }
 
 void TestRoadNetControl::plansFollowTheModel()

@@ -199,7 +199,8 @@ RoadNet withSceneRoutes(bool elements = true)
          0,
          0,
          {waypoint(-80, 1.75, 0), waypoint(-20, 1.75, 30)},
-         {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}}},
+         {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}},
+         {}},
         {3,
          QStringLiteral("背景机动车路径1"),
          Kind::Motor,
@@ -208,7 +209,8 @@ RoadNet withSceneRoutes(bool elements = true)
          4.5,
          0,
          {waypoint(-80, 3.5, 0), waypoint(-10, 3.5, 60)},
-         {{-80, 3.5}, {-10, 3.5}}},
+         {{-80, 3.5}, {-10, 3.5}},
+         {}},
         {9,
          QStringLiteral("bike"),
          Kind::NonMotor,
@@ -217,7 +219,8 @@ RoadNet withSceneRoutes(bool elements = true)
          0,
          1,
          {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
-         {{0, 0}, {40, -3.5}, {80, 0}}},
+         {{0, 0}, {40, -3.5}, {80, 0}},
+         {}},
     };
     if (elements) {
         cutIn.routes[2].trigger = {4, QStringLiteral("触发器1"), 7, -1.25, false};
@@ -234,7 +237,8 @@ RoadNet withSceneRoutes(bool elements = true)
                         12,
                         0,
                         {waypoint(5, 5, 0), waypoint(5, 25, 5)},
-                        {{5, 5}, {5, 25}}}};
+                        {{5, 5}, {5, 25}},
+                        {}}};
     net.sceneLibrary().updateFragmentScene(crossing);
     return net;
 }

@@ -9,6 +9,8 @@ Button {
     property bool danger: false
     property color primaryColor: AutoTheme.activeBlue
     property color primaryHoverColor: AutoTheme.hoverBlue
+    // An icon of qml/assets/icons shown before the text, when set.
+    property string iconName
     // The workbench's one theme, also for content laid into the control.
     readonly property QtObject theme: AutoTheme
 
@@ -20,16 +22,38 @@ Button {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    contentItem: Text {
-        text: control.text
-        textFormat: Text.PlainText
-        font.family: control.font.family
-        font.pixelSize: control.font.pixelSize
-        font.bold: control.primary
-        color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: Item {
+        implicitWidth: label.implicitWidth + (icon.visible ? icon.width + 6 : 0)
+        implicitHeight: label.implicitHeight
+
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 6
+
+            AutoIcon {
+                id: icon
+                visible: control.iconName !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                source: visible ? "../assets/icons/" + control.iconName : ""
+                color: label.color
+            }
+
+            Text {
+                id: label
+                width: Math.min(implicitWidth, control.availableWidth - (icon.visible ? icon.width + 6 : 0))
+                text: control.text
+                textFormat: Text.PlainText
+                font.family: control.font.family
+                font.pixelSize: control.font.pixelSize
+                font.bold: control.primary
+                color: control.enabled ? AutoTheme.primaryText : AutoTheme.disabledText
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
     }
 
     background: Rectangle {

@@ -82,8 +82,9 @@ Column {
                 ctx.textAlign = "right"
                 ctx.fillText(v.toFixed(chart.metric === "speed" ? 1 : 2), left - 4, gy + 3)
                 var t = times.start + (times.end - times.start) * i / 4
-                ctx.textAlign = "center"
-                ctx.fillText(t.toFixed(times.end - times.start < 10 ? 1 : 0), gx, bottom + 11)
+                // The last time label ends at the plot's edge so that the canvas does not cut it.
+                ctx.textAlign = i === 4 ? "right" : "center"
+                ctx.fillText(t.toFixed(times.end - times.start < 10 ? 1 : 0), i === 4 ? width - 1 : gx, bottom + 11)
                 ctx.beginPath(); ctx.moveTo(left - 3, gy); ctx.lineTo(left, gy); ctx.stroke()
                 ctx.beginPath(); ctx.moveTo(gx, bottom); ctx.lineTo(gx, bottom + 3); ctx.stroke()
             }

@@ -18,7 +18,8 @@ Rectangle {
     readonly property bool controllerReady: workspaceController !== null
     readonly property var tabs: {
         if (page.simulationPanelActive)
-            return [{ key: "metrics", text: "总体状态" }, { key: "vehicles", text: "单车数据" }]
+            return [{ key: "metrics", text: "总体状态", icon: "monitor.svg" },
+                    { key: "vehicles", text: "单车数据", icon: "panel.svg" }]
         if (page.rightPanelSceneType === "continuous")
             return []
         return [{ key: "participants", text: "参与者" }, { key: "elements", text: "静态元素" }]
@@ -73,6 +74,7 @@ Rectangle {
                     primary: panel.tabCurrent(modelData.key)
                     enabled: panel.controllerReady
                     text: modelData.text
+                    iconName: modelData.icon || ""
                     onClicked: panel.page.activateRightTab(modelData.key)
                 }
             }

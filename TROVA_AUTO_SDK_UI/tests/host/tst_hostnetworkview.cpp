@@ -1,0 +1,107 @@
+#include "HostPedestrianItems.h"
+#include "PedestrianNetworkItem.h"
+#include "RoadNet.h"
+#include "RoadNetSamples.h"
+#include "RoadNetworkScene.h"
+#include "RoadNetworkView.h"
+#include "RoadPedestrianNet.h"
+
+#include <QtTest>
+
+// The host's own network view, as a user works in it.
+class TestHostNetworkView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickedRegionShowsItsSizeDots();
+};
+
+namespace {
+
+// The pedestrian regions of the scene that have size dots, each with them.
+QVector<QPair<QGraphicsItem *, QVector<QGraphicsItem *>>> regionsWithDots(const QGraphicsScene &scene)
+{
+    QVector<QPair<QGraphicsItem *, QVector<QGraphicsItem *>>> regions;
+    QGraphicsItem *network = nullptr;
+    for (QGraphicsItem *item : scene.items()) {
+        if (dynamic_cast<PedestrianNetworkItem *>(item))
+            network = item;
+    }
+    if (!network)
+        return regions;
+    for (QGraphicsItem *item : network->childItems()) {
+        QVector<QGraphicsItem *> dots;
+        for (QGraphicsItem *child : item->childItems()) {
+            if (dynamic_cast<HostRegionSizeDot *>(child))
+                dots.append(child);
+        }
+        if (!dots.isEmpty())
+            regions.append({item, dots});
+    }
+    return regions;
+}
+
+bool anyVisible(const QVector<QGraphicsItem *> &items)
+{
+    return std::any_of(items.begin(), items.end(), [](QGraphicsItem *item) { return item->isVisible(); });
+}
+
+} // namespace
+
+void TestHostNetworkView::clickedRegionShowsItsSizeDots()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("plaza"), net);
+    // A sidewalk west of the plaza, a second region with dots.
+    TROVA_NET::RoadPedestrianRegion sidewalk;
+    sidewalk.kind = TROVA_NET::RoadPedestrianRegionKind::Sidewalk;
+    sidewalk.points = {{0, -80}, {20, -80}, {40, -70}};
+    sidewalk.layerId = net.pedestrians().layers().first().id;
+    sidewalk.width = 3;
+    QVERIFY(net.pedestrians().addRegion(sidewalk));
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.trovaAutoFitNetwork();
+
+    const auto regions = regionsWithDots(scene);
+    QVERIFY(regions.size() >= 2);
+    for (const auto &region : regions)
+        QVERIFY(!anyVisible(region.second));
+
+    // A point inside the first region and in no other.
+    const auto &picked = regions.first();
+    QPointF inside;
+    const QRectF bounds = picked.first->sceneBoundingRect();
+    for (int step = 1; step < 100 && inside.isNull(); ++step) {
+        const QPointF candidate(bounds.left() + bounds.width() * (step % 10 + 0.5) / 10,
+                                bounds.top() + bounds.height() * (step / 10 + 0.5) / 10);
+        const auto onlyThere = std::none_of(regions.begin() + 1, regions.end(), [&](const auto &other) {
+            return other.first->contains(other.first->mapFromScene(candidate));
+        });
+        if (picked.first->contains(picked.first->mapFromScene(candidate)) && onlyThere)
+            inside = candidate;
+    }
+    QVERIFY(!inside.isNull());
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(inside));
+    QVERIFY(anyVisible(picked.second));
+    QVERIFY(
+        std::all_of(picked.second.begin(), picked.second.end(), [](QGraphicsItem *dot) { return dot->isVisible(); }));
+    for (auto other = regions.begin() + 1; other != regions.end(); ++other)
+        QVERIFY(!anyVisible(other->second));
+
+    // A click beside every region hides them again.
+    const QPointF outside = scene.itemsBoundingRect().topLeft() - QPointF(50, 50);
+    view.centerOn(outside);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(outside));
+    for (const auto &region : regions)
+        QVERIFY(!anyVisible(region.second));
+}
+
+QTEST_MAIN(TestHostNetworkView)
+#include "tst_hostnetworkview.moc"
