@@ -134,8 +134,11 @@
 // control
 #include <IAccidentZone.h>
 #include <IAccidentZoneInterval.h>
+#include <IAutoFragmentScene.h>
+#include <IAutoScript.h>
 #include <IJunction.h>
 #include <ILimitedZone.h>
+#include <IObstacle.h>
 #include <IParkingDecisionPoint.h>
 #include <IParkingRegion.h>
 #include <IParkingRouting.h>
@@ -155,6 +158,7 @@
 #include <IVehicleDrivInfoCollector.h>
 #include <IVehicleQueueCounter.h>
 #include <IVehicleTravelDetector.h>
+#include <IWaypoint.h>
 
 // pedestrians
 #include <IObstacleRegion.h>

@@ -775,7 +775,7 @@ def mend_failed_result_conversions(text):
     """
     converted = re.compile(
         r'(?P<check>    if \(!pythonToCpp\) \{\n(?P<warning>        Shiboken::warning\([^\n]*\n)'
-        r'        return (?P<default>[^;\n]*);\n    \}\n(?P<declare>    [^\n]* \*?cppResult(?:\{[^;\n]*\})?;\n))'
+        r'        return (?P<default>[^;\n]*);\n    \}\n(?P<declare>    [^\n]* \*?cppResult(?:\{[^;\n]*\}| = [^;\n]*)?;\n))'
         r'    pythonToCpp\(pyResult, &cppResult\);\n    return cppResult;')
     # A float is no 64-bit integer: shiboken's check lets it through, and
     # its conversion then warns of an overflow before it fails.

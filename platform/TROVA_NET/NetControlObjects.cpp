@@ -36,12 +36,7 @@ NetControlObjects::~NetControlObjects() = default;
 template<typename Net>
 Net *NetControlObjects::madeById(Made<Net> &made, qint64 id, bool held)
 {
-    if (!held)
-        return nullptr;
-    std::unique_ptr<Net> &object = made[id];
-    if (!object)
-        object = std::make_unique<Net>(id, mInterfaces);
-    return object.get();
+    return madeForId(made, id, held, mInterfaces);
 }
 
 QList<ISignalController *> NetControlObjects::signalControllers()

@@ -10,6 +10,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace TROVA_NET {
@@ -36,6 +38,19 @@ QList<Interface *> interfacesOf(RoadNetInterfaces &interfaces, const QVector<Mod
     for (Model *object : objects)
         result.append(interfaces.of(object));
     return result;
+}
+
+// The object kept for that id in `made`, made from (id, owner) the first
+// time; null when the owner holds no such record (`held` false).
+template<typename Net, typename Owner>
+Net *madeForId(std::map<qint64, std::unique_ptr<Net>> &made, qint64 id, bool held, Owner &owner)
+{
+    if (!held)
+        return nullptr;
+    std::unique_ptr<Net> &object = made[id];
+    if (!object)
+        object = std::make_unique<Net>(id, owner);
+    return object.get();
 }
 
 // Adds the addresses of the objects made (a map of owning pointers), as

@@ -1,5 +1,7 @@
 #include "NetRouting.h"
 
+#include "InterfaceUnits.h"
+#include "LinkPath.h"
 #include "NetLists.h"
 #include "RoadNet.h"
 
@@ -23,52 +25,22 @@ long NetRouting::deciPointId()
 
 qreal NetRouting::calcuLength(UnitOfMeasure unit)
 {
-    const RoadRouting &way = routing();
-    qreal metres = 0;
-    for (int i = 0; i < way.linkIds.size(); ++i) {
-        metres += mInterfaces.net().link(way.linkIds[i])->length();
-        if (const RoadConnector *connector = joint(i))
-            metres += connector->length();
-    }
-    return InterfaceUnits::length(metres, unit);
+    return InterfaceUnits::length(path().length(), unit);
 }
 
 bool NetRouting::contain(ISection *pRoad)
 {
-    const QVector<qint64> &links = routing().linkIds;
-    if (auto *link = dynamic_cast<NetLink *>(pRoad))
-        return mInterfaces.of(&link->model()) == link && links.contains(link->model().id());
-    if (auto *connector = dynamic_cast<NetConnector *>(pRoad)) {
-        for (int i = 0; i < links.size(); ++i) {
-            if (joint(i) == &connector->model() && mInterfaces.of(&connector->model()) == connector)
-                return true;
-        }
-    }
-    return false;
+    return path().contains(pRoad);
 }
 
 ISection *NetRouting::nextRoad(ISection *pRoad)
 {
-    const QVector<qint64> &links = routing().linkIds;
-    if (auto *link = dynamic_cast<NetLink *>(pRoad)) {
-        const int index = mInterfaces.of(&link->model()) == link ? links.indexOf(link->model().id()) : -1;
-        return index < 0 ? nullptr : mInterfaces.of(joint(index));
-    }
-    if (auto *connector = dynamic_cast<NetConnector *>(pRoad)) {
-        for (int i = 0; i + 1 < links.size(); ++i) {
-            if (joint(i) == &connector->model() && mInterfaces.of(&connector->model()) == connector)
-                return mInterfaces.link(links[i + 1]);
-        }
-    }
-    return nullptr;
+    return path().next(pRoad);
 }
 
 QList<ILink *> NetRouting::getLinks()
 {
-    QList<ILink *> links;
-    for (qint64 id : routing().linkIds)
-        links.append(mInterfaces.link(id));
-    return links;
+    return path().links();
 }
 
 qreal NetRouting::currRatio()
@@ -89,12 +61,9 @@ const RoadRouting &NetRouting::routing() const
     return *mInterfaces.net().routing(mId);
 }
 
-RoadConnector *NetRouting::joint(int index) const
+LinkPath NetRouting::path() const
 {
-    const QVector<qint64> &links = routing().linkIds;
-    if (index < 0 || index + 1 >= links.size())
-        return nullptr;
-    return mInterfaces.net().connectorBetween(links[index], links[index + 1]);
+    return LinkPath(mInterfaces, routing().linkIds);
 }
 
 } // namespace TROVA_NET

@@ -6,7 +6,7 @@
 
 namespace TROVA_NET {
 
-class RoadConnector;
+class LinkPath;
 class RoadNetInterfaces;
 struct RoadRouting;
 
@@ -30,8 +30,7 @@ public:
 
 private:
     const RoadRouting &routing() const;
-    // The connector from the link at `index` of the routing to the next.
-    RoadConnector *joint(int index) const;
+    LinkPath path() const;
 
     qint64 mId;
     RoadNetInterfaces &mInterfaces;

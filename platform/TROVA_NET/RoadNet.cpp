@@ -240,7 +240,8 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.travelDetectors() == b.travelDetectors() && a.roadWorkZones() == b.roadWorkZones()
            && a.accidentZones() == b.accidentZones() && a.limitedZones() == b.limitedZones()
            && a.reconstructions() == b.reconstructions() && a.pedestrians() == b.pedestrians()
-           && a.modelParameters() == b.modelParameters();
+           && a.modelParameters() == b.modelParameters()
+           && a.tollParking() == b.tollParking();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

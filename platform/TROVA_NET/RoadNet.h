@@ -15,6 +15,7 @@
 #include "RoadExternalEgo.h"
 #include "RoadRunSettings.h"
 #include "RoadSceneLibrary.h"
+#include "RoadTollParking.h"
 #include "RoadSignalPlan.h"
 #include "RoadVehicleComposition.h"
 #include "RoadModelParameters.h"
@@ -276,6 +277,10 @@ public:
     RoadPedestrianNet &pedestrians() { return mPedestrians; }
     const RoadPedestrianNet &pedestrians() const { return mPedestrians; }
 
+    // The toll stations and car parks.
+    RoadTollParking &tollParking() { return mTollParking; }
+    const RoadTollParking &tollParking() const { return mTollParking; }
+
     // The basic parameters of its runs.
     RoadRunSettings runSettings() const { return mRunSettings; }
     void setRunSettings(const RoadRunSettings &settings) { mRunSettings = settings; }
@@ -381,6 +386,7 @@ private:
     qint64 mNextReconstructionId = 1;
     RoadPedestrianNet mPedestrians;
     RoadModelParameters mModelParameters;
+    RoadTollParking mTollParking;
     QList<RoadExternalEgo> mExternalEgos;
 };
 

@@ -252,7 +252,7 @@ bool RoadNet::check(QString *error) const
     return checkTraffic(*this, error) && mSceneLibrary.check(error) && checkSceneRouteTypes(*this, error)
            && checkRunSettings(mRunSettings, error)
            && mPedestrians.check([this](qint64 phase) { return mSignalPhasePlans.contains(phase); }, error)
-           && checkExternalEgos(mExternalEgos, error);
+           && checkExternalEgos(mExternalEgos, error) && mTollParking.check(*this, error);
 }
 
 } // namespace TROVA_NET

@@ -227,5 +227,71 @@ FacilityCounts addFacilities(RoadNet &net)
     return counts;
 }
 
+TollParkingCounts addTollStation(RoadNet &net)
+{
+    TollParkingCounts counts;
+    if (net.links().isEmpty())
+        return counts;
+    const QVector<qint64> way = straightWay(firstEntry(net)).mid(0, 2);
+    const RoadLink *tollLink = net.link(way.last());
+    if (tollLink->length() < 50)
+        return counts;
+    RoadTollParking &facilities = net.tollParking();
+    const auto nextId = [](const auto &records) { return records.isEmpty() ? 1 : records.last().id + 1; };
+    const qint64 cash = nextId(facilities.timeDistributions);
+    facilities.timeDistributions.append({cash, QStringLiteral("Cash"), 10});
+    facilities.timeDistributions.append({cash + 1, QStringLiteral("ETC"), 2});
+    const qint64 pointId = nextId(facilities.tollDecisionPoints);
+    facilities.tollDecisionPoints.append({pointId, QStringLiteral("Toll choice"), way.first(), 10});
+    qint64 nextPoint = 1;
+    for (const RoadTollLane &lane : facilities.tollLanes) {
+        for (const RoadTollPoint &point : lane.points)
+            nextPoint = std::max(nextPoint, point.id + 1);
+    }
+    for (const RoadLane *lane : tollLink->lanes()) {
+        const qint64 laneId = nextId(facilities.tollLanes);
+        const qint64 dis = lane->number() == 0 ? cash : cash + 1;
+        facilities.tollLanes.append({laneId, QStringLiteral("Toll lane %1").arg(lane->number() + 1), lane->id(), 20,
+                                     30, 0, 999999, {{nextPoint++, 15, lane->number() == 0 ? 0 : 1, dis, true}}});
+        facilities.tollRoutings.append({nextId(facilities.tollRoutings), pointId, laneId, way});
+        ++counts.tollLanes;
+        ++counts.tollPoints;
+    }
+    return counts;
+}
+
+TollParkingCounts addCarPark(RoadNet &net)
+{
+    TollParkingCounts counts;
+    if (net.links().isEmpty())
+        return counts;
+    const QVector<qint64> way = straightWay(firstEntry(net));
+    const RoadLink *parkLink = net.link(way.last());
+    if (parkLink->length() < 45)
+        return counts;
+    RoadTollParking &facilities = net.tollParking();
+    const auto nextId = [](const auto &records) { return records.isEmpty() ? 1 : records.last().id + 1; };
+    qint64 nextStall = 1;
+    for (const RoadParkingRegion &region : facilities.parkingRegions) {
+        for (const RoadParkingStall &stall : region.stalls)
+            nextStall = std::max(nextStall, stall.id + 1);
+    }
+    RoadParkingRegion region;
+    region.id = nextId(facilities.parkingRegions);
+    region.name = QStringLiteral("Car park");
+    region.laneId = parkLink->lanes().last()->id();
+    region.location = std::max<qreal>(0, net.lane(region.laneId)->length() - 40);
+    region.length = 36;
+    for (int stall = 0; stall < 6; ++stall)
+        region.stalls.append({nextStall++, stall * 6.0, 0, 6, 2.5});
+    facilities.parkingRegions.append(region);
+    const qint64 pointId = nextId(facilities.parkingDecisionPoints);
+    facilities.parkingDecisionPoints.append({pointId, QStringLiteral("Parking choice"), way.first(), 5});
+    facilities.parkingRoutings.append({nextId(facilities.parkingRoutings), pointId, region.id, way});
+    counts.parkingRegions = 1;
+    counts.parkingStalls = region.stalls.size();
+    return counts;
+}
+
 } // namespace RoadNetSamples
 } // namespace TROVA_NET

@@ -261,7 +261,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readSceneLibrary(database, net, error) && readRunSettings(database, net, error)
            && readFacilities(database, net, error) && readControl(database, net, error)
            && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
-           && readSceneControl(database, net, error);
+           && readSceneControl(database, net, error)
+           && readTollParking(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -2,6 +2,7 @@
 
 #include "RoadSceneElements.h"
 #include "RoadSceneRoute.h"
+#include "RoadTollParking.h"
 #include "SqlRowReader.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,13 @@ private:
     // Vehicle detectors and zones.
     bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The toll stations and car parks.
+    bool readTollParking(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The decision points, routings and routing links of "toll" or
+    // "parking"; a routing's target is in `targetColumn`.
+    bool readFacilityRoutings(QSqlDatabase database, const QString &kind, const QString &targetColumn,
+                              QVector<RoadFacilityDecisionPoint> *points, QVector<RoadFacilityRouting> *routings,
+                              QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

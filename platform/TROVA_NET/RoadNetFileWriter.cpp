@@ -243,7 +243,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     return writeLaneDetails(database, reason) && writeTraffic(database, reason) && writeSceneLibrary(database, reason)
            && writeRunSettings(database, reason) && writeFacilities(database, reason) && writeControl(database, reason)
            && writePedestrians(database, reason) && writeExternalEgos(database, reason)
-           && writeSceneControl(database, reason);
+           && writeSceneControl(database, reason)
+           && writeTollParking(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

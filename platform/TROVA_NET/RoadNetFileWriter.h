@@ -45,6 +45,8 @@ private:
     // Vehicle detectors and zones.
     bool writeControl(QSqlDatabase database, QString *reason) const;
     bool writeZones(QSqlDatabase database, QString *reason) const;
+    // The toll stations and car parks.
+    bool writeTollParking(QSqlDatabase database, QString *reason) const;
     // The pedestrian network.
     bool writePedestrians(QSqlDatabase database, QString *reason) const;
     bool writePedestrianRegions(QSqlDatabase database, QString *reason) const;

@@ -16,6 +16,8 @@
 #include "NetReduceSpeedInterval.h"
 #include "NetReduceSpeedVehiType.h"
 #include "NetRouting.h"
+#include "NetSceneObjects.h"
+#include "NetTollParkingObjects.h"
 #include "RoadNet.h"
 
 #include <QHash>
@@ -28,12 +30,16 @@ namespace TROVA_NET {
 RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
     : mNet(net)
     , mControl(std::make_unique<NetControlObjects>(*this))
+    , mScenes(std::make_unique<NetSceneObjects>(*this))
+    , mTollParking(std::make_unique<NetTollParkingObjects>(*this))
 {
 }
 
 RoadNetInterfaces::~RoadNetInterfaces()
 {
     std::vector<void *> objects = mControl->objects();
+    for (const std::vector<void *> &more : {mScenes->objects(), mTollParking->objects()})
+        objects.insert(objects.end(), more.begin(), more.end());
     if (mAttributes)
         objects.push_back(static_cast<IRoadNet *>(mAttributes.get()));
     addAddresses<ILink>(objects, mLinks);
@@ -293,12 +299,7 @@ Net *RoadNetInterfaces::made(std::unordered_map<const Model *, std::unique_ptr<N
 template<typename Net>
 Net *RoadNetInterfaces::madeById(std::map<qint64, std::unique_ptr<Net>> &made, qint64 id, bool held)
 {
-    if (!held)
-        return nullptr;
-    std::unique_ptr<Net> &object = made[id];
-    if (!object)
-        object = std::make_unique<Net>(id, *this);
-    return object.get();
+    return madeForId(made, id, held, *this);
 }
 
 template<typename Interface, typename Record, typename Find>

@@ -50,6 +50,8 @@ class NetReduceSpeedArea;
 class NetReduceSpeedInterval;
 class NetReduceSpeedVehiType;
 class NetRouting;
+class NetSceneObjects;
+class NetTollParkingObjects;
 class RoadConnector;
 class RoadLane;
 class RoadLaneConnector;
@@ -125,6 +127,10 @@ public:
 
     // The signal control, vehicle detectors and zones.
     NetControlObjects &control() { return *mControl; }
+    // The scene library's fragment scenes, routes, scripts and obstacles.
+    NetSceneObjects &scenes() { return *mScenes; }
+    // The toll stations and car parks.
+    NetTollParkingObjects &tollParking() { return *mTollParking; }
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -167,6 +173,8 @@ private:
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
     std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
     std::unique_ptr<NetControlObjects> mControl;
+    std::unique_ptr<NetSceneObjects> mScenes;
+    std::unique_ptr<NetTollParkingObjects> mTollParking;
 };
 
 } // namespace TROVA_NET

@@ -66,6 +66,29 @@ struct FacilityCounts
 // types above come along unless the network has a composition already.
 TROVA_NET_EXPORT FacilityCounts addFacilities(RoadNet &net);
 
+// What addTollStation and addCarPark placed.
+struct TollParkingCounts
+{
+    int tollLanes = 0;
+    int tollPoints = 0;
+    int parkingRegions = 0;
+    int parkingStalls = 0;
+};
+
+// Adds a toll station on the second link of the way straight on from the
+// first link no connector leads into (on that link itself when nothing
+// follows it): a toll lane over 30 m from 20 m on each of its lanes with
+// one toll point 15 m into it, the first lane's served in 10 s ("Cash"),
+// the others' in 2 s ("ETC"); a decision point 10 m into the first link
+// with a routing to each toll lane.
+TROVA_NET_EXPORT TollParkingCounts addTollStation(RoadNet &net);
+
+// Adds a car park on the rightmost lane of the last link of that way: a
+// region over 36 m from 40 m before the link's end (or its start) with six
+// stalls 6 m apart, where vehicles park 60 s; a decision point 5 m into
+// the first link with a routing to it.
+TROVA_NET_EXPORT TollParkingCounts addCarPark(RoadNet &net);
+
 // Adds a fixed-time plan to every junction with signal lamps on the lanes
 // that enter it (lamps within 50 m of each other make one junction) that no
 // plan controls yet: one phase per entering link, in turn around the

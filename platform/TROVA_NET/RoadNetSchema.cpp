@@ -336,11 +336,43 @@ const Statements SceneControlTables = {
     " motor_model_index INTEGER NOT NULL)",
 };
 
+// Version 14: toll stations (time distributions, toll lanes with their
+// points, decision points, routings over links) and car parks (regions
+// with their stalls, decision points, routings).
+const Statements TollParkingTables = {
+    "CREATE TABLE toll_time_dis (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " service_time_sec REAL NOT NULL)",
+    "CREATE TABLE toll_lane (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, lane_id INTEGER NOT NULL,"
+    " location REAL NOT NULL, length REAL NOT NULL, start_time_sec INTEGER NOT NULL, end_time_sec INTEGER NOT NULL)",
+    "CREATE TABLE toll_point (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " toll_lane_id INTEGER NOT NULL REFERENCES toll_lane (id), seq INTEGER NOT NULL, location REAL NOT NULL,"
+    " toll_type INTEGER NOT NULL, time_dis_id INTEGER NOT NULL, enabled INTEGER NOT NULL,"
+    " UNIQUE (toll_lane_id, seq))",
+    "CREATE TABLE toll_decision_point (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL, location REAL NOT NULL)",
+    "CREATE TABLE toll_routing (id INTEGER PRIMARY KEY CHECK (id > 0), decision_point_id INTEGER NOT NULL"
+    " REFERENCES toll_decision_point (id), toll_lane_id INTEGER NOT NULL REFERENCES toll_lane (id))",
+    "CREATE TABLE toll_routing_link (routing_id INTEGER NOT NULL REFERENCES toll_routing (id),"
+    " seq INTEGER NOT NULL, link_id INTEGER NOT NULL, PRIMARY KEY (routing_id, seq))",
+    "CREATE TABLE parking_region (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " lane_id INTEGER NOT NULL, location REAL NOT NULL, length REAL NOT NULL, parking_time_sec REAL NOT NULL,"
+    " start_time_sec INTEGER NOT NULL, end_time_sec INTEGER NOT NULL)",
+    "CREATE TABLE parking_stall (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " region_id INTEGER NOT NULL REFERENCES parking_region (id), seq INTEGER NOT NULL, location REAL NOT NULL,"
+    " stall_type INTEGER NOT NULL, length REAL NOT NULL, width REAL NOT NULL, UNIQUE (region_id, seq))",
+    "CREATE TABLE parking_decision_point (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL,"
+    " link_id INTEGER NOT NULL, location REAL NOT NULL)",
+    "CREATE TABLE parking_routing (id INTEGER PRIMARY KEY CHECK (id > 0), decision_point_id INTEGER NOT NULL"
+    " REFERENCES parking_decision_point (id), region_id INTEGER NOT NULL REFERENCES parking_region (id))",
+    "CREATE TABLE parking_routing_link (routing_id INTEGER NOT NULL REFERENCES parking_routing (id),"
+    " seq INTEGER NOT NULL, link_id INTEGER NOT NULL, PRIMARY KEY (routing_id, seq))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
-                            SceneControlTables};
+                            SceneControlTables, TollParkingTables};
 
 } // namespace
 

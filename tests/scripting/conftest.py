@@ -1,4 +1,5 @@
 import re
+import warnings
 
 import pytest
 import shiboken2
@@ -108,3 +109,27 @@ def parameters(text):
         annotation, _, default = rest.partition('=')
         found.append((name, annotation, default or None))
     return found
+
+
+def subclass(type_name, **methods):
+    """An object of a Python subclass of trovaauto.<type_name> that defines
+    those methods."""
+    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()
+
+
+def answer_and_warnings(call, *args):
+    """What call(*args) returns, and the texts of the warnings it issues."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        answer = call(*args)
+    return answer, [str(warning.message) for warning in caught]
+
+
+def assert_family_type(name, signatures, methods):
+    """Asserts that trovaauto.<name> registers exactly those signature texts,
+    defines exactly those methods itself and derives from the family's
+    object base."""
+    assert registered_signatures(name) == signatures
+    cls = getattr(trovaauto, name)
+    assert own_methods(cls) == methods
+    assert cls.__bases__[0].__name__ == 'Object'

@@ -1,6 +1,8 @@
-"""The signature strings that the toll, parking and junction types register,
-as their classes spell them: the constructor's, then one per method; and
-which types are abstract."""
+"""The signature strings that the toll, parking, junction and
+autonomous-driving scene types register, as their classes spell them: the
+constructor's, then one per method; and which types are abstract."""
+
+from scene_signatures import SCENE_METHODS
 
 POLYGON = 'PySide2.QtGui.QPolygonF'
 SECTION = 'pRoad:trovaauto.ISection'
@@ -57,7 +59,8 @@ METHODS = {
         'getTurningInfo(self,turningId:long)->' + TURNING, 'name(self)->QString', 'setName(self,strName:QString)',
     ],
 }
-ABSTRACT = ['IJunction', 'IParkingStall', 'ITollPoint']
+METHODS.update(SCENE_METHODS)
+ABSTRACT = ['IJunction', 'IParkingStall', 'ITollPoint'] + sorted(SCENE_METHODS)
 # The members of the abstract types that the host class implements.
 IMPLEMENTED = {'IParkingStall': ['id', 'parkingRegionId']}
 
@@ -69,4 +72,4 @@ def signatures(name):
 
 
 def method_names(name):
-    return sorted(text.split('(')[0] for text in METHODS[name])
+    return sorted(set(text.split('(')[0] for text in METHODS[name]))

@@ -16,18 +16,14 @@ from PySide2.QtGui import QPolygonF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, assert_call_refused, invalid_return_warning, made_object, own_methods, \
-    parameters, raises_with, registered_signatures
+from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_call_refused, invalid_return_warning, made_object, \
+    own_methods, parameters, raises_with, registered_signatures, subclass
 from control_signatures import ABSTRACT, METHODS, method_names, signatures
 
 Host = trovaprobe.ProbeControlHost
 Online = trovaauto.Online
 Metric, Pixel, Default = trovaauto.Metric, trovaauto.Pixel, trovaauto.Default
 TYPES = sorted(METHODS)
-
-
-def subclass(type_name, **methods):
-    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()
 
 
 @pytest.mark.parametrize('name', TYPES)
@@ -224,10 +220,8 @@ def same_value(got, expected):
 def test_a_result_that_does_not_convert_gives_a_warning_and_the_default(name, method, override, host_call, expected,
                                                                         word, capfd):
     target = subclass(name, **{method: override})
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter('always')
-        assert same_value(host_call(target), expected)
-    messages = [str(warning.message) for warning in caught]
+    answer, messages = answer_and_warnings(host_call, target)
+    assert same_value(answer, expected)
     if word is None:
         assert messages == []
         assert ('ValueError: override failed' in capfd.readouterr().err) == (override is raising)

@@ -1,11 +1,18 @@
-"""The junctions of the reference network as Python reads them: one for each
-group of connectors that share link ends, with its links, connectors and one
-turning for each connector."""
+"""The junctions, toll stations and car parks of the reference network as
+Python reads them: a junction for each group of connectors that share link
+ends, with its links, connectors and one turning for each connector; the
+toll and parking facilities as the .trova file keeps them."""
 
 import collections
+import sqlite3
+
+import pytest
 
 import trovaauto
-from network_host import open_crossroads
+import trovaprobe
+from network_host import Network, open_crossroads, write_crossroads
+
+Facilities = trovaprobe.ProbeTollParking
 
 
 def test_the_crossroads_is_one_junction_of_its_links_connectors_and_turnings():
@@ -37,3 +44,75 @@ def test_a_turning_by_id_and_a_name_that_lasts_with_the_object():
     assert (missing.turningId, missing.fromLink, missing.connectors) == (0, None, [])
     junction.setName('centre')
     assert network.junctions()[0].name() == 'centre'
+
+
+def rows(path, query):
+    with sqlite3.connect(str(path)) as db:
+        return db.execute(query).fetchall()
+
+
+def test_the_sample_toll_station_and_car_park_read_as_the_file_keeps_them(tmp_path):
+    path = write_crossroads(tmp_path / 'toll.trova', '--toll', '--car-park')
+    assert Network.open(str(path)) == ''
+    lanes = Facilities.tollLanes()
+    assert [(l.id(), l.name(), l.distance()) for l in lanes] == rows(
+        path, 'SELECT id, name, location FROM toll_lane ORDER BY id')
+    services = dict(rows(path, 'SELECT id, service_time_sec FROM toll_time_dis'))
+    for lane, (lane_id, length) in zip(lanes, rows(path, 'SELECT lane_id, length FROM toll_lane ORDER BY id')):
+        dyna = lane.dynaTollLane()
+        assert (dyna.id, dyna.length, dyna.roadId, dyna.laneNumber) == (lane.id(), length, Network.lane(lane_id).link().id(),
+                                                                        Network.lane(lane_id).number())
+        points = lane.tollPoints()
+        assert [(p.id(), p.distance(), p.tollType(), p.timeDisId(), p.isEnabled()) for p in points] == rows(
+            path, 'SELECT id, location, toll_type, time_dis_id, enabled = 1 FROM toll_point WHERE toll_lane_id = {}'
+                  ' ORDER BY seq'.format(lane.id()))
+        assert all(p.tollLane() is lane and p.tollLaneId() == lane.id() and p.timeDisId() in services for p in points)
+        assert [(p.id, p.location, p.enable) for p in dyna.tollPoint] == [(p.id(), p.distance(), True) for p in points]
+
+    [point] = Facilities.tollDecisionPoints()
+    assert point.routings() == Facilities.tollRoutings() and len(point.routings()) == len(lanes)
+    assert point.link() is Network.link(1) and point.distance() == 10.0 and not point.polygon().isEmpty()
+    for routing in point.routings():
+        links = routing.getLinks()
+        assert [l.id() for l in links] == [i for (i,) in rows(
+            path, 'SELECT link_id FROM toll_routing_link WHERE routing_id = {} ORDER BY seq'.format(routing.id()))]
+        [joint] = routing.getConns()
+        assert (joint.fromLink(), joint.toLink()) == (links[0], links[1])
+        assert routing.nextRoad(links[0]) is joint and routing.nextRoad(joint) is links[1]
+        assert routing.contain(joint) and not routing.contain(Network.link(3))
+        assert routing.calcuLength() == pytest.approx(sum(s.length() for s in links + [joint]))
+        assert routing.tollDeciPointId() == point.id()
+        assert Network.lane(rows(path, 'SELECT lane_id FROM toll_lane WHERE id = {}'.format(
+            routing.tollLaneId()))[0][0]).link() is links[-1]
+
+    [region] = Facilities.parkingRegions()
+    assert (region.id(), region.name()) == rows(path, 'SELECT id, name FROM parking_region')[0]
+    stalls = region.parkingStalls()
+    assert [(s.id(), s.distance(), s.stallType()) for s in stalls] == rows(
+        path, 'SELECT id, location, stall_type FROM parking_stall ORDER BY seq')
+    assert all(s.parkingRegion() is region and s.parkingRegionId() == region.id() for s in stalls)
+    assert not any(s.isUsed() or s.isPreUsed() for s in stalls)
+    dyna = region.dynaParkingRegion()
+    assert [(s.parkingRegionID, s.location) for s in dyna.parkingStalls] == [(region.id(), s.distance()) for s in stalls]
+    assert not region.polygon().isEmpty()
+    [parking_point] = Facilities.parkingDecisionPoints()
+    [parking_routing] = parking_point.routings()
+    assert parking_routing.parkingRegionId() == region.id() and parking_routing.getLinks()[0] is parking_point.link()
+
+
+def test_changes_that_the_network_holds_are_saved_and_the_others_refused(tmp_path):
+    open_crossroads()
+    assert Facilities.addTollStation() == 2 and Facilities.addCarPark() == 1
+    lane = Facilities.tollLanes()[0]
+    point = lane.tollPoints()[0]
+    assert (point.setTollType(-1), point.setTimeDisId(99), point.setEnabled(False), point.setTimeDisId(2)) == \
+        (False, False, True, True)
+    lane.setWorkTime(100, 50)
+    lane.setName('Lane A')
+    Facilities.parkingRegions()[0].setName('Garage')
+    path = tmp_path / 'changed.trova'
+    assert Network.save(str(path)) == ''
+    assert rows(path, 'SELECT name, start_time_sec, end_time_sec FROM toll_lane WHERE id = 1') == [('Lane A', 0, 999999)]
+    assert rows(path, 'SELECT enabled, time_dis_id, toll_type FROM toll_point WHERE id = {}'.format(point.id())) == [
+        (0, 2, 0)]
+    assert rows(path, 'SELECT name FROM parking_region') == [('Garage',)]

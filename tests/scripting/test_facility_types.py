@@ -1,35 +1,27 @@
-"""The toll, parking and junction types as Python sees them and as the host
+"""The toll, parking, junction and scene types as Python sees them and as the host
 calls them (through the probe): their signatures and methods, the abstract
 types, the calling forms they refuse, and Python subclasses: what the host
 gets from their overrides, the warnings and defaults, and the error a
 missing pure method leaves pending."""
 
-import warnings
-
 import pytest
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, assert_call_refused, invalid_return_warning, made_object, own_methods, \
-    parameters, raises_with, registered_signatures
+from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_call_refused, assert_family_type, \
+    invalid_return_warning, made_object, parameters, raises_with, subclass
 from facility_signatures import ABSTRACT, IMPLEMENTED, METHODS, method_names, signatures
 
 Host = trovaprobe.ProbeTollParkingHost
+Scenes = trovaprobe.ProbeScenes
 Online = trovaauto.Online
 TYPES = sorted(METHODS)
 NO_KEYWORDS = '{}() takes no keyword arguments'
 
 
-def subclass(type_name, **methods):
-    return type('Py' + type_name, (getattr(trovaauto, type_name),), methods)()
-
-
 @pytest.mark.parametrize('name', TYPES)
 def test_every_type_registers_its_signatures_and_only_its_own_methods(name):
-    assert registered_signatures(name) == signatures(name)
-    cls = getattr(trovaauto, name)
-    assert own_methods(cls) == method_names(name)
-    assert cls.__bases__[0].__name__ == 'Object'
+    assert_family_type(name, signatures(name), method_names(name))
 
 
 @pytest.mark.parametrize('name', TYPES)
@@ -43,7 +35,8 @@ def test_the_abstract_types_refuse_instances_and_their_subclasses_take_any_argum
     assert isinstance(type('Py' + name, (cls,), {})('anything', x=1), cls)
 
 
-SAMPLE_ARGUMENTS = {'bool': True, 'long': 1, 'int': 1, 'QString': 'x'}
+SAMPLE_ARGUMENTS = {'bool': True, 'long': 1, 'int': 1, 'qreal': 1.0, 'QString': 'x', 'trovaauto.ISingleRouting': None,
+                    'trovaauto.IWaypoint': None, 'QList[trovaauto.ISection]': []}
 
 
 @pytest.mark.parametrize('name', ABSTRACT)
@@ -99,10 +92,8 @@ def same_record(got, expected):
 
 def test_the_default_parking_region_reaches_the_host_when_an_override_returns_none():
     region = subclass('IParkingRegion', dynaParkingRegion=lambda self: None)
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter('always')
-        got = Host.dynaParkingRegion(region)
-    assert [str(warning.message) for warning in caught] == [
+    got, messages = answer_and_warnings(Host.dynaParkingRegion, region)
+    assert messages == [
         invalid_return_warning('IParkingRegion', 'dynaParkingRegion',
                                'trovaauto.Online.ParkingLot.DynaParkingRegion', None)]
     assert (got.endTime, got.parkingSpeed, got.variance, got.joinGap) == (999999, 5.0, 1.0, 5.0)
@@ -118,6 +109,10 @@ def test_a_stall_subclass_runs_the_host_id_and_raises_for_is_used():
                 stall)
     used = subclass('IParkingStall', id=lambda self: 12, isUsed=lambda self: True)
     assert (Host.stallId(used), Host.isUsed(used)) == (12, True)
+
+
+def two_argument_road_question(self, road_id, is_link):
+    return True
 
 
 def turning(number):
@@ -141,17 +136,27 @@ RESULTS = [
      lambda junction: Host.turningInfo(junction, 4).strTurningName, 'turn 4', None),
     ('IJunction', 'getTurningInfo', lambda self, number: None,
      lambda junction: Host.turningInfo(junction, 4).turningId, 0, 'trovaauto.Online.Junction.TurnningBaseInfo'),
+    ('IAutoScript', 'detailTriggerType', lambda self: Online.DetailTriggerType.DistDriven, Scenes.detailTriggerType,
+     201, None),
+    ('IAutoScript', 'detailTriggerType', lambda self: 'distance', Scenes.detailTriggerType, 0,
+     'trovaauto.Online.DetailTriggerType'),
+    ('IAutoScript', 'ttc', lambda self: 1.5, Scenes.ttc, 1.5, None),
+    ('IObstacle', 'isStatic', lambda self: 1, Scenes.isStatic, True, None),
+    ('IWaypoint', 'name', lambda self: 3, Scenes.waypointName, '', 'QString'),
+    ('IAutoFragmentScene', 'executiveSingleRoutings', lambda self: [subclass('IWaypoint')],
+     Scenes.executiveRoutingCount, 0, 'list'),
+    ('ISingleRouting', 'roadIsOnSingleRouting', two_argument_road_question,
+     lambda routing: Scenes.roadIsOnSingleRouting(routing, 3, True), True, None),
+    ('ISingleRouting', 'crossPointToOtherSingleRouting', lambda self, other, mine, theirs: None,
+     lambda routing: Scenes.crossPoint(routing, None).mrSegmIndex, 0, 'trovaauto.Online.CrossPoint'),
 ]
 
 
 @pytest.mark.parametrize('name, method, override, host_call, expected, word', RESULTS,
                          ids=['{}.{}{}'.format(case[0], case[1], index) for index, case in enumerate(RESULTS)])
 def test_what_the_host_gets_from_an_override(name, method, override, host_call, expected, word):
-    target = subclass(name, **{method: override})
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter('always')
-        assert host_call(target) == expected
-    messages = [str(warning.message) for warning in caught]
+    answer, messages = answer_and_warnings(host_call, subclass(name, **{method: override}))
+    assert answer == expected
     if word is None:
         assert messages == []
     else:

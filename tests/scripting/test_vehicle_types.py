@@ -40,7 +40,7 @@ def test_the_lamp_and_the_single_routing_are_types_of_their_own():
     assert not hasattr(trovaauto.IVehicleDrivingManagerTask, 'isStopped')
 
 
-@pytest.mark.parametrize('name', ['ISingleRouting'])
+@pytest.mark.parametrize('name', ['ISingleRouting', 'IWaypoint', 'IAutoScript', 'IObstacle', 'IAutoFragmentScene'])
 def test_python_made_objects_of_the_scenario_types_are_freed_whole(name):
     # Freed through the host class, whose destructor is virtual: the
     # wrapper's destructor runs and the memory goes with its own size, which

@@ -5,16 +5,25 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a version 13 file back to version 12: no signal control or flows of
-// scenes, no model parameters.
-inline const QStringList SceneControlDrops{"DROP TABLE scene_signal_control", "DROP TABLE scene_route_flow",
-                                           "DROP TABLE model_parameter", "DROP TABLE model_parameter_choice"};
+// Takes a version 14 file back to version 13: no toll stations or car
+// parks.
+inline const QStringList TollParkingDrops{
+    "DROP TABLE toll_routing_link",    "DROP TABLE toll_routing",    "DROP TABLE toll_decision_point",
+    "DROP TABLE toll_point",           "DROP TABLE toll_lane",       "DROP TABLE toll_time_dis",
+    "DROP TABLE parking_routing_link", "DROP TABLE parking_routing", "DROP TABLE parking_decision_point",
+    "DROP TABLE parking_stall",        "DROP TABLE parking_region"};
 
-// Takes a version 12 file (and so one of version 13) back to version 11: no
-// triggers, obstacles or signal lamps of scenes.
-inline const QStringList SceneElementDrops = SceneControlDrops
-                                             + QStringList{"DROP TABLE scene_trigger", "DROP TABLE scene_obstacle_point",
-                                                           "DROP TABLE scene_obstacle", "DROP TABLE scene_signal_lamp"};
+// Takes a version 13 file (and so one of version 14) back to version 12: no
+// signal control or flows of scenes, no model parameters.
+inline const QStringList SceneControlDrops =
+    TollParkingDrops + QStringList{"DROP TABLE scene_signal_control", "DROP TABLE scene_route_flow",
+                                   "DROP TABLE model_parameter", "DROP TABLE model_parameter_choice"};
+
+// Takes a version 12 file (and so one of a later version) back to version
+// 11: no triggers, obstacles or signal lamps of scenes.
+inline const QStringList SceneElementDrops =
+    SceneControlDrops + QStringList{"DROP TABLE scene_trigger", "DROP TABLE scene_obstacle_point",
+                                    "DROP TABLE scene_obstacle", "DROP TABLE scene_signal_lamp"};
 
 // Takes a version 11 file (and so one of version 12) back to version 10: no
 // vehicles under test.

@@ -39,6 +39,10 @@ RoadNet sample(const QString &kind)
         RoadNetSamples::addSceneLibrary(net);
     if (kind.endsWith(QLatin1String("+facilities")))
         RoadNetSamples::addFacilities(net);
+    if (kind.endsWith(QLatin1String("+tolls"))) {
+        RoadNetSamples::addTollStation(net);
+        RoadNetSamples::addCarPark(net);
+    }
     if (kind.endsWith(QLatin1String("+control"))) {
         RoadNetSamples::addSignalPlans(net);
         RoadNetSamples::addDetectors(net);
@@ -239,7 +243,8 @@ RoadNet withSceneRoutes(bool elements = true)
     return net;
 }
 
-// What takes a file back from schema version 13 to 12, 12 to 11, 11 to 10 and 10 to 9
+// What takes a file back from schema version 14 to 13, 13 to 12, 12 to 11,
+// 11 to 10 and 10 to 9
 // (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
 // (and, with it, from 7 to 6), from 6 to 5, from 5 to 4, from 4 to 3 and from
 // 3 to 2.
@@ -327,6 +332,9 @@ private slots:
     void versionTenFileHasNoVehiclesUnderTest();
     void versionElevenFileHasNoSceneElements();
     void versionTwelveFileHasNoSceneControl();
+    void versionThirteenFileHasNoTollsOrParking();
+    void tollParkingFaults_data();
+    void tollParkingFaults();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -359,6 +367,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("facilities") << QStringLiteral("grid+facilities");
     QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
+    QTest::newRow("toll station and car park") << QStringLiteral("crossroads+tolls");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -435,6 +444,11 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "model_parameter",
                                       "model_parameter_choice",
                                       "network",
+                                      "parking_decision_point",
+                                      "parking_region",
+                                      "parking_routing",
+                                      "parking_routing_link",
+                                      "parking_stall",
                                       "pedestrian_composition",
                                       "pedestrian_composition_share",
                                       "pedestrian_crosswalk_lamp",
@@ -473,6 +487,12 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "signal_phase_color",
                                       "signal_phase_lamp",
                                       "signal_plan",
+                                      "toll_decision_point",
+                                      "toll_lane",
+                                      "toll_point",
+                                      "toll_routing",
+                                      "toll_routing_link",
+                                      "toll_time_dis",
                                       "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
@@ -665,8 +685,8 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '14' WHERE key = 'schema_version'"},
-           "\" has schema version 14, from a newer version of the program; this one reads up to version 13.");
+    damage("newer schema", crossroads, {"UPDATE meta SET value = '15' WHERE key = 'schema_version'"},
+           "\" has schema version 15, from a newer version of the program; this one reads up to version 14.");
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1196,6 +1216,59 @@ void TestRoadNetFile::versionElevenFileHasNoSceneElements()
         route.trigger = RoadSceneTrigger();
     QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
     QVERIFY(net == original);
+}
+
+// A file from before toll stations and car parks reads with none.
+void TestRoadNetFile::versionThirteenFileHasNoTollsOrParking()
+{
+    const QString file = path("old.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+tolls"));
+    QVERIFY(!original.tollParking().tollLanes.isEmpty() && !original.tollParking().parkingRegions.isEmpty());
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, TollParkingDrops + QStringList{"UPDATE meta SET value = '13' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    original.tollParking() = RoadTollParking();
+    QVERIFY(net == original);
+}
+
+void TestRoadNetFile::tollParkingFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("unknown lane") << "UPDATE toll_lane SET lane_id = 99 WHERE id = 1"
+                                  << "Toll lane 1 lies on the unknown lane 99.";
+    QTest::newRow("off its lane") << "UPDATE parking_region SET length = 500"
+                                  << "Parking region 1 does not lie on its lane: 110 m from its start over 500 m.";
+    QTest::newRow("ends before it starts") << "UPDATE toll_lane SET start_time_sec = 10, end_time_sec = 5 WHERE id = 2"
+                                           << "Toll lane 2 is open from 10 s to 5 s.";
+    QTest::newRow("unknown time distribution") << "UPDATE toll_point SET time_dis_id = 9 WHERE id = 1"
+                                               << "Toll point 1 uses the unknown time distribution 9.";
+    QTest::newRow("stall outside") << "UPDATE parking_stall SET location = 40 WHERE id = 6"
+                                   << "Parking stall 6 lies outside its region or has no usable size.";
+    QTest::newRow("links not joined") << "UPDATE toll_routing_link SET link_id = 3 WHERE routing_id = 1 AND seq = 0"
+                                      << "Toll routing 1 does not run from its decision point's link to its "
+                                         "target's.";
+    QTest::newRow("points of no lane") << "UPDATE toll_point SET toll_lane_id = 7 WHERE id = 2"
+                                       << "the toll_point table has points of the unknown toll lane 7.";
+}
+
+// A file whose toll stations or car parks the network cannot hold is
+// refused with the first fault.
+void TestRoadNetFile::tollParkingFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+
+    const QString file = path("tolls.trova");
+    QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+tolls")), file));
+    runSql(file, {sql});
+    RoadNet net;
+    QString reason;
+    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    QVERIFY2(reason.endsWith(error), qPrintable(reason));
 }
 
 // A file from before the pedestrian network: all of it, the scene routes

@@ -69,6 +69,16 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Add a road-work zone, an accident zone, a limited zone and a "
                                                   "reconstruction on the links vehicles enter by."));
     parser.addOption(zones);
+    const QCommandLineOption toll(QStringLiteral("toll"),
+                                  QStringLiteral("Add a toll station: a toll lane with a toll point on each lane of "
+                                                 "the link after the first entry, and a decision point with "
+                                                 "routings to them."));
+    parser.addOption(toll);
+    const QCommandLineOption carPark(QStringLiteral("car-park"),
+                                     QStringLiteral("Add a car park with six stalls on the last link straight on "
+                                                    "from the first entry, and a decision point with a routing "
+                                                    "to it."));
+    parser.addOption(carPark);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -107,6 +117,10 @@ int main(int argc, char *argv[])
         parser.isSet(detectors) ? RoadNetSamples::addDetectors(net) : RoadNetSamples::DetectorCounts();
     const RoadNetSamples::ZoneCounts zonesPlaced =
         parser.isSet(zones) ? RoadNetSamples::addZones(net) : RoadNetSamples::ZoneCounts();
+    const RoadNetSamples::TollParkingCounts tolls =
+        parser.isSet(toll) ? RoadNetSamples::addTollStation(net) : RoadNetSamples::TollParkingCounts();
+    const RoadNetSamples::TollParkingCounts parks =
+        parser.isSet(carPark) ? RoadNetSamples::addCarPark(net) : RoadNetSamples::TollParkingCounts();
     QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
@@ -155,6 +169,14 @@ int main(int argc, char *argv[])
                                    .arg(detectorsPlaced.collectors)
                                    .arg(detectorsPlaced.queueCounters)
                                    .arg(detectorsPlaced.travelDetectors);
+    if (parser.isSet(toll))
+        QTextStream(stdout) << QStringLiteral("Toll station added: toll lanes %1 (toll points %2).\n")
+                                   .arg(tolls.tollLanes)
+                                   .arg(tolls.tollPoints);
+    if (parser.isSet(carPark))
+        QTextStream(stdout) << QStringLiteral("Car park added: parking regions %1 (stalls %2).\n")
+                                   .arg(parks.parkingRegions)
+                                   .arg(parks.parkingStalls);
     if (parser.isSet(zones))
         QTextStream(stdout) << QStringLiteral("Zones added: road-work zones %1, accident zones %2, limited zones %3, "
                                               "reconstructions %4.\n")

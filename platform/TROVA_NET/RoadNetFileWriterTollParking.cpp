@@ -1,0 +1,81 @@
+#include "RoadNetFileWriter.h"
+
+#include "RoadNet.h"
+#include "SqlInsert.h"
+
+namespace TROVA_NET {
+namespace {
+
+bool writeDecisionPointsAndRoutings(QSqlDatabase database, const QVector<RoadFacilityDecisionPoint> &points,
+                                    const QVector<RoadFacilityRouting> &routings, const char *pointSql,
+                                    const char *routingSql, const char *linkSql, QString *reason)
+{
+    SqlInsert point(database, pointSql);
+    for (const RoadFacilityDecisionPoint &p : points) {
+        if (!point.run({p.id, p.name, p.linkId, p.location}, reason))
+            return false;
+    }
+    SqlInsert routing(database, routingSql);
+    SqlInsert link(database, linkSql);
+    for (const RoadFacilityRouting &r : routings) {
+        if (!routing.run({r.id, r.decisionPointId, r.targetId}, reason))
+            return false;
+        for (int seq = 0; seq < r.linkIds.size(); ++seq) {
+            if (!link.run({r.id, seq, r.linkIds[seq]}, reason))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool RoadNetFileWriter::writeTollParking(QSqlDatabase database, QString *reason) const
+{
+    const RoadTollParking &facilities = mNet.tollParking();
+    SqlInsert dis(database, "INSERT INTO toll_time_dis (id, name, service_time_sec) VALUES (?, ?, ?)");
+    for (const RoadTollTimeDis &d : facilities.timeDistributions) {
+        if (!dis.run({d.id, d.name, d.serviceTimeSec}, reason))
+            return false;
+    }
+    SqlInsert lane(database, "INSERT INTO toll_lane (id, name, lane_id, location, length, start_time_sec,"
+                             " end_time_sec) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert point(database, "INSERT INTO toll_point (id, toll_lane_id, seq, location, toll_type, time_dis_id,"
+                              " enabled) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const RoadTollLane &l : facilities.tollLanes) {
+        if (!lane.run({l.id, l.name, l.laneId, l.location, l.length, l.startTimeSec, l.endTimeSec}, reason))
+            return false;
+        for (int seq = 0; seq < l.points.size(); ++seq) {
+            const RoadTollPoint &p = l.points[seq];
+            if (!point.run({p.id, l.id, seq, p.location, p.tollType, p.timeDisId, p.enabled ? 1 : 0}, reason))
+                return false;
+        }
+    }
+    SqlInsert region(database, "INSERT INTO parking_region (id, name, lane_id, location, length, parking_time_sec,"
+                               " start_time_sec, end_time_sec) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert stall(database, "INSERT INTO parking_stall (id, region_id, seq, location, stall_type, length, width)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const RoadParkingRegion &r : facilities.parkingRegions) {
+        if (!region.run({r.id, r.name, r.laneId, r.location, r.length, r.parkingTimeSec, r.startTimeSec,
+                         r.endTimeSec},
+                        reason))
+            return false;
+        for (int seq = 0; seq < r.stalls.size(); ++seq) {
+            const RoadParkingStall &s = r.stalls[seq];
+            if (!stall.run({s.id, r.id, seq, s.location, s.stallType, s.length, s.width}, reason))
+                return false;
+        }
+    }
+    return writeDecisionPointsAndRoutings(
+               database, facilities.tollDecisionPoints, facilities.tollRoutings,
+               "INSERT INTO toll_decision_point (id, name, link_id, location) VALUES (?, ?, ?, ?)",
+               "INSERT INTO toll_routing (id, decision_point_id, toll_lane_id) VALUES (?, ?, ?)",
+               "INSERT INTO toll_routing_link (routing_id, seq, link_id) VALUES (?, ?, ?)", reason)
+           && writeDecisionPointsAndRoutings(
+               database, facilities.parkingDecisionPoints, facilities.parkingRoutings,
+               "INSERT INTO parking_decision_point (id, name, link_id, location) VALUES (?, ?, ?, ?)",
+               "INSERT INTO parking_routing (id, decision_point_id, region_id) VALUES (?, ?, ?)",
+               "INSERT INTO parking_routing_link (routing_id, seq, link_id) VALUES (?, ?, ?)", reason);
+}
+
+} // namespace TROVA_NET

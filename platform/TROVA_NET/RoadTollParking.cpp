@@ -1,0 +1,224 @@
+#include "RoadTollParking.h"
+
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <functional>
+
+namespace TROVA_NET {
+
+bool operator==(const RoadTollTimeDis &a, const RoadTollTimeDis &b)
+{
+    return a.id == b.id && a.name == b.name && a.serviceTimeSec == b.serviceTimeSec;
+}
+
+bool operator==(const RoadTollPoint &a, const RoadTollPoint &b)
+{
+    return a.id == b.id && a.location == b.location && a.tollType == b.tollType && a.timeDisId == b.timeDisId
+           && a.enabled == b.enabled;
+}
+
+bool operator==(const RoadTollLane &a, const RoadTollLane &b)
+{
+    return a.id == b.id && a.name == b.name && a.laneId == b.laneId && a.location == b.location
+           && a.length == b.length && a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
+           && a.points == b.points;
+}
+
+bool operator==(const RoadFacilityDecisionPoint &a, const RoadFacilityDecisionPoint &b)
+{
+    return a.id == b.id && a.name == b.name && a.linkId == b.linkId && a.location == b.location;
+}
+
+bool operator==(const RoadFacilityRouting &a, const RoadFacilityRouting &b)
+{
+    return a.id == b.id && a.decisionPointId == b.decisionPointId && a.targetId == b.targetId
+           && a.linkIds == b.linkIds;
+}
+
+bool operator==(const RoadParkingStall &a, const RoadParkingStall &b)
+{
+    return a.id == b.id && a.location == b.location && a.stallType == b.stallType && a.length == b.length
+           && a.width == b.width;
+}
+
+bool operator==(const RoadParkingRegion &a, const RoadParkingRegion &b)
+{
+    return a.id == b.id && a.name == b.name && a.laneId == b.laneId && a.location == b.location
+           && a.length == b.length && a.parkingTimeSec == b.parkingTimeSec && a.startTimeSec == b.startTimeSec
+           && a.endTimeSec == b.endTimeSec && a.stalls == b.stalls;
+}
+
+bool RoadTollParking::operator==(const RoadTollParking &other) const
+{
+    return timeDistributions == other.timeDistributions && tollLanes == other.tollLanes
+           && tollDecisionPoints == other.tollDecisionPoints && tollRoutings == other.tollRoutings
+           && parkingRegions == other.parkingRegions && parkingDecisionPoints == other.parkingDecisionPoints
+           && parkingRoutings == other.parkingRoutings;
+}
+
+namespace {
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool finite(qreal value)
+{
+    return std::isfinite(value) && value >= 0;
+}
+
+// Ids above 0, each once; `seen` gathers them.
+bool freshId(qint64 id, QSet<qint64> &seen, const QString &what, QString *error)
+{
+    if (id <= 0 || seen.contains(id))
+        return fail(error, RoadTollParking::tr("%1 has the id %2, which is below 1 or taken.").arg(what).arg(id));
+    seen.insert(id);
+    return true;
+}
+
+// A stretch of a lane of the network that lies on it, open for a time.
+bool checkStretch(const RoadNet &net, const QString &what, qint64 laneId, qreal location, qreal length,
+                  qint64 start, qint64 end, QString *error)
+{
+    const RoadLane *lane = net.lane(laneId);
+    if (!lane)
+        return fail(error, RoadTollParking::tr("%1 lies on the unknown lane %2.").arg(what).arg(laneId));
+    if (!finite(location) || !finite(length) || location + length > lane->length() + 1e-6)
+        return fail(error, RoadTollParking::tr("%1 does not lie on its lane: %2 m from its start over %3 m.")
+                               .arg(what)
+                               .arg(location)
+                               .arg(length));
+    if (start < 0 || end < start)
+        return fail(error, RoadTollParking::tr("%1 is open from %2 s to %3 s.").arg(what).arg(start).arg(end));
+    return true;
+}
+
+bool checkDecisionPoints(const RoadNet &net, const QVector<RoadFacilityDecisionPoint> &points, const QString &kind,
+                         QString *error)
+{
+    QSet<qint64> ids;
+    for (const RoadFacilityDecisionPoint &point : points) {
+        const QString what = RoadTollParking::tr("%1 decision point %2").arg(kind).arg(point.id);
+        if (!freshId(point.id, ids, what, error))
+            return false;
+        const RoadLink *link = net.link(point.linkId);
+        if (!link)
+            return fail(error, RoadTollParking::tr("%1 lies on the unknown link %2.").arg(what).arg(point.linkId));
+        if (!finite(point.location) || point.location > link->length() + 1e-6)
+            return fail(error, RoadTollParking::tr("%1 lies off its link.").arg(what));
+    }
+    return true;
+}
+
+// `targetLink` gives the link of a target, or 0 for no such target.
+bool checkRoutings(const RoadNet &net, const QVector<RoadFacilityRouting> &routings,
+                   const QVector<RoadFacilityDecisionPoint> &points, const std::function<qint64(qint64)> &targetLink,
+                   const QString &kind, QString *error)
+{
+    QSet<qint64> ids;
+    for (const RoadFacilityRouting &routing : routings) {
+        const QString what = RoadTollParking::tr("%1 routing %2").arg(kind).arg(routing.id);
+        if (!freshId(routing.id, ids, what, error))
+            return false;
+        const RoadFacilityDecisionPoint *point = nullptr;
+        for (const RoadFacilityDecisionPoint &candidate : points)
+            point = candidate.id == routing.decisionPointId ? &candidate : point;
+        const qint64 lastLink = targetLink(routing.targetId);
+        if (!point || !lastLink)
+            return fail(error, RoadTollParking::tr("%1 refers to an unknown decision point or target.").arg(what));
+        if (routing.linkIds.value(0) != point->linkId || routing.linkIds.value(routing.linkIds.size() - 1) != lastLink)
+            return fail(error, RoadTollParking::tr("%1 does not run from its decision point's link to its target's.")
+                                   .arg(what));
+        for (int i = 0; i + 1 < routing.linkIds.size(); ++i) {
+            if (!net.connectorBetween(routing.linkIds[i], routing.linkIds[i + 1]))
+                return fail(error, RoadTollParking::tr("%1 passes links %2 and %3, which no connector joins.")
+                                       .arg(what)
+                                       .arg(routing.linkIds[i])
+                                       .arg(routing.linkIds[i + 1]));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool RoadTollParking::check(const RoadNet &net, QString *error) const
+{
+    QSet<qint64> disIds;
+    for (const RoadTollTimeDis &dis : timeDistributions) {
+        const QString what = tr("Toll time distribution %1").arg(dis.id);
+        if (!freshId(dis.id, disIds, what, error))
+            return false;
+        if (!finite(dis.serviceTimeSec))
+            return fail(error, tr("%1 has the service time %2 s.").arg(what).arg(dis.serviceTimeSec));
+    }
+    QSet<qint64> laneIds;
+    QSet<qint64> pointIds;
+    for (const RoadTollLane &lane : tollLanes) {
+        const QString what = tr("Toll lane %1").arg(lane.id);
+        if (!freshId(lane.id, laneIds, what, error)
+            || !checkStretch(net, what, lane.laneId, lane.location, lane.length, lane.startTimeSec, lane.endTimeSec,
+                             error))
+            return false;
+        for (const RoadTollPoint &point : lane.points) {
+            const QString pointWhat = tr("Toll point %1").arg(point.id);
+            if (!freshId(point.id, pointIds, pointWhat, error))
+                return false;
+            if (!finite(point.location) || point.location > lane.length)
+                return fail(error, tr("%1 lies outside its toll lane.").arg(pointWhat));
+            if (point.timeDisId != 0 && !disIds.contains(point.timeDisId))
+                return fail(error, tr("%1 uses the unknown time distribution %2.").arg(pointWhat).arg(point.timeDisId));
+        }
+    }
+    QSet<qint64> regionIds;
+    QSet<qint64> stallIds;
+    for (const RoadParkingRegion &region : parkingRegions) {
+        const QString what = tr("Parking region %1").arg(region.id);
+        if (!freshId(region.id, regionIds, what, error)
+            || !checkStretch(net, what, region.laneId, region.location, region.length, region.startTimeSec,
+                             region.endTimeSec, error))
+            return false;
+        if (!finite(region.parkingTimeSec))
+            return fail(error, tr("%1 has the parking time %2 s.").arg(what).arg(region.parkingTimeSec));
+        for (const RoadParkingStall &stall : region.stalls) {
+            const QString stallWhat = tr("Parking stall %1").arg(stall.id);
+            if (!freshId(stall.id, stallIds, stallWhat, error))
+                return false;
+            if (!finite(stall.location) || stall.location > region.length || !finite(stall.length)
+                || !finite(stall.width))
+                return fail(error, tr("%1 lies outside its region or has no usable size.").arg(stallWhat));
+        }
+    }
+    const auto linkOfLane = [&net](qint64 laneId) -> qint64 {
+        const RoadLane *lane = net.lane(laneId);
+        return lane ? lane->link()->id() : 0;
+    };
+    const auto tollLaneLink = [&](qint64 id) -> qint64 {
+        for (const RoadTollLane &lane : tollLanes) {
+            if (lane.id == id)
+                return linkOfLane(lane.laneId);
+        }
+        return 0;
+    };
+    const auto regionLink = [&](qint64 id) -> qint64 {
+        for (const RoadParkingRegion &region : parkingRegions) {
+            if (region.id == id)
+                return linkOfLane(region.laneId);
+        }
+        return 0;
+    };
+    return checkDecisionPoints(net, tollDecisionPoints, tr("Toll"), error)
+           && checkDecisionPoints(net, parkingDecisionPoints, tr("Parking"), error)
+           && checkRoutings(net, tollRoutings, tollDecisionPoints, tollLaneLink, tr("Toll"), error)
+           && checkRoutings(net, parkingRoutings, parkingDecisionPoints, regionLink, tr("Parking"), error);
+}
+
+} // namespace TROVA_NET

@@ -1,0 +1,5 @@
+#include "IAutoFragmentScene.h"
+
+IAutoFragmentScene::IAutoFragmentScene() = default;
+
+IAutoFragmentScene::~IAutoFragmentScene() = default;

@@ -1,0 +1,5 @@
+#include "IAutoScript.h"
+
+IAutoScript::IAutoScript() = default;
+
+IAutoScript::~IAutoScript() = default;

@@ -1,0 +1,5 @@
+#include "IObstacle.h"
+
+IObstacle::IObstacle() = default;
+
+IObstacle::~IObstacle() = default;

@@ -1,0 +1,5 @@
+#include "IWaypoint.h"
+
+IWaypoint::IWaypoint() = default;
+
+IWaypoint::~IWaypoint() = default;
