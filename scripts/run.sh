@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts the application. Arguments go to
-# the launcher (for example a .trova network to open). Without a display the
-# application runs on a virtual one, and a screenshot of it is saved.
+# the launcher (for example a .trova network to open); a first argument
+# --no-build starts what was built last, without installing or building.
+# Without a display the application runs on a virtual one, and a screenshot
+# of it is saved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
-./scripts/build.sh
+if [ "${1:-}" = "--no-build" ]; then
+  shift
+else
+  ./scripts/install-deps.sh
+  ./scripts/build.sh
+fi
 build_dir=$(cd "${TROVA_BUILD_DIR:-build}" && pwd)
 export LANG=${LANG:-C.UTF-8}
 
