@@ -10,19 +10,6 @@
 #include "RoadSignalLamp.h"
 
 namespace TROVA_NET {
-namespace {
-
-template<typename Interface, typename Record, typename Find>
-QList<Interface *> objectsOf(const QVector<Record> &records, Find find)
-{
-    QList<Interface *> objects;
-    objects.reserve(records.size());
-    for (const Record &record : records)
-        objects.append(find(record.id));
-    return objects;
-}
-
-} // namespace
 
 NetSignalRun::~NetSignalRun() = default;
 

@@ -40,6 +40,17 @@ QList<Interface *> interfacesOf(RoadNetInterfaces &interfaces, const QVector<Mod
     return result;
 }
 
+// The objects that find gives for the records' ids, in the records' order.
+template<typename Interface, typename Record, typename Find>
+QList<Interface *> objectsOf(const QVector<Record> &records, Find find)
+{
+    QList<Interface *> objects;
+    objects.reserve(records.size());
+    for (const Record &record : records)
+        objects.append(find(record.id));
+    return objects;
+}
+
 // The object kept for that id in `made`, made from (id, owner) the first
 // time; null when the owner holds no such record (`held` false).
 template<typename Net, typename Owner>

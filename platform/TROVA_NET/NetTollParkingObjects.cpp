@@ -8,15 +8,6 @@
 namespace TROVA_NET {
 namespace {
 
-template<typename Interface, typename Record, typename Find>
-QList<Interface *> objectsOf(const QVector<Record> &records, Find find)
-{
-    QList<Interface *> objects;
-    for (const Record &record : records)
-        objects.append(find(record.id));
-    return objects;
-}
-
 // Whether an item of that id lies inside one of the owners' lists.
 template<typename Owners, typename Inner>
 bool holdsInner(const Owners &owners, Inner inner, qint64 id)

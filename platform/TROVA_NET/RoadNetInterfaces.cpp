@@ -302,14 +302,4 @@ Net *RoadNetInterfaces::madeById(std::map<qint64, std::unique_ptr<Net>> &made, q
     return madeForId(made, id, held, *this);
 }
 
-template<typename Interface, typename Record, typename Find>
-QList<Interface *> RoadNetInterfaces::objectsOf(const QVector<Record> &records, Find find)
-{
-    QList<Interface *> objects;
-    objects.reserve(records.size());
-    for (const Record &record : records)
-        objects.append(find(record.id));
-    return objects;
-}
-
 } // namespace TROVA_NET

@@ -145,9 +145,6 @@ private:
     // the network holds no such record.
     template<typename Net>
     Net *madeById(std::map<qint64, std::unique_ptr<Net>> &made, qint64 id, bool held);
-    // The objects of the records, in their order.
-    template<typename Interface, typename Record, typename Find>
-    QList<Interface *> objectsOf(const QVector<Record> &records, Find find);
     // One object of each connector area, kept by its id.
     template<typename Interface, typename Net>
     QList<Interface *> ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made);
