@@ -26,6 +26,8 @@ constexpr qreal LaneWidth = 3.5;
 struct Kind
 {
     const char *name;
+    const char *title;
+    const char *caption;
     const char *description;
     void (*build)(RoadNet &);
     // The kind's own scene library; null: the general one.
@@ -151,22 +153,30 @@ void buildRing(RoadNet &net)
 }
 
 const Kind AllKinds[] = {
-    {"straight", "one road of two lanes, 200 m long", buildStraight},
-    {"long-roads", "twelve parallel roads of two lanes, 3 km long (room for 10,000 vehicles)", buildLongRoads},
-    {"crossroads", "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
-    {"ring", "a ring road of four curved sections joined by connectors", buildRing},
-    {"grid", "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},
-    {"plaza", "a road with a signalised crosswalk between a plaza and a bus stop, and pedestrians who walk over it",
-     buildPlaza},
-    {"shanghai-test-field", "a test circuit with a signalised shortcut, an entrance and an exit",
-     RoadNetDemoSamples::buildTestField, RoadNetDemoSamples::addTestFieldLibrary},
-    {"cross-intersection", "a signalised crossroads with a left-turn lane on every approach",
-     RoadNetDemoSamples::buildCrossIntersection, RoadNetDemoSamples::addCrossIntersectionLibrary},
-    {"uncontrolled-intersection", "a main road crossed by a minor road, without signals",
-     RoadNetDemoSamples::buildUncontrolledIntersection, RoadNetDemoSamples::addUncontrolledIntersectionLibrary},
-    {"roundabout", "a two-lane roundabout with four arms", RoadNetDemoSamples::buildRoundabout,
-     RoadNetDemoSamples::addRoundaboutLibrary},
-    {"highway", "a motorway section of three lanes each way with an off-ramp and an on-ramp each",
+    {"straight", "直行路段", "一条 200 米长的双车道道路。", "one road of two lanes, 200 m long", buildStraight},
+    {"long-roads", "长直路段组", "十二条 3 公里长的平行双车道道路，可容纳一万辆车。",
+     "twelve parallel roads of two lanes, 3 km long (room for 10,000 vehicles)", buildLongRoads},
+    {"crossroads", "十字路口", "四条双向道路交汇的路口，各转向都有连接段，进口车道有信号灯。",
+     "four two-way arms meeting at a junction, with connectors and signal lamps", buildCrossroads},
+    {"ring", "环形道路", "由四段弯道和连接段组成的环形道路。",
+     "a ring road of four curved sections joined by connectors", buildRing},
+    {"grid", "方格路网", "由十字路口组成的方格路网，可设每边路口数和路口间距。",
+     "3 x 3 junctions like the crossroads' one, 200 m apart", buildSampleGrid},
+    {"plaza", "广场与人行横道", "广场与公交站之间的道路，设有信号控制的人行横道和过街行人。",
+     "a road with a signalised crosswalk between a plaza and a bus stop, and pedestrians who walk over it", buildPlaza},
+    {"shanghai-test-field", "上海测试场", "带信号控制捷径、入口和出口的测试环道。",
+     "a test circuit with a signalised shortcut, an entrance and an exit", RoadNetDemoSamples::buildTestField,
+     RoadNetDemoSamples::addTestFieldLibrary},
+    {"cross-intersection", "十字交叉口", "每个进口都有左转车道的信号控制十字交叉口。",
+     "a signalised crossroads with a left-turn lane on every approach", RoadNetDemoSamples::buildCrossIntersection,
+     RoadNetDemoSamples::addCrossIntersectionLibrary},
+    {"uncontrolled-intersection", "无信号交叉口", "次要道路与主路相交的无信号交叉口。",
+     "a main road crossed by a minor road, without signals", RoadNetDemoSamples::buildUncontrolledIntersection,
+     RoadNetDemoSamples::addUncontrolledIntersectionLibrary},
+    {"roundabout", "环岛", "四个进出口的双车道环岛。", "a two-lane roundabout with four arms",
+     RoadNetDemoSamples::buildRoundabout, RoadNetDemoSamples::addRoundaboutLibrary},
+    {"highway", "高速公路", "双向各三车道的高速公路，每个方向各有一个出口匝道和入口匝道。",
+     "a motorway section of three lanes each way with an off-ramp and an on-ramp each",
      RoadNetDemoSamples::buildHighway, RoadNetDemoSamples::addHighwayLibrary},
 };
 
@@ -318,6 +328,18 @@ QStringList kinds()
     for (const Kind &kind : AllKinds)
         names.append(QString::fromLatin1(kind.name));
     return names;
+}
+
+QString title(const QString &kind)
+{
+    const Kind *found = findKind(kind);
+    return found ? QString::fromUtf8(found->title) : QString();
+}
+
+QString caption(const QString &kind)
+{
+    const Kind *found = findKind(kind);
+    return found ? QString::fromUtf8(found->caption) : QString();
 }
 
 QString description(const QString &kind)

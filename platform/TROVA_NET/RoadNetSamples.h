@@ -25,6 +25,9 @@ namespace RoadNetSamples {
 //   "roundabout", "highway": the workbench's demos (RoadNetDemoSamples.h).
 TROVA_NET_EXPORT QStringList kinds();
 TROVA_NET_EXPORT QString description(const QString &kind);
+// The kind's name and description as the host's window shows them.
+TROVA_NET_EXPORT QString title(const QString &kind);
+TROVA_NET_EXPORT QString caption(const QString &kind);
 
 // Replaces `net` by a new network of that kind; false for an unknown kind.
 TROVA_NET_EXPORT bool build(const QString &kind, RoadNet &net);

@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "NewNetworkDialog.h"
 #include "RoadNetFile.h"
 #include "RoadNetInterfaces.h"
 #include "RoadNetworkScene.h"
@@ -92,7 +93,8 @@ void HostMainWindow::saveFromMenu(const QString &path)
 
 QString HostMainWindow::askOpenPath()
 {
-    const QString start = mNetOpen && !hasTemporaryPath() ? QFileInfo(mNet.filePath()).absolutePath() : QDir::homePath();
+    const QString start =
+        mNetOpen && !hasTemporaryPath() ? QFileInfo(mNet.filePath()).absolutePath() : QDir::homePath();
     return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
 }
 
@@ -153,6 +155,50 @@ void HostMainWindow::newNetwork()
     adoptNetwork(std::move(net));
 }
 
+void HostMainWindow::newNetworkFromMenu()
+{
+    const bool dirty = mNetOpen && mHistory.savedState() != documentState();
+    if (dirty
+        && QMessageBox::question(this, QStringLiteral("新建路网"),
+                                 QStringLiteral("当前路网有未保存的修改，新建路网后这些修改将丢失。要继续吗？"))
+               != QMessageBox::Yes)
+        return;
+    const QString folder = mNetOpen && !hasTemporaryPath()
+                               ? QFileInfo(mNet.filePath()).absolutePath()
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    NewNetworkDialog dialog(folder, mNetCallbacks->netFileSuffix(), netFileFilter(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.blank()) {
+        newNetwork();
+        return;
+    }
+    const QString error = createNetwork(dialog.recipe(), dialog.path());
+    if (!error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("新建路网"), error);
+}
+
+QString HostMainWindow::createNetwork(const TROVA_NET::RoadNetSampleRecipe &recipe, const QString &path)
+{
+    TROVA_NET::RoadNet net;
+    QString error;
+    if (!recipe.build(net, nullptr, &error))
+        return error;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    net.setName(QFileInfo(path).completeBaseName());
+    net.setFilePath(QDir(folder).absoluteFilePath(net.name() + QStringLiteral(".tmp")));
+    mNetCallbacks->beforeLoadNet();
+    adoptNetwork(std::move(net));
+    mNetCallbacks->afterLoadNet();
+    // The folder the user named is made; the proposed one may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    error = saveNetwork(path);
+    if (!error.isEmpty())
+        return QStringLiteral("路网已生成，但没有保存：%1").arg(error);
+    qInfo("TROVA_WIN: made the %s network in %s", qUtf8Printable(recipe.kind), qUtf8Printable(mNet.filePath()));
+    return {};
+}
+
 void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 {
     // The interface objects answer from the network they were made for; a
@@ -190,12 +236,16 @@ void HostMainWindow::showNetworkStatus()
 {
     const QString fileName = QFileInfo(mNet.filePath()).fileName();
     setWindowTitle(QStringLiteral("Corvex - %1").arg(fileName));
-    mStatusLabel->setText(QStringLiteral("%1：路段 %2，车道 %3，连接段 %4，信号灯 %5")
-                              .arg(fileName)
-                              .arg(mNet.linkCount())
-                              .arg(mNet.laneCount())
-                              .arg(mNet.connectorCount())
-                              .arg(mNet.signalLampCount()));
+    QString status = QStringLiteral("%1：路段 %2，车道 %3，连接段 %4，信号灯 %5")
+                         .arg(fileName)
+                         .arg(mNet.linkCount())
+                         .arg(mNet.laneCount())
+                         .arg(mNet.connectorCount())
+                         .arg(mNet.signalLampCount());
+    // This window draws no roads: a blank network is filled from a sample.
+    if (mNet.linkCount() == 0)
+        status += QStringLiteral("　·　文件 → 新建路网 可从模板生成能运行的路网");
+    mStatusLabel->setText(status);
 }
 
 void HostMainWindow::openFileByPath(QString absolutePath)

@@ -29,7 +29,10 @@ class HostSceneSignals;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
-namespace TROVA_NET { class RoadNetInterfaces; }
+namespace TROVA_NET {
+class RoadNetInterfaces;
+struct RoadNetSampleRecipe;
+} // namespace TROVA_NET
 
 struct HostWindowConfig
 {
@@ -150,6 +153,13 @@ private:
     QString loadNetwork(const QString &path);
     QString saveNetwork(const QString &path);
     void newNetwork();
+    // The File menu's "new": a blank network or a sample one, made with the
+    // user's choices and saved where the user says.
+    void newNetworkFromMenu();
+    // Makes the sample network of `recipe` the open one and saves it to
+    // `path`; empty on success, else why not. A network that could not be
+    // saved stays open under a temporary name.
+    QString createNetwork(const TROVA_NET::RoadNetSampleRecipe &recipe, const QString &path);
     // Makes the network the open one: a new session, no simulation.
     void adoptNetwork(TROVA_NET::RoadNet &&net);
     void showNetwork();

@@ -28,7 +28,7 @@ void HostMainWindow::wireActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    wire("actionNewFile", [this] { newNetwork(); })->setShortcut(QKeySequence::New);
+    wire("actionNewFile", [this] { newNetworkFromMenu(); })->setShortcut(QKeySequence::New);
     wire("actionOpenFile", [this] {
         const QString path = askOpenPath();
         if (path.isEmpty())

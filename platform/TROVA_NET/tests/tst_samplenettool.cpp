@@ -39,6 +39,7 @@ private slots:
     void specialFileIsNeverReplaced_data();
     void specialFileIsNeverReplaced();
     void addsFlowsAndPlans();
+    void gridOfTheSizeAsked();
     void addsFacilities_data();
     void addsFacilities();
     void addsDetectorsAndZones();
@@ -151,19 +152,28 @@ void TestSampleNetTool::usageErrors_data()
     QTest::newRow("kind only") << QStringList{"straight"} << 2 << "expects a kind and a file, got 1 arguments.";
     QTest::newRow("three arguments") << QStringList{"straight", "a.trova", "b.trova"} << 2
                                      << "expects a kind and a file, got 3 arguments.";
-    QTest::newRow("unknown kind") << QStringList{"motorway", "a.trova"} << 2
-                                  << "unknown kind \"motorway\"; the kinds are straight, long-roads, crossroads, ring, grid, plaza, "
-                                     "shanghai-test-field, cross-intersection, uncontrolled-intersection, "
-                                     "roundabout, highway.";
+    QTest::newRow("unknown kind")
+        << QStringList{"motorway", "a.trova"} << 2
+        << "unknown kind \"motorway\"; the kinds are straight, long-roads, crossroads, ring, grid, plaza, "
+           "shanghai-test-field, cross-intersection, uncontrolled-intersection, "
+           "roundabout, highway.";
     QTest::newRow("flow not a number") << QStringList{"--flow", "many", "straight", "a.trova"} << 2
                                        << "--flow takes a number of vehicles per hour, not \"many\".";
     QTest::newRow("negative flow") << QStringList{"--flow=-5", "straight", "a.trova"} << 2
                                    << "--flow takes a number of vehicles per hour, not \"-5\".";
-    QTest::newRow("unknown option") << QStringList{"--size=3", "straight", "a.trova"} << 2 << "Unknown option 'size'.";
+    QTest::newRow("unknown option") << QStringList{"--lanes=3", "straight", "a.trova"} << 2
+                                    << "Unknown option 'lanes'.";
+    QTest::newRow("size of a fixed kind")
+        << QStringList{"--size=3", "straight", "a.trova"} << 2 << "--size and --spacing are for the grid kind only.";
+    QTest::newRow("grid too small") << QStringList{"--size=1", "grid", "a.trova"} << 2
+                                    << "a grid has 2 to 12 junctions per side, not 1.";
+    QTest::newRow("grid size not whole") << QStringList{"--size=2.5", "grid", "a.trova"} << 2
+                                         << "--size takes a whole number of junctions, not \"2.5\".";
+    QTest::newRow("spacing too short") << QStringList{"--spacing=10", "grid", "a.trova"} << 2
+                                       << "a grid's junctions are 50 m to 2000 m apart, not 10 m.";
     QTest::newRow("file exists") << QStringList{"straight", "existing.trova"} << 1
                                  << "\"existing.trova\" already exists; --force replaces it.";
-    QTest::newRow("missing folder") << QStringList{"straight", "missing/a.trova"} << 1
-                                    << "the folder does not exist.";
+    QTest::newRow("missing folder") << QStringList{"straight", "missing/a.trova"} << 1 << "the folder does not exist.";
 }
 
 void TestSampleNetTool::usageErrors()
@@ -253,6 +263,28 @@ void TestSampleNetTool::addsFlowsAndPlans()
         lamps.unite(QSet<qint64>(phase.lampIds.begin(), phase.lampIds.end()));
     }
     QCOMPARE(lamps.size(), 8);
+}
+
+void TestSampleNetTool::gridOfTheSizeAsked()
+{
+    const ToolRun run = runSampleNet({"--size", "4", "--spacing", "150", "grid", "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    RoadNet written;
+    QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
+    QCOMPARE(written.name(), QStringLiteral("Grid 4 x 4"));
+    // Two-way links between neighbours and two-way approaches around the edge.
+    QCOMPARE(written.linkCount(), 4 * 4 * 3 + 4 * 4 * 2);
+    qreal left = qInf();
+    qreal right = -qInf();
+    for (const RoadLink *link : written.links()) {
+        for (const QPointF &point : link->centerLine()) {
+            left = qMin(left, point.x());
+            right = qMax(right, point.x());
+        }
+    }
+    // Three spacings between the junctions, half of one for each edge's
+    // approaches, and the outer junctions' halves (15 m each).
+    QCOMPARE(qRound(right - left), 3 * 150 + 150 + 2 * 15);
 }
 
 void TestSampleNetTool::addsFacilities_data()

@@ -3,7 +3,7 @@
 #include "CommandLineTool.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
-#include "RoadNetSamples.h"
+#include "RoadNetSampleRecipe.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,6 +79,16 @@ int main(int argc, char *argv[])
                                                     "from the first entry, and a decision point with a routing "
                                                     "to it."));
     parser.addOption(carPark);
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("For a grid: <junctions> per side (%1 to %2; 3 by default).")
+                                      .arg(RoadNetSampleRecipe::MinGridSide)
+                                      .arg(RoadNetSampleRecipe::MaxGridSide),
+                                  QStringLiteral("junctions"));
+    parser.addOption(size);
+    const QCommandLineOption spacing(QStringLiteral("spacing"),
+                                     QStringLiteral("For a grid: <metres> between junctions (200 by default)."),
+                                     QStringLiteral("metres"));
+    parser.addOption(spacing);
     parser.addPositionalArgument(QStringLiteral("kind"), RoadNetSamples::kinds().join(QStringLiteral(", ")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .trova file to write."));
 
@@ -92,97 +102,58 @@ int main(int argc, char *argv[])
                         UsageError);
     const QString kind = arguments[0];
     const QString path = arguments[1];
+    RoadNetSampleRecipe recipe;
+    recipe.kind = kind;
+    const auto number = [&parser](const QCommandLineOption &option, qreal fallback, bool *ok) {
+        return parser.isSet(option) ? parser.value(option).toDouble(ok) : fallback;
+    };
     bool isNumber = true;
-    const qreal vehiclesPerHour = parser.isSet(flow) ? parser.value(flow).toDouble(&isNumber) : 0;
-    if (!isNumber || !std::isfinite(vehiclesPerHour) || vehiclesPerHour < 0)
+    recipe.flows = parser.isSet(flow);
+    recipe.vehiclesPerHour = number(flow, 0, &isNumber);
+    if (!isNumber || !std::isfinite(recipe.vehiclesPerHour) || recipe.vehiclesPerHour < 0)
         return complain(
             QStringLiteral("--flow takes a number of vehicles per hour, not \"%1\".").arg(parser.value(flow)),
             UsageError);
+    const qreal side = number(size, recipe.gridSide, &isNumber);
+    if (!isNumber || side != std::floor(side))
+        return complain(QStringLiteral("--size takes a whole number of junctions, not \"%1\".").arg(parser.value(size)),
+                        UsageError);
+    recipe.gridSide = int(side);
+    recipe.gridSpacing = number(spacing, recipe.gridSpacing, &isNumber);
+    if (!isNumber)
+        return complain(QStringLiteral("--spacing takes a number of metres, not \"%1\".").arg(parser.value(spacing)),
+                        UsageError);
+    if ((parser.isSet(size) || parser.isSet(spacing)) && kind != QLatin1String("grid"))
+        return complain(QStringLiteral("--size and --spacing are for the grid kind only."), UsageError);
+    recipe.signalPlans = parser.isSet(plan);
+    recipe.sceneLibrary = parser.isSet(library);
+    recipe.facilities = parser.isSet(facilities);
+    recipe.detectors = parser.isSet(detectors);
+    recipe.zones = parser.isSet(zones);
+    recipe.tollStation = parser.isSet(toll);
+    recipe.carPark = parser.isSet(carPark);
 
     RoadNet net;
-    if (!RoadNetSamples::build(kind, net))
-        return complain(QStringLiteral("unknown kind \"%1\"; the kinds are %2.")
-                            .arg(kind, RoadNetSamples::kinds().join(QStringLiteral(", "))),
-                        UsageError);
+    RoadNetSamplePlaced placed;
+    QString error;
+    if (!recipe.build(net, &placed, &error))
+        return complain(error, UsageError);
     // Only a file is replaced; anything else is left to the save to refuse.
     if (QFileInfo(path).isFile() && !parser.isSet(force))
         return complain(QStringLiteral("\"%1\" already exists; --force replaces it.").arg(path), Failure);
-    const int flows = parser.isSet(flow) ? RoadNetSamples::addFlows(net, vehiclesPerHour) : 0;
-    const int plans = parser.isSet(plan) ? RoadNetSamples::addSignalPlans(net) : 0;
-    if (parser.isSet(library))
-        RoadNetSamples::addSceneLibrary(net, kind);
-    const RoadNetSamples::FacilityCounts placed =
-        parser.isSet(facilities) ? RoadNetSamples::addFacilities(net) : RoadNetSamples::FacilityCounts();
-    const RoadNetSamples::DetectorCounts detectorsPlaced =
-        parser.isSet(detectors) ? RoadNetSamples::addDetectors(net) : RoadNetSamples::DetectorCounts();
-    const RoadNetSamples::ZoneCounts zonesPlaced =
-        parser.isSet(zones) ? RoadNetSamples::addZones(net) : RoadNetSamples::ZoneCounts();
-    const RoadNetSamples::TollParkingCounts tolls =
-        parser.isSet(toll) ? RoadNetSamples::addTollStation(net) : RoadNetSamples::TollParkingCounts();
-    const RoadNetSamples::TollParkingCounts parks =
-        parser.isSet(carPark) ? RoadNetSamples::addCarPark(net) : RoadNetSamples::TollParkingCounts();
-    QString error;
     if (!RoadNetFile::save(net, path, &error))
         return complain(error, Failure);
 
-    QTextStream(stdout) << QStringLiteral("Wrote the %1 network to %2: %3 links, %4 lanes, %5 connectors, "
-                                          "%6 lane connectors, %7 signal lamps.\n")
-                               .arg(kind, QFileInfo(path).absoluteFilePath())
-                               .arg(net.linkCount())
-                               .arg(net.laneCount())
-                               .arg(net.connectorCount())
-                               .arg(net.laneConnectorCount())
-                               .arg(net.signalLampCount());
-    const RoadPedestrianNet &pedestrians = net.pedestrians();
-    if (!pedestrians.isEmpty())
-        QTextStream(stdout) << QStringLiteral("Pedestrian network: %1 regions, %2 paths, %3 pedestrian flows.\n")
-                                   .arg(pedestrians.regions().size())
-                                   .arg(pedestrians.paths().size())
-                                   .arg(pedestrians.flows().size());
-    if (parser.isSet(flow))
-        QTextStream(stdout)
-            << QStringLiteral("Flows added: %1, of %2 vehicles per hour each.\n").arg(flows).arg(vehiclesPerHour);
-    if (parser.isSet(plan))
-        QTextStream(stdout) << QStringLiteral("Signal plans added: %1.\n").arg(plans);
-    if (parser.isSet(library)) {
-        const RoadSceneLibrary &scenes = net.sceneLibrary();
-        QTextStream(stdout) << QStringLiteral("Scene library added: %1 folders, %2 fragment scenes, %3 continuous "
-                                              "scenes.\n")
-                                   .arg(scenes.folders().size())
-                                   .arg(scenes.fragmentScenes().size())
-                                   .arg(scenes.continuousScenes().size());
-    }
-    if (parser.isSet(facilities))
-        QTextStream(stdout) << QStringLiteral("Facilities added: bus lines %1 (stations %2), decision points %3 "
-                                              "(routings %4), guide arrows %5, dispatch points %6, reduce-speed "
-                                              "areas %7.\n")
-                                   .arg(placed.busLines)
-                                   .arg(placed.busStations)
-                                   .arg(placed.decisionPoints)
-                                   .arg(placed.routings)
-                                   .arg(placed.guideArrows)
-                                   .arg(placed.dispatchPoints)
-                                   .arg(placed.reduceSpeedAreas);
-    if (parser.isSet(detectors))
-        QTextStream(stdout) << QStringLiteral("Detectors added: collectors %1, queue counters %2, travel-time "
-                                              "detectors %3.\n")
-                                   .arg(detectorsPlaced.collectors)
-                                   .arg(detectorsPlaced.queueCounters)
-                                   .arg(detectorsPlaced.travelDetectors);
-    if (parser.isSet(toll))
-        QTextStream(stdout) << QStringLiteral("Toll station added: toll lanes %1 (toll points %2).\n")
-                                   .arg(tolls.tollLanes)
-                                   .arg(tolls.tollPoints);
-    if (parser.isSet(carPark))
-        QTextStream(stdout) << QStringLiteral("Car park added: parking regions %1 (stalls %2).\n")
-                                   .arg(parks.parkingRegions)
-                                   .arg(parks.parkingStalls);
-    if (parser.isSet(zones))
-        QTextStream(stdout) << QStringLiteral("Zones added: road-work zones %1, accident zones %2, limited zones %3, "
-                                              "reconstructions %4.\n")
-                                   .arg(zonesPlaced.roadWorkZones)
-                                   .arg(zonesPlaced.accidentZones)
-                                   .arg(zonesPlaced.limitedZones)
-                                   .arg(zonesPlaced.reconstructions);
+    QTextStream out(stdout);
+    out << QStringLiteral("Wrote the %1 network to %2: %3 links, %4 lanes, %5 connectors, "
+                          "%6 lane connectors, %7 signal lamps.\n")
+               .arg(kind, QFileInfo(path).absoluteFilePath())
+               .arg(net.linkCount())
+               .arg(net.laneCount())
+               .arg(net.connectorCount())
+               .arg(net.laneConnectorCount())
+               .arg(net.signalLampCount());
+    for (const QString &line : recipe.report(net, placed))
+        out << line << '\n';
     return Success;
 }
