@@ -12,7 +12,7 @@ packages=(
   qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qttest
   qml-module-qtqml-models2 qml-module-qtquick-templates2
   libspdlog-dev libfmt-dev libconcurrentqueue-dev libdw-dev libbenchmark-dev
-  python3 python3-dev python3-pytest
+  python3 python3-dev python3-pytest python3-markdown
   shiboken2 libshiboken2-dev libpyside2-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk fonts-wqy-microhei
