@@ -797,7 +797,9 @@ void TestRoadNet::sceneLibraryRefusals_data()
     row(
         "fragment scene moved into a continuous folder",
         [](auto &l, auto *e) {
-            return l.updateFragmentScene({1, "Cut-in", 3, 0, {}, {}, {}}, e);
+            RoadFragmentScene scene = RoadFragmentScene::draft("Cut-in", 3, 0);
+            scene.id = 1;
+            return l.updateFragmentScene(scene, e);
         },
         "Fragment scene 1 lies in the scene folder 3, which holds continuous scenes.");
     row(
@@ -848,7 +850,9 @@ void TestRoadNet::sceneLibraryEdits()
     QVERIFY(l.updateFolder({leftTurns, RoadSceneType::Fragment, "Left turns", 0, 1}));
     QVERIFY(l.updateFolder({junctions, RoadSceneType::Fragment, "Crossings", leftTurns, 0}));
     QCOMPARE(l.folder(junctions)->parentId, leftTurns);
-    QVERIFY(l.updateFragmentScene({cutIn, "Cut in", 0, 2, {}, {}, {}}));
+    RoadFragmentScene renamed = RoadFragmentScene::draft("Cut in", 0, 2);
+    renamed.id = cutIn;
+    QVERIFY(l.updateFragmentScene(renamed));
     QCOMPARE(l.fragmentScene(cutIn)->name, QStringLiteral("Cut in"));
     QVERIFY(l.updateContinuousScene({loop, "Loop", 0, 0, false, 3, {cutIn, cutIn}}));
     QCOMPARE(l.continuousScene(loop)->loopCount, 3);

@@ -200,6 +200,7 @@ RoadNet withSceneRoutes(bool elements = true)
          0,
          {waypoint(-80, 1.75, 0), waypoint(-20, 1.75, 30)},
          {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}},
+         {},
          {}},
         {3,
          QStringLiteral("背景机动车路径1"),
@@ -210,6 +211,7 @@ RoadNet withSceneRoutes(bool elements = true)
          0,
          {waypoint(-80, 3.5, 0), waypoint(-10, 3.5, 60)},
          {{-80, 3.5}, {-10, 3.5}},
+         {},
          {}},
         {9,
          QStringLiteral("bike"),
@@ -220,6 +222,7 @@ RoadNet withSceneRoutes(bool elements = true)
          1,
          {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
          {{0, 0}, {40, -3.5}, {80, 0}},
+         {},
          {}},
     };
     if (elements) {
@@ -238,6 +241,7 @@ RoadNet withSceneRoutes(bool elements = true)
                         0,
                         {waypoint(5, 5, 0), waypoint(5, 25, 5)},
                         {{5, 5}, {5, 25}},
+                        {},
                         {}}};
     net.sceneLibrary().updateFragmentScene(crossing);
     return net;
