@@ -31,11 +31,14 @@ from PySide2.QtWidgets import QAction, QApplication
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
+    if len(sys.argv) not in (2, 3) or not all(argument.isdigit() for argument in sys.argv[2:]):
+        sys.exit(__doc__.split('\n\n')[1])
     seconds = int(sys.argv[2]) if len(sys.argv) == 3 else 60
     factory = trovaauto.CorvexFactory()
-    factory.build(None, {'netFile': os.path.abspath(sys.argv[1])})
+    try:
+        factory.build(None, {'netFile': os.path.abspath(sys.argv[1])})
+    except RuntimeError as error:
+        sys.exit(str(error))
     root = trovaauto.corvexIFace()
     gui, simu = root.guiInterface(), root.simuInterface()
     print(root.currInfo())

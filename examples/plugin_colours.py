@@ -2,13 +2,14 @@
 """A Python plug-in that colours a network's links, and the simulator built
 around it.
 
-Usage: python3 examples/plugin_colours.py <network.trova>
+Usage: python3 examples/plugin_colours.py <network.trova> [SECONDS]
 
 The plug-in draws every link in a colour of its own, labels the links with
 their names, shows their centre lines and the corners of those lines, and
 reports the corners the user drags. trovaauto.CorvexFactory builds the
 simulator's window around it and opens the network there; closing the
-window unloads the plug-in and ends the program. Run it with Debian's
+window (by hand, or after SECONDS when given) unloads the plug-in and ends
+the program. Run it with Debian's
 /usr/bin/python3, from the source tree after ./scripts/build.sh (the module
 is looked for in build/bin, or in $TROVA_BUILD_DIR/bin)."""
 
@@ -23,6 +24,7 @@ except ImportError:
     sys.path.insert(0, str(build / 'bin'))
     import trovaauto
 
+from PySide2.QtCore import QTimer
 from PySide2.QtWidgets import QApplication
 
 # Colours the links take in turn, by id.
@@ -73,14 +75,16 @@ class ColourPlugin(trovaauto.TrovaPlugin):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or not all(argument.isdigit() for argument in sys.argv[2:]):
         sys.exit(__doc__.split('\n\n')[1])
     application = QApplication(sys.argv[:1])
     factory = trovaauto.CorvexFactory()
     try:
-        factory.build(ColourPlugin(), {'netFile': sys.argv[1]})
+        root = factory.build(ColourPlugin(), {'netFile': sys.argv[1]})
     except RuntimeError as error:
         sys.exit(str(error))
+    if len(sys.argv) == 3:
+        QTimer.singleShot(int(sys.argv[2]) * 1000, root.guiInterface().mainWindow().close)
     return application.exec_()
 
 

@@ -2,14 +2,15 @@
 """A Python plug-in that caps the speed of the vehicles on one link, and the
 simulator built around it.
 
-Usage: python3 examples/speed_cap.py <network.trova> [LINK [KMH [SPEED]]]
+Usage: python3 examples/speed_cap.py <network.trova> [LINK [KMH [SPEED [SECONDS]]]]
 
 The plug-in caps the speed of every vehicle on link LINK (link 1 when not
 given) at KMH km/h (20 when not given), and draws the
 vehicles there in orange, so that the view shows them slowing down there.
 trovaauto.CorvexFactory builds the simulator's window around it, opens
 the network and runs its traffic at SPEED times real time (5 when not
-given). When the run ends, or the window closes, the plug-in says the
+given). After SECONDS, when given, it closes the window. When the run
+ends, or the window closes, the plug-in says the
 highest speed it let a vehicle drive on the link. Run it with Debian's
 /usr/bin/python3, from the source tree after ./scripts/build.sh (the module
 is looked for in build/bin, or in $TROVA_BUILD_DIR/bin)."""
@@ -26,6 +27,7 @@ except ImportError:
     sys.path.insert(0, str(build / 'bin'))
     import trovaauto
 
+from PySide2.QtCore import QTimer
 from PySide2.QtGui import QColor
 from PySide2.QtWidgets import QApplication
 
@@ -92,12 +94,13 @@ def host_window():
 
 def main():
     arguments = sys.argv[1:]
-    if not 1 <= len(arguments) <= 4:
+    if not 1 <= len(arguments) <= 5:
         sys.exit(__doc__.split('\n\n')[1])
     try:
         link_id = int(arguments[1]) if len(arguments) > 1 else 1
         cap_kmh = float(arguments[2]) if len(arguments) > 2 else 20.0
         speed = int(arguments[3]) if len(arguments) > 3 else 5
+        seconds = int(arguments[4]) if len(arguments) > 4 else None
     except ValueError:
         sys.exit(__doc__.split('\n\n')[1])
     application = QApplication(sys.argv[:1])
@@ -112,6 +115,8 @@ def main():
     answer = host_window().trovaAutoWorkspaceCommand('sim.preview.start', {'simulationMultiplier': speed})
     if not answer.get('success'):
         sys.exit(answer.get('message'))
+    if seconds is not None:
+        QTimer.singleShot(seconds * 1000, host_window().close)
     return application.exec_()
 
 
