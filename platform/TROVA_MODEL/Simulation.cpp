@@ -37,6 +37,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mClaimed(mNetwork.paths.size(), -1)
     , mOverrunClaimed(mNetwork.paths.size(), -1)
     , mFlows(mNetwork.flows.size())
+    , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
+    , mFacilityServed(mNetwork.facilities.size(), 0)
 {
     for (size_t f = 0; f < mFlows.size(); ++f)
         mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
@@ -273,6 +275,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
 void Simulation::leave(int slot)
 {
     releaseClearance(slot);
+    endFacility(slot);
     vehicleMeasured(slot, false);
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
