@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -249,6 +250,15 @@ private:
     // whether it has come to its stop or passed it.
     bool holdAtStop(int slot);
     void reachStop(int slot, int path);
+    // A vehicle come to its stall pulls in beside its lane, out of the
+    // lane's list (after move(), which walks those lists); it pulls out
+    // again once its time is up and the lane has room at its stall.
+    void pullIn();
+    void pullOut();
+    // For the host API: takes a parked vehicle off its stall; false when it
+    // is not parked.
+    bool unpark(int slot);
+    bool parked(int slot) const { return std::find(mParked.begin(), mParked.end(), slot) != mParked.end(); }
     void stopDone(int slot, bool served);
     void endFacility(int slot);
 
@@ -381,6 +391,8 @@ private:
     std::vector<qint64> mOverrunClaimed;
     std::vector<FlowState> mFlows;
     std::vector<StopUse> mStopUses;
+    std::vector<int> mPullingIn;
+    std::vector<int> mParked;
     std::vector<qint64> mFacilityServed;
     // Per lamp: the paths with its stop lines; and the colours before the
     // last change of time.

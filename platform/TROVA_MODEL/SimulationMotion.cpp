@@ -249,6 +249,10 @@ void Simulation::move()
             ++mCounts.vehicleSteps;
         }
     }
+    if (!mPullingIn.empty())
+        pullIn();
+    if (!mParked.empty())
+        pullOut();
     // Past the end of a path: on to the next, or out of the network. (A
     // vehicle that passes a whole path in one step goes on in the next.)
     for (int busy : mBusyPaths) {

@@ -223,7 +223,70 @@ void Simulation::reachStop(int slot, int path)
         m.speed = 0;
         route.dwellUntil = mTime + mStepSeconds + (f.parking && route.dwell >= 0 ? route.dwell : stop.dwell);
         mStopUses[size_t(route.facilityStop)] = StopUse::Taken;
+        if (f.parking)
+            mPullingIn.push_back(slot);
     }
+}
+
+// Drawn beside its lane: on the side of the road where there is one.
+void Simulation::pullIn()
+{
+    for (int slot : mPullingIn) {
+        Route &route = mRoutes[size_t(slot)];
+        std::vector<int> &on = mOccupants[size_t(route.path)];
+        on.erase(std::find(on.begin(), on.end(), slot));
+        releaseClearance(slot);
+        const SimulationNetwork::Path &lane = mNetwork.paths[size_t(route.path)];
+        Motion &m = mMotion[size_t(slot)];
+        m.speed = 0;
+        m.acceleration = 0;
+        m.lateral = lane.left < 0 && lane.right >= 0 ? -lane.width : lane.width;
+        mParked.push_back(slot);
+    }
+    mPullingIn.clear();
+}
+
+// Into its lane again where neither the vehicle ahead nor the one behind
+// would be too close; it slides back over as it sets off.
+void Simulation::pullOut()
+{
+    for (size_t i = 0; i < mParked.size();) {
+        const int slot = mParked[i];
+        const Route &route = mRoutes[size_t(slot)];
+        const Motion &m = mMotion[size_t(slot)];
+        const Driver &d = mDrivers[size_t(slot)];
+        std::vector<int> &on = mOccupants[size_t(route.path)];
+        const auto behind = std::partition_point(
+            on.begin(), on.end(), [&](int other) { return mMotion[size_t(other)].position >= m.position; });
+        bool room = mTime + mStepSeconds >= route.dwellUntil - 1e-9;
+        if (room && behind != on.begin()) {
+            const int leader = *(behind - 1);
+            room = mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position
+                   >= d.following.minGap;
+        }
+        if (room && behind != on.end()) {
+            const Motion &f = mMotion[size_t(*behind)];
+            const CarFollowing::Driver &follower = mDrivers[size_t(*behind)].following;
+            room = m.position - d.length - f.position >= follower.minGap + f.speed * follower.timeHeadway;
+        }
+        if (!room) {
+            ++i;
+            continue;
+        }
+        on.insert(behind, slot);
+        mParked.erase(mParked.begin() + std::ptrdiff_t(i));
+        stopDone(slot, true);
+    }
+}
+
+bool Simulation::unpark(int slot)
+{
+    const auto parked = std::find(mParked.begin(), mParked.end(), slot);
+    if (parked == mParked.end())
+        return false;
+    mParked.erase(parked);
+    endFacility(slot);
+    return true;
 }
 
 // On to the lane's next toll point, or off the facility.

@@ -247,10 +247,11 @@ void TestTollParking::stallsFillAndEmpty()
     QCOMPARE(used, taken);
     QVERIFY(used > 0);
 
-    // Each stays its parking time (60 s), then the stalls empty again.
+    // Each stays its parking time (60 s; longer only while the lane has no
+    // room to pull out into), then the stalls empty again.
     const Watched emptying = watch(*simulation, 1200);
     for (const Stand &stand : filling.stands)
-        QVERIFY(stand.to - stand.from >= 60 - 1e-6 && stand.to - stand.from < 60 + StepSeconds + 1e-6);
+        QVERIFY(stand.to - stand.from >= 60 - 1e-6);
     QVERIFY(emptying.served[0] >= 6);
     for (Simulation::StopUse use : emptying.last)
         QCOMPARE(use, Simulation::StopUse::Free);
