@@ -37,6 +37,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mClaimed(mNetwork.paths.size(), -1)
     , mOverrunClaimed(mNetwork.paths.size(), -1)
     , mFlows(mNetwork.flows.size())
+    , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
+    , mFacilityServed(mNetwork.facilities.size(), 0)
 {
     for (size_t f = 0; f < mFlows.size(); ++f)
         mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
@@ -273,6 +275,7 @@ int Simulation::newVehicle(int type, double speedFactor, int path, double positi
 void Simulation::leave(int slot)
 {
     releaseClearance(slot);
+    endFacility(slot);
     vehicleMeasured(slot, false);
     const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mCounts.left[category];
@@ -355,28 +358,33 @@ SimulationFrame Simulation::frame() const
     frame.steps = mSteps;
     frame.vehicles.resize(vehicleCount());
     int count = 0;
+    const auto add = [&](size_t path, int slot) {
+        const Driver &d = mDrivers[size_t(slot)];
+        const Motion &m = mMotion[size_t(slot)];
+        SimulationFrame::Vehicle &v = frame.vehicles[count++];
+        v.id = d.id;
+        v.laneId = mNetwork.paths[path].id;
+        v.onLaneConnector = mNetwork.paths[path].isLaneConnector;
+        v.type = d.type;
+        v.nonMotor = d.nonMotor;
+        v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
+        if (mPlugin)
+            pluginHeading(slot, v.heading);
+        v.speed = m.speed;
+        v.acceleration = m.acceleration;
+        v.length = d.length;
+        v.width = d.width;
+        const int leader = mLeader[size_t(slot)];
+        v.leaderId = leader >= 0 ? mDrivers[size_t(leader)].id : 0;
+        v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
+    };
     for (size_t path = 0; path < mOccupants.size(); ++path) {
-        for (int slot : mOccupants[path]) {
-            const Driver &d = mDrivers[size_t(slot)];
-            const Motion &m = mMotion[size_t(slot)];
-            SimulationFrame::Vehicle &v = frame.vehicles[count++];
-            v.id = d.id;
-            v.laneId = mNetwork.paths[path].id;
-            v.onLaneConnector = mNetwork.paths[path].isLaneConnector;
-            v.type = d.type;
-            v.nonMotor = d.nonMotor;
-            v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
-            if (mPlugin)
-                pluginHeading(slot, v.heading);
-            v.speed = m.speed;
-            v.acceleration = m.acceleration;
-            v.length = d.length;
-            v.width = d.width;
-            const int leader = mLeader[size_t(slot)];
-            v.leaderId = leader >= 0 ? mDrivers[size_t(leader)].id : 0;
-            v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
-        }
+        for (int slot : mOccupants[path])
+            add(path, slot);
     }
+    // Parked vehicles stand beside their lane.
+    for (int slot : mParked)
+        add(size_t(mRoutes[size_t(slot)].path), slot);
     for (const DrivenVehicleState &d : mDriven) {
         SimulationFrame::Vehicle v{};
         v.id = d.spec.id;

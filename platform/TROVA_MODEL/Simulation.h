@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -68,6 +69,14 @@ public:
 
     // A copy of the run as it stands, for readers.
     SimulationFrame frame() const;
+
+    // How each toll point and stall (SimulationNetwork::facilityStops) is
+    // used: a vehicle bound for it (stalls only), or standing there.
+    enum class StopUse : quint8 { Free, Bound, Taken };
+    const std::vector<StopUse> &stopUses() const { return mStopUses; }
+    // Per facility (SimulationNetwork::facilities): the vehicles that have
+    // been served at its toll points, or have parked there and left.
+    const std::vector<qint64> &facilityServed() const { return mFacilityServed; }
     // What the network's detectors measured so far; read it between steps,
     // or on the thread that steps the run.
     const SimulationDetections &detections() const { return mDetections; }
@@ -174,6 +183,15 @@ private:
         double requestTime; // when it began to wait for that; -1: not waiting
         int overrunLamp;    // turned red too close ahead to stop for; -1: none
         bool yielding;      // on a lane connector it entered without clearance
+        // Toll and parking: the facility routing it follows (-1: none) and
+        // its link on it; the stop it makes next there (-1: none left), and
+        // for how long; when it moves on from the stop it stands at (-1:
+        // it does not).
+        int facilityRouting = -1;
+        int facilityStep = 0;
+        int facilityStop = -1;
+        double dwell = 0;
+        double dwellUntil = -1;
     };
 
     struct Arrival
@@ -214,6 +232,35 @@ private:
     void changeLanes();
     void takeWayOfLane(int slot);
     bool tryLaneChange(int slot, int lane);
+
+    // Toll lanes and parking regions (SimulationTollParking.cpp).
+    void passFacilityPoints(int slot, double from, double to);
+    // -1: none; `dwell` the share's parking time (-1: the stall's own).
+    int chooseFacilityRouting(int slot, const SimulationNetwork::FacilityPoint &point, double *dwell);
+    bool facilityUsable(int routing) const;
+    bool followsFacilityRouting(int slot, int routing) const;
+    void takeFacilityRouting(int slot, int routing, double dwell);
+    void facilityEnteredLink(int slot);
+    int facilityNextConnector(int slot) const;
+    // The lane of the stop it makes next, on the link it is on; -1: none.
+    int facilityLane(int slot) const;
+    int facilityLaneConnector(int slot) const;
+    double facilityStopAhead(int slot, int path) const;
+    // In move(): whether it stands at its stop this step; after it moved,
+    // whether it has come to its stop or passed it.
+    bool holdAtStop(int slot);
+    void reachStop(int slot, int path);
+    // A vehicle come to its stall pulls in beside its lane, out of the
+    // lane's list (after move(), which walks those lists); it pulls out
+    // again once its time is up and the lane has room at its stall.
+    void pullIn();
+    void pullOut();
+    // For the host API: takes a parked vehicle off its stall; false when it
+    // is not parked.
+    bool unpark(int slot);
+    bool parked(int slot) const { return std::find(mParked.begin(), mParked.end(), slot) != mParked.end(); }
+    void stopDone(int slot, bool served);
+    void endFacility(int slot);
 
     // Driving (SimulationMotion.cpp).
     void computeAccelerations();
@@ -343,6 +390,10 @@ private:
     std::vector<qint64> mClaimed;
     std::vector<qint64> mOverrunClaimed;
     std::vector<FlowState> mFlows;
+    std::vector<StopUse> mStopUses;
+    std::vector<int> mPullingIn;
+    std::vector<int> mParked;
+    std::vector<qint64> mFacilityServed;
     // Per lamp: the paths with its stop lines; and the colours before the
     // last change of time.
     std::vector<std::vector<int>> mLampPaths;

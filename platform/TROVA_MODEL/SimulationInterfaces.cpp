@@ -1,6 +1,7 @@
 #include "SimulationInterfaces.h"
 
 #include "ModelDrivingTasks.h"
+#include "ModelFacilities.h"
 #include "ModelSignals.h"
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
@@ -29,6 +30,7 @@ SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::Ro
     , mDrivingTask(std::make_unique<ModelDrivingTask>(*this))
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
     , mSignals(std::make_unique<ModelSignals>(simulation.mNetwork, simulation.mSignals, network))
+    , mFacilities(std::make_unique<ModelFacilities>(simulation, network))
 {
     indexNetwork();
     if (simulation.mPedestrians)
@@ -221,6 +223,7 @@ void SimulationInterfaces::afterStep()
     mLastStepEnd = now;
     publish();
     mSignals->publish();
+    mFacilities->publish();
     mStepping = false;
     releaseLeftVehicles();
     if (mPedestrians)

@@ -39,6 +39,7 @@ namespace TROVA_MODEL {
 
 class ModelDrivingManagerTask;
 class ModelDrivingTask;
+class ModelFacilities;
 class ModelSignals;
 class ModelVehicle;
 class ModelVehicleSupervisor;
@@ -238,6 +239,8 @@ private:
     std::unique_ptr<ModelDrivingManagerTask> mManagerTask;
     // The run's signals for the network's signal objects.
     std::unique_ptr<ModelSignals> mSignals;
+    // The run's stalls for the network's parking objects.
+    std::unique_ptr<ModelFacilities> mFacilities;
     std::unique_ptr<PedestrianInterfaces> mPedestrians;
 };
 

@@ -125,6 +125,16 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     if (d.obeysSignals)
         lampStop = std::min(lampStop, crosswalkStop(path, m.position));
     double stop = zones ? std::min(lampStop, closureAhead(path, m.position)) : lampStop;
+    // A toll point or stall it is bound for: its front comes to rest there,
+    // braking harder than comfortable only when it must.
+    const double toStop = mNetwork.facilities.empty() ? Infinity : facilityStopAhead(slot, path);
+    double stopBraking = 0;
+    if (toStop < Infinity) {
+        stop = std::min(stop, toStop + StopMargin);
+        const double needed = m.speed * m.speed / (2 * std::max(toStop, MinStopDistance));
+        if (needed > f.comfortableDeceleration)
+            stopBraking = needed;
+    }
     if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
@@ -152,6 +162,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     if (lampStop < Infinity && m.speed > 0)
         acceleration =
             std::min(acceleration, -m.speed * m.speed / (2 * std::max(lampStop - StopMargin / 2, MinStopDistance)));
+    if (stopBraking > 0)
+        acceleration = std::min(acceleration, -stopBraking);
     return std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
 }
 
@@ -189,9 +201,11 @@ void Simulation::move()
         const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
-        const bool checkPoints = !here.isLaneConnector
-                                 && mNetwork.links[size_t(here.section)].decisionPointEnd
-                                        > mNetwork.links[size_t(here.section)].decisionPointBegin;
+        const SimulationNetwork::Link *link = here.isLaneConnector ? nullptr : &mNetwork.links[size_t(here.section)];
+        const bool checkPoints = link
+                                 && (link->decisionPointEnd > link->decisionPointBegin
+                                     || link->facilityPointEnd > link->facilityPointBegin);
+        const bool checkStops = !mNetwork.facilities.empty();
         const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
         const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
         const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
@@ -200,8 +214,9 @@ void Simulation::move()
             const double v = m.speed;
             const double a = m.acceleration;
             const double from = m.position;
-            if (mPlugin && !pluginMovesOn(slot)) {
-                // The plug-in holds it where it is in this step.
+            if ((mPlugin && !pluginMovesOn(slot)) || (checkStops && holdAtStop(slot))) {
+                // The plug-in holds it where it is in this step, or it
+                // stands at a toll point or in a stall.
                 m.speed = 0;
                 m.acceleration = 0;
             } else if (v + a * dt < 0) {
@@ -222,6 +237,8 @@ void Simulation::move()
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)
                 passDecisionPoints(slot, from, m.position);
+            if (checkStops)
+                reachStop(slot, int(path));
             if (odometer)
                 mDetectorState->driven[size_t(slot)] += m.position - from;
             if (checkDetectors)
@@ -232,6 +249,10 @@ void Simulation::move()
             ++mCounts.vehicleSteps;
         }
     }
+    if (!mPullingIn.empty())
+        pullIn();
+    if (!mParked.empty())
+        pullOut();
     // Past the end of a path: on to the next, or out of the network. (A
     // vehicle that passes a whole path in one step goes on in the next.)
     for (int busy : mBusyPaths) {

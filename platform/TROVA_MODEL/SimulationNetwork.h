@@ -131,6 +131,7 @@ public:
         int connectorBegin, connectorEnd;
         int decisionPointBegin, decisionPointEnd; // into decisionPoints, by distance
         double speedLimit;
+        int facilityPointBegin, facilityPointEnd; // into facilityPoints, by distance
     };
 
     struct Connector
@@ -220,6 +221,68 @@ public:
         double totalRatio;
     };
 
+    // Where a vehicle stops at a toll lane or parking region: its front
+    // `distance` along the lane, for `dwell` seconds (toll points: the
+    // service time; stalls: the region's parking time).
+    struct FacilityStop
+    {
+        qint64 id;
+        double distance;
+        double dwell;
+    };
+
+    // A toll lane (its enabled points with a service time, in order) or a
+    // parking region (its stalls, farthest first), open from startTime to
+    // endTime.
+    struct Facility
+    {
+        qint64 id;
+        bool parking;
+        int lane;
+        double startTime;
+        double endTime;
+        int stopBegin, stopEnd; // into facilityStops
+    };
+
+    // From a toll or parking decision point to its facility.
+    struct FacilityRouting
+    {
+        qint64 id;
+        int facility;
+        std::vector<int> links;
+        // connectors[i] leads from links[i] to links[i + 1].
+        std::vector<int> connectors;
+    };
+
+    // A part of the vehicles passing that take a routing; dwell < 0: the
+    // stop's own time.
+    struct FacilityShare
+    {
+        int routing; // into facilityRoutings
+        double share;
+        double dwell;
+    };
+
+    // The shares for the vehicles on a network routing (0: any), of a type
+    // (-1: any), passing between two times.
+    struct FacilityWindow
+    {
+        qint64 routingId;
+        int type;
+        double startTime;
+        double endTime;
+        int shareBegin, shareEnd; // into facilityShares
+    };
+
+    struct FacilityPoint
+    {
+        qint64 id;
+        bool parking;
+        double distance;
+        std::vector<int> routings; // into facilityRoutings
+        std::vector<FacilityWindow> windows;
+    };
+
     struct Flow
     {
         qint64 id;
@@ -266,6 +329,15 @@ public:
     // a place or phase the network does not have is refused.
     static bool build(const TROVA_NET::RoadNet &net, const SceneElements &scene, SimulationNetwork &network,
                       QString *error, qint64 sceneId = 0, bool requireTraffic = true);
+    // Adds the network's toll lanes and parking regions, their decision
+    // points, routings and distributions (SimulationFacilities.cpp), after
+    // the links, types and routings.
+    bool addFacilities(const TROVA_NET::RoadNet &net, QString *error);
+    // The first connector with lane connectors from one link to the other;
+    // -1 for none.
+    int connectorBetween(int from, int to) const;
+    // The lane connector of `connector` from `lane` to `toLane`; -1 for none.
+    int laneConnectorBetween(int lane, int connector, int toLane) const;
     // Adds the network's detectors and zones, and a scene's obstacles as
     // closed stretches (SimulationNetworkControl.cpp).
     void addDetectorsAndZones(const TROVA_NET::RoadNet &net, const std::vector<SimulationObstacle> &obstacles = {});
@@ -308,6 +380,11 @@ public:
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<FacilityStop> facilityStops;
+    std::vector<Facility> facilities;
+    std::vector<FacilityRouting> facilityRoutings;
+    std::vector<FacilityShare> facilityShares;
+    std::vector<FacilityPoint> facilityPoints;
     std::vector<DetectorLine> detectorLines;
     std::vector<Detector> collectors;
     std::vector<Detector> queueCounters;

@@ -51,7 +51,7 @@ public:
             return false;
         n.name = mNet.name();
         if (!addLinks() || !addConnectors() || !addSignals() || !addTypes() || !addRoutings() || !addFlows()
-            || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
+            || !n.addFacilities(mNet, mError) || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
         n.addDetectorsAndZones(mNet, mScene.obstacles);
@@ -94,7 +94,7 @@ private:
     bool addLinks()
     {
         for (const RoadLink *link : mNet.links()) {
-            SimulationNetwork::Link l{link->id(), int(n.paths.size()), link->laneCount(), 0, 0, 0, 0, 0};
+            SimulationNetwork::Link l{link->id(), int(n.paths.size()), link->laneCount(), 0, 0, 0, 0, 0, 0, 0};
             if (!speedLimit(*link, SimulationNetwork::tr("Link %1").arg(link->id()), &l.speedLimit))
                 return false;
             mLinkIndex.insert(link->id(), int(n.links.size()));
@@ -382,17 +382,7 @@ private:
         return true;
     }
 
-    // The first connector with lane connectors from one link to the other.
-    int connectorBetween(int from, int to) const
-    {
-        const SimulationNetwork::Link &link = n.links[size_t(from)];
-        for (int i = link.connectorBegin; i < link.connectorEnd; ++i) {
-            const int connector = n.linkConnectors[size_t(i)];
-            if (n.connectors[size_t(connector)].toLink == to)
-                return connector;
-        }
-        return -1;
-    }
+    int connectorBetween(int from, int to) const { return n.connectorBetween(from, to); }
 
     bool addFlows()
     {

@@ -25,19 +25,22 @@ void Simulation::enterLink(int slot, double from)
     Route &route = mRoutes[size_t(slot)];
     if (route.routing >= 0 && ++route.routingStep + 1 >= int(mNetwork.routings[size_t(route.routing)].links.size()))
         route.routing = -1;
+    facilityEnteredLink(slot);
     planNext(slot);
     passDecisionPoints(slot, from, mMotion[size_t(slot)].position);
 }
 
-// The connector it takes at the end of its link: along its routing, or
-// else one at random.
+// The connector it takes at the end of its link: along its routing, or its
+// toll or parking routing, or else one at random.
 void Simulation::planNext(int slot)
 {
     Route &route = mRoutes[size_t(slot)];
     const int link = mNetwork.paths[size_t(route.path)].section;
+    const int facilityConnector = route.routing < 0 ? facilityNextConnector(slot) : -1;
     route.nextConnector = route.routing >= 0
                               ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
-                              : pickConnector(link);
+                          : facilityConnector >= 0 ? facilityConnector
+                                                   : pickConnector(link);
     chooseLane(slot);
     if (mPlugin)
         pluginChoseLaneConnector(slot);
@@ -45,19 +48,32 @@ void Simulation::planNext(int slot)
 
 // Its lane connector when its lane leads on; otherwise the nearest lane
 // that does, to change to. A lane closed ahead is left for the nearest open
-// one, one that leads on first; the way on is found again past it.
+// one, one that leads on first; the way on is found again past it. Bound
+// for a toll point or stall, it keeps to its lane until it has stopped
+// there, and heads for that lane from the link before.
 void Simulation::chooseLane(int slot)
 {
     Route &route = mRoutes[size_t(slot)];
     releaseClearance(slot);
     route.laneConnector = -1;
     route.targetLane = -1;
+    const bool facilities = !mNetwork.facilities.empty();
+    const int stopLane = facilities ? facilityLane(slot) : -1;
+    if (stopLane >= 0) {
+        if (route.nextConnector >= 0)
+            route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+        route.targetLane = stopLane == route.path ? -1 : stopLane;
+        return;
+    }
     // At an exit every lane leads on.
     const auto leadsOn = [&](int lane) {
         return route.nextConnector < 0 || mNetwork.laneConnectorFrom(lane, route.nextConnector) >= 0;
     };
-    if (route.nextConnector >= 0)
-        route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    if (route.nextConnector >= 0) {
+        const int toStopLane = facilities ? facilityLaneConnector(slot) : -1;
+        route.laneConnector =
+            toStopLane >= 0 ? toStopLane : mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    }
     const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
     const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))
@@ -78,13 +94,17 @@ void Simulation::chooseLane(int slot)
 }
 
 // A vehicle without a routing takes one of a decision point's routings as
-// it passes, by their ratios.
+// it passes, by their ratios; one on a toll or parking routing takes none
+// until it has left that.
 void Simulation::passDecisionPoints(int slot, double from, double to)
 {
+    if (!mNetwork.facilityPoints.empty())
+        passFacilityPoints(slot, from, to);
     Route &route = mRoutes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
-    for (int p = link.decisionPointBegin; p < link.decisionPointEnd && route.routing < 0; ++p) {
+    for (int p = link.decisionPointBegin; p < link.decisionPointEnd && route.routing < 0 && route.facilityRouting < 0;
+         ++p) {
         const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[size_t(p)];
         if (!(from < point.distance && point.distance <= to) || point.totalRatio <= 0)
             continue;

@@ -88,6 +88,8 @@ bool VehicleControl::setType(int slot, int type)
 void VehicleControl::takeOff(int slot)
 {
     Simulation &s = mSimulation;
+    if (s.unpark(slot))
+        return;
     std::vector<int> &on = s.mOccupants[size_t(s.mRoutes[size_t(slot)].path)];
     on.erase(std::find(on.begin(), on.end(), slot));
     s.releaseClearance(slot);
@@ -143,7 +145,7 @@ void VehicleControl::changeLane(int slot, bool left)
     Simulation::Route &route = s.mRoutes[size_t(slot)];
     const SimulationNetwork::Path &here = s.mNetwork.paths[size_t(route.path)];
     const int lane = left ? here.left : here.right;
-    if (here.isLaneConnector || lane < 0 || s.tryLaneChange(slot, lane))
+    if (here.isLaneConnector || lane < 0 || s.parked(slot) || s.tryLaneChange(slot, lane))
         return;
     route.targetLane = lane;
 }

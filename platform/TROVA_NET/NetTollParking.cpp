@@ -1,6 +1,7 @@
 #include "NetTollParking.h"
 
 #include "LinkPath.h"
+#include "NetFacilityRun.h"
 #include "NetRecord.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -235,6 +236,25 @@ QPolygonF NetFacilityDecisionPoint<Interface, Routing>::polygon()
                 : QPolygonF();
 }
 
+template<typename Interface, typename Routing>
+qint64 NetFacilityDecisionPoint<Interface, Routing>::routingIdOf(IRouting *routing) const
+{
+    if (!routing)
+        return 0;
+    // Compared by address: a routing made elsewhere is not asked for its id.
+    for (const RoadRouting &known : this->net().routings()) {
+        if (this->mObjects.interfaces().routing(known.id) == routing)
+            return known.id;
+    }
+    return -1;
+}
+
+template<typename Interface, typename Routing>
+IRouting *NetFacilityDecisionPoint<Interface, Routing>::routingOf(qint64 id) const
+{
+    return id ? this->mObjects.interfaces().routing(id) : nullptr;
+}
+
 template class NetFacilityDecisionPoint<ITollDecisionPoint, ITollRouting>;
 template class NetFacilityDecisionPoint<IParkingDecisionPoint, IParkingRouting>;
 
@@ -248,10 +268,58 @@ QList<ITollRouting *> NetTollDecisionPoint::routings()
     return routings;
 }
 
+QList<Online::TollStation::DynaTollDisInfo> NetTollDecisionPoint::tollDisInfoList()
+{
+    using namespace Online::TollStation;
+    QList<DynaTollDisInfo> list;
+    for (const RoadTollDistribution &distribution : records().tollDistributionsOf(mId)) {
+        DynaTollDisInfo info;
+        info.pIRouting = routingOf(distribution.routingId);
+        for (const RoadTollWindow &window : distribution.windows) {
+            DynaRoutingDisTollInfo dyna;
+            dyna.startTime = long(window.startTimeSec);
+            dyna.endTime = long(window.endTimeSec);
+            for (const RoadTollEtcRatio &etc : window.etcRatios)
+                dyna.ectTollInfoList.append({long(etc.tollRoutingId), long(etc.tollLaneId), etc.etcRatio});
+            for (const RoadTollTypeShares &type : window.types) {
+                DynaVehicleTollDisInfo shares;
+                shares.vehicleType = int(type.vehicleType);
+                for (const RoadTollShare &share : type.shares)
+                    shares.list.append({long(share.tollRoutingId), long(share.tollLaneId), share.prop});
+                dyna.vehicleDisInfoList.append(shares);
+            }
+            info.disTollInfoList.append(dyna);
+        }
+        list.append(info);
+    }
+    return list;
+}
+
 void NetTollDecisionPoint::updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo> &list)
 {
-    if (record())
-        mDisInfo = list;
+    using namespace Online::TollStation;
+    RoadTollDistributions given{mId, {}};
+    for (const DynaTollDisInfo &info : list) {
+        RoadTollDistribution distribution;
+        distribution.routingId = routingIdOf(info.pIRouting);
+        if (distribution.routingId < 0)
+            return;
+        for (const DynaRoutingDisTollInfo &dyna : info.disTollInfoList) {
+            RoadTollWindow window{dyna.startTime, dyna.endTime, {}, {}};
+            for (const DynaEtcTollInfo &etc : dyna.ectTollInfoList)
+                window.etcRatios.append({etc.tollRoutingID, etc.tollLaneID, etc.etcRatio});
+            for (const DynaVehicleTollDisInfo &shares : dyna.vehicleDisInfoList) {
+                RoadTollTypeShares type{shares.vehicleType, {}};
+                for (const DynaVehicleTollDisDetail &detail : shares.list)
+                    type.shares.append({detail.tollRoutingID, detail.tollLaneID, detail.prop});
+                window.types.append(type);
+            }
+            distribution.windows.append(window);
+        }
+        given.list.append(distribution);
+    }
+    if (record() && records().checkTollDistributions(net(), given))
+        records().setTollDistributions(given);
 }
 
 QList<IParkingRouting *> NetParkingDecisionPoint::routings()
@@ -264,11 +332,49 @@ QList<IParkingRouting *> NetParkingDecisionPoint::routings()
     return routings;
 }
 
+QList<Online::ParkingLot::DynaParkDisInfo> NetParkingDecisionPoint::parkDisInfoList()
+{
+    using namespace Online::ParkingLot;
+    QList<DynaParkDisInfo> list;
+    for (const RoadParkingDistribution &distribution : records().parkingDistributionsOf(mId)) {
+        DynaParkDisInfo info;
+        info.pIRouting = routingOf(distribution.routingId);
+        for (const RoadParkingWindow &window : distribution.windows) {
+            DynaRoutingDisVehicleInfo dyna;
+            dyna.startTime = long(window.startTimeSec);
+            dyna.endTime = long(window.endTimeSec);
+            for (const RoadParkingShare &share : window.shares)
+                dyna.vehicleDisDetailList.append({long(share.parkingRoutingId), long(share.parkingRegionId),
+                                                  long(share.vehicleType), share.prop, long(share.parkingTimeDisId),
+                                                  long(share.parkingSelection)});
+            info.disVehiclsInfoList.append(dyna);
+        }
+        list.append(info);
+    }
+    return list;
+}
+
 bool NetParkingDecisionPoint::updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo> &tollDisInfoList)
 {
-    if (!record())
+    using namespace Online::ParkingLot;
+    RoadParkingDistributions given{mId, {}};
+    for (const DynaParkDisInfo &info : tollDisInfoList) {
+        RoadParkingDistribution distribution;
+        distribution.routingId = routingIdOf(info.pIRouting);
+        if (distribution.routingId < 0)
+            return false;
+        for (const DynaRoutingDisVehicleInfo &dyna : info.disVehiclsInfoList) {
+            RoadParkingWindow window{dyna.startTime, dyna.endTime, {}};
+            for (const DynaParkRegionVehicleDisDetail &detail : dyna.vehicleDisDetailList)
+                window.shares.append({detail.parkingRoutingID, detail.parkingRegionID, detail.vehicleType, detail.prop,
+                                      detail.parkingTimeDisId, detail.parkingSelection});
+            distribution.windows.append(window);
+        }
+        given.list.append(distribution);
+    }
+    if (!record() || !records().checkParkingDistributions(net(), given))
         return false;
-    mDisInfo = tollDisInfoList;
+    records().setParkingDistributions(given);
     return true;
 }
 
@@ -389,14 +495,20 @@ int NetParkingStall::stallType()
     return stall ? stall->stallType : 0;
 }
 
+NetFacilityRun::StallState NetParkingStall::runState() const
+{
+    return mObjects.withFacilityRun(
+        [this](NetFacilityRun *run) { return run ? run->stallState(mId) : NetFacilityRun::StallState(); });
+}
+
 bool NetParkingStall::isPreUsed()
 {
-    return false;
+    return runState().preUsed;
 }
 
 bool NetParkingStall::isUsed()
 {
-    return false;
+    return runState().used;
 }
 
 } // namespace TROVA_NET

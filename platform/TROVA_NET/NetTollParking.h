@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkPath.h"
+#include "NetFacilityRun.h"
 #include "NetTollParkingObjects.h"
 #include "RoadTollParking.h"
 
@@ -81,8 +82,9 @@ private:
     RoadTollPoint *record(qint64 *laneId = nullptr) const;
 };
 
-// A decision point of either kind; the distribution records given by a
-// script last as long as the object (the file keeps none).
+// A decision point of either kind. Its distribution records are the
+// network's (kept in the file); each names the network routing it is for
+// (null: any).
 template<typename Interface, typename Routing>
 class NetFacilityDecisionPoint : public NetFacilityRecord<Interface>
 {
@@ -98,6 +100,10 @@ public:
 protected:
     const RoadFacilityDecisionPoint *record() const;
     virtual const QVector<RoadFacilityDecisionPoint> &points() const = 0;
+    // The network routing's id (0 for null); -1 for a routing that is not
+    // one of the network's.
+    qint64 routingIdOf(IRouting *routing) const;
+    IRouting *routingOf(qint64 id) const;
 };
 
 class NetTollDecisionPoint
@@ -107,13 +113,13 @@ public:
     using NetFacilityDecisionPoint::NetFacilityDecisionPoint;
 
     QList<ITollRouting *> routings() override;
-    QList<Online::TollStation::DynaTollDisInfo> tollDisInfoList() override { return mDisInfo; }
+    QList<Online::TollStation::DynaTollDisInfo> tollDisInfoList() override;
+    // A list the network refuses (a routing that is not the network's, a
+    // share of a routing of another decision point …) changes nothing.
     void updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo> &list) override;
 
 private:
     const QVector<RoadFacilityDecisionPoint> &points() const override { return records().tollDecisionPoints; }
-
-    QList<Online::TollStation::DynaTollDisInfo> mDisInfo;
 };
 
 // A routing of either kind: its way is its links (none once its record
@@ -151,8 +157,8 @@ private:
     const QVector<RoadFacilityRouting> &routings() const override { return records().tollRoutings; }
 };
 
-// A stall of a parking region. Runs of the reference simulation do not
-// park vehicles, so a stall is neither pre-used nor used.
+// A stall of a parking region: pre-used and used as the running
+// simulation says (free without one).
 class NetParkingStall : public NetFacilityRecord<IParkingStall>
 {
 public:
@@ -168,6 +174,7 @@ public:
 
 private:
     RoadParkingStall *record(qint64 *regionId = nullptr) const;
+    NetFacilityRun::StallState runState() const;
 };
 
 class NetParkingRegion : public NetFacilityRecord<IParkingRegion>
@@ -193,13 +200,12 @@ public:
     using NetFacilityDecisionPoint::NetFacilityDecisionPoint;
 
     QList<IParkingRouting *> routings() override;
+    // False, changing nothing, for a list the network refuses.
     bool updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo> &tollDisInfoList) override;
-    QList<Online::ParkingLot::DynaParkDisInfo> parkDisInfoList() override { return mDisInfo; }
+    QList<Online::ParkingLot::DynaParkDisInfo> parkDisInfoList() override;
 
 private:
     const QVector<RoadFacilityDecisionPoint> &points() const override { return records().parkingDecisionPoints; }
-
-    QList<Online::ParkingLot::DynaParkDisInfo> mDisInfo;
 };
 
 class NetParkingRouting : public NetFacilityRouting<IParkingRouting>

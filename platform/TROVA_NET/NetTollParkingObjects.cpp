@@ -1,5 +1,6 @@
 #include "NetTollParkingObjects.h"
 
+#include "NetFacilityRun.h"
 #include "NetLists.h"
 #include "NetRecord.h"
 #include "NetTollParking.h"
@@ -27,6 +28,14 @@ NetTollParkingObjects::NetTollParkingObjects(RoadNetInterfaces &interfaces)
 }
 
 NetTollParkingObjects::~NetTollParkingObjects() = default;
+
+NetFacilityRun::~NetFacilityRun() = default;
+
+void NetTollParkingObjects::setFacilityRun(NetFacilityRun *run)
+{
+    const std::lock_guard<std::mutex> lock(mRunMutex);
+    mRun = run;
+}
 
 template<typename Net>
 Net *NetTollParkingObjects::madeById(Made<Net> &made, qint64 id, bool held)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class IParkingDecisionPoint;
@@ -27,13 +28,15 @@ class NetTollDecisionPoint;
 class NetTollLane;
 class NetTollPoint;
 class NetTollRouting;
+class NetFacilityRun;
 class RoadNetInterfaces;
 
 // The network's toll stations and car parks as the host API's interface
 // objects (RoadNetInterfaces::tollParking()), one for each record by its id
 // for as long as this lives. Each reads the network afresh on every call;
 // one whose record is gone answers 0, false, empty or null and changes
-// nothing.
+// nothing. Whether a stall is taken comes from the simulation that runs
+// over the network (setFacilityRun); without one, every stall is free.
 class TROVA_NET_EXPORT NetTollParkingObjects
 {
 public:
@@ -65,6 +68,15 @@ public:
 
     RoadNetInterfaces &interfaces() const { return mInterfaces; }
 
+    // Null: no run. The run unsets itself before it goes.
+    void setFacilityRun(NetFacilityRun *run);
+    template<typename Use>
+    auto withFacilityRun(Use use) const
+    {
+        const std::lock_guard<std::mutex> lock(mRunMutex);
+        return use(mRun);
+    }
+
 private:
     template<typename Net>
     using Made = std::map<qint64, std::unique_ptr<Net>>;
@@ -80,6 +92,8 @@ private:
     Made<NetParkingStall> mParkingStalls;
     Made<NetParkingDecisionPoint> mParkingDecisionPoints;
     Made<NetParkingRouting> mParkingRoutings;
+    mutable std::mutex mRunMutex;
+    NetFacilityRun *mRun = nullptr;
 };
 
 } // namespace TROVA_NET

@@ -279,7 +279,7 @@ TollParkingCounts addCarPark(RoadNet &net)
     RoadParkingRegion region;
     region.id = nextId(facilities.parkingRegions);
     region.name = QStringLiteral("Car park");
-    region.laneId = parkLink->lanes().last()->id();
+    region.laneId = parkLink->lanes().first()->id();
     region.location = std::max<qreal>(0, net.lane(region.laneId)->length() - 40);
     region.length = 36;
     for (int stall = 0; stall < 6; ++stall)

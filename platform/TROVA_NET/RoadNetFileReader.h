@@ -107,6 +107,11 @@ private:
     bool readFacilityRoutings(QSqlDatabase database, const QString &kind, const QString &targetColumn,
                               QVector<RoadFacilityDecisionPoint> *points, QVector<RoadFacilityRouting> *routings,
                               QString *error) const;
+    // The distribution lists of `table` (toll_distribution or
+    // parking_distribution), one JSON array per decision point.
+    template<typename Given>
+    bool readDistributions(QSqlDatabase database, const QString &table, QVector<Given> *all,
+                           QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

@@ -135,7 +135,33 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
            && readFacilityRoutings(database, QStringLiteral("toll"), QStringLiteral("toll_lane_id"),
                                    &facilities.tollDecisionPoints, &facilities.tollRoutings, error)
            && readFacilityRoutings(database, QStringLiteral("parking"), QStringLiteral("region_id"),
-                                   &facilities.parkingDecisionPoints, &facilities.parkingRoutings, error);
+                                   &facilities.parkingDecisionPoints, &facilities.parkingRoutings, error)
+           && readDistributions(database, QStringLiteral("toll_distribution"), &facilities.tollDistributions, error)
+           && readDistributions(database, QStringLiteral("parking_distribution"), &facilities.parkingDistributions,
+                                error);
+}
+
+template<typename Given>
+bool RoadNetFileReader::readDistributions(QSqlDatabase database, const QString &table, QVector<Given> *all,
+                                          QString *error) const
+{
+    return forEachRow(
+        database, table,
+        QStringLiteral("SELECT decision_point_id, content FROM %1 ORDER BY decision_point_id").arg(table),
+        [&](SqlRowReader &row, QString *reason) {
+            Given given;
+            given.decisionPointId = row.id("decision_point_id");
+            const QString content = row.text("content");
+            if (!row.ok())
+                return false;
+            if (!RoadFacilityDistributionJson::fromJson(content, &given.list))
+                return fail(reason, tr("Table %1 holds unreadable distributions of decision point %2.")
+                                        .arg(table)
+                                        .arg(given.decisionPointId));
+            all->append(given);
+            return true;
+        },
+        error);
 }
 
 } // namespace TROVA_NET

@@ -1,5 +1,6 @@
 #include "RoadNetFileWriter.h"
 
+#include "JsonText.h"
 #include "RoadNet.h"
 #include "SqlInsert.h"
 
@@ -24,6 +25,19 @@ bool writeDecisionPointsAndRoutings(QSqlDatabase database, const QVector<RoadFac
             if (!link.run({r.id, seq, r.linkIds[seq]}, reason))
                 return false;
         }
+    }
+    return true;
+}
+
+template<typename Given>
+bool writeDistributions(QSqlDatabase database, const QVector<Given> &all, const char *sql, QString *reason)
+{
+    SqlInsert insert(database, sql);
+    for (const Given &given : all) {
+        const QString content = QString::fromUtf8(
+            QJsonDocument(RoadFacilityDistributionJson::toJson(given.list)).toJson(QJsonDocument::Compact));
+        if (!insert.run({given.decisionPointId, content}, reason))
+            return false;
     }
     return true;
 }
@@ -75,7 +89,12 @@ bool RoadNetFileWriter::writeTollParking(QSqlDatabase database, QString *reason)
                database, facilities.parkingDecisionPoints, facilities.parkingRoutings,
                "INSERT INTO parking_decision_point (id, name, link_id, location) VALUES (?, ?, ?, ?)",
                "INSERT INTO parking_routing (id, decision_point_id, region_id) VALUES (?, ?, ?)",
-               "INSERT INTO parking_routing_link (routing_id, seq, link_id) VALUES (?, ?, ?)", reason);
+               "INSERT INTO parking_routing_link (routing_id, seq, link_id) VALUES (?, ?, ?)", reason)
+           && writeDistributions(database, facilities.tollDistributions,
+                                 "INSERT INTO toll_distribution (decision_point_id, content) VALUES (?, ?)", reason)
+           && writeDistributions(database, facilities.parkingDistributions,
+                                 "INSERT INTO parking_distribution (decision_point_id, content) VALUES (?, ?)",
+                                 reason);
 }
 
 } // namespace TROVA_NET

@@ -368,11 +368,20 @@ const Statements TollParkingTables = {
     " seq INTEGER NOT NULL, link_id INTEGER NOT NULL, PRIMARY KEY (routing_id, seq))",
 };
 
+// Version 15: the distributions given to toll and parking decision points,
+// each decision point's list as one JSON array.
+const Statements FacilityDistributionTables = {
+    "CREATE TABLE toll_distribution (decision_point_id INTEGER PRIMARY KEY"
+    " REFERENCES toll_decision_point (id), content TEXT NOT NULL)",
+    "CREATE TABLE parking_distribution (decision_point_id INTEGER PRIMARY KEY"
+    " REFERENCES parking_decision_point (id), content TEXT NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
-                            SceneControlTables, TollParkingTables};
+                            SceneControlTables, TollParkingTables, FacilityDistributionTables};
 
 } // namespace
 

@@ -58,7 +58,8 @@ bool RoadTollParking::operator==(const RoadTollParking &other) const
     return timeDistributions == other.timeDistributions && tollLanes == other.tollLanes
            && tollDecisionPoints == other.tollDecisionPoints && tollRoutings == other.tollRoutings
            && parkingRegions == other.parkingRegions && parkingDecisionPoints == other.parkingDecisionPoints
-           && parkingRoutings == other.parkingRoutings;
+           && parkingRoutings == other.parkingRoutings && tollDistributions == other.tollDistributions
+           && parkingDistributions == other.parkingDistributions;
 }
 
 namespace {
@@ -67,6 +68,32 @@ bool fail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
+    return false;
+}
+
+// Each entry passes, and names a decision point of its own.
+template<typename Given, typename Check>
+bool checkEach(const QVector<Given> &all, Check check, QString *error)
+{
+    QSet<qint64> points;
+    for (const Given &given : all) {
+        if (points.contains(given.decisionPointId))
+            return fail(error, RoadTollParking::tr("Decision point %1 has two distribution lists.")
+                                   .arg(given.decisionPointId));
+        if (!check(given))
+            return false;
+        points.insert(given.decisionPointId);
+    }
+    return true;
+}
+
+template<typename T>
+bool itemWithIdIn(const QVector<T> &items, qint64 id)
+{
+    for (const T &item : items) {
+        if (item.id == id)
+            return true;
+    }
     return false;
 }
 
@@ -148,7 +175,164 @@ bool checkRoutings(const RoadNet &net, const QVector<RoadFacilityRouting> &routi
     return true;
 }
 
+
+// The decision point's routing of that id, or null.
+const RoadFacilityRouting *routingOf(const QVector<RoadFacilityRouting> &routings, qint64 pointId, qint64 id)
+{
+    for (const RoadFacilityRouting &routing : routings) {
+        if (routing.id == id && routing.decisionPointId == pointId)
+            return &routing;
+    }
+    return nullptr;
+}
+
+// What every distribution checks alike: its decision point, the routing of
+// the network it is for, its windows' times and vehicle types.
+template<typename Given, typename CheckWindow>
+bool checkDistributions(const RoadNet &net, const Given &given, const QVector<RoadFacilityDecisionPoint> &points,
+                        const QString &kind, CheckWindow checkWindow, QString *error)
+{
+    bool known = false;
+    for (const RoadFacilityDecisionPoint &point : points)
+        known = known || point.id == given.decisionPointId;
+    const QString what = RoadTollParking::tr("The distribution of %1 decision point %2").arg(kind).arg(given.decisionPointId);
+    if (!known)
+        return fail(error, RoadTollParking::tr("%1 is for no such decision point.").arg(what));
+    for (const auto &distribution : given.list) {
+        if (distribution.routingId != 0 && !net.routing(distribution.routingId))
+            return fail(error, RoadTollParking::tr("%1 is for the unknown routing %2.").arg(what).arg(distribution.routingId));
+        for (const auto &window : distribution.windows) {
+            if (window.startTimeSec < 0 || window.endTimeSec < window.startTimeSec)
+                return fail(error, RoadTollParking::tr("%1 has a time window from %2 s to %3 s.")
+                                       .arg(what)
+                                       .arg(window.startTimeSec)
+                                       .arg(window.endTimeSec));
+            if (!checkWindow(window, what))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool knownType(const RoadNet &net, qint64 vehicleType)
+{
+    return vehicleType == 0 || net.vehicleType(vehicleType);
+}
+
 } // namespace
+
+bool RoadTollParking::checkTollDistributions(const RoadNet &net, const RoadTollDistributions &given,
+                                            QString *error) const
+{
+    const auto target = [&](qint64 routingId, qint64 laneId, qreal value, const QString &what) {
+        const RoadFacilityRouting *routing = routingOf(tollRoutings, given.decisionPointId, routingId);
+        if (!routing || (laneId != 0 && laneId != routing->targetId))
+            return fail(error, tr("%1 names toll routing %2 and toll lane %3, which its decision point does not lead to.")
+                                   .arg(what)
+                                   .arg(routingId)
+                                   .arg(laneId));
+        if (!finite(value))
+            return fail(error, tr("%1 has the share %2.").arg(what).arg(value));
+        return true;
+    };
+    return checkDistributions(
+        net, given, tollDecisionPoints, tr("toll"),
+        [&](const RoadTollWindow &window, const QString &what) {
+            for (const RoadTollEtcRatio &etc : window.etcRatios) {
+                if (!target(etc.tollRoutingId, etc.tollLaneId, etc.etcRatio, what))
+                    return false;
+            }
+            for (const RoadTollTypeShares &type : window.types) {
+                if (!knownType(net, type.vehicleType))
+                    return fail(error, tr("%1 names the unknown vehicle type %2.").arg(what).arg(type.vehicleType));
+                for (const RoadTollShare &share : type.shares) {
+                    if (!target(share.tollRoutingId, share.tollLaneId, share.prop, what))
+                        return false;
+                }
+            }
+            return true;
+        },
+        error);
+}
+
+bool RoadTollParking::checkParkingDistributions(const RoadNet &net, const RoadParkingDistributions &given,
+                                               QString *error) const
+{
+    return checkDistributions(
+        net, given, parkingDecisionPoints, tr("parking"),
+        [&](const RoadParkingWindow &window, const QString &what) {
+            for (const RoadParkingShare &share : window.shares) {
+                const RoadFacilityRouting *routing =
+                    routingOf(parkingRoutings, given.decisionPointId, share.parkingRoutingId);
+                if (!routing || (share.parkingRegionId != 0 && share.parkingRegionId != routing->targetId))
+                    return fail(error, tr("%1 names parking routing %2 and region %3, which its decision point does"
+                                          " not lead to.")
+                                           .arg(what)
+                                           .arg(share.parkingRoutingId)
+                                           .arg(share.parkingRegionId));
+                if (!finite(share.prop))
+                    return fail(error, tr("%1 has the share %2.").arg(what).arg(share.prop));
+                if (!knownType(net, share.vehicleType))
+                    return fail(error, tr("%1 names the unknown vehicle type %2.").arg(what).arg(share.vehicleType));
+                if (share.parkingTimeDisId != 0 && !itemWithIdIn(timeDistributions, share.parkingTimeDisId))
+                    return fail(error, tr("%1 names the unknown time distribution %2.")
+                                           .arg(what)
+                                           .arg(share.parkingTimeDisId));
+            }
+            return true;
+        },
+        error);
+}
+
+namespace {
+
+template<typename Given>
+QVector<typename decltype(Given::list)::value_type> listOf(const QVector<Given> &all, qint64 pointId)
+{
+    for (const Given &given : all) {
+        if (given.decisionPointId == pointId)
+            return given.list;
+    }
+    return {};
+}
+
+template<typename Given>
+void setListOf(QVector<Given> &all, const Given &given)
+{
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i].decisionPointId == given.decisionPointId) {
+            if (given.list.isEmpty())
+                all.removeAt(i);
+            else
+                all[i] = given;
+            return;
+        }
+    }
+    if (!given.list.isEmpty())
+        all.append(given);
+}
+
+} // namespace
+
+QVector<RoadTollDistribution> RoadTollParking::tollDistributionsOf(qint64 decisionPointId) const
+{
+    return listOf(tollDistributions, decisionPointId);
+}
+
+QVector<RoadParkingDistribution> RoadTollParking::parkingDistributionsOf(qint64 decisionPointId) const
+{
+    return listOf(parkingDistributions, decisionPointId);
+}
+
+void RoadTollParking::setTollDistributions(const RoadTollDistributions &given)
+{
+    setListOf(tollDistributions, given);
+}
+
+void RoadTollParking::setParkingDistributions(const RoadParkingDistributions &given)
+{
+    setListOf(parkingDistributions, given);
+}
 
 bool RoadTollParking::check(const RoadNet &net, QString *error) const
 {
@@ -218,7 +402,12 @@ bool RoadTollParking::check(const RoadNet &net, QString *error) const
     return checkDecisionPoints(net, tollDecisionPoints, tr("Toll"), error)
            && checkDecisionPoints(net, parkingDecisionPoints, tr("Parking"), error)
            && checkRoutings(net, tollRoutings, tollDecisionPoints, tollLaneLink, tr("Toll"), error)
-           && checkRoutings(net, parkingRoutings, parkingDecisionPoints, regionLink, tr("Parking"), error);
+           && checkRoutings(net, parkingRoutings, parkingDecisionPoints, regionLink, tr("Parking"), error)
+           && checkEach(tollDistributions, [&](const RoadTollDistributions &given) {
+                  return checkTollDistributions(net, given, error);
+              }, error) && checkEach(parkingDistributions, [&](const RoadParkingDistributions &given) {
+                  return checkParkingDistributions(net, given, error);
+              }, error);
 }
 
 } // namespace TROVA_NET

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadFacilityDistribution.h"
 #include "TrovaNetGlobal.h"
 
 #include <QCoreApplication>
@@ -115,13 +116,31 @@ public:
     QVector<RoadParkingRegion> parkingRegions;
     QVector<RoadFacilityDecisionPoint> parkingDecisionPoints;
     QVector<RoadFacilityRouting> parkingRoutings;
+    // Given to decision points (at most one entry each), in the order given.
+    QVector<RoadTollDistributions> tollDistributions;
+    QVector<RoadParkingDistributions> parkingDistributions;
 
     // Ids above 0 and unique per kind; lanes and links the network holds;
     // stretches that lie on their lane; finite places and times, no end
     // before its start; points and stalls inside their stretch; routings
     // from a decision point of theirs to a target of theirs over joined
-    // links. The first fault goes to `error`.
+    // links; distributions of decision points of theirs, over routings of
+    // the network, with windows that do not end before they start, shares
+    // and ratios of 0 or more for routings of that decision point (and its
+    // target, or 0), vehicle types and time distributions of the network
+    // (or 0). The first fault goes to `error`.
     bool check(const RoadNet &net, QString *error = nullptr) const;
+    bool checkTollDistributions(const RoadNet &net, const RoadTollDistributions &given,
+                                QString *error = nullptr) const;
+    bool checkParkingDistributions(const RoadNet &net, const RoadParkingDistributions &given,
+                                   QString *error = nullptr) const;
+
+    // The decision point's distributions (empty for none), and setting them
+    // (an empty list drops the entry).
+    QVector<RoadTollDistribution> tollDistributionsOf(qint64 decisionPointId) const;
+    QVector<RoadParkingDistribution> parkingDistributionsOf(qint64 decisionPointId) const;
+    void setTollDistributions(const RoadTollDistributions &given);
+    void setParkingDistributions(const RoadParkingDistributions &given);
 
     bool operator==(const RoadTollParking &other) const;
 };

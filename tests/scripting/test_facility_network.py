@@ -13,6 +13,8 @@ import trovaprobe
 from network_host import Network, open_crossroads, write_crossroads
 
 Facilities = trovaprobe.ProbeTollParking
+Online = trovaauto.Online
+Run = trovaprobe.ProbeSimulation
 
 
 def test_the_crossroads_is_one_junction_of_its_links_connectors_and_turnings():
@@ -116,3 +118,76 @@ def test_changes_that_the_network_holds_are_saved_and_the_others_refused(tmp_pat
     assert rows(path, 'SELECT enabled, time_dis_id, toll_type FROM toll_point WHERE id = {}'.format(point.id())) == [
         (0, 2, 0)]
     assert rows(path, 'SELECT name FROM parking_region') == [('Garage',)]
+
+
+def test_distributions_given_to_decision_points_are_kept_in_the_file_and_bad_ones_refused(tmp_path):
+    open_crossroads()
+    Facilities.addTollStation()
+    Facilities.addCarPark()
+    [toll_point] = Facilities.tollDecisionPoints()
+    first, second = toll_point.routings()
+    window = Online.TollStation.DynaRoutingDisTollInfo()
+    window.startTime, window.endTime = 0, 3600
+    shares = Online.TollStation.DynaVehicleTollDisInfo()
+    shares.list = [detail(first.id(), first.tollLaneId(), 0.8), detail(second.id(), second.tollLaneId(), 0.2)]
+    window.vehicleDisInfoList = [shares]
+    info = Online.TollStation.DynaTollDisInfo()
+    info.disTollInfoList = [window]
+    assert toll_point.updateTollDisInfoList([info]) is None
+    [kept] = toll_point.tollDisInfoList()
+    assert kept.pIRouting is None
+    assert [(d.tollRoutingID, d.prop) for d in kept.disTollInfoList[0].vehicleDisInfoList[0].list] == [
+        (first.id(), 0.8), (second.id(), 0.2)]
+    # A share of a routing the point does not have changes nothing.
+    shares.list = [detail(99, 0, 1.0)]
+    window.vehicleDisInfoList = [shares]
+    info.disTollInfoList = [window]
+    toll_point.updateTollDisInfoList([info])
+    assert len(toll_point.tollDisInfoList()[0].disTollInfoList[0].vehicleDisInfoList[0].list) == 2
+
+    [parking_point] = Facilities.parkingDecisionPoints()
+    [parking_routing] = parking_point.routings()
+    park = Online.ParkingLot.DynaParkRegionVehicleDisDetail()
+    park.parkingRoutingID, park.parkingRegionID, park.prop = parking_routing.id(), parking_routing.parkingRegionId(), 0.5
+    parking_window = Online.ParkingLot.DynaRoutingDisVehicleInfo()
+    parking_window.startTime, parking_window.endTime = 0, 600
+    parking_window.vehicleDisDetailList = [park]
+    parking_info = Online.ParkingLot.DynaParkDisInfo()
+    parking_info.disVehiclsInfoList = [parking_window]
+    assert parking_point.updateParkDisInfo([parking_info]) is True
+    parking_window.endTime = -5
+    parking_info.disVehiclsInfoList = [parking_window]
+    assert parking_point.updateParkDisInfo([parking_info]) is False
+    assert parking_point.parkDisInfoList()[0].disVehiclsInfoList[0].endTime == 600
+
+    path = tmp_path / 'shares.trova'
+    assert Network.save(str(path)) == ''
+    assert [point for point, in rows(path, 'SELECT decision_point_id FROM toll_distribution')] == [toll_point.id()]
+    assert [point for point, in rows(path, 'SELECT decision_point_id FROM parking_distribution')] == [
+        parking_point.id()]
+    assert Network.open(str(path)) == ''
+    [again] = Facilities.parkingDecisionPoints()[0].parkDisInfoList()
+    assert again.disVehiclsInfoList[0].vehicleDisDetailList[0].prop == 0.5
+
+
+def detail(routing, lane, prop):
+    share = Online.TollStation.DynaVehicleTollDisDetail()
+    share.tollRoutingID, share.tollLaneID, share.prop = routing, lane, prop
+    return share
+
+
+def test_stalls_answer_from_the_run(tmp_path):
+    """The car park of the sample fills: a stall is pre-used while a vehicle
+    is bound for it, used while one stands in it, never both."""
+    path = write_crossroads(tmp_path / 'park.trova', '--car-park', '--flow', '600')
+    assert Run.startFile(str(path)) == ''
+    [region] = Facilities.runParkingRegions()
+    stalls = region.parkingStalls()
+    seen = set()
+    for _ in range(300):
+        assert Run.step(10)
+        states = [(s.isPreUsed(), s.isUsed()) for s in stalls]
+        assert (True, True) not in states
+        seen.update(states)
+    Run.end()
+    assert seen == {(False, False), (True, False), (False, True)}

@@ -39,6 +39,7 @@ private slots:
     void initTestCase();
     void runsASample();
     void runsWithTheNetworksSettings();
+    void reportsTollsAndCarParks();
     void usageErrors_data();
     void usageErrors();
     void networkErrors();
@@ -126,6 +127,29 @@ void TestTrovaSim::runsWithTheNetworksSettings()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.section('\n', 1, 1).startsWith("Simulated 10.0 s in 200 steps of 50 ms, seed 3, in "),
              qPrintable(run.out));
+}
+
+// A network with a toll station and a car park says what each served.
+void TestTrovaSim::reportsTollsAndCarParks()
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addFlows(net, 600);
+    RoadNetSamples::addTollStation(net);
+    RoadNetSamples::addCarPark(net);
+    const ToolRun run = runTrovaSim({save(QStringLiteral("tolls.trova"), net), "--seconds", "300"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.trimmed().split('\n').mid(10);
+    QCOMPARE(lines.size(), 3);
+    for (int lane = 0; lane < 2; ++lane) {
+        const QRegularExpressionMatch served =
+            QRegularExpression(QStringLiteral("^Toll lane %1: (\\d+) vehicles served$").arg(lane + 1)).match(lines[lane]);
+        QVERIFY2(served.hasMatch() && served.captured(1).toInt() > 0, qPrintable(lines[lane]));
+    }
+    const QRegularExpressionMatch parked =
+        QRegularExpression(QStringLiteral("^Parking region 1: (\\d+) vehicles parked and left, [0-6] of 6 stalls taken$"))
+            .match(lines[2]);
+    QVERIFY2(parked.hasMatch() && parked.captured(1).toInt() > 0, qPrintable(lines[2]));
 }
 
 void TestTrovaSim::usageErrors_data()

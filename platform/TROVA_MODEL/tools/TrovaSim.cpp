@@ -121,5 +121,23 @@ int main(int argc, char *argv[])
                    .arg(counts.pedestriansRunning)
                    .arg(counts.pedestriansWaiting)
             << QStringLiteral("Vehicles into an occupied crosswalk: %1\n").arg(counts.crosswalkIntrusions);
+    // Only a network with toll lanes or car parks says what they served.
+    const SimulationNetwork &ran = simulation.network();
+    for (size_t i = 0; i < ran.facilities.size(); ++i) {
+        const SimulationNetwork::Facility &facility = ran.facilities[i];
+        const qint64 served = simulation.facilityServed()[i];
+        if (!facility.parking) {
+            out << QStringLiteral("Toll lane %1: %2 vehicles served\n").arg(facility.id).arg(served);
+            continue;
+        }
+        int taken = 0;
+        for (int stop = facility.stopBegin; stop < facility.stopEnd; ++stop)
+            taken += simulation.stopUses()[size_t(stop)] == Simulation::StopUse::Taken;
+        out << QStringLiteral("Parking region %1: %2 vehicles parked and left, %3 of %4 stalls taken\n")
+                   .arg(facility.id)
+                   .arg(served)
+                   .arg(taken)
+                   .arg(facility.stopEnd - facility.stopBegin);
+    }
     return Success;
 }

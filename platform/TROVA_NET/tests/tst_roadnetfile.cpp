@@ -7,6 +7,7 @@
 #include "RoadNetFile.h"
 #include "RoadNetFileReader.h"
 #include "RoadNetSamples.h"
+#include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
 
 #include <QDir>
@@ -29,6 +30,24 @@ using namespace TROVA_NET;
 
 namespace {
 
+// Distributions on the sample toll and parking decision points: a window
+// for every vehicle and one for a vehicle type, ETC ratios, a parking time.
+void addDistributions(RoadNet &net)
+{
+    if (net.vehicleTypes().isEmpty())
+        RoadNetSamples::addVehicleTypes(net);
+    RoadTollParking &f = net.tollParking();
+    const RoadFacilityRouting &toll1 = f.tollRoutings[0];
+    const RoadFacilityRouting &toll2 = f.tollRoutings[1];
+    const qint64 car = net.vehicleTypes().first().id;
+    RoadTollWindow morning{0, 1800, {{toll1.id, toll1.targetId, 0.4}}, {{0, {{toll1.id, 0, 0.7}, {toll2.id, toll2.targetId, 0.3}}}}};
+    RoadTollWindow cars{1800, 3600, {}, {{car, {{toll2.id, toll2.targetId, 1}}}}};
+    f.setTollDistributions({f.tollDecisionPoints[0].id, {{0, {morning, cars}}}});
+    const RoadFacilityRouting &park = f.parkingRoutings[0];
+    f.setParkingDistributions({f.parkingDecisionPoints[0].id,
+                               {{0, {{0, 3600, {{park.id, park.targetId, car, 0.5, f.timeDistributions[0].id, 2}}}}}}});
+}
+
 // A sample kind, with "+library" for the sample scene library and
 // "+facilities" for the sample bus line, dispatch points and so on.
 RoadNet sample(const QString &kind)
@@ -42,6 +61,7 @@ RoadNet sample(const QString &kind)
     if (kind.endsWith(QLatin1String("+tolls"))) {
         RoadNetSamples::addTollStation(net);
         RoadNetSamples::addCarPark(net);
+        addDistributions(net);
     }
     if (kind.endsWith(QLatin1String("+control"))) {
         RoadNetSamples::addSignalPlans(net);
@@ -339,6 +359,7 @@ private slots:
     void versionThirteenFileHasNoTollsOrParking();
     void tollParkingFaults_data();
     void tollParkingFaults();
+    void fileBeforeDistributionsHasNone();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -449,6 +470,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "model_parameter_choice",
                                       "network",
                                       "parking_decision_point",
+                                      "parking_distribution",
                                       "parking_region",
                                       "parking_routing",
                                       "parking_routing_link",
@@ -492,6 +514,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "signal_phase_lamp",
                                       "signal_plan",
                                       "toll_decision_point",
+                                      "toll_distribution",
                                       "toll_lane",
                                       "toll_point",
                                       "toll_routing",
@@ -689,8 +712,13 @@ void TestRoadNetFile::loadErrors_data()
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},
            "\" is not a TROVA road network: its meta table gives the format \"city-model\".");
-    damage("newer schema", crossroads, {"UPDATE meta SET value = '15' WHERE key = 'schema_version'"},
-           "\" has schema version 15, from a newer version of the program; this one reads up to version 14.");
+    const int current = RoadNetSchema::currentVersion();
+    damage("newer schema", crossroads,
+           {QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'").arg(current + 1)},
+           QStringLiteral("\" has schema version %1, from a newer version of the program; this one reads up to "
+                          "version %2.")
+               .arg(current + 1)
+               .arg(current));
     damage("schema version not a number", crossroads, {"UPDATE meta SET value = 'one' WHERE key = 'schema_version'"},
            "\" has an unknown schema version \"one\".");
     damage("schema version missing", crossroads, {"DELETE FROM meta WHERE key = 'schema_version'"},
@@ -1257,6 +1285,25 @@ void TestRoadNetFile::tollParkingFaults_data()
                                          "target's.";
     QTest::newRow("points of no lane") << "UPDATE toll_point SET toll_lane_id = 7 WHERE id = 2"
                                        << "the toll_point table has points of the unknown toll lane 7.";
+    QTest::newRow("unreadable distribution") << "UPDATE toll_distribution SET content = '[{\"routingId\": 0}]'"
+                                             << "Table toll_distribution holds unreadable distributions of decision"
+                                                " point 1.";
+    QTest::newRow("distribution of no point") << "UPDATE toll_distribution SET decision_point_id = 7"
+                                              << "The distribution of toll decision point 7 is for no such decision "
+                                                 "point.";
+    QTest::newRow("window ends before it starts")
+        << "UPDATE toll_distribution SET content = '[{\"routingId\": 0, \"windows\": [{\"startTime\": 10,"
+           " \"endTime\": 5, \"etcRatios\": [], \"vehicleTypes\": []}]}]'"
+        << "The distribution of toll decision point 1 has a time window from 10 s to 5 s.";
+    QTest::newRow("share of another point's routing")
+        << "UPDATE parking_distribution SET content = '[{\"routingId\": 0, \"windows\": [{\"startTime\": 0,"
+           " \"endTime\": 5, \"shares\": [{\"parkingRoutingId\": 9, \"parkingRegionId\": 0,"
+           " \"vehicleType\": 0, \"prop\": 1, \"parkingTimeDisId\": 0, \"parkingSelection\": 0}]}]}]'"
+        << "The distribution of parking decision point 1 names parking routing 9 and region 0, which its decision "
+           "point does not lead to.";
+    QTest::newRow("distribution of an unknown routing")
+        << "UPDATE toll_distribution SET content = '[{\"routingId\": 4, \"windows\": []}]'"
+        << "The distribution of toll decision point 1 is for the unknown routing 4.";
 }
 
 // A file whose toll stations or car parks the network cannot hold is
@@ -1273,6 +1320,32 @@ void TestRoadNetFile::tollParkingFaults()
     QString reason;
     QVERIFY(!RoadNetFile::load(file, net, &reason));
     QVERIFY2(reason.endsWith(error), qPrintable(reason));
+}
+
+// A file from before the distributions of toll and parking decision points
+// reads with none, and is saved with the current tables.
+void TestRoadNetFile::fileBeforeDistributionsHasNone()
+{
+    const QString file = path("old.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+tolls"));
+    QVERIFY(!original.tollParking().tollDistributions.isEmpty());
+    QVERIFY(!original.tollParking().parkingDistributions.isEmpty());
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, FacilityDistributionDrops
+                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
+                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    original.tollParking().tollDistributions.clear();
+    original.tollParking().parkingDistributions.clear();
+    QVERIFY(net == original);
+
+    addDistributions(net);
+    QVERIFY(RoadNetFile::save(net, file));
+    RoadNet again;
+    QVERIFY(RoadNetFile::load(file, again));
+    QVERIFY(again == net);
 }
 
 // A file from before the pedestrian network: all of it, the scene routes

@@ -1,8 +1,10 @@
 #include "ProbeTollParking.h"
 
 #include "ProbeNetworks.h"
+#include "ProbeRuns.h"
 
 #include <NetTollParkingObjects.h>
+#include <RoadNetInterfaces.h>
 #include <RoadNetSamples.h>
 
 namespace {
@@ -52,4 +54,10 @@ QList<IParkingDecisionPoint *> ProbeTollParking::parkingDecisionPoints()
 QList<IParkingRouting *> ProbeTollParking::parkingRoutings()
 {
     return facilities().parkingRoutings();
+}
+
+QList<IParkingRegion *> ProbeTollParking::runParkingRegions()
+{
+    TROVA_NET::RoadNetInterfaces *objects = runObjects();
+    return objects ? objects->tollParking().parkingRegions() : QList<IParkingRegion *>();
 }

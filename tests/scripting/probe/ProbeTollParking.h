@@ -25,4 +25,7 @@ public:
     static QList<IParkingRegion *> parkingRegions();
     static QList<IParkingDecisionPoint *> parkingDecisionPoints();
     static QList<IParkingRouting *> parkingRoutings();
+    // The parking regions of the network of the probe's last run
+    // (ProbeSimulation), whose stalls answer from that run.
+    static QList<IParkingRegion *> runParkingRegions();
 };

@@ -1,0 +1,261 @@
+#include "RoadFacilityDistribution.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <functional>
+
+namespace TROVA_NET {
+namespace {
+
+bool sameShare(const RoadTollShare &a, const RoadTollShare &b)
+{
+    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.prop == b.prop;
+}
+
+bool sameEtc(const RoadTollEtcRatio &a, const RoadTollEtcRatio &b)
+{
+    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.etcRatio == b.etcRatio;
+}
+
+bool sameParkingShare(const RoadParkingShare &a, const RoadParkingShare &b)
+{
+    return a.parkingRoutingId == b.parkingRoutingId && a.parkingRegionId == b.parkingRegionId
+           && a.vehicleType == b.vehicleType && a.prop == b.prop && a.parkingTimeDisId == b.parkingTimeDisId
+           && a.parkingSelection == b.parkingSelection;
+}
+
+template<typename T, typename Same>
+bool sameList(const QVector<T> &a, const QVector<T> &b, Same same)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (!same(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool sameTollWindow(const RoadTollWindow &a, const RoadTollWindow &b)
+{
+    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
+           && sameList(a.etcRatios, b.etcRatios, sameEtc)
+           && sameList(a.types, b.types, [](const RoadTollTypeShares &x, const RoadTollTypeShares &y) {
+                  return x.vehicleType == y.vehicleType && sameList(x.shares, y.shares, sameShare);
+              });
+}
+
+bool sameParkingWindow(const RoadParkingWindow &a, const RoadParkingWindow &b)
+{
+    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
+           && sameList(a.shares, b.shares, sameParkingShare);
+}
+
+// Reading: every field present with a value of its kind.
+class Fields
+{
+public:
+    explicit Fields(const QJsonValue &value)
+        : mObject(value.toObject())
+        , mOk(value.isObject())
+    {
+    }
+
+    qint64 whole(const char *key)
+    {
+        const double value = number(key);
+        if (value != std::floor(value) || std::abs(value) > 9e15)
+            mOk = false;
+        return mOk ? qint64(value) : 0;
+    }
+
+    double number(const char *key)
+    {
+        const QJsonValue value = mObject.value(QLatin1String(key));
+        mOk = mOk && value.isDouble() && std::isfinite(value.toDouble());
+        return mOk ? value.toDouble() : 0;
+    }
+
+    // Each element of the array under `key`, read by `read`.
+    template<typename T>
+    QVector<T> list(const char *key, const std::function<bool(const QJsonValue &, T *)> &read)
+    {
+        const QJsonValue value = mObject.value(QLatin1String(key));
+        mOk = mOk && value.isArray();
+        QVector<T> items;
+        for (const QJsonValue &element : value.toArray()) {
+            T item;
+            mOk = mOk && read(element, &item);
+            items.append(item);
+        }
+        return items;
+    }
+
+    bool ok() const { return mOk; }
+
+private:
+    QJsonObject mObject;
+    bool mOk;
+};
+
+bool readTollShare(const QJsonValue &value, RoadTollShare *share)
+{
+    Fields f(value);
+    *share = {f.whole("tollRoutingId"), f.whole("tollLaneId"), f.number("prop")};
+    return f.ok();
+}
+
+bool readEtc(const QJsonValue &value, RoadTollEtcRatio *etc)
+{
+    Fields f(value);
+    *etc = {f.whole("tollRoutingId"), f.whole("tollLaneId"), f.number("etcRatio")};
+    return f.ok();
+}
+
+bool readTypeShares(const QJsonValue &value, RoadTollTypeShares *type)
+{
+    Fields f(value);
+    type->vehicleType = f.whole("vehicleType");
+    type->shares = f.list<RoadTollShare>("shares", readTollShare);
+    return f.ok();
+}
+
+bool readTollWindow(const QJsonValue &value, RoadTollWindow *window)
+{
+    Fields f(value);
+    window->startTimeSec = f.whole("startTime");
+    window->endTimeSec = f.whole("endTime");
+    window->etcRatios = f.list<RoadTollEtcRatio>("etcRatios", readEtc);
+    window->types = f.list<RoadTollTypeShares>("vehicleTypes", readTypeShares);
+    return f.ok();
+}
+
+bool readParkingShare(const QJsonValue &value, RoadParkingShare *share)
+{
+    Fields f(value);
+    *share = {f.whole("parkingRoutingId"), f.whole("parkingRegionId"), f.whole("vehicleType"),
+              f.number("prop"),            f.whole("parkingTimeDisId"), f.whole("parkingSelection")};
+    return f.ok();
+}
+
+bool readParkingWindow(const QJsonValue &value, RoadParkingWindow *window)
+{
+    Fields f(value);
+    window->startTimeSec = f.whole("startTime");
+    window->endTimeSec = f.whole("endTime");
+    window->shares = f.list<RoadParkingShare>("shares", readParkingShare);
+    return f.ok();
+}
+
+template<typename Distribution, typename Window>
+bool readDistributions(const QString &text, QVector<Distribution> *list,
+                       const std::function<bool(const QJsonValue &, Window *)> &readWindow)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return false;
+    QVector<Distribution> read;
+    for (const QJsonValue &value : document.array()) {
+        Fields f(value);
+        Distribution distribution;
+        distribution.routingId = f.whole("routingId");
+        distribution.windows = f.list<Window>("windows", readWindow);
+        if (!f.ok())
+            return false;
+        read.append(distribution);
+    }
+    *list = read;
+    return true;
+}
+
+} // namespace
+
+bool operator==(const RoadTollDistributions &a, const RoadTollDistributions &b)
+{
+    return a.decisionPointId == b.decisionPointId
+           && sameList(a.list, b.list, [](const RoadTollDistribution &x, const RoadTollDistribution &y) {
+                  return x.routingId == y.routingId && sameList(x.windows, y.windows, sameTollWindow);
+              });
+}
+
+bool operator==(const RoadParkingDistributions &a, const RoadParkingDistributions &b)
+{
+    return a.decisionPointId == b.decisionPointId
+           && sameList(a.list, b.list, [](const RoadParkingDistribution &x, const RoadParkingDistribution &y) {
+                  return x.routingId == y.routingId && sameList(x.windows, y.windows, sameParkingWindow);
+              });
+}
+
+namespace RoadFacilityDistributionJson {
+
+QJsonArray toJson(const QVector<RoadTollDistribution> &list)
+{
+    QJsonArray distributions;
+    for (const RoadTollDistribution &distribution : list) {
+        QJsonArray windows;
+        for (const RoadTollWindow &window : distribution.windows) {
+            QJsonArray etcRatios;
+            for (const RoadTollEtcRatio &etc : window.etcRatios)
+                etcRatios.append(QJsonObject{{QStringLiteral("tollRoutingId"), etc.tollRoutingId},
+                                             {QStringLiteral("tollLaneId"), etc.tollLaneId},
+                                             {QStringLiteral("etcRatio"), etc.etcRatio}});
+            QJsonArray types;
+            for (const RoadTollTypeShares &type : window.types) {
+                QJsonArray shares;
+                for (const RoadTollShare &share : type.shares)
+                    shares.append(QJsonObject{{QStringLiteral("tollRoutingId"), share.tollRoutingId},
+                                              {QStringLiteral("tollLaneId"), share.tollLaneId},
+                                              {QStringLiteral("prop"), share.prop}});
+                types.append(QJsonObject{{QStringLiteral("vehicleType"), type.vehicleType},
+                                         {QStringLiteral("shares"), shares}});
+            }
+            windows.append(QJsonObject{{QStringLiteral("startTime"), window.startTimeSec},
+                                       {QStringLiteral("endTime"), window.endTimeSec},
+                                       {QStringLiteral("etcRatios"), etcRatios},
+                                       {QStringLiteral("vehicleTypes"), types}});
+        }
+        distributions.append(
+            QJsonObject{{QStringLiteral("routingId"), distribution.routingId}, {QStringLiteral("windows"), windows}});
+    }
+    return distributions;
+}
+
+QJsonArray toJson(const QVector<RoadParkingDistribution> &list)
+{
+    QJsonArray distributions;
+    for (const RoadParkingDistribution &distribution : list) {
+        QJsonArray windows;
+        for (const RoadParkingWindow &window : distribution.windows) {
+            QJsonArray shares;
+            for (const RoadParkingShare &share : window.shares)
+                shares.append(QJsonObject{{QStringLiteral("parkingRoutingId"), share.parkingRoutingId},
+                                          {QStringLiteral("parkingRegionId"), share.parkingRegionId},
+                                          {QStringLiteral("vehicleType"), share.vehicleType},
+                                          {QStringLiteral("prop"), share.prop},
+                                          {QStringLiteral("parkingTimeDisId"), share.parkingTimeDisId},
+                                          {QStringLiteral("parkingSelection"), share.parkingSelection}});
+            windows.append(QJsonObject{{QStringLiteral("startTime"), window.startTimeSec},
+                                       {QStringLiteral("endTime"), window.endTimeSec},
+                                       {QStringLiteral("shares"), shares}});
+        }
+        distributions.append(
+            QJsonObject{{QStringLiteral("routingId"), distribution.routingId}, {QStringLiteral("windows"), windows}});
+    }
+    return distributions;
+}
+
+bool fromJson(const QString &text, QVector<RoadTollDistribution> *list)
+{
+    return readDistributions<RoadTollDistribution, RoadTollWindow>(text, list, readTollWindow);
+}
+
+bool fromJson(const QString &text, QVector<RoadParkingDistribution> *list)
+{
+    return readDistributions<RoadParkingDistribution, RoadParkingWindow>(text, list, readParkingWindow);
+}
+
+} // namespace RoadFacilityDistributionJson
+
+} // namespace TROVA_NET

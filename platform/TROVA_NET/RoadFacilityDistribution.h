@@ -1,0 +1,103 @@
+#pragma once
+
+#include "TrovaNetGlobal.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <QVector>
+
+namespace TROVA_NET {
+
+// How the vehicles that pass a toll or parking decision point are spread
+// over its routings: per routing of the network they follow (0: any), in
+// time windows (seconds from the run's start), per vehicle type (0: any).
+// Shares are parts of the vehicles passing: below 1 in sum, the rest take
+// none of the routings; above, they are scaled to 1.
+
+struct RoadTollShare
+{
+    qint64 tollRoutingId = 0;
+    qint64 tollLaneId = 0;
+    qreal prop = 1;
+};
+
+// Kept as given; the run does not act on ETC ratios.
+struct RoadTollEtcRatio
+{
+    qint64 tollRoutingId = 0;
+    qint64 tollLaneId = 0;
+    qreal etcRatio = 0;
+};
+
+struct RoadTollTypeShares
+{
+    qint64 vehicleType = 0;
+    QVector<RoadTollShare> shares;
+};
+
+struct RoadTollWindow
+{
+    qint64 startTimeSec = 0;
+    qint64 endTimeSec = 0;
+    QVector<RoadTollEtcRatio> etcRatios;
+    QVector<RoadTollTypeShares> types;
+};
+
+struct RoadTollDistribution
+{
+    qint64 routingId = 0;
+    QVector<RoadTollWindow> windows;
+};
+
+// A parking time distribution (one of the toll station's time
+// distributions) stands in for the region's parking time; the selection
+// is kept as given.
+struct RoadParkingShare
+{
+    qint64 parkingRoutingId = 0;
+    qint64 parkingRegionId = 0;
+    qint64 vehicleType = 0;
+    qreal prop = 0;
+    qint64 parkingTimeDisId = 0;
+    qint64 parkingSelection = 0;
+};
+
+struct RoadParkingWindow
+{
+    qint64 startTimeSec = 0;
+    qint64 endTimeSec = 0;
+    QVector<RoadParkingShare> shares;
+};
+
+struct RoadParkingDistribution
+{
+    qint64 routingId = 0;
+    QVector<RoadParkingWindow> windows;
+};
+
+// A decision point's distributions, in the order given.
+struct RoadTollDistributions
+{
+    qint64 decisionPointId = 0;
+    QVector<RoadTollDistribution> list;
+};
+
+struct RoadParkingDistributions
+{
+    qint64 decisionPointId = 0;
+    QVector<RoadParkingDistribution> list;
+};
+
+TROVA_NET_EXPORT bool operator==(const RoadTollDistributions &a, const RoadTollDistributions &b);
+TROVA_NET_EXPORT bool operator==(const RoadParkingDistributions &a, const RoadParkingDistributions &b);
+
+// The form the .trova file keeps them in (a JSON array); false for text
+// that is not such an array of well-formed records.
+namespace RoadFacilityDistributionJson {
+TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadTollDistribution> &list);
+TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadParkingDistribution> &list);
+TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadTollDistribution> *list);
+TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadParkingDistribution> *list);
+} // namespace RoadFacilityDistributionJson
+
+} // namespace TROVA_NET
