@@ -1,5 +1,6 @@
 #include "TrovaAutoSdkEntry.h"
 
+#include "TrovaAutoFrameMarks.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaInterfaceFont.h"
 #include "TrovaAutoShellWindow.h"
@@ -12,6 +13,7 @@
 #include <QQmlContext>
 #include <QQuickView>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +57,18 @@ void teardownWorkbench(QPointer<QQuickView> view, TrovaAutoUiBridge *bridge, QPo
     delete bridge;
 }
 
+// The work the start page does not need waits for its first frame, or for
+// a second where no frame comes (a window never exposed).
+void settleAfterFirstFrame(QQuickView *view, TrovaAutoUiBridge *bridge)
+{
+    constexpr int kLatestSettleMs = 1000;
+    QObject::connect(view, &QQuickWindow::frameSwapped, bridge, &TrovaAutoUiBridge::settleStartup,
+                     Qt::QueuedConnection);
+    QTimer::singleShot(kLatestSettleMs, bridge, &TrovaAutoUiBridge::settleStartup);
+    QObject::connect(bridge, &TrovaAutoUiBridge::startupSettledChanged, view,
+                     [view, bridge] { QObject::disconnect(view, nullptr, bridge, nullptr); });
+}
+
 } // namespace
 
 bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
@@ -63,13 +77,14 @@ bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
     TrovaInterfaceFont::substituteWhereMissing();
 
     auto *shell = new TrovaAutoShellWindow;
-    auto *bridge = new TrovaAutoUiBridge(nullptr, host);
+    auto *bridge = new TrovaAutoUiBridge(nullptr, host, TrovaAutoUiBridge::StartupWork::AfterFirstFrame);
     bridge->setShellWindow(shell);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/TrovaAutoUi/qml/assets/icons/trova_auto.png")));
     shell->setWindowIcon(QApplication::windowIcon());
 
     auto *view = new QQuickView;
+    TrovaAutoFrameMarks::watch(view, bridge->startupController());
     view->setColor(QColor(QStringLiteral("#06111d")));
     view->rootContext()->setContextProperty(QStringLiteral("trovaAutoUiBridge"), bridge);
     view->rootContext()->setContextProperty(QStringLiteral("autoShellWindow"), shell);
@@ -100,5 +115,6 @@ bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
     if (!startupArgument.isEmpty())
         arguments << startupArgument;
     bridge->setStartupArguments(arguments);
+    settleAfterFirstFrame(view, bridge);
     return true;
 }

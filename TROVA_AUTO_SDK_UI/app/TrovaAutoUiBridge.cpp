@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 
 void logCanvasDialog(TrovaAutoLogLevel secondLevel, const QString &message)
@@ -21,9 +23,13 @@ void logCanvasDialog(TrovaAutoLogLevel secondLevel, const QString &message)
 
 } // namespace
 
-TrovaAutoUiBridge::TrovaAutoUiBridge(QObject *parent, QObject *host)
+TrovaAutoUiBridge::TrovaAutoUiBridge(QObject *parent, QObject *host, StartupWork work)
     : QObject(parent)
     , mProjectOpenService(nullptr, host)
+    , mStartupController(nullptr, work == StartupWork::Immediate
+                                      ? TrovaAutoStartupController::CatalogLoading::Immediate
+                                      : TrovaAutoStartupController::CatalogLoading::Deferred)
+    , mStartupSettled(work == StartupWork::Immediate)
 {
     applyLoggingConfig();
 
@@ -98,6 +104,27 @@ void TrovaAutoUiBridge::setShellWindow(TrovaAutoShellWindow *shell)
 void TrovaAutoUiBridge::setStartupArguments(const QStringList &arguments)
 {
     mStartupController.openStartupArguments(arguments);
+    if (mStartupSettled)
+        checkReleaseNotes();
+    else
+        mReleaseNotesCheckPending = true;
+}
+
+void TrovaAutoUiBridge::settleStartup()
+{
+    if (mStartupSettled)
+        return;
+    mStartupSettled = true;
+    // The command-line project is queued by the catalog load and opens after
+    // the release notes are checked, as without deferral.
+    mStartupController.loadDeferredCatalogs();
+    if (std::exchange(mReleaseNotesCheckPending, false))
+        checkReleaseNotes();
+    emit startupSettledChanged();
+}
+
+void TrovaAutoUiBridge::checkReleaseNotes()
+{
     if (!qApp->dynamicPropertyNames().contains(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory))
         mUpdateController.markUpdatesDisabled();
 }

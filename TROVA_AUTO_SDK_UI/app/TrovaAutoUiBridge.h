@@ -25,6 +25,7 @@ class TrovaAutoUiBridge : public QObject
     Q_PROPERTY(QObject *workspaceController READ workspaceController CONSTANT)
     Q_PROPERTY(QObject *canvasController READ canvasController CONSTANT)
     Q_PROPERTY(QObject *updateController READ updateController CONSTANT)
+    Q_PROPERTY(bool startupSettled READ startupSettled NOTIFY startupSettledChanged)
     Q_PROPERTY(bool lightTheme READ lightTheme WRITE setLightTheme NOTIFY lightThemeChanged)
     Q_PROPERTY(bool loggingEnabled READ loggingEnabled WRITE setLoggingEnabled NOTIFY loggingSettingsChanged)
     Q_PROPERTY(QString loggingMinimumLevel READ loggingMinimumLevel WRITE setLoggingMinimumLevel
@@ -33,7 +34,12 @@ class TrovaAutoUiBridge : public QObject
                    NOTIFY loggingSettingsChanged)
 
 public:
-    TrovaAutoUiBridge(QObject *parent, QObject *host);
+    // AfterFirstFrame holds back what the start page does not need to be
+    // drawn (the catalogs, the release notes, the command-line project)
+    // until settleStartup().
+    enum class StartupWork { Immediate, AfterFirstFrame };
+
+    TrovaAutoUiBridge(QObject *parent, QObject *host, StartupWork work = StartupWork::Immediate);
     ~TrovaAutoUiBridge() override;
 
     QString productName() const;
@@ -57,6 +63,12 @@ public:
     void setShellWindow(TrovaAutoShellWindow *shell);
     // Index 0 is the product label, then the startup argument if any.
     void setStartupArguments(const QStringList &arguments);
+    // True once the start-up work held back for the first frame has run; QML
+    // builds what the first screen does not show from then on.
+    bool startupSettled() const { return mStartupSettled; }
+    // Runs the held-back start-up work in its order: the catalogs, the
+    // release notes, then the command-line project. Once only.
+    void settleStartup();
 
     // The first teardown steps once the QML is gone.
     void clearShutdownCaches();
@@ -77,6 +89,7 @@ public:
 signals:
     void globalShortcutRequested(QString shortcut);
     void lightThemeChanged();
+    void startupSettledChanged();
     void loggingSettingsChanged();
 
 private slots:
@@ -85,6 +98,7 @@ private slots:
 
 private:
     void applyLoggingSettings(bool enabled, TrovaAutoLogLevel level, int sizeMb);
+    void checkReleaseNotes();
 
     TrovaAutoProjectOpenService mProjectOpenService;
     TrovaAutoStartupController mStartupController;
@@ -93,4 +107,6 @@ private:
     TrovaAutoUpdateController mUpdateController;
     QPointer<TrovaAutoShellWindow> mShellWindow;
     bool mLightTheme = false;
+    bool mStartupSettled = true;
+    bool mReleaseNotesCheckPending = false;
 };

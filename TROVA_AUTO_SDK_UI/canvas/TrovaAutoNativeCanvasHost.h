@@ -236,6 +236,7 @@ private:
     void rebuildInteractionTtcOverlay();
     void rebuildRuntimeOverlays();
     void rebuildSignalLampOverlay();
+    void addSignalLampMarkers(QGraphicsItemGroup *root);
     void forgetSignalLamps();
     void stopSignalLampBlink();
     void endSignalLampBlink();

@@ -27,7 +27,19 @@ void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
     mSignalLampLayer.remove();
     if (!sceneAttached() || mRuntimeOverlayMode || !mSignalLampBindingMode)
         return;
-    QGraphicsItemGroup *root = mSignalLampLayer.create(mAttachedView->scene());
+    mSignalLampLayer.build(mAttachedView->scene(), [this](QGraphicsItemGroup *root) { addSignalLampMarkers(root); });
+    for (auto it = mControllerCentres.begin(); it != mControllerCentres.end(); ++it)
+        it.value() /= mLampItemsByController.value(it.key()).size();
+}
+
+// One marker per lamp with an id, and the lamp and controller tables.
+void TrovaAutoNativeCanvasHost::addSignalLampMarkers(QGraphicsItemGroup *root)
+{
+    const QBrush hitBrush(QColor(0, 0, 0, 1));
+    const QBrush boundBrush(QColor(0x24, 0x9d, 0xff));
+    const QBrush unboundBrush(QColor(0xff, 0x9f, 0x43));
+    const QPen boundPen = cosmeticPen(QColor(0xcc, 0xec, 0xff), 1.2);
+    const QPen unboundPen = cosmeticPen(QColor(0xff, 0xe0, 0xbd), 1.2);
     for (const QVariant &entry : qAsConst(mSignalLampBindingItems)) {
         const QVariantMap item = entry.toMap();
         const qlonglong lampId = item.value(QStringLiteral("id")).toLongLong();
@@ -48,18 +60,16 @@ void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
         // Invisible, but it takes clicks within 13 pixels.
         auto *hitArea = new QGraphicsEllipseItem(-13, -13, 26, 26, marker);
         hitArea->setPen(Qt::NoPen);
-        hitArea->setBrush(QColor(0, 0, 0, 1));
+        hitArea->setBrush(hitBrush);
         const bool bound = controllerId >= 1 && phaseId >= 1;
         auto *lamp = new QGraphicsEllipseItem(-7, -7, 14, 14, marker);
-        lamp->setBrush(bound ? QColor(0x24, 0x9d, 0xff) : QColor(0xff, 0x9f, 0x43));
-        lamp->setPen(cosmeticPen(bound ? QColor(0xcc, 0xec, 0xff) : QColor(0xff, 0xe0, 0xbd), 1.2));
+        lamp->setBrush(bound ? boundBrush : unboundBrush);
+        lamp->setPen(bound ? boundPen : unboundPen);
         if (bound) {
             mLampItemsByController[controllerId] << marker;
             mControllerCentres[controllerId] += position;
         }
     }
-    for (auto it = mControllerCentres.begin(); it != mControllerCentres.end(); ++it)
-        it.value() /= mLampItemsByController.value(it.key()).size();
 }
 
 QList<QGraphicsItemGroup *> TrovaAutoNativeCanvasHost::blinkingLamps() const

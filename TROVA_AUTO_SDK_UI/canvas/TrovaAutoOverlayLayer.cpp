@@ -44,6 +44,18 @@ QGraphicsItemGroup *TrovaAutoOverlayLayer::create(QGraphicsScene *scene)
     return mRoot;
 }
 
+QGraphicsItemGroup *TrovaAutoOverlayLayer::build(QGraphicsScene *scene,
+                                                 const std::function<void(QGraphicsItemGroup *)> &fill)
+{
+    remove();
+    auto *root = new Root(this);
+    root->setZValue(mZValue);
+    fill(root);
+    mRoot = root;
+    scene->addItem(root);
+    return root;
+}
+
 void TrovaAutoOverlayLayer::remove()
 {
     Root *root = mRoot;

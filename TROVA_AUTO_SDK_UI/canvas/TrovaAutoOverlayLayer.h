@@ -24,6 +24,10 @@ public:
     qreal zValue() const { return mZValue; }
     // Deletes the old root and adds a new, empty one to the scene.
     QGraphicsItemGroup *create(QGraphicsScene *scene);
+    // Deletes the old root, lets `fill` put the items into a new one and
+    // then adds it to the scene: the scene indexes the whole tree once
+    // instead of at every item added.
+    QGraphicsItemGroup *build(QGraphicsScene *scene, const std::function<void(QGraphicsItemGroup *)> &fill);
     // Deletes the root with everything in it.
     void remove();
     // Runs when the scene deleted the root.

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <utility>
+
 using namespace TrovaAutoHostProtocol;
 
 namespace {
@@ -37,11 +39,12 @@ QString showFileDialog(const QString &caption, const QString &folder, const QStr
 
 const QString TrovaAutoStartupController::OpenFailedStatus = QStringLiteral("打开失败，等待用户重新选择入口");
 
-TrovaAutoStartupController::TrovaAutoStartupController(QObject *parent)
+TrovaAutoStartupController::TrovaAutoStartupController(QObject *parent, CatalogLoading loading)
     : QObject(parent)
     , mFileChooser(showFileDialog)
 {
-    refreshProjectCatalogs();
+    if (loading == CatalogLoading::Immediate)
+        loadDeferredCatalogs();
 }
 
 TrovaAutoStartupController::~TrovaAutoStartupController() = default;
@@ -83,8 +86,23 @@ int TrovaAutoStartupController::simulationAccuracy(bool hasScreen, qreal refresh
     return rounded > 1000 ? 1000 : int(rounded);
 }
 
+void TrovaAutoStartupController::loadDeferredCatalogs()
+{
+    if (mCatalogsLoaded)
+        return;
+    mCatalogsLoaded = true;
+    refreshProjectCatalogs();
+    const QStringList arguments = std::exchange(mDeferredArguments, {});
+    if (!arguments.isEmpty())
+        openStartupArguments(arguments);
+}
+
 void TrovaAutoStartupController::openStartupArguments(const QStringList &arguments)
 {
+    if (!mCatalogsLoaded) {
+        mDeferredArguments = arguments;
+        return;
+    }
     for (int i = 1; i < arguments.size(); ++i) {
         const QString argument = arguments.at(i).trimmed();
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))

@@ -40,7 +40,12 @@ public:
     // when cancelled. The default shows Qt's modal file dialog.
     using FileChooser = std::function<QString(const QString &, const QString &, const QString &)>;
 
-    explicit TrovaAutoStartupController(QObject *parent = nullptr);
+    // Deferred: the demo and project catalogs wait for loadDeferredCatalogs(),
+    // so that the start page can be drawn first.
+    enum class CatalogLoading { Immediate, Deferred };
+
+    explicit TrovaAutoStartupController(QObject *parent = nullptr,
+                                        CatalogLoading loading = CatalogLoading::Immediate);
     ~TrovaAutoStartupController() override;
 
     bool busy() const { return mBusy; }
@@ -58,8 +63,12 @@ public:
     void setProjectService(TrovaAutoProjectOpenService *service);
 
     // Index 0 is the product label; the first later argument that is not
-    // blank and does not start with "-" is queued as the project to open.
+    // blank and does not start with "-" is as the project to open; a deferred controller opens it after
+    // its catalogs have loaded.
     void openStartupArguments(const QStringList &arguments);
+    // A deferred controller's first catalog load (demo synchronisation, then
+    // the project index); nothing when the catalogs are loaded already.
+    void loadDeferredCatalogs();
 
     void setFileChooser(FileChooser chooser);
 
@@ -151,6 +160,9 @@ private:
     // in the demo folder are dropped.
     QStringList mRetiredDemoFileNames;
     bool mDemoCatalogReady = false;
+    bool mCatalogsLoaded = false;
+    // Start-up arguments that wait for a deferred catalog load.
+    QStringList mDeferredArguments;
     // Every file name that denotes a demo network, letter case ignored.
     QStringList mDemoFileNames;
     TrovaAutoDemoSync mDemoSync;

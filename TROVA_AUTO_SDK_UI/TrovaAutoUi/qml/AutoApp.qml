@@ -19,6 +19,7 @@ Item {
     readonly property bool workspaceReady: trovaAutoUiBridge.startupController.startupState === AutoStateWords.workspaceReady
     readonly property QtObject updateController: trovaAutoUiBridge.updateController
     property bool initialGuideBlankProject: false
+    property bool workspacePageRequested: false
 
     function maybeOpenReleaseNotes() {
         if (!updateController || !updateController.releaseNotesPending || releaseNotesDialog.opened)
@@ -47,17 +48,39 @@ Item {
         function onProjectOpened(projectPath) { app.initialGuideBlankProject = false }
     }
 
-    AutoWorkspacePage {
-        objectName: "autoWorkspacePage"
+    // The workspace page is built once the start page is on screen, or at
+    // once when something needs it before that.
+    Loader {
+        id: workspaceLoader
+
+        objectName: "autoWorkspacePageLoader"
         anchors.fill: parent
         visible: app.workspaceReady
-        productName: trovaAutoUiBridge.productName
-        workspaceController: trovaAutoUiBridge.workspaceController
-        canvasController: trovaAutoUiBridge.canvasController
-        initialGuideBlankProject: app.initialGuideBlankProject
-        updateController: app.updateController
-        uiBridge: trovaAutoUiBridge
-        hostWindow: autoShellWindow
+        active: app.workspaceReady || app.workspacePageRequested || trovaAutoUiBridge.startupSettled
+
+        sourceComponent: AutoWorkspacePage {
+            objectName: "autoWorkspacePage"
+            productName: trovaAutoUiBridge.productName
+            workspaceController: trovaAutoUiBridge.workspaceController
+            canvasController: trovaAutoUiBridge.canvasController
+            initialGuideBlankProject: app.initialGuideBlankProject
+            updateController: app.updateController
+            uiBridge: trovaAutoUiBridge
+            hostWindow: autoShellWindow
+        }
+    }
+
+    // The workspace page asks before the window closes, whatever page is
+    // shown; a close that comes before it is built builds it to ask.
+    Connections {
+        target: autoShellWindow
+        ignoreUnknownSignals: true
+        function onCloseRequested() {
+            if (workspaceLoader.item)
+                return
+            app.workspacePageRequested = true
+            workspaceLoader.item.handleCloseRequested()
+        }
     }
 
     AutoStartupPage {

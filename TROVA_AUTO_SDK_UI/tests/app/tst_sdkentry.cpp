@@ -102,10 +102,15 @@ void TestSdkEntry::showsShellWithQmlRoot()
     QVERIFY(root);
     QCOMPARE(root->objectName(), QStringLiteral("autoApp"));
     auto *startPage = root->findChild<QQuickItem *>(QStringLiteral("autoStartupPage"));
-    auto *workspacePage = root->findChild<QQuickItem *>(QStringLiteral("autoWorkspacePage"));
-    QVERIFY(startPage && workspacePage);
+    auto *workspaceLoader = root->findChild<QQuickItem *>(QStringLiteral("autoWorkspacePageLoader"));
+    QVERIFY(startPage && workspaceLoader);
     QVERIFY(startPage->isVisible());
-    QVERIFY(!workspacePage->isVisible());
+    QVERIFY(!workspaceLoader->isVisible());
+    // The workspace page is built once the start page is on screen, and
+    // stays hidden until a project is open.
+    QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("autoWorkspacePage")));
+    QVERIFY(!workspaceLoader->isVisible());
+    QVERIFY(!root->findChild<QQuickItem *>(QStringLiteral("autoWorkspacePage"))->isVisible());
 
     QObject *bridge = view->rootContext()->contextProperty(QStringLiteral("trovaAutoUiBridge")).value<QObject *>();
     QVERIFY(bridge);

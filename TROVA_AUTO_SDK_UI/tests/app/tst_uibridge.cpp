@@ -30,6 +30,7 @@ private slots:
     void captureWithoutCanvasIsSkipped();
     void projectOpenedBeforeFirstSnapshot();
     void updatesMarkedDisabledOnlyWithoutRuntimeDirectory();
+    void startupWorkWaitsForTheFirstFrame();
     void noHostMeansNoPendingEvaluation();
 
 private:
@@ -189,6 +190,28 @@ void TestUiBridge::updatesMarkedDisabledOnlyWithoutRuntimeDirectory()
     child.start(program, {QStringLiteral("updatesMarkedDisabledOnlyWithoutRuntimeDirectory")});
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+}
+
+// The catalogs and the command-line project wait until the start page is on
+// screen, then come in their usual order, once.
+void TestUiBridge::startupWorkWaitsForTheFirstFrame()
+{
+    TrovaAutoUiBridge bridge(nullptr, nullptr, TrovaAutoUiBridge::StartupWork::AfterFirstFrame);
+    const TrovaAutoStartupController *startup = bridge.startupController();
+    QVERIFY(!bridge.startupSettled());
+    bridge.setStartupArguments({QStringLiteral("TROVA DUDA"), QStringLiteral("notes.txt")});
+    QCoreApplication::processEvents();
+    QVERIFY(startup->demoProjects().isEmpty());
+    QVERIFY(startup->errorText().isEmpty());
+
+    QSignalSpy settled(&bridge, &TrovaAutoUiBridge::startupSettledChanged);
+    bridge.settleStartup();
+    bridge.settleStartup();
+    QCOMPARE(settled.count(), 1);
+    QVERIFY(bridge.startupSettled());
+    QVERIFY(!startup->demoProjects().isEmpty());
+    QTRY_COMPARE(startup->errorText(), QStringLiteral("命令行项目格式未接入：txt；当前只支持 .trova。"));
+    QVERIFY(mBridge->startupSettled());
 }
 
 void TestUiBridge::noHostMeansNoPendingEvaluation()

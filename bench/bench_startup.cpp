@@ -1,0 +1,227 @@
+// Start-up and idle memory of the product, each against a bare QQuickView
+// showing one rectangle, measured in the same run:
+//  - the first frame of Corvex without a network and with one (a demo
+//    network named on the command line), and the first frame that shows
+//    that network's workspace, each from the start of the process;
+//  - resident memory 10 s after that demo is open.
+// Every start is a fresh process with folders of its own; the rounds
+// alternate between the floor and the product so that the machine's load
+// falls on both alike. The same program, started with --bare-view, is the
+// floor. Both draw on an X display as users see them (a virtual one of their
+// own unless DISPLAY names one and QT_QPA_PLATFORM is not offscreen): the
+// offscreen platform draws without OpenGL, which neither would on a desktop.
+
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr char BareViewOption[] = "--bare-view";
+constexpr int Rounds = 5;
+constexpr int IdleSeconds = 10;
+
+const char *const FloorQml = "import QtQuick 2.15\n"
+                             "Rectangle { width: 640; height: 480; color: \"#06111d\" }\n";
+
+// The floor: one rectangle in a view, the scene graph chosen as the
+// workbench chooses it; "first-frame" once it is on screen.
+int runBareView(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QOpenGLContext context;
+        if (!context.create())
+            QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    }
+    QQuickView view;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&view] {
+        std::puts("first-frame");
+        std::fflush(stdout);
+        QObject::disconnect(&view, &QQuickWindow::frameSwapped, nullptr, nullptr);
+    });
+    view.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[2])));
+    view.show();
+    return QGuiApplication::exec();
+}
+
+struct Start
+{
+    // From the start of the process to each mark, in the order asked for.
+    std::vector<double> milliseconds;
+    double residentMiB = -1;
+    bool complete(size_t marks) const { return milliseconds.size() == marks; }
+};
+
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// A virtual display for the benchmark's life, when there is none to use.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
+            return;
+        int number = 140;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        mServer.setProgram(QStringLiteral("Xvfb"));
+        mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        mServer.setStandardOutputFile(QProcess::nullDevice());
+        mServer.setStandardErrorFile(QProcess::nullDevice());
+        mServer.start();
+        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
+            QThread::msleep(50);
+        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+    ~VirtualDisplay()
+    {
+        if (mServer.state() == QProcess::NotRunning)
+            return;
+        mServer.terminate();
+        mServer.waitForFinished();
+    }
+
+private:
+    QProcess mServer;
+};
+
+// Starts `program` and waits for each of `marks` on its output in turn; with
+// `idleSeconds`, reads its resident memory that long after the last. The
+// process is ended then.
+Start measure(const QString &program, const QStringList &arguments, const QList<QByteArray> &marks,
+              int idleSeconds)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
+    environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TROVA_AUTO_FRAME_MARKS"), QStringLiteral("1"));
+    QStringList withFloor = arguments;
+    if (withFloor.value(0) == QLatin1String(BareViewOption)) {
+        QFile qml(dir.filePath(QStringLiteral("floor.qml")));
+        qml.open(QIODevice::WriteOnly);
+        qml.write(FloorQml);
+        qml.close();
+        withFloor << qml.fileName();
+    }
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Start start;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, withFloor);
+    QByteArray output;
+    while (clock.elapsed() < 60000 && process.state() != QProcess::NotRunning && !start.complete(marks.size())) {
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+        while (!start.complete(marks.size()) && output.contains(marks.at(int(start.milliseconds.size()))))
+            start.milliseconds.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    if (start.complete(marks.size()) && idleSeconds > 0) {
+        QThread::sleep(idleSeconds);
+        start.residentMiB = residentMiB(process.processId());
+    }
+    process.terminate();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return start;
+}
+
+void printRow(const char *path, const std::vector<double> &now, const std::vector<double> &floor, const char *unit)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < now.size(); ++i)
+        ratios.push_back(now[i] / floor[i]);
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%-44s now %8.1f %s  floor %8.1f %s  ratio %.2fx (rounds %.2fx-%.2fx)\n", path,
+                BenchSupport::median(now), unit, BenchSupport::median(floor), unit,
+                BenchSupport::median(now) / BenchSupport::median(floor), *low, *high);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], BareViewOption) == 0)
+        return runBareView(argc, argv);
+
+    QCoreApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString corvex = QCoreApplication::applicationDirPath() + QStringLiteral("/Corvex");
+    const QString demo = QStringLiteral(TROVA_DEMO_DIR "/demo-cross-intersection.trova");
+    if (!QFile::exists(corvex) || !QFile::exists(demo)) {
+        std::fprintf(stderr, "build Corvex and the demos first\n");
+        return 2;
+    }
+
+    const VirtualDisplay display;
+    std::vector<double> floorFrame, homeFrame, networkFrame, workspaceFrame, floorMemory, demoMemory;
+    for (int round = 0; round < Rounds; ++round) {
+        // The product's demo is copied for every start: an open may write
+        // beside it.
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("十字交叉口.trova"));
+        QFile::copy(demo, project);
+
+        const Start floor = measure(self, {QLatin1String(BareViewOption)}, {"first-frame"}, IdleSeconds);
+        const Start home = measure(corvex, {}, {"first-frame"}, 0);
+        const Start network = measure(corvex, {project}, {"first-frame", "workspace-frame"}, IdleSeconds);
+        if (!floor.complete(1) || !home.complete(1) || !network.complete(2) || floor.residentMiB < 0
+            || network.residentMiB < 0) {
+            std::fprintf(stderr, "round %d: a start showed no frame\n", round + 1);
+            return 1;
+        }
+        std::printf("round %d: floor %.0f ms %.1f MiB; no network %.0f ms; with a network %.0f ms, workspace %.0f ms, "
+                    "%.1f MiB\n",
+                    round + 1, floor.milliseconds[0], floor.residentMiB, home.milliseconds[0],
+                    network.milliseconds[0], network.milliseconds[1], network.residentMiB);
+        std::fflush(stdout);
+        floorFrame.push_back(floor.milliseconds[0]);
+        homeFrame.push_back(home.milliseconds[0]);
+        networkFrame.push_back(network.milliseconds[0]);
+        workspaceFrame.push_back(network.milliseconds[1]);
+        floorMemory.push_back(floor.residentMiB);
+        demoMemory.push_back(network.residentMiB);
+    }
+    std::printf("\nmedians of %d rounds, against a bare QQuickView with one rectangle:\n", Rounds);
+    printRow("first frame, no network", homeFrame, floorFrame, "ms ");
+    printRow("first frame, a network on the command line", networkFrame, floorFrame, "ms ");
+    printRow("first frame of that network's workspace", workspaceFrame, floorFrame, "ms ");
+    printRow("resident memory 10 s after opening a demo", demoMemory, floorMemory, "MiB");
+    return 0;
+}
