@@ -5,9 +5,13 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a version 14 file back to version 13: no toll stations or car
-// parks.
-inline const QStringList TollParkingDrops{
+// Takes a file of the current schema back to the step before the imported
+// trajectories: no imported routes.
+inline const QStringList SceneTrajectoryDrops{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+
+// Takes a version 14 file (and so one of a later version) back to version
+// 13: no toll stations or car parks.
+inline const QStringList TollParkingDrops = SceneTrajectoryDrops + QStringList{
     "DROP TABLE toll_routing_link",    "DROP TABLE toll_routing",    "DROP TABLE toll_decision_point",
     "DROP TABLE toll_point",           "DROP TABLE toll_lane",       "DROP TABLE toll_time_dis",
     "DROP TABLE parking_routing_link", "DROP TABLE parking_routing", "DROP TABLE parking_decision_point",
