@@ -23,7 +23,10 @@
 #include "TrovaAutoSceneParticipants.h"
 #include "TrovaAutoSceneSave.h"
 #include "TrovaAutoSceneSelection.h"
+#include "TrovaAutoSignalCardCommit.h"
 #include "TrovaAutoSignalPlanFiles.h"
+#include "TrovaAutoTrajectoryFiles.h"
+#include "TrovaAutoContinuousSegments.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -193,6 +196,7 @@ public:
     TrovaAutoWorkspaceConfiguration &configuration() { return mConfiguration; }
     TrovaAutoRunControl &runs() { return mRuns; }
     TrovaAutoSignalPlanFiles &signalPlanFiles() { return mSignalPlanFiles; }
+    TrovaAutoTrajectoryFiles &trajectoryFiles() { return mTrajectoryFiles; }
     TrovaAutoVehiclesUnderTest &vehicles() { return mVehicles; }
 
     // Property getters.
@@ -507,13 +511,18 @@ public:
     {
         return mEditCommands.requestEditCommand(commandKey, payload);
     }
-    Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mEditing.chooseExternalTrajectoryFile(); }
-    Q_INVOKABLE bool saveExternalTrajectorySample() { return mEditing.saveExternalTrajectorySample(); }
+    Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mTrajectoryFiles.chooseExternalTrajectoryFile(); }
+    Q_INVOKABLE bool saveExternalTrajectorySample() { return mTrajectoryFiles.saveExternalTrajectorySample(); }
     Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath)
     {
-        return mEditing.inspectExternalTrajectoryCsv(filePath);
+        return TrovaAutoTrajectoryFiles::inspectExternalTrajectoryCsv(filePath);
     }
     Q_INVOKABLE QString chooseSignalPlanFile(bool importFile) { return mSignalPlanFiles.chooseSignalPlanFile(importFile); }
+    // A signal controller card's plan and phase saves as one history step.
+    Q_INVOKABLE bool commitSignalCard(const QVariantList &commands)
+    {
+        return mSignalCardCommit.commitSignalCard(commands);
+    }
     // The parameter fields of a behaviour model, for its dialog.
     Q_INVOKABLE QVariantList modelParameterFields(const QString &modelType) const
     {
@@ -545,16 +554,16 @@ public:
     Q_INVOKABLE bool discardCurrentSceneChanges() { return mSceneSave.discardCurrentSceneChanges(); }
     Q_INVOKABLE bool addContinuousDraftSegment(qlonglong fragmentSceneId)
     {
-        return mEditing.addContinuousDraftSegment(fragmentSceneId);
+        return mSegments.addContinuousDraftSegment(fragmentSceneId);
     }
-    Q_INVOKABLE bool removeContinuousDraftSegment(int index) { return mEditing.removeContinuousDraftSegment(index); }
+    Q_INVOKABLE bool removeContinuousDraftSegment(int index) { return mSegments.removeContinuousDraftSegment(index); }
     Q_INVOKABLE bool moveContinuousDraftSegment(int index, int targetIndex)
     {
-        return mEditing.moveContinuousDraftSegment(index, targetIndex);
+        return mSegments.moveContinuousDraftSegment(index, targetIndex);
     }
     Q_INVOKABLE bool updateContinuousDraftSegment(int index, const QVariantMap &payload)
     {
-        return mEditing.updateContinuousDraftSegment(index, payload);
+        return mSegments.updateContinuousDraftSegment(index, payload);
     }
     Q_INVOKABLE bool beginAutoHistoryTransaction(const QString &label)
     {
@@ -655,6 +664,9 @@ private:
     TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
     TrovaAutoSignalPlanFiles mSignalPlanFiles{mContext, mMessages};
+    TrovaAutoTrajectoryFiles mTrajectoryFiles{mDrafts, mMessages};
+    TrovaAutoSignalCardCommit mSignalCardCommit{mEditCommands, mHistoryCommands};
+    TrovaAutoContinuousSegments mSegments{mContext, mMessages, mDrafts, mLibrary};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
                                   mEditing, mFileCommands, mConfiguration, mLibraryCommands};
 };

@@ -25,6 +25,17 @@ struct SceneParticipant
 
     enum class Role { Ego, Background };
 
+    // A recorded point the participant is at, at its time (s from the
+    // segment's start), heading (radians, the network's frame) and speed
+    // (m/s).
+    struct TimedPoint
+    {
+        double time = 0;
+        QPointF position;
+        double heading = 0;
+        double speed = 0;
+    };
+
     qint64 routeId = 0;
     QString name;
     Role role = Role::Background;
@@ -49,6 +60,9 @@ struct SceneParticipant
     // at the start until the trigger releases it.
     bool triggered = false;
     SceneTrigger trigger;
+    // Not empty: the participant is replayed at these points and times,
+    // whatever else is on the road, from its first time to its last.
+    QVector<TimedPoint> timeline;
 };
 
 // One fragment scene of the run.

@@ -22,6 +22,8 @@ const double AlignedCosine = std::cos(qDegreesToRadians(60.0));
 constexpr double StartClearance = 8;
 // How long a continuous scene takes to pass from one fragment to the next.
 constexpr double TransitionSeconds = 3;
+// Times summed step by step are this close to a recorded time stamp.
+constexpr double TimeSlack = 1e-6;
 
 // Where along a line its point nearest `point` lies.
 double distanceAlong(const QVector<QPointF> &points, const QVector<double> &distances, QPointF point)
@@ -91,6 +93,7 @@ void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other
     if (mPlan.segments.isEmpty())
         return;
     mTime = time;
+    mStepSeconds = stepSeconds;
     if (mProgress.state == SceneProgress::State::Transitioning && time >= mTransitionEnd) {
         mVehicles.clear();
         mProgress.segment = mProgress.nextSegment;
@@ -114,10 +117,14 @@ void SceneTraffic::dispatch(double time)
         int &sent = mDispatched[size_t(p)];
         if (sent >= participant.dispatchTimes.size() || mLines[size_t(p)].points.size() < 2)
             continue;
-        if (time - mSegmentStart < participant.dispatchTimes[sent])
+        // A replayed participant is on the road in the first frame at or
+        // after its first time: the frame this step makes.
+        const double due = participant.timeline.isEmpty() ? time - mSegmentStart
+                                                          : time + mStepSeconds - mSegmentStart + TimeSlack;
+        if (due < participant.dispatchTimes[sent])
             continue;
         const QPointF start = mLines[size_t(p)].points.first();
-        const bool taken = std::any_of(mVehicles.cbegin(), mVehicles.cend(), [&](const Vehicle &v) {
+        const bool taken = participant.timeline.isEmpty() && std::any_of(mVehicles.cbegin(), mVehicles.cend(), [&](const Vehicle &v) {
             return QLineF(v.position, start).length() < StartClearance;
         });
         if (taken)
@@ -131,7 +138,10 @@ void SceneTraffic::dispatch(double time)
         }
         if (participant.role == SceneParticipant::Role::Background && !held(vehicle))
             vehicle.speed = participant.desiredSpeed * 0.6;
-        place(vehicle);
+        if (participant.timeline.isEmpty())
+            place(vehicle);
+        else
+            replay(vehicle);
         mVehicles.push_back(vehicle);
         ++sent;
         if (participant.role == SceneParticipant::Role::Ego)
@@ -191,6 +201,8 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         passWaypoints(v);
     for (Vehicle &v : mVehicles) {
         const SceneParticipant &p = participantOf(v);
+        if (!p.timeline.isEmpty())
+            continue;
         if (held(v) || v.standsUntil > mTime) {
             v.acceleration = 0;
             continue;
@@ -208,7 +220,13 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
                                      : CarFollowing::freeRoad(driver, v.speed);
         v.acceleration = std::max(v.acceleration, -9.0);
     }
+    std::vector<qint64> replayedOut;
     for (Vehicle &v : mVehicles) {
+        if (!participantOf(v).timeline.isEmpty()) {
+            if (!replay(v))
+                replayedOut.push_back(v.id);
+            continue;
+        }
         const double before = v.distance;
         const double speed = std::max(0.0, v.speed + v.acceleration * stepSeconds);
         v.distance += (v.speed + speed) / 2 * stepSeconds;
@@ -216,7 +234,9 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         place(v);
         noteArrivals(v, before, stepSeconds);
     }
-    const auto finished = [this](const Vehicle &v) {
+    const auto finished = [&](const Vehicle &v) {
+        if (!participantOf(v).timeline.isEmpty())
+            return std::find(replayedOut.cbegin(), replayedOut.cend(), v.id) != replayedOut.cend();
         return v.distance >= mLines[size_t(v.participant)].length();
     };
     for (const Vehicle &v : mVehicles) {
@@ -224,6 +244,32 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             ++mFinishedEgos;
     }
     mVehicles.erase(std::remove_if(mVehicles.begin(), mVehicles.end(), finished), mVehicles.end());
+}
+
+// Where the vehicle is at the end of this step, the time of the frame it
+// makes. Between two recorded points the position, heading and speed go
+// linearly from one to the other (the heading the short way round).
+bool SceneTraffic::replay(Vehicle &vehicle) const
+{
+    const QVector<SceneParticipant::TimedPoint> &timeline = participantOf(vehicle).timeline;
+    const double t = mTime + mStepSeconds - mSegmentStart;
+    if (t > timeline.last().time + TimeSlack)
+        return false;
+    const auto next = std::upper_bound(timeline.cbegin(), timeline.cend(), t,
+                                       [](double time, const SceneParticipant::TimedPoint &p) { return time < p.time; });
+    const int i = std::clamp(int(next - timeline.cbegin()), 1, int(timeline.size()) - 1);
+    const SceneParticipant::TimedPoint &a = timeline[i - 1];
+    const SceneParticipant::TimedPoint &b = timeline[i];
+    const double f = std::clamp((t - a.time) / (b.time - a.time), 0.0, 1.0);
+    const double turn = std::remainder(b.heading - a.heading, 2 * M_PI);
+    const double speed = a.speed + (b.speed - a.speed) * f;
+    vehicle.acceleration = mStepSeconds > 0 ? (speed - vehicle.speed) / mStepSeconds : 0;
+    vehicle.speed = speed;
+    vehicle.position = a.position + (b.position - a.position) * f;
+    vehicle.heading = a.heading + turn * f;
+    vehicle.leaderId = 0;
+    vehicle.leaderGap = 0;
+    return true;
 }
 
 // Passes the waypoints the vehicle reached; at one to stop at it stands

@@ -22,6 +22,8 @@ namespace TROVA_MODEL {
 // (DrivenVehicles). A segment's obstacles stand in the way of its
 // participants for their time, and a participant with a TTC trigger stands
 // at its start until the trigger releases it (SceneTrafficElements.cpp).
+// A participant with a timeline is replayed: it is at its recorded points
+// at their times, and others take it as they find it.
 // Stepped by the simulation on its thread.
 class TROVA_MODEL_EXPORT SceneTraffic
 {
@@ -120,6 +122,9 @@ private:
     void beginSegment(double time);
     void dispatch(double time);
     void drive(double stepSeconds, const std::vector<Other> &others);
+    // A replayed vehicle at the segment's time; false once past its last
+    // point.
+    bool replay(Vehicle &vehicle) const;
     void place(Vehicle &vehicle) const;
     bool segmentDone() const;
     void advanceSegment(double time);
@@ -150,6 +155,7 @@ private:
     std::vector<Vehicle> mVehicles;
     qint64 mNextId = FirstVehicleId;
     double mTime = 0;
+    double mStepSeconds = 0;
     std::vector<Trigger> mTriggers;
     std::vector<Closure> mClosures;
     QStringList mWarnings;

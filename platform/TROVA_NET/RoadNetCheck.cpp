@@ -153,13 +153,15 @@ bool checkTraffic(const RoadNet &net, QString *error)
 }
 
 // A background vehicle's route names a vehicle type of the network, of the
-// vehicle's category.
+// vehicle's category; an imported one may name none (its file gives its
+// size).
 bool checkSceneRouteTypes(const RoadNet &net, QString *error)
 {
     using Kind = RoadParticipantKind;
     for (const RoadFragmentScene &scene : net.sceneLibrary().fragmentScenes()) {
         for (const RoadSceneRoute &route : scene.routes) {
-            if (route.kind != Kind::Motor && route.kind != Kind::NonMotor)
+            if ((route.kind != Kind::Motor && route.kind != Kind::NonMotor)
+                || (route.import.isImported() && route.vehicleTypeId == 0))
                 continue;
             const RoadVehicleType *type = net.vehicleType(route.vehicleTypeId);
             const auto category =

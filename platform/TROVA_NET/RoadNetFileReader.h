@@ -91,6 +91,8 @@ private:
     bool readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The scenes' signal control and flows, and the model parameters.
     bool readSceneControl(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The routes imported from trajectory files and their recorded points.
+    bool readSceneTrajectories(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const;

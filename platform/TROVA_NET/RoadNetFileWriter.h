@@ -36,6 +36,7 @@ private:
     bool writeExternalEgos(QSqlDatabase database, QString *reason) const;
     // The scenes' signal control and flows, and the model parameters.
     bool writeSceneControl(QSqlDatabase database, QString *reason) const;
+    bool writeSceneTrajectories(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

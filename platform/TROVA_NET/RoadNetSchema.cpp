@@ -377,11 +377,24 @@ const Statements FacilityDistributionTables = {
     " REFERENCES parking_decision_point (id), content TEXT NOT NULL)",
 };
 
+// Version 16: routes imported from trajectory files: their batch and
+// object, how a run follows them, and their recorded points.
+const Statements SceneTrajectoryTables = {
+    "CREATE TABLE scene_route_import (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " batch_id INTEGER NOT NULL CHECK (batch_id > 0), batch_name TEXT NOT NULL, source_file_name TEXT NOT NULL,"
+    " object_id TEXT NOT NULL, coordinate_system TEXT NOT NULL,"
+    " execution_mode INTEGER NOT NULL CHECK (execution_mode IN (0, 1)), length REAL NOT NULL, width REAL NOT NULL)",
+    "CREATE TABLE scene_route_timeline (route_id INTEGER NOT NULL REFERENCES scene_route_import (route_id),"
+    " seq INTEGER NOT NULL, time_sec REAL NOT NULL, x REAL NOT NULL, y REAL NOT NULL, heading_deg REAL NOT NULL,"
+    " speed_kmh REAL NOT NULL, PRIMARY KEY (route_id, seq))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
-                            SceneControlTables, TollParkingTables, FacilityDistributionTables};
+                            SceneControlTables, TollParkingTables, FacilityDistributionTables,
+                            SceneTrajectoryTables};
 
 } // namespace
 

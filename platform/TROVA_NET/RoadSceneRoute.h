@@ -82,6 +82,51 @@ inline bool operator==(const RoadSceneTrigger &a, const RoadSceneTrigger &b)
            && a.targetTtcSec == b.targetTtcSec && a.protectThirdParties == b.protectThirdParties;
 }
 
+// A recorded point of an imported trajectory: when (s from the scene's
+// start), where (m, the network's frame), heading (degrees, counterclockwise
+// from the x axis) and speed (km/h).
+struct RoadTimedPoint
+{
+    qreal timeSec = 0;
+    QPointF position;
+    qreal headingDeg = 0;
+    qreal speedKmh = 0;
+};
+
+inline bool operator==(const RoadTimedPoint &a, const RoadTimedPoint &b)
+{
+    return a.timeSec == b.timeSec && a.position == b.position && a.headingDeg == b.headingDeg
+           && a.speedKmh == b.speedKmh;
+}
+
+// Where a route imported from a trajectory file came from: its batch (one
+// per file and participant kind; batchId 0: not imported), the object of
+// the file, and how a run follows it: 0 along its line under the
+// simulation's control, 1 at exactly its recorded points and times.
+struct RoadRouteImport
+{
+    qint64 batchId = 0;
+    QString batchName;
+    QString sourceFileName;
+    QString objectId;
+    QString coordinateSystem;
+    int executionMode = 0;
+    // Metres; 0 when the file gives none.
+    qreal length = 0;
+    qreal width = 0;
+    QVector<RoadTimedPoint> timeline;
+
+    bool isImported() const { return batchId > 0; }
+};
+
+inline bool operator==(const RoadRouteImport &a, const RoadRouteImport &b)
+{
+    return a.batchId == b.batchId && a.batchName == b.batchName && a.sourceFileName == b.sourceFileName
+           && a.objectId == b.objectId && a.coordinateSystem == b.coordinateSystem
+           && a.executionMode == b.executionMode && a.length == b.length && a.width == b.width
+           && a.timeline == b.timeline;
+}
+
 // A participant's route in a fragment scene. Its id is unique among the
 // routes of all scenes of a library. The path is the line the participant
 // follows, through the waypoints: along the lanes or links of the network,
@@ -104,6 +149,7 @@ struct RoadSceneRoute
     QVector<QPointF> path;
     RoadSceneTrigger trigger;
     QVector<RoadFlowInterval> dispatchIntervals;
+    RoadRouteImport import;
 };
 
 inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
@@ -111,7 +157,7 @@ inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
     return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
            && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
            && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
-           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals;
+           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals && a.import == b.import;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

@@ -237,6 +237,10 @@ private:
     QVariantMap removeTriggerCommand(const QVariantMap &payload);
     QVariantMap removeParticipantCommand(const QVariantMap &payload);
     QVariantMap bindRoutingCommand(const QVariantMap &payload);
+    // Trajectories imported from CSV files (HostMainWindowTrajectories.cpp).
+    void registerTrajectoryCommands();
+    QVariantMap importTrajectoryCommand(const QVariantMap &payload, bool preview);
+    QVariantMap removeTrajectoryCommand(const QVariantMap &payload);
     void registerHistoryCommands();
     HostDocumentState documentState() const;
     // The answer's data with the history after the command.

@@ -32,6 +32,7 @@ void HostMainWindow::registerCommands()
     registerValidationCommands();
     registerRouteCommands();
     registerSceneElementCommands();
+    registerTrajectoryCommands();
     registerHistoryCommands();
     registerSettingsCommands();
     registerSceneControlCommands();

@@ -242,6 +242,13 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
             if (!isNumber || (mode != 0 && mode != 1))
                 return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
             changed.interactionMode = mode;
+        } else if (field == QLatin1String(RouteItem::TrajectoryExecutionMode)) {
+            const int mode = it.value().toInt(&isNumber);
+            if (!changed.import.isImported())
+                return fail(QStringLiteral("只有导入的外部轨迹可以选择轨迹控制方式。"));
+            if (!isNumber || (mode != 0 && mode != 1))
+                return fail(QStringLiteral("轨迹控制方式必须是 0 或 1。"));
+            changed.import.executionMode = mode;
         } else {
             return fail(QStringLiteral("场景草稿不支持修改“%1”。").arg(field));
         }

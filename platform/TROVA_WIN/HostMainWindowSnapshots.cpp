@@ -2,6 +2,7 @@
 
 #include "HostContinuousScenes.h"
 #include "HostSceneItems.h"
+#include "HostTrajectoryBatches.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -104,6 +105,13 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
         for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
             obstacles << HostSceneItems::obstacleItem(obstacle, scene.id, QLatin1String(RouteWord::Scene));
     }
+    QVariantList batches;
+    for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
+        const bool drafting = draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId();
+        batches += HostTrajectoryBatches::batchItems(drafting ? draft.routes() : scene.routes, scene.id);
+    }
+    put(map, Snapshot::ExternalTrajectoryItems, batches);
+    put(map, Snapshot::ExternalTrajectoryTargetItems, QVariantList());
     QVariantList drafted;
     for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
         drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));

@@ -98,6 +98,14 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::Points, lineItems(route.path));
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
+    if (route.import.isImported()) {
+        put(item, RouteItem::ImportBatchId, QString::number(route.import.batchId));
+        put(item, RouteItem::ImportSourceFileName, route.import.sourceFileName);
+        put(item, RouteItem::ImportObjectId, route.import.objectId);
+        put(item, RouteItem::TrajectoryExecutionMode, route.import.executionMode);
+    } else {
+        put(item, RouteItem::TrajectoryExecutionMode, 0);
+    }
     const RoadSceneTrigger &trigger = route.trigger;
     put(item, RouteItem::ScriptType, trigger.scriptType);
     if (trigger.scriptType > 0) {

@@ -10,6 +10,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QHash>
+#include <QtMath>
 #include <QPair>
 
 #include <algorithm>
@@ -149,6 +150,34 @@ QVector<SceneParticipant> backgroundParticipants(const TROVA_NET::RoadNet &net, 
     return participants;
 }
 
+// A route imported from a trajectory file: exactly mapped, replayed at its
+// recorded points; else driven along its line like any background route.
+// Pedestrians come as small participants of their own.
+SceneParticipant importedParticipant(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadSceneRoute &route)
+{
+    using Kind = TROVA_NET::RoadParticipantKind;
+    SceneParticipant p = backgroundParticipant(net, route);
+    const TROVA_NET::RoadRouteImport &import = route.import;
+    if (route.kind == Kind::Pedestrian) {
+        p.typeName = QStringLiteral("行人");
+        p.nonMotor = true;
+        p.length = 0.5;
+        p.width = 0.5;
+        p.desiredSpeed = 1.3;
+        p.maxAcceleration = 1;
+    }
+    if (import.length > 0)
+        p.length = import.length;
+    if (import.width > 0)
+        p.width = import.width;
+    p.dispatchTimes = {import.timeline.isEmpty() ? route.dispatchTimeSec : import.timeline.first().timeSec};
+    if (import.executionMode != 1)
+        return p;
+    for (const TROVA_NET::RoadTimedPoint &point : import.timeline)
+        p.timeline.append({point.timeSec, point.position, qDegreesToRadians(point.headingDeg), point.speedKmh / 3.6});
+    return p;
+}
+
 // The fragment's participants; `onlyEgo` keeps one ego route alone (that
 // of a continuous scene's segment). The egos the host drives go to
 // `outside` instead, when it is given.
@@ -160,8 +189,14 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
     segment.name = fragment.name;
     segment.obstacles = HostSceneElementsRun::obstacles(fragment);
     for (const TROVA_NET::RoadSceneRoute &route : fragment.routes) {
+        if (route.path.size() < 2)
+            continue;
+        if (route.import.isImported()) {
+            segment.participants.append(importedParticipant(net, route));
+            continue;
+        }
         // The pedestrian model walks the scene's pedestrians.
-        if (route.path.size() < 2 || route.kind == TROVA_NET::RoadParticipantKind::Pedestrian)
+        if (route.kind == TROVA_NET::RoadParticipantKind::Pedestrian)
             continue;
         if (route.kind != TROVA_NET::RoadParticipantKind::Ego) {
             segment.participants += backgroundParticipants(net, route);

@@ -570,7 +570,89 @@ inline constexpr char DetailTriggerType[] = "detailTriggerType";
 inline constexpr char TriggerValue[] = "triggerValue";
 // A pedestrian area route's line through its waypoints.
 inline constexpr char RouteGeometry[] = "routeGeometry";
+// Where an imported route came from and how a run follows it.
+inline constexpr char ImportBatchId[] = "importBatchId";
+inline constexpr char ImportSourceFileName[] = "importSourceFileName";
+inline constexpr char ImportObjectId[] = "importObjectId";
+inline constexpr char TrajectoryExecutionMode[] = "trajectoryExecutionMode";
 } // namespace RouteItem
+
+// Keys of trajectory.preview and trajectory.import: the payload (the CSV
+// file, which of its columns holds each value, how its points are moved
+// into the network), the preview of the answer's data (AnswerData::Preview)
+// and a row of Snapshot::ExternalTrajectoryItems, one per imported batch.
+namespace TrajectoryImport {
+inline constexpr char FragmentSceneId[] = "fragmentSceneId";
+inline constexpr char TargetId[] = "targetId";
+// "motor", "nonmotor", "pedestrian" or "mixed".
+inline constexpr char ParticipantKind[] = "participantKind";
+inline constexpr char SourceFilePath[] = "sourceFilePath";
+// Column key → the file's column name.
+inline constexpr char FieldMap[] = "fieldMap";
+inline constexpr char CoordinateSystem[] = "coordinateSystem";
+inline constexpr char TimeScale[] = "timeScale";
+inline constexpr char TimeOffsetSec[] = "timeOffsetSec";
+inline constexpr char OffsetX[] = "offsetX";
+inline constexpr char OffsetY[] = "offsetY";
+inline constexpr char HeadingOffsetDeg[] = "headingOffsetDeg";
+inline constexpr char HeadingConvention[] = "headingConvention";
+inline constexpr char ExecutionMode[] = "executionMode";
+// Maps of participantType, objectId and executionMode.
+inline constexpr char TrajectoryModes[] = "trajectoryModes";
+inline constexpr char ParticipantType[] = "participantType";
+inline constexpr char ObjectId[] = "objectId";
+inline constexpr char BatchName[] = "batchName";
+inline constexpr char ApplyMode[] = "applyMode";
+// The preview: a map per point, and the objects per kind.
+inline constexpr char Records[] = "records";
+inline constexpr char TimeMs[] = "timeMs";
+inline constexpr char X[] = "x";
+inline constexpr char Y[] = "y";
+inline constexpr char MotorObjectCount[] = "motorObjectCount";
+inline constexpr char NonMotorObjectCount[] = "nonMotorObjectCount";
+inline constexpr char PedestrianObjectCount[] = "pedestrianObjectCount";
+// A batch (trajectory.remove takes its id).
+inline constexpr char Id[] = "id";
+inline constexpr char SourceFileName[] = "sourceFileName";
+inline constexpr char ObjectCount[] = "objectCount";
+inline constexpr char PointCount[] = "pointCount";
+inline constexpr char FirstTimeMs[] = "firstTimeMs";
+inline constexpr char LastTimeMs[] = "lastTimeMs";
+inline constexpr char PreflightText[] = "preflightText";
+inline constexpr char PreflightPassed[] = "preflightPassed";
+inline constexpr char PathBacked[] = "pathBacked";
+inline constexpr char TrajectoryExecutionMode[] = "trajectoryExecutionMode";
+// Maps of objectId, pointCount, name and routingId.
+inline constexpr char Objects[] = "objects";
+inline constexpr char Name[] = "name";
+inline constexpr char RoutingId[] = "routingId";
+} // namespace TrajectoryImport
+
+// The words of a trajectory import: the participant types of its rows and
+// payload, the column keys, heading conventions and execution modes.
+namespace TrajectoryWord {
+inline constexpr char Motor[] = "motor";
+inline constexpr char NonMotor[] = "nonmotor";
+inline constexpr char Pedestrian[] = "pedestrian";
+inline constexpr char Mixed[] = "mixed";
+inline constexpr char ColumnObjectId[] = "object_id";
+inline constexpr char ColumnTime[] = "time";
+inline constexpr char ColumnX[] = "x";
+inline constexpr char ColumnY[] = "y";
+inline constexpr char ColumnZ[] = "z";
+inline constexpr char ColumnHeading[] = "heading";
+inline constexpr char ColumnSpeed[] = "speed";
+inline constexpr char ColumnParticipantType[] = "participant_type";
+inline constexpr char ColumnLength[] = "length";
+inline constexpr char ColumnWidth[] = "width";
+inline constexpr char ColumnHeight[] = "height";
+inline constexpr char XAxisCounterclockwise[] = "x_axis_counterclockwise";
+inline constexpr char XAxisClockwise[] = "x_axis_clockwise";
+inline constexpr char YAxisClockwise[] = "y_axis_clockwise";
+inline constexpr char TrajectoryFollow[] = "trajectory_follow";
+inline constexpr char TimestampExact[] = "timestamp_exact";
+inline constexpr char Local[] = "local";
+} // namespace TrajectoryWord
 
 // Keys of one entry of Snapshot::ObstacleItems, besides the RouteItem keys
 // it shares (name, points, scope, fragment scene).

@@ -5,9 +5,14 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
-// Takes a file of the current version back to the one before the
-// distributions of toll and parking decision points.
-inline const QStringList FacilityDistributionDrops{"DROP TABLE toll_distribution", "DROP TABLE parking_distribution"};
+// Takes a file of the current schema back to the step before the imported
+// trajectories (version 15): no imported routes.
+inline const QStringList SceneTrajectoryDrops{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+
+// Takes a file of the current schema back to the step before the
+// distributions of toll and parking decision points (version 14).
+inline const QStringList FacilityDistributionDrops =
+    SceneTrajectoryDrops + QStringList{"DROP TABLE toll_distribution", "DROP TABLE parking_distribution"};
 
 // Takes a version 14 file (and so one of a later version) back to version
 // 13: no toll stations or car parks.

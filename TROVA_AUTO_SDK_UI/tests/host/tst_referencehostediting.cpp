@@ -71,7 +71,7 @@ private slots:
     void continuousRefusals_data();
     void continuousRefusals();
     void networkChangesAreFound();
-    void laterEditCommandsAreUnknown();
+    void freshSceneHasNoSignalControl();
 
 private:
     bool open(Host &host) { return succeeded(host.run(Command::FileOpenNet, {{Payload::Path, mPath}})); }
@@ -401,18 +401,12 @@ void TestReferenceHostEditing::networkChangesAreFound()
     QVERIFY(value(failed, Validation::Issues).toList().size() >= value(failed, Validation::ErrorCount).toInt());
 }
 
-// The keys of the editing still to come are refused as unknown; the
-// selected scene's signal control is read, empty but for the network's
-// lamps, none of them bound.
-void TestReferenceHostEditing::laterEditCommandsAreUnknown()
+// The selected scene's signal control is read, empty but for the
+// network's lamps, none of them bound.
+void TestReferenceHostEditing::freshSceneHasNoSignalControl()
 {
     Host host;
     QVERIFY(open(host));
-    for (const char *key : {Command::TrajectoryPreview}) {
-        const QVariantMap answer = host.run(key, {{Payload::SelectedSceneId, "scene:1"}});
-        QVERIFY(!succeeded(answer));
-        QCOMPARE(message(answer), QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(QLatin1String(key)));
-    }
     const QVariantMap plan = host.run(Command::SignalOpenPlan, {{Payload::SelectedSceneId, "scene:1"}});
     QVERIFY(succeeded(plan));
     QCOMPARE(value(data(plan), SignalPlan::Controllers).toList(), QVariantList());

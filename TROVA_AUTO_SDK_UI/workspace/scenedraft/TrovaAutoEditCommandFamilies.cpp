@@ -284,7 +284,11 @@ bool TrovaAutoEditCommands::runExternal(const QString &key, const QVariantMap &p
     const bool import = is(key, Command::TrajectoryImport);
     if (success && !preview && !is(key, Command::ExternalEgoList))
         mHistory.takeFromAnswer(edit.answer);
-    if (success && import)
+    // A removal from the scene the draft edits answers with the draft too,
+    // which must not keep the removed routes.
+    const bool draftAnswer = import || (is(key, Command::TrajectoryRemove)
+                                        && edit.data.value(QLatin1String(TrovaAutoHostProtocol::SceneDraft::Active)).toBool());
+    if (success && draftAnswer)
         mDrafts.takeSceneDraft(edit.data, false);
     if (preview || import)
         mEditing.setParticipantTrajectoryImportSummary({

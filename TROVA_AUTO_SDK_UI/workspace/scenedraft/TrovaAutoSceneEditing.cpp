@@ -88,10 +88,7 @@ void TrovaAutoSceneEditing::resetTrajectoryImportSummary()
         {QStringLiteral("backgroundRouteCount"), 0},
         {QStringLiteral("scriptRouteCount"), 0},
     };
-    if (summary == mParticipantTrajectoryImportSummary)
-        return;
-    mParticipantTrajectoryImportSummary = summary;
-    emit participantTrajectoryImportSummaryChanged();
+    setParticipantTrajectoryImportSummary(summary);
 }
 
 void TrovaAutoSceneEditing::resetBasicPropertiesData()
@@ -132,7 +129,13 @@ void TrovaAutoSceneEditing::setSignalPlanSummary(const QVariantMap &summary)
     emit signalPlanSummaryTaken();
 }
 
-void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariantMap &) { }
+void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariantMap &summary)
+{
+    if (summary == mParticipantTrajectoryImportSummary)
+        return;
+    mParticipantTrajectoryImportSummary = summary;
+    emit participantTrajectoryImportSummaryChanged();
+}
 
 void TrovaAutoSceneEditing::takeModelParameterConfig(const QVariantMap &config)
 {
@@ -148,42 +151,4 @@ void TrovaAutoSceneEditing::clear()
     mSignalPlanSummary.clear();
     mSceneValidationSummary.clear();
     mParticipantTrajectoryImportSummary.clear();
-}
-
-// Validating against the network, the edit commands and their entries, the
-// element tools, the external trajectories and the continuous scenes'
-// segments are built by the scene-editing work that follows.
-QString TrovaAutoSceneEditing::chooseExternalTrajectoryFile()
-{
-    return {};
-}
-
-bool TrovaAutoSceneEditing::saveExternalTrajectorySample()
-{
-    return false;
-}
-
-QVariantMap TrovaAutoSceneEditing::inspectExternalTrajectoryCsv(const QString &)
-{
-    return {};
-}
-
-bool TrovaAutoSceneEditing::addContinuousDraftSegment(qlonglong)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::removeContinuousDraftSegment(int)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::moveContinuousDraftSegment(int, int)
-{
-    return false;
-}
-
-bool TrovaAutoSceneEditing::updateContinuousDraftSegment(int, const QVariantMap &)
-{
-    return false;
 }

@@ -12,9 +12,7 @@ struct TrovaAutoEditAnswer;
 // scene is made of (the snapshot's scene slice), the editor data (the
 // scene's basic properties and the network's run settings), and the
 // summaries of the signal plans, the scene validation, the trajectory
-// import and the model parameters. The external trajectories and the
-// continuous scenes' segments are not offered yet:
-// their invokables refuse (false, an empty text or map) and change nothing.
+// import and the model parameters.
 class TrovaAutoSceneEditing : public QObject
 {
     Q_OBJECT
@@ -46,9 +44,7 @@ public:
     // signal plans has reached the host.
     bool takeSignalPlanRequest();
     // What the edit commands answered: a read of the signal plans, an
-    // external trajectory's preview or import, model parameters. The
-    // trajectory import summary comes with its editing; until then it keeps
-    // its reset state.
+    // external trajectory's preview or import, model parameters.
     void takeSignalPlanRead(const TrovaAutoEditAnswer &read);
     // Announced only when it differs; signalPlanSummaryTaken follows every
     // call.
@@ -58,13 +54,6 @@ public:
     // At shutdown: everything emptied without signals.
     void clear();
 
-    QString chooseExternalTrajectoryFile();
-    bool saveExternalTrajectorySample();
-    QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
-    bool addContinuousDraftSegment(qlonglong fragmentSceneId);
-    bool removeContinuousDraftSegment(int index);
-    bool moveContinuousDraftSegment(int index, int targetIndex);
-    bool updateContinuousDraftSegment(int index, const QVariantMap &payload);
 
 signals:
     void editorDataChanged();

@@ -77,6 +77,8 @@ class TestSceneTraffic : public QObject
 private slots:
     void backgroundSetsOffAtItsTimeAndIsFollowed();
     void continuousScenePassesToItsNextFragment();
+    void endlessLoopStartsAgain();
+    void timelineIsReplayed();
 };
 
 // A car 40 m ahead sets off after 3 s, slower than the ego vehicle, which
@@ -150,6 +152,83 @@ void TestSceneTraffic::continuousScenePassesToItsNextFragment()
     QCOMPARE(states, (QList<State>{State::Running, State::Transitioning, State::Running, State::Completed}));
     QCOMPARE(segments, (QList<int>{0, 0, 1, 1}));
     QCOMPARE(simulation->frame().sceneEgoEntered, qint64(2));
+}
+
+// Without end, the last fragment passes on to the first, loop after loop.
+void TestSceneTraffic::endlessLoopStartsAgain()
+{
+    ScenePlan plan;
+    plan.continuous = true;
+    plan.infiniteLoop = true;
+    for (qint64 id : {1, 2}) {
+        SceneSegment segment;
+        segment.fragmentSceneId = id;
+        segment.participants << participant(id, SceneParticipant::Role::Ego, laneLine(0, 30));
+        plan.segments << segment;
+    }
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+    QList<QPair<int, int>> visited;
+    for (int i = 0; i < 90 * StepsPerSecond; ++i) {
+        simulation->step();
+        const SceneProgress progress = simulation->frame().sceneProgress;
+        QVERIFY(progress.state != SceneProgress::State::Completed);
+        if (progress.state == SceneProgress::State::Running
+            && (visited.isEmpty() || visited.last() != qMakePair(progress.loop, progress.segment)))
+            visited << qMakePair(progress.loop, progress.segment);
+    }
+    QVERIFY2(visited.size() >= 4, qPrintable(QString::number(visited.size())));
+    QCOMPARE(visited.mid(0, 4), (QList<QPair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+}
+
+// A recorded trajectory is where it was recorded at each time stamp, with
+// its heading and speed, whatever stands in its way; it enters at its first
+// time and leaves after its last.
+void TestSceneTraffic::timelineIsReplayed()
+{
+    const QVector<QPointF> lane = laneLine(0, 100);
+    const QLineF axis(lane.first(), lane.last());
+    SceneParticipant recorded = participant(2, SceneParticipant::Role::Background, lane);
+    // 2 s to 6 s: 10 m/s, then standing a second, then 5 m/s.
+    const QVector<QPair<double, double>> stamps{{2, 0}, {3, 10}, {4, 20}, {5, 20}, {6, 25}};
+    const double heading = std::atan2(axis.dy(), axis.dx());
+    for (const auto &stamp : stamps)
+        recorded.timeline.append({stamp.first, axis.pointAt(stamp.second / axis.length()), heading,
+                                  stamp.first < 4 ? 10.0 : stamp.first < 5 ? 0.0 : 5.0});
+    recorded.dispatchTimes = {2};
+    // A car standing right in its way does not hold it up.
+    SceneParticipant blocker = participant(3, SceneParticipant::Role::Background, laneLine(15, 1));
+    blocker.desiredSpeed = 0;
+    ScenePlan plan;
+    SceneSegment segment;
+    segment.participants << recorded << blocker;
+    plan.segments << segment;
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+
+    QMap<int, QPointF> seen;
+    QMap<int, double> speeds;
+    for (int i = 1; i <= 8 * StepsPerSecond; ++i) {
+        simulation->step();
+        const qint64 timeMs = simulation->frame().timeMs;
+        for (const SimulationFrame::Vehicle &v : simulation->frame().vehicles) {
+            if (v.routeId != 2)
+                continue;
+            QVERIFY2(timeMs >= 2000 && timeMs <= 6000, qPrintable(QString::number(timeMs)));
+            QCOMPARE(v.heading, heading);
+            if (timeMs % 1000 == 0) {
+                seen.insert(int(timeMs / 1000), v.position);
+                speeds.insert(int(timeMs / 1000), v.speed);
+            }
+        }
+    }
+    QCOMPARE(seen.keys(), (QList<int>{2, 3, 4, 5, 6}));
+    for (const auto &stamp : stamps) {
+        const QPointF expected = axis.pointAt(stamp.second / axis.length());
+        QVERIFY2(QLineF(seen.value(int(stamp.first)), expected).length() < 1e-6, qPrintable(QString::number(stamp.first)));
+    }
+    QCOMPARE(speeds.value(3), 10.0);
+    QCOMPARE(speeds.value(4), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestSceneTraffic)

@@ -357,6 +357,9 @@ private slots:
     void versionElevenFileHasNoSceneElements();
     void versionTwelveFileHasNoSceneControl();
     void versionThirteenFileHasNoTollsOrParking();
+    void importedTrajectories();
+    void importedTrajectoryFaults_data();
+    void importedTrajectoryFaults();
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
@@ -502,7 +505,9 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_obstacle_point",
                                       "scene_route",
                                       "scene_route_flow",
+                                      "scene_route_import",
                                       "scene_route_point",
+                                      "scene_route_timeline",
                                       "scene_route_waypoint",
                                       "scene_signal_control",
                                       "scene_signal_lamp",
@@ -1265,6 +1270,80 @@ void TestRoadNetFile::versionThirteenFileHasNoTollsOrParking()
     QVERIFY(net == original);
 }
 
+namespace {
+
+// The sample library with its first scene's last route imported: its
+// recorded points and where it came from.
+RoadNet withImportedRoute()
+{
+    RoadNet net;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    RoadSceneRoute &route = scene.routes.last();
+    route.level = RoadRouteLevel::Trajectory;
+    route.import.batchId = 4;
+    route.import.batchName = QStringLiteral("样例");
+    route.import.sourceFileName = QStringLiteral("样例.csv");
+    route.import.objectId = QStringLiteral("motor_001");
+    route.import.coordinateSystem = QStringLiteral("local");
+    route.import.executionMode = 1;
+    route.import.timeline = {{0.5, {1, 2}, 90, 36}, {1.5, {11, 2}, 91.5, 18}};
+    net.sceneLibrary().updateFragmentScene(scene);
+    return net;
+}
+
+} // namespace
+
+// Imported routes keep their batch and recorded points; a file from the
+// step before has none.
+void TestRoadNetFile::importedTrajectories()
+{
+    const QString file = path("imported.trova");
+    RoadNet original = withImportedRoute();
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+    QCOMPARE(net.sceneLibrary().fragmentScenes().first().routes.last().import.timeline.last().headingDeg, 91.5);
+
+    runSql(file, SceneTrajectoryDrops
+                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
+                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
+    scene.routes.last().import = RoadRouteImport();
+    original.sceneLibrary().updateFragmentScene(scene);
+    QVERIFY(net == original);
+}
+
+void TestRoadNetFile::importedTrajectoryFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown route") << "UPDATE scene_route_import SET route_id = 999"
+                                   << "the scene_route_import table names the unknown route 999.";
+    QTest::newRow("times not increasing") << "UPDATE scene_route_timeline SET time_sec = 0.5"
+                                          << "the recorded times of the imported route %1 do not increase.";
+}
+
+// A file whose imported routes cannot be read is refused with the fault.
+void TestRoadNetFile::importedTrajectoryFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    const QString file = path("damaged.trova");
+    const RoadNet original = withImportedRoute();
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, {sql});
+    RoadNet net;
+    QString reason;
+    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    const qint64 routeId = original.sceneLibrary().fragmentScenes().first().routes.last().id;
+    QVERIFY2(reason.contains(error.contains(QLatin1String("%1")) ? error.arg(routeId) : error), qPrintable(reason));
+}
+
 void TestRoadNetFile::tollParkingFaults_data()
 {
     QTest::addColumn<QString>("sql");
@@ -1331,9 +1410,7 @@ void TestRoadNetFile::fileBeforeDistributionsHasNone()
     QVERIFY(!original.tollParking().tollDistributions.isEmpty());
     QVERIFY(!original.tollParking().parkingDistributions.isEmpty());
     QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, FacilityDistributionDrops
-                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
-                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    runSql(file, FacilityDistributionDrops + QStringList{"UPDATE meta SET value = '14' WHERE key = 'schema_version'"});
     RoadNet net;
     QString error;
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));

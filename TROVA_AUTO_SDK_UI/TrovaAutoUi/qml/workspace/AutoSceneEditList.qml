@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
+import "trajectories"
 
 // The open draft's background participants with their flows, and the
 // scene's signal controllers with their plans and lamps, as plain rows:
@@ -17,6 +18,19 @@ Flickable {
                                                             : []
     readonly property var summary: workspaceController ? workspaceController.signalPlanSummary : ({})
     readonly property bool editLocked: !workspaceController || workspaceController.sceneEditLocked
+    // The imported batches of the selected fragment scene in the shown
+    // participant category.
+    readonly property var trajectoryGroups: {
+        if (!workspaceController || tab !== "participants")
+            return []
+        var key = String(workspaceController.selectedSceneId)
+        var sceneId = key.indexOf("scene:") === 0 ? Number(key.substring(6)) : 0
+        var sub = workspaceController.participantSubTab
+        var kind = sub === "motor" ? 1 : sub === "nonmotor" ? 2 : 3
+        return (workspaceController.externalTrajectoryItems || []).filter(function(batch) {
+            return Number(batch.fragmentSceneId) === sceneId && Number(batch.participantKind) === kind
+        })
+    }
 
     function flowText(participant) {
         var intervals = participant.dispatchIntervals || []
@@ -117,6 +131,23 @@ Flickable {
                     enabled: !list.editLocked
                     onClicked: list.page.openTrafficFlowDialog(modelData.routingId)
                 }
+            }
+        }
+
+        Repeater {
+            model: list.workspaceController && list.workspaceController.participantSubTab !== "ego"
+                   ? list.trajectoryGroups : []
+
+            AutoTrajectoryGroupCard {
+                objectName: "trajectoryGroup_" + modelData.id
+                Layout.fillWidth: true
+                batch: modelData
+                position: index
+                editEnabled: !list.editLocked
+                routeDrawing: list.page.canvasController ? list.page.canvasController.routeCreationActive
+                                                           && list.page.canvasController.routeDraftPointCount > 0
+                                                         : false
+                onRemoveRequested: list.workspaceController.requestEditCommand("trajectory.remove", { id: batchId })
             }
         }
 

@@ -8,6 +8,7 @@ import "../canvas"
 import "flows"
 import "modelparameters"
 import "signals"
+import "trajectories"
 
 // The workspace page: the title bar, the ribbon, the scene library and the
 // operation log on the left, the canvas in the middle, the editing and
@@ -90,6 +91,7 @@ Item {
                                        || simulationStartDialog.visible || evaluationWaitDialog.visible
                                        || evaluationHistoryDialog.visible
                                        || libraryPanel.dialogOpen || trafficFlowDialog.visible
+                                       || trajectoryImportDialog.visible
                                        || trafficFlowDialog.compositionEditor.visible
                                        || modelParameterSelectorDialog.visible || modelParameterDialogOpen
     readonly property bool modelParameterDialogOpen: followingModelParameterDialog.visible
@@ -408,6 +410,9 @@ Item {
         case "modelParameters":
             modelParameterSelectorDialog.open()
             break
+        case "trajectoryImport":
+            openTrajectoryImport()
+            break
         case "egoConfig":
             openEgoConfiguration()
             break
@@ -443,6 +448,20 @@ Item {
     function closePopups() {
         ribbonBar.closeMenus(false)
         signalControllerBindingPopup.close()
+    }
+
+    // The import wizard over the selected fragment scene, whose draft opens
+    // first.
+    function openTrajectoryImport() {
+        var key = String(workspaceController.selectedSceneId)
+        if (key.indexOf("scene:") !== 0) {
+            canvasView.showUserMessage("请先选择一个片段式场景", "warning")
+            return
+        }
+        if (!workspaceController.beginEditSelectedScene())
+            return
+        trajectoryImportDialog.fragmentSceneId = Number(key.substring(6))
+        trajectoryImportDialog.openForParticipant("mixed")
     }
 
     // The flow dialog of a route of the open draft; false when there is none.
@@ -1027,6 +1046,19 @@ Item {
         workspaceController: page.workspaceController
         pageWidth: page.width
         pageHeight: page.height
+    }
+
+    AutoTrajectoryImportDialog {
+        id: trajectoryImportDialog
+
+        objectName: "trajectoryImportDialog"
+        workspaceController: page.workspaceController
+        pageWidth: page.width
+        pageHeight: page.height
+        onImported: {
+            page.activateRightTab("participants")
+            workspaceController.setParticipantSubTab(participantTab)
+        }
     }
 
     AutoTrafficFlowDialog {

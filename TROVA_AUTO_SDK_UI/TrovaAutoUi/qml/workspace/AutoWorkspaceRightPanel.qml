@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
+import "continuous"
 
 // The right panel: scene editing, or the run's monitors while a run is on
 // (AutoRunMonitorPanel), with its tab bar, and under scene editing the scene
@@ -31,6 +32,9 @@ Rectangle {
                                           && page.rightPanelSceneType !== "continuous"
                                           && (workspaceController.rightTab === "participants"
                                               || workspaceController.rightTab === "elements")
+    readonly property bool continuousEditorShown: controllerReady && page.hasSceneContext
+                                                  && page.rightPanelSceneType === "continuous"
+                                                  && !page.simulationPanelActive
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : page.simulationPanelActive ? workspaceController.simulationStatusText
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
@@ -113,6 +117,16 @@ Rectangle {
                 tab: panel.controllerReady ? panel.workspaceController.rightTab : "participants"
             }
 
+            Loader {
+                anchors.fill: parent
+                active: panel.continuousEditorShown
+
+                sourceComponent: AutoContinuousSceneEditor {
+                    objectName: "continuousSceneEditor"
+                    workspaceController: panel.workspaceController
+                }
+            }
+
             // Made only while shown: its bindings need the controller.
             Loader {
                 anchors.fill: parent
@@ -127,7 +141,8 @@ Rectangle {
 
             Text {
                 objectName: "rightPanelReason"
-                visible: !panel.editListShown && (!panel.page.simulationPanelActive || !panel.controllerReady)
+                visible: !panel.editListShown && !panel.continuousEditorShown
+                         && (!panel.page.simulationPanelActive || !panel.controllerReady)
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter

@@ -67,6 +67,7 @@ private slots:
     void lampBinding();
     void planFileChooser();
     void locateRefusal();
+    void cardCommitIsOneStep();
 };
 
 // A read makes the summary with its outcome and every list; the same read
@@ -241,6 +242,45 @@ void TestSignalControl::locateRefusal()
     QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("该信号机没有绑定任何信号灯头"));
     QCOMPARE(w.controller.lastUserMessageLevel(), QStringLiteral("warning"));
     QCOMPARE(w.rows(true).last(), QStringLiteral("定位信号机/未执行/该信号机没有绑定任何信号灯头"));
+}
+
+// A card's plan and phases go in one history transaction; a phase refused
+// part-way ends it and undoes what was sent; other keys are not sent.
+void TestSignalControl::cardCommitIsOneStep()
+{
+    const auto sentOf = [](const Workspace &w) {
+        QStringList keys;
+        for (const QString &key : w.sent()) {
+            if (key.startsWith(QLatin1String("history.")) || key == QLatin1String("signal.savePlan")
+                || key == QLatin1String("signal.savePhase"))
+                keys << key;
+        }
+        return keys;
+    };
+    const QVariantList commands{
+        QVariantMap{{"key", "signal.savePlan"}, {"payload", QVariantMap{{"planId", 3}, {"cycleTime", 90}}}},
+        QVariantMap{{"key", "signal.savePhase"}, {"payload", QVariantMap{{"phaseId", 5}}}},
+        QVariantMap{{"key", "signal.savePhase"}, {"payload", QVariantMap{{"phaseId", 6}}}}};
+    {
+        Workspace w;
+        QVERIFY(w.controller.commitSignalCard(commands));
+        QCOMPARE(sentOf(w), (QStringList{"history.transaction.begin", "signal.savePlan", "signal.savePhase",
+                                         "signal.savePhase", "history.transaction.end"}));
+        QCOMPARE(w.payload(w.sent().indexOf("signal.savePlan")).value("cycleTime"), QVariant(90));
+    }
+    {
+        Workspace w;
+        w.answer("signal.savePhase", HostRefusal);
+        QVERIFY(!w.controller.commitSignalCard(commands));
+        QCOMPARE(sentOf(w), (QStringList{"history.transaction.begin", "signal.savePlan", "signal.savePhase",
+                                         "history.transaction.end", "history.undo"}));
+    }
+    {
+        Workspace w;
+        QVERIFY(!w.controller.commitSignalCard({QVariantMap{{"key", "signal.removePlan"}}}));
+        QVERIFY(!w.controller.commitSignalCard({}));
+        QCOMPARE(sentOf(w), QStringList());
+    }
 }
 
 QTEST_MAIN(TestSignalControl)

@@ -1,0 +1,450 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "../../components"
+import "../../theme"
+import "AutoTrajectoryImport.js" as Import
+
+// The four steps of importing recorded trajectories into the open fragment
+// draft: the CSV file (its header read here), which column holds each
+// value, the corrections of place, time and heading, and the host's preview
+// with an execution mode per trajectory. Only a preview of the current
+// settings can be imported.
+AutoDialog {
+    id: dialog
+
+    property QtObject workspaceController
+    property real pageWidth: 1200
+    property real pageHeight: 800
+    property var fragmentSceneId: 0
+    property string participantKind: "mixed"
+    property string stepKey: "upload"
+    property string sourceFilePath: ""
+    property string headingConvention: "y_axis_clockwise"
+    property bool csvInspectionReady: false
+    property string csvInspectionMessage: ""
+    property var csvColumns: []
+    property bool resultReady: false
+    property var trajectoryModes: ({})
+    property var fieldMap: Import.defaultFieldMap()
+    property string offsetXText: "0.00"
+    property string offsetYText: "0.00"
+    property string timeOffsetText: "0.00"
+
+    // The page's tab to show after a successful import.
+    signal imported(string participantTab)
+
+    readonly property bool fileReady: sourceFilePath !== "" && csvInspectionReady
+    readonly property bool mappingReady: fileReady && Import.requiredMapped(csvColumns, fieldMap)
+    readonly property bool alignReady: mappingReady && Import.acceptableNumber(offsetXText)
+                                       && Import.acceptableNumber(offsetYText)
+                                       && Import.acceptableNumber(timeOffsetText)
+    // The summary's preview counts only when it answers this wizard's kind.
+    readonly property var preview: {
+        var summary = workspaceController ? workspaceController.participantTrajectoryImportSummary : ({})
+        return summary && summary.participantKind === participantKind ? (summary.preview || ({})) : ({})
+    }
+    readonly property var resultRows: resultReady ? Import.resultRows(preview, trajectoryModes) : []
+    readonly property int stepIndex: ["upload", "mapping", "align", "confirm"].indexOf(stepKey)
+
+    function openForParticipant(kind) {
+        participantKind = kind
+        stepKey = "upload"
+        sourceFilePath = ""
+        headingConvention = "y_axis_clockwise"
+        csvInspectionReady = false
+        csvInspectionMessage = ""
+        csvColumns = []
+        resultReady = false
+        trajectoryModes = ({})
+        fieldMap = Import.defaultFieldMap()
+        offsetXText = "0.00"
+        offsetYText = "0.00"
+        timeOffsetText = "0.00"
+        open()
+    }
+
+    function stepAvailable(key) {
+        switch (key) {
+        case "upload": return true
+        case "mapping": return fileReady
+        case "align": return mappingReady
+        case "confirm": return alignReady
+        }
+        return false
+    }
+
+    function chooseFile() {
+        var path = workspaceController.chooseExternalTrajectoryFile()
+        if (path === "")
+            return
+        sourceFilePath = path
+        var inspection = workspaceController.inspectExternalTrajectoryCsv(path)
+        csvInspectionReady = inspection.valid === true
+        csvInspectionMessage = inspection.message || ""
+        csvColumns = inspection.columns || []
+        trajectoryModes = ({})
+        resultReady = false
+    }
+
+    function setMapping(key, name) {
+        var map = Object.assign({}, fieldMap)
+        map[key] = name
+        fieldMap = map
+        resultReady = false
+    }
+
+    function importState() {
+        return { fragmentSceneId: fragmentSceneId, participantKind: participantKind, sourceFilePath: sourceFilePath,
+                 fieldMap: fieldMap, timeOffset: timeOffsetText, offsetX: offsetXText, offsetY: offsetYText,
+                 headingConvention: headingConvention }
+    }
+
+    function requestPreview() {
+        var rows = resultRows.map(function(row) {
+            return { participantType: row.participantType, objectId: row.objectId, executionMode: "trajectory_follow" }
+        })
+        resultReady = false
+        trajectoryModes = ({})
+        if (workspaceController.requestEditCommand("trajectory.preview", Import.payload(importState(), rows))) {
+            resultReady = true
+            stepKey = "confirm"
+        }
+    }
+
+    function showStep(key) {
+        if (!stepAvailable(key))
+            return
+        if (key === "confirm" && !resultReady)
+            requestPreview()
+        else
+            stepKey = key
+    }
+
+    function setMode(rowKey, mode) {
+        var modes = Object.assign({}, trajectoryModes)
+        modes[rowKey] = mode
+        trajectoryModes = modes
+    }
+
+    function confirmImport() {
+        if (!resultReady || resultRows.length === 0)
+            return
+        var tab = Import.tabAfterImport(preview)
+        if (!workspaceController.requestEditCommand("trajectory.import", Import.payload(importState(), resultRows))) {
+            resultReady = false
+            stepKey = "align"
+            return
+        }
+        imported(tab)
+        close()
+    }
+
+    function next() {
+        switch (stepKey) {
+        case "upload": stepKey = "mapping"; break
+        case "mapping": stepKey = "align"; break
+        case "align": requestPreview(); break
+        case "confirm": confirmImport(); break
+        }
+    }
+
+    readonly property bool nextEnabled: {
+        switch (stepKey) {
+        case "upload": return fileReady
+        case "mapping": return mappingReady
+        case "align": return alignReady
+        case "confirm": return resultReady && resultRows.length > 0
+        }
+        return false
+    }
+
+    title: "导入外部轨迹"
+    modal: true
+    anchors.centerIn: parent
+    padding: 16
+    width: Math.min(780, pageWidth - 48)
+    height: Math.min(650, pageHeight * 0.88)
+    standardButtons: Dialog.NoButton
+
+    component Caption: Text {
+        font.family: AutoTheme.fontFamily
+        font.pixelSize: 13
+        font.bold: true
+        color: AutoTheme.primaryText
+    }
+    component Hint: Text {
+        font.family: AutoTheme.fontFamily
+        font.pixelSize: 12
+        color: AutoTheme.secondaryText
+        wrapMode: Text.Wrap
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            objectName: "stepBar"
+            Layout.fillWidth: true
+            spacing: 6
+
+            Repeater {
+                model: Import.steps
+
+                delegate: Rectangle {
+                    readonly property bool current: dialog.stepKey === modelData.key
+                    readonly property bool available: dialog.stepAvailable(modelData.key)
+
+                    objectName: "step_" + modelData.key
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    radius: 6
+                    color: current ? AutoTheme.panelRaised : AutoTheme.panelDeep
+                    border.width: current ? 2 : 1
+                    border.color: current ? AutoTheme.actionBlue : AutoTheme.panelBorder
+                    opacity: available ? 1 : 0.5
+
+                    Column {
+                        anchors.centerIn: parent
+                        Text {
+                            text: modelData.title
+                            font.family: AutoTheme.fontFamily
+                            font.bold: true
+                            color: AutoTheme.primaryText
+                        }
+                        Text {
+                            text: modelData.subtitle
+                            font.family: AutoTheme.fontFamily
+                            font.pixelSize: 11
+                            color: AutoTheme.secondaryText
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: parent.available
+                        onClicked: dialog.showStep(modelData.key)
+                    }
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: Math.max(0, dialog.stepIndex)
+
+            // Upload.
+            ColumnLayout {
+                spacing: 10
+                RowLayout {
+                    spacing: 8
+                    AutoActionButton {
+                        objectName: "chooseCsvButton"
+                        primary: true
+                        text: dialog.sourceFilePath === "" ? "选择 CSV" : "重新选择"
+                        onClicked: dialog.chooseFile()
+                    }
+                    AutoActionButton {
+                        objectName: "downloadSampleButton"
+                        text: "下载样例数据"
+                        onClicked: dialog.workspaceController.saveExternalTrajectorySample()
+                    }
+                }
+                Text {
+                    objectName: "chosenFileName"
+                    text: dialog.sourceFilePath === "" ? "尚未选择 CSV 文件" : Import.fileNameOf(dialog.sourceFilePath)
+                    font.family: AutoTheme.fontFamily
+                    color: AutoTheme.primaryText
+                }
+                Text {
+                    objectName: "inspectionMessage"
+                    visible: text !== ""
+                    text: dialog.csvInspectionMessage
+                    font.family: AutoTheme.fontFamily
+                    color: dialog.csvInspectionReady ? AutoTheme.successGreen : AutoTheme.dangerRed
+                }
+                Hint {
+                    Layout.fillWidth: true
+                    visible: dialog.csvColumns.length > 0
+                    text: "CSV 字段：" + dialog.csvColumns.join("、")
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            // Mapping.
+            ScrollView {
+                clip: true
+                ColumnLayout {
+                    width: dialog.availableWidth - 8
+                    spacing: 6
+                    Repeater {
+                        model: Import.fields
+
+                        delegate: ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Caption {
+                                visible: index === 0 || index === 4
+                                text: index === 0 ? "必填字段" : "可选字段"
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Text {
+                                    Layout.preferredWidth: 150
+                                    text: modelData.label + (modelData.help ? " ?" : "")
+                                    font.family: AutoTheme.fontFamily
+                                    color: AutoTheme.primaryText
+                                    ToolTip.visible: modelData.help !== undefined && helpHover.hovered
+                                    ToolTip.text: modelData.help || ""
+                                    HoverHandler { id: helpHover }
+                                }
+                                AutoTextField {
+                                    objectName: "mapping_" + modelData.key
+                                    Layout.fillWidth: true
+                                    text: dialog.fieldMap[modelData.key] || ""
+                                    onTextEdited: dialog.setMapping(modelData.key, text)
+                                }
+                                Text {
+                                    objectName: "mark_" + modelData.key
+                                    Layout.preferredWidth: 20
+                                    text: Import.mappingMark(dialog.csvColumns, dialog.fieldMap[modelData.key])
+                                    font.family: AutoTheme.fontFamily
+                                    color: text === "✓" ? AutoTheme.successGreen
+                                                        : text === "×" ? AutoTheme.dangerRed : AutoTheme.secondaryText
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // Correction.
+            ColumnLayout {
+                spacing: 10
+                GridLayout {
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 8
+                    Text { text: "横坐标偏移（m）"; font.family: AutoTheme.fontFamily; color: AutoTheme.primaryText }
+                    AutoTextField {
+                        objectName: "offsetXField"
+                        text: dialog.offsetXText
+                        validator: RegularExpressionValidator { regularExpression: /-?\d*(\.\d{0,2})?/ }
+                        onTextEdited: { dialog.offsetXText = text; dialog.resultReady = false }
+                        onEditingFinished: if (Import.acceptableNumber(text)) dialog.offsetXText = Number(text).toFixed(2)
+                    }
+                    Text { text: "纵坐标偏移（m）"; font.family: AutoTheme.fontFamily; color: AutoTheme.primaryText }
+                    AutoTextField {
+                        objectName: "offsetYField"
+                        text: dialog.offsetYText
+                        validator: RegularExpressionValidator { regularExpression: /-?\d*(\.\d{0,2})?/ }
+                        onTextEdited: { dialog.offsetYText = text; dialog.resultReady = false }
+                        onEditingFinished: if (Import.acceptableNumber(text)) dialog.offsetYText = Number(text).toFixed(2)
+                    }
+                    Text { text: "时间偏移（s）"; font.family: AutoTheme.fontFamily; color: AutoTheme.primaryText }
+                    AutoTextField {
+                        objectName: "timeOffsetField"
+                        text: dialog.timeOffsetText
+                        validator: RegularExpressionValidator { regularExpression: /-?\d*(\.\d{0,2})?/ }
+                        onTextEdited: { dialog.timeOffsetText = text; dialog.resultReady = false }
+                        onEditingFinished: if (Import.acceptableNumber(text)) dialog.timeOffsetText = Number(text).toFixed(2)
+                    }
+                    Text { text: "航向角约定"; font.family: AutoTheme.fontFamily; color: AutoTheme.primaryText }
+                    AutoComboBox {
+                        objectName: "headingConventionChoice"
+                        Layout.preferredWidth: 260
+                        model: Import.headingConventions.map(function(c) { return c.label })
+                        currentIndex: Import.headingConventions.map(function(c) { return c.value })
+                                      .indexOf(dialog.headingConvention)
+                        onActivated: {
+                            dialog.headingConvention = Import.headingConventions[index].value
+                            dialog.resultReady = false
+                        }
+                    }
+                }
+                Caption { text: "数据容错说明" }
+                Hint { Layout.fillWidth: true; text: Import.toleranceText }
+                Item { Layout.fillHeight: true }
+            }
+
+            // Confirmation.
+            ColumnLayout {
+                spacing: 8
+                Caption { objectName: "resultTitle"; text: "轨迹导入结果 " + dialog.resultRows.length + " 条轨迹" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Repeater {
+                        model: ["类型", "ID", "轨迹点数量", "轨迹长度 (m)", "起始时间 (s)", "结束时间 (s)", "运动模式"]
+                        delegate: Text {
+                            Layout.preferredWidth: index === 6 ? 220 : 78
+                            text: modelData
+                            font.family: AutoTheme.fontFamily
+                            font.bold: true
+                            color: AutoTheme.secondaryText
+                        }
+                    }
+                }
+                ListView {
+                    id: resultList
+
+                    objectName: "resultList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 4
+                    model: dialog.resultRows
+                    delegate: RowLayout {
+                        width: resultList.width
+                        spacing: 6
+                        Repeater {
+                            model: [Import.typeLabel(modelData.participantType), modelData.objectId,
+                                    String(modelData.pointCount), modelData.length.toFixed(2),
+                                    modelData.startTime.toFixed(2), modelData.endTime.toFixed(2)]
+                            delegate: Text {
+                                Layout.preferredWidth: 78
+                                text: modelData
+                                elide: Text.ElideRight
+                                font.family: AutoTheme.fontFamily
+                                color: AutoTheme.primaryText
+                            }
+                        }
+                        AutoComboBox {
+                            objectName: "modeChoice_" + index
+                            Layout.preferredWidth: 220
+                            model: Import.executionModes.map(function(m) { return m.label })
+                            currentIndex: modelData.executionMode === "timestamp_exact" ? 1 : 0
+                            onActivated: dialog.setMode(modelData.key, Import.executionModes[index].value)
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            AutoActionButton {
+                objectName: "cancelButton"
+                text: "取消"
+                onClicked: dialog.close()
+            }
+            AutoActionButton {
+                objectName: "previousButton"
+                visible: dialog.stepIndex > 0
+                text: "上一步"
+                onClicked: dialog.stepKey = ["upload", "mapping", "align", "confirm"][dialog.stepIndex - 1]
+            }
+            AutoActionButton {
+                objectName: "nextButton"
+                primary: true
+                text: dialog.stepKey === "confirm" ? "确认导入" : "下一步"
+                enabled: dialog.nextEnabled
+                onClicked: dialog.next()
+            }
+        }
+    }
+}

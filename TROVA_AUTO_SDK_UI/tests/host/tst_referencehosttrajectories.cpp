@@ -1,0 +1,349 @@
+#include "ReferenceHostScenes.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
+#include "TrovaAutoHostProtocol.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineF>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Trajectories recorded outside, through the reference host's own
+// commands: the sample CSV previewed and imported into a scene, kept in the
+// file, replayed by the next preview run at its time stamps, and removed;
+// file faults refused with their reason. Two scenes chained into a
+// continuous scene run in order.
+
+using namespace TrovaAutoHostProtocol;
+using namespace ReferenceHostWindow;
+using namespace ReferenceHostScenes;
+
+namespace {
+
+QVariantMap importPayload(qint64 sceneId, const QString &path, const QString &mode = TrajectoryWord::TrajectoryFollow)
+{
+    QVariantMap fieldMap;
+    for (const char *column : {"object_id", "time", "x", "y", "z", "heading", "speed", "participant_type", "length",
+                               "width", "height"})
+        fieldMap.insert(column, column);
+    QVariantList modes;
+    for (const QString &row : {QStringLiteral("motor\nmotor_001"), QStringLiteral("nonmotor\nnonmotor_001"),
+                               QStringLiteral("pedestrian\npedestrian_001")})
+        modes << QVariantMap{{TrajectoryImport::ParticipantType, row.section('\n', 0, 0)},
+                             {TrajectoryImport::ObjectId, row.section('\n', 1)},
+                             {TrajectoryImport::ExecutionMode, mode}};
+    return {{TrajectoryImport::FragmentSceneId, sceneId},
+            {TrajectoryImport::TargetId, 0},
+            {TrajectoryImport::ParticipantKind, TrajectoryWord::Mixed},
+            {TrajectoryImport::SourceFilePath, path},
+            {TrajectoryImport::FieldMap, fieldMap},
+            {TrajectoryImport::CoordinateSystem, TrajectoryWord::Local},
+            {TrajectoryImport::TimeScale, 1.0},
+            {TrajectoryImport::TimeOffsetSec, 0.0},
+            {TrajectoryImport::OffsetX, 0.0},
+            {TrajectoryImport::OffsetY, 0.0},
+            {TrajectoryImport::HeadingOffsetDeg, 0.0},
+            {TrajectoryImport::HeadingConvention, TrajectoryWord::YAxisClockwise},
+            {TrajectoryImport::ExecutionMode, TrajectoryWord::TrajectoryFollow},
+            {TrajectoryImport::TrajectoryModes, modes},
+            {TrajectoryImport::BatchName, QStringLiteral("样例")},
+            {TrajectoryImport::ApplyMode, QStringLiteral("append")}};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestReferenceHostTrajectories : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void importKeepAndRemove();
+    void fileFaults_data();
+    void fileFaults();
+    void replayedInThePreview();
+    void continuousSceneRunsInOrder();
+
+private:
+    // A saved crossroads network with its scene library; its first scene's
+    // id and ego route.
+    QString sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId);
+
+    QTemporaryDir mDir;
+};
+
+void TestReferenceHostTrajectories::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    qputenv("TROVA_LOG_DIR", mDir.filePath(QStringLiteral("logs")).toLocal8Bit());
+}
+
+QString TestReferenceHostTrajectories::sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId)
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    const TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    *sceneId = scene.id;
+    *egoId = scene.routes.first().id;
+    const QString path = mDir.filePath(name);
+    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+// The preview reads and changes nothing; the import adds one route per
+// object in one batch per kind as one undoable step; the file keeps them;
+// the removal takes a batch away.
+void TestReferenceHostTrajectories::importKeepAndRemove()
+{
+    qint64 sceneId = 0;
+    qint64 egoId = 0;
+    const QString path = sampleNetwork(QStringLiteral("import.trova"), &sceneId, &egoId);
+    QVERIFY(!path.isEmpty());
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QVariantMap payload = importPayload(sceneId, QStringLiteral(TROVA_TRAJECTORY_SAMPLE));
+    QVERIFY(!succeeded(host.run(Command::TrajectoryPreview, payload)));
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    const int routesBefore = data(host.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList().size();
+
+    const QVariantMap preview = host.run(Command::TrajectoryPreview, payload);
+    QVERIFY2(succeeded(preview), qPrintable(message(preview)));
+    const QVariantMap read = data(preview).value(AnswerData::Preview).toMap();
+    QCOMPARE(read.value(TrajectoryImport::Records).toList().size(), 18);
+    QCOMPARE(read.value(TrajectoryImport::MotorObjectCount).toInt(), 1);
+    QCOMPARE(read.value(TrajectoryImport::NonMotorObjectCount).toInt(), 1);
+    const QVariantMap first = read.value(TrajectoryImport::Records).toList().first().toMap();
+    QCOMPARE(first, (QVariantMap{{"participantType", "motor"}, {"objectId", "motor_001"}, {"timeMs", 0}, {"x", -25.0},
+                                 {"y", 5.0}}));
+    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems), QVariantList());
+
+    const QVariantMap imported = host.run(Command::TrajectoryImport, payload);
+    QVERIFY2(succeeded(imported), qPrintable(message(imported)));
+    const QVariantList participants = data(imported).value(SceneDraft::Participants).toList();
+    QCOMPARE(participants.size(), routesBefore + 3);
+    const QVariantMap motor = participants.at(routesBefore).toMap();
+    QCOMPARE(motor.value(RouteItem::RouteLevel), QVariant("trajectory"));
+    QCOMPARE(motor.value(RouteItem::ImportObjectId), QVariant("motor_001"));
+    QVERIFY(!motor.value(RouteItem::ImportBatchId).toString().isEmpty());
+    QCOMPARE(motor.value(RouteItem::TrajectoryExecutionMode).toInt(), 0);
+    QVERIFY(host.history().value(History::UndoLabel).toString().contains(QStringLiteral("外部轨迹导入")));
+    const QVariantList batches = host.list(Snapshot::ExternalTrajectoryItems);
+    QCOMPARE(batches.size(), 3);
+    QVariantList kinds;
+    for (const QVariant &batch : batches) {
+        const QVariantMap row = batch.toMap();
+        kinds << row.value(TrajectoryImport::ParticipantKind);
+        QCOMPARE(row.value(TrajectoryImport::ObjectCount).toInt(), 1);
+        QCOMPARE(row.value(TrajectoryImport::PointCount).toInt(), 6);
+        QCOMPARE(row.value(TrajectoryImport::SourceFileName), QVariant("external_trajectory_sample.csv"));
+        QCOMPARE(row.value(TrajectoryImport::FragmentSceneId).toLongLong(), sceneId);
+    }
+    QCOMPARE(kinds, (QVariantList{1, 2, 3}));
+    QCOMPARE(batches.last().toMap().value(TrajectoryImport::LastTimeMs).toLongLong(), qint64(50000));
+
+    // Undo takes the import back, redo brings it again.
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    QVERIFY(succeeded(host.run(Command::HistoryUndo)));
+    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 0);
+    QVERIFY(succeeded(host.run(Command::HistoryRedo)));
+    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 3);
+
+    // Saved and opened again, the routes keep their recorded points.
+    const QVariantMap saved = host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}});
+    QVERIFY2(succeeded(saved), qPrintable(message(saved)));
+    TROVA_NET::RoadNet reread;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, reread));
+    const TROVA_NET::RoadSceneRoute &stored = reread.sceneLibrary().fragmentScene(sceneId)->routes.at(routesBefore + 1);
+    QCOMPARE(stored.import.objectId, QStringLiteral("motor_001"));
+    QCOMPARE(stored.import.timeline.size(), 6);
+    QCOMPARE(stored.import.timeline.at(3).timeSec, 3.0);
+    QCOMPARE(stored.import.timeline.at(3).position, QPointF(5, -5));
+    QCOMPARE(stored.import.timeline.at(3).speedKmh, 36.0);
+
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const qint64 batchId = host.list(Snapshot::ExternalTrajectoryItems).first().toMap().value(TrajectoryImport::Id).toLongLong();
+    const QVariantMap removed = host.run(Command::TrajectoryRemove, {{TrajectoryImport::Id, batchId}});
+    QVERIFY2(succeeded(removed), qPrintable(message(removed)));
+    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 2);
+    QVERIFY(!succeeded(host.run(Command::TrajectoryRemove, {{TrajectoryImport::Id, batchId}})));
+}
+
+void TestReferenceHostTrajectories::fileFaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray header = "object_id,time,x,y,speed\n";
+    QTest::addRow("one point") << header + "a,0,0,0,1\nb,0,0,0,1\nb,1,1,0,1\n"
+                               << QStringLiteral("对象“a”少于 2 个轨迹点，已停止导入。");
+    QTest::addRow("repeated time") << header + "a,0,0,0,1\na,0,1,0,1\n"
+                                   << QStringLiteral("对象“a”的时间戳 0 s 重复（第 3 行）。");
+    QTest::addRow("not a number") << header + "a,0,0,0,1\na,x1,1,0,1\n"
+                                  << QStringLiteral("第 3 行：“时间戳（s）”的值“x1”不是有限数值。");
+    QTest::addRow("negative speed") << header + "a,0,0,0,1\na,1,1,0,-2\n"
+                                    << QStringLiteral("第 3 行：“速度（km/h）”必须为正值。");
+    QTest::addRow("missing value") << header + "a,0,,0,1\n" << QStringLiteral("第 2 行：必填字段“横坐标（m）”为空。");
+    QTest::addRow("unknown type") << QByteArray("object_id,time,x,y,participant_type\na,0,0,0,卡车\n")
+                                  << QStringLiteral("第 2 行：参与者类型“卡车”不是机动车、非机动车或行人。");
+    QTest::addRow("column not in the file") << QByteArray("object_id,time,x\na,0,0\n")
+                                            << QStringLiteral("CSV 表头中没有“纵坐标（m）”映射的字段“y”。");
+    QTest::addRow("only a header") << header << QStringLiteral("CSV 轨迹文件没有数据行。");
+}
+
+// A bad file is refused whole with its reason; quoted fields, a byte-order
+// mark and blank lines are read.
+void TestReferenceHostTrajectories::fileFaults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    qint64 sceneId = 0;
+    qint64 egoId = 0;
+    const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId, &egoId);
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    const QVariantMap bad = host.run(Command::TrajectoryImport, importPayload(sceneId, writeFile(mDir, "bad.csv", bytes)));
+    QVERIFY(!succeeded(bad));
+    QCOMPARE(message(bad), reason);
+    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems), QVariantList());
+
+    const QByteArray good = "\xEF\xBB\xBF\"object_id\",time,x,y\n\n\"a,1\",1,0,0\n\"a,1\",0,0,0\n\n";
+    const QVariantMap read = host.run(Command::TrajectoryPreview, importPayload(sceneId, writeFile(mDir, "good.csv", good)));
+    QVERIFY2(succeeded(read), qPrintable(message(read)));
+    const QVariantList records = data(read).value(AnswerData::Preview).toMap().value(TrajectoryImport::Records).toList();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,1"));
+    QCOMPARE(records.first().toMap().value(TrajectoryImport::TimeMs).toLongLong(), qint64(0));
+}
+
+// Exactly mapped, the motor vehicle of the sample is at its recorded
+// points at their times in the run's snapshots.
+void TestReferenceHostTrajectories::replayedInThePreview()
+{
+    qint64 sceneId = 0;
+    qint64 egoId = 0;
+    const QString path = sampleNetwork(QStringLiteral("replay.trova"), &sceneId, &egoId);
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QString sceneKey = QStringLiteral("scene:%1").arg(sceneId);
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
+    QVERIFY(succeeded(host.run(Command::TrajectoryImport,
+                               importPayload(sceneId, QStringLiteral(TROVA_TRAJECTORY_SAMPLE),
+                                             TrajectoryWord::TimestampExact))));
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, sceneId},
+                                               {EgoAssignment::RoutingId, egoId},
+                                               {EgoAssignment::ExternalEgoId, -1}}};
+    const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                                                    {Payload::SelectedSceneId, sceneKey},
+                                                                    {Payload::EgoAssignments, assignments},
+                                                                    {Payload::SimulationMultiplier, 5}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    // motor_001: x from -25 m at 0 s at 10 m/s, y 5 m (the network's y is
+    // the other way round).
+    int checked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    double worst = 0;
+    while (clock.elapsed() < 30000 && checked < 20) {
+        QTest::qWait(10);
+        const QVariantMap runtime = host.snapshot();
+        const double t = value(runtime, Snapshot::SimulationTimeMs).toDouble() / 1000;
+        if (t <= 0.05 || t >= 4.95)
+            continue;
+        const QPointF expected(-25 + 10 * t, -5);
+        double nearest = 1e9;
+        for (const QVariant &v : value(runtime, Snapshot::VehicleItems).toList()) {
+            const QVariantMap vehicle = v.toMap();
+            const QPointF at(value(vehicle, VehicleItem::X).toDouble(), value(vehicle, VehicleItem::Y).toDouble());
+            nearest = std::min(nearest, QLineF(at, expected).length());
+        }
+        worst = std::max(worst, nearest);
+        ++checked;
+    }
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QVERIFY2(checked >= 5, qPrintable(QString::number(checked)));
+    QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
+}
+
+// Two fragment scenes chained through continuous.draft.update run one
+// after the other: running, passing on, running the second, completed.
+void TestReferenceHostTrajectories::continuousSceneRunsInOrder()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    QVector<QPair<qint64, qint64>> fragments;
+    for (const TROVA_NET::RoadFragmentScene &scene : net.sceneLibrary().fragmentScenes()) {
+        if (fragments.size() < 2 && !scene.routes.isEmpty()
+            && scene.routes.first().kind == TROVA_NET::RoadParticipantKind::Ego)
+            fragments.append({scene.id, scene.routes.first().id});
+    }
+    QCOMPARE(fragments.size(), 2);
+    const QString path = mDir.filePath(QStringLiteral("chain.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QVariantMap begun = host.run(Command::ContinuousDraftBegin, {{Payload::Name, QStringLiteral("连续")},
+                                                                      {Payload::FolderId, 0}});
+    QVERIFY2(succeeded(begun), qPrintable(message(begun)));
+    QVariantList segments;
+    for (const auto &fragment : fragments)
+        segments << QVariantMap{{SceneLibraryItem::FragmentSceneId, fragment.first},
+                                {SceneLibraryItem::ExecutiveRoutingId, fragment.second}};
+    const QVariantMap updated = host.run(Command::ContinuousDraftUpdate,
+                                         {{SceneLibraryItem::Segments, segments},
+                                          {SceneLibraryItem::InfiniteLoop, false},
+                                          {SceneLibraryItem::LoopCount, 1},
+                                          {SceneLibraryItem::SequencePolicy, QStringLiteral("ordered")}});
+    QVERIFY2(succeeded(updated), qPrintable(message(updated)));
+    QCOMPARE(data(updated).value(SceneLibraryItem::Segments).toList().size(), 2);
+    const QVariantMap committed = host.run(Command::ContinuousDraftCommit);
+    QVERIFY2(succeeded(committed), qPrintable(message(committed)));
+    const qint64 continuousId = data(committed).value(AnswerData::SceneId).toLongLong();
+    QVERIFY(continuousId > 0);
+
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, fragments.first().first},
+                                               {EgoAssignment::RoutingId, fragments.first().second},
+                                               {EgoAssignment::ExternalEgoId, -1}},
+                                   QVariantMap{{EgoAssignment::FragmentSceneId, fragments.last().first},
+                                               {EgoAssignment::RoutingId, fragments.last().second},
+                                               {EgoAssignment::ExternalEgoId, -1}}};
+    const QVariantMap started =
+        host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                            {Payload::SelectedSceneId, QStringLiteral("continuous:%1").arg(continuousId)},
+                                            {Payload::EgoAssignments, assignments},
+                                            {Payload::SimulationMultiplier, 50}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    QStringList states;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && !states.contains(QStringLiteral("completed"))) {
+        QTest::qWait(10);
+        const QVariantMap runtime = value(host.snapshot(), Snapshot::ContinuousRuntime).toMap();
+        const QString state = value(runtime, ContinuousRuntime::State).toString() + QLatin1Char(' ')
+                              + value(runtime, ContinuousRuntime::SegmentPosition).toString();
+        if (!value(runtime, ContinuousRuntime::State).toString().isEmpty() && (states.isEmpty() || states.last() != state))
+            states << state;
+        if (state.startsWith(QLatin1String("completed")))
+            states << QStringLiteral("completed");
+    }
+    host.run(Command::SimStop);
+    QCOMPARE(states.mid(0, 4), (QStringList{"running 1", "transitioning 1", "running 2", "completed 2"}));
+}
+
+QTEST_MAIN(TestReferenceHostTrajectories)
+#include "tst_referencehosttrajectories.moc"

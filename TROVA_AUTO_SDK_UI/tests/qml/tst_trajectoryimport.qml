@@ -1,0 +1,206 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/workspace/trajectories"
+import "qrc:/TrovaAutoUi/qml/workspace/continuous"
+import "qrc:/TrovaAutoUi/qml/workspace/trajectories/AutoTrajectoryImport.js" as Import
+
+// The trajectory import wizard and the continuous scene editor over a
+// controller that records what they call.
+Item {
+    id: scene
+    width: 1000
+    height: 800
+
+    QtObject {
+        id: controller
+
+        property var calls: []
+        property var participantTrajectoryImportSummary: ({})
+        property bool previewSucceeds: true
+        property bool sceneDraftActive: true
+        property bool sceneEditLocked: false
+        property string currentSceneType: "continuous"
+        property string selectedSceneId: "continuous:5"
+        property var sceneDraftData: ({ draftType: "continuous", infiniteLoop: false,
+                                        segments: [{ fragmentSceneId: 1, fragmentRevision: 11, fragmentName: "A" },
+                                                   { fragmentSceneId: 2, fragmentRevision: 22, fragmentName: "B" },
+                                                   { fragmentSceneId: 3, fragmentRevision: 33, fragmentName: "C",
+                                                     currentRevision: 34 }] })
+        property var continuousSceneItems: []
+        property var fragmentRevisionItems: [
+            { sceneId: 1, revision: 11, name: "A", executiveRoutingItems: [{ name: "e1", value: 101 }] },
+            { sceneId: 2, revision: 22, name: "B", executiveRoutingItems: [] },
+            { sceneId: 3, revision: 33, name: "C", executiveRoutingItems: [] },
+            { sceneId: 4, revision: 44, name: "D", executiveRoutingItems: [] },
+            { sceneId: 5, revision: 55, name: "E", executiveRoutingItems: [] }]
+        property var scenePlacementItems: [{ sceneType: "fragment", sceneId: 5, folderId: 0, orderIndex: 0 },
+                                           { sceneType: "fragment", sceneId: 4, folderId: 0, orderIndex: 1 }]
+        property var sceneFolderItems: []
+
+        function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+        function chooseExternalTrajectoryFile() { record("choose", []); return "/data/run 1.csv" }
+        function inspectExternalTrajectoryCsv(path) {
+            return { valid: true, message: "已读取 4 个 CSV 字段。", columns: ["OBJECT_ID", "time", "x", "y"] }
+        }
+        function saveExternalTrajectorySample() { record("sample", []); return true }
+        function requestEditCommand(key, payload) {
+            record(key, [payload])
+            if (key === "trajectory.preview" && previewSucceeds)
+                participantTrajectoryImportSummary = { participantKind: "mixed", preview: {
+                    motorObjectCount: 1, nonMotorObjectCount: 0, records: [
+                        { participantType: "bus", objectId: "p", timeMs: 0, x: 0, y: 0 },
+                        { participantType: "motor", objectId: "m", timeMs: 1000, x: 0, y: 0 },
+                        { participantType: "bus", objectId: "p", timeMs: 3000, x: 3, y: 4 },
+                        { participantType: "motor", objectId: "m", timeMs: 2000, x: 6, y: 8 }] } }
+            return key !== "trajectory.preview" || previewSucceeds
+        }
+        function moveContinuousDraftSegment(from, to) { record("move", [from, to]); return true }
+        function addContinuousDraftSegment(id) { record("add", [id]); return true }
+        function updateSceneDraft(payload) { record("update", [payload]); return true }
+        function updateContinuousDraftSegment(index, payload) { record("segment", [index, payload]); return true }
+        function removeContinuousDraftSegment(index) { record("remove", [index]); return true }
+    }
+
+    AutoTrajectoryImportDialog {
+        id: wizard
+        workspaceController: controller
+        fragmentSceneId: 7
+    }
+
+    AutoContinuousSceneEditor {
+        id: editor
+        width: 600
+        height: 700
+        workspaceController: controller
+    }
+
+    TestCase {
+        name: "TrajectoryImport"
+        when: windowShown
+
+        function init() { controller.calls = [] }
+
+        function test_mappingMarksAndSteps() {
+            wizard.openForParticipant("mixed")
+            compare(wizard.stepKey, "upload")
+            verify(!wizard.stepAvailable("mapping"))
+            wizard.chooseFile()
+            verify(wizard.stepAvailable("mapping"))
+            compare(Import.mappingMark(wizard.csvColumns, "object_id"), "✓")
+            compare(Import.mappingMark(wizard.csvColumns, "heading"), "×")
+            compare(Import.mappingMark(wizard.csvColumns, ""), "—")
+            verify(wizard.stepAvailable("align"))
+            wizard.setMapping("y", "")
+            verify(!wizard.stepAvailable("align"))
+            wizard.setMapping("y", "y")
+            wizard.offsetXText = "1.234"
+            verify(!wizard.stepAvailable("confirm"))
+            wizard.offsetXText = "-1.5"
+            verify(wizard.stepAvailable("confirm"))
+            wizard.close()
+        }
+
+        // Rows by type, then first appearance; other types are pedestrians;
+        // the import carries the chosen modes and the tab follows the counts.
+        function test_previewRowsAndImport() {
+            wizard.openForParticipant("mixed")
+            wizard.chooseFile()
+            wizard.stepKey = "align"
+            wizard.next()
+            compare(wizard.stepKey, "confirm")
+            var rows = wizard.resultRows
+            compare(rows.length, 2)
+            compare(rows[0].objectId, "m")
+            compare(rows[1].participantType, "pedestrian")
+            compare(rows[1].length, 5)
+            compare(rows[0].startTime, 1)
+            compare(rows[0].endTime, 2)
+            var preview = controller.calls[controller.calls.length - 1].args[0]
+            compare(preview.batchName, "run 1")
+            compare(preview.offsetX, 0)
+            compare(preview.headingConvention, "y_axis_clockwise")
+            wizard.setMode(rows[0].key, "timestamp_exact")
+            var shown = ""
+            wizard.imported.connect(function(tab) { shown = tab })
+            wizard.next()
+            var sent = controller.calls[controller.calls.length - 1]
+            compare(sent.name, "trajectory.import")
+            compare(sent.args[0].trajectoryModes[0].executionMode, "timestamp_exact")
+            compare(sent.args[0].trajectoryModes[1].executionMode, "trajectory_follow")
+            compare(shown, "motor")
+        }
+
+        // A refused preview stays on the correction step with no result.
+        function test_refusedPreview() {
+            controller.previewSucceeds = false
+            wizard.openForParticipant("mixed")
+            wizard.chooseFile()
+            wizard.stepKey = "align"
+            wizard.next()
+            compare(wizard.stepKey, "align")
+            verify(!wizard.resultReady)
+            controller.previewSucceeds = true
+            wizard.close()
+        }
+    }
+
+    TestCase {
+        name: "ContinuousSceneEditor"
+        when: windowShown
+
+        // The wizard's modal overlay is gone before the editor is used, and
+        // a press is never taken for the second click of a double click.
+        function init() {
+            wizard.close()
+            tryCompare(wizard, "visible", false)
+            wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+            controller.calls = []
+        }
+
+        function handle(index) { return findChild(editor, "dragHandle_" + index) }
+
+        // Pressed on the row's handle, moved and released over the list; the
+        // pointer leaves the list first, so that no handle's tool tip is up.
+        function drag(index, offsets) {
+            mouseMove(editor, editor.width - 2, editor.height - 2)
+            wait(50)
+            var h = handle(index)
+            verify(h !== null)
+            var list = findChild(editor, "segmentList")
+            var start = h.mapToItem(list, 4, 8)
+            mousePress(h, 4, 8)
+            for (var i = 0; i < offsets.length; ++i)
+                mouseMove(list, start.x, start.y + offsets[i], -1, Qt.LeftButton)
+            mouseRelease(list, start.x, start.y + offsets[offsets.length - 1])
+            wait(200)
+        }
+
+        function test_offeredScenes() {
+            var groups = editor.offeredGroups
+            compare(groups.length, 1)
+            compare(groups[0].title, "单场景")
+            compare(groups[0].scenes.map(function(s) { return s.sceneId }), [5, 4])
+        }
+
+        function test_dragMovesOnce() {
+            drag(0, [8, 16, 32, 48, 64])
+            compare(controller.calls.length, 1)
+            compare(controller.calls[0].name, "move")
+            compare(controller.calls[0].args, [0, 2])
+        }
+
+        function test_dragBackToStartCommitsNothing() {
+            drag(1, [10, 30, 0])
+            compare(controller.calls.length, 0)
+        }
+
+        function test_policyAndRevision() {
+            findChild(editor, "infiniteLoopButton").clicked()
+            compare(controller.calls[0].args[0], { infiniteLoop: true, loopCount: 1, sequencePolicy: "ordered" })
+            findChild(editor, "acknowledgeRevision_2").clicked()
+            compare(controller.calls[1].name, "segment")
+            compare(controller.calls[1].args, [2, { fragmentRevision: 34 }])
+        }
+    }
+}

@@ -1,0 +1,111 @@
+#include "HostMainWindow.h"
+
+#include "HostTrajectoryBatches.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <algorithm>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+using TrovaAutoProtocolKeys::key;
+
+// Trajectories recorded outside, imported from CSV files into the open
+// fragment draft: a preview reads the file and changes nothing; an import
+// adds one trajectory-level route per object (in one batch per participant
+// kind) as one step of the history; a removal takes a batch's routes out
+// of its scene. The whole file is checked before anything changes.
+
+void HostMainWindow::registerTrajectoryCommands()
+{
+    mCommands.add(Command::TrajectoryPreview, [this](const QVariantMap &p) { return importTrajectoryCommand(p, true); });
+    mCommands.add(Command::TrajectoryImport, [this](const QVariantMap &p) { return importTrajectoryCommand(p, false); });
+    mCommands.add(Command::TrajectoryRemove, [this](const QVariantMap &p) { return removeTrajectoryCommand(p); });
+}
+
+QVariantMap HostMainWindow::importTrajectoryCommand(const QVariantMap &payload, bool preview)
+{
+    const QString refusal = draftRefusal(!preview, DraftKind::Fragment);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    HostTrajectoryBatches::Request request;
+    QString reason = HostTrajectoryBatches::readRequest(payload, &request);
+    if (!reason.isEmpty())
+        return fail(reason);
+    if (request.fragmentSceneId != mDraft.sceneId())
+        return fail(QStringLiteral("外部轨迹只能导入当前场景草稿的场景。"));
+    QVector<HostTrajectoryCsv::Object> objects;
+    reason = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects);
+    if (!reason.isEmpty())
+        return fail(reason);
+    const auto early = std::find_if(objects.cbegin(), objects.cend(), [](const HostTrajectoryCsv::Object &o) {
+        return o.points.first().timeSec < 0;
+    });
+    if (early != objects.cend())
+        return fail(QStringLiteral("对象“%1”的轨迹时间早于场景开始，请调整时间偏移。").arg(early->objectId));
+    int points = 0;
+    for (const HostTrajectoryCsv::Object &object : objects)
+        points += object.points.size();
+    if (preview) {
+        return HostCommandTable::answer(
+            true, QStringLiteral("已解析 %1 个对象、%2 个轨迹点。").arg(objects.size()).arg(points),
+            {{key(AnswerData::Preview), HostTrajectoryBatches::previewData(objects)}});
+    }
+
+    const qint64 firstRoute = mDraft.nextRouteId(mNet.sceneLibrary());
+    qint64 highestBatch = HostTrajectoryBatches::highestBatchId(mDraft.routes());
+    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes())
+        highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
+    if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
+        return fail(QStringLiteral("没有可用的路径标识。"));
+    const QVector<RoadSceneRoute> routes =
+        HostTrajectoryBatches::routesOf(mNet, request, objects, firstRoute, highestBatch + 1);
+    for (const RoadSceneRoute &route : routes)
+        mDraft.addRoute(route);
+    reason = takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
+    if (!reason.isEmpty()) {
+        mDraft.routes().erase(std::remove_if(mDraft.routes().begin(), mDraft.routes().end(),
+                                             [firstRoute](const RoadSceneRoute &r) { return r.id >= firstRoute; }),
+                              mDraft.routes().end());
+        return fail(reason);
+    }
+    return draftAnswer(QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(objects.size()).arg(points));
+}
+
+QVariantMap HostMainWindow::removeTrajectoryCommand(const QVariantMap &payload)
+{
+    bool isNumber = false;
+    const qint64 batchId = payload.value(key(TrajectoryImport::Id)).toLongLong(&isNumber);
+    const auto holds = [batchId](const QVector<RoadSceneRoute> &routes) {
+        return std::any_of(routes.cbegin(), routes.cend(),
+                           [batchId](const RoadSceneRoute &r) { return r.import.batchId == batchId; });
+    };
+    qint64 sceneId = 0;
+    if (isNumber && batchId > 0) {
+        if (mDraft.isOpen() && !mDraft.continuous() && holds(mDraft.routes())) {
+            sceneId = mDraft.sceneId();
+        } else {
+            for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
+                if (holds(scene.routes))
+                    sceneId = scene.id;
+            }
+        }
+    }
+    if (sceneId == 0)
+        return fail(QStringLiteral("没有外部轨迹组 %1。").arg(payload.value(key(TrajectoryImport::Id)).toString()));
+    int removed = 0;
+    const QString reason =
+        changeSceneContent(sceneId, QStringLiteral("外部轨迹删除"), [batchId, &removed](RoadFragmentScene &scene) {
+            const auto end = std::remove_if(scene.routes.begin(), scene.routes.end(),
+                                            [batchId](const RoadSceneRoute &r) { return r.import.batchId == batchId; });
+            removed = int(scene.routes.end() - end);
+            scene.routes.erase(end, scene.routes.end());
+            return QString();
+        });
+    if (!reason.isEmpty())
+        return fail(reason);
+    const QString message = QStringLiteral("已删除外部轨迹组 %1（%2 条轨迹）。").arg(batchId).arg(removed);
+    if (mDraft.isOpen() && !mDraft.continuous() && mDraft.sceneId() == sceneId)
+        return draftAnswer(message);
+    return HostCommandTable::answer(true, message, historyData(), true);
+}

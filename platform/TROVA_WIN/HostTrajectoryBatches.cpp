@@ -1,0 +1,262 @@
+#include "HostTrajectoryBatches.h"
+
+#include "RoadNet.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
+
+namespace {
+
+// A long trajectory shows this many of its points as waypoints.
+constexpr int MaxWaypoints = 50;
+
+const char *typeWord(RoadParticipantKind kind)
+{
+    switch (kind) {
+    case RoadParticipantKind::NonMotor:
+        return TrajectoryWord::NonMotor;
+    case RoadParticipantKind::Pedestrian:
+        return TrajectoryWord::Pedestrian;
+    default:
+        return TrajectoryWord::Motor;
+    }
+}
+
+bool readFinite(const QVariantMap &map, const char *name, qreal *value)
+{
+    const QVariant v = map.value(key(name));
+    if (!v.isValid() || v.toString().isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    bool isNumber = false;
+    *value = v.toDouble(&isNumber);
+    return isNumber && std::isfinite(*value);
+}
+
+qint64 firstTypeOf(const RoadNet &net, RoadParticipantKind kind)
+{
+    const auto category =
+        kind == RoadParticipantKind::NonMotor ? RoadVehicleType::Category::NonMotor : RoadVehicleType::Category::Motor;
+    for (const RoadVehicleType &type : net.vehicleTypes()) {
+        if (type.category == category)
+            return type.id;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString HostTrajectoryBatches::objectKey(RoadParticipantKind kind, const QString &objectId)
+{
+    return QLatin1String(typeWord(kind)) + QLatin1Char('\n') + objectId;
+}
+
+QString HostTrajectoryBatches::readRequest(const QVariantMap &payload, Request *request)
+{
+    bool isNumber = false;
+    request->fragmentSceneId = payload.value(key(TrajectoryImport::FragmentSceneId)).toLongLong(&isNumber);
+    if (!isNumber || request->fragmentSceneId < 1)
+        return QStringLiteral("外部轨迹只能导入片段式场景。");
+    request->sourceFilePath = payload.value(key(TrajectoryImport::SourceFilePath)).toString();
+    if (request->sourceFilePath.trimmed().isEmpty())
+        return QStringLiteral("请先选择外部轨迹 CSV 文件。");
+    request->batchName = payload.value(key(TrajectoryImport::BatchName)).toString().trimmed();
+    if (request->batchName.isEmpty())
+        request->batchName = QFileInfo(request->sourceFilePath).completeBaseName();
+    const QString kind = payload.value(key(TrajectoryImport::ParticipantKind)).toString();
+    if (kind == QLatin1String(TrajectoryWord::NonMotor))
+        request->csv.defaultKind = RoadParticipantKind::NonMotor;
+    else if (kind == QLatin1String(TrajectoryWord::Pedestrian))
+        request->csv.defaultKind = RoadParticipantKind::Pedestrian;
+    const QVariantMap fieldMap = payload.value(key(TrajectoryImport::FieldMap)).toMap();
+    for (const char *column :
+         {TrajectoryWord::ColumnObjectId, TrajectoryWord::ColumnTime, TrajectoryWord::ColumnX, TrajectoryWord::ColumnY,
+          TrajectoryWord::ColumnZ, TrajectoryWord::ColumnHeading, TrajectoryWord::ColumnSpeed,
+          TrajectoryWord::ColumnParticipantType, TrajectoryWord::ColumnLength, TrajectoryWord::ColumnWidth,
+          TrajectoryWord::ColumnHeight}) {
+        const QString name = QLatin1String(column);
+        request->csv.fieldMap.insert(name, fieldMap.contains(name) ? fieldMap.value(name).toString() : name);
+    }
+    if (!readFinite(payload, TrajectoryImport::OffsetX, &request->csv.offsetX)
+        || !readFinite(payload, TrajectoryImport::OffsetY, &request->csv.offsetY)
+        || !readFinite(payload, TrajectoryImport::TimeOffsetSec, &request->csv.timeOffsetSec))
+        return QStringLiteral("坐标偏移和时间偏移必须是有限数值。");
+    request->csv.headingConvention = payload.value(key(TrajectoryImport::HeadingConvention)).toString();
+    if (request->csv.headingConvention.isEmpty())
+        request->csv.headingConvention = QLatin1String(TrajectoryWord::YAxisClockwise);
+    if (!QStringList{QLatin1String(TrajectoryWord::XAxisCounterclockwise), QLatin1String(TrajectoryWord::XAxisClockwise),
+                     QLatin1String(TrajectoryWord::YAxisClockwise)}
+             .contains(request->csv.headingConvention))
+        return QStringLiteral("未知的航向角约定“%1”。").arg(request->csv.headingConvention);
+    const auto modeOf = [](const QString &word, int *mode) {
+        if (word.isEmpty() || word == QLatin1String(TrajectoryWord::TrajectoryFollow))
+            *mode = 0;
+        else if (word == QLatin1String(TrajectoryWord::TimestampExact))
+            *mode = 1;
+        else
+            return false;
+        return true;
+    };
+    const QString defaultMode = payload.value(key(TrajectoryImport::ExecutionMode)).toString();
+    if (!modeOf(defaultMode, &request->defaultMode))
+        return QStringLiteral("未知的轨迹执行方式“%1”。").arg(defaultMode);
+    for (const QVariant &value : payload.value(key(TrajectoryImport::TrajectoryModes)).toList()) {
+        const QVariantMap row = value.toMap();
+        const QString word = row.value(key(TrajectoryImport::ExecutionMode)).toString();
+        int mode = 0;
+        if (!modeOf(word, &mode))
+            return QStringLiteral("未知的轨迹执行方式“%1”。").arg(word);
+        request->modes.insert(row.value(key(TrajectoryImport::ParticipantType)).toString() + QLatin1Char('\n')
+                                  + row.value(key(TrajectoryImport::ObjectId)).toString(),
+                              mode);
+    }
+    return {};
+}
+
+QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::Object> &objects)
+{
+    QVariantList records;
+    int counts[3] = {0, 0, 0};
+    for (const HostTrajectoryCsv::Object &object : objects) {
+        ++counts[int(object.kind) - 1];
+        for (const RoadTimedPoint &point : object.points) {
+            QVariantMap record;
+            put(record, TrajectoryImport::ParticipantType, QLatin1String(typeWord(object.kind)));
+            put(record, TrajectoryImport::ObjectId, object.objectId);
+            put(record, TrajectoryImport::TimeMs, qRound64(point.timeSec * 1000));
+            put(record, TrajectoryImport::X, point.position.x());
+            put(record, TrajectoryImport::Y, -point.position.y());
+            records << record;
+        }
+    }
+    QVariantMap preview;
+    put(preview, TrajectoryImport::Records, records);
+    put(preview, TrajectoryImport::MotorObjectCount, counts[0]);
+    put(preview, TrajectoryImport::NonMotorObjectCount, counts[1]);
+    put(preview, TrajectoryImport::PedestrianObjectCount, counts[2]);
+    return preview;
+}
+
+QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, const Request &request,
+                                                        const QVector<HostTrajectoryCsv::Object> &objects,
+                                                        qint64 firstRouteId, qint64 firstBatchId)
+{
+    QVector<RoadSceneRoute> routes;
+    qint64 routeId = firstRouteId;
+    qint64 batchId = firstBatchId;
+    const QString fileName = QFileInfo(request.sourceFilePath).fileName();
+    for (RoadParticipantKind kind : {RoadParticipantKind::Motor, RoadParticipantKind::NonMotor,
+                                     RoadParticipantKind::Pedestrian}) {
+        bool any = false;
+        for (const HostTrajectoryCsv::Object &object : objects) {
+            if (object.kind != kind)
+                continue;
+            any = true;
+            RoadSceneRoute route;
+            route.id = routeId++;
+            route.name = object.objectId;
+            route.kind = kind;
+            route.level = RoadRouteLevel::Trajectory;
+            route.vehicleTypeId = kind == RoadParticipantKind::Pedestrian ? 0 : firstTypeOf(net, kind);
+            route.dispatchTimeSec = object.points.first().timeSec;
+            const int n = object.points.size();
+            const int shown = std::min(n, MaxWaypoints);
+            for (int w = 0; w < shown; ++w) {
+                const RoadTimedPoint &point = object.points[shown > 1 ? int(qint64(w) * (n - 1) / (shown - 1)) : 0];
+                RoadSceneWaypoint waypoint;
+                waypoint.position = point.position;
+                waypoint.desiredSpeedKmh = point.speedKmh;
+                route.waypoints.append(waypoint);
+            }
+            for (const RoadTimedPoint &point : object.points)
+                route.path.append(point.position);
+            RoadRouteImport &import = route.import;
+            import.batchId = batchId;
+            import.batchName = request.batchName;
+            import.sourceFileName = fileName;
+            import.objectId = object.objectId;
+            import.coordinateSystem = QLatin1String(TrajectoryWord::Local);
+            import.executionMode = request.modes.value(objectKey(kind, object.objectId), request.defaultMode);
+            import.length = object.length;
+            import.width = object.width;
+            import.timeline = object.points;
+            routes.append(route);
+        }
+        if (any)
+            ++batchId;
+    }
+    return routes;
+}
+
+qint64 HostTrajectoryBatches::highestBatchId(const QVector<RoadSceneRoute> &routes)
+{
+    qint64 highest = 0;
+    for (const RoadSceneRoute &route : routes)
+        highest = std::max(highest, route.import.batchId);
+    return highest;
+}
+
+QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
+{
+    QMap<qint64, QVector<const RoadSceneRoute *>> batches;
+    for (const RoadSceneRoute &route : routes) {
+        if (route.import.isImported())
+            batches[route.import.batchId].append(&route);
+    }
+    QVariantList items;
+    for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
+        const RoadSceneRoute &first = *it.value().first();
+        QVariantList objects;
+        int points = 0;
+        qreal firstTime = std::numeric_limits<qreal>::infinity();
+        qreal lastTime = -firstTime;
+        bool allExact = true;
+        for (const RoadSceneRoute *route : it.value()) {
+            const QVector<RoadTimedPoint> &timeline = route->import.timeline;
+            points += timeline.size();
+            if (!timeline.isEmpty()) {
+                firstTime = std::min(firstTime, timeline.first().timeSec);
+                lastTime = std::max(lastTime, timeline.last().timeSec);
+            }
+            allExact = allExact && route->import.executionMode == 1;
+            QVariantMap object;
+            put(object, TrajectoryImport::ObjectId, route->import.objectId);
+            put(object, TrajectoryImport::PointCount, timeline.size());
+            put(object, TrajectoryImport::Name, route->name);
+            put(object, TrajectoryImport::RoutingId, route->id);
+            objects << object;
+        }
+        if (points == 0)
+            firstTime = lastTime = 0;
+        QVariantMap item;
+        put(item, TrajectoryImport::Id, it.key());
+        put(item, TrajectoryImport::FragmentSceneId, sceneId);
+        put(item, TrajectoryImport::ParticipantKind, int(first.kind));
+        put(item, TrajectoryImport::BatchName, first.import.batchName);
+        put(item, TrajectoryImport::SourceFileName, first.import.sourceFileName);
+        put(item, TrajectoryImport::ObjectCount, objects.size());
+        put(item, TrajectoryImport::PointCount, points);
+        put(item, TrajectoryImport::FirstTimeMs, qRound64(firstTime * 1000));
+        put(item, TrajectoryImport::LastTimeMs, qRound64(lastTime * 1000));
+        put(item, TrajectoryImport::CoordinateSystem, first.import.coordinateSystem);
+        put(item, TrajectoryImport::PreflightText,
+            QStringLiteral("预检通过：%1 个对象，%2 个轨迹点").arg(objects.size()).arg(points));
+        put(item, TrajectoryImport::PreflightPassed, true);
+        put(item, TrajectoryImport::PathBacked, true);
+        put(item, TrajectoryImport::TrajectoryExecutionMode, allExact ? 1 : 0);
+        put(item, TrajectoryImport::Objects, objects);
+        items << item;
+    }
+    return items;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "RoadSceneRoute.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Reading a trajectory CSV file: UTF-8 (with or without a byte-order
+// mark), comma-separated, fields optionally in double quotes (a comma
+// inside is part of the field, two double quotes stand for one), a header
+// line first. Every point of an object becomes a recorded point in the
+// network's frame; objects keep the order of their first row.
+namespace HostTrajectoryCsv {
+
+// One line split into its fields, each trimmed.
+QStringList splitLine(const QString &line);
+
+// How the file's values are read and moved into the network: which column
+// holds each value (keys of TrajectoryWord; empty: not given), the offsets
+// (m, s), the heading convention, and the kind of a row without a type.
+struct Settings
+{
+    QHash<QString, QString> fieldMap;
+    qreal offsetX = 0;
+    qreal offsetY = 0;
+    qreal timeOffsetSec = 0;
+    QString headingConvention;
+    TROVA_NET::RoadParticipantKind defaultKind = TROVA_NET::RoadParticipantKind::Motor;
+};
+
+struct Object
+{
+    TROVA_NET::RoadParticipantKind kind = TROVA_NET::RoadParticipantKind::Motor;
+    QString objectId;
+    // In time order, times from the scene's start.
+    QVector<TROVA_NET::RoadTimedPoint> points;
+    // Metres; 0 when the file gives none.
+    qreal length = 0;
+    qreal width = 0;
+};
+
+// The objects of the file, or the reason it cannot be imported (a user
+// text naming the line or object).
+QString read(const QString &path, const Settings &settings, QVector<Object> *objects);
+
+} // namespace HostTrajectoryCsv
