@@ -171,7 +171,7 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         const QString objectId = field(ObjectId);
         if (objectId.isEmpty())
             return QStringLiteral("%1：必填字段“对象 ID”为空。").arg(where);
-        RoadParticipantKind kind;
+        RoadParticipantKind kind = settings.defaultKind;
         if (!kindOfType(field(Type), settings.defaultKind, &kind))
             return QStringLiteral("%1：参与者类型“%2”不是机动车、非机动车或行人。").arg(where, field(Type));
         const QString key = QString::number(int(kind)) + QLatin1Char('\n') + objectId;

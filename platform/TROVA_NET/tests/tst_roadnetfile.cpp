@@ -187,6 +187,24 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// A scene route with what the sample scenes set; the rest as a new route has it.
+RoadSceneRoute route(qint64 id, const QString &name, RoadParticipantKind kind, RoadRouteLevel level,
+                     qint64 vehicleTypeId, qreal dispatchTimeSec, int interactionMode,
+                     const QVector<RoadSceneWaypoint> &waypoints, const QVector<QPointF> &path)
+{
+    RoadSceneRoute route;
+    route.id = id;
+    route.name = name;
+    route.kind = kind;
+    route.level = level;
+    route.vehicleTypeId = vehicleTypeId;
+    route.dispatchTimeSec = dispatchTimeSec;
+    route.interactionMode = interactionMode;
+    route.waypoints = waypoints;
+    route.path = path;
+    return route;
+}
+
 // The sample library with routes in two scenes: every kind and level, a
 // trajectory with control points, the car and bicycle of the sample flows;
 // with `elements` also a trigger, an obstacle and a lamp in the first.
@@ -211,39 +229,12 @@ RoadNet withSceneRoutes(bool elements = true)
     using Level = RoadRouteLevel;
     RoadFragmentScene cutIn = *net.sceneLibrary().fragmentScene(1);
     cutIn.routes = {
-        {7,
-         QStringLiteral("主车路径1"),
-         Kind::Ego,
-         Level::Lane,
-         0,
-         0,
-         0,
-         {waypoint(-80, 1.75, 0), waypoint(-20, 1.75, 30)},
-         {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}},
-         {},
-         {}},
-        {3,
-         QStringLiteral("背景机动车路径1"),
-         Kind::Motor,
-         Level::Link,
-         1,
-         4.5,
-         0,
-         {waypoint(-80, 3.5, 0), waypoint(-10, 3.5, 60)},
-         {{-80, 3.5}, {-10, 3.5}},
-         {},
-         {}},
-        {9,
-         QStringLiteral("bike"),
-         Kind::NonMotor,
-         Level::Trajectory,
-         3,
-         0,
-         1,
-         {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)},
-         {{0, 0}, {40, -3.5}, {80, 0}},
-         {},
-         {}},
+        route(7, QStringLiteral("主车路径1"), Kind::Ego, Level::Lane, 0, 0, 0,
+              {waypoint(-80, 1.75, 0), waypoint(-20, 1.75, 30)}, {{-80, 1.75}, {-50, 1.75}, {-20, 1.75}}),
+        route(3, QStringLiteral("背景机动车路径1"), Kind::Motor, Level::Link, 1, 4.5, 0,
+              {waypoint(-80, 3.5, 0), waypoint(-10, 3.5, 60)}, {{-80, 3.5}, {-10, 3.5}}),
+        route(9, QStringLiteral("bike"), Kind::NonMotor, Level::Trajectory, 3, 0, 1,
+              {waypoint(0, 0, 0), bent, waypoint(80, 0, 10)}, {{0, 0}, {40, -3.5}, {80, 0}}),
     };
     if (elements) {
         cutIn.routes[2].trigger = {4, QStringLiteral("触发器1"), 7, -1.25, false};
@@ -252,17 +243,8 @@ RoadNet withSceneRoutes(bool elements = true)
     }
     net.sceneLibrary().updateFragmentScene(cutIn);
     RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
-    crossing.routes = {{10,
-                        QStringLiteral("walker"),
-                        Kind::Pedestrian,
-                        Level::Trajectory,
-                        0,
-                        12,
-                        0,
-                        {waypoint(5, 5, 0), waypoint(5, 25, 5)},
-                        {{5, 5}, {5, 25}},
-                        {},
-                        {}}};
+    crossing.routes = {route(10, QStringLiteral("walker"), Kind::Pedestrian, Level::Trajectory, 0, 12, 0,
+                             {waypoint(5, 5, 0), waypoint(5, 25, 5)}, {{5, 5}, {5, 25}})};
     net.sceneLibrary().updateFragmentScene(crossing);
     return net;
 }
