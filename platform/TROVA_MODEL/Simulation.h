@@ -174,6 +174,9 @@ private:
         double requestTime; // when it began to wait for that; -1: not waiting
         int overrunLamp;    // turned red too close ahead to stop for; -1: none
         bool yielding;      // on a lane connector it entered without clearance
+        int busLine = -1;       // the line it serves as a bus; -1: none
+        int busStop = 0;        // the index of the line's stop it heads for
+        double dwellUntil = -1; // when it may leave its stop; -1: not standing
     };
 
     struct Arrival
@@ -214,6 +217,15 @@ private:
     void changeLanes();
     void takeWayOfLane(int slot);
     bool tryLaneChange(int slot, int lane);
+
+    // Buses at their stops (SimulationBuses.cpp).
+    const SimulationNetwork::BusStop *nextBusStop(int slot) const;
+    // The lane of the bus's next stop when it lies on the bus's link; -1
+    // otherwise.
+    int busStopLane(int slot) const;
+    // How far ahead on `path` the bus must stop; infinite for nowhere.
+    double busStopAhead(int slot, int path) const;
+    void serveBusStops();
 
     // Driving (SimulationMotion.cpp).
     void computeAccelerations();

@@ -229,6 +229,24 @@ public:
         double startTime;
         double endTime;
         int routing; // -1: none
+        int busLine = -1; // the bus line whose buses it sends; -1: none
+    };
+
+    // Where a line's buses stop: on a lane (a path), their front at
+    // `position` metres along it, for at least `dwell` seconds. `step` is
+    // the index of the lane's link among the line's links.
+    struct BusStop
+    {
+        int lane;
+        double position;
+        double dwell;
+        int step;
+    };
+
+    struct BusLine
+    {
+        qint64 id;
+        std::vector<BusStop> stops;
     };
 
     // A signal lamp a scene adds to its run: on a lane or a lane connector
@@ -308,6 +326,7 @@ public:
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<BusLine> busLines;
     std::vector<DetectorLine> detectorLines;
     std::vector<Detector> collectors;
     std::vector<Detector> queueCounters;

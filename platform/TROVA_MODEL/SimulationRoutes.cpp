@@ -58,6 +58,11 @@ void Simulation::chooseLane(int slot)
     };
     if (route.nextConnector >= 0)
         route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+    // A bus heads for the lane of its next stop on this link first.
+    if (const int stopLane = busStopLane(slot); stopLane >= 0) {
+        route.targetLane = stopLane == route.path ? -1 : stopLane;
+        return;
+    }
     const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
     const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))
