@@ -1,5 +1,7 @@
 // Removing roads from the network: refused while anything else stands on
-// them or passes them; what goes is kept, detached, until the network goes.
+// them or passes them (a connector, or its last lane connector, also while a
+// routing or bus line needs it to go from one link to the next); what goes
+// is kept, detached, until the network goes.
 
 #include "RoadNet.h"
 
@@ -37,6 +39,31 @@ bool onPlace(const RoadDetectorPlace &place, const QSet<qint64> &links, const QS
 bool passes(const QVector<qint64> &linkIds, const QSet<qint64> &links)
 {
     return std::any_of(linkIds.begin(), linkIds.end(), [&](qint64 id) { return links.contains(id); });
+}
+
+// A routing or bus line that goes from the connector's from-link on to its
+// to-link, when no other connector with lanes joins them (a run could not
+// follow it); empty for none.
+QString passageUser(const RoadNet &net, const RoadConnector *connector)
+{
+    const qint64 from = connector->fromLink()->id();
+    const qint64 to = connector->toLink()->id();
+    for (const RoadConnector *other : connector->fromLink()->toConnectors())
+        if (other != connector && other->toLink() == connector->toLink() && !other->laneConnectors().isEmpty())
+            return {};
+    const auto passes = [&](const QVector<qint64> &links) {
+        for (int i = 1; i < links.size(); ++i)
+            if (links[i - 1] == from && links[i] == to)
+                return true;
+        return false;
+    };
+    for (const RoadRouting &routing : net.routings())
+        if (passes(routing.linkIds))
+            return RoadNet::tr("routing %1").arg(routing.id);
+    for (const RoadBusLine &line : net.busLines())
+        if (passes(line.linkIds))
+            return RoadNet::tr("bus line %1").arg(line.id);
+    return {};
 }
 
 } // namespace
@@ -144,7 +171,9 @@ bool RoadNet::removeConnector(qint64 id, QString *error)
     QSet<qint64> laneConnectors;
     for (const RoadLaneConnector *laneConnector : target->laneConnectors())
         laneConnectors.insert(laneConnector->id());
-    const QString user = roadUser({}, {}, laneConnectors);
+    QString user = roadUser({}, {}, laneConnectors);
+    if (user.isEmpty())
+        user = passageUser(*this, target);
     if (!user.isEmpty())
         return fail(error, tr("Connector %1 is not removed: %2 uses it.").arg(id).arg(user));
     detachConnector(target);
@@ -156,10 +185,12 @@ bool RoadNet::removeLaneConnector(qint64 id, QString *error)
     RoadLaneConnector *target = laneConnector(id);
     if (!target)
         return fail(error, tr("There is no lane connector %1.").arg(id));
-    const QString user = roadUser({}, {}, {id});
+    RoadConnector *owner = target->connector();
+    QString user = roadUser({}, {}, {id});
+    if (user.isEmpty() && owner->laneConnectors().size() == 1)
+        user = passageUser(*this, owner);
     if (!user.isEmpty())
         return fail(error, tr("Lane connector %1 is not removed: %2 uses it.").arg(id).arg(user));
-    RoadConnector *owner = target->connector();
     drop(target->fromLane()->mToLaneConnectors, target);
     drop(target->toLane()->mFromLaneConnectors, target);
     mLaneConnectors.remove(id);

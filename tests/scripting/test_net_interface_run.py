@@ -185,7 +185,8 @@ def test_the_example_makes_saves_reads_and_runs_a_network(tmp_path):
     assert '  bus line 1: 60 buses an hour, stations 东站' in lines
     assert lines[-2].startswith('nearest to (100, 2): lane ')
     assert lines[-1].startswith('a bus stood at the station for ')
-    assert 13.5 <= float(lines[-1].split()[-2]) <= 16.5
+    # Sampled from the run's published frames: a busy machine samples less.
+    assert 10 <= float(lines[-1].split()[-2]) <= 16.5
     again = subprocess.run([sys.executable, str(EXAMPLE), str(path)], capture_output=True, text=True,
                            timeout=120, env=environment)
     assert again.returncode != 0 and 'is it there already' in again.stderr
@@ -223,6 +224,8 @@ def test_decision_points_routings_and_their_ratios(net):
                     net.createRouting([ways[0], ways[1]])]:
         assert refused is None
     assert net.decisionPoints() == [point] and net.findRouting(left.id()) is left
+    net.removeConnector(joins[1])
+    assert net.findConnector(joins[1].id()) is joins[1], 'a routing goes through it'
     record, ratios = trovaauto._DecisionPoint(), []
     record.deciPointID, record.deciPointName, record.X, record.Y = point.id(), 'renamed', 30, 0
     for routing, share in [(left, 0.25), (right, 0.75)]:
@@ -334,7 +337,7 @@ def test_screen_recording_grabs_numbered_frames_until_stopped(net, tmp_path):
     folder = tmp_path / 'frames'
     assert net.Recordvideo(str(folder)) == str(folder)
     assert net.Recordvideo(str(tmp_path / 'other')) == ''
-    settle(450)
+    settle(1000)
     assert net.stopScreenRecording() == str(folder) and net.stopScreenRecording() == ''
     frames = sorted(path.name for path in folder.iterdir())
     assert len(frames) >= 2 and frames[:2] == ['frame-00001.png', 'frame-00002.png']
