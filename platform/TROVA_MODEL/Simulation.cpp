@@ -113,6 +113,7 @@ void Simulation::step()
         mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
+    serveBusStops();
     stepPedestrians();
     checkJunctions();
     checkDrivenContacts();
@@ -223,6 +224,7 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, std::min(desired, safe));
     Route &route = mRoutes[size_t(slot)];
     route.routing = f.routing;
+    route.busLine = f.busLine;
     route.nextConnector = arrival.nextConnector;
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;

@@ -192,6 +192,9 @@ private:
         int facilityStop = -1;
         double dwell = 0;
         double dwellUntil = -1;
+        int busLine = -1;          // the line it serves as a bus; -1: none
+        int busStop = 0;           // the index of the line's stop it heads for
+        double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
     };
 
     struct Arrival
@@ -261,6 +264,15 @@ private:
     bool parked(int slot) const { return std::find(mParked.begin(), mParked.end(), slot) != mParked.end(); }
     void stopDone(int slot, bool served);
     void endFacility(int slot);
+
+    // Buses at their stops (SimulationBuses.cpp).
+    const SimulationNetwork::BusStop *nextBusStop(int slot) const;
+    // The lane of the bus's next stop when it lies on the bus's link; -1
+    // otherwise.
+    int busStopLane(int slot) const;
+    // How far ahead on `path` the bus must stop; infinite for nowhere.
+    double busStopAhead(int slot, int path) const;
+    void serveBusStops();
 
     // Driving (SimulationMotion.cpp).
     void computeAccelerations();

@@ -154,6 +154,8 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     }
     if (route.yielding)
         stop = std::min(stop, yieldPoint(slot, path) - m.position);
+    if (route.busLine >= 0)
+        stop = std::min(stop, busStopAhead(slot, path));
     if (stop < Infinity)
         acceleration =
             std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));

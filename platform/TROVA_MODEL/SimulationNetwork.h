@@ -292,6 +292,24 @@ public:
         double startTime;
         double endTime;
         int routing; // -1: none
+        int busLine = -1; // the bus line whose buses it sends; -1: none
+    };
+
+    // Where a line's buses stop: on a lane (a path), their front at
+    // `position` metres along it, for at least `dwell` seconds. `step` is
+    // the index of the lane's link among the line's links.
+    struct BusStop
+    {
+        int lane;
+        double position;
+        double dwell;
+        int step;
+    };
+
+    struct BusLine
+    {
+        qint64 id;
+        std::vector<BusStop> stops;
     };
 
     // A signal lamp a scene adds to its run: on a lane or a lane connector
@@ -385,6 +403,7 @@ public:
     std::vector<FacilityRouting> facilityRoutings;
     std::vector<FacilityShare> facilityShares;
     std::vector<FacilityPoint> facilityPoints;
+    std::vector<BusLine> busLines;
     std::vector<DetectorLine> detectorLines;
     std::vector<Detector> collectors;
     std::vector<Detector> queueCounters;

@@ -24,6 +24,14 @@ namespace TROVA_MODEL {
 namespace {
 
 constexpr double KmhToMs = 1 / 3.6;
+// A bus line's buses: metres, m/s², seconds.
+constexpr double BusLength = 12;
+constexpr double BusWidth = 2.5;
+constexpr double BusAcceleration = 1.2;
+constexpr double BusDeceleration = 2;
+constexpr double BusMaxDeceleration = 6;
+constexpr double BusMinGap = 2;
+constexpr double BusTimeHeadway = 1.5;
 
 bool fail(QString *error, const QString &text)
 {
@@ -51,7 +59,8 @@ public:
             return false;
         n.name = mNet.name();
         if (!addLinks() || !addConnectors() || !addSignals() || !addTypes() || !addRoutings() || !addFlows()
-            || !n.addFacilities(mNet, mError) || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
+            || !n.addFacilities(mNet, mError) || !addBusLines()
+            || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
         n.addDetectorsAndZones(mNet, mScene.obstacles);
@@ -404,6 +413,56 @@ private:
                                 .arg(flow.linkId));
             n.flows.push_back(
                 {flow.id, link, composition, flow.vehiclesPerHour / 3600, flow.startTime, flow.endTime, routing});
+        }
+        return true;
+    }
+
+    // Each bus line sends its buses as a flow of a vehicle type of its own
+    // ("公交车", 12 m by 2.5 m, at the line's desired speed) along its
+    // links, from the start of the first.
+    bool addBusLines()
+    {
+        qint64 typeId = 0;
+        for (const SimulationNetwork::VehicleType &type : n.vehicleTypes)
+            typeId = std::max(typeId, type.id);
+        for (const RoadBusLine &line : mNet.busLines()) {
+            SimulationNetwork::Routing routing{0, 1, {}, {}};
+            for (int i = 0; i < line.linkIds.size(); ++i) {
+                routing.links.push_back(mLinkIndex.value(line.linkIds[i]));
+                if (i == 0)
+                    continue;
+                const int connector = connectorBetween(routing.links[size_t(i - 1)], routing.links[size_t(i)]);
+                if (connector < 0)
+                    return fail(mError, tr("Bus line %1 (\"%2\") leads nowhere: no lane goes from link %3 to link %4.")
+                                            .arg(line.id)
+                                            .arg(line.name)
+                                            .arg(line.linkIds[i - 1])
+                                            .arg(line.linkIds[i]));
+                routing.connectors.push_back(connector);
+            }
+            SimulationNetwork::BusLine buses{line.id, {}};
+            for (const RoadBusLine::Stop &stop : line.stops) {
+                const RoadBusStation *station = mNet.busStation(stop.stationId);
+                const int lane = mLaneIndex.value(station->laneId);
+                const int step = int(line.linkIds.indexOf(mNet.lane(station->laneId)->link()->id()));
+                buses.stops.push_back({lane, std::min(station->distance + station->length, n.paths[size_t(lane)].length),
+                                       double(stop.parkingTime), step});
+            }
+            n.vehicleTypes.push_back({++typeId, QStringLiteral("公交车"), false, BusLength, BusWidth,
+                                      line.desiredSpeed * KmhToMs, BusAcceleration, BusDeceleration,
+                                      BusMaxDeceleration, BusMinGap, BusTimeHeadway});
+            n.compositions.push_back({{int(n.vehicleTypes.size()) - 1}, {1.0}});
+            n.routings.push_back(routing);
+            SimulationNetwork::Flow flow{0,
+                                         routing.links.front(),
+                                         int(n.compositions.size()) - 1,
+                                         line.dispatchFrequency / 3600.0,
+                                         double(line.dispatchStartTime),
+                                         double(line.dispatchEndTime),
+                                         int(n.routings.size()) - 1};
+            flow.busLine = int(n.busLines.size());
+            n.busLines.push_back(buses);
+            n.flows.push_back(flow);
         }
         return true;
     }

@@ -74,6 +74,11 @@ void Simulation::chooseLane(int slot)
         route.laneConnector =
             toStopLane >= 0 ? toStopLane : mNetwork.laneConnectorFrom(route.path, route.nextConnector);
     }
+    // A bus heads for the lane of its next stop on this link first.
+    if (const int busLane = busStopLane(slot); busLane >= 0) {
+        route.targetLane = busLane == route.path ? -1 : busLane;
+        return;
+    }
     const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
     const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))

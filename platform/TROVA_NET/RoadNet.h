@@ -28,11 +28,13 @@
 #include <QJsonObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace TROVA_NET {
 
@@ -100,6 +102,30 @@ public:
     bool updateLaneLimitChange(const RoadLaneLimitChange &change);
     bool removeLaneLimitChange(qint64 id);
 
+    // Removing roads (RoadNetRemoval.cpp). A link goes with its lanes and
+    // the connectors that lead into it and out of it, a connector with its
+    // lane connectors. Each is refused (false, with the reason) while
+    // anything else of the network stands on it or passes it: a signal lamp,
+    // decision point, routing, flow, bus station or line, dispatch point,
+    // guide arrow, reduce-speed area, detector or zone. What is removed stays
+    // alive, detached from the network, until the network goes, so that
+    // whoever holds one still reaches it.
+    bool removeLink(qint64 id, QString *error = nullptr);
+    bool removeConnector(qint64 id, QString *error = nullptr);
+    bool removeLaneConnector(qint64 id, QString *error = nullptr);
+    // Changing and removing traffic records (RoadNetRemoval.cpp): an update
+    // replaces the record of its id by the add rules (refused, leaving it as
+    // it was, like an add); a remove answers whether there was one. A
+    // decision point goes with its routings; a routing that a flow follows
+    // and a station that a line stops at are not removed.
+    const RoadDecisionPoint *updateDecisionPoint(const RoadDecisionPoint &point, QString *error = nullptr);
+    const RoadRouting *updateRouting(const RoadRouting &routing, QString *error = nullptr);
+    bool removeDecisionPoint(qint64 id, QString *error = nullptr);
+    bool removeRouting(qint64 id, QString *error = nullptr);
+    bool removeDispatchPoint(qint64 id);
+    bool removeGuideArrow(qint64 id);
+    bool removeBusLine(qint64 id);
+    bool removeBusStation(qint64 id, QString *error = nullptr);
     QVector<RoadLink *> links() const;
     QVector<RoadConnector *> connectors() const;
     QVector<RoadSignalLamp *> signalLamps() const;
@@ -308,6 +334,9 @@ private:
     using Owned = std::map<qint64, std::unique_ptr<T>>;
 
     RoadSignalLamp *addSignalLamp(RoadLane *lane, RoadLaneConnector *laneConnector, qreal distance, qint64 id);
+    // What of the network stands on or passes those roads; empty for nothing.
+    QString roadUser(const QSet<qint64> &links, const QSet<qint64> &lanes, const QSet<qint64> &laneConnectors) const;
+    void detachConnector(RoadConnector *connector);
 
     QString mName;
     QString mFilePath;
@@ -319,6 +348,10 @@ private:
     Owned<RoadLink> mLinks;
     Owned<RoadConnector> mConnectors;
     Owned<RoadSignalLamp> mSignalLamps;
+    // Removed roads, kept until the network goes.
+    std::vector<std::unique_ptr<RoadLink>> mRemovedLinks;
+    std::vector<std::unique_ptr<RoadConnector>> mRemovedConnectors;
+    std::vector<std::unique_ptr<RoadLaneConnector>> mRemovedLaneConnectors;
     // Lanes and lane connectors are owned by their link and connector.
     QHash<qint64, RoadLane *> mLanes;
     QHash<qint64, RoadLaneConnector *> mLaneConnectors;

@@ -110,6 +110,15 @@ public:
     QVariantMap setRunSpeed(int multiplier);
     // Opens a new empty network, as the File menu does.
     void newNetworkForScript() { newNetwork(); }
+    // What the scripts' network interface works on (HostNetInterface): the
+    // open network, its interface objects and the scene it is drawn in.
+    TROVA_NET::RoadNet &scriptNetwork() { return mNet; }
+    TROVA_NET::RoadNetInterfaces *netInterfaces() const { return mNetInterfaces.get(); }
+    RoadNetworkScene *networkScene() const { return mScene; }
+    // Draws the network again after a script changed it.
+    void networkChangedByScript();
+    // Saves the network to its file; empty on success, else why not.
+    QString saveNetworkForScript() { return saveNetwork(mNet.filePath()); }
     // The automation tools: the scripting API's and the agent gateway's.
     HostAutomationTools &automationTools() { return *mAutomationTools; }
 

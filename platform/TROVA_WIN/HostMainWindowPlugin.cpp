@@ -94,6 +94,12 @@ void HostMainWindow::moveLinkVertex(qint64 linkId, int vertexIndex, QPointF pres
     mNetCallbacks->afterLinkVertexMove(linkId, vertexIndex, pressPoint, releasePoint);
 }
 
+void HostMainWindow::networkChangedByScript()
+{
+    redrawNetwork();
+    showNetworkStatus();
+}
+
 void HostMainWindow::redrawNetwork()
 {
     mScene->showNetwork(mNet);

@@ -24,6 +24,7 @@ void HostRootInterface::attach(HostMainWindow *window, const QJsonObject &config
     mAutomation.attach(window);
     mGui.attach(window);
     mSimu.attach(window);
+    mNet.attach(window);
     if (window)
         window->simulation().setScriptObjects(true);
 }

@@ -3,6 +3,7 @@
 #include "HostAutoInterface.h"
 #include "HostAutomationInterface.h"
 #include "HostGuiInterface.h"
+#include "HostNetInterface.h"
 #include "HostSimuInterface.h"
 #include "TROVA_WIN.h"
 
@@ -10,7 +11,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <NetInterface.h>
 #include <TrovaInterface.h>
 
 class CustomerNet;
@@ -56,5 +56,5 @@ private:
     HostAutomationInterface mAutomation;
     HostGuiInterface mGui;
     HostSimuInterface mSimu;
-    NetInterface mNet;
+    HostNetInterface mNet;
 };

@@ -2,6 +2,8 @@
 them (one per method, the overloads of checkToolButtons apart), and the
 action getters of GuiInterface, which all follow one rule."""
 
+from net_interface_signatures import NET_INTERFACE
+
 # The host's named actions, in the order of the host class.
 ACTIONS = [
     'actionNewFile',
@@ -205,7 +207,7 @@ METHODS = {
     'ITrovaAutoAutomationInterface': AUTOMATION,
     'GuiInterface': GUI_INTERFACE,
     'SimuInterface': SIMU_INTERFACE,
-    'NetInterface': [],
+    'NetInterface': NET_INTERFACE,
 }
 
 

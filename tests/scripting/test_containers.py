@@ -15,7 +15,7 @@ roundTrip = trovaprobe.ProbeConverters.roundTrip
 
 
 def test_the_table_holds_every_converter():
-    assert trovaprobe.ProbeConverters.converterCount() == 113
+    assert trovaprobe.ProbeConverters.converterCount() == 149
     assert trovaprobe.ProbeConverters.allConvertersSet()
 
 

@@ -110,6 +110,10 @@ private slots:
     void refusedTrafficAdditions();
     void laneLimitChanges();
     void connectionsAreIndexed();
+    void refusedRoadRemovals_data();
+    void refusedRoadRemovals();
+    void removedRoadsStayDetached();
+    void trafficRecordRemovals();
     void centerLineGeometry();
     void curveShapes_data();
     void curveShapes();
@@ -509,6 +513,88 @@ void TestRoadNet::connectionsAreIndexed()
     QCOMPARE(ids(net.lane(2)->fromLaneConnectors()), QList<qint64>{20});
     QCOMPARE(ids(net.lane(3)->fromLaneConnectors()), (QList<qint64>{1, 11}));
     QVERIFY(net.lane(1)->fromLaneConnectors().isEmpty());
+}
+
+void TestRoadNet::refusedRoadRemovals_data()
+{
+    QTest::addColumn<NetChange>("use");
+    QTest::addColumn<QString>("user");
+    // Whether the use holds connector 1 (and its lane connectors) too.
+    QTest::addColumn<bool>("holdsConnector");
+    QTest::newRow("decision point") << NetChange([](RoadNet &net) { net.addDecisionPoint({0, {}, 2, 5}); })
+                                    << "decision point 1" << false;
+    QTest::newRow("routing") << NetChange([](RoadNet &net) { net.addRouting({0, {}, 0, 1, {1, 2}}); })
+                             << "routing 1" << true;
+    QTest::newRow("lamp on a lane") << NetChange([](RoadNet &net) { net.addSignalLampOnLane(4, 10); })
+                                    << "signal lamp 1" << false;
+    QTest::newRow("lamp on a lane connector")
+        << NetChange([](RoadNet &net) { net.addSignalLampOnLaneConnector(2, 1); }) << "signal lamp 1" << true;
+    QTest::newRow("guide arrow") << NetChange([](RoadNet &net) { net.addGuideArrow({0, 3, 6, 10, 0}); })
+                                 << "guide arrow 1" << false;
+    QTest::newRow("bus station") << NetChange([](RoadNet &net) { net.addBusStation({0, {}, 4, 10, 20, 0}); })
+                                 << "bus station 1" << false;
+}
+
+// Removing link 2 is refused while something stands on it or passes it,
+// and leaves the network as it was; its connector likewise when the use
+// holds that.
+void TestRoadNet::refusedRoadRemovals()
+{
+    QFETCH(NetChange, use);
+    QFETCH(QString, user);
+    QFETCH(bool, holdsConnector);
+    RoadNet net = twoLinksInARow();
+    use(net);
+    QString error;
+    QVERIFY(!net.removeLink(2, &error));
+    QVERIFY2(error.contains(user), qPrintable(error));
+    QVERIFY(net.link(2) && net.lane(3) && net.lane(4) && net.connector(1));
+    QCOMPARE(net.removeConnector(1), !holdsConnector);
+    QCOMPARE(net.linkCount(), 2);
+}
+
+void TestRoadNet::removedRoadsStayDetached()
+{
+    RoadNet net = twoLinksInARow();
+    RoadLink *second = net.link(2);
+    RoadLaneConnector *laneConnector = net.laneConnector(2);
+    QVERIFY(net.removeLaneConnector(1));
+    QVERIFY(!net.removeLaneConnector(1));
+    QCOMPARE(net.connector(1)->laneConnectors(), QVector<RoadLaneConnector *>{laneConnector});
+    QVERIFY(net.lane(1)->toLaneConnectors().isEmpty());
+    QVERIFY(net.removeLink(2));
+    QVERIFY(!net.link(2) && !net.lane(3) && !net.connector(1) && !net.laneConnector(2));
+    QVERIFY(net.link(1)->toConnectors().isEmpty() && net.lane(2)->toLaneConnectors().isEmpty());
+    QCOMPARE(second->id(), 2);
+    QCOMPARE(second->laneCount(), 2);
+    QCOMPARE(laneConnector->toLane()->id(), 4);
+    QVERIFY(net.check());
+    QCOMPARE(net.addLink({{0, 50}, {100, 50}})->id(), 3);
+}
+
+void TestRoadNet::trafficRecordRemovals()
+{
+    RoadNet net = trafficInARow();
+    QString error;
+    QVERIFY(net.removeDecisionPoint(1, &error));
+    QVERIFY(!net.routing(1));
+    net = trafficInARow();
+    RoadFlow flow = *net.flow(1);
+    flow.id = 0;
+    flow.routingId = 1;
+    QVERIFY(net.addFlow(flow));
+    QVERIFY(!net.removeRouting(1, &error));
+    QVERIFY2(error.contains(QStringLiteral("flow 2")), qPrintable(error));
+    QVERIFY(!net.removeDecisionPoint(1) && net.routing(1));
+    RoadRouting routing = *net.routing(1);
+    routing.linkIds = {1, 7};
+    QVERIFY(!net.updateRouting(routing));
+    QCOMPARE(net.routing(1)->linkIds, (QVector<qint64>{1, 2}));
+    RoadDecisionPoint point = *net.decisionPoint(1);
+    point.name = QStringLiteral("moved");
+    point.distance = 50;
+    QCOMPARE(net.updateDecisionPoint(point)->name, QStringLiteral("moved"));
+    QVERIFY(!net.removeRouting(9));
 }
 
 void TestRoadNet::centerLineGeometry()

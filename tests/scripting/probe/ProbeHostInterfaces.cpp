@@ -2,6 +2,7 @@
 
 #include <GuiInterface.h>
 #include <ITrovaAutoAutomationInterface.h>
+#include <NetInterface.h>
 #include <SimuInterface.h>
 #include <TrovaInterface.h>
 
@@ -33,6 +34,21 @@ int ProbeHostInterfaces::acceMultiples(SimuInterface *simu)
 int ProbeHostInterfaces::avoidanceInfoCount(SimuInterface *simu)
 {
     return simu->allVehicleAvoidanceInfos().size();
+}
+
+bool ProbeHostInterfaces::saveRoadNet(NetInterface *net)
+{
+    return net->saveRoadNet();
+}
+
+bool ProbeHostInterfaces::updatesVehiCollector(NetInterface *net)
+{
+    return net->updateVehiCollector(_VehicleDrivInfoCollector());
+}
+
+bool ProbeHostInterfaces::createsEvaluateArea(NetInterface *net)
+{
+    return net->createEvaluateArea(QPointF(0, 0), QPointF(10, 10), QStringLiteral("area")) != nullptr;
 }
 
 QString ProbeHostInterfaces::contractVersion(ITrovaAutoAutomationInterface *automation)

@@ -5,6 +5,7 @@
 
 class GuiInterface;
 class ITrovaAutoAutomationInterface;
+class NetInterface;
 class QAction;
 class QMenu;
 class SimuInterface;
@@ -22,6 +23,11 @@ public:
     static int acceMultiples(SimuInterface *simu);
     // The unbound virtual: how many vehicles it answered for.
     static int avoidanceInfoCount(SimuInterface *simu);
+    static bool saveRoadNet(NetInterface *net);
+    // The unbound virtuals: whether they answered other than the host
+    // class does.
+    static bool updatesVehiCollector(NetInterface *net);
+    static bool createsEvaluateArea(NetInterface *net);
     static QString contractVersion(ITrovaAutoAutomationInterface *automation);
     static QVariantMap invoke(ITrovaAutoAutomationInterface *automation, const QString &toolName,
                               const QVariantMap &arguments);

@@ -1,0 +1,171 @@
+#include "NetGrid.h"
+
+#include "NetPlaces.h"
+#include "RoadConnector.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetInterfaces.h"
+
+#include <ILaneObject.h>
+#include <ISection.h>
+
+#include <QLineF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TROVA_NET {
+namespace {
+
+// Cells further than this from the origin are not indexed: a road there
+// lies nowhere in the grid.
+constexpr qreal kLargestCell = 1e12;
+
+} // namespace
+
+NetGrid::NetGrid(RoadNetInterfaces &interfaces)
+    : mInterfaces(interfaces)
+{
+}
+
+quint64 NetGrid::key(qint64 x, qint64 y)
+{
+    return (quint64(quint32(qint32(x))) << 32) | quint64(quint32(qint32(y)));
+}
+
+NetGrid::Cell NetGrid::cellOf(QPointF point) const
+{
+    return {qint64(std::floor(point.x() / mWidth)), qint64(std::floor(point.y() / mWidth))};
+}
+
+bool NetGrid::build(qreal width)
+{
+    if (!std::isfinite(width) || width <= 0)
+        return false;
+    mWidth = width;
+    mCells.clear();
+    mSections.clear();
+    mIndexes.clear();
+    mLanes.clear();
+    const RoadNet &net = mInterfaces.net();
+    QVector<QPolygonF> outlines;
+    for (RoadLink *link : net.links()) {
+        mSections.append(mInterfaces.of(link));
+        outlines.append(link->polygon());
+        QVector<LaneLine> lanes;
+        for (RoadLane *lane : link->lanes())
+            lanes.append({mInterfaces.of(lane), lane->centerLine()});
+        mLanes.append(lanes);
+    }
+    for (RoadConnector *connector : net.connectors()) {
+        mSections.append(mInterfaces.of(connector));
+        outlines.append(connector->polygon());
+        QVector<LaneLine> lanes;
+        for (RoadLaneConnector *laneConnector : connector->laneConnectors())
+            lanes.append({mInterfaces.of(laneConnector), laneConnector->centerLine()});
+        mLanes.append(lanes);
+    }
+    for (int index = 0; index < mSections.size(); ++index)
+        mIndexes.insert(mSections.at(index), index);
+    for (int index = 0; index < mSections.size(); ++index) {
+        const QPolygonF &outline = outlines.at(index);
+        const QRectF bounds = outline.boundingRect();
+        if (outline.isEmpty() || !std::isfinite(bounds.left()) || !std::isfinite(bounds.right())
+            || std::abs(bounds.left()) > kLargestCell || std::abs(bounds.right()) > kLargestCell
+            || std::abs(bounds.top()) > kLargestCell || std::abs(bounds.bottom()) > kLargestCell)
+            continue;
+        // The cells beside the bounds too: an outline that ends on a cell's
+        // edge touches that cell.
+        const Cell first = cellOf(bounds.topLeft());
+        const Cell last = cellOf(bounds.bottomRight());
+        for (qint64 x = first.x - 1; x <= last.x + 1; ++x) {
+            for (qint64 y = first.y - 1; y <= last.y + 1; ++y) {
+                const QRectF cell(x * mWidth, y * mWidth, mWidth, mWidth);
+                if (outline.intersects(QPolygonF(cell)))
+                    mCells[key(x, y)].append(index);
+            }
+        }
+    }
+    return true;
+}
+
+QVector<int> NetGrid::indexesAround(QPointF point, int cellCount) const
+{
+    if (!isBuilt() || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return {};
+    const Cell cell = cellOf(point);
+    qint64 firstX = cell.x, firstY = cell.y, lastX = cell.x, lastY = cell.y;
+    if (cellCount == 4) {
+        const QPointF inCell = point / mWidth - QPointF(cell.x, cell.y);
+        (inCell.x() < 0.5 ? firstX : lastX) += inCell.x() < 0.5 ? -1 : 1;
+        (inCell.y() < 0.5 ? firstY : lastY) += inCell.y() < 0.5 ? -1 : 1;
+    } else if (cellCount == 9) {
+        --firstX, --firstY, ++lastX, ++lastY;
+    }
+    QVector<int> found;
+    for (qint64 x = firstX; x <= lastX; ++x)
+        for (qint64 y = firstY; y <= lastY; ++y)
+            found += mCells.value(key(x, y));
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+QList<ISection *> NetGrid::sectionsAround(QPointF point, int cellCount) const
+{
+    QList<ISection *> sections;
+    for (int index : indexesAround(point, cellCount))
+        sections.append(mSections.at(index));
+    return sections;
+}
+
+QList<Online::Location> NetGrid::locate(QPointF point, const QList<ISection *> &sections, qreal referDistance) const
+{
+    QVector<int> indexes;
+    for (ISection *section : sections) {
+        const auto index = mIndexes.constFind(section);
+        if (index != mIndexes.constEnd())
+            indexes.append(index.value());
+    }
+    return locate(point, indexes, referDistance);
+}
+
+QList<Online::Location> NetGrid::locateAround(QPointF point, int cellCount) const
+{
+    return locate(point, indexesAround(point, cellCount), 0);
+}
+
+QList<Online::Location> NetGrid::locate(QPointF point, const QVector<int> &sections, qreal referDistance) const
+{
+    QList<Online::Location> places;
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return places;
+    for (int section : sections) {
+        for (const LaneLine &lane : mLanes.at(section)) {
+            if (lane.line.size() < 2)
+                continue;
+            const qreal along = RoadGeometry::distanceAlong(lane.line, point);
+            QPointF nearest;
+            int segment = 0;
+            if (!RoadGeometry::locate(lane.line, along, &nearest, &segment))
+                continue;
+            const qreal distance = QLineF(point, nearest).length();
+            if (referDistance > 0 && distance > referDistance)
+                continue;
+            places.append(Online::Location(lane.laneObject, nearest, distance, along, segment,
+                                           angleAt(lane.line, along)));
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Online::Location &a, const Online::Location &b) {
+        return a.leastDist < b.leastDist;
+    });
+    return places;
+}
+
+} // namespace TROVA_NET
