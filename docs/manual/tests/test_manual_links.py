@@ -87,7 +87,7 @@ def test_the_user_manual_shows_the_screenshots():
     assert shown == {'images/' + path.name for path in (BIN / 'UserManual' / 'images').glob('*.png')}
 
 
-@pytest.mark.parametrize('example', ['host_run.py', 'plugin_colours.py', 'speed_cap.py'])
+@pytest.mark.parametrize('example', ['host_run.py', 'plugin_colours.py', 'speed_cap.py', 'net_build.py'])
 def test_the_developer_manual_shows_the_examples_as_they_stand(example):
     pages, _ = crawl((BIN / 'DeveloperManual').resolve())
     shown = '\n'.join(''.join(page.text) for page in pages.values())
