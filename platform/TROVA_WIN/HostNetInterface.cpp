@@ -86,6 +86,7 @@ TROVA_NET::RoadNetInterfaces *HostNetInterface::interfaces() const
 void HostNetInterface::changed()
 {
     mGridStale = true;
+    mRunStale = true;
     if (mWindow && !mImporting)
         mWindow->networkChangedByScript();
 }
@@ -149,19 +150,29 @@ qreal HostNetInterface::sceneScale()
 
 QJsonObject HostNetInterface::sceneSettings() const
 {
-    const TROVA_NET::RoadNet *net = network();
-    return net ? net->otherAttrs().value(kSceneSettings).toObject() : QJsonObject();
+    return keptObject(kSceneSettings);
 }
 
 void HostNetInterface::setSceneSetting(const QString &key, const QJsonValue &value)
+{
+    QJsonObject settings = sceneSettings();
+    settings.insert(key, value);
+    keepObject(kSceneSettings, settings);
+}
+
+QJsonObject HostNetInterface::keptObject(const QString &key) const
+{
+    const TROVA_NET::RoadNet *net = network();
+    return net ? net->otherAttrs().value(key).toObject() : QJsonObject();
+}
+
+void HostNetInterface::keepObject(const QString &key, const QJsonObject &object)
 {
     TROVA_NET::RoadNet *net = network();
     if (!net)
         return;
     QJsonObject attrs = net->otherAttrs();
-    QJsonObject settings = attrs.value(kSceneSettings).toObject();
-    settings.insert(key, value);
-    attrs.insert(kSceneSettings, settings);
+    attrs.insert(key, object);
     net->setOtherAttrs(attrs);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostNetRun.h"
 #include "HostScreenRecorder.h"
 #include "TROVA_WIN.h"
 
@@ -23,7 +24,8 @@ class RoadNetInterfaces;
 // (HostNetRoads.cpp, HostNetShapes.cpp); removals, routings, decision and
 // dispatch points and vehicle types (HostNetTraffic.cpp); bus lines and
 // stations (HostNetBus.cpp); junctions and turning paths
-// (HostNetPaths.cpp). It hands out the network's interface objects
+// (HostNetPaths.cpp); turning flows (HostNetFlows.cpp) and emissions
+// (HostNetEmissions.cpp), both from a headless run of the network. It hands out the network's interface objects
 // (RoadNetInterfaces), one for each model object, so a script sees the same
 // object the plug-ins see, and acts only on objects the network holds. Every
 // change is the network's, written by the next save; the view is redrawn
@@ -180,6 +182,24 @@ public:
     QList<IJunction *> getAllJunctions() override;
     bool updateJunctionName(long junctionId, QString name) override;
     QMap<QPair<long, long>, QVector<QList<ILink *>>> buildAndApplyPaths(long minPathNum) override;
+    void reSetDeciPoint() override;
+
+    // Turning flows per time interval, kept in the network's other
+    // attributes under "corvexFlows" (HostNetFlows.cpp).
+    QList<Online::Junction::FlowTimeInterval> getFlowTimeIntervals() override;
+    Online::Junction::FlowTimeInterval addFlowTimeInterval() override;
+    bool deleteFlowTimeInterval(long timeId) override;
+    Online::Junction::FlowTimeInterval updateFlowTimeInterval(long timeId, long startTime, long endTime) override;
+    QList<Online::Junction::FlowTurning> getJunctionFlows(long junctionId) override;
+    bool updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue) override;
+    bool updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum) override;
+    QHash<long, QList<Online::Junction::FlowTurning>> calculateFlows() override;
+
+    // Emissions, configured under "corvexEmissions" (HostNetEmissions.cpp).
+    QJsonObject getEmissionsConfig() override;
+    bool updateEmissionsConfig(QJsonObject obj) override;
+    QHash<QString, QHash<long, QVector<QPointF>>> getEmissions(QString emType) override;
+    QJsonObject getEmissionsHeatMapData(long simuTime) override;
 
 private:
     // The ids of the links, when each is the network's and leads to the
@@ -203,6 +223,12 @@ private:
                     UnitOfMeasure unit);
     QJsonObject sceneSettings() const;
     void setSceneSetting(const QString &key, const QJsonValue &value);
+    // A member of the network's other attributes; empty without a network.
+    QJsonObject keptObject(const QString &key) const;
+    void keepObject(const QString &key, const QJsonObject &object);
+    // The last headless run, run again when the network changed since or
+    // it is shorter than `durationSec`; null without a network.
+    const HostNetRun *lastRun(double durationSec);
 
     QPointer<HostMainWindow> mWindow;
     bool mImporting = false;
@@ -212,4 +238,8 @@ private:
     const TROVA_NET::RoadNetInterfaces *mGridInterfaces = nullptr;
     qreal mGridWidth = 25;
     bool mGridStale = true;
+    // The last headless run and the network it ran.
+    std::unique_ptr<HostNetRun> mRun;
+    const TROVA_NET::RoadNetInterfaces *mRunInterfaces = nullptr;
+    bool mRunStale = true;
 };

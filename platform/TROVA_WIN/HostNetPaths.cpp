@@ -140,3 +140,23 @@ QMap<QPair<long, long>, QVector<QList<ILink *>>> HostNetInterface::buildAndApply
     changed();
     return result;
 }
+
+// Every decision point shares its vehicles evenly among its routings again,
+// as applied paths do.
+void HostNetInterface::reSetDeciPoint()
+{
+    TROVA_NET::RoadNet *net = network();
+    if (!net)
+        return;
+    QHash<qint64, int> routingsOf;
+    for (const TROVA_NET::RoadRouting &routing : net->routings())
+        if (routing.decisionPointId)
+            ++routingsOf[routing.decisionPointId];
+    for (TROVA_NET::RoadRouting routing : net->routings()) {
+        if (!routing.decisionPointId)
+            continue;
+        routing.ratio = 1.0 / routingsOf.value(routing.decisionPointId);
+        net->updateRouting(routing);
+    }
+    changed();
+}

@@ -2,6 +2,7 @@
 its main window and road-network view, and what the tests look at in
 them."""
 
+import pytest
 from PySide2.QtCore import QEventLoop, QTimer
 from PySide2.QtGui import QColor
 from PySide2.QtWidgets import QApplication, QGraphicsView, QMessageBox
@@ -56,6 +57,27 @@ class BuiltHost:
         """Closes the host: deleting the factory closes what it built."""
         del self.factory
         settle()
+
+
+def network_fixtures(file_name):
+    """The fixtures host, a host built for the test module, and net, its
+    network interface with a network made in a new file of that name open."""
+    @pytest.fixture(scope='module')
+    def host():
+        built = BuiltHost(None)
+        yield built
+        built.end()
+
+    @pytest.fixture
+    def net(host, tmp_path):
+        net = host.root.netInterface()
+        path = str(tmp_path / file_name)
+        assert net.createEmptyNetFile(path)
+        net.openNetFle(path)
+        assert net.netFilePath() == path
+        return net
+
+    return host, net
 
 
 def pixels_near(image, colour, tolerance=30):

@@ -18,7 +18,7 @@ from PySide2.QtWidgets import QGraphicsScene, QGraphicsView
 
 import trovaauto
 import trovaprobe
-from plugin_host import BuiltHost, settle
+from plugin_host import network_fixtures, settle
 
 Run = trovaprobe.ProbeSimulation
 UnitOfMeasure = trovaauto.UnitOfMeasure
@@ -29,21 +29,7 @@ POINTS = [QPointF(x, y) for x, y in [(5, 1), (50, 0), (99.5, 3), (105, -2), (140
                                      (150, -30), (210, -61), (9.99, 10), (-40, -40), (400, 400), (120.0, 0.0)]]
 
 
-@pytest.fixture(scope='module')
-def host():
-    built = BuiltHost(None)
-    yield built
-    built.end()
-
-
-@pytest.fixture
-def net(host, tmp_path):
-    net = host.root.netInterface()
-    path = str(tmp_path / 'made.trova')
-    assert net.createEmptyNetFile(path)
-    net.openNetFle(path)
-    assert net.netFilePath() == path
-    return net
+host, net = network_fixtures('made.trova')
 
 
 def make_fan(net):
