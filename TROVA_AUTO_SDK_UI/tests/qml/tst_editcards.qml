@@ -221,7 +221,7 @@ Item {
             controller.signalPlanSummary = {
                 controllers: [{ id: 2, name: "路口" }],
                 plans: [{ id: 8, controllerId: 2, name: "方案", cycleTime: 60 }],
-                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "G", interval: 60 }],
+                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
                            signalLampIdList: [3] },
                          { id: 82, planId: 8, name: "相位 3", colorIntervals: [{ color: "R", interval: 60 }],
                            signalLampIdList: [4] }],
@@ -255,7 +255,7 @@ Item {
             compare(controller.calls[0].name, "commitSignalCard")
             compare(commands.map(function(c) { return c.key }), ["signal.savePlan", "signal.savePhase", "signal.savePhase"])
             compare(commands[0].payload.cycleTime, 90)
-            compare(commands[1].payload.colorIntervals, [{ color: "G", interval: 87 }, { color: "Y", interval: 3 }])
+            compare(commands[1].payload.colorIntervals, [{ color: "green", interval: 87 }, { color: "amber", interval: 3 }])
             compare(commands[2].payload.signalLampIds, [5, 4])
             elements.visible = false
         }

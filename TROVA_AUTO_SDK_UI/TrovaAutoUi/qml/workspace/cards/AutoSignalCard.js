@@ -10,6 +10,20 @@ var colourCodes = [
     { code: "R", label: "红灯", fill: "#ff4d67" }
 ]
 
+// The host's colour words and the card's codes.
+var hostWords = { G: "green", Y: "amber", R: "red", gray: "off" }
+
+function colourCode(word) {
+    var value = String(word)
+    if (value === "G" || value === "green")
+        return "G"
+    if (value === "Y" || value === "amber" || value === "yellow")
+        return "Y"
+    if (value === "gray" || value === "off")
+        return "gray"
+    return "R"
+}
+
 function colourLabel(code) {
     return code === "G" ? "绿灯" : code === "Y" ? "黄灯" : code === "gray" ? "灰灯" : "红灯"
 }
@@ -40,7 +54,7 @@ function phases(summary, plan) {
 
 function colourList(intervals) {
     return Items.listOf(intervals).map(function(entry) {
-        return { color: String(Items.valueOf(entry, "color", "R")), interval: Number(Items.valueOf(entry, "interval", 1)) }
+        return { color: colourCode(Items.valueOf(entry, "color", "R")), interval: Number(Items.valueOf(entry, "interval", 1)) }
     })
 }
 
@@ -133,7 +147,7 @@ function commands(plan, cycleText, rows, phaseList) {
             list.push({ key: "signal.savePhase", payload: {
                 phaseId: row.phaseId, name: row.name.trim(),
                 colorIntervals: row.colors.map(function(entry) {
-                    return { color: entry.color, interval: Number(entry.interval) }
+                    return { color: hostWords[entry.color] || "red", interval: Number(entry.interval) }
                 }),
                 signalLampIds: lampIds(row.lamps) } })
     })
