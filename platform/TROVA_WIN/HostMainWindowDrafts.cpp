@@ -2,6 +2,7 @@
 
 #include "HostContinuousScenes.h"
 #include "HostRoutePlanner.h"
+#include "HostRouteSettings.h"
 #include "HostSceneFlows.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
@@ -200,7 +201,8 @@ QVariantMap HostMainWindow::updateDraftCommand(const QVariantMap &payload, Draft
 }
 
 // Changes one route of the draft, named by the payload's routingId: its
-// name, a trajectory's anchors, its interaction mode. Any other key is
+// name, a trajectory's anchors, its interaction mode, its waypoints' speeds
+// and stops, its single departure. Any other key is
 // refused rather than left unread.
 QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
 {
@@ -233,10 +235,17 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
             QString reason;
             if (!HostSceneFlows::readIntervals(it.value(), mNet, changed.kind, &changed.dispatchIntervals, &reason))
                 return fail(reason);
-        } else if (field == QLatin1String(RouteItem::DispatchMode) || field == QLatin1String(RouteItem::DispatchTimes)) {
-            // The intervals say whether the route runs a flow; a single
-            // departure keeps its time, which dispatchTimeSec changes.
+        } else if (field == QLatin1String(RouteItem::DispatchMode)) {
+            // The intervals say whether the route runs a flow.
             continue;
+        } else if (field == QLatin1String(RouteItem::DispatchTimes)) {
+            const QString reason = HostRouteSettings::applyDepartures(it.value(), mNet, &changed);
+            if (!reason.isEmpty())
+                return fail(reason);
+        } else if (field == QLatin1String(RouteItem::WaypointSettings)) {
+            const QString reason = HostRouteSettings::applyWaypointSettings(it.value(), &changed);
+            if (!reason.isEmpty())
+                return fail(reason);
         } else if (field == QLatin1String(Payload::TrajectoryInteractionMode)) {
             const int mode = it.value().toInt(&isNumber);
             if (!isNumber || (mode != 0 && mode != 1))

@@ -1,6 +1,7 @@
 #include "HostSceneItems.h"
 
 #include "HostContinuousScenes.h"
+#include "HostRouteSettings.h"
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
 #include "TrovaAutoHostProtocol.h"
@@ -71,8 +72,11 @@ QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
 QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
 {
     QVariantList waypoints;
-    for (const RoadSceneWaypoint &waypoint : route.waypoints)
-        waypoints << waypointItem(waypoint);
+    for (const RoadSceneWaypoint &waypoint : route.waypoints) {
+        QVariantMap item = waypointItem(waypoint);
+        put(item, RoutePoint::Id, waypoints.size() + 1);
+        waypoints << item;
+    }
     const QString kind = RoadSceneRouteWords::kindName(route.kind);
     QVariantMap item;
     put(item, RouteItem::Id, QStringLiteral("singleRouting:%1").arg(route.id));
@@ -97,6 +101,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::WaypointCount, waypoints.size());
     put(item, RouteItem::Points, lineItems(route.path));
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
+    put(item, RouteItem::DispatchTimes, HostRouteSettings::departureItems(route));
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
     if (route.import.isImported()) {
         put(item, RouteItem::ImportBatchId, QString::number(route.import.batchId));

@@ -553,6 +553,9 @@ inline constexpr char WaypointCount[] = "waypointCount";
 inline constexpr char DispatchMode[] = "dispatchMode";
 inline constexpr char DispatchTimes[] = "dispatchTimes";
 inline constexpr char DispatchIntervals[] = "dispatchIntervals";
+// Each waypoint's speed and stop (RoutePoint's id, desiredSpeedKmh,
+// stopTimeSec), sent by the participant cards.
+inline constexpr char WaypointSettings[] = "waypointSettings";
 // The id of the ego vehicle's outside controller.
 inline constexpr char ExternalEgoId[] = "externalEgoId";
 // A pedestrian area route's walkers.
@@ -678,7 +681,17 @@ inline constexpr char Network[] = "network";
 
 // Keys of a route's point. Coordinates have y upwards (the negated y of the
 // road network's scene). The host adds the link and lane a point lies on.
+// One departure of a route's dispatchTimes.
+namespace Departure {
+inline constexpr char Time[] = "time";
+inline constexpr char VehicleTypeCode[] = "vehicleTypeCode";
+inline constexpr char LaneNumber[] = "laneNumber";
+} // namespace Departure
+
 namespace RoutePoint {
+// A waypoint's position in its route, counted from 1; what a waypoint
+// setting names.
+inline constexpr char Id[] = "id";
 inline constexpr char X[] = "x";
 inline constexpr char Y[] = "y";
 inline constexpr char DesiredSpeedKmh[] = "desiredSpeedKmh";

@@ -82,6 +82,7 @@ private slots:
     void discardingUnsavedRoutes();
     void sceneListSaveLeavesSceneChangesUnsaved();
     void copiedSceneGetsRouteIdsOfItsOwn();
+    void cardSettingsTravelToFile();
     void refusals_data();
     void refusals();
 
@@ -400,6 +401,52 @@ void TestReferenceHostDrafts::copiedSceneGetsRouteIdsOfItsOwn()
     QCOMPARE(value(stored.at(0).toMap(), RouteItem::Points), value(stored.at(1).toMap(), RouteItem::Points));
 }
 
+// What a participant card sets (each waypoint's speed and stop, the single
+// departure) is kept through the draft's commit and the file.
+void TestReferenceHostDrafts::cardSettingsTravelToFile()
+{
+    qint64 routingId = 0;
+    {
+        Host host;
+        QVERIFY(open(host));
+        QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, "scene:1"}})));
+        const QVariantMap created =
+            host.run(Command::RoutingCreate, route("motor", "lane", {point(mApproach), point(mOtherExit)}, 1));
+        QVERIFY2(succeeded(created), qPrintable(message(created)));
+        routingId = value(data(created), AnswerData::RoutingId).toLongLong();
+        const QVariantMap update = host.run(
+            Command::SceneDraftUpdate,
+            {{Payload::RoutingId, routingId},
+             {RouteItem::WaypointSettings,
+              QVariantList{QVariantMap{{RoutePoint::Id, 1}, {RoutePoint::DesiredSpeedKmh, 0}, {RoutePoint::StopTimeSec, 5}},
+                           QVariantMap{{RoutePoint::Id, 2}, {RoutePoint::DesiredSpeedKmh, 25}, {RoutePoint::StopTimeSec, 0}}}},
+             {RouteItem::DispatchMode, 1},
+             {RouteItem::DispatchTimes,
+              QVariantList{QVariantMap{{Departure::Time, 7.5}, {Departure::VehicleTypeCode, 1}, {Departure::LaneNumber, 0}}}},
+             {RouteItem::DispatchIntervals, QVariantList()}});
+        QVERIFY2(succeeded(update), qPrintable(message(update)));
+        QVERIFY(succeeded(host.run(Command::SceneDraftCheckpoint, {{Payload::HistoryLabel, "交通流修改"}})));
+        QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+        QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    }
+    Host reopened;
+    QVERIFY(open(reopened));
+    QVariantMap item;
+    for (const QVariant &entry : reopened.list(Snapshot::ScriptRouteItems)) {
+        if (value(entry.toMap(), RouteItem::RoutingId).toLongLong() == routingId)
+            item = entry.toMap();
+    }
+    const QVariantList waypoints = value(item, RouteItem::Waypoints).toList();
+    QCOMPARE(waypoints.size(), 2);
+    QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::Id).toInt(), 1);
+    QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::StopTimeSec).toDouble(), 5.0);
+    QCOMPARE(value(waypoints.at(1).toMap(), RoutePoint::DesiredSpeedKmh).toDouble(), 25.0);
+    const QVariantList departures = value(item, RouteItem::DispatchTimes).toList();
+    QCOMPARE(departures.size(), 1);
+    QCOMPARE(value(departures.first().toMap(), Departure::Time).toDouble(), 7.5);
+    QCOMPARE(value(departures.first().toMap(), Departure::VehicleTypeCode).toLongLong(), 1);
+}
+
 // Each refusal names its reason and changes nothing: the draft keeps its
 // routes.
 void TestReferenceHostDrafts::refusals_data()
@@ -447,6 +494,23 @@ void TestReferenceHostDrafts::refusals_data()
     QTest::newRow("update of an unknown field")
         << Command::SceneDraftUpdate << QVariantMap{{Payload::RoutingId, 1}, {"forcePass", true}}
         << "场景草稿不支持修改“forcePass”。";
+    QTest::newRow("setting of a waypoint the route lacks")
+        << Command::SceneDraftUpdate
+        << QVariantMap{{Payload::RoutingId, 1},
+                       {RouteItem::WaypointSettings, QVariantList{QVariantMap{{RoutePoint::Id, 3}}}}}
+        << "路径“ego路径1”没有途经点 3。";
+    QTest::newRow("negative stop time")
+        << Command::SceneDraftUpdate
+        << QVariantMap{{Payload::RoutingId, 1},
+                       {RouteItem::WaypointSettings,
+                        QVariantList{QVariantMap{{RoutePoint::Id, 1}, {RoutePoint::DesiredSpeedKmh, 1},
+                                                 {RoutePoint::StopTimeSec, -1}}}}}
+        << "途经点 1 的期望速度或停车时间不是不小于 0 的有限数值。";
+    QTest::newRow("departure of the ego route")
+        << Command::SceneDraftUpdate
+        << QVariantMap{{Payload::RoutingId, 1},
+                       {RouteItem::DispatchTimes, QVariantList{QVariantMap{{Departure::Time, 1}}}}}
+        << "主车路径没有发车设置。";
     QTest::newRow("anchors of a lane route")
         << Command::SceneDraftUpdate << QVariantMap{{Payload::RoutingId, 1}, {Payload::TrajectoryAnchors, twoPoints}}
         << "只有轨迹级路径可以修改轨迹锚点。";

@@ -218,6 +218,41 @@ Item {
             if (escapeDrawingActive())
                 canvasController.cancelCurrentRouteDrawing()
             break
+        case "deleteSelected":
+            deleteSelectedObject()
+            break
+        }
+    }
+
+    // The Delete key removes the card of the object highlighted on the
+    // canvas: the shown tab's panel first, then the other one.
+    function deleteSelectedObject() {
+        if (!page.visible || !hasSceneContext || canvasOverlayVisible || simulationPanelActive)
+            return false
+        var elementsFirst = workspaceController.rightTab === "elements"
+        var first = elementsFirst ? rightPanel.elementEditPanel : rightPanel.participantEditPanel
+        var second = elementsFirst ? rightPanel.participantEditPanel : rightPanel.elementEditPanel
+        return first.removeSelectedCard() || second.removeSelectedCard()
+    }
+
+    // A route picked on the canvas brings its card into view, one turn later
+    // when the tab has to change first.
+    function showCardOfCanvasObject(routingId, kind) {
+        if (!controllerReady || routingId <= 0)
+            return
+        var controller = workspaceController
+        if (kind === "obstacle" || kind === "trigger") {
+            if (controller.rightTab !== "elements")
+                controller.setRightTab("elements")
+            if (controller.elementSubTab !== kind)
+                controller.setElementSubTab(kind)
+            Qt.callLater(function() { rightPanel.elementEditPanel.focusElementObject(routingId, kind) })
+        } else if (["ego", "motor", "nonmotor", "pedestrian"].indexOf(kind) >= 0) {
+            if (controller.rightTab !== "participants")
+                controller.setRightTab("participants")
+            if (controller.participantSubTab !== kind)
+                controller.setParticipantSubTab(kind)
+            Qt.callLater(function() { rightPanel.participantEditPanel.focusParticipantRouting(routingId) })
         }
     }
 
@@ -908,6 +943,9 @@ Item {
             signalControllerBindingPopup.openForLamp(signalLampId, globalX, globalY)
         }
         function onCanvasPressed() { signalControllerBindingPopup.close() }
+        function onBusinessRouteSelected(routingId, participantKind) {
+            page.showCardOfCanvasObject(routingId, participantKind)
+        }
     }
 
     Connections {
@@ -1125,6 +1163,7 @@ Item {
         objectName: "signalControllerBindingPopup"
         workspaceController: page.workspaceController
         transientParent: page.Window.window
+        onControllerBound: rightPanel.elementEditPanel.focusSignalController(controllerId)
     }
 
     AutoNetworkDependencyDialog {

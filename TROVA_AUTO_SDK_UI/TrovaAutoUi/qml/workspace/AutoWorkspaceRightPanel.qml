@@ -2,12 +2,13 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
+import "cards"
 import "continuous"
 
 // The right panel: scene editing, or the run's monitors while a run is on
-// (AutoRunMonitorPanel), with its tab bar, and under scene editing the scene
-// draft's bar. The editing panels are not offered yet: the panel shows why
-// it is empty, or what the open draft still misses.
+// (AutoRunMonitorPanel), with its tab bar, and under scene editing the
+// category bar, the cards of the participants or static elements and the
+// scene draft's bar. Without a scene it shows why it is empty.
 Rectangle {
     id: panel
 
@@ -25,10 +26,9 @@ Rectangle {
             return []
         return [{ key: "participants", text: "参与者" }, { key: "elements", text: "静态元素" }]
     }
-    readonly property var draftIssues: controllerReady && page.sceneDraftActive
-                                       ? (workspaceController.sceneDraftData.issues || []) : []
-    // Rows of the draft's participants or the scene's signal controllers.
-    readonly property bool editListShown: controllerReady && page.sceneDraftActive && !page.simulationPanelActive
+    readonly property alias participantEditPanel: participantEditPanel
+    readonly property alias elementEditPanel: elementEditPanel
+    readonly property bool editListShown: controllerReady && page.hasSceneContext && !page.simulationPanelActive
                                           && page.rightPanelSceneType !== "continuous"
                                           && (workspaceController.rightTab === "participants"
                                               || workspaceController.rightTab === "elements")
@@ -38,10 +38,7 @@ Rectangle {
     readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
                                         : page.simulationPanelActive ? workspaceController.simulationStatusText
                                         : !page.hasProject ? "请先打开真实 .trova 项目。"
-                                        : !page.hasSceneContext ? "请先选择真实场景。"
-                                        : !page.sceneDraftActive ? "选择“场景编辑”中的工具编辑当前场景。"
-                                        : draftIssues.length > 0 ? String(draftIssues[0].message || "")
-                                                                 : "当前场景没有待完善的设置。"
+                                        : !page.hasSceneContext ? "请先选择真实场景。" : ""
 
     function tabCurrent(key) {
         if (!controllerReady)
@@ -104,17 +101,46 @@ Rectangle {
             workspaceController: panel.workspaceController
         }
 
+        AutoEditCategoryBar {
+            objectName: "fixedEditCategoryBar"
+            Layout.fillWidth: true
+            visible: panel.editListShown
+            workspaceController: panel.workspaceController
+            editPanel: panel.controllerReady && panel.workspaceController.rightTab === "elements" ? elementEditPanel
+                                                                                             : participantEditPanel
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            AutoSceneEditList {
-                objectName: "sceneEditList"
+            AutoEditPanel {
+                id: participantEditPanel
+
+                objectName: "participantEditPanel"
                 anchors.fill: parent
-                visible: panel.editListShown
-                page: panel.page
+                visible: panel.editListShown && panel.workspaceController.rightTab === "participants"
+                panelKind: "participants"
                 workspaceController: panel.workspaceController
-                tab: panel.controllerReady ? panel.workspaceController.rightTab : "participants"
+                canvasController: panel.page.canvasController
+                hostWindow: panel.page.hostWindow
+                hasScene: panel.page.hasScene
+                onTrafficFlowRequested: panel.page.openTrafficFlowDialog(routingId)
+                onParticipantCardFocusRequested: scrollToCard(cardY)
+            }
+
+            AutoEditPanel {
+                id: elementEditPanel
+
+                objectName: "elementEditPanel"
+                anchors.fill: parent
+                visible: panel.editListShown && panel.workspaceController.rightTab === "elements"
+                panelKind: "elements"
+                workspaceController: panel.workspaceController
+                canvasController: panel.page.canvasController
+                hostWindow: panel.page.hostWindow
+                hasScene: panel.page.hasScene
+                onSignalControllerCardFocusRequested: scrollToCard(cardY)
             }
 
             Loader {

@@ -1,0 +1,124 @@
+.pragma library
+.import "AutoEditCardItems.js" as Items
+
+// What a participant card's settings show and the draft updates they send.
+
+function numberText(value) {
+    var number = Number(value)
+    return value === undefined || value === null || value === "" || !isFinite(number) ? "--" : number.toFixed(2)
+}
+
+function imported(item) {
+    return String(item.importBatchId || "") !== ""
+}
+
+function exactlyMapped(item) {
+    return imported(item) && Number(item.trajectoryExecutionMode) === 1
+}
+
+function vehicleItem(item) {
+    return item.mobilityModel === "vehicle"
+}
+
+function vehiclePedestrian(item) {
+    return vehicleItem(item) && item.participantKind === "pedestrian"
+}
+
+function flowMode(item) {
+    return Items.listOf(item.dispatchTimes).length === 0 && Items.listOf(item.dispatchIntervals).length > 0
+}
+
+function firstDeparture(item) {
+    var times = Items.listOf(item.dispatchTimes)
+    return times.length > 0 ? times[0] : ({})
+}
+
+function firstWaypoint(item) {
+    var waypoints = Items.listOf(item.waypoints)
+    return waypoints.length > 0 ? waypoints[0] : ({})
+}
+
+function vehicleTypeOptions(item, controller) {
+    var own = Items.listOf(item.availableVehicleTypes)
+    if (own.length > 0)
+        return own
+    if (!controller)
+        return []
+    var kind = item.participantKind
+    if (kind === "pedestrian" && controller.sceneDraftActive)
+        return Items.listOf((controller.sceneDraftData || {}).pedestrianVehicleTypes)
+    if (kind === "motor" || kind === "nonmotor" || kind === "pedestrian")
+        return Items.editorTypesOf(controller.editorData, kind)
+    return []
+}
+
+function flowTotals(item) {
+    var duration = 0
+    var count = 0
+    Items.listOf(item.dispatchIntervals).forEach(function(interval) {
+        duration += Math.max(0, Number(interval.toTime || 0) - Number(interval.fromTime || 0) + 1)
+        count += Number(interval.vehicleCount || 0)
+    })
+    return { duration: duration, count: count }
+}
+
+// The draft's own record of a card: a participant or ego by route, or a
+// pedestrian flow by path.
+function draftRecord(controller, item) {
+    var draft = controller && controller.sceneDraftActive ? (controller.sceneDraftData || {}) : null
+    if (!draft)
+        return null
+    var lists = item.participantKind === "pedestrian" && !vehicleItem(item)
+              ? [[Items.listOf(draft.pedestrians), "pathId", Number(item.pathId)]]
+              : [[Items.listOf(draft.participants), "routingId", Number(item.routingId)],
+                 [Items.listOf(draft.egos), "routingId", Number(item.routingId)]]
+    for (var l = 0; l < lists.length; ++l) {
+        var entries = lists[l][0]
+        for (var i = 0; i < entries.length; ++i) {
+            if (Number(entries[i][lists[l][1]]) === lists[l][2])
+                return entries[i]
+        }
+    }
+    return null
+}
+
+// Every waypoint of the record with one field changed; a stop at the first
+// waypoint means the vehicle starts there standing.
+function waypointPayload(record, routingId, waypointId, field, value) {
+    var settings = Items.listOf(record.waypoints).map(function(waypoint, index) {
+        var setting = { id: Number(waypoint.id), desiredSpeedKmh: Number(waypoint.desiredSpeedKmh || 0),
+                        stopTimeSec: Number(waypoint.stopTimeSec || 0) }
+        if (setting.id === Number(waypointId))
+            setting[field] = Number(value)
+        if (index === 0 && setting.stopTimeSec > 0)
+            setting.desiredSpeedKmh = 0
+        return setting
+    })
+    return { routingId: Number(routingId), waypointSettings: settings }
+}
+
+function departurePayload(record, routingId, options, field, value) {
+    var first = firstDeparture(record)
+    var departure = {
+        vehicleTypeCode: Number(Items.valueOf(first, "vehicleTypeCode", options.length > 0 ? options[0].code : 0)),
+        time: Number(Items.valueOf(first, "time", 0)),
+        laneNumber: Number(Items.valueOf(first, "laneNumber", 0))
+    }
+    departure[field] = Number(value)
+    return { routingId: Number(routingId), dispatchMode: 1, dispatchTimes: [departure], dispatchIntervals: [] }
+}
+
+// Null when the record already is in that mode.
+function dispatchSelectionPayload(record, routingId, selection) {
+    if ((selection === "flow") === flowMode(record))
+        return null
+    return { routingId: Number(routingId), dispatchSelection: selection }
+}
+
+function pedestrianPayload(record, field, value) {
+    var payload = { pathId: Number(record.pathId), durationSec: Number(record.durationSec || 0),
+                    pedestrianCount: Number(record.pedestrianCount || 0),
+                    compositionCode: Number(record.compositionCode || 0) }
+    payload[field] = Number(value)
+    return payload
+}

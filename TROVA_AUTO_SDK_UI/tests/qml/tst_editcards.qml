@@ -1,0 +1,263 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/TrovaAutoUi/qml/workspace/cards"
+
+// The editing panel's cards over a controller and a canvas that record
+// what the cards call.
+Item {
+    id: scene
+    width: 600
+    height: 1600
+
+    QtObject {
+        id: controller
+
+        signal workspaceSnapshotChanged()
+        property var calls: []
+        property bool sceneDraftActive: true
+        property bool sceneEditLocked: false
+        property string projectState: "ProjectOpen"
+        property string selectedSceneId: "scene:3"
+        property string participantSubTab: "pedestrian"
+        property string elementSubTab: "signal"
+        property var editorData: ({})
+        property var scriptRouteItems: []
+        property var fragmentSceneItems: []
+        property var obstacleItems: []
+        property var externalTrajectoryItems: []
+        property var sceneDraftData: ({})
+        property var signalPlanSummary: ({})
+
+        function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+        function beginEditSelectedScene() { record("begin", []); sceneDraftActive = true; return true }
+        function updateSceneDraft(payload) { record("update", [payload]); return true }
+        function removeSceneDraftParticipant(id) { record("remove", [id]); return true }
+        function requestEditCommand(key, payload) { record(key, [payload]); return true }
+        function commitSignalCard(commands) { record("commitSignalCard", [commands]); return true }
+        function beginTrajectoryRouteEdit(item) { record("trajectoryEdit", [item.routingId]); return true }
+        function activateEditEntry(entry) { record("entry", [entry]); return true }
+    }
+
+    QtObject {
+        id: canvas
+
+        property var hiddenRouteIds: []
+        property real highlightedRouteId: 0
+        property bool routeCreationActive: false
+        property int routeDraftPointCount: 0
+        property var calls: []
+        function locateRouteForDisplay(id) { calls = calls.concat(["locate " + id]) }
+        function toggleRouteVisible(id) { calls = calls.concat(["toggle " + id]) }
+    }
+
+    AutoEditPanel {
+        id: participants
+        width: 560
+        height: 1500
+        panelKind: "participants"
+        workspaceController: controller
+        canvasController: canvas
+        hasScene: true
+    }
+
+    AutoEditPanel {
+        id: elements
+        width: 560
+        height: 1500
+        visible: false
+        panelKind: "elements"
+        workspaceController: controller
+        canvasController: canvas
+        hasScene: true
+    }
+
+    function draft() {
+        return {
+            egos: [{ routingId: 1, name: "主车A", routeLevel: "lane",
+                     waypoints: [{ id: 31, desiredSpeedKmh: 40, stopTimeSec: 0 }] }],
+            participants: [
+                { routingId: 12, participantKind: "pedestrian", name: "车辆行人" },
+                { routingId: 7, participantKind: "motor", name: "背景车", routeLevel: "lane",
+                  dispatchTimes: [{ time: 2, vehicleTypeCode: 1, laneNumber: 0 }],
+                  waypoints: [{ id: 41, desiredSpeedKmh: 30, stopTimeSec: 0 },
+                              { id: 42, desiredSpeedKmh: 20, stopTimeSec: 0 }] }],
+            pedestrians: [{ pathId: 20, name: "流B" }, { pathId: 5, name: "流A" },
+                          { pathId: 9, name: "只读", readOnly: true }]
+        }
+    }
+
+    function findChild(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        var kids = root.children || []
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findChild(kids[i], name)
+            if (found)
+                return found
+        }
+        if (root.contentItem && root.contentItem !== root) {
+            var inContent = findChild(root.contentItem, name)
+            if (inContent)
+                return inContent
+        }
+        return null
+    }
+
+    TestCase {
+        name: "EditCards"
+        when: windowShown
+
+        function init() {
+            controller.sceneDraftActive = true
+            controller.sceneDraftData = scene.draft()
+            controller.participantSubTab = "pedestrian"
+            controller.calls = []
+            canvas.highlightedRouteId = 0
+            canvas.routeCreationActive = false
+            canvas.routeDraftPointCount = 0
+        }
+
+        function test_pedestrianCardsInCreationOrder() {
+            var items = participants.compactParticipantItems("pedestrian")
+            compare(items.map(function(item) { return item.routingId > 0 ? item.routingId : item.pathId }),
+                    [5, 9, 12, 20])
+            compare(items[2].mobilityModel, "vehicle")
+            compare(participants.compactParticipantItems("ego").length, 1)
+        }
+
+        function test_savedParticipantWithoutRoute() {
+            controller.sceneDraftActive = false
+            controller.fragmentSceneItems = [{ rawId: 3, participants: [{ routingId: 50, participantKind: "motor" }] }]
+            controller.workspaceSnapshotChanged()
+            var items = participants.compactParticipantItems("motor")
+            compare(items.length, 1)
+            compare(items[0].routeLevel, "lane")
+            compare(items[0].name, "背景机动车")
+            compare(items[0].obeyRoadSpeedLimits, false)
+            controller.selectedSceneId = "continuous:3"
+            compare(participants.compactParticipantItems("motor").length, 0)
+            controller.selectedSceneId = "scene:3"
+        }
+
+        function test_renameSendsTrimmedTitle() {
+            var item = participants.compactParticipantItems("pedestrian")[0]
+            participants.renameParticipantCard(item, "新流")
+            compare(controller.calls[0].name, "pedestrian.update")
+            compare(controller.calls[0].args[0].pathId, 5)
+            compare(controller.calls[0].args[0].name, "新流")
+            participants.renameParticipantCard(participants.compactParticipantItems("ego")[0], "主车B")
+            compare(controller.calls[1].args[0], { routingId: 1, name: "主车B" })
+        }
+
+        function test_firstWaypointStopSendsSpeedZero_data() {
+            return [
+                { tag: "first stop", field: "waypointStop_0", value: "5", speeds: [0, 20], stops: [5, 0] },
+                { tag: "second stop", field: "waypointStop_1", value: "3", speeds: [30, 20], stops: [0, 3] },
+                { tag: "speed", field: "waypointSpeed_1", value: "25", speeds: [30, 25], stops: [0, 0] }
+            ]
+        }
+
+        function test_firstWaypointStopSendsSpeedZero(data) {
+            controller.participantSubTab = "motor"
+            waitForRendering(participants)
+            var card = findChild(participants, "participantCard_7")
+            verify(card)
+            var field = findChild(card, data.field)
+            verify(field)
+            field.input.text = data.value
+            field.input.editingFinished()
+            tryVerify(function() { return controller.calls.length > 0 })
+            var payload = controller.calls[0].args[0]
+            compare(controller.calls[0].name, "update")
+            compare(payload.routingId, 7)
+            compare(payload.waypointSettings.map(function(s) { return s.desiredSpeedKmh }), data.speeds)
+            compare(payload.waypointSettings.map(function(s) { return s.stopTimeSec }), data.stops)
+        }
+
+        function test_departureWithoutRecordTakesFirstType() {
+            var draft = scene.draft()
+            draft.participants[1].dispatchTimes = []
+            draft.participants[1].availableVehicleTypes = [{ code: 4, name: "小客车" }]
+            controller.sceneDraftData = draft
+            controller.participantSubTab = "motor"
+            waitForRendering(participants)
+            var field = findChild(findChild(participants, "participantCard_7"), "departureTimeField")
+            field.input.text = "8"
+            field.input.editingFinished()
+            tryVerify(function() { return controller.calls.length > 0 })
+            compare(controller.calls[0].args[0], { routingId: 7, dispatchMode: 1, dispatchIntervals: [],
+                                                   dispatchTimes: [{ vehicleTypeCode: 4, time: 8, laneNumber: 0 }] })
+        }
+
+        // Delete with the element tab shown: the element panel finds no
+        // card, the participant panel deletes the highlighted ego route.
+        function test_deleteKey() {
+            controller.participantSubTab = "ego"
+            controller.elementSubTab = "obstacle"
+            waitForRendering(participants)
+            compare(participants.removeSelectedCard(), false)
+            canvas.highlightedRouteId = 1
+            compare(elements.removeSelectedCard(), false)
+            compare(participants.removeSelectedCard(), true)
+            compare(controller.calls[0], { name: "remove", args: [1] })
+
+            canvas.routeCreationActive = true
+            canvas.routeDraftPointCount = 2
+            compare(participants.removeSelectedCard(), false)
+            canvas.routeCreationActive = false
+
+            controller.participantSubTab = "pedestrian"
+            waitForRendering(participants)
+            canvas.highlightedRouteId = 9
+            compare(participants.removeSelectedCard(), false)
+            canvas.highlightedRouteId = 5
+            compare(participants.removeSelectedCard(), true)
+            compare(controller.calls[1], { name: "pedestrian.remove", args: [{ pathId: 5 }] })
+        }
+
+        function test_cycleChangeWaitsForPhases() {
+            controller.signalPlanSummary = {
+                controllers: [{ id: 2, name: "路口" }],
+                plans: [{ id: 8, controllerId: 2, name: "方案", cycleTime: 60 }],
+                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
+                           signalLampIdList: [3] },
+                         { id: 82, planId: 8, name: "相位 3", colorIntervals: [{ color: "R", interval: 60 }],
+                           signalLampIdList: [4] }],
+                lamps: [{ id: 3 }, { id: 4 }, { id: 4 }, { id: 5 }]
+            }
+            controller.elementSubTab = "signal"
+            elements.visible = true
+            waitForRendering(elements)
+            var card = findChild(elements, "elementCard_signal_2")
+            verify(card)
+            var cycle = findChild(card, "signalCycleField")
+            var body = cycle.parent
+            compare(body.newPhaseName, "相位4")
+            compare(body.lamps, [3, 4, 5])
+            body.cycleText = "90"
+            verify(body.dirty)
+            verify(!body.valid)
+            cycle.input.editingFinished()
+            compare(controller.calls.length, 0)
+
+            body.rows[0].colors = [{ color: "G", interval: 87 }, { color: "Y", interval: 3 }]
+            body.touch()
+            body.commit()
+            compare(controller.calls.length, 0)
+            body.rows[1].colors = [{ color: "R", interval: 90 }]
+            body.rows[1].lamps = [5, 4]
+            body.touch()
+            body.commit()
+            compare(controller.calls.length, 1)
+            var commands = controller.calls[0].args[0]
+            compare(controller.calls[0].name, "commitSignalCard")
+            compare(commands.map(function(c) { return c.key }), ["signal.savePlan", "signal.savePhase", "signal.savePhase"])
+            compare(commands[0].payload.cycleTime, 90)
+            compare(commands[1].payload.colorIntervals, [{ color: "green", interval: 87 }, { color: "amber", interval: 3 }])
+            compare(commands[2].payload.signalLampIds, [5, 4])
+            elements.visible = false
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "HostRouteSettings.h"
+
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <cmath>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
+
+namespace HostRouteSettings {
+
+namespace {
+
+bool readAmount(const QVariantMap &map, const char *field, qreal *value)
+{
+    bool isNumber = false;
+    *value = map.value(key(field)).toDouble(&isNumber);
+    return isNumber && std::isfinite(*value) && *value >= 0;
+}
+
+} // namespace
+
+// A route without flow intervals departs once; a flow has no single
+// departures.
+QVariantList departureItems(const RoadSceneRoute &route)
+{
+    if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
+        return {};
+    QVariantMap departure;
+    put(departure, Departure::Time, route.dispatchTimeSec);
+    put(departure, Departure::VehicleTypeCode, route.vehicleTypeId);
+    put(departure, Departure::LaneNumber, 0);
+    return {departure};
+}
+
+QString applyWaypointSettings(const QVariant &value, RoadSceneRoute *route)
+{
+    if (value.userType() != QMetaType::QVariantList)
+        return QStringLiteral("途经点设置必须是列表。");
+    QVector<RoadSceneWaypoint> waypoints = route->waypoints;
+    for (const QVariant &entry : value.toList()) {
+        const QVariantMap map = entry.toMap();
+        bool isNumber = false;
+        const int id = map.value(key(RoutePoint::Id)).toInt(&isNumber);
+        if (!isNumber || id < 1 || id > waypoints.size())
+            return QStringLiteral("路径“%1”没有途经点 %2。").arg(route->name, map.value(key(RoutePoint::Id)).toString());
+        RoadSceneWaypoint &waypoint = waypoints[id - 1];
+        if (!readAmount(map, RoutePoint::DesiredSpeedKmh, &waypoint.desiredSpeedKmh)
+            || !readAmount(map, RoutePoint::StopTimeSec, &waypoint.stopTimeSec))
+            return QStringLiteral("途经点 %1 的期望速度或停车时间不是不小于 0 的有限数值。").arg(id);
+    }
+    route->waypoints = waypoints;
+    return {};
+}
+
+// An empty list leaves the departure to the flow intervals; one entry sets
+// the departure time and the vehicle type, which must be of the route's
+// kind.
+QString applyDepartures(const QVariant &value, const RoadNet &net, RoadSceneRoute *route)
+{
+    if (value.userType() != QMetaType::QVariantList || value.toList().size() > 1)
+        return QStringLiteral("单车发车只能有一个发车时刻。");
+    const QVariantList list = value.toList();
+    if (list.isEmpty())
+        return {};
+    if (route->kind == RoadParticipantKind::Ego)
+        return QStringLiteral("主车路径没有发车设置。");
+    const QVariantMap map = list.first().toMap();
+    qreal time = 0;
+    if (!readAmount(map, Departure::Time, &time))
+        return QStringLiteral("发车时间不是不小于 0 的有限秒数。");
+    bool isNumber = false;
+    const qint64 typeId = map.value(key(Departure::VehicleTypeCode)).toLongLong(&isNumber);
+    const RoadVehicleType *type = isNumber ? net.vehicleType(typeId) : nullptr;
+    const bool motor = route->kind == RoadParticipantKind::Motor;
+    if (typeId != route->vehicleTypeId
+        && (!type || route->kind == RoadParticipantKind::Pedestrian
+            || type->category != (motor ? RoadVehicleType::Category::Motor : RoadVehicleType::Category::NonMotor)))
+        return QStringLiteral("车辆类型 %1 不是路网中此路径可用的车型。").arg(map.value(key(Departure::VehicleTypeCode)).toString());
+    route->dispatchTimeSec = time;
+    route->vehicleTypeId = typeId;
+    return {};
+}
+
+} // namespace HostRouteSettings

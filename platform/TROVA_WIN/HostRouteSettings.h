@@ -1,0 +1,18 @@
+#pragma once
+
+#include "RoadNet.h"
+#include "RoadSceneRoute.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The settings a participant card changes on a draft route: each
+// waypoint's desired speed and stop time, and the single departure (time
+// and vehicle type). Each apply returns the reason for a refusal, empty
+// when the route took the value.
+namespace HostRouteSettings {
+QVariantList departureItems(const TROVA_NET::RoadSceneRoute &route);
+QString applyWaypointSettings(const QVariant &value, TROVA_NET::RoadSceneRoute *route);
+QString applyDepartures(const QVariant &value, const TROVA_NET::RoadNet &net, TROVA_NET::RoadSceneRoute *route);
+} // namespace HostRouteSettings
