@@ -24,9 +24,12 @@ Window {
         colours = Signal.colourList(body.rows[index].colors)
         var owner = body.Window.window
         transientParent = hostWindow && hostWindow.transientParent ? hostWindow.transientParent : owner
+        // The workbench's view sits inside the shell window, so its own x
+        // and y are not on the screen: centre on where its content lies.
         if (owner) {
-            x = owner.x + (owner.width - width) / 2
-            y = owner.y + (owner.height - height) / 2
+            var origin = owner.contentItem.mapToGlobal(0, 0)
+            x = origin.x + (owner.width - width) / 2
+            y = origin.y + (owner.height - height) / 2
         }
         show()
         raise()
