@@ -148,6 +148,12 @@ public:
     QString end(const QString &resultDir);
 
 private:
+    // Slower than this, a vehicle counts as standing.
+    static constexpr double StandingSpeed = 0.1;
+    // A vehicle this far past a place it was to stop at (a bus stop, a toll
+    // point, a stall) has passed it by.
+    static constexpr double StopPassedDistance = 3;
+
     friend class SimulationInterfaces;
     friend class VehicleControl;
 

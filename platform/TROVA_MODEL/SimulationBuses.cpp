@@ -4,14 +4,6 @@
 #include <limits>
 
 namespace TROVA_MODEL {
-namespace {
-
-// A bus this far past its stop's place, or slower than this there, has
-// passed it or stands at it.
-constexpr double PassedDistance = 3;
-constexpr double StandingSpeed = 0.1;
-
-} // namespace
 
 const SimulationNetwork::BusStop *Simulation::nextBusStop(int slot) const
 {
@@ -37,7 +29,7 @@ double Simulation::busStopAhead(int slot, int path) const
     if (!stop || stop->lane != path)
         return std::numeric_limits<double>::infinity();
     const double ahead = stop->position - mMotion[size_t(slot)].position;
-    return ahead > -PassedDistance ? std::max(ahead, 0.0) + 1 : std::numeric_limits<double>::infinity();
+    return ahead > -StopPassedDistance ? std::max(ahead, 0.0) + 1 : std::numeric_limits<double>::infinity();
 }
 
 // A bus standing at its stop waits there for the stop's dwell time, then
@@ -56,9 +48,9 @@ void Simulation::serveBusStops()
             const Motion &m = mMotion[size_t(slot)];
             const bool onStopLink = busStopLane(slot) >= 0;
             const bool passed = route.routingStep > stop->step
-                || (onStopLink && m.position > stop->position + PassedDistance);
+                || (onStopLink && m.position > stop->position + StopPassedDistance);
             const bool standing = route.path == stop->lane && m.speed < StandingSpeed
-                && std::abs(stop->position - m.position) < PassedDistance;
+                && std::abs(stop->position - m.position) < StopPassedDistance;
             if (standing && route.busDwellUntil < 0)
                 route.busDwellUntil = mTime + stop->dwell;
             if (passed || (standing && mTime >= route.busDwellUntil)) {

@@ -9,8 +9,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-// Slower than this, a vehicle counts as standing.
-constexpr double StandingSpeed = 0.1;
 // A vehicle standing this close to the end of the wrong lane gives up its
 // lane change.
 constexpr double GiveUpDistance = 3;

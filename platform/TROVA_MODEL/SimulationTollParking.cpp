@@ -7,12 +7,8 @@ namespace TROVA_MODEL {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-// Slower than this, a vehicle counts as standing.
-constexpr double StandingSpeed = 0.1;
-// A vehicle standing this close short of its stop has come to it; one
-// this far past it has passed it by.
+// A vehicle standing this close short of its stop has come to it.
 constexpr double ArriveTolerance = 2;
-constexpr double PassTolerance = 3;
 
 } // namespace
 
@@ -190,7 +186,7 @@ double Simulation::facilityStopAhead(int slot, int path) const
     if (f.lane != path)
         return Infinity;
     const double ahead = mNetwork.facilityStops[size_t(route.facilityStop)].distance - mMotion[size_t(slot)].position;
-    return ahead < -PassTolerance ? Infinity : std::max(ahead, 0.0);
+    return ahead < -StopPassedDistance ? Infinity : std::max(ahead, 0.0);
 }
 
 // It moves on in the step its time there runs out.
@@ -217,7 +213,7 @@ void Simulation::reachStop(int slot, int path)
         return;
     const SimulationNetwork::FacilityStop &stop = mNetwork.facilityStops[size_t(route.facilityStop)];
     Motion &m = mMotion[size_t(slot)];
-    if (m.position > stop.distance + PassTolerance) {
+    if (m.position > stop.distance + StopPassedDistance) {
         stopDone(slot, false);
     } else if (m.speed < StandingSpeed && m.position >= stop.distance - ArriveTolerance) {
         m.speed = 0;

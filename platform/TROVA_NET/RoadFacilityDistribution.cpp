@@ -9,50 +9,6 @@
 namespace TROVA_NET {
 namespace {
 
-bool sameShare(const RoadTollShare &a, const RoadTollShare &b)
-{
-    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.prop == b.prop;
-}
-
-bool sameEtc(const RoadTollEtcRatio &a, const RoadTollEtcRatio &b)
-{
-    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.etcRatio == b.etcRatio;
-}
-
-bool sameParkingShare(const RoadParkingShare &a, const RoadParkingShare &b)
-{
-    return a.parkingRoutingId == b.parkingRoutingId && a.parkingRegionId == b.parkingRegionId
-           && a.vehicleType == b.vehicleType && a.prop == b.prop && a.parkingTimeDisId == b.parkingTimeDisId
-           && a.parkingSelection == b.parkingSelection;
-}
-
-template<typename T, typename Same>
-bool sameList(const QVector<T> &a, const QVector<T> &b, Same same)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (!same(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool sameTollWindow(const RoadTollWindow &a, const RoadTollWindow &b)
-{
-    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
-           && sameList(a.etcRatios, b.etcRatios, sameEtc)
-           && sameList(a.types, b.types, [](const RoadTollTypeShares &x, const RoadTollTypeShares &y) {
-                  return x.vehicleType == y.vehicleType && sameList(x.shares, y.shares, sameShare);
-              });
-}
-
-bool sameParkingWindow(const RoadParkingWindow &a, const RoadParkingWindow &b)
-{
-    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
-           && sameList(a.shares, b.shares, sameParkingShare);
-}
-
 // Reading: every field present with a value of its kind.
 class Fields
 {
@@ -171,22 +127,6 @@ bool readDistributions(const QString &text, QVector<Distribution> *list,
 }
 
 } // namespace
-
-bool operator==(const RoadTollDistributions &a, const RoadTollDistributions &b)
-{
-    return a.decisionPointId == b.decisionPointId
-           && sameList(a.list, b.list, [](const RoadTollDistribution &x, const RoadTollDistribution &y) {
-                  return x.routingId == y.routingId && sameList(x.windows, y.windows, sameTollWindow);
-              });
-}
-
-bool operator==(const RoadParkingDistributions &a, const RoadParkingDistributions &b)
-{
-    return a.decisionPointId == b.decisionPointId
-           && sameList(a.list, b.list, [](const RoadParkingDistribution &x, const RoadParkingDistribution &y) {
-                  return x.routingId == y.routingId && sameList(x.windows, y.windows, sameParkingWindow);
-              });
-}
 
 namespace RoadFacilityDistributionJson {
 

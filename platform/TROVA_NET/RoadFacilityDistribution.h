@@ -88,8 +88,58 @@ struct RoadParkingDistributions
     QVector<RoadParkingDistribution> list;
 };
 
-TROVA_NET_EXPORT bool operator==(const RoadTollDistributions &a, const RoadTollDistributions &b);
-TROVA_NET_EXPORT bool operator==(const RoadParkingDistributions &a, const RoadParkingDistributions &b);
+inline bool operator==(const RoadTollShare &a, const RoadTollShare &b)
+{
+    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.prop == b.prop;
+}
+
+inline bool operator==(const RoadTollEtcRatio &a, const RoadTollEtcRatio &b)
+{
+    return a.tollRoutingId == b.tollRoutingId && a.tollLaneId == b.tollLaneId && a.etcRatio == b.etcRatio;
+}
+
+inline bool operator==(const RoadTollTypeShares &a, const RoadTollTypeShares &b)
+{
+    return a.vehicleType == b.vehicleType && a.shares == b.shares;
+}
+
+inline bool operator==(const RoadTollWindow &a, const RoadTollWindow &b)
+{
+    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec && a.etcRatios == b.etcRatios
+           && a.types == b.types;
+}
+
+inline bool operator==(const RoadTollDistribution &a, const RoadTollDistribution &b)
+{
+    return a.routingId == b.routingId && a.windows == b.windows;
+}
+
+inline bool operator==(const RoadParkingShare &a, const RoadParkingShare &b)
+{
+    return a.parkingRoutingId == b.parkingRoutingId && a.parkingRegionId == b.parkingRegionId
+           && a.vehicleType == b.vehicleType && a.prop == b.prop && a.parkingTimeDisId == b.parkingTimeDisId
+           && a.parkingSelection == b.parkingSelection;
+}
+
+inline bool operator==(const RoadParkingWindow &a, const RoadParkingWindow &b)
+{
+    return a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec && a.shares == b.shares;
+}
+
+inline bool operator==(const RoadParkingDistribution &a, const RoadParkingDistribution &b)
+{
+    return a.routingId == b.routingId && a.windows == b.windows;
+}
+
+inline bool operator==(const RoadTollDistributions &a, const RoadTollDistributions &b)
+{
+    return a.decisionPointId == b.decisionPointId && a.list == b.list;
+}
+
+inline bool operator==(const RoadParkingDistributions &a, const RoadParkingDistributions &b)
+{
+    return a.decisionPointId == b.decisionPointId && a.list == b.list;
+}
 
 // The form the .trova file keeps them in (a JSON array); false for text
 // that is not such an array of well-formed records.
