@@ -1,6 +1,7 @@
 #include "HostEgoRecords.h"
 
 #include "HostEgoVehicles.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QHostAddress>
@@ -18,9 +19,7 @@ namespace {
 bool number(const QVariantMap &payload, const char *key, double *value, QString *reason)
 {
     const QVariant v = payload.value(QLatin1String(key));
-    bool ok = false;
-    *value = v.toDouble(&ok);
-    if (!v.isValid() || v.isNull() || !ok || !std::isfinite(*value)) {
+    if (!v.isValid() || v.isNull() || !HostValues::finiteNumber(v, value)) {
         *reason = QStringLiteral("被测车辆配置缺少有效的“%1”。").arg(QLatin1String(key));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
+#include "HostValues.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -50,9 +51,7 @@ bool readReal(const QVariantMap &payload, const char *name, qreal fallback, qrea
         *value = fallback;
         return true;
     }
-    bool isNumber = false;
-    *value = v.toDouble(&isNumber);
-    return isNumber && std::isfinite(*value);
+    return HostValues::finiteNumber(v, value);
 }
 
 // The polygon's corners from the payload's points; empty with the reason.

@@ -1,9 +1,8 @@
 #include "HostRouteSettings.h"
 
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
-
-#include <cmath>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -16,9 +15,7 @@ namespace {
 
 bool readAmount(const QVariantMap &map, const char *field, qreal *value)
 {
-    bool isNumber = false;
-    *value = map.value(key(field)).toDouble(&isNumber);
-    return isNumber && std::isfinite(*value) && *value >= 0;
+    return HostValues::finiteNumber(map.value(key(field)), value) && *value >= 0;
 }
 
 } // namespace

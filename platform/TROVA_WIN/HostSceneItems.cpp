@@ -4,11 +4,11 @@
 #include "HostRouteSettings.h"
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -26,9 +26,7 @@ bool readNumber(const QVariantMap &map, const char *name, qreal *number, const q
         *number = *fallback;
         return true;
     }
-    bool isNumber = false;
-    *number = value.toDouble(&isNumber);
-    return isNumber && std::isfinite(*number);
+    return HostValues::finiteNumber(value, number);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "HostTrajectoryBatches.h"
 
+#include "HostValues.h"
 #include "RoadNet.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -39,9 +40,7 @@ bool readFinite(const QVariantMap &map, const char *name, qreal *value)
         *value = 0;
         return true;
     }
-    bool isNumber = false;
-    *value = v.toDouble(&isNumber);
-    return isNumber && std::isfinite(*value);
+    return HostValues::finiteNumber(v, value);
 }
 
 qint64 firstTypeOf(const RoadNet &net, RoadParticipantKind kind)

@@ -22,4 +22,12 @@ inline bool wholeNumber(const QVariant &value, qint64 *number)
     return isNumber;
 }
 
+// A real number that is one: a number or its digits, and finite.
+inline bool finiteNumber(const QVariant &value, double *number)
+{
+    bool isNumber = false;
+    *number = value.toDouble(&isNumber);
+    return isNumber && std::isfinite(*number);
+}
+
 } // namespace HostValues
