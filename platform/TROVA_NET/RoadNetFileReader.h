@@ -119,6 +119,7 @@ private:
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianRegions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianPaths(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
+    bool readPedestrianNodes(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianSettings(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     // Reads the rows of a table whose records lie inside those of another
     // (a bus line's stops …), grouped by the id in `ownerColumn`, in the

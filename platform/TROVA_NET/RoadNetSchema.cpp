@@ -389,12 +389,25 @@ const Statements SceneTrajectoryTables = {
     " speed_kmh REAL NOT NULL, PRIMARY KEY (route_id, seq))",
 };
 
+// The pedestrian points on their own that paths start and end at and
+// decision points, each with its settings as one JSON object; the points
+// a path joins; the signal controller a crosswalk lamp belongs to.
+const Statements PedestrianNodeTables = {
+    "CREATE TABLE pedestrian_node (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " kind TEXT NOT NULL CHECK (kind IN ('start', 'end', 'decision')), x REAL NOT NULL, y REAL NOT NULL,"
+    " radius REAL NOT NULL, settings TEXT NOT NULL)",
+    "CREATE TABLE pedestrian_path_end (path_id INTEGER PRIMARY KEY REFERENCES pedestrian_path (id),"
+    " start_node_id INTEGER REFERENCES pedestrian_node (id), end_node_id INTEGER REFERENCES pedestrian_node (id))",
+    "CREATE TABLE pedestrian_crosswalk_lamp_controller (lamp_id INTEGER PRIMARY KEY"
+    " REFERENCES pedestrian_crosswalk_lamp (id), controller_id INTEGER NOT NULL REFERENCES signal_controller (id))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
-                            SceneTrajectoryTables};
+                            SceneTrajectoryTables, PedestrianNodeTables};
 
 } // namespace
 

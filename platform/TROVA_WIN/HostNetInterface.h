@@ -11,11 +11,17 @@
 #include <memory>
 
 class HostMainWindow;
+class PedestrianNetworkItem;
+class QGraphicsItem;
 namespace TROVA_NET {
 class NetGrid;
 struct RoadBusLine;
 class RoadNet;
 class RoadNetInterfaces;
+class RoadPedestrianNet;
+struct RoadPedestrianNode;
+struct RoadPedestrianRegion;
+enum class RoadPedestrianNodeKind;
 } // namespace TROVA_NET
 
 // The window's network as scripts reach it (HostRootInterface): its file,
@@ -201,7 +207,108 @@ public:
     QHash<QString, QHash<long, QVector<QPointF>>> getEmissions(QString emType) override;
     QJsonObject getEmissionsHeatMapData(long simuTime) override;
 
+    // Pedestrian regions and layers (HostNetPedestrians.cpp); types,
+    // compositions, points, paths and crosswalk lamps
+    // (HostNetPedestrianPaths.cpp). The objects are the items of the
+    // host's scene (PedestrianNetworkItem).
+    QList<Online::Pedestrian::LayerInfo> layerInfos() override;
+    QList<IPedestrianRegion *> pedestrianRegions() override;
+    QList<IPedestrianRectRegion *> pedestrianRectRegions() override;
+    QList<IPedestrianEllipseRegion *> pedestrianEllipseRegions() override;
+    QList<IPedestrianTriangleRegion *> pedestrianTriangleRegions() override;
+    QList<IPedestrianFanShapeRegion *> pedestrianFanShapeRegions() override;
+    QList<IPedestrianPolygonRegion *> pedestrianPolygonRegions() override;
+    QList<IPedestrianSideWalkRegion *> pedestrianSideWalkRegions() override;
+    QList<IPedestrianCrossWalkRegion *> pedestrianCrossWalkRegions() override;
+    QList<IPedestrianStairRegion *> pedestrianStairRegions() override;
+    IPedestrianRegion *findPedestrianRegion(long id) override;
+    IPedestrianRectRegion *findPedestrianRectRegion(long id) override;
+    IPedestrianEllipseRegion *findPedestrianEllipseRegion(long id) override;
+    IPedestrianTriangleRegion *findPedestrianTriangleRegion(long id) override;
+    IPedestrianFanShapeRegion *findPedestrianFanShapeRegion(long id) override;
+    IPedestrianPolygonRegion *findPedestrianPolygonRegion(long id) override;
+    IPedestrianSideWalkRegion *findPedestrianSideWalkRegion(long id) override;
+    IPedestrianCrossWalkRegion *findPedestrianCrossWalkRegion(long id) override;
+    IPedestrianStairRegion *findPedestrianStairRegion(long id) override;
+    Online::Pedestrian::LayerInfo addLayerInfo(QString name, qreal height, bool visible, bool locked) override;
+    void removeLayerInfo(long layerId) override;
+    bool updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked) override;
+    IPedestrianRectRegion *createPedestrianRectRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianRectRegion(IPedestrianRectRegion *pIPedestrianRectRegion) override;
+    IPedestrianEllipseRegion *createPedestrianEllipseRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianEllipseRegion(IPedestrianEllipseRegion *pIPedestrianEllipseRegion) override;
+    IPedestrianTriangleRegion *createPedestrianTriangleRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianTriangleRegion(IPedestrianTriangleRegion *pIPedestrianTriangleRegion) override;
+    IPedestrianFanShapeRegion *createPedestrianFanShapeRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianFanShapeRegion(IPedestrianFanShapeRegion *pIPedestrianFanShapeRegion) override;
+    IPedestrianPolygonRegion *createPedestrianPolygonRegion(QPolygonF polygon) override;
+    void removePedestrianPolygonRegion(IPedestrianPolygonRegion *pIPedestrianPolygonRegion) override;
+    IPedestrianSideWalkRegion *createPedestrianSideWalkRegion(QList<QPointF> vertexs) override;
+    void removePedestrianSideWalkRegion(IPedestrianSideWalkRegion *pIPedestrianSideWalkRegion) override;
+    IPedestrianCrossWalkRegion *createPedestrianCrossWalkRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianCrossWalkRegion(IPedestrianCrossWalkRegion *pIPedestrianCrossWalkRegion) override;
+    IPedestrianStairRegion *createPedestrianStairRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianStairRegion(IPedestrianStairRegion *pIPedestrianStairRegion) override;
+
+    void addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICrosswalkSignalLamp *signalLamp) override;
+    QList<IPedestrianType> pedestrianTypes() override;
+    QList<Online::Pedestrian::PedestrianComposition> pedestrianCompositions() override;
+    QList<IPedestrianPathPoint *> pedestrianPathStartPoints() override;
+    QList<IPedestrianPathPoint *> pedestrianPathEndPoints() override;
+    QList<IPedestrianPathPoint *> pedestrianPathDecisionPoints() override;
+    QList<IPedestrianPath *> pedestrianPaths() override;
+    QList<ICrosswalkSignalLamp *> crosswalkSignalLamps() override;
+    IPedestrianPathPoint *findPedestrianPathStartPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianPathEndPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianDecisionPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianPathMiddlePoint(long id) override;
+    IPedestrianPath *findPedestrianPath(long id) override;
+    ICrosswalkSignalLamp *findCrosswalkSignalLamp(long id) override;
+    Online::Pedestrian::PedestrianPathStartPointConfigInfo findPedestrianStartPointConfigInfo(long id) override;
+    Online::Pedestrian::PedestrianDecisionPointConfigInfo findPedestrianDecisionPointConfigInfo(long id) override;
+    long createPedestrianComposition(QString name, QMap<int, qreal> mpCompositionRatio) override;
+    bool updatePedestrianComposition(long compositionId, QMap<int, qreal> mpCompositionRatio) override;
+    bool removePedestrianComposition(long compositionId) override;
+    bool updatePedestrianStartPointConfigInfo(Online::Pedestrian::PedestrianPathStartPointConfigInfo info) override;
+    bool updatePedestrianDecisionPointConfigInfo(Online::Pedestrian::PedestrianDecisionPointConfigInfo info) override;
+    IPedestrianPathPoint *createPedestrianPathStartPoint(QPointF scenePos) override;
+    void removePedestrianPathStartPoint(IPedestrianPathPoint *pIPedestrianPathStartPoint) override;
+    IPedestrianPathPoint *createPedestrianPathEndPoint(QPointF scenePos) override;
+    void removePedestrianPathEndPoint(IPedestrianPathPoint *pIPedestrianPathEndPoint) override;
+    IPedestrianPathPoint *createPedestrianDecisionPoint(QPointF scenePos) override;
+    void removePedestrianDecisionPoint(IPedestrianPathPoint *pIPedestrianDecisionPoint) override;
+    IPedestrianPath *createPedestrianPath(IPedestrianPathPoint *pStartPoint, IPedestrianPathPoint *pEndPoint,
+                                          QList<QPointF> middlePoints) override;
+    void removePedestrianPath(IPedestrianPath *pIPedestrianPath) override;
+    ICrosswalkSignalLamp *createCrossWalkSignalLamp(ISignalController *pTrafficLight, QString name, long crosswalkId,
+                                                    QPointF scenePos, bool isPositive) override;
+    void removeCrossWalkSignalLamp(ICrosswalkSignalLamp *pICrosswalkSignalLamp) override;
+
 private:
+    // The pedestrian items of the open network's scene; null without one.
+    PedestrianNetworkItem *pedestrianItems();
+    // Runs the change on the pedestrian network; when it succeeds, the
+    // scene's items follow and the network is redrawn.
+    bool changePedestrians(const std::function<bool(TROVA_NET::RoadPedestrianNet &)> &change);
+    // The region of that id when it is of the shape type.
+    template<typename Shape>
+    Shape *regionOf(long id);
+    template<typename Shape>
+    QList<Shape *> regionsOf();
+    // Adds a region of the kind from its points on the first layer (one
+    // named "图层" when there is none); the region's item or null.
+    QGraphicsItem *addRegion(TROVA_NET::RoadPedestrianRegion region);
+    // Removes the region when the item is the network's.
+    void removeRegion(QGraphicsItem *item, long id);
+    // The network's point of that id and kind; null otherwise.
+    const TROVA_NET::RoadPedestrianNode *nodeOf(IPedestrianPathPoint *point, TROVA_NET::RoadPedestrianNodeKind kind);
+    IPedestrianPathPoint *addNode(QPointF position, TROVA_NET::RoadPedestrianNodeKind kind);
+    void removeNode(IPedestrianPathPoint *point, TROVA_NET::RoadPedestrianNodeKind kind);
+    QList<IPedestrianPathPoint *> nodesOf(TROVA_NET::RoadPedestrianNodeKind kind);
+    IPedestrianPathPoint *findNode(long id, TROVA_NET::RoadPedestrianNodeKind kind);
+    // The crosswalk that holds the lamp when the lamp is the network's.
+    const TROVA_NET::RoadPedestrianRegion *crosswalkOf(ICrosswalkSignalLamp *lamp);
+
     // The ids of the links, when each is the network's and leads to the
     // next through a connector; empty otherwise.
     QVector<qint64> linkPath(const QList<ILink *> &links) const;

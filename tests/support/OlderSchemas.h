@@ -5,9 +5,16 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the
+// pedestrian start, end and decision points: paths without them, crosswalk
+// lamps without their controller.
+inline const QStringList PedestrianNodeDrops{"DROP TABLE pedestrian_crosswalk_lamp_controller",
+                                             "DROP TABLE pedestrian_path_end", "DROP TABLE pedestrian_node"};
+
 // Takes a file of the current schema back to the step before the imported
 // trajectories (version 15): no imported routes.
-inline const QStringList SceneTrajectoryDrops{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+inline const QStringList SceneTrajectoryDrops =
+    PedestrianNodeDrops + QStringList{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
 
 // Takes a file of the current schema back to the step before the
 // distributions of toll and parking decision points (version 14).

@@ -156,6 +156,44 @@ RoadNet everyAttribute()
     return net;
 }
 
+// The plaza with a controller for a crosswalk lamp and, with `points`, a
+// path joined to a start and an end point, both points' settings and a
+// decision point; without, the same path with ends of its own.
+RoadNet withPedestrianPoints(bool points)
+{
+    RoadNet net = sample(QStringLiteral("plaza"));
+    RoadPedestrianNet &p = net.pedestrians();
+    RoadPedestrianRegion crosswalk = *p.region(4);
+    if (points)
+        crosswalk.lamps[0].controllerId = net.addSignalController({0, QStringLiteral("walk")})->id;
+    else
+        net.addSignalController({0, QStringLiteral("walk")});
+    p.updateRegion(crosswalk);
+    RoadPedestrianPath path{0, QStringLiteral("joined"), false, {{0, {1, 2}, 0.75}, {0, {15, 2}, 0.5}, {0, {30, 2}, 0.5}}};
+    if (!points) {
+        p.addPath(path);
+        return net;
+    }
+    const auto point = [&p](RoadPedestrianNodeKind kind, QPointF position) {
+        RoadPedestrianNode node;
+        node.kind = kind;
+        node.position = position;
+        node.radius = 0.75;
+        return *p.addNode(node);
+    };
+    RoadPedestrianNode start = point(RoadPedestrianNodeKind::Start, {1, 2});
+    path.startNodeId = start.id;
+    path.endNodeId = point(RoadPedestrianNodeKind::End, {30, 2}).id;
+    RoadPedestrianNode decision = point(RoadPedestrianNodeKind::Decision, {15, 2});
+    const int pathId = int(p.addPath(path)->id);
+    start.generations = {{600, 40, 1}, {300, 0, 1}};
+    start.distributions = {{900, {{pathId, 3}, {1, 1}}}};
+    p.updateNodeSettings(start);
+    decision.decisions.insert(7, {{60, {{pathId, 2}}}, {30, {}}});
+    p.updateNodeSettings(decision);
+    return net;
+}
+
 // A sample with flows and signal plans.
 RoadNet withTraffic(const QString &kind)
 {
@@ -345,6 +383,7 @@ private slots:
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
+    void pedestrianPoints();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -463,12 +502,15 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "pedestrian_composition",
                                       "pedestrian_composition_share",
                                       "pedestrian_crosswalk_lamp",
+                                      "pedestrian_crosswalk_lamp_controller",
                                       "pedestrian_evaluation",
                                       "pedestrian_flow",
                                       "pedestrian_heatmap",
                                       "pedestrian_heatmap_color",
                                       "pedestrian_layer",
+                                      "pedestrian_node",
                                       "pedestrian_path",
+                                      "pedestrian_path_end",
                                       "pedestrian_path_point",
                                       "pedestrian_region",
                                       "pedestrian_region_point",
@@ -1290,9 +1332,7 @@ void TestRoadNetFile::importedTrajectories()
     QVERIFY(net == original);
     QCOMPARE(net.sceneLibrary().fragmentScenes().first().routes.last().import.timeline.last().headingDeg, 91.5);
 
-    runSql(file, SceneTrajectoryDrops
-                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
-                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    runSql(file, SceneTrajectoryDrops + QStringList{"UPDATE meta SET value = '15' WHERE key = 'schema_version'"});
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
     scene.routes.last().import = RoadRouteImport();
@@ -1381,6 +1421,28 @@ void TestRoadNetFile::tollParkingFaults()
     QString reason;
     QVERIFY(!RoadNetFile::load(file, net, &reason));
     QVERIFY2(reason.endsWith(error), qPrintable(reason));
+}
+
+// Start, end and decision points with their settings, the points a path
+// joins and a crosswalk lamp's controller are kept; a file from before
+// them reads without them.
+void TestRoadNetFile::pedestrianPoints()
+{
+    const QString file = path("points.trova");
+    const RoadNet original = withPedestrianPoints(true);
+    QString error;
+    QVERIFY2(original.check(&error), qPrintable(error));
+    QCOMPARE(original.pedestrians().nodes().size(), 3);
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, PedestrianNodeDrops
+                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
+                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == withPedestrianPoints(false));
 }
 
 // A file from before the distributions of toll and parking decision points
