@@ -1,3 +1,4 @@
+#include "HostSceneRun.h"
 #include "ReferenceHostScenes.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -5,6 +6,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QLineF>
@@ -57,6 +59,7 @@ private slots:
     void initTestCase();
     void switchesAndFlowTravelToFile();
     void forcePassDecidesTheMiddleLane();
+    void switchesReachTheRun();
     void refusals_data();
     void refusals();
 
@@ -177,6 +180,59 @@ void TestReferenceHostSwitches::forcePassDecidesTheMiddleLane()
         else
             QVERIFY2(std::abs(off - laneWidth) < 0.1, qPrintable(QString::number(off)));
     }
+}
+
+// A run's participants get the limits of the links they pass when their
+// route obeys them (from link 1's 40 km/h, at least 20, on), and the ego
+// vehicle of an assertive route is assertive.
+void TestReferenceHostSwitches::switchesReachTheRun()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    net.link(1)->setSpeedLimit(40);
+    net.link(1)->setMinSpeed(20);
+    TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    QVERIFY(scene.routes.size() >= 2 && scene.routes.first().kind == TROVA_NET::RoadParticipantKind::Ego);
+    scene.routes.first().egoAssertiveToBackground = true;
+    TROVA_NET::RoadSceneRoute bound = scene.routes.last();
+    QVERIFY(bound.kind != TROVA_NET::RoadParticipantKind::Ego);
+    bound.id = 0;
+    bound.name = QStringLiteral("限速车");
+    bound.level = TROVA_NET::RoadRouteLevel::Trajectory;
+    bound.dispatchIntervals.clear();
+    bound.trigger = {};
+    bound.path = {onLane(1, 0, 0.1), onLane(1, 0, 0.9)};
+    bound.waypoints = {bound.waypoints.first(), bound.waypoints.last()};
+    bound.waypoints.first().position = bound.path.first();
+    bound.waypoints.last().position = bound.path.last();
+    bound.obeyRoadSpeedLimits = true;
+    scene.routes.append(bound);
+    QVERIFY(net.sceneLibrary().updateFragmentScene(scene));
+    scene = net.sceneLibrary().fragmentScenes().first();
+
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene.id},
+                                               {EgoAssignment::RoutingId, scene.routes.first().id},
+                                               {EgoAssignment::ExternalEgoId, BuiltinEgo::ModelCar}}};
+    const HostSceneRun::Plan plan =
+        HostSceneRun::build(net, QStringLiteral("scene:%1").arg(scene.id), assignments);
+    QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
+    int checked = 0;
+    for (const TROVA_MODEL::SceneParticipant &p : plan.scene.segments.first().participants) {
+        if (p.role == TROVA_MODEL::SceneParticipant::Role::Ego) {
+            QVERIFY(p.assertive);
+            ++checked;
+        } else if (p.routeId == scene.routes.last().id) {
+            QCOMPARE(p.speedLimits.size(), 1);
+            QCOMPARE(p.speedLimits.first().highest, 40 / 3.6);
+            QCOMPARE(p.speedLimits.first().lowest, 20 / 3.6);
+            QVERIFY(!p.assertive);
+            ++checked;
+        } else {
+            QVERIFY(p.speedLimits.isEmpty());
+        }
+    }
+    QCOMPARE(checked, 2);
 }
 
 // Each refusal names its reason and leaves the draft as it was.
