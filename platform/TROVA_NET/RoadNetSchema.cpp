@@ -389,12 +389,22 @@ const Statements SceneTrajectoryTables = {
     " speed_kmh REAL NOT NULL, PRIMARY KEY (route_id, seq))",
 };
 
+// Version 17: how each scene route passes its waypoints, whether it keeps
+// to the roads' speed limits, and whether its ego vehicle yields to
+// background traffic. Routes of older files pass every waypoint's lane.
+const Statements SceneRouteBehaviourTables = {
+    "CREATE TABLE scene_route_behaviour (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " force_pass INTEGER NOT NULL CHECK (force_pass IN (0, 1)),"
+    " obey_road_speed_limits INTEGER NOT NULL CHECK (obey_road_speed_limits IN (0, 1)),"
+    " ego_assertive INTEGER NOT NULL CHECK (ego_assertive IN (0, 1)))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
-                            SceneTrajectoryTables};
+                            SceneTrajectoryTables, SceneRouteBehaviourTables};
 
 } // namespace
 

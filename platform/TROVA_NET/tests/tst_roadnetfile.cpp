@@ -340,6 +340,7 @@ private slots:
     void versionTwelveFileHasNoSceneControl();
     void versionThirteenFileHasNoTollsOrParking();
     void importedTrajectories();
+    void routeSwitches();
     void importedTrajectoryFaults_data();
     void importedTrajectoryFaults();
     void tollParkingFaults_data();
@@ -486,6 +487,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_obstacle",
                                       "scene_obstacle_point",
                                       "scene_route",
+                                      "scene_route_behaviour",
                                       "scene_route_flow",
                                       "scene_route_import",
                                       "scene_route_point",
@@ -1290,14 +1292,49 @@ void TestRoadNetFile::importedTrajectories()
     QVERIFY(net == original);
     QCOMPARE(net.sceneLibrary().fragmentScenes().first().routes.last().import.timeline.last().headingDeg, 91.5);
 
-    runSql(file, SceneTrajectoryDrops
-                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
-                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    runSql(file, SceneTrajectoryDrops + QStringList{"UPDATE meta SET value = '15' WHERE key = 'schema_version'"});
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
     scene.routes.last().import = RoadRouteImport();
     original.sceneLibrary().updateFragmentScene(scene);
     QVERIFY(net == original);
+}
+
+// The routes' switches are kept; routes of a file from the step before
+// pass every waypoint's lane, heed no limits and yield.
+void TestRoadNetFile::routeSwitches()
+{
+    const QString file = path("switches.trova");
+    RoadNet original;
+    RoadNetSamples::build(QStringLiteral("crossroads"), original);
+    RoadNetSamples::addSceneLibrary(original, QStringLiteral("crossroads"));
+    RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
+    QVERIFY(scene.routes.size() >= 2);
+    scene.routes.first().forcePass = false;
+    scene.routes.first().egoAssertiveToBackground = true;
+    scene.routes.last().obeyRoadSpeedLimits = true;
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    const QString setVersion = QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'");
+    runSql(file, SceneRouteBehaviourDrops + QStringList{setVersion.arg(RoadNetSchema::currentVersion() - 1)});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    for (const RoadFragmentScene &read : net.sceneLibrary().fragmentScenes()) {
+        for (const RoadSceneRoute &route : read.routes)
+            QVERIFY(route.forcePass && !route.obeyRoadSpeedLimits && !route.egoAssertiveToBackground);
+    }
+
+    runSql(file, {"CREATE TABLE scene_route_behaviour (route_id INTEGER PRIMARY KEY, force_pass INTEGER NOT NULL,"
+                  " obey_road_speed_limits INTEGER NOT NULL, ego_assertive INTEGER NOT NULL)",
+                  "INSERT INTO scene_route_behaviour VALUES (999, 1, 0, 0)",
+                  setVersion.arg(RoadNetSchema::currentVersion())});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.contains(QLatin1String("the scene_route_behaviour table names the unknown route 999.")),
+             qPrintable(error));
 }
 
 void TestRoadNetFile::importedTrajectoryFaults_data()
