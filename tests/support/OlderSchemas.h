@@ -5,9 +5,14 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the details
+// of toll and parking time distributions (version 16): their means only.
+inline const QStringList TimeDistributionDetailDrops{"DROP TABLE toll_time_dis_detail"};
+
 // Takes a file of the current schema back to the step before the imported
 // trajectories (version 15): no imported routes.
-inline const QStringList SceneTrajectoryDrops{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+inline const QStringList SceneTrajectoryDrops =
+    TimeDistributionDetailDrops + QStringList{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
 
 // Takes a file of the current schema back to the step before the
 // distributions of toll and parking decision points (version 14).

@@ -345,6 +345,7 @@ private slots:
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
+    void timeDistributionDetails();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -507,6 +508,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "toll_routing",
                                       "toll_routing_link",
                                       "toll_time_dis",
+                                      "toll_time_dis_detail",
                                       "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
@@ -1290,9 +1292,7 @@ void TestRoadNetFile::importedTrajectories()
     QVERIFY(net == original);
     QCOMPARE(net.sceneLibrary().fragmentScenes().first().routes.last().import.timeline.last().headingDeg, 91.5);
 
-    runSql(file, SceneTrajectoryDrops
-                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
-                                       .arg(RoadNetSchema::currentVersion() - 1)});
+    runSql(file, SceneTrajectoryDrops + QStringList{"UPDATE meta SET value = '15' WHERE key = 'schema_version'"});
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
     scene.routes.last().import = RoadRouteImport();
@@ -1405,6 +1405,35 @@ void TestRoadNetFile::fileBeforeDistributionsHasNone()
     RoadNet again;
     QVERIFY(RoadNetFile::load(file, again));
     QVERIFY(again == net);
+}
+
+// A time distribution keeps its kind and its values with their
+// proportions; a file from the step before has their means only.
+void TestRoadNetFile::timeDistributionDetails()
+{
+    const QString file = path("times.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+tolls"));
+    QVector<RoadTollTimeDis> &times = original.tollParking().timeDistributions;
+    QVERIFY(times.size() >= 2);
+    times[0].tollEntries = {{0, {{8, 0.5}, {12, 0.5}}, {{10, 1}}}, {2, {{20, 1}}, {}}};
+    times[1].parking = true;
+    times[1].parkingTimes = {{120, 0.25}, {240, 0.75}};
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, TimeDistributionDetailDrops + QStringList{"UPDATE meta SET value = '16' WHERE key = 'schema_version'"});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadNet before = sample(QStringLiteral("crossroads+tolls"));
+    QVERIFY(net == before);
+
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, {QStringLiteral("UPDATE toll_time_dis_detail SET content = '[{\"value\": 5}]' WHERE kind = 'parking'")});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.contains(QStringLiteral("unreadable values of time distribution %1").arg(times[1].id)),
+             qPrintable(error));
 }
 
 // A file from before the pedestrian network: all of it, the scene routes
