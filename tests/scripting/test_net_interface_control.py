@@ -12,7 +12,7 @@ from PySide2.QtCore import QPointF
 import trovaauto
 import trovaprobe
 from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_refused
-from network_host import write_crossroads
+from network_host import run_example, write_crossroads
 from plugin_host import network_fixtures, settle
 
 Host = trovaprobe.ProbeHostInterfaces
@@ -344,3 +344,15 @@ def test_detectors_made_by_a_script_measure_in_a_run(host, tmp_path):
     simu.stopSimu()
     assert collector in {r.collectorId for r in simu.getVehisInfoCollected()}
     assert counter in {r.counterId for r in simu.getVehisQueueCounted()}
+
+
+def test_the_example_signalises_a_crossroads_and_reads_its_detectors(tmp_path):
+    done = run_example('net_signals.py', tmp_path / 'signals.trova')
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    assert lines[:2] == ['Crossroads: plan 全天 of 60 s, phases 南北 (4 lamps), 东西 (4 lamps)',
+                         '  8 collectors, 8 queue counters']
+    counts = [int(line.split()[-2]) for line in lines if line.startswith('  collector ')]
+    queues = [float(line.split()[-2]) for line in lines if line.startswith('  queue counter ')]
+    # Every entering lane carries traffic; red lamps hold some of it up.
+    assert len(counts) == 8 and min(counts) > 0 and len(queues) == 8 and max(queues) > 0
