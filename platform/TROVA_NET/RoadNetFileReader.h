@@ -116,6 +116,8 @@ private:
     template<typename Given>
     bool readDistributions(QSqlDatabase database, const QString &table, QVector<Given> *all,
                            QString *error) const;
+    // What the time distributions hold beyond their means.
+    bool readTimeDistributionDetails(QSqlDatabase database, QVector<RoadTollTimeDis> &all, QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

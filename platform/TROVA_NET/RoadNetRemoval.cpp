@@ -303,4 +303,24 @@ bool RoadNet::removeBusStation(qint64 id, QString *error)
     return true;
 }
 
+// The phases that held the lamp lose it; a scene whose own signal control
+// drives it keeps it in the network.
+bool RoadNet::removeSignalLamp(qint64 id, QString *error)
+{
+    const auto lamp = mSignalLamps.find(id);
+    if (lamp == mSignalLamps.end())
+        return fail(error, tr("There is no signal lamp %1.").arg(id));
+    for (const RoadFragmentScene &scene : mSceneLibrary.fragmentScenes())
+        for (const RoadSceneSignalPlan &plan : scene.signalControl.plans)
+            for (const RoadSceneSignalPhase &phase : plan.phases)
+                if (phase.lampIds.contains(id))
+                    return fail(error, tr("Signal lamp %1 is not removed: scene %2 drives it.").arg(id).arg(scene.id));
+    for (auto &entry : mSignalPlans)
+        for (RoadSignalPlan::Phase &phase : entry.second.phases)
+            phase.lampIds.removeAll(id);
+    mRemovedSignalLamps.push_back(std::move(lamp->second));
+    mSignalLamps.erase(lamp);
+    return true;
+}
+
 } // namespace TROVA_NET

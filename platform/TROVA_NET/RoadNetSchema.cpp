@@ -399,12 +399,19 @@ const Statements SceneRouteBehaviourTables = {
     " ego_assertive INTEGER NOT NULL CHECK (ego_assertive IN (0, 1)))",
 };
 
+// Version 18: what a toll time distribution holds beyond its mean: whether
+// it is a car park's, and its values with their proportions (JSON).
+const Statements TimeDistributionDetailTables = {
+    "CREATE TABLE toll_time_dis_detail (time_dis_id INTEGER PRIMARY KEY REFERENCES toll_time_dis (id),"
+    " kind TEXT NOT NULL CHECK (kind IN ('toll', 'parking')), content TEXT NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
-                            SceneTrajectoryTables, SceneRouteBehaviourTables};
+                            SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables};
 
 } // namespace
 

@@ -5,9 +5,14 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the details
+// of toll and parking time distributions (version 17): their means only.
+inline const QStringList TimeDistributionDetailDrops{"DROP TABLE toll_time_dis_detail"};
+
 // Takes a file of the current schema back to the step before the routes'
 // switches (version 16).
-inline const QStringList SceneRouteBehaviourDrops{"DROP TABLE scene_route_behaviour"};
+inline const QStringList SceneRouteBehaviourDrops =
+    TimeDistributionDetailDrops + QStringList{"DROP TABLE scene_route_behaviour"};
 
 // Takes a file of the current schema back to the step before the imported
 // trajectories (version 15): no imported routes.

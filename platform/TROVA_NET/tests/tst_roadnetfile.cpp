@@ -346,6 +346,7 @@ private slots:
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
+    void timeDistributionDetails();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -509,6 +510,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "toll_routing",
                                       "toll_routing_link",
                                       "toll_time_dis",
+                                      "toll_time_dis_detail",
                                       "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
@@ -1321,7 +1323,7 @@ void TestRoadNetFile::routeSwitches()
     QVERIFY(net == original);
 
     const QString setVersion = QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'");
-    runSql(file, SceneRouteBehaviourDrops + QStringList{setVersion.arg(RoadNetSchema::currentVersion() - 1)});
+    runSql(file, SceneRouteBehaviourDrops + QStringList{setVersion.arg(16)});
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     for (const RoadFragmentScene &read : net.sceneLibrary().fragmentScenes()) {
         for (const RoadSceneRoute &route : read.routes)
@@ -1330,8 +1332,7 @@ void TestRoadNetFile::routeSwitches()
 
     runSql(file, {"CREATE TABLE scene_route_behaviour (route_id INTEGER PRIMARY KEY, force_pass INTEGER NOT NULL,"
                   " obey_road_speed_limits INTEGER NOT NULL, ego_assertive INTEGER NOT NULL)",
-                  "INSERT INTO scene_route_behaviour VALUES (999, 1, 0, 0)",
-                  setVersion.arg(RoadNetSchema::currentVersion())});
+                  "INSERT INTO scene_route_behaviour VALUES (999, 1, 0, 0)", setVersion.arg(17)});
     QVERIFY(!RoadNetFile::load(file, net, &error));
     QVERIFY2(error.contains(QLatin1String("the scene_route_behaviour table names the unknown route 999.")),
              qPrintable(error));
@@ -1442,6 +1443,35 @@ void TestRoadNetFile::fileBeforeDistributionsHasNone()
     RoadNet again;
     QVERIFY(RoadNetFile::load(file, again));
     QVERIFY(again == net);
+}
+
+// A time distribution keeps its kind and its values with their
+// proportions; a file from the step before has their means only.
+void TestRoadNetFile::timeDistributionDetails()
+{
+    const QString file = path("times.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+tolls"));
+    QVector<RoadTollTimeDis> &times = original.tollParking().timeDistributions;
+    QVERIFY(times.size() >= 2);
+    times[0].tollEntries = {{0, {{8, 0.5}, {12, 0.5}}, {{10, 1}}}, {2, {{20, 1}}, {}}};
+    times[1].parking = true;
+    times[1].parkingTimes = {{120, 0.25}, {240, 0.75}};
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, TimeDistributionDetailDrops + QStringList{"UPDATE meta SET value = '17' WHERE key = 'schema_version'"});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadNet before = sample(QStringLiteral("crossroads+tolls"));
+    QVERIFY(net == before);
+
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, {QStringLiteral("UPDATE toll_time_dis_detail SET content = '[{\"value\": 5}]' WHERE kind = 'parking'")});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.contains(QStringLiteral("unreadable values of time distribution %1").arg(times[1].id)),
+             qPrintable(error));
 }
 
 // A file from before the pedestrian network: all of it, the scene routes

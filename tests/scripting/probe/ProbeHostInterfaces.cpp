@@ -41,6 +41,16 @@ bool ProbeHostInterfaces::saveRoadNet(NetInterface *net)
     return net->saveRoadNet();
 }
 
+int ProbeHostInterfaces::signalLampCount(NetInterface *net)
+{
+    return net->signalLampCount();
+}
+
+long ProbeHostInterfaces::createdParkingTimeDisId(NetInterface *net)
+{
+    return net->createParkingTimeDis(Online::ParkingLot::DynaParkingTimeDis()).id;
+}
+
 bool ProbeHostInterfaces::updatesVehiCollector(NetInterface *net)
 {
     return net->updateVehiCollector(_VehicleDrivInfoCollector());

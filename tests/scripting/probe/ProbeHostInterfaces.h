@@ -24,6 +24,9 @@ public:
     // The unbound virtual: how many vehicles it answered for.
     static int avoidanceInfoCount(SimuInterface *simu);
     static bool saveRoadNet(NetInterface *net);
+    static int signalLampCount(NetInterface *net);
+    // The id of the record the host gets for a default one.
+    static long createdParkingTimeDisId(NetInterface *net);
     // The unbound virtuals: whether they answered other than the host
     // class does.
     static bool updatesVehiCollector(NetInterface *net);
