@@ -126,6 +126,7 @@ public:
     bool removeGuideArrow(qint64 id);
     bool removeBusLine(qint64 id);
     bool removeBusStation(qint64 id, QString *error = nullptr);
+    bool removeReduceSpeedArea(qint64 id);
     QVector<RoadLink *> links() const;
     QVector<RoadConnector *> connectors() const;
     QVector<RoadSignalLamp *> signalLamps() const;
