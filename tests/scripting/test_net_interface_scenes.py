@@ -8,9 +8,11 @@ import pytest
 from PySide2.QtCore import QPointF
 
 import trovaauto
+import trovaprobe
 from conftest import WRONG_ARGUMENTS, assert_refused
 from plugin_host import network_fixtures
 
+Host = trovaprobe.ProbeHostInterfaces
 Online = trovaauto.Online
 Kind = Online.AutoParticipantKind
 TOO_MANY = 'too many arguments'
@@ -271,3 +273,28 @@ def test_scenes_are_saved_with_the_network(net, host):
     # The workbench reads the library from the host's snapshot.
     listed = host.window.trovaAutoWorkspaceSnapshot()['fragmentSceneItems']
     assert [(item['name'], item['participantCount']) for item in listed] == [('Cut-in', 2)]
+
+
+def test_what_the_host_gets_from_fragment_scene_overrides(capfd):
+    calls = []
+
+    class Both(trovaauto.NetInterface):
+        def createAutoFragmentScene(self, scene, error=None):
+            calls.append((scene.name, error is None))
+            if error is not None:
+                error.value = 'refused ' + scene.name
+            return None
+
+    class OneForm(trovaauto.NetInterface):
+        def createAutoFragmentScene(self, scene):
+            calls.append(scene.name)
+            return None
+
+    # (interface, holder form, null holder, what the host got)
+    for net, holder, null, answer in [(Both(), True, False, 'null|refused a'), (Both(), True, True, 'null|before'),
+                                      (Both(), False, False, 'null'), (OneForm(), False, False, 'null'),
+                                      (OneForm(), True, False, 'null|before'),
+                                      (trovaauto.NetInterface(), True, False, 'null|before')]:
+        assert Host.createAutoFragmentScene(net, 'a', holder, null) == answer
+    assert calls == [('a', False), ('a', True), ('a', True), 'a']
+    assert 'TypeError' in capfd.readouterr().err, 'the one-form override cannot take the holder'

@@ -6,6 +6,7 @@ reduce-speed area slowing the vehicles of a headless run."""
 
 import math
 import sqlite3
+import warnings
 
 import pytest
 from PySide2.QtCore import QPointF
@@ -17,6 +18,7 @@ from network_host import write_sample
 from plugin_host import network_fixtures
 
 Online = trovaauto.Online
+Host = trovaprobe.ProbeHostInterfaces
 Run = trovaprobe.ProbeSimulation
 UnitOfMeasure = trovaauto.UnitOfMeasure
 TOO_MANY = 'too many arguments'
@@ -287,3 +289,24 @@ def test_a_reduce_speed_area_slows_the_vehicles_of_a_run(net, tmp_path):
     # In km/h: in the area they keep to 18, before it to their own speed.
     assert sorted(inside)[len(inside) // 2] == pytest.approx(18, abs=0.1)
     assert max(inside) < 21 and sum(before) / len(before) > 30, (max(inside), sum(before) / len(before))
+
+
+def test_what_the_host_gets_from_a_passageway_override():
+    seen = []
+
+    class Computing(trovaauto.NetInterface):
+        def reCalcPassagewayLength(self, param, unit):
+            seen.append((param.roadWorkZoneId, unit))
+            return 42
+
+    class Wrong(trovaauto.NetInterface):
+        def reCalcPassagewayLength(self, param, unit):
+            return 'long'
+
+    assert Host.reCalcPassagewayLength(Computing(), 7) == 42.0
+    assert seen == [(7, UnitOfMeasure.Metric)] and type(seen[0][1]) is UnitOfMeasure
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        assert Host.reCalcPassagewayLength(Wrong(), 7) == 0.0
+    assert [str(w.message) for w in caught] == [
+        'Invalid return value in function NetInterface.reCalcPassagewayLength, expected qreal, got str.']
