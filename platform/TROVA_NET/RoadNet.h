@@ -127,6 +127,7 @@ public:
     bool removeBusLine(qint64 id);
     bool removeBusStation(qint64 id, QString *error = nullptr);
     bool removeSignalLamp(qint64 id, QString *error = nullptr);
+    bool removeReduceSpeedArea(qint64 id);
     QVector<RoadLink *> links() const;
     QVector<RoadConnector *> connectors() const;
     QVector<RoadSignalLamp *> signalLamps() const;

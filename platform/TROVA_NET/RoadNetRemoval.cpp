@@ -281,6 +281,20 @@ bool RoadNet::removeGuideArrow(qint64 id)
     return mGuideArrows.erase(id) > 0;
 }
 
+bool RoadNet::removeReduceSpeedArea(qint64 id)
+{
+    const auto area = mReduceSpeedAreas.find(id);
+    if (area == mReduceSpeedAreas.end())
+        return false;
+    QVector<qint64 *> vehicleTypeIds;
+    for (RoadReduceSpeedArea::Interval &interval : area->second.intervals)
+        vehicleTypeIds += NestedIds::of(interval.vehicleTypes);
+    mReduceSpeedVehicleTypeIds.keep(vehicleTypeIds, {}, 0);
+    mReduceSpeedIntervalIds.keep(NestedIds::of(area->second.intervals), {}, 0);
+    mReduceSpeedAreas.erase(area);
+    return true;
+}
+
 bool RoadNet::removeBusLine(qint64 id)
 {
     const auto line = mBusLines.find(id);

@@ -22,6 +22,7 @@ struct RoadTollParking;
 struct RoadTollTimeDis;
 class RoadNet;
 class RoadNetInterfaces;
+class RoadSceneLibrary;
 } // namespace TROVA_NET
 
 // The window's network as scripts reach it (HostRootInterface): its file,
@@ -33,7 +34,11 @@ class RoadNetInterfaces;
 // (HostNetPaths.cpp); turning flows (HostNetFlows.cpp) and emissions
 // (HostNetEmissions.cpp), both from a headless run of the network; signal
 // control (HostNetSignals.cpp), vehicle detectors (HostNetDetectors.cpp),
-// toll stations and car parks (HostNetFacilities.cpp). It hands out the network's interface objects
+// toll stations and car parks (HostNetFacilities.cpp); reduce-speed areas
+// and zones (HostNetZones.cpp); the scene library's fragment scenes,
+// scripts and obstacles (HostNetScenes.cpp) and their routes as single
+// routings with waypoints (HostNetRoutings.cpp), each change one step of
+// the window's history. It hands out the network's interface objects
 // (RoadNetInterfaces), one for each model object, so a script sees the same
 // object the plug-ins see, and acts only on objects the network holds. Every
 // change is the network's, written by the next save; the view is redrawn
@@ -315,6 +320,65 @@ public:
     Online::ParkingLot::DynaParkingTimeDis updateParkingTimeDis(
         const Online::ParkingLot::DynaParkingTimeDis &param) override;
 
+    // Reduce-speed areas and traffic zones (HostNetZones.cpp).
+    IReduceSpeedArea *createReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    void removeReduceSpeedArea(IReduceSpeedArea *pIReduceSpeedArea) override;
+    bool updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    QList<IReduceSpeedArea *> reduceSpeedAreas() override;
+    IReduceSpeedArea *findReduceSpeedArea(long id) override;
+    IRoadWorkZone *createRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit) override;
+    bool updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit) override;
+    void removeRoadWorkZone(IRoadWorkZone *pIRoadWorkZone) override;
+    QList<IRoadWorkZone *> roadWorkZones() override;
+    IRoadWorkZone *findRoadWorkZone(long roadWorkZoneId) override;
+    IAccidentZone *createAccidentZone(Online::DynaAccidentZoneParam param) override;
+    void removeAccidentZone(IAccidentZone *pIAccidentZone) override;
+    bool updateAccidentZone(Online::DynaAccidentZoneParam param) override;
+    QList<IAccidentZone *> accidentZones() override;
+    IAccidentZone *findAccidentZone(long accidentZoneId) override;
+    ILimitedZone *createLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit) override;
+    bool updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit) override;
+    void removeLimitedZone(ILimitedZone *pILimitedZone) override;
+    QList<ILimitedZone *> limitedZones() override;
+    ILimitedZone *findLimitedZone(long limitedZoneId) override;
+    IReconstruction *createReconstruction(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+    bool updateReconStruction(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+    void removeReconstruction(IReconstruction *pIReconstruction) override;
+    QList<IReconstruction *> reconstructions() override;
+    IReconstruction *findReconstruction(long reconstructionId) override;
+    qreal reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+
+    // Waypoints and single routings: the routes of the scene library's
+    // fragment scenes (HostNetRoutings.cpp).
+    IWaypoint *createWaypoint(Online::DynaWaypointParam param) override;
+    bool updateWaypoint(Online::DynaWaypointParam param) override;
+    QList<IWaypoint *> waypoints() override;
+    IWaypoint *findWaypoint(long id) override;
+    bool removeWaypoint(IWaypoint *pIWaypoint) override;
+    ISingleRouting *createSingleRouting(Online::DynaSingleRoutingParam param, QList<IWaypoint *> lIWaypoint) override;
+    bool updateSingleRouting(Online::DynaSingleRoutingParam param) override;
+    QList<ISingleRouting *> singleRoutings() override;
+    ISingleRouting *findSingleRouting(long id) override;
+    bool removeSingleRouting(ISingleRouting *pISingleRouting) override;
+
+    // Fragment scenes, their scripts and obstacles (HostNetScenes.cpp). A
+    // holder given gets the reason a change is refused.
+    IAutoScript *createAutoDrivingScript(Online::DynaScriptParam script) override;
+    QList<IAutoScript *> allAutoDrivingScripts() override;
+    IAutoScript *autoDrivingScript(long id) override;
+    IAutoFragmentScene *createAutoFragmentScene(Online::DynaFragmentSceneParam scene, objstring *error) override;
+    IAutoFragmentScene *createAutoFragmentScene(Online::DynaFragmentSceneParam scene) override;
+    bool updateAutoFragmentScene(Online::DynaFragmentSceneParam scene, objstring *error) override;
+    bool updateAutoFragmentScene(Online::DynaFragmentSceneParam scene) override;
+    bool removeAutoFragmentScene(long id, objstring *error) override;
+    bool removeAutoFragmentScene(long id) override;
+    QList<IAutoFragmentScene *> allAutoFragmentScenes() override;
+    IObstacle *createObstacle(Online::DynaObstacleParam param) override;
+    IObstacle *findObstacle(long obstacleId) override;
+    QList<IObstacle *> obstacles() override;
+    bool removeObstacle(long obstacleId) override;
+    bool updateObstacle(Online::DynaObstacleParam param) override;
+
 private:
     // Signal control, detectors and facilities: their objects (null
     // without a network) and what changes them.
@@ -341,6 +405,11 @@ private:
                                                   const std::function<void(TROVA_NET::RoadTollTimeDis &)> &set);
     QVector<qint64> shortestLinkPath(qint64 fromLinkId, qint64 toLinkId) const;
 
+    // Changes the scene library in one step of the window's history; when
+    // `edit` refuses, the reason goes into `error` (when given) and nothing
+    // changes.
+    bool changeScenes(const QString &label, const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit,
+                      objstring *error = nullptr);
     // The ids of the links, when each is the network's and leads to the
     // next through a connector; empty otherwise.
     QVector<qint64> linkPath(const QList<ILink *> &links) const;

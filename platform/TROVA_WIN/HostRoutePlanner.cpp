@@ -295,3 +295,21 @@ QVector<QPointF> HostRoutePlanner::trajectoryPath(const QVector<RoadSceneWaypoin
     }
     return line;
 }
+
+QString HostRoutePlanner::place(RoadRouteLevel level, QVector<RoadSceneWaypoint> *waypoints, QVector<QPointF> *line,
+                               QVector<Anchor> *anchors) const
+{
+    if (level == RoadRouteLevel::Trajectory) {
+        *line = trajectoryPath(*waypoints);
+        return {};
+    }
+    for (int i = 0; i < waypoints->size(); ++i) {
+        Anchor anchor;
+        const QString reason = resolve(waypoints->at(i).position, level, &anchor);
+        if (!reason.isEmpty())
+            return QStringLiteral("第 %1 个路径点：%2").arg(i + 1).arg(reason);
+        (*waypoints)[i].position = anchor.position;
+        anchors->append(anchor);
+    }
+    return path(*anchors, line);
+}

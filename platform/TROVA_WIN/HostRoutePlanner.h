@@ -51,6 +51,11 @@ public:
     QString replan(TROVA_NET::RoadSceneRoute *route) const;
     // The curve of a trajectory through its waypoints.
     static QVector<QPointF> trajectoryPath(const QVector<TROVA_NET::RoadSceneWaypoint> &waypoints);
+    // Takes a lane- or link-level route's waypoints onto the network (the
+    // anchors, in their order) and gives the route's line through them; a
+    // trajectory stays as it was drawn. Empty on success, else why not.
+    QString place(TROVA_NET::RoadRouteLevel level, QVector<TROVA_NET::RoadSceneWaypoint> *waypoints,
+                  QVector<QPointF> *line, QVector<Anchor> *anchors) const;
 
 private:
     // The links from one anchor's link to the next one's, both included.

@@ -31,6 +31,12 @@ public:
     // class does.
     static bool updatesVehiCollector(NetInterface *net);
     static bool createsEvaluateArea(NetInterface *net);
+    // A reconstruction's passageway for the road works of that id, in metres.
+    static qreal reCalcPassagewayLength(NetInterface *net, long roadWorkZoneId);
+    // Makes a fragment scene of that name through the holder form (with a
+    // holder holding "before", or a null one) or the one-argument form:
+    // "made" or "null", and for a holder "|" and what it holds afterwards.
+    static QString createAutoFragmentScene(NetInterface *net, const QString &name, bool holder, bool nullHolder);
     static QString contractVersion(ITrovaAutoAutomationInterface *automation);
     static QVariantMap invoke(ITrovaAutoAutomationInterface *automation, const QString &toolName,
                               const QVariantMap &arguments);
