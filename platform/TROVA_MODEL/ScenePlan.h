@@ -25,6 +25,15 @@ struct SceneParticipant
 
     enum class Role { Ego, Background };
 
+    // From `from` metres along the path on, until the next one, the desired
+    // speed is kept between `lowest` and `highest` (m/s; 0: no bound).
+    struct SpeedLimit
+    {
+        double from = 0;
+        double lowest = 0;
+        double highest = 0;
+    };
+
     // A recorded point the participant is at, at its time (s from the
     // segment's start), heading (radians, the network's frame) and speed
     // (m/s).
@@ -54,6 +63,11 @@ struct SceneParticipant
     double timeHeadway = 1.5;
     QVector<QPointF> path;
     QVector<Waypoint> waypoints;
+    // In order along the path; empty: the roads' limits do not bind it.
+    QVector<SpeedLimit> speedLimits;
+    // An ego vehicle that does not yield to background vehicles: it
+    // follows only other egos, lamps, obstacles and its waypoints.
+    bool assertive = false;
     // Seconds after the segment's start, one vehicle each.
     QVector<double> dispatchTimes{0};
     // A background participant with a TTC trigger: its first vehicle stands

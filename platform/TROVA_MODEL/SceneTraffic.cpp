@@ -180,12 +180,16 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
                 leader = id;
             }
         };
+        // An assertive ego vehicle leaves it to the background to give way.
+        const bool assertive = participantOf(self).assertive;
         for (const Vehicle &v : mVehicles) {
-            if (v.id != self.id)
+            if (v.id != self.id && !(assertive && participantOf(v).role == SceneParticipant::Role::Background))
                 consider(v.id, v.position, v.heading, v.speed, participantOf(v).length, Other::Kind::Vehicle);
         }
-        for (const Other &o : others)
-            consider(o.id, o.position, o.heading, o.speed, o.length, o.kind);
+        for (const Other &o : others) {
+            if (!(assertive && o.kind == Other::Kind::Vehicle))
+                consider(o.id, o.position, o.heading, o.speed, o.length, o.kind);
+        }
         // An obstacle stands like a vehicle where it starts, and so does a
         // waypoint to stop at, a gap beyond it.
         const double obstacle = std::min(closureAhead(self), waypointStopAhead(self));
@@ -294,15 +298,29 @@ void SceneTraffic::passWaypoints(Vehicle &vehicle) const
     }
 }
 
-// The speed of the last waypoint passed that sets one, else its own.
+// The speed of the last waypoint passed that sets one, else its own;
+// within the limits of the road it is on, for one bound by them.
 double SceneTraffic::desiredSpeedOf(const Vehicle &vehicle) const
 {
     const SceneParticipant &participant = participantOf(vehicle);
+    double speed = participant.desiredSpeed;
     for (int w = vehicle.waypointsPassed - 1; w >= 0; --w) {
-        if (participant.waypoints[w].desiredSpeed > 0)
-            return participant.waypoints[w].desiredSpeed;
+        if (participant.waypoints[w].desiredSpeed > 0) {
+            speed = participant.waypoints[w].desiredSpeed;
+            break;
+        }
     }
-    return participant.desiredSpeed;
+    const QVector<SceneParticipant::SpeedLimit> &limits = participant.speedLimits;
+    const auto after = std::upper_bound(limits.cbegin(), limits.cend(), vehicle.distance,
+                                        [](double at, const SceneParticipant::SpeedLimit &l) { return at < l.from; });
+    if (after == limits.cbegin())
+        return speed;
+    const SceneParticipant::SpeedLimit &limit = *(after - 1);
+    if (limit.lowest > 0)
+        speed = std::max(speed, limit.lowest);
+    if (limit.highest > 0)
+        speed = std::min(speed, limit.highest);
+    return speed;
 }
 
 // The gap to the next waypoint to stop at, as to a vehicle standing a gap

@@ -110,7 +110,8 @@ public:
 
     // A stretch of a lane, during a time, that vehicles may not drive on
     // (closed) or where a speed limit holds; from and to are distances
-    // along the lane.
+    // along the lane. A limit may hold for one vehicle type only (an index
+    // into vehicleTypes; -1: every vehicle).
     struct ZoneStretch
     {
         double from;
@@ -119,6 +120,7 @@ public:
         double endTime;
         double speedLimit;
         bool closed;
+        int vehicleType = -1;
     };
 
     struct Link

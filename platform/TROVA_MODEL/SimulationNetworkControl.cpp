@@ -110,6 +110,18 @@ void SimulationNetwork::addDetectorsAndZones(const RoadNet &net, const std::vect
         addStretch(s.linkId, s.laneNumber, s.toLaneNumber,
                    {s.location, s.location + s.length, 0, endOf(0, z.duration), z.speedLimit * KmhToMs, false});
     }
+    // A reduce-speed area holds each listed type to its mean speed.
+    for (const RoadReduceSpeedArea &a : net.reduceSpeedAreas()) {
+        for (const RoadReduceSpeedArea::Interval &i : a.intervals) {
+            for (const RoadReduceSpeedArea::VehicleType &t : i.vehicleTypes) {
+                const int type = vehicleTypeIndex(t.vehicleTypeId);
+                if (type >= 0)
+                    addStretch(a.linkId, a.laneNumber, a.toLaneNumber,
+                               {a.location, a.location + a.length, double(i.startTime), double(i.endTime),
+                                t.averageSpeed * KmhToMs, false, type});
+            }
+        }
+    }
     for (int i = 0; i < int(obstacles.size()); ++i) {
         const QString reason = closeUnder(obstacles[size_t(i)], stretches);
         if (!reason.isEmpty())

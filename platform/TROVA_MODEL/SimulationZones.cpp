@@ -20,14 +20,16 @@ bool inForce(const SimulationNetwork::ZoneStretch &zone, double time)
 } // namespace
 
 // The lowest limit of the zones it is in, and of those ahead it must slow
-// down for now.
-double Simulation::zoneSpeedLimit(int path, double position, double speed, double deceleration) const
+// down for now, among those for every vehicle and for its type.
+double Simulation::zoneSpeedLimit(int path, int vehicleType, double position, double speed,
+                                  double deceleration) const
 {
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
     double limit = Infinity;
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
         const SimulationNetwork::ZoneStretch &zone = mNetwork.zoneStretches[size_t(i)];
-        if (zone.closed || zone.to <= position || !inForce(zone, mTime))
+        if (zone.closed || zone.to <= position || !inForce(zone, mTime)
+            || (zone.vehicleType >= 0 && zone.vehicleType != vehicleType))
             continue;
         const double braking = (speed * speed - zone.speedLimit * zone.speedLimit) / (2 * deceleration) + speed;
         if (position >= zone.from || zone.from - position < braking)

@@ -98,7 +98,10 @@ IReduceSpeedInterval *NetReduceSpeedArea::findReduceSpeedIntervalByStartTime(lon
 QPolygonF NetReduceSpeedArea::polygon()
 {
     const RoadReduceSpeedArea &a = area();
-    const QVector<RoadLane *> lanes = net().link(a.linkId)->lanes();
+    const RoadLink *link = net().link(a.linkId);
+    if (!link)
+        return {};
+    const QVector<RoadLane *> lanes = link->lanes();
     const QVector<QPointF> left =
         RoadGeometry::stretch(lanes[a.toLaneNumber]->leftEdge(), a.location, a.location + a.length);
     const QVector<QPointF> right =
@@ -108,9 +111,16 @@ QPolygonF NetReduceSpeedArea::polygon()
     return outline;
 }
 
+// An area the network removed answers as one of no length on no link.
 const RoadReduceSpeedArea &NetReduceSpeedArea::area() const
 {
-    return *net().reduceSpeedArea(mId);
+    static const RoadReduceSpeedArea gone = [] {
+        RoadReduceSpeedArea area;
+        area.length = 0;
+        return area;
+    }();
+    const RoadReduceSpeedArea *held = net().reduceSpeedArea(mId);
+    return held ? *held : gone;
 }
 
 } // namespace TROVA_NET

@@ -9,7 +9,7 @@ namespace TROVA_NET {
 
 // Tells the run over the network and the plan's object that the plan
 // changed.
-void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan);
+TROVA_NET_EXPORT void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan);
 
 // Hands the plan of that id, as `edit` changes it, to the network; false
 // when there is none or the network refuses it.

@@ -10,6 +10,11 @@
 
 namespace TROVA_NET {
 
+// The intervals of a phase from colour words and whole seconds; false for a
+// word that names no colour or a time below 0.
+TROVA_NET_EXPORT bool colourIntervalsOf(const QList<Online::ColorInterval> &list,
+                                        QVector<RoadSignalPlan::Interval> *colours);
+
 // The network's signal controllers, plans, phases and lamps as the host
 // API's interface objects (NetControlObjects). Times are whole seconds, a
 // phase's number is its place in its plan from 1, colours are the words of

@@ -46,17 +46,24 @@ QList<Online::ColorInterval> NetSignalPhase::listColor()
     return colours;
 }
 
+bool colourIntervalsOf(const QList<Online::ColorInterval> &list, QVector<RoadSignalPlan::Interval> *colours)
+{
+    colours->clear();
+    for (const Online::ColorInterval &interval : list) {
+        RoadSignalPlan::Interval colour;
+        if (!lampColourOf(interval.color, &colour.colour) || interval.interval < 0)
+            return false;
+        colour.duration = interval.interval;
+        colours->append(colour);
+    }
+    return true;
+}
+
 void NetSignalPhase::setColorList(QList<Online::ColorInterval> lColor)
 {
     QVector<RoadSignalPlan::Interval> colours;
-    for (const Online::ColorInterval &interval : lColor) {
-        RoadSignalPlan::Interval colour;
-        if (!lampColourOf(interval.color, &colour.colour) || interval.interval < 0)
-            return;
-        colour.duration = interval.interval;
-        colours.append(colour);
-    }
-    change([&colours](RoadSignalPlan::Phase &phase) { phase.colours = colours; });
+    if (colourIntervalsOf(lColor, &colours))
+        change([&colours](RoadSignalPlan::Phase &phase) { phase.colours = colours; });
 }
 
 int NetSignalPhase::cycleTime()

@@ -105,25 +105,49 @@ bool readParkingWindow(const QJsonValue &value, RoadParkingWindow *window)
     return f.ok();
 }
 
-template<typename Distribution, typename Window>
-bool readDistributions(const QString &text, QVector<Distribution> *list,
-                       const std::function<bool(const QJsonValue &, Window *)> &readWindow)
+bool readTimeShare(const QJsonValue &value, RoadTimeShare *share)
+{
+    Fields f(value);
+    *share = {f.number("value"), f.number("prop")};
+    return f.ok();
+}
+
+bool readTollTimeEntry(const QJsonValue &value, RoadTollTimeEntry *entry)
+{
+    Fields f(value);
+    entry->vehicleTypeId = f.whole("vehicleTypeId");
+    entry->stopTimes = f.list<RoadTimeShare>("stopTimes", readTimeShare);
+    entry->speeds = f.list<RoadTimeShare>("speeds", readTimeShare);
+    return f.ok();
+}
+
+template<typename T>
+bool readArray(const QString &text, QVector<T> *list, const std::function<bool(const QJsonValue &, T *)> &read)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isArray())
         return false;
-    QVector<Distribution> read;
+    QVector<T> items;
     for (const QJsonValue &value : document.array()) {
-        Fields f(value);
-        Distribution distribution;
-        distribution.routingId = f.whole("routingId");
-        distribution.windows = f.list<Window>("windows", readWindow);
-        if (!f.ok())
+        T item;
+        if (!read(value, &item))
             return false;
-        read.append(distribution);
+        items.append(item);
     }
-    *list = read;
+    *list = items;
     return true;
+}
+
+template<typename Distribution, typename Window>
+bool readDistributions(const QString &text, QVector<Distribution> *list,
+                       const std::function<bool(const QJsonValue &, Window *)> &readWindow)
+{
+    return readArray<Distribution>(text, list, [&readWindow](const QJsonValue &value, Distribution *distribution) {
+        Fields f(value);
+        distribution->routingId = f.whole("routingId");
+        distribution->windows = f.list<Window>("windows", readWindow);
+        return f.ok();
+    });
 }
 
 } // namespace
@@ -196,6 +220,45 @@ bool fromJson(const QString &text, QVector<RoadParkingDistribution> *list)
     return readDistributions<RoadParkingDistribution, RoadParkingWindow>(text, list, readParkingWindow);
 }
 
+QJsonArray toJson(const QVector<RoadTimeShare> &shares)
+{
+    QJsonArray array;
+    for (const RoadTimeShare &share : shares)
+        array.append(QJsonObject{{QStringLiteral("value"), share.value}, {QStringLiteral("prop"), share.prop}});
+    return array;
+}
+
+QJsonArray toJson(const QVector<RoadTollTimeEntry> &entries)
+{
+    QJsonArray array;
+    for (const RoadTollTimeEntry &entry : entries)
+        array.append(QJsonObject{{QStringLiteral("vehicleTypeId"), entry.vehicleTypeId},
+                                 {QStringLiteral("stopTimes"), toJson(entry.stopTimes)},
+                                 {QStringLiteral("speeds"), toJson(entry.speeds)}});
+    return array;
+}
+
+bool fromJson(const QString &text, QVector<RoadTollTimeEntry> *entries)
+{
+    return readArray<RoadTollTimeEntry>(text, entries, readTollTimeEntry);
+}
+
+bool fromJson(const QString &text, QVector<RoadTimeShare> *shares)
+{
+    return readArray<RoadTimeShare>(text, shares, readTimeShare);
+}
+
 } // namespace RoadFacilityDistributionJson
+
+qreal weightedMean(const QVector<RoadTimeShare> &shares, qreal otherwise)
+{
+    qreal sum = 0;
+    qreal weights = 0;
+    for (const RoadTimeShare &share : shares) {
+        sum += share.value * share.prop;
+        weights += share.prop;
+    }
+    return weights > 0 ? sum / weights : otherwise;
+}
 
 } // namespace TROVA_NET

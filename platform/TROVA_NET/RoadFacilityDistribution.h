@@ -75,6 +75,37 @@ struct RoadParkingDistribution
     QVector<RoadParkingWindow> windows;
 };
 
+// One value of a time distribution (the seconds a vehicle stops, or the
+// km/h at which it passes an ETC point) and its proportion.
+struct RoadTimeShare
+{
+    qreal value = 0;
+    qreal prop = 1;
+};
+
+// What a toll time distribution gives one vehicle type (0: any): its stop
+// times and its ETC speeds.
+struct RoadTollTimeEntry
+{
+    qint64 vehicleTypeId = 0;
+    QVector<RoadTimeShare> stopTimes;
+    QVector<RoadTimeShare> speeds;
+};
+
+inline bool operator==(const RoadTimeShare &a, const RoadTimeShare &b)
+{
+    return a.value == b.value && a.prop == b.prop;
+}
+
+inline bool operator==(const RoadTollTimeEntry &a, const RoadTollTimeEntry &b)
+{
+    return a.vehicleTypeId == b.vehicleTypeId && a.stopTimes == b.stopTimes && a.speeds == b.speeds;
+}
+
+// The mean of the values by their proportions; `otherwise` when they add
+// up to nothing.
+TROVA_NET_EXPORT qreal weightedMean(const QVector<RoadTimeShare> &shares, qreal otherwise);
+
 // A decision point's distributions, in the order given.
 struct RoadTollDistributions
 {
@@ -148,6 +179,10 @@ TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadTollDistribution> &list);
 TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadParkingDistribution> &list);
 TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadTollDistribution> *list);
 TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadParkingDistribution> *list);
+TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadTollTimeEntry> &entries);
+TROVA_NET_EXPORT QJsonArray toJson(const QVector<RoadTimeShare> &shares);
+TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadTollTimeEntry> *entries);
+TROVA_NET_EXPORT bool fromJson(const QString &text, QVector<RoadTimeShare> *shares);
 } // namespace RoadFacilityDistributionJson
 
 } // namespace TROVA_NET

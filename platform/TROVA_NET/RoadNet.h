@@ -126,6 +126,8 @@ public:
     bool removeGuideArrow(qint64 id);
     bool removeBusLine(qint64 id);
     bool removeBusStation(qint64 id, QString *error = nullptr);
+    bool removeSignalLamp(qint64 id, QString *error = nullptr);
+    bool removeReduceSpeedArea(qint64 id);
     QVector<RoadLink *> links() const;
     QVector<RoadConnector *> connectors() const;
     QVector<RoadSignalLamp *> signalLamps() const;
@@ -352,6 +354,7 @@ private:
     std::vector<std::unique_ptr<RoadLink>> mRemovedLinks;
     std::vector<std::unique_ptr<RoadConnector>> mRemovedConnectors;
     std::vector<std::unique_ptr<RoadLaneConnector>> mRemovedLaneConnectors;
+    std::vector<std::unique_ptr<RoadSignalLamp>> mRemovedSignalLamps;
     // Lanes and lane connectors are owned by their link and connector.
     QHash<qint64, RoadLane *> mLanes;
     QHash<qint64, RoadLaneConnector *> mLaneConnectors;

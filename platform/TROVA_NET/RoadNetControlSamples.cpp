@@ -57,6 +57,26 @@ DetectorCounts addDetectors(RoadNet &net)
     return counts;
 }
 
+int addCollectors(RoadNet &net, int count)
+{
+    QVector<const RoadLane *> lanes;
+    for (const RoadLink *link : net.links())
+        for (const RoadLane *lane : link->lanes())
+            lanes.append(lane);
+    if (lanes.isEmpty() || count <= 0)
+        return 0;
+    const int rounds = (count + lanes.size() - 1) / lanes.size();
+    int added = 0;
+    for (int k = 0; k < count; ++k) {
+        const RoadLane *lane = lanes[k % lanes.size()];
+        RoadPointDetector collector;
+        collector.place.laneId = lane->id();
+        collector.place.distance = lane->length() * (k / lanes.size() + 0.5) / rounds;
+        added += net.addCollector(collector) != nullptr;
+    }
+    return added;
+}
+
 ZoneCounts addZones(RoadNet &net)
 {
     ZoneCounts counts;

@@ -262,7 +262,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readFacilities(database, net, error) && readControl(database, net, error)
            && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
            && readSceneControl(database, net, error)
-           && readTollParking(database, net, error) && readSceneTrajectories(database, net, error);
+           && readTollParking(database, net, error) && readSceneTrajectories(database, net, error)
+           && readSceneRouteBehaviour(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const

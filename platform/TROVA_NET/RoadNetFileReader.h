@@ -93,6 +93,8 @@ private:
     bool readSceneControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The routes imported from trajectory files and their recorded points.
     bool readSceneTrajectories(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // How the scenes' routes pass their waypoints and treat limits and others.
+    bool readSceneRouteBehaviour(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const;
@@ -114,6 +116,8 @@ private:
     template<typename Given>
     bool readDistributions(QSqlDatabase database, const QString &table, QVector<Given> *all,
                            QString *error) const;
+    // What the time distributions hold beyond their means.
+    bool readTimeDistributionDetails(QSqlDatabase database, QVector<RoadTollTimeDis> &all, QString *error) const;
     // The pedestrian network.
     bool readPedestrians(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;

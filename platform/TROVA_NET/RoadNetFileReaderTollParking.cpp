@@ -3,6 +3,8 @@
 #include "RoadNet.h"
 #include "SqlRowReader.h"
 
+#include <algorithm>
+
 namespace TROVA_NET {
 
 bool RoadNetFileReader::readFacilityRoutings(QSqlDatabase database, const QString &kind,
@@ -138,7 +140,34 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
                                    &facilities.parkingDecisionPoints, &facilities.parkingRoutings, error)
            && readDistributions(database, QStringLiteral("toll_distribution"), &facilities.tollDistributions, error)
            && readDistributions(database, QStringLiteral("parking_distribution"), &facilities.parkingDistributions,
-                                error);
+                                error)
+           && readTimeDistributionDetails(database, facilities.timeDistributions, error);
+}
+
+bool RoadNetFileReader::readTimeDistributionDetails(QSqlDatabase database, QVector<RoadTollTimeDis> &all,
+                                                    QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("toll_time_dis_detail"),
+        QStringLiteral("SELECT time_dis_id, kind, content FROM toll_time_dis_detail ORDER BY time_dis_id"),
+        [&](SqlRowReader &row, QString *reason) {
+            const qint64 id = row.id("time_dis_id");
+            const QString kind = row.text("kind");
+            const QString content = row.text("content");
+            if (!row.ok())
+                return false;
+            const auto dis = std::find_if(all.begin(), all.end(), [id](const RoadTollTimeDis &d) { return d.id == id; });
+            if (dis == all.end())
+                return fail(reason, tr("Table toll_time_dis_detail names the unknown time distribution %1.").arg(id));
+            dis->parking = kind == QLatin1String("parking");
+            const bool read = dis->parking ? RoadFacilityDistributionJson::fromJson(content, &dis->parkingTimes)
+                                           : RoadFacilityDistributionJson::fromJson(content, &dis->tollEntries);
+            if (!read)
+                return fail(reason, tr("Table toll_time_dis_detail holds unreadable values of time distribution %1.")
+                                        .arg(id));
+            return true;
+        },
+        error);
 }
 
 template<typename Given>

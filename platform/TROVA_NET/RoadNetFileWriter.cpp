@@ -244,7 +244,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
            && writeRunSettings(database, reason) && writeFacilities(database, reason) && writeControl(database, reason)
            && writePedestrians(database, reason) && writeExternalEgos(database, reason)
            && writeSceneControl(database, reason)
-           && writeTollParking(database, reason) && writeSceneTrajectories(database, reason);
+           && writeTollParking(database, reason) && writeSceneTrajectories(database, reason)
+           && writeSceneRouteBehaviour(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

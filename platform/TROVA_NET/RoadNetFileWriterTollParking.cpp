@@ -48,8 +48,17 @@ bool RoadNetFileWriter::writeTollParking(QSqlDatabase database, QString *reason)
 {
     const RoadTollParking &facilities = mNet.tollParking();
     SqlInsert dis(database, "INSERT INTO toll_time_dis (id, name, service_time_sec) VALUES (?, ?, ?)");
+    SqlInsert detail(database, "INSERT INTO toll_time_dis_detail (time_dis_id, kind, content) VALUES (?, ?, ?)");
     for (const RoadTollTimeDis &d : facilities.timeDistributions) {
         if (!dis.run({d.id, d.name, d.serviceTimeSec}, reason))
+            return false;
+        if (!d.parking && d.tollEntries.isEmpty())
+            continue;
+        const QJsonArray content = d.parking ? RoadFacilityDistributionJson::toJson(d.parkingTimes)
+                                             : RoadFacilityDistributionJson::toJson(d.tollEntries);
+        if (!detail.run({d.id, d.parking ? QStringLiteral("parking") : QStringLiteral("toll"),
+                         QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                        reason))
             return false;
     }
     SqlInsert lane(database, "INSERT INTO toll_lane (id, name, lane_id, location, length, start_time_sec,"

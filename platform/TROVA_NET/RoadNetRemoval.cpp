@@ -281,6 +281,20 @@ bool RoadNet::removeGuideArrow(qint64 id)
     return mGuideArrows.erase(id) > 0;
 }
 
+bool RoadNet::removeReduceSpeedArea(qint64 id)
+{
+    const auto area = mReduceSpeedAreas.find(id);
+    if (area == mReduceSpeedAreas.end())
+        return false;
+    QVector<qint64 *> vehicleTypeIds;
+    for (RoadReduceSpeedArea::Interval &interval : area->second.intervals)
+        vehicleTypeIds += NestedIds::of(interval.vehicleTypes);
+    mReduceSpeedVehicleTypeIds.keep(vehicleTypeIds, {}, 0);
+    mReduceSpeedIntervalIds.keep(NestedIds::of(area->second.intervals), {}, 0);
+    mReduceSpeedAreas.erase(area);
+    return true;
+}
+
 bool RoadNet::removeBusLine(qint64 id)
 {
     const auto line = mBusLines.find(id);
@@ -300,6 +314,26 @@ bool RoadNet::removeBusStation(qint64 id, QString *error)
             if (stop.stationId == id)
                 return fail(error, tr("Bus station %1 is not removed: bus line %2 stops there.").arg(id).arg(lineId));
     mBusStations.erase(id);
+    return true;
+}
+
+// The phases that held the lamp lose it; a scene whose own signal control
+// drives it keeps it in the network.
+bool RoadNet::removeSignalLamp(qint64 id, QString *error)
+{
+    const auto lamp = mSignalLamps.find(id);
+    if (lamp == mSignalLamps.end())
+        return fail(error, tr("There is no signal lamp %1.").arg(id));
+    for (const RoadFragmentScene &scene : mSceneLibrary.fragmentScenes())
+        for (const RoadSceneSignalPlan &plan : scene.signalControl.plans)
+            for (const RoadSceneSignalPhase &phase : plan.phases)
+                if (phase.lampIds.contains(id))
+                    return fail(error, tr("Signal lamp %1 is not removed: scene %2 drives it.").arg(id).arg(scene.id));
+    for (auto &entry : mSignalPlans)
+        for (RoadSignalPlan::Phase &phase : entry.second.phases)
+            phase.lampIds.removeAll(id);
+    mRemovedSignalLamps.push_back(std::move(lamp->second));
+    mSignalLamps.erase(lamp);
     return true;
 }
 

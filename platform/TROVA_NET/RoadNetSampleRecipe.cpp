@@ -44,6 +44,7 @@ bool RoadNetSampleRecipe::build(RoadNet &net, RoadNetSamplePlaced *placed, QStri
         counts.facilities = RoadNetSamples::addFacilities(built);
     if (detectors)
         counts.detectors = RoadNetSamples::addDetectors(built);
+    counts.collectors = RoadNetSamples::addCollectors(built, collectorCount);
     if (zones)
         counts.zones = RoadNetSamples::addZones(built);
     if (tollStation)
@@ -100,6 +101,8 @@ QStringList RoadNetSampleRecipe::report(const RoadNet &net, const RoadNetSampleP
         lines << QStringLiteral("Car park added: parking regions %1 (stalls %2).")
                      .arg(placed.parks.parkingRegions)
                      .arg(placed.parks.parkingStalls);
+    if (collectorCount > 0)
+        lines << QStringLiteral("Collectors added: %1.").arg(placed.collectors);
     if (zones)
         lines << QStringLiteral("Zones added: road-work zones %1, accident zones %2, limited zones %3, "
                                 "reconstructions %4.")

@@ -11,6 +11,7 @@ struct RoadNetSamplePlaced
     int signalPlans = 0;
     RoadNetSamples::FacilityCounts facilities;
     RoadNetSamples::DetectorCounts detectors;
+    int collectors = 0;
     RoadNetSamples::ZoneCounts zones;
     RoadNetSamples::TollParkingCounts tolls;
     RoadNetSamples::TollParkingCounts parks;
@@ -33,6 +34,8 @@ struct TROVA_NET_EXPORT RoadNetSampleRecipe
     bool sceneLibrary = false;
     bool facilities = false;
     bool detectors = false;
+    // Collectors spread over the lanes (RoadNetSamples::addCollectors).
+    int collectorCount = 0;
     bool zones = false;
     bool tollStation = false;
     bool carPark = false;

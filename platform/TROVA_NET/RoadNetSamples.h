@@ -122,6 +122,12 @@ struct ZoneCounts
 // start to 10 m before its end.
 TROVA_NET_EXPORT DetectorCounts addDetectors(RoadNet &net);
 
+// Adds `count` unnamed collectors measuring the first hour, spread over the
+// lanes of every link: the k-th (from 0) on the lane k modulo the number of
+// lanes (links and their lanes in order), in round k / lanes of rounds
+// evenly spaced along it. The number added.
+TROVA_NET_EXPORT int addCollectors(RoadNet &net, int count);
+
 // Adds zones over the middle third of the first links no connector leads
 // into that have two lanes or more and 60 m: road works (30 km/h) that close
 // the leftmost lane of the first for the whole run, an accident that closes

@@ -389,7 +389,24 @@ const Statements SceneTrajectoryTables = {
     " speed_kmh REAL NOT NULL, PRIMARY KEY (route_id, seq))",
 };
 
-// The pedestrian points on their own that paths start and end at and
+// Version 17: how each scene route passes its waypoints, whether it keeps
+// to the roads' speed limits, and whether its ego vehicle yields to
+// background traffic. Routes of older files pass every waypoint's lane.
+const Statements SceneRouteBehaviourTables = {
+    "CREATE TABLE scene_route_behaviour (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " force_pass INTEGER NOT NULL CHECK (force_pass IN (0, 1)),"
+    " obey_road_speed_limits INTEGER NOT NULL CHECK (obey_road_speed_limits IN (0, 1)),"
+    " ego_assertive INTEGER NOT NULL CHECK (ego_assertive IN (0, 1)))",
+};
+
+// Version 18: what a toll time distribution holds beyond its mean: whether
+// it is a car park's, and its values with their proportions (JSON).
+const Statements TimeDistributionDetailTables = {
+    "CREATE TABLE toll_time_dis_detail (time_dis_id INTEGER PRIMARY KEY REFERENCES toll_time_dis (id),"
+    " kind TEXT NOT NULL CHECK (kind IN ('toll', 'parking')), content TEXT NOT NULL)",
+};
+
+// Version 19: the pedestrian points on their own that paths start and end at and
 // decision points, each with its settings as one JSON object; the points
 // a path joins; the signal controller a crosswalk lamp belongs to.
 const Statements PedestrianNodeTables = {
@@ -407,7 +424,8 @@ const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTa
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
-                            SceneTrajectoryTables, PedestrianNodeTables};
+                            SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables,
+                            PedestrianNodeTables};
 
 } // namespace
 

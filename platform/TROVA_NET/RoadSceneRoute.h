@@ -135,7 +135,12 @@ inline bool operator==(const RoadRouteImport &a, const RoadRouteImport &b)
 // at dispatchTimeSec after the scene's start; interactionMode 0 makes a
 // trajectory vehicle avoid others safely, 1 makes it assert itself against
 // the ego vehicle. A background route with flow intervals sends its
-// vehicles by them instead, in time order.
+// vehicles by them instead, in time order. A lane-level route with
+// forcePass runs through the lane of every waypoint; without it the route
+// keeps its lane where it can and passes the middle waypoints on their
+// links. obeyRoadSpeedLimits keeps its desired speed within the limits of
+// the links it runs on; an assertive ego vehicle does not yield to
+// background vehicles.
 struct RoadSceneRoute
 {
     qint64 id = 0;
@@ -150,6 +155,9 @@ struct RoadSceneRoute
     RoadSceneTrigger trigger;
     QVector<RoadFlowInterval> dispatchIntervals;
     RoadRouteImport import;
+    bool forcePass = true;
+    bool obeyRoadSpeedLimits = false;
+    bool egoAssertiveToBackground = false;
 };
 
 inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
@@ -157,7 +165,9 @@ inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
     return a.id == b.id && a.name == b.name && a.kind == b.kind && a.level == b.level
            && a.vehicleTypeId == b.vehicleTypeId && a.dispatchTimeSec == b.dispatchTimeSec
            && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
-           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals && a.import == b.import;
+           && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals && a.import == b.import
+           && a.forcePass == b.forcePass && a.obeyRoadSpeedLimits == b.obeyRoadSpeedLimits
+           && a.egoAssertiveToBackground == b.egoAssertiveToBackground;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

@@ -13,7 +13,8 @@ namespace TROVA_NET {
 
 bool operator==(const RoadTollTimeDis &a, const RoadTollTimeDis &b)
 {
-    return a.id == b.id && a.name == b.name && a.serviceTimeSec == b.serviceTimeSec;
+    return a.id == b.id && a.name == b.name && a.serviceTimeSec == b.serviceTimeSec && a.parking == b.parking
+           && a.tollEntries == b.tollEntries && a.parkingTimes == b.parkingTimes;
 }
 
 bool operator==(const RoadTollPoint &a, const RoadTollPoint &b)
@@ -343,6 +344,15 @@ bool RoadTollParking::check(const RoadNet &net, QString *error) const
             return false;
         if (!finite(dis.serviceTimeSec))
             return fail(error, tr("%1 has the service time %2 s.").arg(what).arg(dis.serviceTimeSec));
+        QVector<RoadTimeShare> shares = dis.parkingTimes;
+        for (const RoadTollTimeEntry &entry : dis.tollEntries)
+            shares += entry.stopTimes + entry.speeds;
+        for (const RoadTimeShare &share : shares)
+            if (!finite(share.value) || !finite(share.prop))
+                return fail(error, tr("%1 has the value %2 with the proportion %3.")
+                                       .arg(what)
+                                       .arg(share.value)
+                                       .arg(share.prop));
     }
     QSet<qint64> laneIds;
     QSet<qint64> pointIds;

@@ -11,12 +11,18 @@ namespace TROVA_NET {
 
 class RoadNet;
 
-// How long a vehicle stands at a toll point that uses it (s).
+// How long a vehicle stands at a toll point or in a car park that uses it
+// (s). One made for parking keeps its parking times, one made for tolls its
+// stop times and ETC speeds per vehicle type, each with its proportion; a
+// run takes the mean stop or parking time.
 struct RoadTollTimeDis
 {
     qint64 id = 0;
     QString name;
     qreal serviceTimeSec = 10;
+    bool parking = false;
+    QVector<RoadTollTimeEntry> tollEntries;
+    QVector<RoadTimeShare> parkingTimes;
 };
 
 // A point of a toll lane where vehicles stop to pay: metres from the toll

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaNetGlobal.h"
+
 #include <QPointF>
 #include <QPolygonF>
 #include <QVector>
@@ -44,7 +46,7 @@ struct RouteRoad
 // or lane connector when it is no farther from its center line than half
 // its width. It keeps the center lines, so it must not outlive a change of
 // the network's geometry.
-class RoadLocator
+class TROVA_NET_EXPORT RoadLocator
 {
 public:
     explicit RoadLocator(const RoadNet &net);

@@ -119,6 +119,11 @@ public:
     void networkChangedByScript();
     // Saves the network to its file; empty on success, else why not.
     QString saveNetworkForScript() { return saveNetwork(mNet.filePath()); }
+    // Changes the scene library as a script asks, in one history step named
+    // `label`: `edit` changes a copy and answers empty when done, else why
+    // not (and the library stays as it was).
+    QString changeLibraryForScript(const QString &label,
+                                   const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit);
     // The automation tools: the scripting API's and the agent gateway's.
     HostAutomationTools &automationTools() { return *mAutomationTools; }
 

@@ -21,6 +21,18 @@ using TROVA_NET::RoadSceneRoute;
 
 namespace {
 
+// The route's switch a draft update names; null for any other field.
+bool *switchOf(const QString &field, RoadSceneRoute *route)
+{
+    if (field == QLatin1String(RouteItem::ForcePass))
+        return &route->forcePass;
+    if (field == QLatin1String(RouteItem::ObeyRoadSpeedLimits))
+        return &route->obeyRoadSpeedLimits;
+    if (field == QLatin1String(RouteItem::EgoAssertiveToBackground))
+        return &route->egoAssertiveToBackground;
+    return nullptr;
+}
+
 // Sets the content (routes, obstacles, lamps) of every scene of `library`
 // listed in `contents` (by scene id), first emptying them all, so that no
 // id is taken for a moment.
@@ -202,7 +214,8 @@ QVariantMap HostMainWindow::updateDraftCommand(const QVariantMap &payload, Draft
 
 // Changes one route of the draft, named by the payload's routingId: its
 // name, a trajectory's anchors, its interaction mode, its waypoints' speeds
-// and stops, its single departure. Any other key is
+// and stops, its single departure or flow, its switches (a lane-level
+// route's line is planned again when forcePass changes). Any other key is
 // refused rather than left unread.
 QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
 {
@@ -251,6 +264,16 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
             if (!isNumber || (mode != 0 && mode != 1))
                 return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
             changed.interactionMode = mode;
+        } else if (field == QLatin1String(RouteItem::DispatchSelection)) {
+            const QString reason = HostRouteSettings::applyDispatchSelection(it.value(), &changed);
+            if (!reason.isEmpty())
+                return fail(reason);
+        } else if (bool *flag = switchOf(field, &changed)) {
+            const QString reason = HostRouteSettings::readSwitch(it.value(), field, flag);
+            if (!reason.isEmpty())
+                return fail(reason);
+            if (flag == &changed.egoAssertiveToBackground && changed.kind != TROVA_NET::RoadParticipantKind::Ego)
+                return fail(QStringLiteral("只有主车路径可以设置背景车交互模式。"));
         } else if (field == QLatin1String(RouteItem::TrajectoryExecutionMode)) {
             const int mode = it.value().toInt(&isNumber);
             if (!changed.import.isImported())
@@ -261,6 +284,11 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
         } else {
             return fail(QStringLiteral("场景草稿不支持修改“%1”。").arg(field));
         }
+    }
+    if (changed.forcePass != route->forcePass && changed.level == TROVA_NET::RoadRouteLevel::Lane) {
+        const QString reason = HostRoutePlanner(mNet).replan(&changed);
+        if (!reason.isEmpty())
+            return fail(reason);
     }
     *route = changed;
     return draftAnswer(QStringLiteral("路径“%1”已更新。").arg(changed.name));

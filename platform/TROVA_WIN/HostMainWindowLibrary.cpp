@@ -186,6 +186,23 @@ QVariantMap HostMainWindow::changeLibrary(const QString &label, const LibraryEdi
     return HostCommandTable::answer(true, done, historyData(), !mHistory.inTransaction());
 }
 
+QString HostMainWindow::changeLibraryForScript(const QString &label,
+                                              const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit)
+{
+    if (!mNetOpen)
+        return QStringLiteral("当前没有打开的路网。");
+    const HostDocumentState before = documentState();
+    TROVA_NET::RoadSceneLibrary library = mNet.sceneLibrary();
+    const QString error = edit(library);
+    if (!error.isEmpty())
+        return error;
+    mNet.sceneLibrary() = library;
+    followLibrary(false);
+    mHistory.record(label, before, documentState());
+    networkChangedByScript();
+    return {};
+}
+
 // A list of folders and scenes, the folders beside themselves and the
 // scenes into the target folder; or one folder or scene, beside itself.
 QVariantMap HostMainWindow::duplicateCommand(const QVariantMap &p)

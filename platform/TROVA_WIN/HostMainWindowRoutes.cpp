@@ -52,27 +52,6 @@ QString readRequest(const QString &draftRefusal, const QVariantMap &payload, qin
     return {};
 }
 
-// Takes a lane- or link-level request's waypoints onto the network and the
-// route's line through them; a trajectory stays as it was drawn. Empty on
-// success, else why not.
-QString placeRoute(const HostRoutePlanner &planner, RouteRequest &request, QVector<QPointF> *path,
-                   QVector<HostRoutePlanner::Anchor> *anchors)
-{
-    if (request.level == RoadRouteLevel::Trajectory) {
-        *path = HostRoutePlanner::trajectoryPath(request.waypoints);
-        return {};
-    }
-    for (int i = 0; i < request.waypoints.size(); ++i) {
-        HostRoutePlanner::Anchor anchor;
-        const QString reason = planner.resolve(request.waypoints.at(i).position, request.level, &anchor);
-        if (!reason.isEmpty())
-            return QStringLiteral("第 %1 个路径点：%2").arg(i + 1).arg(reason);
-        request.waypoints[i].position = anchor.position;
-        anchors->append(anchor);
-    }
-    return planner.path(*anchors, path);
-}
-
 // A whole number of at least 0 however it was sent; a missing value is 0.
 bool readCount(const QVariant &value, qint64 *number)
 {
@@ -114,7 +93,7 @@ QVariantMap HostMainWindow::previewRouteCommand(const QVariantMap &payload)
         return fail(QStringLiteral("没有要核验的路径点。"));
     QVector<QPointF> path;
     QVector<HostRoutePlanner::Anchor> anchors;
-    reason = placeRoute(HostRoutePlanner(mNet), request, &path, &anchors);
+    reason = HostRoutePlanner(mNet).place(request.level, &request.waypoints, &path, &anchors);
     if (!reason.isEmpty())
         return fail(reason);
     QVariantList points;
@@ -181,7 +160,7 @@ QVariantMap HostMainWindow::createRouteCommand(const QVariantMap &payload)
         return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
 
     QVector<HostRoutePlanner::Anchor> anchors;
-    reason = placeRoute(HostRoutePlanner(mNet), request, &route.path, &anchors);
+    reason = HostRoutePlanner(mNet).place(request.level, &request.waypoints, &route.path, &anchors);
     if (!reason.isEmpty())
         return fail(reason);
     if (route.path.size() < 2)

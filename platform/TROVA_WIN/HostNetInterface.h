@@ -14,14 +14,21 @@ class HostMainWindow;
 class PedestrianNetworkItem;
 class QGraphicsItem;
 namespace TROVA_NET {
+class NetControlObjects;
 class NetGrid;
+class NetTollParkingObjects;
 struct RoadBusLine;
+struct RoadDetectorPlace;
+struct RoadSignalPlan;
+struct RoadTollParking;
+struct RoadTollTimeDis;
 class RoadNet;
 class RoadNetInterfaces;
 class RoadPedestrianNet;
 struct RoadPedestrianNode;
 struct RoadPedestrianRegion;
 enum class RoadPedestrianNodeKind;
+class RoadSceneLibrary;
 } // namespace TROVA_NET
 
 // The window's network as scripts reach it (HostRootInterface): its file,
@@ -31,7 +38,13 @@ enum class RoadPedestrianNodeKind;
 // dispatch points and vehicle types (HostNetTraffic.cpp); bus lines and
 // stations (HostNetBus.cpp); junctions and turning paths
 // (HostNetPaths.cpp); turning flows (HostNetFlows.cpp) and emissions
-// (HostNetEmissions.cpp), both from a headless run of the network. It hands out the network's interface objects
+// (HostNetEmissions.cpp), both from a headless run of the network; signal
+// control (HostNetSignals.cpp), vehicle detectors (HostNetDetectors.cpp),
+// toll stations and car parks (HostNetFacilities.cpp); reduce-speed areas
+// and zones (HostNetZones.cpp); the scene library's fragment scenes,
+// scripts and obstacles (HostNetScenes.cpp) and their routes as single
+// routings with waypoints (HostNetRoutings.cpp), each change one step of
+// the window's history. It hands out the network's interface objects
 // (RoadNetInterfaces), one for each model object, so a script sees the same
 // object the plug-ins see, and acts only on objects the network holds. Every
 // change is the network's, written by the next save; the view is redrawn
@@ -284,6 +297,171 @@ public:
                                                     QPointF scenePos, bool isPositive) override;
     void removeCrossWalkSignalLamp(ICrosswalkSignalLamp *pICrosswalkSignalLamp) override;
 
+    // Signal controllers, plans, phases and lamps (HostNetSignals.cpp).
+    int signalLampCount() override;
+    QList<long> signalLampIds() override;
+    QList<ISignalLamp *> signalLamps() override;
+    ISignalLamp *findSignalLamp(long id) override;
+    ISignalPhase *findSignalPhase(long id) override;
+    int signalControllerCount() override;
+    QList<long> signalControllerIds() override;
+    QList<ISignalController *> signalControllers() override;
+    ISignalController *findSignalControllerById(long id) override;
+    ISignalController *findSignalControllerByName(QString name) override;
+    int signalPlanCount() override;
+    QList<long> signalPlanIds() override;
+    QList<ISignalPlan *> signalPlans() override;
+    ISignalPlan *findSignalPlanById(long id) override;
+    ISignalPlan *findSignalPlanByName(QString name) override;
+    ISignalPhase *createSignalPlanSignalPhase(ISignalPlan *SignalPlan, QString name,
+                                              QList<Online::ColorInterval> lColor) override;
+    void removeSignalPhase(ISignalPlan *pPlan, long phaseId) override;
+    ISignalLamp *createSignalLamp(ISignalPhase *pPhase, QString name, long laneId, long toLaneId,
+                                  qreal distance) override;
+    bool removeSignalLamp(ISignalLamp *pLamp) override;
+    ISignalLamp *createTrafficSignalLamp(ISignalController *pTrafficLight, QString name, long laneId, long toLaneId,
+                                         qreal distance) override;
+    ISignalController *createSignalController(QString name) override;
+    ISignalPlan *createSignalPlan(ISignalController *pITrafficLight, QString name, int cycle, int offset,
+                                  int startTime, int endTime) override;
+    void removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp *signalLamp) override;
+    void addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp *signalLamp) override;
+    void transferSignalPhase(ISignalPhase *pFromISignalPhase, ISignalPhase *pToISignalPhase,
+                             ISignalLamp *signalLamp) override;
+
+    // Data collectors, queue counters and travel-time detectors
+    // (HostNetDetectors.cpp).
+    QList<IVehicleDrivInfoCollector *> vehiInfoCollectors() override;
+    IVehicleDrivInfoCollector *findVehiInfoCollector(long id) override;
+    QList<IVehicleQueueCounter *> vehiQueueCounters() override;
+    IVehicleQueueCounter *findVehiQueueCounter(long id) override;
+    QList<IVehicleTravelDetector *> vehiTravelDetectors() override;
+    IVehicleTravelDetector *findVehiTravelDetector(long id) override;
+    IVehicleDrivInfoCollector *createVehiCollectorOnLink(ILane *pLane, qreal dist, UnitOfMeasure unit) override;
+    IVehicleDrivInfoCollector *createVehiCollectorOnConnector(ILaneConnector *pLaneConnector, qreal dist,
+                                                              UnitOfMeasure unit) override;
+    bool removeVehiCollector(IVehicleDrivInfoCollector *pCollector) override;
+    IVehicleQueueCounter *createVehiQueueCounterOnLink(ILane *pLane, qreal dist, UnitOfMeasure unit) override;
+    IVehicleQueueCounter *createVehiQueueCounterOnConnector(ILaneConnector *pLaneConnector, qreal dist,
+                                                            UnitOfMeasure unit) override;
+    QList<IVehicleTravelDetector *> createVehicleTravelDetector_link2link(ILink *pStartLink, ILink *pEndLink,
+                                                                          qreal dist1, qreal dist2,
+                                                                          UnitOfMeasure unit) override;
+    QList<IVehicleTravelDetector *> createVehicleTravelDetector_link2conn(ILink *pStartLink,
+                                                                          ILaneConnector *pEndLaneConnector,
+                                                                          qreal dist1, qreal dist2,
+                                                                          UnitOfMeasure unit) override;
+    QList<IVehicleTravelDetector *> createVehicleTravelDetector_conn2link(ILaneConnector *pStartLaneConnector,
+                                                                          ILink *pEndLink, qreal dist1, qreal dist2,
+                                                                          UnitOfMeasure unit) override;
+    QList<IVehicleTravelDetector *> createVehicleTravelDetector_conn2conn(ILaneConnector *pStartLaneConnector,
+                                                                          ILaneConnector *pEndLaneConnector,
+                                                                          qreal dist1, qreal dist2,
+                                                                          UnitOfMeasure unit) override;
+
+    // Toll stations and car parks (HostNetFacilities.cpp).
+    QList<ITollLane *> tollLanes() override;
+    QList<ITollDecisionPoint *> tollDecisionPoints() override;
+    QList<IParkingRegion *> parkingRegions() override;
+    QList<IParkingDecisionPoint *> parkingDecisionPoints() override;
+    ITollLane *findTollLane(long id) override;
+    ITollDecisionPoint *findTollDecisionPoint(long id) override;
+    IParkingRegion *findParkingRegion(long id) override;
+    IParkingDecisionPoint *findParkingDecisionPoint(long id) override;
+    ITollRouting *findTollRouing(long id) override;
+    IParkingRouting *findParkingRouing(long id) override;
+    void removeTollLane(ITollLane *pITollLane) override;
+    void removeTollDecisionPoint(ITollDecisionPoint *pITollDecisionPoint) override;
+    void removeParkingRegion(IParkingRegion *pIParkingRegion) override;
+    void removeParkingDecisionPoint(IParkingDecisionPoint *pIParkingDecisionPoint) override;
+    void removeTollRouting(ITollRouting *pITollRouting) override;
+    void removeParkingRouting(IParkingRouting *pIParkingRouting) override;
+    void removeTollLaneById(long id) override;
+    void removeTollDecisionPointById(long id) override;
+    void removeParkingRegionById(long id) override;
+    void removeParkingDecisionPointById(long id) override;
+    void removeTollRoutingById(long id) override;
+    void removeParkingRoutingById(long id) override;
+    ITollLane *createTollLane(const Online::TollStation::DynaTollLane &param) override;
+    IParkingRegion *createParkingRegion(const Online::ParkingLot::DynaParkingRegion &param) override;
+    ITollLane *updateTollLane(const Online::TollStation::DynaTollLane &param) override;
+    IParkingRegion *updateParkingRegion(const Online::ParkingLot::DynaParkingRegion &param) override;
+    ITollDecisionPoint *createTollDecisionPoint(ILink *pLink, qreal distance, QString name) override;
+    ITollRouting *createTollRouting(ITollDecisionPoint *pDeciPoint, ITollLane *pITollLane) override;
+    IParkingDecisionPoint *createParkingDecisionPoint(ILink *pLink, qreal distance, QString name) override;
+    IParkingRouting *createParkingRouting(IParkingDecisionPoint *pDeciPoint, IParkingRegion *pIParkingRegion) override;
+    QList<Online::TollStation::DynaTollParkingTimeDis> tollParkingTimeDis() override;
+    Online::TollStation::DynaTollParkingTimeDis createTollParkingTimeDis(
+        const Online::TollStation::DynaTollParkingTimeDis &param) override;
+    void removeTollParkingTimeDis(long id) override;
+    Online::TollStation::DynaTollParkingTimeDis updateTollParkingTimeDis(
+        const Online::TollStation::DynaTollParkingTimeDis &param) override;
+    QList<Online::ParkingLot::DynaParkingTimeDis> parkingTimeDis() override;
+    Online::ParkingLot::DynaParkingTimeDis createParkingTimeDis(
+        const Online::ParkingLot::DynaParkingTimeDis &param) override;
+    void removeParkingTimeDis(long id) override;
+    Online::ParkingLot::DynaParkingTimeDis updateParkingTimeDis(
+        const Online::ParkingLot::DynaParkingTimeDis &param) override;
+
+    // Reduce-speed areas and traffic zones (HostNetZones.cpp).
+    IReduceSpeedArea *createReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    void removeReduceSpeedArea(IReduceSpeedArea *pIReduceSpeedArea) override;
+    bool updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    QList<IReduceSpeedArea *> reduceSpeedAreas() override;
+    IReduceSpeedArea *findReduceSpeedArea(long id) override;
+    IRoadWorkZone *createRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit) override;
+    bool updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit) override;
+    void removeRoadWorkZone(IRoadWorkZone *pIRoadWorkZone) override;
+    QList<IRoadWorkZone *> roadWorkZones() override;
+    IRoadWorkZone *findRoadWorkZone(long roadWorkZoneId) override;
+    IAccidentZone *createAccidentZone(Online::DynaAccidentZoneParam param) override;
+    void removeAccidentZone(IAccidentZone *pIAccidentZone) override;
+    bool updateAccidentZone(Online::DynaAccidentZoneParam param) override;
+    QList<IAccidentZone *> accidentZones() override;
+    IAccidentZone *findAccidentZone(long accidentZoneId) override;
+    ILimitedZone *createLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit) override;
+    bool updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit) override;
+    void removeLimitedZone(ILimitedZone *pILimitedZone) override;
+    QList<ILimitedZone *> limitedZones() override;
+    ILimitedZone *findLimitedZone(long limitedZoneId) override;
+    IReconstruction *createReconstruction(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+    bool updateReconStruction(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+    void removeReconstruction(IReconstruction *pIReconstruction) override;
+    QList<IReconstruction *> reconstructions() override;
+    IReconstruction *findReconstruction(long reconstructionId) override;
+    qreal reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit) override;
+
+    // Waypoints and single routings: the routes of the scene library's
+    // fragment scenes (HostNetRoutings.cpp).
+    IWaypoint *createWaypoint(Online::DynaWaypointParam param) override;
+    bool updateWaypoint(Online::DynaWaypointParam param) override;
+    QList<IWaypoint *> waypoints() override;
+    IWaypoint *findWaypoint(long id) override;
+    bool removeWaypoint(IWaypoint *pIWaypoint) override;
+    ISingleRouting *createSingleRouting(Online::DynaSingleRoutingParam param, QList<IWaypoint *> lIWaypoint) override;
+    bool updateSingleRouting(Online::DynaSingleRoutingParam param) override;
+    QList<ISingleRouting *> singleRoutings() override;
+    ISingleRouting *findSingleRouting(long id) override;
+    bool removeSingleRouting(ISingleRouting *pISingleRouting) override;
+
+    // Fragment scenes, their scripts and obstacles (HostNetScenes.cpp). A
+    // holder given gets the reason a change is refused.
+    IAutoScript *createAutoDrivingScript(Online::DynaScriptParam script) override;
+    QList<IAutoScript *> allAutoDrivingScripts() override;
+    IAutoScript *autoDrivingScript(long id) override;
+    IAutoFragmentScene *createAutoFragmentScene(Online::DynaFragmentSceneParam scene, objstring *error) override;
+    IAutoFragmentScene *createAutoFragmentScene(Online::DynaFragmentSceneParam scene) override;
+    bool updateAutoFragmentScene(Online::DynaFragmentSceneParam scene, objstring *error) override;
+    bool updateAutoFragmentScene(Online::DynaFragmentSceneParam scene) override;
+    bool removeAutoFragmentScene(long id, objstring *error) override;
+    bool removeAutoFragmentScene(long id) override;
+    QList<IAutoFragmentScene *> allAutoFragmentScenes() override;
+    IObstacle *createObstacle(Online::DynaObstacleParam param) override;
+    IObstacle *findObstacle(long obstacleId) override;
+    QList<IObstacle *> obstacles() override;
+    bool removeObstacle(long obstacleId) override;
+    bool updateObstacle(Online::DynaObstacleParam param) override;
+
 private:
     // The pedestrian items of the open network's scene; null without one.
     PedestrianNetworkItem *pedestrianItems();
@@ -309,6 +487,36 @@ private:
     // The crosswalk that holds the lamp when the lamp is the network's.
     const TROVA_NET::RoadPedestrianRegion *crosswalkOf(ICrosswalkSignalLamp *lamp);
 
+    // Signal control, detectors and facilities: their objects (null
+    // without a network) and what changes them.
+    TROVA_NET::NetControlObjects *control() const;
+    TROVA_NET::NetTollParkingObjects *facilities() const;
+    // Hands the plan holding the phase, as `edit` changes it, to the
+    // network; false when there is none or either refuses.
+    bool changePlanOfPhase(qint64 phaseId, const std::function<bool(TROVA_NET::RoadSignalPlan &)> &edit);
+    // The new lamp's id; 0 when refused.
+    qint64 addLamp(const QString &name, long laneId, long toLaneId, qreal distance);
+    bool placeOn(ILane *lane, ILaneConnector *laneConnector, qreal dist, UnitOfMeasure unit,
+                 TROVA_NET::RoadDetectorPlace *place) const;
+    bool sectionOn(ILink *link, ILaneConnector *laneConnector, qreal dist, UnitOfMeasure unit,
+                   TROVA_NET::RoadDetectorPlace *place) const;
+    IVehicleDrivInfoCollector *addCollector(const TROVA_NET::RoadDetectorPlace &place);
+    IVehicleQueueCounter *addQueueCounter(const TROVA_NET::RoadDetectorPlace &place);
+    QList<IVehicleTravelDetector *> addTravelDetector(ILink *startLink, ILaneConnector *startConnector, ILink *endLink,
+                                                      ILaneConnector *endConnector, qreal dist1, qreal dist2,
+                                                      UnitOfMeasure unit);
+    bool changeFacilities(const std::function<bool(TROVA_NET::RoadTollParking &)> &edit);
+    qint64 addFacilityDecisionPoint(bool parking, ILink *pLink, qreal distance, const QString &name);
+    qint64 addFacilityRouting(bool parking, qint64 decisionPointId, qint64 targetId);
+    const TROVA_NET::RoadTollTimeDis *keepTimeDis(bool parking, long id,
+                                                  const std::function<void(TROVA_NET::RoadTollTimeDis &)> &set);
+    QVector<qint64> shortestLinkPath(qint64 fromLinkId, qint64 toLinkId) const;
+
+    // Changes the scene library in one step of the window's history; when
+    // `edit` refuses, the reason goes into `error` (when given) and nothing
+    // changes.
+    bool changeScenes(const QString &label, const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit,
+                      objstring *error = nullptr);
     // The ids of the links, when each is the network's and leads to the
     // next through a connector; empty otherwise.
     QVector<qint64> linkPath(const QList<ILink *> &links) const;

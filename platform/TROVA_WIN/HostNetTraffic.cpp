@@ -464,25 +464,20 @@ bool HostNetInterface::initSequence(QString)
 }
 
 // The shortest way by length from the start of one link to the end of the
-// other, through connectors, as a routing of no decision point.
-IRouting *HostNetInterface::shortestRouting(ILink *pFromLink, ILink *pToLink)
+// other, through connectors; empty when there is none.
+QVector<qint64> HostNetInterface::shortestLinkPath(qint64 fromLinkId, qint64 toLinkId) const
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    if (!objects || !isHeld(pFromLink, [&](long id) { return objects->link(id); })
-        || !isHeld(pToLink, [&](long id) { return objects->link(id); }))
-        return nullptr;
     const TROVA_NET::RoadNet &net = *network();
     using Entry = std::pair<qreal, qint64>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     QHash<qint64, qreal> reached;
     QHash<qint64, qint64> before;
-    const qint64 start = pFromLink->id();
-    reached.insert(start, net.link(start)->length());
-    open.push({reached.value(start), start});
+    reached.insert(fromLinkId, net.link(fromLinkId)->length());
+    open.push({reached.value(fromLinkId), fromLinkId});
     while (!open.empty()) {
         const auto [length, id] = open.top();
         open.pop();
-        if (length > reached.value(id) || id == pToLink->id())
+        if (length > reached.value(id) || id == toLinkId)
             continue;
         for (const TROVA_NET::RoadConnector *connector : net.link(id)->toConnectors()) {
             const qint64 next = connector->toLink()->id();
@@ -494,12 +489,22 @@ IRouting *HostNetInterface::shortestRouting(ILink *pFromLink, ILink *pToLink)
             }
         }
     }
-    if (!reached.contains(pToLink->id()))
-        return nullptr;
-    QVector<qint64> path{pToLink->id()};
-    while (path.first() != start)
+    if (!reached.contains(toLinkId))
+        return {};
+    QVector<qint64> path{toLinkId};
+    while (path.first() != fromLinkId)
         path.prepend(before.value(path.first()));
-    return addRouting(0, path);
+    return path;
+}
+
+// The shortest way as a routing of no decision point.
+IRouting *HostNetInterface::shortestRouting(ILink *pFromLink, ILink *pToLink)
+{
+    TROVA_NET::RoadNetInterfaces *objects = interfaces();
+    if (!objects || !isHeld(pFromLink, [&](long id) { return objects->link(id); })
+        || !isHeld(pToLink, [&](long id) { return objects->link(id); }))
+        return nullptr;
+    return addRouting(0, shortestLinkPath(pFromLink->id(), pToLink->id()));
 }
 
 IRouting *HostNetInterface::createRouting(QList<ILink *> lILink)

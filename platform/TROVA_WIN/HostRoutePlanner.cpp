@@ -144,23 +144,44 @@ QString HostRoutePlanner::resolve(QPointF point, RoadRouteLevel level, Anchor *a
     return {};
 }
 
-QString HostRoutePlanner::path(const QVector<Anchor> &anchors, QVector<QPointF> *line) const
+QString HostRoutePlanner::path(const QVector<Anchor> &anchors, QVector<QPointF> *line, bool throughEveryLane) const
 {
     line->clear();
     if (!anchors.isEmpty())
         line->append(anchors.first().position);
+    Anchor from = anchors.value(0);
     for (int i = 1; i < anchors.size(); ++i) {
-        const Anchor &from = anchors.at(i - 1);
         const Anchor &to = anchors.at(i);
         QVector<const RoadLink *> links;
         if (!linkSequence(from, to, &links))
             return QStringLiteral("第 %1 个路径点与第 %2 个路径点之间没有连通的道路。").arg(i).arg(i + 1);
-        if (to.lane)
-            appendLaneLevel(from, to, links, line);
-        else
+        if (to.lane) {
+            from = appendLaneLevel(from, to, links, !throughEveryLane && i + 1 < anchors.size(), line);
+        } else {
             appendLinkLevel(from, to, links, line);
+            from = to;
+        }
     }
     return {};
+}
+
+QString HostRoutePlanner::replan(RoadSceneRoute *route) const
+{
+    if (route->level == RoadRouteLevel::Trajectory)
+        return {};
+    QVector<Anchor> anchors;
+    for (int i = 0; i < route->waypoints.size(); ++i) {
+        Anchor anchor;
+        const QString reason = resolve(route->waypoints.at(i).position, route->level, &anchor);
+        if (!reason.isEmpty())
+            return QStringLiteral("第 %1 个路径点：%2").arg(i + 1).arg(reason);
+        anchors.append(anchor);
+    }
+    QVector<QPointF> line;
+    const QString reason = path(anchors, &line, route->forcePass);
+    if (reason.isEmpty())
+        route->path = line;
+    return reason;
 }
 
 // The shortest way by length from the anchor on its link to the next one:
@@ -225,15 +246,16 @@ void HostRoutePlanner::appendLinkLevel(const Anchor &from, const Anchor &to, con
 // Each connector is passed on its lane connector nearest to the lane the
 // route is on; the route changes lanes on a link where the lane connector or
 // the last point needs it.
-void HostRoutePlanner::appendLaneLevel(const Anchor &from, const Anchor &to, const QVector<const RoadLink *> &links,
-                                       QVector<QPointF> *line) const
+HostRoutePlanner::Anchor HostRoutePlanner::appendLaneLevel(const Anchor &from, const Anchor &to,
+                                                           const QVector<const RoadLink *> &links, bool keepLane,
+                                                           QVector<QPointF> *line) const
 {
     const RoadLane *lane = from.lane;
     qreal start = from.distance;
     for (int i = 0; i + 1 < links.size(); ++i) {
         const RoadLaneConnector *chosen = nullptr;
         int chosenGap = std::numeric_limits<int>::max();
-        const int wanted = i + 2 == links.size() ? to.lane->number() : lane->number();
+        const int wanted = i + 2 == links.size() && !keepLane ? to.lane->number() : lane->number();
         for (const RoadConnector *exit : mExits.value(links.at(i)->id())) {
             if (exit->toLink() != links.at(i + 1))
                 continue;
@@ -251,7 +273,13 @@ void HostRoutePlanner::appendLaneLevel(const Anchor &from, const Anchor &to, con
         lane = chosen->toLane();
         start = 0;
     }
-    append(line, alongLanes(lane, start, to.lane, to.distance));
+    Anchor reached = to;
+    if (keepLane && lane != to.lane) {
+        const Projection beside = project(lane->centerLine(), to.position);
+        reached = {beside.point, to.link, lane, beside.along};
+    }
+    append(line, alongLanes(lane, start, reached.lane, reached.distance));
+    return reached;
 }
 
 QVector<QPointF> HostRoutePlanner::trajectoryPath(const QVector<RoadSceneWaypoint> &waypoints)
@@ -266,4 +294,22 @@ QVector<QPointF> HostRoutePlanner::trajectoryPath(const QVector<RoadSceneWaypoin
                             to.hasIncomingControl ? to.incomingControl : to.position, to.position));
     }
     return line;
+}
+
+QString HostRoutePlanner::place(RoadRouteLevel level, QVector<RoadSceneWaypoint> *waypoints, QVector<QPointF> *line,
+                               QVector<Anchor> *anchors) const
+{
+    if (level == RoadRouteLevel::Trajectory) {
+        *line = trajectoryPath(*waypoints);
+        return {};
+    }
+    for (int i = 0; i < waypoints->size(); ++i) {
+        Anchor anchor;
+        const QString reason = resolve(waypoints->at(i).position, level, &anchor);
+        if (!reason.isEmpty())
+            return QStringLiteral("第 %1 个路径点：%2").arg(i + 1).arg(reason);
+        (*waypoints)[i].position = anchor.position;
+        anchors->append(anchor);
+    }
+    return path(*anchors, line);
 }

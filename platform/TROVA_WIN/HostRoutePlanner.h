@@ -42,18 +42,30 @@ public:
     // the user's words, like every reason here).
     QString resolve(QPointF point, TROVA_NET::RoadRouteLevel level, Anchor *anchor) const;
     // The line through the anchors in their order; empty on success, else
-    // why there is none.
-    QString path(const QVector<Anchor> &anchors, QVector<QPointF> *line) const;
+    // why there is none. Without throughEveryLane a lane-level line passes
+    // the middle anchors on their links but keeps the lane it is on, where
+    // the link has one of that number.
+    QString path(const QVector<Anchor> &anchors, QVector<QPointF> *line, bool throughEveryLane = true) const;
+    // Plans a lane- or link-level route's line again from its waypoints, by
+    // its forcePass; empty on success, else why not (the route unchanged).
+    QString replan(TROVA_NET::RoadSceneRoute *route) const;
     // The curve of a trajectory through its waypoints.
     static QVector<QPointF> trajectoryPath(const QVector<TROVA_NET::RoadSceneWaypoint> &waypoints);
+    // Takes a lane- or link-level route's waypoints onto the network (the
+    // anchors, in their order) and gives the route's line through them; a
+    // trajectory stays as it was drawn. Empty on success, else why not.
+    QString place(TROVA_NET::RoadRouteLevel level, QVector<TROVA_NET::RoadSceneWaypoint> *waypoints,
+                  QVector<QPointF> *line, QVector<Anchor> *anchors) const;
 
 private:
     // The links from one anchor's link to the next one's, both included.
     bool linkSequence(const Anchor &from, const Anchor &to, QVector<const TROVA_NET::RoadLink *> *links) const;
     void appendLinkLevel(const Anchor &from, const Anchor &to, const QVector<const TROVA_NET::RoadLink *> &links,
                          QVector<QPointF> *line) const;
-    void appendLaneLevel(const Anchor &from, const Anchor &to, const QVector<const TROVA_NET::RoadLink *> &links,
-                         QVector<QPointF> *line) const;
+    // Returns where the line ends: `to`, or with keepLane the point beside
+    // it on the lane the line arrives on.
+    Anchor appendLaneLevel(const Anchor &from, const Anchor &to, const QVector<const TROVA_NET::RoadLink *> &links,
+                           bool keepLane, QVector<QPointF> *line) const;
 
     const TROVA_NET::RoadNet &mNet;
     // The connectors with lane connectors that leave each link.

@@ -4,6 +4,9 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
 using TrovaAutoProtocolKeys::key;
@@ -79,6 +82,39 @@ QString applyDepartures(const QVariant &value, const RoadNet &net, RoadSceneRout
         return QStringLiteral("车辆类型 %1 不是路网中此路径可用的车型。").arg(map.value(key(Departure::VehicleTypeCode)).toString());
     route->dispatchTimeSec = time;
     route->vehicleTypeId = typeId;
+    return {};
+}
+
+// A new flow runs for an hour from the route's departure time, 600
+// vehicles of the route's own type; a single departure keeps the time and
+// type the route had.
+QString applyDispatchSelection(const QVariant &value, RoadSceneRoute *route)
+{
+    const QString selection = value.toString();
+    if (value.userType() != QMetaType::QString
+        || (selection != QLatin1String(RouteItem::DispatchSingle) && selection != QLatin1String(RouteItem::DispatchFlow)))
+        return QStringLiteral("发车模式必须是“single”或“flow”。");
+    if (route->kind == RoadParticipantKind::Ego)
+        return QStringLiteral("主车路径没有发车设置。");
+    if (route->import.isImported() && route->import.executionMode == 1)
+        return QStringLiteral("完全映射的外部轨迹按记录的时刻出发，没有发车设置。");
+    if (selection == QLatin1String(RouteItem::DispatchSingle)) {
+        route->dispatchIntervals.clear();
+    } else if (route->dispatchIntervals.isEmpty()) {
+        RoadFlowInterval interval;
+        interval.fromTime = std::max(1, int(std::ceil(route->dispatchTimeSec)));
+        interval.toTime = interval.fromTime + 3599;
+        interval.vehicleCount = 600;
+        route->dispatchIntervals = {interval};
+    }
+    return {};
+}
+
+QString readSwitch(const QVariant &value, const QString &field, bool *flag)
+{
+    if (value.userType() != QMetaType::Bool)
+        return QStringLiteral("“%1”必须是 true 或 false。").arg(field);
+    *flag = value.toBool();
     return {};
 }
 

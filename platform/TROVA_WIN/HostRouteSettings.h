@@ -15,4 +15,9 @@ namespace HostRouteSettings {
 QVariantList departureItems(const TROVA_NET::RoadSceneRoute &route);
 QString applyWaypointSettings(const QVariant &value, TROVA_NET::RoadSceneRoute *route);
 QString applyDepartures(const QVariant &value, const TROVA_NET::RoadNet &net, TROVA_NET::RoadSceneRoute *route);
+// "single" or "flow": a background route leaves the mode it is in for the
+// other one's default (see the definition).
+QString applyDispatchSelection(const QVariant &value, TROVA_NET::RoadSceneRoute *route);
+// A switch must come as true or false.
+QString readSwitch(const QVariant &value, const QString &field, bool *flag);
 } // namespace HostRouteSettings

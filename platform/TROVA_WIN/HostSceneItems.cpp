@@ -95,6 +95,9 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::VehicleTypeCode, route.vehicleTypeId);
     put(item, RouteItem::DispatchTimeSec, route.dispatchTimeSec);
     put(item, RouteItem::TrajectoryInteractionMode, route.interactionMode);
+    put(item, RouteItem::ForcePass, route.forcePass);
+    put(item, RouteItem::ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
+    put(item, RouteItem::EgoAssertiveToBackground, route.egoAssertiveToBackground);
     put(item, RouteItem::Waypoints, waypoints);
     put(item, RouteItem::WaypointCount, waypoints.size());
     put(item, RouteItem::Points, lineItems(route.path));

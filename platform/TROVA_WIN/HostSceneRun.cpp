@@ -6,10 +6,14 @@
 #include "ModelParameterEffects.h"
 #include "RoadNet.h"
 #include "RoadSceneLibrary.h"
+#include "RoadConnector.h"
+#include "RoadLink.h"
+#include "SceneRouteRoads.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QHash>
+#include <QLineF>
 #include <QtMath>
 #include <QPair>
 
@@ -178,6 +182,43 @@ SceneParticipant importedParticipant(const TROVA_NET::RoadNet &net, const TROVA_
     return p;
 }
 
+// The limits of the links and connectors along the path, looked at every
+// few metres; a stretch off the roads has none.
+QVector<SceneParticipant::SpeedLimit> speedLimitsAlong(const TROVA_NET::RoadLocator &roads,
+                                                       const QVector<QPointF> &path)
+{
+    constexpr double Step = 2;
+    QVector<SceneParticipant::SpeedLimit> limits;
+    double walked = 0;
+    for (int i = 1; i < path.size(); ++i) {
+        const QLineF segment(path[i - 1], path[i]);
+        for (double at = 0; at < segment.length(); at += Step) {
+            const TROVA_NET::RoadSpot spot = roads.spotAt(segment.pointAt(at / segment.length()));
+            const TROVA_NET::RoadSection *road = spot.link ? static_cast<const TROVA_NET::RoadSection *>(spot.link)
+                                                           : spot.connector;
+            const SceneParticipant::SpeedLimit limit{walked + at, road ? road->minSpeed() / 3.6 : 0,
+                                                     road ? road->speedLimit() / 3.6 : 0};
+            if (limits.isEmpty() || limits.last().lowest != limit.lowest || limits.last().highest != limit.highest)
+                limits.append(limit);
+        }
+        walked += segment.length();
+    }
+    return limits;
+}
+
+// What the route's switches ask of its participants in a run.
+void applySwitches(const TROVA_NET::RoadLocator &roads, const TROVA_NET::RoadSceneRoute &route,
+                   QVector<SceneParticipant>::iterator from, QVector<SceneParticipant>::iterator to)
+{
+    const QVector<SceneParticipant::SpeedLimit> limits =
+        route.obeyRoadSpeedLimits ? speedLimitsAlong(roads, route.path) : QVector<SceneParticipant::SpeedLimit>();
+    for (auto p = from; p != to; ++p) {
+        if (p->timeline.isEmpty())
+            p->speedLimits = limits;
+        p->assertive = route.kind == TROVA_NET::RoadParticipantKind::Ego && route.egoAssertiveToBackground;
+    }
+}
+
 // The fragment's participants; `onlyEgo` keeps one ego route alone (that
 // of a continuous scene's segment). The egos the host drives go to
 // `outside` instead, when it is given.
@@ -188,11 +229,17 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
     segment.fragmentSceneId = fragment.id;
     segment.name = fragment.name;
     segment.obstacles = HostSceneElementsRun::obstacles(fragment);
+    const TROVA_NET::RoadLocator roads(net);
     for (const TROVA_NET::RoadSceneRoute &route : fragment.routes) {
         if (route.path.size() < 2)
             continue;
+        const int first = segment.participants.size();
+        const auto switches = [&] {
+            applySwitches(roads, route, segment.participants.begin() + first, segment.participants.end());
+        };
         if (route.import.isImported()) {
             segment.participants.append(importedParticipant(net, route));
+            switches();
             continue;
         }
         // The pedestrian model walks the scene's pedestrians.
@@ -200,14 +247,17 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
             continue;
         if (route.kind != TROVA_NET::RoadParticipantKind::Ego) {
             segment.participants += backgroundParticipants(net, route);
+            switches();
             continue;
         }
         const auto ego = assigned.constFind({fragment.id, route.id});
         if ((onlyEgo != 0 && route.id != onlyEgo) || ego == assigned.cend())
             continue;
         const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(*ego);
-        if (builtin && builtin->modelDriven)
+        if (builtin && builtin->modelDriven) {
             segment.participants.append(egoParticipant(route, *builtin));
+            switches();
+        }
         else if (outside)
             outside->append({*ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
     }

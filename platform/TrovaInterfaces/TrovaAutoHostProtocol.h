@@ -578,6 +578,17 @@ inline constexpr char ImportBatchId[] = "importBatchId";
 inline constexpr char ImportSourceFileName[] = "importSourceFileName";
 inline constexpr char ImportObjectId[] = "importObjectId";
 inline constexpr char TrajectoryExecutionMode[] = "trajectoryExecutionMode";
+// A route's switches: through every waypoint's lane, within the roads'
+// speed limits, and an ego vehicle that does not yield to background
+// traffic.
+inline constexpr char ForcePass[] = "forcePass";
+inline constexpr char ObeyRoadSpeedLimits[] = "obeyRoadSpeedLimits";
+inline constexpr char EgoAssertiveToBackground[] = "egoAssertiveToBackground";
+// Of a draft update: which way a background route departs, "single" or
+// "flow".
+inline constexpr char DispatchSelection[] = "dispatchSelection";
+inline constexpr char DispatchSingle[] = "single";
+inline constexpr char DispatchFlow[] = "flow";
 } // namespace RouteItem
 
 // Keys of trajectory.preview and trajectory.import: the payload (the CSV

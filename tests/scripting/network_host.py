@@ -3,8 +3,10 @@ sample: links 1 to 8, lanes 1 to 16, connectors and lane connectors 1 to
 12, one connector area; with its facilities, those of trova-sample-net
 --facilities), and an object of each road-network type from it."""
 
+import os
 import pathlib
 import subprocess
+import sys
 
 import trovaauto
 import trovaprobe
@@ -35,6 +37,15 @@ def write_sample(path, kind, *options):
     of its options; the path."""
     subprocess.run([str(SAMPLE_TOOL), *options, kind, str(path)], check=True, capture_output=True)
     return path
+
+
+def run_example(name, *args, timeout=180):
+    """Runs examples/<name> with those arguments, offscreen, as a user
+    would; the finished process, its output as text."""
+    example = pathlib.Path(__file__).resolve().parents[2] / 'examples' / name
+    environment = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+    return subprocess.run([sys.executable, str(example), *map(str, args)], capture_output=True, text=True,
+                          timeout=timeout, env=environment)
 
 
 def write_crossroads(path, *options):

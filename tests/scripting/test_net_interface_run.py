@@ -6,9 +6,6 @@ routings, decision and dispatch points, vehicle types, paths through the
 network; bus lines and stations, and a bus standing at its station in a
 run; the example program."""
 
-import os
-import subprocess
-import sys
 from pathlib import Path
 
 import pytest
@@ -18,6 +15,7 @@ from PySide2.QtWidgets import QGraphicsScene, QGraphicsView
 
 import trovaauto
 import trovaprobe
+from network_host import run_example
 from plugin_host import network_fixtures, settle
 
 Run = trovaprobe.ProbeSimulation
@@ -161,9 +159,7 @@ def test_locating_a_point_on_a_lane(net):
 
 def test_the_example_makes_saves_reads_and_runs_a_network(tmp_path):
     path = tmp_path / 'example.trova'
-    environment = dict(os.environ, QT_QPA_PLATFORM='offscreen')
-    done = subprocess.run([sys.executable, str(EXAMPLE), str(path)], capture_output=True, text=True, timeout=180,
-                          env=environment)
+    done = run_example(EXAMPLE.name, path)
     assert done.returncode == 0, done.stderr
     lines = done.stdout.splitlines()
     assert lines[0] == '岔路与公交: 3 links, 2 connectors'
@@ -173,8 +169,7 @@ def test_the_example_makes_saves_reads_and_runs_a_network(tmp_path):
     assert lines[-1].startswith('a bus stood at the station for ')
     # Sampled from the run's published frames: a busy machine samples less.
     assert 10 <= float(lines[-1].split()[-2]) <= 16.5
-    again = subprocess.run([sys.executable, str(EXAMPLE), str(path)], capture_output=True, text=True,
-                           timeout=120, env=environment)
+    again = run_example(EXAMPLE.name, path, timeout=120)
     assert again.returncode != 0 and 'is it there already' in again.stderr
 
 

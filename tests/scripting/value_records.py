@@ -205,7 +205,7 @@ RECORDS = {
                                            'parkingSpeed:qreal=5.0 joinGap:qreal=5.0 parkingType:int attract:int '
                                            'startTime:long endTime:long=999999 parkingStalls:QList<DynaParkingStall>',
     'Online.ParkingLot.DynaParkingParkTime': 'parkingTimeDisId:long time:int prop:qreal',
-    'Online.ParkingLot.DynaParkingTimeDis': 'id:long name:QString parkingTimeList:QList<DynaParkingParkTime>',
+    'Online.ParkingLot.DynaParkingTimeDis': 'id:long=-1 name:QString parkingTimeList:QList<DynaParkingParkTime>',
     'Online.ParkingLot.DynaParkRegionVehicleDisDetail': 'parkingRoutingID:long parkingRegionID:long vehicleType:long '
                                                         'prop:qreal parkingTimeDisId:long parkingSelection:long',
     'Online.ParkingLot.DynaRoutingDisVehicleInfo': 'startTime:long endTime:long '

@@ -6,15 +6,25 @@
 // version, for tests of reading older files.
 
 // Takes a file of the current schema back to the step before the
-// pedestrian start, end and decision points: paths without them, crosswalk
-// lamps without their controller.
+// pedestrian start, end and decision points (version 18): paths without
+// them, crosswalk lamps without their controller.
 inline const QStringList PedestrianNodeDrops{"DROP TABLE pedestrian_crosswalk_lamp_controller",
                                              "DROP TABLE pedestrian_path_end", "DROP TABLE pedestrian_node"};
+
+// Takes a file of the current schema back to the step before the details
+// of toll and parking time distributions (version 17): their means only.
+inline const QStringList TimeDistributionDetailDrops =
+    PedestrianNodeDrops + QStringList{"DROP TABLE toll_time_dis_detail"};
+
+// Takes a file of the current schema back to the step before the routes'
+// switches (version 16).
+inline const QStringList SceneRouteBehaviourDrops =
+    TimeDistributionDetailDrops + QStringList{"DROP TABLE scene_route_behaviour"};
 
 // Takes a file of the current schema back to the step before the imported
 // trajectories (version 15): no imported routes.
 inline const QStringList SceneTrajectoryDrops =
-    PedestrianNodeDrops + QStringList{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+    SceneRouteBehaviourDrops + QStringList{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
 
 // Takes a file of the current schema back to the step before the
 // distributions of toll and parking decision points (version 14).

@@ -492,8 +492,8 @@ void TestReferenceHostDrafts::refusals_data()
     QTest::newRow("update without a route")
         << Command::SceneDraftUpdate << QVariantMap{{Payload::Name, "x"}} << "场景草稿的修改需要指明要修改的路径。";
     QTest::newRow("update of an unknown field")
-        << Command::SceneDraftUpdate << QVariantMap{{Payload::RoutingId, 1}, {"forcePass", true}}
-        << "场景草稿不支持修改“forcePass”。";
+        << Command::SceneDraftUpdate << QVariantMap{{Payload::RoutingId, 1}, {"laneChangeMode", 1}}
+        << "场景草稿不支持修改“laneChangeMode”。";
     QTest::newRow("setting of a waypoint the route lacks")
         << Command::SceneDraftUpdate
         << QVariantMap{{Payload::RoutingId, 1},

@@ -217,6 +217,160 @@ Item {
             compare(controller.calls[1], { name: "pedestrian.remove", args: [{ pathId: 5 }] })
         }
 
+        function showElements(tab) {
+            controller.elementSubTab = tab
+            elements.visible = true
+            waitForRendering(elements)
+        }
+
+        // A controller with a 60 s plan: phase 1 green and lamps 3 and 5,
+        // phase 2 red and lamp 4; lamp 6 is free.
+        function signalBody() {
+            controller.signalPlanSummary = {
+                controllers: [{ id: 2, name: "路口" }],
+                plans: [{ id: 8, controllerId: 2, name: "方案", cycleTime: 60 }],
+                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
+                           signalLampIdList: [3, 5] },
+                         { id: 82, planId: 8, name: "相位2", colorIntervals: [{ color: "red", interval: 60 }],
+                           signalLampIdList: [4] }],
+                lamps: [{ id: 3 }, { id: 4 }, { id: 5 }, { id: 6 }]
+            }
+            showElements("signal")
+            return findChild(findChild(elements, "elementCard_signal_2"), "signalCycleField").parent
+        }
+
+        // A lamp taken by one phase is not offered to the other; given
+        // back, it is offered again; the same lamps in another order
+        // change nothing.
+        function test_lampListOffersFreeLamps() {
+            var body = signalBody()
+            var first = findChild(body, "phaseName_0").parent
+            var second = findChild(body, "phaseName_1").parent
+            compare(first.offered, [3, 5, 6])
+            compare(second.offered, [4, 6])
+            first.toggleLamp(6)
+            compare(second.offered, [4])
+            verify(body.dirty)
+            first.toggleLamp(6)
+            compare(second.offered, [4, 6])
+            verify(!body.dirty)
+            body.rows[0].lamps = [5, 3]
+            body.touch()
+            verify(!body.dirty)
+            controller.signalPlanSummary = ({})
+            elements.visible = false
+        }
+
+        // "确定" only while the colours add up to the cycle; at most 32
+        // colours, never fewer than one; accepting writes the phase.
+        function test_colourEditor() {
+            var body = signalBody()
+            body.openColourEditor(0)
+            var editor = body.colourEditor
+            tryCompare(editor, "visible", true)
+            var root = editor.contentItem
+            var accept = findChild(root, "acceptColoursButton")
+            var add = findChild(root, "addColourButton")
+            compare(editor.colours, [{ color: "G", interval: 60 }])
+            verify(accept.enabled)
+            tryVerify(function() { return findChild(root, "deleteColour_0") !== null })
+            verify(!findChild(root, "deleteColour_0").enabled)
+
+            add.clicked()
+            compare(editor.colours[1], { color: "R", interval: 1 })
+            verify(!accept.enabled)
+            verify(findChild(root, "colourCheckLine").text.indexOf("不能保存") > 0)
+            editor.setEntry(0, "interval", 57)
+            editor.setEntry(1, "color", "Y")
+            editor.setEntry(1, "interval", 3)
+            verify(accept.enabled)
+            tryVerify(function() { return findChild(root, "deleteColour_0") && findChild(root, "deleteColour_0").enabled })
+
+            var full = []
+            for (var i = 0; i < 32; ++i)
+                full.push({ color: "R", interval: 1 })
+            editor.colours = full
+            verify(!add.enabled)
+            editor.colours = [{ color: "G", interval: 57 }, { color: "Y", interval: 3 }]
+            verify(add.enabled)
+
+            accept.clicked()
+            tryCompare(editor, "visible", false)
+            compare(controller.calls.length, 1)
+            var commands = controller.calls[0].args[0]
+            compare(commands.map(function(c) { return c.key }), ["signal.savePhase"])
+            compare(commands[0].payload.colorIntervals, [{ color: "green", interval: 57 }, { color: "amber", interval: 3 }])
+            controller.signalPlanSummary = ({})
+            elements.visible = false
+        }
+
+        // The network's obstacles and the selected scene's; a network
+        // obstacle's delete asks the host with its scope, which refuses it.
+        function test_obstacleCards() {
+            controller.obstacleItems = [
+                { id: "obstacle:1", rawId: 1, name: "路障", scope: "network", scopeText: "路网级" },
+                { id: "obstacle:2", rawId: 2, name: "锥桶", scope: "scene", scopeText: "场景级", fragmentSceneId: 3 },
+                { id: "obstacle:3", rawId: 3, name: "别处", scope: "scene", scopeText: "场景级", fragmentSceneId: 4 }]
+            showElements("obstacle")
+            var network = findChild(elements, "elementCard_obstacle_1")
+            verify(network)
+            verify(findChild(elements, "elementCard_obstacle_2"))
+            compare(findChild(elements, "elementCard_obstacle_3"), null)
+            verify(network.showDeleteAction)
+            network.removeConfirmed()
+            compare(controller.calls[0].name, "obstacle.delete")
+            compare(controller.calls[0].args[0].scope, "network")
+            controller.obstacleItems = []
+            elements.visible = false
+        }
+
+        // Titles, a lost ego route, a negative TTC, an empty TTC, and the
+        // card of a saved scene.
+        function test_triggerCards() {
+            var draft = scene.draft()
+            draft.participants[1].scriptType = 4
+            draft.participants[1].triggerName = "背景车触发器"
+            draft.participants[1].executiveRoutingId = 1
+            draft.participants[1].desiredParamValue = 0.8
+            draft.participants.push({ routingId: 8, participantKind: "motor", name: "切入车", scriptType: 4,
+                                      triggerName: "切入", executiveRoutingId: 99, desiredParamValue: 1 })
+            controller.sceneDraftData = draft
+            showElements("trigger")
+            var named = findChild(elements, "elementCard_trigger_7")
+            var lost = findChild(elements, "elementCard_trigger_8")
+            compare(named.titleText, "触发器1")
+            compare(lost.titleText, "切入")
+            compare(lost.chosenEgo, 0)
+
+            var ttc = findChild(named, "triggerTtcField")
+            ttc.text = "-1.5"
+            ttc.editingFinished()
+            compare(named.ttcText, "-1.50")
+            compare(controller.calls.length, 1)
+            compare(controller.calls[0].name, "trigger.save")
+            compare(controller.calls[0].args[0].desiredParamValue, -1.5)
+            compare(controller.calls[0].args[0].executiveRoutingId, 1)
+
+            ttc.text = ""
+            ttc.textEdited()
+            ttc.editingFinished()
+            findChild(named, "triggerProtectSwitch").clicked()
+            findChild(lost, "triggerTtcField").editingFinished()
+            compare(controller.calls.length, 1)
+
+            controller.sceneDraftActive = false
+            controller.fragmentSceneItems = [{ id: "scene:3", rawId: 3, egos: draft.egos,
+                                               participants: draft.participants }]
+            controller.workspaceSnapshotChanged()
+            waitForRendering(elements)
+            var saved = findChild(elements, "elementCard_trigger_7")
+            verify(findChild(saved, "editTriggerButton").visible)
+            verify(!findChild(saved, "triggerTtcField").visible)
+            verify(!findChild(saved, "triggerEgoChoice").enabled)
+            controller.fragmentSceneItems = []
+            elements.visible = false
+        }
+
         function test_cycleChangeWaitsForPhases() {
             controller.signalPlanSummary = {
                 controllers: [{ id: 2, name: "路口" }],

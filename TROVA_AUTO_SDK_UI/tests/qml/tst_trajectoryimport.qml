@@ -55,7 +55,16 @@ Item {
                         { participantType: "motor", objectId: "m", timeMs: 2000, x: 6, y: 8 }] } }
             return key !== "trajectory.preview" || previewSucceeds
         }
-        function moveContinuousDraftSegment(from, to) { record("move", [from, to]); return true }
+        property bool appliesMoves: false
+        function moveContinuousDraftSegment(from, to) {
+            record("move", [from, to])
+            if (appliesMoves) {
+                var segments = sceneDraftData.segments.slice()
+                segments.splice(to, 0, segments.splice(from, 1)[0])
+                sceneDraftData = Object.assign({}, sceneDraftData, { segments: segments })
+            }
+            return true
+        }
         function addContinuousDraftSegment(id) { record("add", [id]); return true }
         function updateSceneDraft(payload) { record("update", [payload]); return true }
         function updateContinuousDraftSegment(index, payload) { record("segment", [index, payload]); return true }
@@ -162,7 +171,7 @@ Item {
 
         // Pressed on the row's handle, moved and released over the list; the
         // pointer leaves the list first, so that no handle's tool tip is up.
-        function drag(index, offsets) {
+        function drag(index, offsets, settle) {
             mouseMove(editor, editor.width - 2, editor.height - 2)
             wait(50)
             var h = handle(index)
@@ -173,7 +182,8 @@ Item {
             for (var i = 0; i < offsets.length; ++i)
                 mouseMove(list, start.x, start.y + offsets[i], -1, Qt.LeftButton)
             mouseRelease(list, start.x, start.y + offsets[offsets.length - 1])
-            wait(200)
+            if (settle !== false)
+                wait(200)
         }
 
         function test_offeredScenes() {
@@ -188,6 +198,23 @@ Item {
             compare(controller.calls.length, 1)
             compare(controller.calls[0].name, "move")
             compare(controller.calls[0].args, [0, 2])
+        }
+
+        // Dropped 14 pixels short of its new slot, the row rebuilt for the
+        // new order starts where it was let go and glides into the slot.
+        function test_droppedRowGlidesIntoPlace() {
+            var segments = controller.sceneDraftData.segments
+            controller.appliesMoves = true
+            drag(0, [8, 16, 32, 50], false)
+            var row = findChild(editor, "segmentRow_2")
+            compare(controller.calls[0].args, [0, 2])
+            compare(editor.segments[2].fragmentName, "A")
+            verify(row.glideOffset < -5)
+            verify(Math.abs(row.y + row.glideOffset - 50) < 6)
+            tryCompare(row, "glideOffset", 0)
+            compare(row.y, 64)
+            controller.appliesMoves = false
+            controller.sceneDraftData = Object.assign({}, controller.sceneDraftData, { segments: segments })
         }
 
         function test_dragBackToStartCommitsNothing() {

@@ -79,7 +79,89 @@ private slots:
     void continuousScenePassesToItsNextFragment();
     void endlessLoopStartsAgain();
     void timelineIsReplayed();
+    void roadLimitsBindTheDesiredSpeed_data();
+    void roadLimitsBindTheDesiredSpeed();
+    void assertiveEgoDoesNotYield();
 };
+
+Q_DECLARE_METATYPE(QVector<TROVA_MODEL::SceneParticipant::SpeedLimit>)
+
+// A lone ego vehicle on a 400 m route settles at its desired speed, kept
+// within the limits of the stretch it is on.
+void TestSceneTraffic::roadLimitsBindTheDesiredSpeed_data()
+{
+    using Limits = QVector<SceneParticipant::SpeedLimit>;
+    QTest::addColumn<double>("desired");
+    QTest::addColumn<Limits>("limits");
+    QTest::addColumn<double>("settled");
+
+    QTest::newRow("no limits") << 14.0 << Limits() << 14.0;
+    QTest::newRow("highest below its own") << 14.0 << Limits{{0, 0, 8}} << 8.0;
+    QTest::newRow("lowest above its own") << 6.0 << Limits{{0, 9, 0}} << 9.0;
+    QTest::newRow("within both") << 10.0 << Limits{{0, 5, 15}} << 10.0;
+    QTest::newRow("limit from 100 m on") << 14.0 << Limits{{0, 0, 0}, {100, 0, 7}} << 7.0;
+}
+
+void TestSceneTraffic::roadLimitsBindTheDesiredSpeed()
+{
+    QFETCH(double, desired);
+    QFETCH(QVector<SceneParticipant::SpeedLimit>, limits);
+    QFETCH(double, settled);
+
+    ScenePlan plan;
+    SceneSegment segment;
+    SceneParticipant ego = participant(1, SceneParticipant::Role::Ego, laneLine(0, 400));
+    ego.desiredSpeed = desired;
+    ego.speedLimits = limits;
+    segment.participants << ego;
+    plan.segments << segment;
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+    double fastest = 0;
+    for (int i = 0; i < 25 * StepsPerSecond; ++i) {
+        simulation->step();
+        if (const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego))
+            fastest = std::max(fastest, v->speed);
+    }
+    const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego);
+    QVERIFY(v);
+    QVERIFY2(std::abs(v->speed - settled) < 0.3, qPrintable(QString::number(v->speed)));
+    // A limit further on is not felt before it.
+    if (limits.size() > 1)
+        QVERIFY2(fastest > desired - 0.5, qPrintable(QString::number(fastest)));
+}
+
+// A slow car 30 m ahead: the ego vehicle closes up and slows down behind
+// it, unless it is assertive, when it keeps its speed and takes no
+// background vehicle as its leader.
+void TestSceneTraffic::assertiveEgoDoesNotYield()
+{
+    using Role = SceneParticipant::Role;
+    for (const bool assertive : {false, true}) {
+        ScenePlan plan;
+        SceneSegment segment;
+        SceneParticipant ego = participant(1, Role::Ego, laneLine(0, 300));
+        ego.desiredSpeed = 12;
+        ego.assertive = assertive;
+        SceneParticipant ahead = participant(2, Role::Background, laneLine(30, 270));
+        ahead.desiredSpeed = 3;
+        segment.participants << ego << ahead;
+        plan.segments << segment;
+        const auto simulation = simulate(plan);
+        QVERIFY(simulation);
+        bool followed = false;
+        double speed = 0;
+        for (int i = 0; i < 12 * StepsPerSecond; ++i) {
+            simulation->step();
+            const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego);
+            QVERIFY(v);
+            followed = followed || v->leaderId != 0;
+            speed = v->speed;
+        }
+        QCOMPARE(followed, !assertive);
+        QVERIFY2(assertive ? speed > 11 : speed < 6, qPrintable(QString::number(speed)));
+    }
+}
 
 // A car 40 m ahead sets off after 3 s, slower than the ego vehicle, which
 // closes up and follows without running into it.

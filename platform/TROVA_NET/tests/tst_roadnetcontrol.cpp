@@ -119,6 +119,7 @@ private slots:
     void zones();
     void accidentZoneIntervals();
     void removedObjectsStayEmpty();
+    void removedLampsLeaveTheirPhases();
     void closingRetiresEveryObject();
 
 private:
@@ -511,6 +512,32 @@ void TestRoadNetControl::removedObjectsStayEmpty()
     QVERIFY(mNet.addCollector({3, QStringLiteral("again"), {2, 0, 0, 5}, {}}));
     QCOMPARE(control.collector(3), collector);
     QCOMPARE(collector->collName(), QStringLiteral("again"));
+}
+
+// A removed lamp leaves its phase and answers nothing; one a scene's own
+// signal control drives stays.
+void TestRoadNetControl::removedLampsLeaveTheirPhases()
+{
+    ISignalLamp *lamp = mInterfaces->control().signalLamp(3);
+    const auto inPlan = [this](qint64 lampId) {
+        const QVector<RoadSignalPlan::Phase> phases = mNet.signalPlan(1)->phases;
+        return std::any_of(phases.begin(), phases.end(), [lampId](const auto &p) { return p.lampIds.contains(lampId); });
+    };
+    QVERIFY(inPlan(3) && lamp->signalPhase());
+    RoadFragmentScene scene;
+    scene.name = QStringLiteral("driven");
+    scene.signalControl.controllers = {{1, QStringLiteral("own"), 0}};
+    scene.signalControl.plans = {{1, 1, QStringLiteral("own"), 60, 0, 0, 86400, {{1, QStringLiteral("p"), {}, {4}}}}};
+    QString error;
+    QVERIFY2(mNet.sceneLibrary().addFragmentScene(scene, &error), qPrintable(error));
+    QVERIFY(mNet.removeSignalLamp(3, &error));
+    QVERIFY(!inPlan(3));
+    QCOMPARE((std::tuple{lamp->name(), lamp->signalPhase(), lamp->laneObject()}),
+             (std::tuple{QString(), static_cast<ISignalPhase *>(nullptr), static_cast<ILaneObject *>(nullptr)}));
+    QVERIFY(!mNet.removeSignalLamp(3, &error));
+    QVERIFY(!mNet.removeSignalLamp(4, &error));
+    QVERIFY2(error.contains(QStringLiteral("drives it")), qPrintable(error));
+    QVERIFY(mNet.signalLamp(4));
 }
 
 void TestRoadNetControl::closingRetiresEveryObject()

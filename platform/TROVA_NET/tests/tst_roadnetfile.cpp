@@ -378,12 +378,14 @@ private slots:
     void versionTwelveFileHasNoSceneControl();
     void versionThirteenFileHasNoTollsOrParking();
     void importedTrajectories();
+    void routeSwitches();
     void importedTrajectoryFaults_data();
     void importedTrajectoryFaults();
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
     void pedestrianPoints();
+    void timeDistributionDetails();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -528,6 +530,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_obstacle",
                                       "scene_obstacle_point",
                                       "scene_route",
+                                      "scene_route_behaviour",
                                       "scene_route_flow",
                                       "scene_route_import",
                                       "scene_route_point",
@@ -549,6 +552,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "toll_routing",
                                       "toll_routing_link",
                                       "toll_time_dis",
+                                      "toll_time_dis_detail",
                                       "vehicle_collector",
                                       "vehicle_composition",
                                       "vehicle_composition_share",
@@ -1340,6 +1344,42 @@ void TestRoadNetFile::importedTrajectories()
     QVERIFY(net == original);
 }
 
+// The routes' switches are kept; routes of a file from the step before
+// pass every waypoint's lane, heed no limits and yield.
+void TestRoadNetFile::routeSwitches()
+{
+    const QString file = path("switches.trova");
+    RoadNet original;
+    RoadNetSamples::build(QStringLiteral("crossroads"), original);
+    RoadNetSamples::addSceneLibrary(original, QStringLiteral("crossroads"));
+    RoadFragmentScene scene = original.sceneLibrary().fragmentScenes().first();
+    QVERIFY(scene.routes.size() >= 2);
+    scene.routes.first().forcePass = false;
+    scene.routes.first().egoAssertiveToBackground = true;
+    scene.routes.last().obeyRoadSpeedLimits = true;
+    QVERIFY(original.sceneLibrary().updateFragmentScene(scene));
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    const QString setVersion = QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'");
+    runSql(file, SceneRouteBehaviourDrops + QStringList{setVersion.arg(16)});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    for (const RoadFragmentScene &read : net.sceneLibrary().fragmentScenes()) {
+        for (const RoadSceneRoute &route : read.routes)
+            QVERIFY(route.forcePass && !route.obeyRoadSpeedLimits && !route.egoAssertiveToBackground);
+    }
+
+    runSql(file, {"CREATE TABLE scene_route_behaviour (route_id INTEGER PRIMARY KEY, force_pass INTEGER NOT NULL,"
+                  " obey_road_speed_limits INTEGER NOT NULL, ego_assertive INTEGER NOT NULL)",
+                  "INSERT INTO scene_route_behaviour VALUES (999, 1, 0, 0)", setVersion.arg(17)});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.contains(QLatin1String("the scene_route_behaviour table names the unknown route 999.")),
+             qPrintable(error));
+}
+
 void TestRoadNetFile::importedTrajectoryFaults_data()
 {
     QTest::addColumn<QString>("sql");
@@ -1467,6 +1507,35 @@ void TestRoadNetFile::fileBeforeDistributionsHasNone()
     RoadNet again;
     QVERIFY(RoadNetFile::load(file, again));
     QVERIFY(again == net);
+}
+
+// A time distribution keeps its kind and its values with their
+// proportions; a file from the step before has their means only.
+void TestRoadNetFile::timeDistributionDetails()
+{
+    const QString file = path("times.trova");
+    RoadNet original = sample(QStringLiteral("crossroads+tolls"));
+    QVector<RoadTollTimeDis> &times = original.tollParking().timeDistributions;
+    QVERIFY(times.size() >= 2);
+    times[0].tollEntries = {{0, {{8, 0.5}, {12, 0.5}}, {{10, 1}}}, {2, {{20, 1}}, {}}};
+    times[1].parking = true;
+    times[1].parkingTimes = {{120, 0.25}, {240, 0.75}};
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, TimeDistributionDetailDrops + QStringList{"UPDATE meta SET value = '17' WHERE key = 'schema_version'"});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    RoadNet before = sample(QStringLiteral("crossroads+tolls"));
+    QVERIFY(net == before);
+
+    QVERIFY(RoadNetFile::save(original, file));
+    runSql(file, {QStringLiteral("UPDATE toll_time_dis_detail SET content = '[{\"value\": 5}]' WHERE kind = 'parking'")});
+    QVERIFY(!RoadNetFile::load(file, net, &error));
+    QVERIFY2(error.contains(QStringLiteral("unreadable values of time distribution %1").arg(times[1].id)),
+             qPrintable(error));
 }
 
 // A file from before the pedestrian network: all of it, the scene routes

@@ -1,3 +1,4 @@
+#include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
@@ -43,6 +44,7 @@ private slots:
     void addsFacilities_data();
     void addsFacilities();
     void addsDetectorsAndZones();
+    void addsCollectorsSpreadOverTheLanes();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -161,6 +163,8 @@ void TestSampleNetTool::usageErrors_data()
                                        << "--flow takes a number of vehicles per hour, not \"many\".";
     QTest::newRow("negative flow") << QStringList{"--flow=-5", "straight", "a.trova"} << 2
                                    << "--flow takes a number of vehicles per hour, not \"-5\".";
+    QTest::newRow("collectors not whole") << QStringList{"--collectors=2.5", "straight", "a.trova"} << 2
+                                          << "--collectors takes a whole number up to 1000000, not \"2.5\".";
     QTest::newRow("unknown option") << QStringList{"--lanes=3", "straight", "a.trova"} << 2
                                     << "Unknown option 'lanes'.";
     QTest::newRow("size of a fixed kind")
@@ -349,6 +353,25 @@ void TestSampleNetTool::addsDetectorsAndZones()
         RoadNetSamples::addDetectors(expected);
         RoadNetSamples::addZones(expected);
         QVERIFY(written == expected);
+    }
+}
+
+// Collectors go to the lanes in turn, evenly spaced along each: nine on
+// the straight road's two lanes make five rounds.
+void TestSampleNetTool::addsCollectorsSpreadOverTheLanes()
+{
+    const ToolRun run = runSampleNet({"--force", "--collectors", "9", "straight", "net.trova"}, mDir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral("Collectors added: 9.\n")), qPrintable(run.out));
+    RoadNet written;
+    QVERIFY(RoadNetFile::load(mDir->filePath("net.trova"), written));
+    const QVector<RoadPointDetector> collectors = written.collectors();
+    QCOMPARE(collectors.size(), 9);
+    const QVector<RoadLane *> lanes = written.links().first()->lanes();
+    for (int k = 0; k < collectors.size(); ++k) {
+        QCOMPARE(collectors[k].place.laneId, lanes[k % 2]->id());
+        QCOMPARE(collectors[k].place.distance, lanes[k % 2]->length() * (k / 2 + 0.5) / 5);
+        QCOMPARE(collectors[k].name, QString());
     }
 }
 

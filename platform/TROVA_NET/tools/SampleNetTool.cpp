@@ -65,6 +65,11 @@ int main(int argc, char *argv[])
                                                       "at the signal lamps and travel-time detectors on the links "
                                                       "vehicles enter by."));
     parser.addOption(detectors);
+    const QCommandLineOption collectors(QStringLiteral("collectors"),
+                                        QStringLiteral("Add <count> unnamed collectors spread evenly over the lanes "
+                                                       "of every link."),
+                                        QStringLiteral("count"));
+    parser.addOption(collectors);
     const QCommandLineOption zones(QStringLiteral("zones"),
                                    QStringLiteral("Add a road-work zone, an accident zone, a limited zone and a "
                                                   "reconstruction on the links vehicles enter by."));
@@ -129,6 +134,12 @@ int main(int argc, char *argv[])
     recipe.sceneLibrary = parser.isSet(library);
     recipe.facilities = parser.isSet(facilities);
     recipe.detectors = parser.isSet(detectors);
+    const qreal collectorCount = number(collectors, 0, &isNumber);
+    if (!isNumber || collectorCount != std::floor(collectorCount) || collectorCount < 0 || collectorCount > 1e6)
+        return complain(QStringLiteral("--collectors takes a whole number up to 1000000, not \"%1\".")
+                            .arg(parser.value(collectors)),
+                        UsageError);
+    recipe.collectorCount = int(collectorCount);
     recipe.zones = parser.isSet(zones);
     recipe.tollStation = parser.isSet(toll);
     recipe.carPark = parser.isSet(carPark);

@@ -5,6 +5,7 @@
 #include <NetInterface.h>
 #include <SimuInterface.h>
 #include <TrovaInterface.h>
+#include <ValueHolders.h>
 
 QString ProbeHostInterfaces::currInfo(TrovaInterface *root)
 {
@@ -51,6 +52,14 @@ QString ProbeHostInterfaces::addLayerInfo(NetInterface *net, const QString &name
         .arg(int(info.visible))
         .arg(int(info.locked))
         .arg(info.pedestrianRegions.size());
+int ProbeHostInterfaces::signalLampCount(NetInterface *net)
+{
+    return net->signalLampCount();
+}
+
+long ProbeHostInterfaces::createdParkingTimeDisId(NetInterface *net)
+{
+    return net->createParkingTimeDis(Online::ParkingLot::DynaParkingTimeDis()).id;
 }
 
 bool ProbeHostInterfaces::updatesVehiCollector(NetInterface *net)
@@ -61,6 +70,25 @@ bool ProbeHostInterfaces::updatesVehiCollector(NetInterface *net)
 bool ProbeHostInterfaces::createsEvaluateArea(NetInterface *net)
 {
     return net->createEvaluateArea(QPointF(0, 0), QPointF(10, 10), QStringLiteral("area")) != nullptr;
+}
+
+qreal ProbeHostInterfaces::reCalcPassagewayLength(NetInterface *net, long roadWorkZoneId)
+{
+    Online::DynaReconstructionParam param;
+    param.roadWorkZoneId = roadWorkZoneId;
+    return net->reCalcPassagewayLength(param, UnitOfMeasure::Metric);
+}
+
+QString ProbeHostInterfaces::createAutoFragmentScene(NetInterface *net, const QString &name, bool holder,
+                                                     bool nullHolder)
+{
+    Online::DynaFragmentSceneParam scene;
+    scene.name = name;
+    if (!holder)
+        return net->createAutoFragmentScene(scene) ? QStringLiteral("made") : QStringLiteral("null");
+    objstring error(QStringLiteral("before"));
+    const bool made = net->createAutoFragmentScene(scene, nullHolder ? nullptr : &error) != nullptr;
+    return QStringLiteral("%1|%2").arg(made ? QStringLiteral("made") : QStringLiteral("null"), error.value);
 }
 
 QString ProbeHostInterfaces::contractVersion(ITrovaAutoAutomationInterface *automation)

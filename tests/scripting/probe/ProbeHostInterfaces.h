@@ -26,10 +26,19 @@ public:
     static bool saveRoadNet(NetInterface *net);
     // The layer record the host got: "id|name|height|visible|locked|regions".
     static QString addLayerInfo(NetInterface *net, const QString &name);
+    static int signalLampCount(NetInterface *net);
+    // The id of the record the host gets for a default one.
+    static long createdParkingTimeDisId(NetInterface *net);
     // The unbound virtuals: whether they answered other than the host
     // class does.
     static bool updatesVehiCollector(NetInterface *net);
     static bool createsEvaluateArea(NetInterface *net);
+    // A reconstruction's passageway for the road works of that id, in metres.
+    static qreal reCalcPassagewayLength(NetInterface *net, long roadWorkZoneId);
+    // Makes a fragment scene of that name through the holder form (with a
+    // holder holding "before", or a null one) or the one-argument form:
+    // "made" or "null", and for a holder "|" and what it holds afterwards.
+    static QString createAutoFragmentScene(NetInterface *net, const QString &name, bool holder, bool nullHolder);
     static QString contractVersion(ITrovaAutoAutomationInterface *automation);
     static QVariantMap invoke(ITrovaAutoAutomationInterface *automation, const QString &toolName,
                               const QVariantMap &arguments);

@@ -7,10 +7,11 @@
 
 namespace Online::ParkingLot {
 
-// A named parking-time distribution.
+// A named parking-time distribution; -1 is the identifier of one the host
+// has not stored yet.
 struct DynaParkingTimeDis
 {
-    long id = 0;
+    long id = -1;
     QString name;
     QList<Online::ParkingLot::DynaParkingParkTime> parkingTimeList;
 };

@@ -30,6 +30,7 @@ Column {
     readonly property bool dirty: Signal.dirty(plan, cycleText, rows, phases)
     readonly property bool valid: Signal.valid(plan, cycleText, rows)
     property double lampListClosedAt: 0
+    readonly property alias colourEditor: colourWindow
 
     function rebuild() {
         cycleText = plan ? String(Signal.planCycle(plan)) : "60"

@@ -147,6 +147,7 @@ Window {
                         onEditingFinished: if (acceptableInput) editor.setEntry(index, "interval", Number(text))
                     }
                     AutoActionButton {
+                        objectName: "deleteColour_" + index
                         Layout.preferredWidth: 56
                         danger: true
                         text: "删除"

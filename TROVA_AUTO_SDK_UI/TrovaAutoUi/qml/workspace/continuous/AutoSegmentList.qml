@@ -7,7 +7,9 @@ import "../../theme"
 // The chosen segments of a continuous scene, one 28-pixel row every 32
 // pixels, reordered by dragging a row's handle. The list is not changed
 // while dragging: on release the move is sent once, when the order is
-// still the one the drag began with.
+// still the one the drag began with. On release every row glides from
+// where it was shown into its slot, the rows rebuilt for the new order
+// too.
 Flickable {
     id: list
 
@@ -25,15 +27,41 @@ Flickable {
     property real grabOffset: 0
     property string dragOrder: ""
     property real pointerY: 0
+    // Where each row was shown when the drag ended (by its index then),
+    // and the move sent: rows made for the new order start from there.
+    property var releasedRowY: []
+    property int releasedSource: -1
+    property int releasedTarget: -1
+
+    // The row's index before the move that was sent.
+    function releasedIndexOf(index) {
+        var s = releasedSource
+        var t = releasedTarget
+        if (s < 0 || t < 0)
+            return -1
+        if (index === t)
+            return s
+        if (s < t && index >= s && index < t)
+            return index + 1
+        if (s > t && index > t && index <= s)
+            return index - 1
+        return index
+    }
+
+    function forgetRelease() {
+        releasedRowY = []
+        releasedSource = -1
+        releasedTarget = -1
+    }
 
     function orderOf(items) {
         return items.map(function(s) { return String(s.fragmentSceneId) }).join(",")
     }
 
     function cancelDrag() {
+        dragActive = false
         dragSource = -1
         dragTarget = -1
-        dragActive = false
     }
 
     function targetAt(y) {
@@ -45,9 +73,21 @@ Flickable {
         var source = dragSource
         var target = dragTarget
         var unchanged = dragOrder === orderOf(segments)
+        var shown = []
+        for (var i = 0; i < rows.count; ++i)
+            shown.push(rows.itemAt(i) ? rows.itemAt(i).y + rows.itemAt(i).glideOffset : i * rowPitch)
         cancelDrag()
-        if (source >= 0 && target >= 0 && source !== target && unchanged)
+        for (var j = 0; j < rows.count; ++j) {
+            if (rows.itemAt(j))
+                rows.itemAt(j).glideFrom(shown[j])
+        }
+        if (source >= 0 && target >= 0 && source !== target && unchanged) {
+            releasedRowY = shown
+            releasedSource = source
+            releasedTarget = target
             panel.workspaceController.moveContinuousDraftSegment(source, target)
+            Qt.callLater(forgetRelease)
+        }
     }
 
     onSegmentsChanged: {
@@ -55,6 +95,7 @@ Flickable {
             return
         cancelDrag()
         shownSegments = segments
+        forgetRelease()
     }
     onEditableChanged: if (!editable) cancelDrag()
 
@@ -88,6 +129,8 @@ Flickable {
     }
 
     Repeater {
+        id: rows
+
         model: list.shownSegments
 
         delegate: Rectangle {
@@ -118,7 +161,34 @@ Flickable {
             border.width: 1
             border.color: AutoTheme.panelBorder
 
-            Behavior on y { enabled: !(list.dragActive && row.rowIndex === list.dragSource); NumberAnimation { duration: 150 } }
+            // Shown this far from its slot, gliding to 0.
+            property real glideOffset: 0
+
+            function glideFrom(shownY) {
+                glide.stop()
+                glideOffset = shownY - y
+                if (glideOffset !== 0)
+                    glide.start()
+            }
+
+            transform: Translate { y: row.glideOffset }
+            Component.onCompleted: {
+                var before = list.releasedIndexOf(index)
+                if (before >= 0 && before < list.releasedRowY.length)
+                    glideFrom(list.releasedRowY[before])
+            }
+
+            // The others make room while a row is dragged.
+            Behavior on y { enabled: list.dragActive && row.rowIndex !== list.dragSource; NumberAnimation { duration: 150 } }
+            NumberAnimation {
+                id: glide
+
+                target: row
+                property: "glideOffset"
+                to: 0
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
 
             RowLayout {
                 anchors.fill: parent
