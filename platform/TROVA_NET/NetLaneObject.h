@@ -27,15 +27,15 @@ public:
 
     QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.centerLine(), unit);
+        return InterfaceUnits::points3D(this->mModel.centerLine(), this->mModel.heights(), unit);
     }
     QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.leftEdge(), unit);
+        return InterfaceUnits::points3D(this->mModel.leftEdge(), this->mModel.heights(), unit);
     }
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.rightEdge(), unit);
+        return InterfaceUnits::points3D(this->mModel.rightEdge(), this->mModel.heights(), unit);
     }
     QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit) override
     {

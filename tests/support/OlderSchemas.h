@@ -5,9 +5,16 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before heights,
+// routings' lane connectors, drawn junctions and evaluation areas (version
+// 16).
+inline const QStringList HeightAndLaneChoiceDrops{"DROP TABLE evaluation_area", "DROP TABLE junction",
+                                                  "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
+
 // Takes a file of the current schema back to the step before the imported
 // trajectories (version 15): no imported routes.
-inline const QStringList SceneTrajectoryDrops{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
+inline const QStringList SceneTrajectoryDrops =
+    HeightAndLaneChoiceDrops + QStringList{"DROP TABLE scene_route_timeline", "DROP TABLE scene_route_import"};
 
 // Takes a file of the current schema back to the step before the
 // distributions of toll and parking decision points (version 14).
