@@ -160,6 +160,34 @@ def test_calculated_flows_assign_the_inputs_to_routings(host, tmp_path):
         pytest.approx(ratios)
 
 
+def test_theta_splits_the_traffic_between_routings_of_one_turning(net):
+    """Two ways from the same turning to the same exit, one about 150 m
+    longer: the logit share of the shorter grows with theta."""
+    west = net.createLink([QPointF(0, 0), QPointF(100, 0)], 1, 'west')
+    mid = net.createLink([QPointF(130, 0), QPointF(200, 0)], 1, 'mid')
+    short = net.createLink([QPointF(230, 0), QPointF(330, 0)], 1, 'short')
+    up = net.createLink([QPointF(210, -20), QPointF(260, -100)], 1, 'up')
+    across = net.createLink([QPointF(270, -100), QPointF(345, -20)], 1, 'across')
+    exit_link = net.createLink([QPointF(360, 0), QPointF(460, 0)], 1, 'exit')
+    for a, b in [(west, mid), (mid, short), (mid, up), (up, across), (short, exit_link), (across, exit_link)]:
+        assert net.createConnector(a.id(), b.id(), [0], [0])
+    point = net.createDecisionPoint(west, 10.0, 'split')
+    direct = net.createDeciRouting(point, [west, mid, short, exit_link])
+    detour = net.createDeciRouting(point, [west, mid, up, across, exit_link])
+    interval = net.addFlowTimeInterval()
+    junction = next(j for j in net.getAllJunctions() if west in j.getJunctionLinks())
+    turning = next(t.turningId for t in junction.getAllTurningInfo() if t.fromLink is west)
+    assert net.updateFlow(interval.timeId, junction.getId(), turning, 600)
+    shares = []
+    for theta in [0.01, 1.0, 100.0]:
+        assert net.updateFlowAlgorithmParams(theta, 0.15, 4.0, 20)
+        assert net.calculateFlows() == {}, 'no traffic to run'
+        assert direct.currRatio() + detour.currRatio() == pytest.approx(1)
+        shares.append(direct.currRatio())
+    assert shares[0] == pytest.approx(0.5, abs=0.01) and shares[0] < shares[1] < shares[2]
+    assert shares[2] > 0.99
+
+
 def test_the_emissions_configuration_is_checked_and_kept(net):
     default = {'intervalSec': 300, 'pollutants': ['CO2', 'NOx', 'CO', 'PM']}
     assert net.getEmissionsConfig() == default
