@@ -75,6 +75,9 @@ def test_links_keep_their_heights_saved_and_reopened(net, form, make, center, wi
     for lane in link.lanes():
         assert heights(lane.centerBreakPoint3Ds()) == heights(lane.leftBreakPoint3Ds()) == center
     assert heights(link.rightBreakPoint3Ds()) == center
+    lane = link.lanes()[0]
+    part = lane.leftBreak3DsPartly(QPointF(25, 0), QPointF(75, 0))
+    assert heights(part) == [round((center[0] + center[1]) / 2, 3), center[1], round((center[1] + center[2]) / 2, 3)]
     assert link.z() == link.v3z() == pytest.approx(sum(center) / 3)
     assert link.v3z(UnitOfMeasure.Pixel) == pytest.approx(10 * sum(center) / 3)
     assert net.linkCenterPoints(link_id) == FLAT
