@@ -223,7 +223,7 @@ def test_evaluation_areas_of_a_file_renamed_and_removed(net):
         assert not hasattr(net, absent)
 
 
-def test_the_initial_priority_at_crossings(net):
+def test_the_initial_priority_at_crossings(net, tmp_path):
     west, ways, joins = make_cross(net)
     straight = net.findLaneConnector(west.lanes()[0].id(), ways[0].lanes()[0].id())
     across = net.findLaneConnector(ways[1].lanes()[0].id(), ways[2].lanes()[0].id())
@@ -234,6 +234,12 @@ def test_the_initial_priority_at_crossings(net):
                                     ('{}_{}'.format(straight.id(), straight.id()), 0), ('', 0), ('1_x', 0),
                                     ('{}-{}'.format(straight.id(), across.id()), 0), ('999_998', 0)]:
         assert net.getInitialPriorityType(crosspoint_id) == priority, crosspoint_id
+    # The crossroads sample has signal lamps on its approach lanes.
+    path = write_sample(tmp_path / 'lamps.trova', 'crossroads')
+    net.openNetFle(str(path))
+    turning = next(lc for c in net.connectors() for lc in c.laneConnectors() if net.crossPoints(lc))
+    other = net.crossPoints(turning)[0].mpLaneConnector
+    assert net.getInitialPriorityType('{}_{}'.format(turning.id(), other.id())) == 2
 
 
 def make_cross(net):
