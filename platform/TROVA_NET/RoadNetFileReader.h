@@ -104,6 +104,8 @@ private:
     // Vehicle detectors and zones.
     bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Junctions drawn by the user and evaluation areas.
+    bool readJunctionAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The toll stations and car parks.
     bool readTollParking(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The decision points, routings and routing links of "toll" or

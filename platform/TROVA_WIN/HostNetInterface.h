@@ -22,6 +22,7 @@ struct RoadDetectorPlace;
 struct RoadSignalPlan;
 struct RoadTollParking;
 struct RoadTollTimeDis;
+class RoadLink;
 class RoadNet;
 class RoadNetInterfaces;
 class RoadPedestrianNet;
@@ -129,8 +130,8 @@ public:
                                 QList<int> lToLaneNumber, QString connName, bool bAddToScene) override;
     ILaneConnector *createLaneConnector(IConnector *pIConnector, long fromLaneId, long toLaneId) override;
 
-    // Links in 3-D, which the network keeps in the plane; where lane
-    // connectors cross; connector records (HostNetShapes.cpp).
+    // Links in 3-D, with the heights of their points; where lane connectors
+    // cross; connector records (HostNetShapes.cpp).
     bool judgeLinkToCross(long linkId) override;
     ILink *createLink3D(QList<QVector3D> lCenterV3, int laneCount, QString linkName, bool bAddToScene,
                         UnitOfMeasure unit) override;
@@ -138,7 +139,21 @@ public:
                                       bool bAddToScene, UnitOfMeasure unit) override;
     ILink *createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth, QString linkName,
                                      bool bAddToScene, UnitOfMeasure unit) override;
+    ILink *createLink3DWithLanePoints(QList<QVector3D> lCenterLineV3, QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                      QString linkName, bool bAddToScene, UnitOfMeasure unit) override;
+    ILink *createLink3DWithLanePointsAndAttrs(QList<QVector3D> lCenterLineV3,
+                                              QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                              QList<QString> lLaneType, QList<QJsonObject> lAttr, QString linkName,
+                                              bool bAddToScene, UnitOfMeasure unit) override;
+    void updateLinkV3z(ILink *pILink, QList<qreal> lV3z, UnitOfMeasure unit) override;
     void updateLink3DWithPoints(ILink *pILink, QList<QVector3D> lV3d, UnitOfMeasure unit) override;
+    void updateLinkAndLane3DWithPoints(ILink *pILink, QList<QVector3D> lCenterLineV3,
+                                       QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                       UnitOfMeasure unit) override;
+    IConnector *createConnector3DWithPoints(long fromLinkId, long toLinkId, QList<int> lFromLaneNumber,
+                                            QList<int> lToLaneNumber,
+                                            QList<QMap<QString, QList<QVector3D>>> laneConnectorWithPoints,
+                                            QString connName, bool bAddToScene, UnitOfMeasure unit) override;
     QList<Online::CrossPoint> crossPoints(ILaneConnector *pLaneConnector) override;
     IConnector *updateConnector(_Connector connector) override;
 
@@ -196,10 +211,26 @@ public:
                                         double leavingPercent, double getOnTimePerson,
                                         double getOutTimePerson) override;
 
+    // The lane connectors routings keep to (HostNetLaneChoice.cpp).
+    bool updateRoutingLaneConnector(IRouting *pRouting, IConnector *pConnector, QList<long> lFromLaneId,
+                                    QList<long> lToLaneId) override;
+    void reSetLaneConnector(IRouting *pITollRouting) override;
+
+    // Junctions drawn by the user, evaluation areas and the priority at
+    // crossings (HostNetJunctions.cpp).
+    IJunction *createJunction(QPointF startPoint, QPointF endPoint, QString name) override;
+    bool removeJunction(long junctionId) override;
+    bool updateJunctionName(long junctionId, QString name) override;
+    IEvaluateArea *createEvaluateArea(QPointF startPoint, QPointF endPoint, QString name) override;
+    IEvaluateArea *findEvaluateArea(long areaId) override;
+    QList<IEvaluateArea *> getAllEvaluateAreas() override;
+    bool removeEvaluateArea(long areaId) override;
+    bool updateEvaluateAreaName(long areaId, QString name) override;
+    int getInitialPriorityType(QString crosspointId) override;
+
     // Junctions and turning paths (HostNetPaths.cpp).
     IJunction *findJunction(long junctionId) override;
     QList<IJunction *> getAllJunctions() override;
-    bool updateJunctionName(long junctionId, QString name) override;
     QMap<QPair<long, long>, QVector<QList<ILink *>>> buildAndApplyPaths(long minPathNum) override;
     void reSetDeciPoint() override;
 
@@ -521,6 +552,9 @@ private:
     // next through a connector; empty otherwise.
     QVector<qint64> linkPath(const QList<ILink *> &links) const;
     IRouting *addRouting(qint64 decisionPointId, const QVector<qint64> &linkIds);
+    // Those of the lane connectors in connectors that lead from one of the
+    // links to the next.
+    QVector<qint64> fittingLaneChoice(const QVector<qint64> &linkIds, const QVector<qint64> &laneConnectorIds) const;
     // The line's record with the station's stop changed by `change`
     // (false when it refuses); false without such a line or station.
     bool changeBusLine(IBusLine *line, IBusStation *station,
@@ -534,6 +568,11 @@ private:
     // first) when the network changed since.
     TROVA_NET::NetGrid *grid();
     QList<ISection *> sectionsAround(QPointF point, int cellCount, UnitOfMeasure unit);
+    // The network's model of a link it holds; null for another.
+    TROVA_NET::RoadLink *heldLink(ILink *link) const;
+    // The link, given the heights of the points (removed, null, when they
+    // do not fit it); null stays null.
+    ILink *raised(ILink *link, const QList<QVector3D> &points, UnitOfMeasure unit);
     ILink *makeLink(const QList<QPointF> &centerPoints, const QList<qreal> &laneWidths, const QString &name,
                     UnitOfMeasure unit);
     QJsonObject sceneSettings() const;
@@ -541,6 +580,7 @@ private:
     // A member of the network's other attributes; empty without a network.
     QJsonObject keptObject(const QString &key) const;
     void keepObject(const QString &key, const QJsonObject &object);
+    bool assignTurningFlows(const QList<Online::Junction::FlowTimeInterval> &kept);
     // The last headless run, run again when the network changed since or
     // it is shorter than `durationSec`; null without a network.
     const HostNetRun *lastRun(double durationSec);

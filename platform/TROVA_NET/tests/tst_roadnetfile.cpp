@@ -113,8 +113,8 @@ RoadNet everyAttribute()
     net.addVehicleComposition({12, QStringLiteral("mix"), {{31, 0.25}, {4, 3}}});
     net.addVehicleComposition({13, QStringLiteral("empty"), {}});
     net.addDecisionPoint({6, QStringLiteral("split"), 7, 20.5});
-    net.addRouting({21, QStringLiteral("via b"), 6, 0.75, {7, 42}});
-    net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
+    net.addRouting({21, QStringLiteral("via b"), 6, 0.75, {7, 42}, {}});
+    net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}, {}});
     net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
     net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
     const RoadSignalController *controller = net.addSignalController({3, QStringLiteral("东 junction")});
@@ -191,6 +191,22 @@ RoadNet withPedestrianPoints(bool points)
     p.updateNodeSettings(start);
     decision.decisions.insert(7, {{60, {{pathId, 2}}}, {30, {}}});
     p.updateNodeSettings(decision);
+    return net;
+}
+
+// Every attribute, with a raised link, a routing that keeps to one of the
+// lane connectors of its connector, a drawn junction, the name of a
+// connector area's junction and an evaluation area.
+RoadNet withHeightsAndChoices()
+{
+    RoadNet net = everyAttribute();
+    net.link(7)->setHeights({0, 1.5, 4.25});
+    RoadRouting routing = *net.routing(21);
+    routing.laneConnectorIds = {54};
+    net.updateRouting(routing);
+    net.addJunction({60, QStringLiteral("东 crossing"), QRectF(100, 20, 30, 20)});
+    net.addJunction({9, QStringLiteral("named area"), QRectF()});
+    net.addEvaluationArea({2, QStringLiteral("评价 'A'"), QRectF(0, -10, 50, 20)});
     return net;
 }
 
@@ -386,6 +402,9 @@ private slots:
     void fileBeforeDistributionsHasNone();
     void pedestrianPoints();
     void timeDistributionDetails();
+    void fileBeforeHeightsIsFlat();
+    void heightAndChoiceFaults_data();
+    void heightAndChoiceFaults();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -419,6 +438,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
     QTest::newRow("toll station and car park") << QStringLiteral("crossroads+tolls");
+    QTest::newRow("heights, lane choices, junctions") << QStringLiteral("heights");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -427,6 +447,7 @@ void TestRoadNetFile::roundTrip()
     const RoadNet original = kind == QLatin1String("every attribute")     ? everyAttribute()
                              : kind == QLatin1String("grid with traffic") ? withTraffic(QStringLiteral("grid"))
                              : kind == QLatin1String("scene routes")      ? withSceneRoutes()
+                             : kind == QLatin1String("heights")           ? withHeightsAndChoices()
                                                                           : sample(kind);
 
     QString error;
@@ -479,10 +500,12 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "dispatch_interval",
                                       "dispatch_point",
                                       "dispatch_time",
+                                      "evaluation_area",
                                       "external_ego",
                                       "flow",
                                       "fragment_scene",
                                       "guide_arrow",
+                                      "junction",
                                       "lane",
                                       "lane_attribute",
                                       "lane_connector",
@@ -491,6 +514,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "limited_zone",
                                       "link",
                                       "link_point",
+                                      "link_point_height",
                                       "meta",
                                       "model_parameter",
                                       "model_parameter_choice",
@@ -524,6 +548,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "road_work_zone",
                                       "road_work_zone_logo",
                                       "routing",
+                                      "routing_lane_connector",
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
@@ -1480,7 +1505,7 @@ void TestRoadNetFile::pedestrianPoints()
 
     runSql(file, PedestrianNodeDrops
                      + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
-                                       .arg(RoadNetSchema::currentVersion() - 1)});
+                                       .arg(18)});
     QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
     QVERIFY(net == withPedestrianPoints(false));
 }
@@ -1613,4 +1638,54 @@ void TestRoadNetFile::versionTwelveFileHasNoSceneControl()
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
+// A file from before heights, routings' lane connectors, drawn junctions
+// and evaluation areas has flat links, routings free to take any lane
+// connector, only connector areas' junctions and no evaluation areas.
+void TestRoadNetFile::fileBeforeHeightsIsFlat()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withHeightsAndChoices(), file));
+    runSql(file, HeightAndLaneChoiceDrops + QStringList{"UPDATE meta SET value = '19' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == everyAttribute());
+    QVERIFY(net.link(7)->isFlat());
+}
+
+void TestRoadNetFile::heightAndChoiceFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a height too few") << "DELETE FROM link_point_height WHERE seq = 2"
+                                      << "link 7 has 2 heights for 3 points.";
+    QTest::newRow("heights of no link") << "UPDATE link_point_height SET link_id = 99"
+                                        << "the link_point_height table has heights of the unknown link 99.";
+    QTest::newRow("a height no number") << "UPDATE link_point_height SET z = 'high' WHERE seq = 1"
+                                        << "link_point_height";
+    QTest::newRow("lane connector off the routing") << "UPDATE routing_lane_connector SET lane_connector_id = 99"
+                                                    << "Routing 21 keeps to lane connector 99";
+    QTest::newRow("junction without area") << "UPDATE junction SET width = -5 WHERE id = 60"
+                                           << "Junction 60 has no usable area.";
+    QTest::newRow("drawn junction on a connector id")
+        << "UPDATE junction SET width = 1, height = 1 WHERE id = 9" << "The junction id 9 is already in use.";
+    QTest::newRow("evaluation area without area") << "UPDATE evaluation_area SET height = 0"
+                                                  << "Evaluation area 2 has no usable area.";
+}
+
+// A file whose heights, lane choices, junctions or evaluation areas do not
+// fit the network is refused with the fault.
+void TestRoadNetFile::heightAndChoiceFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    const QString file = path("damaged.trova");
+    QVERIFY(RoadNetFile::save(withHeightsAndChoices(), file));
+    runSql(file, {sql});
+    RoadNet net;
+    QString reason;
+    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
 #include "tst_roadnetfile.moc"
