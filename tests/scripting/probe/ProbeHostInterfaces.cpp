@@ -52,6 +52,8 @@ QString ProbeHostInterfaces::addLayerInfo(NetInterface *net, const QString &name
         .arg(int(info.visible))
         .arg(int(info.locked))
         .arg(info.pedestrianRegions.size());
+}
+
 int ProbeHostInterfaces::signalLampCount(NetInterface *net)
 {
     return net->signalLampCount();
