@@ -4,15 +4,24 @@
 //    them in a parking countdown, one selected), 1,000 signal lamps, 50
 //    dispatch points and 50 interaction regions, handed to the canvas as the
 //    canvas controller does on every snapshot of a run;
-//  - the signal-lamp binding markers of the 1,000 lamps, outside a run.
+//  - the signal-lamp binding markers of the 1,000 lamps, outside a run;
+//  - the runtime refresh of 10,000 vehicles: the model's frame made the
+//    runtime snapshot's vehicles (as the reference host does), read into the
+//    workbench's snapshot and handed to the canvas with the frame shown in
+//    the host's view, against deep-copying the model's frame; and the same
+//    through the vehicles as maps, the full snapshot's form.
 // The canvas holds the reference host's view with a network in its scene.
 // A summary with the ratios follows Google Benchmark's table.
 
+#include "BenchRuns.h"
+#include "HostSimulation.h"
 #include "RoadNet.h"
 #include "RoadNetSamples.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoWorkspaceSnapshot.h"
 
 #include <QApplication>
 
@@ -127,6 +136,7 @@ public:
     ~Canvas() { mHost->detachGraphicsView(); }
 
     TrovaAutoNativeCanvasHost *host() const { return mHost; }
+    RoadNetworkScene *scene() const { return mScene.get(); }
     // What the event loop does after a rebuild, short of painting: the scene
     // polishes the new items, and indexes them when it is next asked what
     // lies where. That work belongs to the rebuild.
@@ -212,10 +222,77 @@ void BM_RebuildSignalLampOverlay(benchmark::State &state)
     canvas->clearOverlays();
 }
 
+// A frame of a 10 x 10 grid with 10,000 vehicles on its lanes, a few steps
+// into its run.
+const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &modelFrame()
+{
+    static const std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame = [] {
+        TROVA_NET::RoadNet net;
+        TROVA_NET::RoadNetSamples::buildGrid(net, 10, 200);
+        TROVA_NET::RoadNetSamples::addFlows(net, 600);
+        auto simulation = BenchRuns::populated(net, VehicleCount);
+        for (int step = 0; simulation && step < 5; ++step)
+            simulation->step();
+        return std::make_shared<const TROVA_MODEL::SimulationFrame>(simulation ? simulation->frame()
+                                                                               : TROVA_MODEL::SimulationFrame());
+    }();
+    return frame;
+}
+
+void BM_DeepCopyModelFrame(benchmark::State &state)
+{
+    const TROVA_MODEL::SimulationFrame &frame = *modelFrame();
+    for (auto _ : state) {
+        TROVA_MODEL::SimulationFrame copy = frame;
+        copy.vehicles.detach();
+        copy.lamps.detach();
+        copy.pedestrians.detach();
+        copy.events.detach();
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+// The snapshot's vehicles as the host puts them in its runtime snapshot
+// (typed) or its full one (maps), read by the workbench and shown.
+void refreshRuntime(benchmark::State &state, bool typed)
+{
+    const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame = modelFrame();
+    TrovaAutoNativeCanvasHost *canvas = gCanvas->host();
+    canvas->setRuntimeOverlayMode(true);
+    const QString key = QLatin1String(TrovaAutoHostProtocol::Snapshot::VehicleItems);
+    for (auto _ : state) {
+        const TrovaAutoRuntimeVehicleItems vehicles = HostSimulation::vehicleItemsOf(*frame);
+        const QVariantMap map{{key, typed ? vehicles.toVariant() : QVariant(vehicles.toList())}};
+        TrovaAutoWorkspaceSnapshot snapshot;
+        snapshot.readHostMap(map, typed);
+        gCanvas->scene()->showTraffic(frame);
+        canvas->setRuntimeVehicles(snapshot.monitor.vehicleItems);
+        gCanvas->settle();
+        if (snapshot.monitor.vehicleItems.size() != frame->vehicles.size())
+            state.SkipWithError("vehicles lost on the way");
+    }
+    gCanvas->scene()->clearTraffic();
+    canvas->clearOverlays();
+    canvas->setRuntimeOverlayMode(false);
+}
+
+void BM_RefreshRuntimeTyped(benchmark::State &state)
+{
+    refreshRuntime(state, true);
+}
+
+void BM_RefreshRuntimeThroughMaps(benchmark::State &state)
+{
+    refreshRuntime(state, false);
+}
+
 BENCHMARK(BM_DeepCopyRuntimeLists)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildRuntimeOverlays)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeepCopyLampList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildSignalLampOverlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepCopyModelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshRuntimeTyped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshRuntimeThroughMaps)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -254,6 +331,17 @@ void printSummary(const SummaryReporter &reporter)
     const double lampRebuild = time("BM_RebuildSignalLampOverlay");
     std::printf("Signal-lamp binding markers of %d lamps: copy %.2f ms, rebuild %.2f ms, ratio %.2f\n", LampCount,
                 lampCopy, lampRebuild, lampCopy > 0 ? lampRebuild / lampCopy : 0.0);
+    const double frameCopy = time("BM_DeepCopyModelFrame");
+    std::printf("Runtime refresh of %d vehicles (model frame -> snapshot -> canvas), against deep-copying the "
+                "model's frame (%.2f ms):\n",
+                int(modelFrame()->vehicles.size()), frameCopy);
+    const std::pair<const char *, const char *> refreshes[] = {
+        {"BM_RefreshRuntimeTyped", "typed (the runtime snapshot)"},
+        {"BM_RefreshRuntimeThroughMaps", "through maps (the full snapshot's form)"}};
+    for (const auto &[name, words] : refreshes) {
+        const double refresh = time(name);
+        std::printf("  %s: %.2f ms, ratio %.2f\n", words, refresh, frameCopy > 0 ? refresh / frameCopy : 0.0);
+    }
 }
 
 } // namespace

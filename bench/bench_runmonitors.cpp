@@ -78,12 +78,13 @@ struct Monitors
     }
 };
 
-// What the floor copies: every map of both lists, detached.
-std::size_t deepCopy(const TrovaAutoWorkspaceSnapshot &snapshot)
+// What the floor copies: every map of both lists (the vehicles as the
+// host's maps), detached.
+std::size_t deepCopy(const QVariantList &vehicleMaps, const TrovaAutoWorkspaceSnapshot &snapshot)
 {
     QVariantList vehicles;
-    vehicles.reserve(snapshot.monitor.vehicleItems.size());
-    for (const QVariant &item : snapshot.monitor.vehicleItems) {
+    vehicles.reserve(vehicleMaps.size());
+    for (const QVariant &item : vehicleMaps) {
         QVariantMap map = item.toMap();
         map.detach();
         vehicles.append(map);
@@ -115,9 +116,10 @@ void rebuildAgainstFloor()
     TrovaAutoWorkspaceSnapshot snapshot;
     snapshot.projectSessionToken = 1;
     snapshot.run.runGeneration = 1;
+    QVariantList vehicleMaps;
     for (int i = 0; i < Vehicles; ++i)
-        snapshot.monitor.vehicleItems.append(
-            vehicleMap(i + 1, i * 0.7, i * 0.3, 8 + i % 7, 0.1 * (i % 5), i % 3 ? i : 0, 12.5, i < 4));
+        vehicleMaps.append(vehicleMap(i + 1, i * 0.7, i * 0.3, 8 + i % 7, 0.1 * (i % 5), i % 3 ? i : 0, 12.5, i < 4));
+    snapshot.monitor.vehicleItems = TrovaAutoRuntimeVehicleItems::fromList(vehicleMaps);
     for (int i = 0; i < Collisions; ++i)
         snapshot.monitor.runtimeEventItems.append(eventMap(i + 1, 1000 * i, i + 1, i + 2));
 
@@ -132,7 +134,7 @@ void rebuildAgainstFloor()
         monitors.rebuild(snapshot, true);
         rebuild.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
-        copied += deepCopy(snapshot);
+        copied += deepCopy(vehicleMaps, snapshot);
         floor.push_back(clock.nsecsElapsed() / 1e6);
     }
     const double rebuildMs = BenchSupport::median(rebuild);
@@ -172,8 +174,8 @@ void soak()
         snapshot.run.runGeneration = 1;
         snapshot.run.simulationTimeMs = frame.timeMs;
         for (const auto &v : frame.vehicles)
-            snapshot.monitor.vehicleItems.append(vehicleMap(v.id, v.position.x(), v.position.y(), v.speed,
-                                                            v.acceleration, v.leaderId, v.leaderGap, false));
+            snapshot.monitor.vehicleItems.vehicles.append(TrovaAutoRuntimeVehicle::fromMap(vehicleMap(
+                v.id, v.position.x(), v.position.y(), v.speed, v.acceleration, v.leaderId, v.leaderGap, false)));
         for (const TROVA_MODEL::SimulationEvent &e : frame.events)
             snapshot.monitor.runtimeEventItems.append(
                 eventMap(e.id, e.timeMs, e.primaryVehicleId, e.secondaryVehicleId));

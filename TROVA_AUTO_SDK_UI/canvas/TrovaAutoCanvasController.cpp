@@ -1,16 +1,11 @@
 #include "TrovaAutoCanvasController.h"
 
-#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoNativeCanvasHost.h"
-#include "TrovaAutoProtocolKeys.h"
 
 // The canvas and snapshot state words, taking snapshots in, the link to the
 // native canvas host, manual-drive placement, signal-lamp binding, the run's
 // visualization options and the pass-throughs to the host.
-
-namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
-using TrovaAutoProtocolKeys::key;
 
 TrovaAutoCanvasController::TrovaAutoCanvasController(QObject *parent)
     : QObject(parent)
@@ -142,7 +137,7 @@ void TrovaAutoCanvasController::readSnapshotValues(const TrovaAutoWorkspaceSnaps
     if (mNativeHost) {
         mNativeHost->setPedestrianAreaItems(snapshot.network.pedestrianAreaItems);
         mNativeHost->setRuntimeOverlayMode(mSimulationRunning || mSimulationPaused);
-        mNativeHost->setRuntimeVehicleItems(snapshot.monitor.vehicleItems);
+        mNativeHost->setRuntimeVehicles(snapshot.monitor.vehicleItems);
         mNativeHost->setDispatchProgressItems(snapshot.monitor.dispatchProgressItems);
         mNativeHost->setInteractionRegionItems(snapshot.monitor.triggerTtcItems);
     }
@@ -160,16 +155,13 @@ void TrovaAutoCanvasController::readSnapshotValues(const TrovaAutoWorkspaceSnaps
 
 // A vehicle counts as ego when it is the replay's, the workbench's, an
 // external one or driven by hand; every other one is background.
-void TrovaAutoCanvasController::countVehicleRoles(const QVariantList &vehicleItems)
+void TrovaAutoCanvasController::countVehicleRoles(const TrovaAutoRuntimeVehicleItems &vehicleItems)
 {
     mEgoVehicleCount = 0;
     mBackgroundVehicleCount = 0;
-    for (const QVariant &value : vehicleItems) {
-        const QVariantMap vehicle = value.toMap();
-        const bool ego = vehicle.value(key(VehicleItem::ReplayEgoVehicle)).toBool()
-                         || vehicle.value(key(VehicleItem::Role)).toString() == QLatin1String("ego")
-                         || vehicle.value(key(VehicleItem::External)).toBool()
-                         || !vehicle.value(key(VehicleItem::ManualDriveSlot)).toString().isEmpty();
+    for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
+        const bool ego = vehicle.replayEgoVehicle || vehicle.role == QLatin1String("ego") || vehicle.external
+                         || !vehicle.manualDriveSlot.isEmpty();
         ++(ego ? mEgoVehicleCount : mBackgroundVehicleCount);
     }
 }

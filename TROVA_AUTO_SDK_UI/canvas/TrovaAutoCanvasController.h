@@ -248,7 +248,7 @@ private:
     void pushStateToHost();
     void readSnapshotValues(const TrovaAutoWorkspaceSnapshot &snapshot);
     bool forgetProjectDisplay();
-    void countVehicleRoles(const QVariantList &vehicleItems);
+    void countVehicleRoles(const TrovaAutoRuntimeVehicleItems &vehicleItems);
     void setCanvasState(const QString &state);
     void deriveCanvasState();
     void pushRuntimeOptions();

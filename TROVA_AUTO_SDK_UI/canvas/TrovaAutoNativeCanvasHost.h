@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoOverlayLayer.h"
+#include "TrovaAutoRuntimeVehicleItems.h"
 #include "TrovaAutoShellSurface.h"
 #include "TrovaAutoVisualizationOptions.h"
 
@@ -69,6 +70,8 @@ public:
     void setBusinessRouteOverlayVisible(bool visible);
     void setRouteDisplayState(qlonglong highlightedRouteId, const QSet<qlonglong> &hiddenRouteIds);
     void setPedestrianAreaItems(const QVariantList &items);
+    void setRuntimeVehicles(const TrovaAutoRuntimeVehicleItems &vehicles);
+    // The same vehicles as the snapshot's maps.
     void setRuntimeVehicleItems(const QVariantList &items);
     void setDispatchProgressItems(const QVariantList &items);
     void setInteractionRegionItems(const QVariantList &items);
@@ -232,6 +235,7 @@ private:
                                      bool incoming, const QColor &colour);
     void rebuildDispatchProgressOverlay();
     void rebuildParkingCountdownOverlay();
+    void addParkingRings(QGraphicsItemGroup *root);
     void rebuildVehicleInfoOverlay();
     void rebuildInteractionTtcOverlay();
     void rebuildRuntimeOverlays();
@@ -241,7 +245,7 @@ private:
     void stopSignalLampBlink();
     void endSignalLampBlink();
     bool startSignalLampBlink(const QPointF &centre, qlonglong controllerId, qlonglong lampId);
-    QList<QGraphicsItemGroup *> blinkingLamps() const;
+    QList<QGraphicsItem *> blinkingLamps() const;
     void advanceSignalLampBlink();
 
     // Embedding state.
@@ -282,7 +286,7 @@ private:
     TrovaAutoVisualizationOptions mRuntimeOptions;
     qlonglong mHighlightedRouteId = 0;
     QSet<qlonglong> mHiddenRouteIds;
-    QVariantList mRuntimeVehicleItems;
+    TrovaAutoRuntimeVehicleItems mRuntimeVehicles;
     QVariantList mDispatchProgressItems;
     QVariantList mInteractionItems;
 
@@ -301,8 +305,8 @@ private:
     QTimer mRouteBlinkTimer;
     qlonglong mBlinkingRouteId = 0;
     int mRouteBlinkTick = 0;
-    QHash<qlonglong, QList<QGraphicsItemGroup *>> mLampItemsByController;
-    QHash<qlonglong, QGraphicsItemGroup *> mLampItems;
+    QHash<qlonglong, QList<QGraphicsItem *>> mLampItemsByController;
+    QHash<qlonglong, QGraphicsItem *> mLampItems;
     QHash<qlonglong, QPointF> mLampCentres;
     QHash<qlonglong, QPointF> mControllerCentres;
     QTimer mSignalLampBlinkTimer;

@@ -21,7 +21,6 @@ using TrovaAutoCanvasInput::isOneOf;
 using TrovaAutoCanvasInput::logDebug;
 
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
-namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
 using TrovaAutoProtocolKeys::key;
 
 namespace {
@@ -227,26 +226,22 @@ void TrovaAutoNativeCanvasHost::pickRuntimeVehicleAt(const QPointF &scenePoint)
 {
     qlonglong picked = 0;
     double best = VehiclePickDistance;
-    for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
-        const QVariantMap map = vehicle.toMap();
-        const qlonglong rawId = map.value(key(VehicleItem::RawId)).toLongLong();
-        if (rawId <= 0)
+    for (const TrovaAutoRuntimeVehicle &vehicle : mRuntimeVehicles) {
+        if (vehicle.rawId <= 0)
             continue;
-        const QPointF position(map.value(key(VehicleItem::X)).toDouble(), map.value(key(VehicleItem::Y)).toDouble());
-        const double distance = std::hypot(position.x() - scenePoint.x(), position.y() - scenePoint.y());
+        const double distance = std::hypot(vehicle.x - scenePoint.x(), vehicle.y - scenePoint.y());
         if (distance <= best) {
             best = distance;
-            picked = rawId;
+            picked = vehicle.rawId;
         }
     }
     mSelectedRuntimeVehicle = picked;
     rebuildVehicleInfoOverlay();
     if (picked <= 0)
         return;
-    for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
-        const QVariantMap map = vehicle.toMap();
-        if (map.value(key(VehicleItem::RawId)).toLongLong() == picked) {
-            emit runtimeVehicleMetricRequested(map.value(key(VehicleItem::Id)).toString());
+    for (const TrovaAutoRuntimeVehicle &vehicle : mRuntimeVehicles) {
+        if (vehicle.rawId == picked) {
+            emit runtimeVehicleMetricRequested(vehicle.id());
             return;
         }
     }

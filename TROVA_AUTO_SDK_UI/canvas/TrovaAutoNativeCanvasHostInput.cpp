@@ -109,7 +109,12 @@ void TrovaAutoNativeCanvasHost::setPedestrianAreaItems(const QVariantList &items
 
 void TrovaAutoNativeCanvasHost::setRuntimeVehicleItems(const QVariantList &items)
 {
-    mRuntimeVehicleItems = items;
+    setRuntimeVehicles(TrovaAutoRuntimeVehicleItems::fromList(items));
+}
+
+void TrovaAutoNativeCanvasHost::setRuntimeVehicles(const TrovaAutoRuntimeVehicleItems &vehicles)
+{
+    mRuntimeVehicles = vehicles;
     rebuildParkingCountdownOverlay();
     rebuildVehicleInfoOverlay();
 }

@@ -386,7 +386,7 @@ void TrovaAutoNativeCanvasHost::clearOverlays()
     mSceneRouteItems.clear();
     mDraftBoundRouteItems.clear();
     mHiddenRouteIds.clear();
-    mRuntimeVehicleItems.clear();
+    mRuntimeVehicles = TrovaAutoRuntimeVehicleItems();
     mDispatchProgressItems.clear();
     mSignalLampBindingItems.clear();
     mPedestrianAreaItems.clear();

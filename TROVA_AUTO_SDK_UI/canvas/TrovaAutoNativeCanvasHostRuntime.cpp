@@ -5,6 +5,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoCountdownRing.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
@@ -20,7 +21,6 @@
 using namespace TrovaAutoCanvasPaint;
 namespace DispatchProgressItem = TrovaAutoHostProtocol::DispatchProgressItem;
 namespace TriggerTtcItem = TrovaAutoHostProtocol::TriggerTtcItem;
-namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
 using TrovaAutoProtocolKeys::key;
 
 namespace {
@@ -44,33 +44,17 @@ void centreOn(QGraphicsSimpleTextItem *text, const QRectF &rect)
     text->setPos(rect.center() - text->boundingRect().center());
 }
 
-// The ring of a countdown: a faint circle and the arc of what remains, with
-// the seconds in its middle.
-void addCountdownRing(QGraphicsItem *parent, const QRectF &ring, double remaining, double total, const QPen &trackPen,
-                      const QBrush &face, const QPen &arcPen, int textPixelSize, const QColor &textColour)
+QString vehicleKind(const TrovaAutoRuntimeVehicle &vehicle)
 {
-    auto *track = new QGraphicsEllipseItem(ring, parent);
-    track->setPen(trackPen);
-    track->setBrush(face);
-    auto *arc = new QGraphicsPathItem(countdownArc(ring, remaining, total), parent);
-    arc->setPen(arcPen);
-    arc->setBrush(Qt::NoBrush);
-    QGraphicsSimpleTextItem *seconds =
-        addText(parent, QStringLiteral("%1s").arg(remaining, 0, 'f', 1), textPixelSize, textColour);
-    centreOn(seconds, ring);
-}
-
-QString vehicleKind(const QVariantMap &vehicle)
-{
-    const QString role = vehicle.value(key(VehicleItem::Role)).toString();
-    if (role == QLatin1String("ego") || vehicle.value(key(VehicleItem::External)).toBool())
+    if (vehicle.role == QLatin1String("ego") || vehicle.external)
         return QStringLiteral("ego");
-    return role == QLatin1String("background-nonmotor") ? QStringLiteral("nonmotor") : QStringLiteral("motor");
+    return vehicle.role == QLatin1String("background-nonmotor") ? QStringLiteral("nonmotor") : QStringLiteral("motor");
 }
 
 QPointF scenePosition(const QVariantMap &item)
 {
-    return QPointF(item.value(key(VehicleItem::X)).toDouble(), item.value(key(VehicleItem::Y)).toDouble());
+    return QPointF(item.value(key(DispatchProgressItem::X)).toDouble(),
+                   item.value(key(DispatchProgressItem::Y)).toDouble());
 }
 
 double realOr(const QVariantMap &item, const QString &key, double fallback)
@@ -113,8 +97,10 @@ void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
         text->setPos(pill.left() + 10, pill.center().y() - text->boundingRect().center().y());
         if (countdown) {
             const QRectF ring(textWidth + text->x() + 8, pill.center().y() - 12, 24, 24);
-            addCountdownRing(badge, ring, remaining, total, cosmeticPen(ringTrackColor(colour, mLightTheme), 2.6),
-                             Qt::NoBrush, cosmeticPen(colour, 2.8, Qt::SolidLine, Qt::RoundCap), 7, textColour);
+            const TrovaAutoCountdownRing::Style style{
+                cosmeticPen(ringTrackColor(colour, mLightTheme), 2.6), Qt::NoBrush,
+                cosmeticPen(colour, 2.8, Qt::SolidLine, Qt::RoundCap), 7, textColour};
+            new TrovaAutoCountdownRing(ring, remaining, total, style, badge);
         }
     }
 }
@@ -124,20 +110,30 @@ void TrovaAutoNativeCanvasHost::rebuildParkingCountdownOverlay()
     mParkingLayer.remove();
     if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdownVisible || !sceneAttached())
         return;
-    QGraphicsItemGroup *root = mParkingLayer.create(mAttachedView->scene());
+    mParkingLayer.build(mAttachedView->scene(), [this](QGraphicsItemGroup *root) { addParkingRings(root); });
+}
+
+// One ring per vehicle counting its parking down.
+void TrovaAutoNativeCanvasHost::addParkingRings(QGraphicsItemGroup *root)
+{
     const OverlayPalette &colours = overlayPalette(mLightTheme);
     const QRectF ring(12, -30, 30, 30);
-    for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
-        const QVariantMap vehicle = entry.toMap();
-        const double remaining = vehicle.value(key(VehicleItem::ParkingRemainingSeconds)).toDouble();
-        const double total = vehicle.value(key(VehicleItem::ParkingTotalSeconds)).toDouble();
-        if (!vehicle.value(key(VehicleItem::ParkingCountdownActive)).toBool() || !(remaining > 0) || !(total > 0))
+    // The pens of each participant kind, made once per rebuild.
+    QHash<QString, TrovaAutoCountdownRing::Style> styles;
+    for (const TrovaAutoRuntimeVehicle &vehicle : mRuntimeVehicles) {
+        const double remaining = vehicle.parkingRemainingSeconds;
+        const double total = vehicle.parkingTotalSeconds;
+        if (!vehicle.parkingCountdownActive || !(remaining > 0) || !(total > 0))
             continue;
-        const QColor colour = participantColor(vehicleKind(vehicle));
-        QGraphicsItemGroup *group = addPixelGroup(root, scenePosition(vehicle));
-        addCountdownRing(group, ring, remaining, total, cosmeticPen(ringTrackColor(colour, mLightTheme), 3),
-                         colours.ringFace, cosmeticPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap), 8,
-                         itemTextColor(colour, mLightTheme));
+        const QString kind = vehicleKind(vehicle);
+        auto style = styles.find(kind);
+        if (style == styles.end()) {
+            const QColor colour = participantColor(kind);
+            style = styles.insert(kind, {cosmeticPen(ringTrackColor(colour, mLightTheme), 3), colours.ringFace,
+                                         cosmeticPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap), 8,
+                                         itemTextColor(colour, mLightTheme)});
+        }
+        placeInPixels(new TrovaAutoCountdownRing(ring, remaining, total, *style), root, QPointF(vehicle.x, vehicle.y));
     }
 }
 
@@ -146,22 +142,21 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
     mVehicleInfoLayer.remove();
     if (!mRuntimeOverlayMode || !sceneAttached() || mSelectedRuntimeVehicle <= 0)
         return;
-    QVariantMap vehicle;
-    for (const QVariant &entry : qAsConst(mRuntimeVehicleItems)) {
-        const QVariantMap candidate = entry.toMap();
-        if (candidate.value(key(VehicleItem::RawId)).toLongLong() == mSelectedRuntimeVehicle) {
-            vehicle = candidate;
+    const TrovaAutoRuntimeVehicle *vehicle = nullptr;
+    for (const TrovaAutoRuntimeVehicle &candidate : mRuntimeVehicles) {
+        if (candidate.rawId == mSelectedRuntimeVehicle) {
+            vehicle = &candidate;
             break;
         }
     }
-    if (vehicle.isEmpty()) {
+    if (!vehicle) {
         mSelectedRuntimeVehicle = 0;
         return;
     }
     const OverlayPalette &colours = overlayPalette(mLightTheme);
     QGraphicsItemGroup *bubble = mVehicleInfoLayer.create(mAttachedView->scene());
     bubble->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-    bubble->setPos(scenePosition(vehicle));
+    bubble->setPos(vehicle->x, vehicle->y);
 
     // Numbers only: nothing in it comes from a name.
     const QString row = QStringLiteral("<tr><td align=\"right\">%1</td><td width=\"10\"></td>"
@@ -169,19 +164,16 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
     const QString table =
         QStringLiteral("<span style=\"color:%1;font-weight:600;font-size:10px;\">"
                        "<table cellspacing=\"0\" cellpadding=\"0\">%2%3%4</table></span>")
-            .arg(colours.bubbleText.name(), row.arg(QStringLiteral("ID")).arg(mSelectedRuntimeVehicle),
-                 row.arg(QStringLiteral("速度"))
-                     .arg(QStringLiteral("%1 km/h").arg(vehicle.value(key(VehicleItem::Speed)).toDouble() * 3.6, 0, 'f',
-                                                        1)),
-                 row.arg(QStringLiteral("加速度"))
-                     .arg(QStringLiteral("%1 m/s²").arg(vehicle.value(key(VehicleItem::Acceleration)).toDouble(), 0,
-                                                        'f', 1)));
+            .arg(
+                colours.bubbleText.name(), row.arg(QStringLiteral("ID")).arg(mSelectedRuntimeVehicle),
+                row.arg(QStringLiteral("速度")).arg(QStringLiteral("%1 km/h").arg(vehicle->speed * 3.6, 0, 'f', 1)),
+                row.arg(QStringLiteral("加速度")).arg(QStringLiteral("%1 m/s²").arg(vehicle->acceleration, 0, 'f', 1)));
     auto *text = new QGraphicsTextItem(bubble);
     text->setHtml(table);
     const qreal width = text->boundingRect().width();
     const qreal height = text->boundingRect().height();
     const QRectF face(-width / 2 - 8, -height - 32, width + 16, height + 16);
-    addRoundedRect(bubble, face, 6, colours.bubbleFace, cosmeticPen(participantColor(vehicleKind(vehicle)), 1.2));
+    addRoundedRect(bubble, face, 6, colours.bubbleFace, cosmeticPen(participantColor(vehicleKind(*vehicle)), 1.2));
     text->setPos(-width / 2, face.top() + 8);
 }
 

@@ -4,6 +4,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoCanvasPaint.h"
+#include "TrovaAutoLampMarker.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -35,7 +36,6 @@ void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
 // One marker per lamp with an id, and the lamp and controller tables.
 void TrovaAutoNativeCanvasHost::addSignalLampMarkers(QGraphicsItemGroup *root)
 {
-    const QBrush hitBrush(QColor(0, 0, 0, 1));
     const QBrush boundBrush(QColor(0x24, 0x9d, 0xff));
     const QBrush unboundBrush(QColor(0xff, 0x9f, 0x43));
     const QPen boundPen = cosmeticPen(QColor(0xcc, 0xec, 0xff), 1.2);
@@ -49,22 +49,15 @@ void TrovaAutoNativeCanvasHost::addSignalLampMarkers(QGraphicsItemGroup *root)
         const qlonglong phaseId = item.value(QStringLiteral("phaseId")).toLongLong();
         const QPointF position(item.value(QStringLiteral("sceneX")).toDouble(),
                                item.value(QStringLiteral("sceneY")).toDouble());
-        QGraphicsItemGroup *marker = addPixelGroup(root, position);
+        const bool bound = controllerId >= 1 && phaseId >= 1;
+        auto *marker = new TrovaAutoLampMarker(bound ? boundBrush : unboundBrush, bound ? boundPen : unboundPen);
+        placeInPixels(marker, root, position);
         marker->setData(0, lampId);
         marker->setData(1, QStringLiteral("signalLamp"));
         marker->setData(2, controllerId);
         marker->setData(3, phaseId);
         mLampItems.insert(lampId, marker);
         mLampCentres.insert(lampId, position);
-
-        // Invisible, but it takes clicks within 13 pixels.
-        auto *hitArea = new QGraphicsEllipseItem(-13, -13, 26, 26, marker);
-        hitArea->setPen(Qt::NoPen);
-        hitArea->setBrush(hitBrush);
-        const bool bound = controllerId >= 1 && phaseId >= 1;
-        auto *lamp = new QGraphicsEllipseItem(-7, -7, 14, 14, marker);
-        lamp->setBrush(bound ? boundBrush : unboundBrush);
-        lamp->setPen(bound ? boundPen : unboundPen);
         if (bound) {
             mLampItemsByController[controllerId] << marker;
             mControllerCentres[controllerId] += position;
@@ -72,11 +65,11 @@ void TrovaAutoNativeCanvasHost::addSignalLampMarkers(QGraphicsItemGroup *root)
     }
 }
 
-QList<QGraphicsItemGroup *> TrovaAutoNativeCanvasHost::blinkingLamps() const
+QList<QGraphicsItem *> TrovaAutoNativeCanvasHost::blinkingLamps() const
 {
     if (mBlinkingLampId > 0) {
-        QGraphicsItemGroup *lamp = mLampItems.value(mBlinkingLampId);
-        return lamp ? QList<QGraphicsItemGroup *>{lamp} : QList<QGraphicsItemGroup *>();
+        QGraphicsItem *lamp = mLampItems.value(mBlinkingLampId);
+        return lamp ? QList<QGraphicsItem *>{lamp} : QList<QGraphicsItem *>();
     }
     return mLampItemsByController.value(mBlinkingControllerId);
 }
@@ -84,9 +77,9 @@ QList<QGraphicsItemGroup *> TrovaAutoNativeCanvasHost::blinkingLamps() const
 // Ends a blink with its markers at full opacity.
 void TrovaAutoNativeCanvasHost::stopSignalLampBlink()
 {
-    for (QGraphicsItemGroup *lamp : mLampItemsByController.value(mBlinkingControllerId))
+    for (QGraphicsItem *lamp : mLampItemsByController.value(mBlinkingControllerId))
         lamp->setOpacity(1);
-    if (QGraphicsItemGroup *lamp = mLampItems.value(mBlinkingLampId))
+    if (QGraphicsItem *lamp = mLampItems.value(mBlinkingLampId))
         lamp->setOpacity(1);
     mSignalLampBlinkTimer.stop();
 }
@@ -115,14 +108,14 @@ bool TrovaAutoNativeCanvasHost::startSignalLampBlink(const QPointF &centre, qlon
 
 void TrovaAutoNativeCanvasHost::advanceSignalLampBlink()
 {
-    const QList<QGraphicsItemGroup *> lamps = blinkingLamps();
+    const QList<QGraphicsItem *> lamps = blinkingLamps();
     if (lamps.isEmpty()) {
         endSignalLampBlink();
         return;
     }
     ++mSignalLampBlinkTick;
     const bool bright = mSignalLampBlinkTick % 2 == 1 || mSignalLampBlinkTick > 11;
-    for (QGraphicsItemGroup *lamp : lamps)
+    for (QGraphicsItem *lamp : lamps)
         lamp->setOpacity(bright ? 1 : 0.12);
     if (mSignalLampBlinkTick > 11)
         endSignalLampBlink();

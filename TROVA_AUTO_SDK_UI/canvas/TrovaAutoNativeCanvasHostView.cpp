@@ -246,13 +246,12 @@ bool TrovaAutoNativeCanvasHost::locateRuntimeVehicle(const QString &vehicleId)
 {
     if (!mRuntimeOverlayMode || !sceneAttached() || !mAttachedView->viewport() || vehicleId.isEmpty())
         return false;
-    for (const QVariant &vehicle : qAsConst(mRuntimeVehicleItems)) {
-        const QVariantMap map = vehicle.toMap();
-        if (map.value(key(VehicleItem::Id)).toString() != vehicleId)
+    for (const TrovaAutoRuntimeVehicle &vehicle : mRuntimeVehicles) {
+        if (vehicle.id() != vehicleId)
             continue;
-        const qlonglong rawId = map.value(key(VehicleItem::RawId)).toLongLong();
-        const double x = map.value(key(VehicleItem::X)).toDouble();
-        const double y = map.value(key(VehicleItem::Y)).toDouble();
+        const qlonglong rawId = vehicle.rawId;
+        const double x = vehicle.x;
+        const double y = vehicle.y;
         if (rawId < 1 || !std::isfinite(x) || !std::isfinite(y))
             return false;
         mSelectedRuntimeVehicle = rawId;

@@ -168,6 +168,8 @@ private:
     bool mayEnter(int slot, int crosswalk, QPointF step, const CrossingCheck &clear) const;
     static QPointF keptOn(const PedestrianNetwork::Crosswalk &crosswalk, QPointF here, QPointF step, double radius);
     void arrive(int slot);
+    // Whether a decision point turned the walker onto another path.
+    bool turn(int slot);
     bool passed(int slot, const PedestrianNetwork::Path &path) const;
     void endOfWay(int slot);
     void serveQueues();
@@ -176,6 +178,8 @@ private:
     const PedestrianNetwork &mNetwork;
     const SignalController &mSignals;
     Random mRandom;
+    // The time of the step under way (s from the run's start).
+    double mTime = 0;
     double mStepSeconds;
     double mStepsPerSecond;
     SlotListener mOnEntered;

@@ -50,6 +50,7 @@ double clearance(const QPolygonF &polygon, QPointF p, QPointF *nearest)
 
 void PedestrianModel::step(double time, const CrossingCheck &clear)
 {
+    mTime = time;
     buildGrid();
     mLeaving.clear();
     mStepping = true;
@@ -291,9 +292,45 @@ void PedestrianModel::arrive(int slot)
     const PedestrianNetwork::Path &path = mNetwork.paths[size_t(mPath[s])];
     if (distance > mNetwork.points[size_t(mNext[s])].radius && !passed(slot, path))
         return;
+    if (turn(slot))
+        return;
     // Towards a queue it joins the line from the point before the end on.
     if (++mNext[s] == path.pointEnd || (path.queue >= 0 && mNext[s] == path.pointEnd - 1))
         endOfWay(slot);
+}
+
+// On the new path the walker heads for the point after the one nearest to
+// it.
+bool PedestrianModel::turn(int slot)
+{
+    const size_t s = size_t(slot);
+    const QPointF at = mNetwork.points[size_t(mNext[s])].position;
+    for (const PedestrianNetwork::Decision &decision : mNetwork.decisions) {
+        if (decision.fromPath != mPath[s] || length(at - decision.position) > decision.radius)
+            continue;
+        const auto window = std::find_if(decision.choices.begin(), decision.choices.end(),
+                                         [this](const PedestrianNetwork::Choice &c) { return mTime < c.endTime; });
+        const PedestrianNetwork::Choice &choice = window == decision.choices.end() ? decision.choices.back() : *window;
+        if (choice.paths.empty())
+            return false;
+        const double u = mRandom.uniform();
+        const size_t picked =
+            size_t(std::upper_bound(choice.thresholds.begin(), choice.thresholds.end(), u) - choice.thresholds.begin());
+        const int chosen = choice.paths[std::min(picked, choice.paths.size() - 1)];
+        if (chosen == mPath[s])
+            return false;
+        const PedestrianNetwork::Path &path = mNetwork.paths[size_t(chosen)];
+        int nearest = path.pointBegin;
+        for (int k = path.pointBegin; k < path.pointEnd; ++k) {
+            if (length(mNetwork.points[size_t(k)].position - position(slot))
+                < length(mNetwork.points[size_t(nearest)].position - position(slot)))
+                nearest = k;
+        }
+        mPath[s] = chosen;
+        mNext[s] = std::min(nearest + 1, path.pointEnd - 1);
+        return true;
+    }
+    return false;
 }
 
 // Whether a walker is past its next point, which others may keep it from

@@ -96,6 +96,7 @@ public:
         addRegions();
         addCrossings();
         addPaths();
+        addDecisions();
         addScenePedestrians(sceneId);
         return addTypes() && addFlows() && (findBounds(), true);
     }
@@ -216,6 +217,33 @@ private:
         }
     }
 
+    // A decision point's distributions are keyed by the id of the path
+    // whose walkers they turn; ratios name the paths to turn onto.
+    void addDecisions()
+    {
+        for (const RoadPedestrianNode &node : mPedestrians.nodes()) {
+            for (auto it = node.decisions.cbegin(); it != node.decisions.cend(); ++it) {
+                PedestrianNetwork::Decision decision{node.position, node.radius, n.pathIndex(it.key()), {}};
+                double end = 0;
+                for (const RoadPedestrianDistribution &distribution : it.value()) {
+                    end += distribution.duration;
+                    std::vector<std::pair<int, int>> shares;
+                    for (auto ratio = distribution.pathRatios.cbegin(); ratio != distribution.pathRatios.cend(); ++ratio) {
+                        if (ratio.value() > 0 && n.pathIndex(ratio.key()) >= 0)
+                            shares.emplace_back(n.pathIndex(ratio.key()), ratio.value());
+                    }
+                    PedestrianNetwork::Choice choice{end, {}, {}};
+                    addShares(
+                        shares, [](const std::pair<int, int> &s) { return s.first; },
+                        [](const std::pair<int, int> &s) { return double(s.second); }, choice.paths, choice.thresholds);
+                    decision.choices.push_back(choice);
+                }
+                if (decision.fromPath >= 0 && !decision.choices.empty())
+                    n.decisions.push_back(decision);
+            }
+        }
+    }
+
     void addScenePedestrians(qint64 sceneId)
     {
         const RoadFragmentScene *scene = sceneId ? mNet.sceneLibrary().fragmentScene(sceneId) : nullptr;
@@ -251,7 +279,8 @@ private:
 
     bool addFlows()
     {
-        for (const RoadPedestrianFlow &flow : mPedestrians.flows()) {
+        // A start point's settings send their pedestrians as flows do.
+        for (const RoadPedestrianFlow &flow : mPedestrians.flows() + mPedestrians.configuredFlows()) {
             const int composition = mCompositionIndex.value(flow.compositionId);
             if (n.compositions[size_t(composition)].types.empty())
                 return fail(mError, PedestrianNetwork::tr("Pedestrian flow %1 sends pedestrian composition %2, which "

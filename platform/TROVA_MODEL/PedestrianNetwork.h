@@ -136,6 +136,25 @@ public:
         double speed;
     };
 
+    // A decision point's choice for the walkers of one path (`fromPath`)
+    // that reach one of that path's points within its radius: in each time
+    // window (ending at `endTime`, s from a run's start; the last holds on)
+    // the path to walk on, drawn by the ratios.
+    struct Choice
+    {
+        double endTime;
+        std::vector<int> paths;
+        std::vector<double> thresholds;
+    };
+
+    struct Decision
+    {
+        QPointF position;
+        double radius;
+        int fromPath;
+        std::vector<Choice> choices;
+    };
+
     // False, with the reason, for pedestrian traffic that cannot run: a
     // composition without types. `sceneId` names a fragment scene whose
     // pedestrian routes walk too (0: none).
@@ -167,6 +186,7 @@ public:
     std::vector<Composition> compositions;
     std::vector<Flow> flows;
     std::vector<Walker> walkers;
+    std::vector<Decision> decisions;
     // Everything it covers, with room around.
     QRectF bounds;
 };

@@ -192,19 +192,22 @@ double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index
 }
 
 // Into the lane with the most room at its start among those that lead on
-// to the vehicle's next connector.
+// to the vehicle's next connector (as its routing lets it).
 bool Simulation::enter(int flow, const Arrival &arrival)
 {
     const SimulationNetwork::Flow &f = mNetwork.flows[size_t(flow)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(f.link)];
     const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
+    Route entering{};
+    entering.routing = f.routing;
+    entering.nextConnector = arrival.nextConnector;
     bool anyLeadsOn = false;
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane)
-        anyLeadsOn = anyLeadsOn || mNetwork.laneConnectorFrom(lane, arrival.nextConnector) >= 0;
+        anyLeadsOn = anyLeadsOn || wayOn(entering, lane) >= 0;
     int best = -1;
     double bestRoom = 0;
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
-        if (anyLeadsOn && mNetwork.laneConnectorFrom(lane, arrival.nextConnector) < 0)
+        if (anyLeadsOn && wayOn(entering, lane) < 0)
             continue;
         const std::vector<int> &on = mOccupants[size_t(lane)];
         const double room = on.empty() ? mNetwork.paths[size_t(lane)].length + type.minGap + 1

@@ -236,6 +236,9 @@ private:
     void enterLink(int slot, double from);
     void planNext(int slot);
     void chooseLane(int slot);
+    // The lane connector from `lane` into the route's next connector that
+    // its routing lets it take there; -1 for none.
+    int wayOn(const Route &route, int lane) const;
     void passDecisionPoints(int slot, double from, double to);
     void releaseClearance(int slot);
     void changeLanes();

@@ -213,6 +213,8 @@ public:
         std::vector<int> links;
         // connectors[i] leads from links[i] to links[i + 1].
         std::vector<int> connectors;
+        // The lane connectors it keeps to in connectors[i]; empty: any.
+        std::vector<std::vector<int>> laneConnectors;
     };
 
     struct DecisionPoint

@@ -344,7 +344,7 @@ private:
             mPoints.push_back({point.id, std::min(point.distance, length), {}, 0});
         }
         for (const RoadRouting &routing : mNet.routings()) {
-            SimulationNetwork::Routing r{routing.id, routing.ratio, {}, {}};
+            SimulationNetwork::Routing r{routing.id, routing.ratio, {}, {}, {}};
             if (routing.linkIds.isEmpty())
                 return fail(mError, tr("Routing %1 (\"%2\") has no links.").arg(routing.id).arg(routing.name));
             for (int i = 0; i < routing.linkIds.size(); ++i) {
@@ -360,6 +360,10 @@ private:
                                             .arg(routing.linkIds[i - 1])
                                             .arg(routing.linkIds[i]));
                 r.connectors.push_back(connector);
+                r.laneConnectors.emplace_back();
+                for (qint64 laneConnectorId : routing.laneConnectorIds)
+                    if (n.paths[size_t(mLaneConnectorIndex.value(laneConnectorId))].section == connector)
+                        r.laneConnectors.back().push_back(mLaneConnectorIndex.value(laneConnectorId));
             }
             if (routing.decisionPointId) {
                 const RoadDecisionPoint *point = mNet.decisionPoint(routing.decisionPointId);
@@ -426,7 +430,7 @@ private:
         for (const SimulationNetwork::VehicleType &type : n.vehicleTypes)
             typeId = std::max(typeId, type.id);
         for (const RoadBusLine &line : mNet.busLines()) {
-            SimulationNetwork::Routing routing{0, 1, {}, {}};
+            SimulationNetwork::Routing routing{0, 1, {}, {}, {}};
             for (int i = 0; i < line.linkIds.size(); ++i) {
                 routing.links.push_back(mLinkIndex.value(line.linkIds[i]));
                 if (i == 0)

@@ -44,6 +44,26 @@ void Simulation::planNext(int slot)
         pluginChoseLaneConnector(slot);
 }
 
+int Simulation::wayOn(const Route &route, int lane) const
+{
+    if (route.routing >= 0) {
+        const SimulationNetwork::Routing &routing = mNetwork.routings[size_t(route.routing)];
+        const size_t step = size_t(route.routingStep);
+        if (step < routing.laneConnectors.size() && !routing.laneConnectors[step].empty()
+            && routing.connectors[step] == route.nextConnector) {
+            const std::vector<int> &allowed = routing.laneConnectors[step];
+            const SimulationNetwork::Path &from = mNetwork.paths[size_t(lane)];
+            for (int i = from.outBegin; i < from.outEnd; ++i) {
+                const int out = mNetwork.outgoing[size_t(i)];
+                if (std::find(allowed.begin(), allowed.end(), out) != allowed.end())
+                    return out;
+            }
+            return -1;
+        }
+    }
+    return mNetwork.laneConnectorFrom(lane, route.nextConnector);
+}
+
 // Its lane connector when its lane leads on; otherwise the nearest lane
 // that does, to change to. A lane closed ahead is left for the nearest open
 // one, one that leads on first; the way on is found again past it. Bound
@@ -59,18 +79,18 @@ void Simulation::chooseLane(int slot)
     const int stopLane = facilities ? facilityLane(slot) : -1;
     if (stopLane >= 0) {
         if (route.nextConnector >= 0)
-            route.laneConnector = mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+            route.laneConnector = wayOn(route, route.path);
         route.targetLane = stopLane == route.path ? -1 : stopLane;
         return;
     }
     // At an exit every lane leads on.
     const auto leadsOn = [&](int lane) {
-        return route.nextConnector < 0 || mNetwork.laneConnectorFrom(lane, route.nextConnector) >= 0;
+        return route.nextConnector < 0 || wayOn(route, lane) >= 0;
     };
     if (route.nextConnector >= 0) {
         const int toStopLane = facilities ? facilityLaneConnector(slot) : -1;
         route.laneConnector =
-            toStopLane >= 0 ? toStopLane : mNetwork.laneConnectorFrom(route.path, route.nextConnector);
+            toStopLane >= 0 ? toStopLane : wayOn(route, route.path);
     }
     // A bus heads for the lane of its next stop on this link first.
     if (const int busLane = busStopLane(slot); busLane >= 0) {

@@ -59,6 +59,15 @@ inline QList<QVector3D> points3D(const QVector<QPointF> &metres, UnitOfMeasure u
     return result;
 }
 
+// The points with their heights, one for each (0 where none is given).
+inline QList<QVector3D> points3D(const QVector<QPointF> &metres, const QVector<qreal> &heights, UnitOfMeasure unit)
+{
+    QList<QVector3D> result = points3D(metres, unit);
+    for (int i = 0; i < result.size() && i < heights.size(); ++i)
+        result[i].setZ(float(length(heights.at(i), unit)));
+    return result;
+}
+
 inline qreal speed(qreal kmh, UnitOfMeasure unit)
 {
     return inPixels(unit) ? m2p(kmh / 3.6) : kmh;

@@ -34,9 +34,15 @@ NetGrid::NetGrid(RoadNetInterfaces &interfaces)
 {
 }
 
+// The two coordinates packed and then mixed one to one (splitmix64's
+// finaliser): QHash's hash of a 64-bit key folds its halves together, which
+// for packed coordinates gives a few hundred values for a city of cells.
 quint64 NetGrid::key(qint64 x, qint64 y)
 {
-    return (quint64(quint32(qint32(x))) << 32) | quint64(quint32(qint32(y)));
+    quint64 k = (quint64(quint32(qint32(x))) << 32) | quint64(quint32(qint32(y)));
+    k = (k ^ (k >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    k = (k ^ (k >> 27)) * 0x94d049bb133111ebULL;
+    return k ^ (k >> 31);
 }
 
 NetGrid::Cell NetGrid::cellOf(QPointF point) const
@@ -146,6 +152,7 @@ QList<Online::Location> NetGrid::locate(QPointF point, const QVector<int> &secti
     QList<Online::Location> places;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return places;
+    places.reserve(sections.size() * 2);
     for (int section : sections) {
         for (const LaneLine &lane : mLanes.at(section)) {
             if (lane.line.size() < 2)
@@ -159,7 +166,7 @@ QList<Online::Location> NetGrid::locate(QPointF point, const QVector<int> &secti
             if (referDistance > 0 && distance > referDistance)
                 continue;
             places.append(Online::Location(lane.laneObject, nearest, distance, along, segment,
-                                           angleAt(lane.line, along)));
+                                           angleOfSegment(lane.line, segment)));
         }
     }
     std::stable_sort(places.begin(), places.end(), [](const Online::Location &a, const Online::Location &b) {

@@ -5,6 +5,7 @@
 #include "NetLists.h"
 #include "RoadConnector.h"
 #include "RoadLink.h"
+#include "RoadNet.h"
 #include "RoadNetInterfaces.h"
 
 #include <QLineF>
@@ -61,12 +62,16 @@ long NetJunction::getId()
 
 QString NetJunction::name()
 {
-    return mName.isEmpty() ? QStringLiteral("Junction %1").arg(mId) : mName;
+    const RoadJunction *kept = mInterfaces.net().junction(mId);
+    return kept && !kept->name.isEmpty() ? kept->name : QStringLiteral("Junction %1").arg(mId);
 }
 
+// Kept by the network, with a name record for a connector area's junction.
 void NetJunction::setName(QString strName)
 {
-    mName = strName;
+    RoadNet &net = mInterfaces.net();
+    if (!net.renameJunction(mId, strName))
+        net.addJunction({mId, strName, QRectF()});
 }
 
 QList<ILink *> NetJunction::getJunctionLinks()

@@ -42,7 +42,6 @@ private:
     qint64 mId;
     RoadNetInterfaces &mInterfaces;
     QVector<RoadConnector *> mConnectors;
-    QString mName;
 };
 
 // The compass point a vehicle comes from when it drives along `heading`

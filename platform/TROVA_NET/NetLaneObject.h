@@ -4,6 +4,7 @@
 #include "NetObject.h"
 #include "RoadGeometry.h"
 
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -27,23 +28,23 @@ public:
 
     QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.centerLine(), unit);
+        return InterfaceUnits::points3D(this->mModel.centerLine(), this->mModel.heights(), unit);
     }
     QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.leftEdge(), unit);
+        return InterfaceUnits::points3D(this->mModel.leftEdge(), this->mModel.heights(), unit);
     }
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.rightEdge(), unit);
+        return InterfaceUnits::points3D(this->mModel.rightEdge(), this->mModel.heights(), unit);
     }
     QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit) override
     {
-        return edgePart(this->mModel.leftEdge(), fromPoint, toPoint, unit);
+        return edgePart(this->mModel.leftEdge(), this->mModel.heights(), fromPoint, toPoint, unit);
     }
     QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit) override
     {
-        return edgePart(this->mModel.rightEdge(), fromPoint, toPoint, unit);
+        return edgePart(this->mModel.rightEdge(), this->mModel.heights(), fromPoint, toPoint, unit);
     }
 
     qreal distToStartPoint(QPointF p, UnitOfMeasure unit) override
@@ -105,12 +106,34 @@ private:
         return width / 2 - (number + 0.5) * width / count;
     }
 
-    static QList<QVector3D> edgePart(const QVector<QPointF> &edge, QPointF fromPoint, QPointF toPoint,
-                                     UnitOfMeasure unit)
+    // The part of the edge between the points nearest to the two, with the
+    // heights of the edge's points carried along it.
+    static QList<QVector3D> edgePart(const QVector<QPointF> &edge, const QVector<qreal> &heights,
+                                     QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
     {
         const qreal from = RoadGeometry::distanceAlong(edge, InterfaceUnits::metres(fromPoint, unit));
         const qreal to = RoadGeometry::distanceAlong(edge, InterfaceUnits::metres(toPoint, unit));
-        return InterfaceUnits::points3D(RoadGeometry::stretch(edge, from, to), unit);
+        const QVector<QPointF> part = RoadGeometry::stretch(edge, from, to);
+        QVector<qreal> partHeights;
+        for (QPointF point : part)
+            partHeights.append(heightAt(edge, heights, RoadGeometry::distanceAlong(edge, point)));
+        return InterfaceUnits::points3D(part, partHeights, unit);
+    }
+
+    // The height at a distance along the line, between those of its points.
+    static qreal heightAt(const QVector<QPointF> &line, const QVector<qreal> &heights, qreal distance)
+    {
+        if (heights.size() != line.size() || heights.isEmpty())
+            return 0;
+        qreal travelled = 0;
+        for (int i = 1; i < line.size(); ++i) {
+            const qreal length = QLineF(line[i - 1], line[i]).length();
+            if (distance <= travelled + length)
+                return length > 0 ? heights[i - 1] + (heights[i] - heights[i - 1]) * (distance - travelled) / length
+                                  : heights[i - 1];
+            travelled += length;
+        }
+        return heights.last();
     }
 };
 

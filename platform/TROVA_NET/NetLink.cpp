@@ -110,17 +110,17 @@ QList<IConnector *> NetLink::toConnectors()
 
 QList<QVector3D> NetLink::centerBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return InterfaceUnits::points3D(mModel.centerLine(), unit);
+    return InterfaceUnits::points3D(mModel.centerLine(), mModel.heights(), unit);
 }
 
 QList<QVector3D> NetLink::leftBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return InterfaceUnits::points3D(mModel.leftEdge(), unit);
+    return InterfaceUnits::points3D(mModel.leftEdge(), mModel.heights(), unit);
 }
 
 QList<QVector3D> NetLink::rightBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return InterfaceUnits::points3D(mModel.rightEdge(), unit);
+    return InterfaceUnits::points3D(mModel.rightEdge(), mModel.heights(), unit);
 }
 
 void NetLink::setLaneTypes(QList<QString> lType)

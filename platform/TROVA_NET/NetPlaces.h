@@ -41,17 +41,23 @@ inline qreal widthOf(const RoadNet &net, const RoadDetectorPlace &place)
     return 0;
 }
 
-// The direction of travel at a distance along a line, in degrees clockwise
-// from north (up the scene), as vehicles give theirs.
+// The direction of travel along a segment of a line (at a distance along
+// it), in degrees clockwise from north (up the scene), as vehicles give
+// theirs.
+inline qreal angleOfSegment(const QVector<QPointF> &line, int segment)
+{
+    const QPointF direction = line[std::min(segment + 1, int(line.size()) - 1)] - line[segment];
+    const qreal degrees = std::fmod(std::atan2(direction.y(), direction.x()) * 180 / M_PI + 90, 360);
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
 inline qreal angleAt(const QVector<QPointF> &line, qreal distance)
 {
     QPointF point;
     int segment = 0;
     if (line.size() < 2 || !RoadGeometry::locate(line, distance, &point, &segment))
         return 0;
-    const QPointF direction = line[std::min(segment + 1, int(line.size()) - 1)] - line[segment];
-    const qreal degrees = std::fmod(std::atan2(direction.y(), direction.x()) * 180 / M_PI + 90, 360);
-    return degrees < 0 ? degrees + 360 : degrees;
+    return angleOfSegment(line, segment);
 }
 
 // A line across a road (1 m along it, within the road) at a distance from

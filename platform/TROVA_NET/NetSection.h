@@ -18,8 +18,9 @@ public:
     long sectionId() override { return long(this->mModel.id()); }
     QString name() override { return this->mModel.name(); }
     void setName(QString name) override { this->mModel.setName(name); }
-    qreal v3z(UnitOfMeasure) override { return 0; }
-    qreal z(UnitOfMeasure) override { return 0; }
+    // Both the mean height of the section.
+    qreal v3z(UnitOfMeasure unit) override { return InterfaceUnits::length(this->mModel.meanHeight(), unit); }
+    qreal z(UnitOfMeasure unit) override { return InterfaceUnits::length(this->mModel.meanHeight(), unit); }
     int workerKey() override { return mWorkerKey; }
     void setWorkerKey(int key) override { mWorkerKey = key; }
     int fromWorkerKey() override { return mFromWorkerKey; }

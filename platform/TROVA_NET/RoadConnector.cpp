@@ -42,6 +42,13 @@ QVector<QPointF> RoadConnector::centerLine() const
     return RoadGeometry::joiningLine(mFromLink->centerLine(), mToLink->centerLine());
 }
 
+qreal RoadConnector::meanHeight() const
+{
+    const QVector<qreal> from = mFromLink->heights();
+    const QVector<qreal> to = mToLink->heights();
+    return ((from.isEmpty() ? 0 : from.last()) + (to.isEmpty() ? 0 : to.first())) / 2;
+}
+
 QVector<QPointF> RoadConnector::leftEdge() const
 {
     return RoadGeometry::offset(centerLine(), -mFromLink->width() / 2, -mToLink->width() / 2);

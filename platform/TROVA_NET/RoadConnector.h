@@ -36,6 +36,8 @@ public:
     // the to-link's, and the edges and outline of a road as wide as the
     // from-link where it starts and as the to-link where it ends.
     QVector<QPointF> centerLine() const;
+    // Halfway between where the from-link ends and the to-link starts.
+    qreal meanHeight() const;
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;

@@ -65,19 +65,27 @@ qreal length(const QVector<QPointF> &line)
     return total;
 }
 
-QVector<QPointF> offset(const QVector<QPointF> &line, qreal startOffset, qreal endOffset)
+QVector<qreal> rampAlong(const QVector<QPointF> &line, qreal start, qreal end)
 {
     const qreal total = length(line);
-    QVector<QPointF> result;
+    QVector<qreal> result;
     result.reserve(line.size());
     qreal travelled = 0;
     for (int i = 0; i < line.size(); ++i) {
         if (i > 0)
             travelled += QLineF(line[i - 1], line[i]).length();
-        const qreal t = total > 0 ? travelled / total : 0;
-        const qreal distance = startOffset + (endOffset - startOffset) * t;
-        result.append(line[i] + vertexShift(line, i) * distance);
+        result.append(start + (end - start) * (total > 0 ? travelled / total : 0));
     }
+    return result;
+}
+
+QVector<QPointF> offset(const QVector<QPointF> &line, qreal startOffset, qreal endOffset)
+{
+    const QVector<qreal> distances = rampAlong(line, startOffset, endOffset);
+    QVector<QPointF> result;
+    result.reserve(line.size());
+    for (int i = 0; i < line.size(); ++i)
+        result.append(line[i] + vertexShift(line, i) * distances[i]);
     return result;
 }
 

@@ -14,6 +14,9 @@ namespace TROVA_NET {
 namespace RoadGeometry {
 
 TROVA_NET_EXPORT qreal length(const QVector<QPointF> &line);
+// One value per point of the line, from `start` at its first point to
+// `end` at its last, in proportion to the distance travelled.
+TROVA_NET_EXPORT QVector<qreal> rampAlong(const QVector<QPointF> &line, qreal start, qreal end);
 
 // The line moved sideways, to the right of its direction for a positive
 // offset. The offset runs linearly from startOffset to endOffset along the

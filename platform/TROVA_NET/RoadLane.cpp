@@ -21,6 +21,11 @@ QVector<QPointF> RoadLane::centerLine() const
     return shiftedLine(0);
 }
 
+QVector<qreal> RoadLane::heights() const
+{
+    return mLink->heights();
+}
+
 QVector<QPointF> RoadLane::leftEdge() const
 {
     return shiftedLine(-mWidth / 2);

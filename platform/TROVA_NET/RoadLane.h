@@ -52,6 +52,8 @@ public:
     QVector<RoadLaneConnector *> toLaneConnectors() const { return mToLaneConnectors; }
 
     QVector<QPointF> centerLine() const;
+    // Those of its link, point by point along each of its lines.
+    QVector<qreal> heights() const;
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;

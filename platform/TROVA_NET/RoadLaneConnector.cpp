@@ -18,6 +18,14 @@ QVector<QPointF> RoadLaneConnector::centerLine() const
     return RoadGeometry::joiningLine(mFromLane->centerLine(), mToLane->centerLine());
 }
 
+QVector<qreal> RoadLaneConnector::heights() const
+{
+    const QVector<QPointF> line = centerLine();
+    const QVector<qreal> from = mFromLane->heights();
+    const QVector<qreal> to = mToLane->heights();
+    return RoadGeometry::rampAlong(line, from.isEmpty() ? 0 : from.last(), to.isEmpty() ? 0 : to.first());
+}
+
 QVector<QPointF> RoadLaneConnector::leftEdge() const
 {
     return RoadGeometry::offset(centerLine(), -startWidth() / 2, -endWidth() / 2);

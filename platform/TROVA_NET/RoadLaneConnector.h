@@ -34,6 +34,9 @@ public:
     void setOtherAttrs(const QJsonObject &attrs) { mOtherAttrs = attrs; }
 
     QVector<QPointF> centerLine() const;
+    // Point by point along each of its lines: from the height where its
+    // from-lane ends to where its to-lane starts, evenly along the way.
+    QVector<qreal> heights() const;
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;

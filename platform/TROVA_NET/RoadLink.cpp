@@ -4,6 +4,10 @@
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace TROVA_NET {
 
 namespace {
@@ -20,6 +24,37 @@ RoadLink::~RoadLink() = default;
 QVector<RoadLane *> RoadLink::lanes() const
 {
     return rawPointers(mLanes);
+}
+
+void RoadLink::setCenterLine(const QVector<QPointF> &points)
+{
+    if (points.size() != mCenterLine.size())
+        mHeights.clear();
+    mCenterLine = points;
+}
+
+QVector<qreal> RoadLink::heights() const
+{
+    return isFlat() ? QVector<qreal>(mCenterLine.size(), 0) : mHeights;
+}
+
+bool RoadLink::setHeights(const QVector<qreal> &metres)
+{
+    if (metres.size() != mCenterLine.size())
+        return false;
+    for (qreal height : metres)
+        if (!std::isfinite(height))
+            return false;
+    const bool flat = std::all_of(metres.begin(), metres.end(), [](qreal height) { return height == 0; });
+    mHeights = flat ? QVector<qreal>() : metres;
+    return true;
+}
+
+qreal RoadLink::meanHeight() const
+{
+    if (isFlat())
+        return 0;
+    return std::accumulate(mHeights.begin(), mHeights.end(), qreal(0)) / mHeights.size();
 }
 
 qreal RoadLink::width() const
@@ -72,6 +107,7 @@ RoadLane *RoadLink::appendLane(qint64 laneId)
 bool operator==(const RoadLink &a, const RoadLink &b)
 {
     return a.sameSection(b) && a.linkType() == b.linkType() && a.centerLine() == b.centerLine()
+        && a.heights() == b.heights()
         && samePointees(a.lanes(), b.lanes());
 }
 

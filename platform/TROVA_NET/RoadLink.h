@@ -29,7 +29,17 @@ public:
     void setLinkType(const QString &type) { mLinkType = type; }
 
     QVector<QPointF> centerLine() const { return mCenterLine; }
-    void setCenterLine(const QVector<QPointF> &points) { mCenterLine = points; }
+    // A center line of another number of points leaves the link flat.
+    void setCenterLine(const QVector<QPointF> &points);
+    // The height in metres of each center line point (all 0 for a flat
+    // link); its lanes share them, point by point.
+    QVector<qreal> heights() const;
+    // False, changing nothing, unless there is one finite height for each
+    // center line point.
+    bool setHeights(const QVector<qreal> &metres);
+    bool isFlat() const { return mHeights.isEmpty(); }
+    // The mean height of its center line points.
+    qreal meanHeight() const;
 
     QVector<RoadLane *> lanes() const;
     int laneCount() const { return int(mLanes.size()); }
@@ -52,6 +62,7 @@ private:
 
     QString mLinkType;
     QVector<QPointF> mCenterLine;
+    QVector<qreal> mHeights;
     std::vector<std::unique_ptr<RoadLane>> mLanes;
     QVector<RoadConnector *> mFromConnectors;
     QVector<RoadConnector *> mToConnectors;

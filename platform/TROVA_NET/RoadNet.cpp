@@ -241,7 +241,8 @@ bool operator==(const RoadNet &a, const RoadNet &b)
            && a.accidentZones() == b.accidentZones() && a.limitedZones() == b.limitedZones()
            && a.reconstructions() == b.reconstructions() && a.pedestrians() == b.pedestrians()
            && a.modelParameters() == b.modelParameters()
-           && a.tollParking() == b.tollParking();
+           && a.tollParking() == b.tollParking() && a.junctions() == b.junctions()
+           && a.evaluationAreas() == b.evaluationAreas();
 }
 
 bool operator!=(const RoadNet &a, const RoadNet &b)

@@ -8,6 +8,7 @@
 #include "RoadDispatchPoint.h"
 #include "RoadFlow.h"
 #include "RoadGuideArrow.h"
+#include "RoadJunctionAreas.h"
 #include "RoadLaneLimitChange.h"
 #include "RoadPedestrianNet.h"
 #include "RoadReduceSpeedArea.h"
@@ -296,6 +297,22 @@ public:
         return accidentZone(mAccidentIntervalIds.owner(intervalId));
     }
 
+    // Junctions drawn by the user and evaluation areas (RoadNetJunctions.cpp).
+    // Adding refuses an id in use (for a drawn junction also a connector's)
+    // and an area that is no finite rectangle of some size; the id of a
+    // drawn junction is then no connector's either. A name record takes any
+    // id no other junction record has.
+    const RoadJunction *addJunction(const RoadJunction &junction, QString *error = nullptr);
+    bool renameJunction(qint64 id, const QString &name);
+    bool removeJunction(qint64 id);
+    QVector<RoadJunction> junctions() const;
+    const RoadJunction *junction(qint64 id) const;
+    const RoadEvaluationArea *addEvaluationArea(const RoadEvaluationArea &area, QString *error = nullptr);
+    bool renameEvaluationArea(qint64 id, const QString &name);
+    bool removeEvaluationArea(qint64 id);
+    QVector<RoadEvaluationArea> evaluationAreas() const;
+    const RoadEvaluationArea *evaluationArea(qint64 id) const;
+
     // The test scenes kept with the network.
     RoadSceneLibrary &sceneLibrary() { return mSceneLibrary; }
     const RoadSceneLibrary &sceneLibrary() const { return mSceneLibrary; }
@@ -402,6 +419,11 @@ private:
 
     RoadSceneLibrary mSceneLibrary;
     RoadRunSettings mRunSettings;
+
+    std::map<qint64, RoadJunction> mJunctions;
+    std::map<qint64, RoadEvaluationArea> mEvaluationAreas;
+    qint64 mNextJunctionId = 1;
+    qint64 mNextEvaluationAreaId = 1;
 
     std::map<qint64, RoadSignalController> mSignalControllers;
     std::map<qint64, RoadPointDetector> mCollectors;

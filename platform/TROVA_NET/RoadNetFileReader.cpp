@@ -263,7 +263,8 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
            && readSceneControl(database, net, error)
            && readTollParking(database, net, error) && readSceneTrajectories(database, net, error)
-           && readSceneRouteBehaviour(database, net, error);
+           && readSceneRouteBehaviour(database, net, error)
+           && readJunctionAreas(database, net, error);
 }
 
 bool RoadNetFileReader::readAttributes(QSqlDatabase database, RoadNet &net, QString *error) const
@@ -294,7 +295,12 @@ bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *
         database, QStringLiteral("link_point"),
         QStringLiteral("SELECT link_id, x, y FROM link_point ORDER BY link_id, seq"), "link_id",
         [](SqlRowReader &row) { return QPointF(row.number("x"), row.number("y")); }, &centerLines, error);
-    if (!pointsRead)
+    QHash<qint64, QVector<qreal>> heights;
+    const bool heightsRead = readInner<qreal>(
+        database, QStringLiteral("link_point_height"),
+        QStringLiteral("SELECT link_id, z FROM link_point_height ORDER BY link_id, seq"), "link_id",
+        [](SqlRowReader &row) { return row.number("z"); }, &heights, error);
+    if (!pointsRead || !heightsRead)
         return false;
 
     const bool linksRead = forEachRow(
@@ -306,11 +312,18 @@ bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *
             if (link) {
                 readSection(row, *link);
                 link->setLinkType(row.text("link_type"));
+                const QVector<qreal> linkHeights = heights.take(id);
+                if (!linkHeights.isEmpty() && !link->setHeights(linkHeights))
+                    return fail(reason, damaged(tr("link %1 has %2 heights for %3 points.")
+                                                    .arg(id)
+                                                    .arg(linkHeights.size())
+                                                    .arg(link->centerLine().size())));
             }
             return link && row.ok();
         },
         error);
-    return linksRead && noneLeft(centerLines, QStringLiteral("link_point"), tr("points"), tr("link"), error);
+    return linksRead && noneLeft(centerLines, QStringLiteral("link_point"), tr("points"), tr("link"), error)
+           && noneLeft(heights, QStringLiteral("link_point_height"), tr("heights"), tr("link"), error);
 }
 
 bool RoadNetFileReader::readLanes(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -104,6 +104,8 @@ private:
     // Vehicle detectors and zones.
     bool readControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readZones(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // Junctions drawn by the user and evaluation areas.
+    bool readJunctionAreas(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The toll stations and car parks.
     bool readTollParking(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The decision points, routings and routing links of "toll" or
@@ -123,6 +125,7 @@ private:
     bool readPedestrianCompositions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianRegions(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianPaths(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
+    bool readPedestrianNodes(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     bool readPedestrianSettings(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const;
     // Reads the rows of a table whose records lie inside those of another
     // (a bus line's stops …), grouped by the id in `ownerColumn`, in the

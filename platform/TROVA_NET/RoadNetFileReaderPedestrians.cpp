@@ -1,6 +1,7 @@
 #include "RoadNetFileReader.h"
 
 #include "RoadNet.h"
+#include "RoadPedestrianNodeJson.h"
 #include "SqlRowReader.h"
 
 #include <QHash>
@@ -110,7 +111,8 @@ bool RoadNetFileReader::readPedestrianRegions(QSqlDatabase database, RoadPedestr
         pointsRead
         && readInner<RoadCrosswalkLamp>(
             database, QStringLiteral("pedestrian_crosswalk_lamp"),
-            QStringLiteral("SELECT id, region_id, name, direction, phase_id FROM pedestrian_crosswalk_lamp"
+            QStringLiteral("SELECT id, region_id, name, direction, phase_id, controller_id FROM pedestrian_crosswalk_lamp"
+                           " LEFT JOIN pedestrian_crosswalk_lamp_controller ON lamp_id = id"
                            " ORDER BY region_id, direction DESC"),
             "region_id",
             [](SqlRowReader &row) {
@@ -119,6 +121,7 @@ bool RoadNetFileReader::readPedestrianRegions(QSqlDatabase database, RoadPedestr
                 lamp.name = row.text("name");
                 lamp.positive = row.oneOf("direction", {QStringLiteral("positive"), QStringLiteral("negative")}) == 0;
                 lamp.phaseId = row.optionalId("phase_id");
+                lamp.controllerId = row.optionalId("controller_id");
                 return lamp;
             },
             &lamps, error);
@@ -180,15 +183,18 @@ bool RoadNetFileReader::readPedestrianPaths(QSqlDatabase database, RoadPedestria
             return point;
         },
         &points, error);
-    const bool pathsRead = pointsRead
+    const bool pathsRead = pointsRead && readPedestrianNodes(database, pedestrians, error)
                            && forEachRow(
                                database, QStringLiteral("pedestrian_path"),
-                               QStringLiteral("SELECT id, name, local FROM pedestrian_path ORDER BY id"),
+                               QStringLiteral("SELECT id, name, local, start_node_id, end_node_id FROM pedestrian_path"
+                                              " LEFT JOIN pedestrian_path_end ON path_id = id ORDER BY id"),
                                [&](SqlRowReader &row, QString *reason) {
                                    RoadPedestrianPath path;
                                    path.id = row.id("id");
                                    path.name = row.text("name");
                                    path.local = row.wholeNumber("local") != 0;
+                                   path.startNodeId = row.optionalId("start_node_id");
+                                   path.endNodeId = row.optionalId("end_node_id");
                                    path.points = points.take(path.id);
                                    return row.ok() && pedestrians.addPath(path, reason);
                                },
@@ -211,6 +217,29 @@ bool RoadNetFileReader::readPedestrianPaths(QSqlDatabase database, RoadPedestria
                    return row.ok() && pedestrians.addFlow(flow, reason);
                },
                error);
+}
+
+bool RoadNetFileReader::readPedestrianNodes(QSqlDatabase database, RoadPedestrianNet &pedestrians, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("pedestrian_node"),
+        QStringLiteral("SELECT id, kind, x, y, radius, settings FROM pedestrian_node ORDER BY id"),
+        [&](SqlRowReader &row, QString *reason) {
+            RoadPedestrianNode node;
+            node.id = row.id("id");
+            const QString kind = row.text("kind");
+            node.position = readPoint(row);
+            node.radius = row.number("radius");
+            const QString settings = row.text("settings");
+            if (!row.ok())
+                return false;
+            if (!RoadPedestrianNodeJson::kindFromName(kind, &node.kind)
+                || !RoadPedestrianNodeJson::readSettings(settings, &node))
+                return fail(reason, tr("Pedestrian point %1 is of an unknown kind or has unreadable settings.")
+                                        .arg(node.id));
+            return pedestrians.addNode(node, reason) != nullptr;
+        },
+        error);
 }
 
 // Without a row, the settings keep their defaults.

@@ -90,7 +90,13 @@ bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QStrin
         database, QStringLiteral("routing_link"),
         QStringLiteral("SELECT routing_id, link_id FROM routing_link ORDER BY routing_id, seq"), "routing_id",
         [](SqlRowReader &row) { return row.id("link_id"); }, &links, error);
-    if (!linksRead)
+    QHash<qint64, QVector<qint64>> laneConnectors;
+    const bool laneConnectorsRead = readInner<qint64>(
+        database, QStringLiteral("routing_lane_connector"),
+        QStringLiteral("SELECT routing_id, lane_connector_id FROM routing_lane_connector"
+                       " ORDER BY routing_id, lane_connector_id"),
+        "routing_id", [](SqlRowReader &row) { return row.id("lane_connector_id"); }, &laneConnectors, error);
+    if (!linksRead || !laneConnectorsRead)
         return false;
     const bool read = forEachRow(
         database, QStringLiteral("routing"),
@@ -102,10 +108,13 @@ bool RoadNetFileReader::readRoutings(QSqlDatabase database, RoadNet &net, QStrin
             routing.decisionPointId = row.optionalId("decision_point_id");
             routing.ratio = row.number("ratio");
             routing.linkIds = links.take(routing.id);
+            routing.laneConnectorIds = laneConnectors.take(routing.id);
             return row.ok() && net.addRouting(routing, reason);
         },
         error);
-    return read && noneLeft(links, QStringLiteral("routing_link"), tr("links"), tr("routing"), error);
+    return read && noneLeft(links, QStringLiteral("routing_link"), tr("links"), tr("routing"), error)
+           && noneLeft(laneConnectors, QStringLiteral("routing_lane_connector"), tr("lane connectors"), tr("routing"),
+                       error);
 }
 
 bool RoadNetFileReader::readFlows(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -200,6 +200,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     SqlInsert link(database, "INSERT INTO link (id, name, speed_limit_kmh, min_speed_kmh, other_attrs, link_type)"
                              " VALUES (?, ?, ?, ?, ?, ?)");
     SqlInsert point(database, "INSERT INTO link_point (link_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    SqlInsert height(database, "INSERT INTO link_point_height (link_id, seq, z) VALUES (?, ?, ?)");
     SqlInsert lane(database, "INSERT INTO lane (id, link_id, number, width, action_type, emergency)"
                              " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadLink *l : mNet.links()) {
@@ -208,6 +209,11 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
         const QVector<QPointF> centerLine = l->centerLine();
         for (int seq = 0; seq < centerLine.size(); ++seq) {
             if (!point.run({l->id(), seq, centerLine[seq].x(), centerLine[seq].y()}, reason))
+                return false;
+        }
+        const QVector<qreal> heights = l->isFlat() ? QVector<qreal>() : l->heights();
+        for (int seq = 0; seq < heights.size(); ++seq) {
+            if (!height.run({l->id(), seq, heights[seq]}, reason))
                 return false;
         }
         for (const RoadLane *n : l->lanes()) {
@@ -245,7 +251,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
            && writePedestrians(database, reason) && writeExternalEgos(database, reason)
            && writeSceneControl(database, reason)
            && writeTollParking(database, reason) && writeSceneTrajectories(database, reason)
-           && writeSceneRouteBehaviour(database, reason);
+           && writeSceneRouteBehaviour(database, reason)
+           && writeJunctionAreas(database, reason);
 }
 
 bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reason) const

@@ -49,6 +49,8 @@ private:
     bool writeZones(QSqlDatabase database, QString *reason) const;
     // The toll stations and car parks.
     bool writeTollParking(QSqlDatabase database, QString *reason) const;
+    // Junctions drawn by the user and evaluation areas.
+    bool writeJunctionAreas(QSqlDatabase database, QString *reason) const;
     // The pedestrian network.
     bool writePedestrians(QSqlDatabase database, QString *reason) const;
     bool writePedestrianRegions(QSqlDatabase database, QString *reason) const;

@@ -1,6 +1,7 @@
 #include "RoadNetFileWriter.h"
 
 #include "RoadNet.h"
+#include "RoadPedestrianNodeJson.h"
 #include "SqlInsert.h"
 
 namespace TROVA_NET {
@@ -57,6 +58,8 @@ bool RoadNetFileWriter::writePedestrianRegions(QSqlDatabase database, QString *r
     SqlInsert point(database, "INSERT INTO pedestrian_region_point (region_id, seq, x, y) VALUES (?, ?, ?, ?)");
     SqlInsert lamp(database, "INSERT INTO pedestrian_crosswalk_lamp (id, region_id, name, direction, phase_id)"
                              " VALUES (?, ?, ?, ?, ?)");
+    SqlInsert controller(database, "INSERT INTO pedestrian_crosswalk_lamp_controller (lamp_id, controller_id)"
+                                   " VALUES (?, ?)");
     for (const RoadPedestrianRegion &r : mNet.pedestrians().regions()) {
         const bool stair = r.kind == RoadPedestrianRegionKind::Stair;
         if (!region.run({r.id,
@@ -90,7 +93,8 @@ bool RoadNetFileWriter::writePedestrianRegions(QSqlDatabase database, QString *r
         }
         for (const RoadCrosswalkLamp &l : r.lamps) {
             const QString direction = QLatin1String(l.positive ? "positive" : "negative");
-            if (!lamp.run({l.id, r.id, l.name, direction, idOrNull(l.phaseId)}, reason))
+            if (!lamp.run({l.id, r.id, l.name, direction, idOrNull(l.phaseId)}, reason)
+                || (mNet.signalController(l.controllerId) && !controller.run({l.id, l.controllerId}, reason)))
                 return false;
         }
     }
@@ -99,11 +103,20 @@ bool RoadNetFileWriter::writePedestrianRegions(QSqlDatabase database, QString *r
 
 bool RoadNetFileWriter::writePedestrianPaths(QSqlDatabase database, QString *reason) const
 {
+    SqlInsert node(database, "INSERT INTO pedestrian_node (id, kind, x, y, radius, settings) VALUES (?, ?, ?, ?, ?, ?)");
+    for (const RoadPedestrianNode &n : mNet.pedestrians().nodes()) {
+        if (!node.run({n.id, RoadPedestrianNodeJson::kindName(n.kind), n.position.x(), n.position.y(), n.radius,
+                       RoadPedestrianNodeJson::settings(n)},
+                      reason))
+            return false;
+    }
     SqlInsert path(database, "INSERT INTO pedestrian_path (id, name, local) VALUES (?, ?, ?)");
+    SqlInsert ends(database, "INSERT INTO pedestrian_path_end (path_id, start_node_id, end_node_id) VALUES (?, ?, ?)");
     SqlInsert point(database, "INSERT INTO pedestrian_path_point (id, path_id, seq, x, y, radius)"
                               " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadPedestrianPath &p : mNet.pedestrians().paths()) {
-        if (!path.run({p.id, p.name, int(p.local)}, reason))
+        if (!path.run({p.id, p.name, int(p.local)}, reason)
+            || ((p.startNodeId || p.endNodeId) && !ends.run({p.id, idOrNull(p.startNodeId), idOrNull(p.endNodeId)}, reason)))
             return false;
         for (int seq = 0; seq < p.points.size(); ++seq) {
             const RoadPedestrianPath::Point &o = p.points[seq];

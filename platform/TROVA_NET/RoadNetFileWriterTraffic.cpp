@@ -45,11 +45,17 @@ bool RoadNetFileWriter::writeTraffic(QSqlDatabase database, QString *reason) con
 
     SqlInsert routing(database, "INSERT INTO routing (id, name, decision_point_id, ratio) VALUES (?, ?, ?, ?)");
     SqlInsert routingLink(database, "INSERT INTO routing_link (routing_id, seq, link_id) VALUES (?, ?, ?)");
+    SqlInsert routingLaneConnector(database, "INSERT INTO routing_lane_connector (routing_id, lane_connector_id)"
+                                             " VALUES (?, ?)");
     for (const RoadRouting &r : mNet.routings()) {
         if (!routing.run({r.id, r.name, idOrNull(r.decisionPointId), r.ratio}, reason))
             return false;
         for (int seq = 0; seq < r.linkIds.size(); ++seq) {
             if (!routingLink.run({r.id, seq, r.linkIds[seq]}, reason))
+                return false;
+        }
+        for (qint64 laneConnectorId : r.laneConnectorIds) {
+            if (!routingLaneConnector.run({r.id, laneConnectorId}, reason))
                 return false;
         }
     }

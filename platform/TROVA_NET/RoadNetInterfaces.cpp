@@ -5,6 +5,7 @@
 #include "NetBusStation.h"
 #include "NetBusStationLine.h"
 #include "NetConnectorArea.h"
+#include "NetEvaluateArea.h"
 #include "NetJunction.h"
 #include "NetControlObjects.h"
 #include "NetDecisionPoint.h"
@@ -18,9 +19,11 @@
 #include "NetRouting.h"
 #include "NetSceneObjects.h"
 #include "NetTollParkingObjects.h"
+#include "RoadGeometry.h"
 #include "RoadNet.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <InterfaceObjectRetirement.h>
 #include <numeric>
@@ -143,7 +146,42 @@ QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::uni
 
 QList<IJunction *> RoadNetInterfaces::junctions()
 {
-    return ofConnectorAreas<IJunction>(mJunctions);
+    QVector<RoadConnector *> rest = mNet.connectors();
+    QMap<qint64, QVector<RoadConnector *>> parts;
+    for (const RoadJunction &drawn : mNet.junctions()) {
+        if (drawn.area.isNull())
+            continue;
+        QVector<RoadConnector *> &inside = parts[drawn.id];
+        for (RoadConnector *connector : rest) {
+            const QVector<QPointF> line = connector->centerLine();
+            if (drawn.area.contains(RoadGeometry::pointAt(line, RoadGeometry::length(line) / 2)))
+                inside.append(connector);
+        }
+        for (RoadConnector *connector : inside)
+            rest.removeOne(connector);
+    }
+    for (const QVector<RoadConnector *> &area : connectorAreaGroups(rest))
+        parts.insert(area.first()->id(), area);
+    // A junction that changed keeps its object while its id stays.
+    QList<IJunction *> result;
+    for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
+        std::unique_ptr<NetJunction> &object = mJunctions[part.key()];
+        if (!object)
+            object = std::make_unique<NetJunction>(part.key(), *this);
+        object->setConnectors(part.value());
+        result.append(object.get());
+    }
+    return result;
+}
+
+QList<IEvaluateArea *> RoadNetInterfaces::evaluationAreas()
+{
+    return objectsOf<IEvaluateArea>(mNet.evaluationAreas(), [this](qint64 id) { return evaluationArea(id); });
+}
+
+IEvaluateArea *RoadNetInterfaces::evaluationArea(qint64 id)
+{
+    return madeById(mEvaluationAreas, id, mNet.evaluationArea(id));
 }
 
 IJunction *RoadNetInterfaces::junction(qint64 id)

@@ -19,6 +19,7 @@ class IDecisionPoint;
 class IDispatchPoint;
 class IPedestrianRegion;
 class IGuidArrow;
+class IEvaluateArea;
 class IJunction;
 class ILane;
 class ILaneConnector;
@@ -41,6 +42,7 @@ class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
 class NetGuideArrow;
+class NetEvaluateArea;
 class NetJunction;
 class NetLane;
 class NetLaneConnector;
@@ -68,8 +70,10 @@ class RoadNet;
 // Connector areas are worked out from the connectors: an area holds the
 // connectors that leave the same link or enter the same link, and those that
 // share a link end with them in turn (a junction). Its id is the smallest
-// id among its connectors. The junctions are the connector areas again, as
-// IJunction objects of their own.
+// id among its connectors. The junctions are the junctions the user drew
+// (RoadJunction), each with the connectors whose middle lies in its area,
+// and the connector areas of the other connectors, as IJunction objects of
+// their own.
 //
 // The interface objects of a reduce-speed area's intervals and their
 // vehicle types stay when the area loses them, answering 0, null or nothing,
@@ -93,7 +97,7 @@ public:
     QList<IRouting *> routings();
     // In the order of their ids.
     QList<IConnectorArea *> connectorAreas();
-    // One junction for each connector area, with the area's id.
+    // In id order.
     QList<IJunction *> junctions();
     // The connectors of each connector area, each list in id order, the
     // lists in the order of their first connector (whose id is the area's).
@@ -124,6 +128,9 @@ public:
     IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
     IPedestrianRegion *pedestrianRegion(qint64 id);
     IJunction *junction(qint64 id);
+    // The evaluation areas, in id order.
+    QList<IEvaluateArea *> evaluationAreas();
+    IEvaluateArea *evaluationArea(qint64 id);
 
     // The signal control, vehicle detectors and zones.
     NetControlObjects &control() { return *mControl; }
@@ -169,6 +176,7 @@ private:
     // By id: an area keeps its object while it has the same id.
     std::map<qint64, std::unique_ptr<NetConnectorArea>> mConnectorAreas;
     std::map<qint64, std::unique_ptr<NetJunction>> mJunctions;
+    std::map<qint64, std::unique_ptr<NetEvaluateArea>> mEvaluationAreas;
     std::unique_ptr<NetControlObjects> mControl;
     std::unique_ptr<NetSceneObjects> mScenes;
     std::unique_ptr<NetTollParkingObjects> mTollParking;

@@ -79,7 +79,7 @@ QString RoadNet::roadUser(const QSet<qint64> &links, const QSet<qint64> &lanes,
         if (links.contains(point.linkId))
             return tr("decision point %1").arg(id);
     for (const auto &[id, routing] : mRoutings)
-        if (passes(routing.linkIds, links))
+        if (passes(routing.linkIds, links) || passes(routing.laneConnectorIds, laneConnectors))
             return tr("routing %1").arg(id);
     for (const auto &[id, flow] : mFlows)
         if (links.contains(flow.linkId))

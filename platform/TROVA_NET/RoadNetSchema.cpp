@@ -406,12 +406,42 @@ const Statements TimeDistributionDetailTables = {
     " kind TEXT NOT NULL CHECK (kind IN ('toll', 'parking')), content TEXT NOT NULL)",
 };
 
+// Version 19: the pedestrian points on their own that paths start and end at and
+// decision points, each with its settings as one JSON object; the points
+// a path joins; the signal controller a crosswalk lamp belongs to.
+const Statements PedestrianNodeTables = {
+    "CREATE TABLE pedestrian_node (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " kind TEXT NOT NULL CHECK (kind IN ('start', 'end', 'decision')), x REAL NOT NULL, y REAL NOT NULL,"
+    " radius REAL NOT NULL, settings TEXT NOT NULL)",
+    "CREATE TABLE pedestrian_path_end (path_id INTEGER PRIMARY KEY REFERENCES pedestrian_path (id),"
+    " start_node_id INTEGER REFERENCES pedestrian_node (id), end_node_id INTEGER REFERENCES pedestrian_node (id))",
+    "CREATE TABLE pedestrian_crosswalk_lamp_controller (lamp_id INTEGER PRIMARY KEY"
+    " REFERENCES pedestrian_crosswalk_lamp (id), controller_id INTEGER NOT NULL REFERENCES signal_controller (id))",
+};
+
+// Version 20: heights of link center line points (only links that are not
+// flat have rows), the lane connectors a routing keeps to in the
+// connectors it passes (none: any), junctions drawn by the user (an area of
+// zeros: only the name of a connector area's junction) and evaluation
+// areas.
+const Statements HeightAndLaneChoiceTables = {
+    "CREATE TABLE link_point_height (link_id INTEGER NOT NULL REFERENCES link (id), seq INTEGER NOT NULL,"
+    " z REAL NOT NULL, PRIMARY KEY (link_id, seq))",
+    "CREATE TABLE routing_lane_connector (routing_id INTEGER NOT NULL REFERENCES routing (id),"
+    " lane_connector_id INTEGER NOT NULL REFERENCES lane_connector (id), PRIMARY KEY (routing_id, lane_connector_id))",
+    "CREATE TABLE junction (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, x REAL NOT NULL,"
+    " y REAL NOT NULL, width REAL NOT NULL, height REAL NOT NULL)",
+    "CREATE TABLE evaluation_area (id INTEGER PRIMARY KEY CHECK (id > 0), name TEXT NOT NULL, x REAL NOT NULL,"
+    " y REAL NOT NULL, width REAL NOT NULL, height REAL NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
-                            SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables};
+                            SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables,
+                            PedestrianNodeTables, HeightAndLaneChoiceTables};
 
 } // namespace
 

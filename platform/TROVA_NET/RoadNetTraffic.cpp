@@ -1,6 +1,9 @@
 #include "RoadNet.h"
 
 #include "RecordMaps.h"
+#include "RoadConnector.h"
+#include "RoadLaneConnector.h"
+#include "RoadLink.h"
 #include "RoadNetIds.h"
 
 #include <QSet>
@@ -82,6 +85,16 @@ const RoadRouting *RoadNet::addRouting(const RoadRouting &routing, QString *erro
         if (!link(linkId))
             return refuse(error, tr("Routing %1 refers to the unknown link %2.").arg(added.id).arg(linkId));
     }
+    for (qint64 id : routing.laneConnectorIds) {
+        const RoadLaneConnector *chosen = laneConnector(id);
+        if (!chosen || !stepsFromTo(routing.linkIds, chosen->connector()->fromLink()->id(), chosen->connector()->toLink()->id()))
+            return refuse(error, tr("Routing %1 keeps to lane connector %2, which joins none of its links to the next.")
+                                     .arg(added.id)
+                                     .arg(id));
+    }
+    std::sort(added.laneConnectorIds.begin(), added.laneConnectorIds.end());
+    added.laneConnectorIds.erase(std::unique(added.laneConnectorIds.begin(), added.laneConnectorIds.end()),
+                                 added.laneConnectorIds.end());
     advance(mNextRoutingId, added.id);
     return &(mRoutings[added.id] = added);
 }

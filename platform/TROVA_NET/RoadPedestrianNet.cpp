@@ -252,12 +252,19 @@ const RoadPedestrianRegion *RoadPedestrianNet::storeRegion(RoadPedestrianRegion 
 
 const RoadPedestrianPath *RoadPedestrianNet::addPath(RoadPedestrianPath path, QString *error)
 {
-    const auto check = [](const RoadPedestrianPath &p, QString *e) {
-        return p.points.size() >= 2
-                   ? true
-                   : fail(
-                       e,
-                       tr("Pedestrian path %1 has %2 points; a path has at least two.").arg(p.id).arg(p.points.size()));
+    const auto check = [this](const RoadPedestrianPath &p, QString *e) {
+        if (p.points.size() < 2)
+            return fail(
+                e, tr("Pedestrian path %1 has %2 points; a path has at least two.").arg(p.id).arg(p.points.size()));
+        const RoadPedestrianNode *start = node(p.startNodeId);
+        const RoadPedestrianNode *end = node(p.endNodeId);
+        if ((p.startNodeId && (!start || start->kind != RoadPedestrianNodeKind::Start))
+            || (p.endNodeId && (!end || end->kind != RoadPedestrianNodeKind::End)))
+            return fail(e, tr("Pedestrian path %1 joins no start point %2 or no end point %3.")
+                               .arg(p.id)
+                               .arg(p.startNodeId)
+                               .arg(p.endNodeId));
+        return true;
     };
     return store(mPaths, mNextPathId, std::move(path), true, tr("pedestrian path"),
                  {{&mPointIds, tr("pedestrian path point"), pointIds}}, check, error);
@@ -274,21 +281,23 @@ const RoadPedestrianComposition *RoadPedestrianNet::addComposition(RoadPedestria
                                                                    QString *error)
 {
     composition.shares = sortedShares(composition.shares);
-    const auto check = [this](const RoadPedestrianComposition &c, QString *e) {
-        for (int i = 0; i < c.shares.size(); ++i) {
-            if (!type(c.shares[i].typeId))
-                return fail(e, tr("Pedestrian composition %1 names the unknown pedestrian type %2.")
+    return store(
+        mCompositions, mNextCompositionId, std::move(composition), true, tr("pedestrian composition"), {},
+        [this](const RoadPedestrianComposition &c, QString *e) { return takeComposition(c, e); }, error);
+}
+
+bool RoadPedestrianNet::takeComposition(const RoadPedestrianComposition &c, QString *error) const
+{
+    for (int i = 0; i < c.shares.size(); ++i) {
+        if (!type(c.shares[i].typeId))
+            return fail(error, tr("Pedestrian composition %1 names the unknown pedestrian type %2.")
                                    .arg(c.id)
                                    .arg(c.shares[i].typeId));
-            if (i > 0 && c.shares[i].typeId == c.shares[i - 1].typeId)
-                return fail(
-                    e,
-                    tr("Pedestrian composition %1 names pedestrian type %2 twice.").arg(c.id).arg(c.shares[i].typeId));
-        }
-        return true;
-    };
-    return store(mCompositions, mNextCompositionId, std::move(composition), true, tr("pedestrian composition"), {},
-                 check, error);
+        if (i > 0 && c.shares[i].typeId == c.shares[i - 1].typeId)
+            return fail(error,
+                        tr("Pedestrian composition %1 names pedestrian type %2 twice.").arg(c.id).arg(c.shares[i].typeId));
+    }
+    return true;
 }
 
 const RoadPedestrianFlow *RoadPedestrianNet::addFlow(const RoadPedestrianFlow &flow, QString *error)
@@ -368,7 +377,7 @@ const RoadPedestrianFlow *RoadPedestrianNet::flow(qint64 id) const
 bool RoadPedestrianNet::isEmpty() const
 {
     return mLayers.empty() && mRegions.empty() && mPaths.empty() && mTypes.empty() && mCompositions.empty()
-           && mFlows.empty() && mHeatmap == RoadPedestrianHeatmapSettings()
+           && mFlows.empty() && mNodes.empty() && mHeatmap == RoadPedestrianHeatmapSettings()
            && mEvaluation == RoadPedestrianEvaluationSettings();
 }
 
@@ -413,6 +422,10 @@ bool RoadPedestrianNet::check(const std::function<bool(qint64)> &phaseExists, QS
                 return false;
         }
     }
+    for (const RoadPedestrianNode &node : nodes()) {
+        if (!takeNodeSettings(node, error))
+            return false;
+    }
     for (const RoadPedestrianFlow &flow : flows()) {
         const QString subject = tr("Pedestrian flow %1").arg(flow.id);
         if (!checkAmount(subject, tr("%1 pedestrians an hour"), flow.pedestriansPerHour, false, error)
@@ -436,7 +449,7 @@ bool RoadPedestrianNet::check(const std::function<bool(qint64)> &phaseExists, QS
 bool operator==(const RoadPedestrianNet &a, const RoadPedestrianNet &b)
 {
     return a.layers() == b.layers() && a.regions() == b.regions() && a.paths() == b.paths() && a.types() == b.types()
-           && a.compositions() == b.compositions() && a.flows() == b.flows()
+           && a.compositions() == b.compositions() && a.flows() == b.flows() && a.nodes() == b.nodes()
            && a.heatmapSettings() == b.heatmapSettings() && a.evaluationSettings() == b.evaluationSettings();
 }
 

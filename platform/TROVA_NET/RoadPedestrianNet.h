@@ -49,6 +49,25 @@ public:
     // Each type at most once; the shares are kept in type id order.
     const RoadPedestrianComposition *addComposition(RoadPedestrianComposition composition, QString *error = nullptr);
     const RoadPedestrianFlow *addFlow(const RoadPedestrianFlow &flow, QString *error = nullptr);
+    // Start, end and decision points; their settings name paths and
+    // compositions, which check() and updateNodeSettings look for.
+    const RoadPedestrianNode *addNode(const RoadPedestrianNode &node, QString *error = nullptr);
+
+    // What scripts change. Each refuses (null or false, with the reason) as
+    // the adds do; a removal also while something uses the record: a layer
+    // with regions on it or a stair to it, a point a path starts or ends
+    // at, a path a flow or a point's settings name, a composition a flow or
+    // a start point sends. A region goes with its lamps.
+    const RoadPedestrianLayer *updateLayer(const RoadPedestrianLayer &layer, QString *error = nullptr);
+    bool removeLayer(qint64 id, QString *error = nullptr);
+    bool removeRegion(qint64 id);
+    // The point's settings, from `node`; its place and kind stay.
+    const RoadPedestrianNode *updateNodeSettings(const RoadPedestrianNode &node, QString *error = nullptr);
+    bool removeNode(qint64 id, QString *error = nullptr);
+    bool removePath(qint64 id, QString *error = nullptr);
+    const RoadPedestrianComposition *updateComposition(RoadPedestrianComposition composition,
+                                                       QString *error = nullptr);
+    bool removeComposition(qint64 id, QString *error = nullptr);
 
     QVector<RoadPedestrianLayer> layers() const;
     QVector<RoadPedestrianRegion> regions() const;
@@ -56,6 +75,9 @@ public:
     QVector<RoadPedestrianType> types() const;
     QVector<RoadPedestrianComposition> compositions() const;
     QVector<RoadPedestrianFlow> flows() const;
+    QVector<RoadPedestrianNode> nodes() const;
+    // The flows the start points' settings make, with ids after the flows'.
+    QVector<RoadPedestrianFlow> configuredFlows() const;
 
     // Null when there is no such record.
     const RoadPedestrianLayer *layer(qint64 id) const;
@@ -64,6 +86,7 @@ public:
     const RoadPedestrianType *type(qint64 id) const;
     const RoadPedestrianComposition *composition(qint64 id) const;
     const RoadPedestrianFlow *flow(qint64 id) const;
+    const RoadPedestrianNode *node(qint64 id) const;
     // The crosswalk that holds the lamp, the path that holds the point.
     const RoadPedestrianRegion *crosswalkOfLamp(qint64 lampId) const { return region(mLampIds.owner(lampId)); }
     const RoadPedestrianPath *pathOfPoint(qint64 pointId) const { return path(mPointIds.owner(pointId)); }
@@ -85,6 +108,11 @@ private:
     const RoadPedestrianRegion *storeRegion(RoadPedestrianRegion region, bool adding, QString *error);
     // Whether the region's shape, layers and lamps can be kept.
     bool takeRegion(const RoadPedestrianRegion &region, QString *error) const;
+    // Whether the settings name only paths and compositions there are.
+    bool takeNodeSettings(const RoadPedestrianNode &node, QString *error) const;
+    bool takeComposition(const RoadPedestrianComposition &composition, QString *error) const;
+    // What uses the path or composition, for the refusal; empty for nothing.
+    QString pathUse(qint64 pathId) const;
 
     std::map<qint64, RoadPedestrianLayer> mLayers;
     std::map<qint64, RoadPedestrianRegion> mRegions;
@@ -92,6 +120,7 @@ private:
     std::map<qint64, RoadPedestrianType> mTypes;
     std::map<qint64, RoadPedestrianComposition> mCompositions;
     std::map<qint64, RoadPedestrianFlow> mFlows;
+    std::map<qint64, RoadPedestrianNode> mNodes;
     NestedIds mLampIds;
     NestedIds mPointIds;
     qint64 mNextLayerId = 1;
@@ -100,6 +129,7 @@ private:
     qint64 mNextTypeId = 1;
     qint64 mNextCompositionId = 1;
     qint64 mNextFlowId = 1;
+    qint64 mNextNodeId = 1;
     RoadPedestrianHeatmapSettings mHeatmap;
     RoadPedestrianEvaluationSettings mEvaluation;
 };

@@ -36,6 +36,8 @@ struct RoadCrosswalkLamp
     // other way.
     bool positive = true;
     qint64 phaseId = 0;
+    // The signal controller whose phases it may follow; 0 for any.
+    qint64 controllerId = 0;
 };
 
 // A fan: part of a ring around its region's first point. Angles in degrees,
@@ -106,6 +108,47 @@ struct RoadPedestrianPath
     // A local path leads through one area only.
     bool local = false;
     QVector<Point> points;
+    // The start and end points (RoadPedestrianNode) it joins, at its first
+    // and last point; 0 for a path whose ends are its own.
+    qint64 startNodeId = 0;
+    qint64 endNodeId = 0;
+};
+
+// One time interval of a start or decision point's settings; the intervals
+// of a list follow each other from a run's start.
+struct RoadPedestrianGeneration
+{
+    // Seconds.
+    int duration = 0;
+    // Pedestrians set off from the start point, evenly over the interval.
+    int count = 0;
+    qint64 compositionId = 0;
+};
+
+struct RoadPedestrianDistribution
+{
+    // Seconds.
+    int duration = 0;
+    // The share of each path (by its id), in proportion to their sum.
+    QMap<int, int> pathRatios;
+};
+
+enum class RoadPedestrianNodeKind { Start, End, Decision };
+
+// A point of the scene on its own that paths start or end at, or where
+// pedestrians choose their way (a decision point). A start point sets off
+// pedestrians by its generation intervals onto the paths its distributions
+// share them out to (the paths that start at it, equally, without any). A
+// decision point's distributions are kept under integer keys.
+struct RoadPedestrianNode
+{
+    qint64 id = 0;
+    RoadPedestrianNodeKind kind = RoadPedestrianNodeKind::Start;
+    QPointF position;
+    qreal radius = 0.5;
+    QVector<RoadPedestrianGeneration> generations;
+    QVector<RoadPedestrianDistribution> distributions;
+    QMap<int, QVector<RoadPedestrianDistribution>> decisions;
 };
 
 // A kind of pedestrian: size, desired speed (m/s) and weight (kg), each
@@ -191,7 +234,7 @@ inline auto fieldsOf(const RoadPedestrianLayer &l)
 }
 inline auto fieldsOf(const RoadCrosswalkLamp &l)
 {
-    return std::tie(l.id, l.name, l.positive, l.phaseId);
+    return std::tie(l.id, l.name, l.positive, l.phaseId, l.controllerId);
 }
 inline auto fieldsOf(const RoadPedestrianFan &f)
 {
@@ -213,7 +256,19 @@ inline auto fieldsOf(const RoadPedestrianPath::Point &p)
 }
 inline auto fieldsOf(const RoadPedestrianPath &p)
 {
-    return std::tie(p.id, p.name, p.local, p.points);
+    return std::tie(p.id, p.name, p.local, p.points, p.startNodeId, p.endNodeId);
+}
+inline auto fieldsOf(const RoadPedestrianGeneration &g)
+{
+    return std::tie(g.duration, g.count, g.compositionId);
+}
+inline auto fieldsOf(const RoadPedestrianDistribution &d)
+{
+    return std::tie(d.duration, d.pathRatios);
+}
+inline auto fieldsOf(const RoadPedestrianNode &n)
+{
+    return std::tie(n.id, n.kind, n.position, n.radius, n.generations, n.distributions, n.decisions);
 }
 inline auto fieldsOf(const RoadPedestrianType &t)
 {

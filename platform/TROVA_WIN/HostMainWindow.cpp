@@ -221,6 +221,8 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
     mDraft.close();
     mHistory.reset(documentState());
     applyRunSettingsSpeed();
+    // The items of the network before, the pedestrians' among them, go.
+    mScene->clearNetwork();
     showNetwork();
 }
 

@@ -17,7 +17,12 @@ void HostMainWindow::registerAutomationTools()
     });
     tools.add(AutomationTool::RunState, [this](const QVariantMap &, const QVariantMap &) {
         QVariantMap state = mNetOpen ? snapshot(false) : runtimeState();
+        // Callers outside the workbench read plain values: no events, the
+        // vehicles as the maps of the full snapshot.
         state.remove(QLatin1String(Snapshot::RuntimeEventItems));
+        const auto vehicles = state.find(QLatin1String(Snapshot::VehicleItems));
+        if (vehicles != state.end())
+            *vehicles = vehicles->toList();
         return state;
     });
     tools.add(AutomationTool::RunStart,

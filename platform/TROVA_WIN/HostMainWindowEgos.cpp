@@ -148,26 +148,24 @@ QVariantMap HostMainWindow::removeEgoCommand(const QVariantMap &payload)
 }
 
 // The snapshot's vehicles under test, the keyboard driving, and the run's
-// driven vehicles named as the egos they are.
+// vehicles, the driven ones named as the egos they are: typed in the runtime
+// snapshot, a list of maps in the full one.
 void HostMainWindow::putEgoKeys(QVariantMap &map, bool full) const
 {
     map.insert(QLatin1String(Snapshot::ManualDrive), mEgos->manualDrive().state(manualDriveRun()));
     if (full)
         map.insert(QLatin1String(Snapshot::ExternalEgoItems), mEgos->items(mNet.externalEgos()));
-    QVariantList vehicles = map.value(QLatin1String(Snapshot::VehicleItems)).toList();
-    bool changed = false;
-    for (QVariant &entry : vehicles) {
-        QVariantMap item = entry.toMap();
-        const qint64 id = item.value(QLatin1String(VehicleItem::RawId)).toLongLong();
-        if (id < TROVA_MODEL::DrivenVehicles::FirstId)
+    TrovaAutoRuntimeVehicleItems vehicles = mSimulation.vehicleItems();
+    for (int i = 0; i < vehicles.size(); ++i) {
+        if (vehicles.vehicles.at(i).rawId < TROVA_MODEL::DrivenVehicles::FirstId)
             continue;
-        item.insert(QLatin1String(VehicleItem::Name), mEgos->drivenName(id));
-        item.insert(QLatin1String(VehicleItem::Role), QStringLiteral("ego"));
-        item.insert(QLatin1String(VehicleItem::External), true);
-        item.insert(QLatin1String(VehicleItem::ManualDriveSlot), mEgos->manualDrive().slotOf(id));
-        entry = item;
-        changed = true;
+        TrovaAutoRuntimeVehicle &item = vehicles.vehicles[i];
+        item.spellTexts();
+        item.name = mEgos->drivenName(item.rawId);
+        item.role = QStringLiteral("ego");
+        item.external = true;
+        item.manualDriveSlot = mEgos->manualDrive().slotOf(item.rawId);
+        item.keys |= TrovaAutoRuntimeVehicle::ManualDriveSlot;
     }
-    if (changed)
-        map.insert(QLatin1String(Snapshot::VehicleItems), vehicles);
+    map.insert(QLatin1String(Snapshot::VehicleItems), full ? QVariant(vehicles.toList()) : vehicles.toVariant());
 }

@@ -96,9 +96,9 @@ TROVA_NET::RoadTollLane tollLaneOf(const TROVA_NET::RoadNet &net, const Online::
 
 // The parking region a record describes; its stalls keep the ids of
 // `old`'s in their order and take new ones from `nextStallId` after.
-TROVA_NET::RoadParkingRegion regionOf(const TROVA_NET::RoadNet &net,
-                                      const Online::ParkingLot::DynaParkingRegion &param,
-                                      const TROVA_NET::RoadParkingRegion *old, qint64 &nextStallId)
+TROVA_NET::RoadParkingRegion parkingRegionOf(const TROVA_NET::RoadNet &net,
+                                             const Online::ParkingLot::DynaParkingRegion &param,
+                                             const TROVA_NET::RoadParkingRegion *old, qint64 &nextStallId)
 {
     TROVA_NET::RoadParkingRegion region;
     if (old)
@@ -373,7 +373,7 @@ IParkingRegion *HostNetInterface::createParkingRegion(const Online::ParkingLot::
     qint64 id = 0;
     const bool made = changeFacilities([&](RoadTollParking &f) {
         qint64 nextStallId = nextStallIdIn(f.parkingRegions);
-        TROVA_NET::RoadParkingRegion region = regionOf(*network(), param, nullptr, nextStallId);
+        TROVA_NET::RoadParkingRegion region = parkingRegionOf(*network(), param, nullptr, nextStallId);
         region.id = id = nextIdIn(f.parkingRegions);
         f.parkingRegions.append(region);
         return true;
@@ -403,7 +403,7 @@ IParkingRegion *HostNetInterface::updateParkingRegion(const Online::ParkingLot::
         if (!old)
             return false;
         qint64 nextStallId = nextStallIdIn(f.parkingRegions);
-        TROVA_NET::RoadParkingRegion region = regionOf(*network(), param, old, nextStallId);
+        TROVA_NET::RoadParkingRegion region = parkingRegionOf(*network(), param, old, nextStallId);
         region.id = old->id;
         *old = region;
         return true;

@@ -5,6 +5,7 @@
 
 #include <RoadFlow.h>
 #include <RoadNet.h>
+#include <TurningAssignment.h>
 
 #include <IConnector.h>
 #include <IJunction.h>
@@ -62,6 +63,38 @@ int turningRecord(const QJsonArray &records, long timeId, long junctionId, long 
         if (sameTurning(records.at(i).toObject(), timeId, junctionId, turningId))
             return i;
     return -1;
+}
+
+// The kept algorithm parameters, or the defaults.
+TROVA_NET::TurningAssignment::Parameters algorithm(const QJsonObject &flows)
+{
+    TROVA_NET::TurningAssignment::Parameters parameters;
+    const QJsonObject kept = flows.value(kAlgorithm).toObject();
+    parameters.theta = kept.value("theta").toDouble(parameters.theta);
+    parameters.bpra = kept.value("bpra").toDouble(parameters.bpra);
+    parameters.bprb = kept.value("bprb").toDouble(parameters.bprb);
+    parameters.maxIterations = long(kept.value("maxIterateNum").toDouble(double(parameters.maxIterations)));
+    return parameters;
+}
+
+// Vehicles an hour asked of each turning (by connector id) over all the
+// intervals together.
+QHash<qint64, double> askedRates(const QJsonObject &flows, const QList<Interval> &kept)
+{
+    QHash<long, double> duration;
+    double total = 0;
+    for (const Interval &i : kept) {
+        duration.insert(i.timeId, double(i.endTime - i.startTime));
+        total += i.endTime - i.startTime;
+    }
+    QHash<qint64, double> rates;
+    for (const QJsonValue &value : flows.value(kTurnings).toArray()) {
+        const QJsonObject record = value.toObject();
+        const long timeId = long(record.value("time").toDouble());
+        rates[qint64(record.value("turning").toDouble())] +=
+            record.value("input").toDouble() * duration.value(timeId) / total;
+    }
+    return rates;
 }
 
 } // namespace
@@ -212,7 +245,27 @@ bool HostNetInterface::updateFlowAlgorithmParams(double theta, double bpra, doub
     return true;
 }
 
-// Runs the network headless until the last interval ends and counts, per
+// The decision points' routings take the shares that give each turning its
+// input (TurningAssignment, with the kept algorithm parameters); false when
+// no input asks for traffic or no routing takes any.
+bool HostNetInterface::assignTurningFlows(const QList<Online::Junction::FlowTimeInterval> &kept)
+{
+    TROVA_NET::RoadNet *net = network();
+    const QJsonObject flows = keptObject(kFlowSettings);
+    const QHash<qint64, double> shares =
+        TROVA_NET::TurningAssignment::shares(*net, askedRates(flows, kept), algorithm(flows));
+    for (auto share = shares.begin(); share != shares.end(); ++share) {
+        TROVA_NET::RoadRouting routing = *net->routing(share.key());
+        routing.ratio = share.value();
+        net->updateRouting(routing);
+    }
+    if (!shares.isEmpty())
+        changed();
+    return !shares.isEmpty();
+}
+
+// Assigns the inputs to the decision points' routings, then runs the
+// network headless until the last interval ends and counts, per
 // junction, interval and turning, the vehicles that entered the turning's
 // connector, as vehicles per hour; the relative error is against the input
 // (0 without one). The realised flows are kept with the inputs. Empty
@@ -223,6 +276,7 @@ QHash<long, QList<Online::Junction::FlowTurning>> HostNetInterface::calculateFlo
     const QList<Interval> kept = getFlowTimeIntervals();
     if (kept.isEmpty() || !network())
         return result;
+    assignTurningFlows(kept);
     long lastEnd = 0;
     for (const Interval &i : kept)
         lastEnd = std::max(lastEnd, i.endTime);

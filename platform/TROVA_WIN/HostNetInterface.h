@@ -11,6 +11,8 @@
 #include <memory>
 
 class HostMainWindow;
+class PedestrianNetworkItem;
+class QGraphicsItem;
 namespace TROVA_NET {
 class NetControlObjects;
 class NetGrid;
@@ -20,8 +22,13 @@ struct RoadDetectorPlace;
 struct RoadSignalPlan;
 struct RoadTollParking;
 struct RoadTollTimeDis;
+class RoadLink;
 class RoadNet;
 class RoadNetInterfaces;
+class RoadPedestrianNet;
+struct RoadPedestrianNode;
+struct RoadPedestrianRegion;
+enum class RoadPedestrianNodeKind;
 class RoadSceneLibrary;
 } // namespace TROVA_NET
 
@@ -123,8 +130,8 @@ public:
                                 QList<int> lToLaneNumber, QString connName, bool bAddToScene) override;
     ILaneConnector *createLaneConnector(IConnector *pIConnector, long fromLaneId, long toLaneId) override;
 
-    // Links in 3-D, which the network keeps in the plane; where lane
-    // connectors cross; connector records (HostNetShapes.cpp).
+    // Links in 3-D, with the heights of their points; where lane connectors
+    // cross; connector records (HostNetShapes.cpp).
     bool judgeLinkToCross(long linkId) override;
     ILink *createLink3D(QList<QVector3D> lCenterV3, int laneCount, QString linkName, bool bAddToScene,
                         UnitOfMeasure unit) override;
@@ -132,7 +139,21 @@ public:
                                       bool bAddToScene, UnitOfMeasure unit) override;
     ILink *createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth, QString linkName,
                                      bool bAddToScene, UnitOfMeasure unit) override;
+    ILink *createLink3DWithLanePoints(QList<QVector3D> lCenterLineV3, QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                      QString linkName, bool bAddToScene, UnitOfMeasure unit) override;
+    ILink *createLink3DWithLanePointsAndAttrs(QList<QVector3D> lCenterLineV3,
+                                              QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                              QList<QString> lLaneType, QList<QJsonObject> lAttr, QString linkName,
+                                              bool bAddToScene, UnitOfMeasure unit) override;
+    void updateLinkV3z(ILink *pILink, QList<qreal> lV3z, UnitOfMeasure unit) override;
     void updateLink3DWithPoints(ILink *pILink, QList<QVector3D> lV3d, UnitOfMeasure unit) override;
+    void updateLinkAndLane3DWithPoints(ILink *pILink, QList<QVector3D> lCenterLineV3,
+                                       QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                       UnitOfMeasure unit) override;
+    IConnector *createConnector3DWithPoints(long fromLinkId, long toLinkId, QList<int> lFromLaneNumber,
+                                            QList<int> lToLaneNumber,
+                                            QList<QMap<QString, QList<QVector3D>>> laneConnectorWithPoints,
+                                            QString connName, bool bAddToScene, UnitOfMeasure unit) override;
     QList<Online::CrossPoint> crossPoints(ILaneConnector *pLaneConnector) override;
     IConnector *updateConnector(_Connector connector) override;
 
@@ -190,10 +211,26 @@ public:
                                         double leavingPercent, double getOnTimePerson,
                                         double getOutTimePerson) override;
 
+    // The lane connectors routings keep to (HostNetLaneChoice.cpp).
+    bool updateRoutingLaneConnector(IRouting *pRouting, IConnector *pConnector, QList<long> lFromLaneId,
+                                    QList<long> lToLaneId) override;
+    void reSetLaneConnector(IRouting *pITollRouting) override;
+
+    // Junctions drawn by the user, evaluation areas and the priority at
+    // crossings (HostNetJunctions.cpp).
+    IJunction *createJunction(QPointF startPoint, QPointF endPoint, QString name) override;
+    bool removeJunction(long junctionId) override;
+    bool updateJunctionName(long junctionId, QString name) override;
+    IEvaluateArea *createEvaluateArea(QPointF startPoint, QPointF endPoint, QString name) override;
+    IEvaluateArea *findEvaluateArea(long areaId) override;
+    QList<IEvaluateArea *> getAllEvaluateAreas() override;
+    bool removeEvaluateArea(long areaId) override;
+    bool updateEvaluateAreaName(long areaId, QString name) override;
+    int getInitialPriorityType(QString crosspointId) override;
+
     // Junctions and turning paths (HostNetPaths.cpp).
     IJunction *findJunction(long junctionId) override;
     QList<IJunction *> getAllJunctions() override;
-    bool updateJunctionName(long junctionId, QString name) override;
     QMap<QPair<long, long>, QVector<QList<ILink *>>> buildAndApplyPaths(long minPathNum) override;
     void reSetDeciPoint() override;
 
@@ -213,6 +250,83 @@ public:
     bool updateEmissionsConfig(QJsonObject obj) override;
     QHash<QString, QHash<long, QVector<QPointF>>> getEmissions(QString emType) override;
     QJsonObject getEmissionsHeatMapData(long simuTime) override;
+
+    // Pedestrian regions and layers (HostNetPedestrians.cpp); types,
+    // compositions, points, paths and crosswalk lamps
+    // (HostNetPedestrianPaths.cpp). The objects are the items of the
+    // host's scene (PedestrianNetworkItem).
+    QList<Online::Pedestrian::LayerInfo> layerInfos() override;
+    QList<IPedestrianRegion *> pedestrianRegions() override;
+    QList<IPedestrianRectRegion *> pedestrianRectRegions() override;
+    QList<IPedestrianEllipseRegion *> pedestrianEllipseRegions() override;
+    QList<IPedestrianTriangleRegion *> pedestrianTriangleRegions() override;
+    QList<IPedestrianFanShapeRegion *> pedestrianFanShapeRegions() override;
+    QList<IPedestrianPolygonRegion *> pedestrianPolygonRegions() override;
+    QList<IPedestrianSideWalkRegion *> pedestrianSideWalkRegions() override;
+    QList<IPedestrianCrossWalkRegion *> pedestrianCrossWalkRegions() override;
+    QList<IPedestrianStairRegion *> pedestrianStairRegions() override;
+    IPedestrianRegion *findPedestrianRegion(long id) override;
+    IPedestrianRectRegion *findPedestrianRectRegion(long id) override;
+    IPedestrianEllipseRegion *findPedestrianEllipseRegion(long id) override;
+    IPedestrianTriangleRegion *findPedestrianTriangleRegion(long id) override;
+    IPedestrianFanShapeRegion *findPedestrianFanShapeRegion(long id) override;
+    IPedestrianPolygonRegion *findPedestrianPolygonRegion(long id) override;
+    IPedestrianSideWalkRegion *findPedestrianSideWalkRegion(long id) override;
+    IPedestrianCrossWalkRegion *findPedestrianCrossWalkRegion(long id) override;
+    IPedestrianStairRegion *findPedestrianStairRegion(long id) override;
+    Online::Pedestrian::LayerInfo addLayerInfo(QString name, qreal height, bool visible, bool locked) override;
+    void removeLayerInfo(long layerId) override;
+    bool updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked) override;
+    IPedestrianRectRegion *createPedestrianRectRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianRectRegion(IPedestrianRectRegion *pIPedestrianRectRegion) override;
+    IPedestrianEllipseRegion *createPedestrianEllipseRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianEllipseRegion(IPedestrianEllipseRegion *pIPedestrianEllipseRegion) override;
+    IPedestrianTriangleRegion *createPedestrianTriangleRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianTriangleRegion(IPedestrianTriangleRegion *pIPedestrianTriangleRegion) override;
+    IPedestrianFanShapeRegion *createPedestrianFanShapeRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianFanShapeRegion(IPedestrianFanShapeRegion *pIPedestrianFanShapeRegion) override;
+    IPedestrianPolygonRegion *createPedestrianPolygonRegion(QPolygonF polygon) override;
+    void removePedestrianPolygonRegion(IPedestrianPolygonRegion *pIPedestrianPolygonRegion) override;
+    IPedestrianSideWalkRegion *createPedestrianSideWalkRegion(QList<QPointF> vertexs) override;
+    void removePedestrianSideWalkRegion(IPedestrianSideWalkRegion *pIPedestrianSideWalkRegion) override;
+    IPedestrianCrossWalkRegion *createPedestrianCrossWalkRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianCrossWalkRegion(IPedestrianCrossWalkRegion *pIPedestrianCrossWalkRegion) override;
+    IPedestrianStairRegion *createPedestrianStairRegion(QPointF startPoint, QPointF endPoint) override;
+    void removePedestrianStairRegion(IPedestrianStairRegion *pIPedestrianStairRegion) override;
+
+    void addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICrosswalkSignalLamp *signalLamp) override;
+    QList<IPedestrianType> pedestrianTypes() override;
+    QList<Online::Pedestrian::PedestrianComposition> pedestrianCompositions() override;
+    QList<IPedestrianPathPoint *> pedestrianPathStartPoints() override;
+    QList<IPedestrianPathPoint *> pedestrianPathEndPoints() override;
+    QList<IPedestrianPathPoint *> pedestrianPathDecisionPoints() override;
+    QList<IPedestrianPath *> pedestrianPaths() override;
+    QList<ICrosswalkSignalLamp *> crosswalkSignalLamps() override;
+    IPedestrianPathPoint *findPedestrianPathStartPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianPathEndPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianDecisionPoint(long id) override;
+    IPedestrianPathPoint *findPedestrianPathMiddlePoint(long id) override;
+    IPedestrianPath *findPedestrianPath(long id) override;
+    ICrosswalkSignalLamp *findCrosswalkSignalLamp(long id) override;
+    Online::Pedestrian::PedestrianPathStartPointConfigInfo findPedestrianStartPointConfigInfo(long id) override;
+    Online::Pedestrian::PedestrianDecisionPointConfigInfo findPedestrianDecisionPointConfigInfo(long id) override;
+    long createPedestrianComposition(QString name, QMap<int, qreal> mpCompositionRatio) override;
+    bool updatePedestrianComposition(long compositionId, QMap<int, qreal> mpCompositionRatio) override;
+    bool removePedestrianComposition(long compositionId) override;
+    bool updatePedestrianStartPointConfigInfo(Online::Pedestrian::PedestrianPathStartPointConfigInfo info) override;
+    bool updatePedestrianDecisionPointConfigInfo(Online::Pedestrian::PedestrianDecisionPointConfigInfo info) override;
+    IPedestrianPathPoint *createPedestrianPathStartPoint(QPointF scenePos) override;
+    void removePedestrianPathStartPoint(IPedestrianPathPoint *pIPedestrianPathStartPoint) override;
+    IPedestrianPathPoint *createPedestrianPathEndPoint(QPointF scenePos) override;
+    void removePedestrianPathEndPoint(IPedestrianPathPoint *pIPedestrianPathEndPoint) override;
+    IPedestrianPathPoint *createPedestrianDecisionPoint(QPointF scenePos) override;
+    void removePedestrianDecisionPoint(IPedestrianPathPoint *pIPedestrianDecisionPoint) override;
+    IPedestrianPath *createPedestrianPath(IPedestrianPathPoint *pStartPoint, IPedestrianPathPoint *pEndPoint,
+                                          QList<QPointF> middlePoints) override;
+    void removePedestrianPath(IPedestrianPath *pIPedestrianPath) override;
+    ICrosswalkSignalLamp *createCrossWalkSignalLamp(ISignalController *pTrafficLight, QString name, long crosswalkId,
+                                                    QPointF scenePos, bool isPositive) override;
+    void removeCrossWalkSignalLamp(ICrosswalkSignalLamp *pICrosswalkSignalLamp) override;
 
     // Signal controllers, plans, phases and lamps (HostNetSignals.cpp).
     int signalLampCount() override;
@@ -380,6 +494,30 @@ public:
     bool updateObstacle(Online::DynaObstacleParam param) override;
 
 private:
+    // The pedestrian items of the open network's scene; null without one.
+    PedestrianNetworkItem *pedestrianItems();
+    // Runs the change on the pedestrian network; when it succeeds, the
+    // scene's items follow and the network is redrawn.
+    bool changePedestrians(const std::function<bool(TROVA_NET::RoadPedestrianNet &)> &change);
+    // The region of that id when it is of the shape type.
+    template<typename Shape>
+    Shape *regionOf(long id);
+    template<typename Shape>
+    QList<Shape *> regionsOf();
+    // Adds a region of the kind from its points on the first layer (one
+    // named "图层" when there is none); the region's item or null.
+    QGraphicsItem *addRegion(TROVA_NET::RoadPedestrianRegion region);
+    // Removes the region when the item is the network's.
+    void removeRegion(QGraphicsItem *item, long id);
+    // The network's point of that id and kind; null otherwise.
+    const TROVA_NET::RoadPedestrianNode *nodeOf(IPedestrianPathPoint *point, TROVA_NET::RoadPedestrianNodeKind kind);
+    IPedestrianPathPoint *addNode(QPointF position, TROVA_NET::RoadPedestrianNodeKind kind);
+    void removeNode(IPedestrianPathPoint *point, TROVA_NET::RoadPedestrianNodeKind kind);
+    QList<IPedestrianPathPoint *> nodesOf(TROVA_NET::RoadPedestrianNodeKind kind);
+    IPedestrianPathPoint *findNode(long id, TROVA_NET::RoadPedestrianNodeKind kind);
+    // The crosswalk that holds the lamp when the lamp is the network's.
+    const TROVA_NET::RoadPedestrianRegion *crosswalkOf(ICrosswalkSignalLamp *lamp);
+
     // Signal control, detectors and facilities: their objects (null
     // without a network) and what changes them.
     TROVA_NET::NetControlObjects *control() const;
@@ -414,6 +552,9 @@ private:
     // next through a connector; empty otherwise.
     QVector<qint64> linkPath(const QList<ILink *> &links) const;
     IRouting *addRouting(qint64 decisionPointId, const QVector<qint64> &linkIds);
+    // Those of the lane connectors in connectors that lead from one of the
+    // links to the next.
+    QVector<qint64> fittingLaneChoice(const QVector<qint64> &linkIds, const QVector<qint64> &laneConnectorIds) const;
     // The line's record with the station's stop changed by `change`
     // (false when it refuses); false without such a line or station.
     bool changeBusLine(IBusLine *line, IBusStation *station,
@@ -427,6 +568,11 @@ private:
     // first) when the network changed since.
     TROVA_NET::NetGrid *grid();
     QList<ISection *> sectionsAround(QPointF point, int cellCount, UnitOfMeasure unit);
+    // The network's model of a link it holds; null for another.
+    TROVA_NET::RoadLink *heldLink(ILink *link) const;
+    // The link, given the heights of the points (removed, null, when they
+    // do not fit it); null stays null.
+    ILink *raised(ILink *link, const QList<QVector3D> &points, UnitOfMeasure unit);
     ILink *makeLink(const QList<QPointF> &centerPoints, const QList<qreal> &laneWidths, const QString &name,
                     UnitOfMeasure unit);
     QJsonObject sceneSettings() const;
@@ -434,6 +580,7 @@ private:
     // A member of the network's other attributes; empty without a network.
     QJsonObject keptObject(const QString &key) const;
     void keepObject(const QString &key, const QJsonObject &object);
+    bool assignTurningFlows(const QList<Online::Junction::FlowTimeInterval> &kept);
     // The last headless run, run again when the network changed since or
     // it is shorter than `durationSec`; null without a network.
     const HostNetRun *lastRun(double durationSec);

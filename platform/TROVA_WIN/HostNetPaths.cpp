@@ -75,16 +75,6 @@ QList<IJunction *> HostNetInterface::getAllJunctions()
     return objects ? objects->junctions() : QList<IJunction *>();
 }
 
-// The name lasts as long as the network is open: the file keeps no junction
-// records.
-bool HostNetInterface::updateJunctionName(long junctionId, QString name)
-{
-    IJunction *junction = findJunction(junctionId);
-    if (!junction)
-        return false;
-    junction->setName(name);
-    return true;
-}
 
 // For each entry link (one no connector leads into) and each exit link it
 // reaches, up to minPathNum shortest paths. Each entry gets a decision point

@@ -1,6 +1,7 @@
-// The scripts' network interface: links given in 3-D (the network keeps
-// them in the plane: heights are not kept), where lane connectors cross, and
-// connector records.
+// The scripts' network interface: links given in 3-D (the heights of their
+// center line points are kept; lanes share them and lane connectors run
+// evenly from one lane's end to the next lane's start), where lane
+// connectors cross, and connector records.
 
 #include "HostNetInterface.h"
 
@@ -11,6 +12,7 @@
 #include <NetLaneConnector.h>
 #include <RoadConnector.h>
 #include <RoadGeometry.h>
+#include <RoadLane.h>
 #include <RoadLaneConnector.h>
 #include <RoadLink.h>
 #include <RoadNet.h>
@@ -20,11 +22,14 @@
 
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Units = TROVA_NET::InterfaceUnits;
 
 namespace {
+
+constexpr qreal kDefaultLaneWidth = 3.5;
 
 QList<QPointF> flat(const QList<QVector3D> &points)
 {
@@ -33,6 +38,53 @@ QList<QPointF> flat(const QList<QVector3D> &points)
     for (const QVector3D &point : points)
         result.append(point.toPointF());
     return result;
+}
+
+QVector<qreal> heightsOf(const QList<QVector3D> &points, UnitOfMeasure unit)
+{
+    QVector<qreal> heights;
+    heights.reserve(points.size());
+    for (const QVector3D &point : points)
+        heights.append(Units::metres(point.z(), unit));
+    return heights;
+}
+
+// The center line in metres with its heights: false, changing nothing,
+// unless the points are at least two, finite and each apart from the one
+// before.
+bool reshape(TROVA_NET::RoadLink *link, const QList<QVector3D> &points, UnitOfMeasure unit)
+{
+    QVector<QPointF> line;
+    for (const QPointF &point : flat(points)) {
+        const QPointF metres = Units::metres(point, unit);
+        if (!TROVA_NET::RoadGeometry::isFinite(metres) || (!line.isEmpty() && line.last() == metres))
+            return false;
+        line.append(metres);
+    }
+    const QVector<qreal> heights = heightsOf(points, unit);
+    if (line.size() < 2 || !std::all_of(heights.begin(), heights.end(), [](qreal z) { return std::isfinite(z); }))
+        return false;
+    link->setCenterLine(line);
+    return link->setHeights(heights);
+}
+
+// A lane's width from its point map: the mean distance in the plane between
+// its "left" and "right" points, pair by pair (in the unit given), else 3.5
+// metres; no widths at all when a map has edges of unequal counts.
+QList<qreal> laneWidthsOf(const QList<QMap<QString, QList<QVector3D>>> &lanes, UnitOfMeasure unit)
+{
+    QList<qreal> widths;
+    for (const QMap<QString, QList<QVector3D>> &lane : lanes) {
+        const QList<QVector3D> left = lane.value(QStringLiteral("left"));
+        const QList<QVector3D> right = lane.value(QStringLiteral("right"));
+        if (left.size() != right.size())
+            return {};
+        qreal sum = 0;
+        for (int i = 0; i < left.size(); ++i)
+            sum += QLineF(left.at(i).toPointF(), right.at(i).toPointF()).length();
+        widths.append(left.isEmpty() ? Units::length(kDefaultLaneWidth, unit) : sum / left.size());
+    }
+    return widths;
 }
 
 // The first point where the lines cross, with the distance along `line` to
@@ -75,38 +127,115 @@ bool HostNetInterface::judgeLinkToCross(long linkId)
 ILink *HostNetInterface::createLink3D(QList<QVector3D> lCenterV3, int laneCount, QString linkName, bool bAddToScene,
                                       UnitOfMeasure unit)
 {
-    return createLink(flat(lCenterV3), laneCount, linkName, bAddToScene, unit);
+    return raised(createLink(flat(lCenterV3), laneCount, linkName, bAddToScene, unit), lCenterV3, unit);
 }
 
 ILink *HostNetInterface::createLink3DWithLanesWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth,
                                                     QString linkName, bool bAddToScene, UnitOfMeasure unit)
 {
-    return createLinkWithLanesWidth(flat(lCenterV3), lLaneWidth, linkName, bAddToScene, unit);
+    return raised(createLinkWithLanesWidth(flat(lCenterV3), lLaneWidth, linkName, bAddToScene, unit), lCenterV3,
+                  unit);
 }
 
 ILink *HostNetInterface::createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth,
                                                    QString linkName, bool bAddToScene, UnitOfMeasure unit)
 {
-    return createLinkWithLaneWidth(flat(lCenterV3), lLaneWidth, linkName, bAddToScene, unit);
+    return raised(createLinkWithLaneWidth(flat(lCenterV3), lLaneWidth, linkName, bAddToScene, unit), lCenterV3,
+                  unit);
 }
 
-// The link takes the points as its center line, when they are at least two
-// distinct finite points.
+ILink *HostNetInterface::createLink3DWithLanePoints(QList<QVector3D> lCenterLineV3,
+                                                    QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                                    QString linkName, bool bAddToScene, UnitOfMeasure unit)
+{
+    return createLink3DWithLanePointsAndAttrs(lCenterLineV3, lanesWithPoints, {}, {}, linkName, bAddToScene, unit);
+}
+
+// One lane for each point map; the lane types and attributes, where given,
+// go to the lanes in the same order.
+ILink *HostNetInterface::createLink3DWithLanePointsAndAttrs(QList<QVector3D> lCenterLineV3,
+                                                            QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                                            QList<QString> lLaneType, QList<QJsonObject> lAttr,
+                                                            QString linkName, bool bAddToScene, UnitOfMeasure unit)
+{
+    const QList<qreal> widths = laneWidthsOf(lanesWithPoints, unit);
+    if (widths.size() != lanesWithPoints.size() || lLaneType.size() > widths.size() || lAttr.size() > widths.size())
+        return nullptr;
+    ILink *made = raised(createLinkWithLanesWidth(flat(lCenterLineV3), widths, linkName, bAddToScene, unit),
+                         lCenterLineV3, unit);
+    if (made) {
+        made->setLaneTypes(lLaneType);
+        made->setLaneOtherAtrrs(lAttr);
+    }
+    return made;
+}
+
+// One height for each point of the link's center line; otherwise nothing
+// changes.
+void HostNetInterface::updateLinkV3z(ILink *pILink, QList<qreal> lV3z, UnitOfMeasure unit)
+{
+    TROVA_NET::RoadLink *link = heldLink(pILink);
+    QVector<qreal> heights;
+    for (qreal z : lV3z)
+        heights.append(Units::metres(z, unit));
+    if (link && link->setHeights(heights))
+        changed();
+}
+
+// The link takes the points as its center line with their heights, when
+// they are at least two distinct finite points.
 void HostNetInterface::updateLink3DWithPoints(ILink *pILink, QList<QVector3D> lV3d, UnitOfMeasure unit)
 {
-    TROVA_NET::RoadNet *net = network();
-    TROVA_NET::RoadLink *link = net && pILink ? net->link(pILink->id()) : nullptr;
-    if (!link || interfaces()->link(link->id()) != pILink || lV3d.size() < 2)
+    TROVA_NET::RoadLink *link = heldLink(pILink);
+    if (link && reshape(link, lV3d, unit))
+        changed();
+}
+
+// As updateLink3DWithPoints, with one point map for each of its lanes,
+// whose widths the maps give; nothing changes when a map is missing or
+// gives no width.
+void HostNetInterface::updateLinkAndLane3DWithPoints(ILink *pILink, QList<QVector3D> lCenterLineV3,
+                                                     QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
+                                                     UnitOfMeasure unit)
+{
+    TROVA_NET::RoadLink *link = heldLink(pILink);
+    const QList<qreal> widths = laneWidthsOf(lanesWithPoints, unit);
+    if (!link || widths.size() != link->laneCount() || widths.size() != lanesWithPoints.size()
+        || !reshape(link, lCenterLineV3, unit))
         return;
-    QVector<QPointF> line;
-    for (const QPointF &point : flat(lV3d)) {
-        const QPointF metres = Units::metres(point, unit);
-        if (!TROVA_NET::RoadGeometry::isFinite(metres) || (!line.isEmpty() && line.last() == metres))
-            return;
-        line.append(metres);
-    }
-    link->setCenterLine(line);
+    for (int lane = 0; lane < widths.size(); ++lane)
+        link->lanes().at(lane)->setWidth(Units::metres(widths.at(lane), unit));
     changed();
+}
+
+// As createConnector: the lane connectors run from their lanes' ends, at
+// their heights, so the points given only have to be one list per pair.
+IConnector *HostNetInterface::createConnector3DWithPoints(long fromLinkId, long toLinkId, QList<int> lFromLaneNumber,
+                                                          QList<int> lToLaneNumber,
+                                                          QList<QMap<QString, QList<QVector3D>>> laneConnectorWithPoints,
+                                                          QString connName, bool bAddToScene, UnitOfMeasure)
+{
+    if (laneConnectorWithPoints.size() != lFromLaneNumber.size())
+        return nullptr;
+    return createConnector(fromLinkId, toLinkId, lFromLaneNumber, lToLaneNumber, connName, bAddToScene);
+}
+
+TROVA_NET::RoadLink *HostNetInterface::heldLink(ILink *link) const
+{
+    TROVA_NET::RoadNet *net = network();
+    TROVA_NET::RoadLink *model = net && link ? net->link(link->id()) : nullptr;
+    return model && interfaces()->link(model->id()) == link ? model : nullptr;
+}
+
+// The link made, given the heights of the points; null for none.
+ILink *HostNetInterface::raised(ILink *link, const QList<QVector3D> &points, UnitOfMeasure unit)
+{
+    TROVA_NET::RoadLink *model = heldLink(link);
+    if (model && !model->setHeights(heightsOf(points, unit))) {
+        network()->removeLink(model->id());
+        return nullptr;
+    }
+    return link;
 }
 
 // The lane connectors of the network whose center lines cross the given

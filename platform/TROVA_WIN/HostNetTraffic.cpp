@@ -450,6 +450,7 @@ bool HostNetInterface::updateRouting(IRouting *pIRouting, QList<ILink *> lILink)
     if (path.isEmpty() || (point && path.first() != point->linkId))
         return false;
     routing.linkIds = path;
+    routing.laneConnectorIds = fittingLaneChoice(routing.linkIds, routing.laneConnectorIds);
     if (!network()->updateRouting(routing))
         return false;
     changed();

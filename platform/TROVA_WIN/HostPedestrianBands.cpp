@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVector2D>
 
+#include <algorithm>
+
 #include <cmath>
 
 using TROVA_NET::RoadPedestrianRegion;
@@ -61,6 +63,24 @@ HostPedestrianCrossWalkRegion::HostPedestrianCrossWalkRegion(const RoadPedestria
 HostPedestrianCrossWalkRegion::~HostPedestrianCrossWalkRegion()
 {
     retireHostItem(dynamic_cast<void *>(this));
+}
+
+void HostPedestrianCrossWalkRegion::syncLamps(const QVector<TROVA_NET::RoadCrosswalkLamp> &records,
+                                              QVector<QGraphicsItem *> *gone)
+{
+    for (const bool positive : {true, false}) {
+        HostCrosswalkLamp *&lamp = positive ? mPositive : mNegative;
+        const auto record = std::find_if(records.cbegin(), records.cend(), [positive](const auto &r) {
+            return r.positive == positive;
+        });
+        if (lamp && (record == records.cend() || record->id != lamp->lampId())) {
+            lamp->setParentItem(nullptr);
+            gone->append(std::exchange(lamp, nullptr));
+        }
+        if (!lamp && record != records.cend())
+            lamp = new HostCrosswalkLamp(this, *record);
+    }
+    layOut();
 }
 
 QVector<HostCrosswalkLamp *> HostPedestrianCrossWalkRegion::lamps() const

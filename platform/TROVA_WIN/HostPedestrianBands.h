@@ -14,6 +14,9 @@ public:
     ~HostPedestrianCrossWalkRegion() override;
 
     QVector<HostCrosswalkLamp *> lamps() const;
+    // Lamps for the records it has no lamp of yet; a lamp whose record went
+    // is taken off the crosswalk and handed to `gone`.
+    void syncLamps(const QVector<TROVA_NET::RoadCrosswalkLamp> &records, QVector<QGraphicsItem *> *gone);
 
     qreal getWidth() override { return mRecord.width; }
     void setWidth(qreal width) override;

@@ -5,11 +5,11 @@
 #include "SimulationDetections.h"
 #include "SimulationFrame.h"
 #include "TrovaAutoRuntimeEventItems.h"
-
-#include <QString>
-#include <QVariantMap>
+#include "TrovaAutoRuntimeVehicleItems.h"
 
 #include <QHash>
+#include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -155,10 +155,14 @@ public:
     // simulated second, simulation time, run generation, warnings, and the
     // progress of a continuous scene (empty for any other run).
     QVariantMap runState();
-    // The run for a snapshot: the run state, the vehicles, the counts, the
-    // events (a TrovaAutoRuntimeEventItems for the runtime snapshot, a list
-    // for the full one) and the result.
+    // The run for a snapshot: the run state, the counts, the events (a
+    // TrovaAutoRuntimeEventItems for the runtime snapshot, a list for the
+    // full one) and the result.
     void addRunKeys(QVariantMap &map, bool typedEvents);
+    // The snapshot's vehicles of the frame addRunKeys() took: none once the
+    // run has ended. vehicleItemsOf() reads any frame so.
+    TrovaAutoRuntimeVehicleItems vehicleItems() const;
+    static TrovaAutoRuntimeVehicleItems vehicleItemsOf(const TROVA_MODEL::SimulationFrame &frame);
     // What the last run did: its figures and a sentence about them.
     QVariantMap output();
     QString summary();
@@ -167,7 +171,6 @@ private:
     // The scene's triggers of the frame (HostSimulationTriggers.cpp).
     void addTriggers(QVariantMap &map) const;
     void takeNewEvents();
-    void addVehicles(QVariantMap &map) const;
     void addCounts(QVariantMap &map) const;
     void addResult(QVariantMap &map) const;
     QString runId() const;

@@ -36,7 +36,6 @@ void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
 {
     map.insert(runState());
     put(map, Snapshot::SimulationBatchNumber, mFrame ? mFrame->steps : qint64(0));
-    addVehicles(map);
     addCounts(map);
     addTriggers(map);
     takeNewEvents();
@@ -55,31 +54,37 @@ void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
 
 // Only the vehicles of a run in progress: a run that ended has left the
 // network.
-void HostSimulation::addVehicles(QVariantMap &map) const
+TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItems() const
 {
-    QVariantList items;
-    if (mRunner && mFrame) {
-        items.reserve(mFrame->vehicles.size());
-        for (const SimulationFrame::Vehicle &v : mFrame->vehicles) {
-            QVariantMap item;
-            put(item, VehicleItem::Id, QString::number(v.id));
-            put(item, VehicleItem::RawId, v.id);
-            put(item, VehicleItem::Name, QStringLiteral("%1 #%2").arg(mFrame->vehicleTypeNames.value(v.type)).arg(v.id));
-            put(item, VehicleItem::HasStatus, true);
-            put(item, VehicleItem::Speed, v.speed);
-            put(item, VehicleItem::Acceleration, v.acceleration);
-            put(item, VehicleItem::HasFrontVehicle, v.leaderId != 0);
-            put(item, VehicleItem::FrontVehicleGap, v.leaderGap);
-            put(item, VehicleItem::FrontVehicleId, v.leaderId ? QString::number(v.leaderId) : QString());
-            const bool ego = v.role == SimulationFrame::Vehicle::Role::Ego;
-            put(item, VehicleItem::Role, ego ? QStringLiteral("ego") : QStringLiteral("background"));
-            put(item, VehicleItem::External, ego && v.externalEgoId > 0);
-            put(item, VehicleItem::X, v.position.x());
-            put(item, VehicleItem::Y, v.position.y());
-            items.append(item);
-        }
+    return mRunner && mFrame ? vehicleItemsOf(*mFrame) : TrovaAutoRuntimeVehicleItems();
+}
+
+TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItemsOf(const SimulationFrame &frame)
+{
+    static const QString egoRole = QStringLiteral("ego");
+    static const QString backgroundRole = QStringLiteral("background");
+    TrovaAutoRuntimeVehicleItems items;
+    items.vehicles.reserve(frame.vehicles.size());
+    TrovaAutoRuntimeVehicle item;
+    item.keys = TrovaAutoRuntimeVehicle::FrameKeys;
+    item.numberedTexts = true;
+    item.hasStatus = true;
+    for (const SimulationFrame::Vehicle &v : frame.vehicles) {
+        item.rawId = v.id;
+        item.name = frame.vehicleTypeNames.value(v.type);
+        item.speed = v.speed;
+        item.acceleration = v.acceleration;
+        item.hasFrontVehicle = v.leaderId != 0;
+        item.frontRawId = v.leaderId;
+        item.frontVehicleGap = v.leaderGap;
+        const bool ego = v.role == SimulationFrame::Vehicle::Role::Ego;
+        item.role = ego ? egoRole : backgroundRole;
+        item.external = ego && v.externalEgoId > 0;
+        item.x = v.position.x();
+        item.y = v.position.y();
+        items.vehicles.append(item);
     }
-    put(map, Snapshot::VehicleItems, items);
+    return items;
 }
 
 // The network's traffic and a scene's background vehicles are the

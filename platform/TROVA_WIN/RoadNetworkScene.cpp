@@ -60,6 +60,9 @@ void RoadNetworkScene::clearNetwork()
 
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
 {
+    PedestrianNetworkItem *pedestrians = std::exchange(mPedestrianNetwork, nullptr);
+    if (pedestrians)
+        removeItem(pedestrians);
     clearNetwork();
     // The network's road bounds, from the outlines made here anyway: the
     // network would work every outline out again.
@@ -80,16 +83,24 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     mNetworkRect = bounds;
     // The pedestrians walk beside the roads as well.
     QRectF shown = bounds;
-    if (!net.pedestrians().regions().isEmpty() || !net.pedestrians().paths().isEmpty()) {
-        mPedestrianNetwork = new PedestrianNetworkItem(net.pedestrians());
-        addItem(mPedestrianNetwork);
+    if (pedestrians)
+        pedestrians->sync(net.pedestrians());
+    mPedestrianNetwork = pedestrians ? pedestrians : new PedestrianNetworkItem(net.pedestrians());
+    addItem(mPedestrianNetwork);
+    if (!mPedestrianNetwork->boundingRect().isNull())
         shown |= mPedestrianNetwork->boundingRect();
-    }
     mVehicles = new VehicleLayerItem(shown.adjusted(-10, -10, 10, 10));
     mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
     setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
+}
+
+PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNet &net)
+{
+    if (mPedestrianNetwork)
+        mPedestrianNetwork->sync(net.pedestrians());
+    return mPedestrianNetwork;
 }
 
 void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)

@@ -30,9 +30,15 @@ public:
     // Without callbacks the scene draws as the host does alone.
     explicit RoadNetworkScene(std::shared_ptr<const NetCallbacks> callbacks = nullptr, QObject *parent = nullptr);
 
-    // Replaces what the scene shows by the network.
+    // Replaces what the scene shows by the network. The pedestrian network's
+    // items stay until clearNetwork(): showing the network again after a
+    // change keeps them (PedestrianNetworkItem::sync).
     void showNetwork(const TROVA_NET::RoadNet &net);
     void clearNetwork();
+    // The pedestrian items brought up to the network, without drawing the
+    // rest again; null without a network shown.
+    PedestrianNetworkItem *syncPedestrians(const TROVA_NET::RoadNet &net);
+    PedestrianNetworkItem *pedestrianNetwork() const { return mPedestrianNetwork; }
     // The rectangle the network covers (its road bounds); null when there is
     // none.
     QRectF networkRect() const { return mNetworkRect; }

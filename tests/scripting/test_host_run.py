@@ -225,7 +225,10 @@ def test_the_automation_tools_and_the_gateway_serve_the_same_table(host, simu, t
     assert gateway_call(host, 'scene.list') == {'items': scenes}
     assert tools.invoke('run.start', {})['success'] and simu.isRunning()
     assert tools.invoke('run.pause', {})['success'] and simu.isPausing()
-    assert tools.invoke('run.state', {}, context={'caller': 'test'})['simulationPaused']
+    state = tools.invoke('run.state', {}, context={'caller': 'test'})
+    assert state['simulationPaused']
+    # The run's vehicles reach a caller as plain maps, as in the full snapshot.
+    assert isinstance(state['vehicleItems'], list) and all(isinstance(v, dict) for v in state['vehicleItems'])
     assert tools.invoke('run.stop', {})['success'] and not simu.isRunning()
     unknown = tools.invoke('run.fly', {})
     assert unknown == {'success': False, 'message': '未知的工具“run.fly”。', 'data': {}, 'refreshSnapshot': False}

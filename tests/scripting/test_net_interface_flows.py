@@ -8,6 +8,7 @@ import pytest
 from PySide2.QtCore import QPointF
 
 import trovaauto
+from network_host import write_sample
 from plugin_host import network_fixtures
 
 # Buses leave every minute for the first ten minutes.
@@ -119,6 +120,72 @@ def test_calculated_flows_are_what_a_run_realised(net):
     reopen(net)
     assert [(f.realFlow, f.relativeError) for f in net.getJunctionFlows(jid)] == [
         (real_east, error_east), (0, 0), (0, 0), (0, 1.0)]
+
+
+# The West approach's turnings (by exit) -> the vehicles an hour asked of
+# them; the other approaches ask for nothing.
+ASKED = {'North exit': 60, 'East exit': 360, 'South exit': 180}
+
+
+def test_calculated_flows_assign_the_inputs_to_routings(host, tmp_path):
+    net = host.root.netInterface()
+    path = write_sample(tmp_path / 'assigned.trova', 'crossroads', '--flow', '600')
+    net.openNetFle(str(path))
+    assert net.updateFlowAlgorithmParams(0.5, 0.15, 4.0, 50)
+    net.buildAndApplyPaths(1)
+    approach = next(link for link in net.links() if link.name() == 'West approach')
+    point = next(p for p in net.decisionPoints() if p.link() is approach)
+    others = [p for p in net.decisionPoints() if p is not point]
+    before = [[r.currRatio() for r in p.routings()] for p in others]
+    interval = net.addFlowTimeInterval()
+    [junction] = net.getAllJunctions()
+    turnings = {info.toLink.name(): info.turningId for info in junction.getAllTurningInfo()
+                if info.fromLink is approach}
+    for exit_name, asked in ASKED.items():
+        assert net.updateFlow(interval.timeId, junction.getId(), turnings[exit_name], asked)
+    flows = net.calculateFlows()[junction.getId()]
+    ratios = {r.getLinks()[-1].name(): r.currRatio() for r in point.routings()}
+    total = sum(ASKED.values())
+    assert ratios == pytest.approx({name: asked / total for name, asked in ASKED.items()}, rel=1e-3)
+    assert [[r.currRatio() for r in p.routings()] for p in others] == before, 'no traffic asked there'
+    realised = {f.turningBaseInfo.toLink.name(): f for f in flows if f.turningBaseInfo.fromLink is approach}
+    for exit_name, asked in ASKED.items():
+        assert realised[exit_name].inputFlowValue == asked
+        assert realised[exit_name].relativeError < 0.5, (exit_name, realised[exit_name].realFlow)
+    assert realised['East exit'].realFlow > realised['South exit'].realFlow > realised['North exit'].realFlow
+    point_id = point.id()
+    assert net.saveRoadNet()
+    net.openNetFle(str(path))
+    assert {r.getLinks()[-1].name(): r.currRatio() for r in net.findDecisionPoint(point_id).routings()} == \
+        pytest.approx(ratios)
+
+
+def test_theta_splits_the_traffic_between_routings_of_one_turning(net):
+    """Two ways from the same turning to the same exit, one about 150 m
+    longer: the logit share of the shorter grows with theta."""
+    west = net.createLink([QPointF(0, 0), QPointF(100, 0)], 1, 'west')
+    mid = net.createLink([QPointF(130, 0), QPointF(200, 0)], 1, 'mid')
+    short = net.createLink([QPointF(230, 0), QPointF(330, 0)], 1, 'short')
+    up = net.createLink([QPointF(210, -20), QPointF(260, -100)], 1, 'up')
+    across = net.createLink([QPointF(270, -100), QPointF(345, -20)], 1, 'across')
+    exit_link = net.createLink([QPointF(360, 0), QPointF(460, 0)], 1, 'exit')
+    for a, b in [(west, mid), (mid, short), (mid, up), (up, across), (short, exit_link), (across, exit_link)]:
+        assert net.createConnector(a.id(), b.id(), [0], [0])
+    point = net.createDecisionPoint(west, 10.0, 'split')
+    direct = net.createDeciRouting(point, [west, mid, short, exit_link])
+    detour = net.createDeciRouting(point, [west, mid, up, across, exit_link])
+    interval = net.addFlowTimeInterval()
+    junction = next(j for j in net.getAllJunctions() if west in j.getJunctionLinks())
+    turning = next(t.turningId for t in junction.getAllTurningInfo() if t.fromLink is west)
+    assert net.updateFlow(interval.timeId, junction.getId(), turning, 600)
+    shares = []
+    for theta in [0.01, 1.0, 100.0]:
+        assert net.updateFlowAlgorithmParams(theta, 0.15, 4.0, 20)
+        assert net.calculateFlows() == {}, 'no traffic to run'
+        assert direct.currRatio() + detour.currRatio() == pytest.approx(1)
+        shares.append(direct.currRatio())
+    assert shares[0] == pytest.approx(0.5, abs=0.01) and shares[0] < shares[1] < shares[2]
+    assert shares[2] > 0.99
 
 
 def test_the_emissions_configuration_is_checked_and_kept(net):

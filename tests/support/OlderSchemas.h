@@ -5,9 +5,23 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before heights,
+// routings' lane connectors, drawn junctions and evaluation areas (version
+// 19).
+inline const QStringList HeightAndLaneChoiceDrops{"DROP TABLE evaluation_area", "DROP TABLE junction",
+                                                  "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
+
+// Takes a file of the current schema back to the step before the
+// pedestrian start, end and decision points (version 18): paths without
+// them, crosswalk lamps without their controller.
+inline const QStringList PedestrianNodeDrops =
+    HeightAndLaneChoiceDrops + QStringList{"DROP TABLE pedestrian_crosswalk_lamp_controller",
+                                           "DROP TABLE pedestrian_path_end", "DROP TABLE pedestrian_node"};
+
 // Takes a file of the current schema back to the step before the details
 // of toll and parking time distributions (version 17): their means only.
-inline const QStringList TimeDistributionDetailDrops{"DROP TABLE toll_time_dis_detail"};
+inline const QStringList TimeDistributionDetailDrops =
+    PedestrianNodeDrops + QStringList{"DROP TABLE toll_time_dis_detail"};
 
 // Takes a file of the current schema back to the step before the routes'
 // switches (version 16).

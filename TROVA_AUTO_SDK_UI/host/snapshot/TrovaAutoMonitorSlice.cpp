@@ -34,6 +34,12 @@ void readRuntimeEvents(Record &monitor, const QVariantMap &map, const char *key,
     monitor.runtimeEventItems = typedEvents ? readTypedEvents(value) : readListedEvents(value.toList());
 }
 
+// Typed in a runtime snapshot, a list of maps in a full one: either reads.
+void readVehicles(Record &monitor, const QVariantMap &map, const char *key, bool)
+{
+    monitor.vehicleItems = TrovaAutoRuntimeVehicleItems::fromVariant(map.value(QLatin1String(key)));
+}
+
 constexpr Field<Record> fields[] = {
     runtime<&Record::vehicleTotalCount>(Snapshot::VehicleTotalCount),
     runtime<&Record::vehicleRunningCount>(Snapshot::VehicleRunningCount),
@@ -46,7 +52,7 @@ constexpr Field<Record> fields[] = {
     runtime<&Record::backgroundMotorVehicleCreatedCount>(Snapshot::BackgroundMotorVehicleCreatedCount),
     runtime<&Record::backgroundNonMotorVehicleCreatedCount>(Snapshot::BackgroundNonMotorVehicleCreatedCount),
     runtime<&Record::pedestrianCreatedCount>(Snapshot::PedestrianCreatedCount),
-    runtime<&Record::vehicleItems>(Snapshot::VehicleItems),
+    {Snapshot::VehicleItems, &readVehicles, nullptr},
     runtime<&Record::triggerTtcItems>(Snapshot::TriggerTtcItems),
     runtime<&Record::dispatchProgressItems>(Snapshot::DispatchProgressItems),
     runtime<&Record::trajectoryItems>(Snapshot::TrajectoryItems),

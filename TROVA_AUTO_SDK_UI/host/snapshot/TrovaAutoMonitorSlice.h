@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoRuntimeEventItems.h"
+#include "TrovaAutoRuntimeVehicleItems.h"
 #include "TrovaAutoSnapshotFields.h"
 
 #include <QVariantList>
@@ -22,7 +23,7 @@ struct TrovaAutoMonitorSlice
     int backgroundMotorVehicleCreatedCount = 0;
     int backgroundNonMotorVehicleCreatedCount = 0;
     int pedestrianCreatedCount = 0;
-    QVariantList vehicleItems;
+    TrovaAutoRuntimeVehicleItems vehicleItems;
     QVariantList triggerTtcItems;
     QVariantList dispatchProgressItems;
     QVariantList trajectoryItems;

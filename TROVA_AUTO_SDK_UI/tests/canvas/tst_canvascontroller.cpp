@@ -29,7 +29,8 @@ TrovaAutoWorkspaceSnapshot snapshot(qint64 batch, const QVariantMap &values = {}
     result.scene.scriptRouteItems = values.value(QStringLiteral("script")).toList();
     result.scene.standaloneRouteItems = values.value(QStringLiteral("standalone")).toList();
     result.library.continuousSceneItems = values.value(QStringLiteral("continuous")).toList();
-    result.monitor.vehicleItems = values.value(QStringLiteral("vehicles")).toList();
+    result.monitor.vehicleItems =
+        TrovaAutoRuntimeVehicleItems::fromList(values.value(QStringLiteral("vehicles")).toList());
     return result;
 }
 

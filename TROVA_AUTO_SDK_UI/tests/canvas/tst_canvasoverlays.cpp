@@ -1,4 +1,6 @@
 #include "CanvasFixture.h"
+#include "TrovaAutoCountdownRing.h"
+#include "TrovaAutoLampMarker.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
@@ -22,11 +24,16 @@ QString plainTextOf(const QString &toolTip)
     return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
 }
 
+// The texts of the item and its children: labels, then countdown seconds.
 QStringList textsOf(const QGraphicsItem *item)
 {
     QStringList texts;
     for (const QGraphicsSimpleTextItem *text : itemsOf<QGraphicsSimpleTextItem>(item))
         texts << text->text();
+    for (const TrovaAutoCountdownRing *ring : itemsOf<TrovaAutoCountdownRing>(item))
+        texts << ring->text();
+    if (const auto *ring = dynamic_cast<const TrovaAutoCountdownRing *>(item))
+        texts << ring->text();
     return texts;
 }
 
@@ -500,14 +507,17 @@ void TestCanvasOverlays::signalLampMarkers()
         (QVariantList{markers.at(1)->data(0), markers.at(1)->data(1), markers.at(1)->data(2), markers.at(1)->data(3)}),
         (QVariantList{42LL, "signalLamp", 5LL, 3LL}));
     QVERIFY(markers.at(1)->flags().testFlag(QGraphicsItem::ItemIgnoresTransformations));
-    const auto discs = [&markers](int i) { return itemsOf<QGraphicsEllipseItem>(markers.at(i)); };
-    QCOMPARE(discs(0).first()->rect(), QRectF(-13, -13, 26, 26));
-    QCOMPARE(discs(0).first()->brush().color(), QColor(0, 0, 0, 1));
-    QCOMPARE(discs(0).last()->brush().color(), QColor("#249dff"));
-    QCOMPARE(discs(0).last()->pen().color(), QColor("#ccecff"));
+    const auto disc = [&markers](int i) { return dynamic_cast<const TrovaAutoLampMarker *>(markers.at(i)); };
+    QVERIFY(disc(0) && disc(0)->childItems().isEmpty());
+    // Clicks within 13 pixels hit the lamp.
+    QCOMPARE(disc(0)->shape().boundingRect(), QRectF(-13, -13, 26, 26));
+    QVERIFY(disc(0)->shape().contains(QPointF(0, 12.5)) && !disc(0)->shape().contains(QPointF(10, 10)));
+    QCOMPARE(disc(0)->discRect(), QRectF(-7, -7, 14, 14));
+    QCOMPARE(disc(0)->discBrush().color(), QColor("#249dff"));
+    QCOMPARE(disc(0)->discPen().color(), QColor("#ccecff"));
     // Without a phase or a controller a lamp is unbound, orange.
-    QCOMPARE(discs(2).last()->brush().color(), QColor("#ff9f43"));
-    QCOMPARE(discs(3).last()->brush().color(), QColor("#ff9f43"));
+    QCOMPARE(disc(2)->discBrush().color(), QColor("#ff9f43"));
+    QCOMPARE(disc(3)->discBrush().color(), QColor("#ff9f43"));
 
     // The controller's centre is that of its bound lamps only.
     QVERIFY(f.canvas->locateSignalController(5));
@@ -591,6 +601,7 @@ void TestCanvasOverlays::dispatchBadges()
     QVERIFY(badges.first()->flags().testFlag(QGraphicsItem::ItemIgnoresTransformations));
     QTEST(textsOf(badges.first()), "texts");
     const QList<QGraphicsPathItem *> paths = itemsOf<QGraphicsPathItem>(badges.first());
+    const QList<TrovaAutoCountdownRing *> rings = itemsOf<TrovaAutoCountdownRing>(badges.first());
     const QPainterPath pill = paths.first()->path();
     QCOMPARE(pill.boundingRect().top(), -38.0);
     QCOMPARE(pill.boundingRect().height(), 28.0);
@@ -598,12 +609,13 @@ void TestCanvasOverlays::dispatchBadges()
     QCOMPARE(paths.first()->brush().color(), QColor(0x07, 0x18, 0x27, 248));
     QCOMPARE(paths.first()->pen().color(), QColor("#65c466"));
     QCOMPARE(itemsOf<QGraphicsSimpleTextItem>(badges.first()).first()->brush().color(), QColor("#65c466").lighter(115));
-    QCOMPARE(paths.size(), countdown ? 2 : 1);
+    QCOMPARE(paths.size(), 1);
+    QCOMPARE(rings.size(), countdown ? 1 : 0);
     if (!countdown)
         return;
-    QCOMPARE(itemsOf<QGraphicsEllipseItem>(badges.first()).first()->pen().color(), QColor(0x65, 0xc4, 0x66, 70));
-    QTEST(paths.last()->path().boundingRect().size(), "arcSize");
-    QCOMPARE(paths.last()->pen().capStyle(), Qt::RoundCap);
+    QCOMPARE(rings.first()->style().trackPen.color(), QColor(0x65, 0xc4, 0x66, 70));
+    QTEST(rings.first()->arc().boundingRect().size(), "arcSize");
+    QCOMPARE(rings.first()->style().arcPen.capStyle(), Qt::RoundCap);
 }
 
 void TestCanvasOverlays::parkingRings()
@@ -635,12 +647,16 @@ void TestCanvasOverlays::parkingRings()
     QCOMPARE(rings.size(), 2);
     QCOMPARE(rings.first()->pos(), QPointF(5, 6));
     // An external vehicle is an ego vehicle, whatever its role.
-    const QGraphicsEllipseItem *face = itemsOf<QGraphicsEllipseItem>(rings.first()).first();
-    QCOMPARE(face->rect(), QRectF(12, -30, 30, 30));
-    QCOMPARE(face->pen().color(), QColor(0x2f, 0x9b, 0xff, 70));
-    QCOMPARE(face->brush().color(), QColor("#071827"));
-    QCOMPARE(itemsOf<QGraphicsPathItem>(rings.first()).first()->pen().color(), QColor("#2f9bff"));
-    QCOMPARE(itemsOf<QGraphicsPathItem>(rings.last()).first()->pen().color(), QColor("#ffb43b"));
+    const auto ring = [&rings](int i) { return dynamic_cast<const TrovaAutoCountdownRing *>(rings.at(i)); };
+    QVERIFY(ring(0) && ring(1));
+    QVERIFY(ring(0)->flags().testFlag(QGraphicsItem::ItemIgnoresTransformations));
+    QCOMPARE(ring(0)->rect(), QRectF(12, -30, 30, 30));
+    QCOMPARE(ring(0)->style().trackPen.color(), QColor(0x2f, 0x9b, 0xff, 70));
+    QCOMPARE(ring(0)->style().face.color(), QColor("#071827"));
+    QCOMPARE(ring(0)->style().arcPen.color(), QColor("#2f9bff"));
+    QCOMPARE(ring(1)->style().arcPen.color(), QColor("#ffb43b"));
+    // Half of the time is left: the arc spans half the ring.
+    QCOMPARE(ring(0)->arc().boundingRect().size(), QSizeF(15, 30));
     QCOMPARE(textsOf(rings.first()), QStringList{"4.0s"});
 
     TrovaAutoVisualizationOptions options;

@@ -104,7 +104,7 @@ void TestReferenceHostElements::initTestCase()
     TROVA_NET::RoadNetSamples::addFlows(mNet, 600);
     TROVA_NET::RoadNetSamples::addSignalPlans(mNet);
     TROVA_NET::RoadNetSamples::addSceneLibrary(mNet);
-    mNet.addRouting({0, QStringLiteral("南进西出"), 0, 1, {mNet.links()[6]->id(), mNet.links()[1]->id()}});
+    mNet.addRouting({0, QStringLiteral("南进西出"), 0, 1, {mNet.links()[6]->id(), mNet.links()[1]->id()}, {}});
 }
 
 void TestReferenceHostElements::init()

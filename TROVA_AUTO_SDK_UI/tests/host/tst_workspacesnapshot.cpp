@@ -32,6 +32,9 @@ private slots:
     void eventsFillPagesOf256();
     void runtimeEventsByReason_data();
     void runtimeEventsByReason();
+    void runtimeVehiclesInEitherForm_data();
+    void runtimeVehiclesInEitherForm();
+    void frameVehiclesSpellTheirTexts();
     void fullMembersCopiedIntoRuntimeSnapshot();
     void registeredUnderItsName();
 };
@@ -136,6 +139,84 @@ void TestWorkspaceSnapshot::runtimeEventsByReason()
         QCOMPARE(s.monitor.runtimeEventItems.pages.size(), 1);
 }
 
+void TestWorkspaceSnapshot::runtimeVehiclesInEitherForm_data()
+{
+    QTest::addColumn<QVariantList>("maps");
+    QTest::addColumn<bool>("typedValue");
+    QTest::addColumn<bool>("runtimeSnapshot");
+    const QVariantList maps{QVariantMap{{"id", "veh-3"},
+                                        {"rawId", 3},
+                                        {"name", "小客车 #3"},
+                                        {"hasStatus", true},
+                                        {"speed", 12.5},
+                                        {"acce", -0.5},
+                                        {"hasFrontVehicle", true},
+                                        {"frontVehicleGap", 7.25},
+                                        {"frontVehicleId", "2"},
+                                        {"trovaAutoVehicleRole", "ego"},
+                                        {"external", true},
+                                        {"x", 10.0},
+                                        {"y", -4.0},
+                                        {"replayEgoVehicle", true},
+                                        {"manualDriveSlot", "F1"},
+                                        {"parkingCountdownActive", true},
+                                        {"parkingRemainingSeconds", 4.0},
+                                        {"parkingTotalSeconds", 8.0}},
+                            // Only the keys it has come back.
+                            QVariantMap{{"rawId", 4}, {"x", 1.5}}};
+    QTest::newRow("full snapshot, maps") << maps << false << false;
+    QTest::newRow("runtime snapshot, typed") << maps << true << true;
+    QTest::newRow("runtime snapshot, maps") << maps << false << true;
+}
+
+// Whichever form the host sends, the workbench reads the same vehicles, and
+// the typed value reads back as the maps it was made from.
+void TestWorkspaceSnapshot::runtimeVehiclesInEitherForm()
+{
+    QFETCH(QVariantList, maps);
+    QFETCH(bool, typedValue);
+    QFETCH(bool, runtimeSnapshot);
+    const QVariant value = typedValue ? TrovaAutoRuntimeVehicleItems::fromList(maps).toVariant() : QVariant(maps);
+    TrovaAutoWorkspaceSnapshot s;
+    s.readHostMap({{"vehicleItems", value}}, runtimeSnapshot);
+    QCOMPARE(s.monitor.vehicleItems.toList(), maps);
+    QCOMPARE(value.toList(), maps);
+    const TrovaAutoRuntimeVehicle &first = s.monitor.vehicleItems.first();
+    QCOMPARE(first.id(), QStringLiteral("veh-3"));
+    QCOMPARE(first.frontVehicleId(), QStringLiteral("2"));
+    QVERIFY(first.parkingCountdownActive && first.external && first.replayEgoVehicle);
+    QCOMPARE(first.manualDriveSlot, QStringLiteral("F1"));
+    QVERIFY(!s.monitor.vehicleItems.vehicles.at(1).has(TrovaAutoRuntimeVehicle::Id));
+
+    s.readHostMap({{"vehicleItems", QStringLiteral("none")}}, runtimeSnapshot);
+    QVERIFY(s.monitor.vehicleItems.isEmpty());
+}
+
+// A frame's vehicle carries numbers; its texts are made when read, and once
+// spelt out they can be changed one by one.
+void TestWorkspaceSnapshot::frameVehiclesSpellTheirTexts()
+{
+    TrovaAutoRuntimeVehicle vehicle;
+    vehicle.keys = TrovaAutoRuntimeVehicle::FrameKeys;
+    vehicle.numberedTexts = true;
+    vehicle.rawId = 12;
+    vehicle.name = QStringLiteral("小客车");
+    const QVariantMap alone = vehicle.toMap();
+    QCOMPARE(alone.value("id"), QVariant(QStringLiteral("12")));
+    QCOMPARE(alone.value("name"), QVariant(QStringLiteral("小客车 #12")));
+    QCOMPARE(alone.value("frontVehicleId"), QVariant(QString()));
+    QCOMPARE(alone.size(), 13);
+    vehicle.frontRawId = 11;
+    QCOMPARE(vehicle.frontVehicleId(), QStringLiteral("11"));
+
+    vehicle.spellTexts();
+    vehicle.name = QStringLiteral("主车 A");
+    vehicle.rawId = 99;
+    QCOMPARE(vehicle.id(), QStringLiteral("12"));
+    QCOMPARE(vehicle.displayName(), QStringLiteral("主车 A"));
+    QCOMPARE(vehicle.frontVehicleId(), QStringLiteral("11"));
+}
+
 void TestWorkspaceSnapshot::fullMembersCopiedIntoRuntimeSnapshot()
 {
     TrovaAutoWorkspaceSnapshot full;
@@ -163,6 +244,7 @@ void TestWorkspaceSnapshot::fullMembersCopiedIntoRuntimeSnapshot()
 void TestWorkspaceSnapshot::registeredUnderItsName()
 {
     QCOMPARE(QMetaType::typeName(qMetaTypeId<TrovaAutoRuntimeEventItems>()), "TrovaAutoRuntimeEventItems");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<TrovaAutoRuntimeVehicleItems>()), "TrovaAutoRuntimeVehicleItems");
 }
 
 QTEST_MAIN(TestWorkspaceSnapshot)

@@ -1,6 +1,5 @@
 #include "TrovaAutoVehicleMonitor.h"
 
-#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
@@ -8,33 +7,9 @@
 
 #include <cmath>
 
-namespace Vehicle = TrovaAutoHostProtocol::VehicleItem;
-
 namespace {
 
 using Entry = TrovaAutoVehicleMonitor::Entry;
-
-// The host's keys, made once: a rebuild reads them from every vehicle.
-struct Keys
-{
-    const QString id = QLatin1String(Vehicle::Id);
-    const QString rawId = QLatin1String(Vehicle::RawId);
-    const QString name = QLatin1String(Vehicle::Name);
-    const QString hasStatus = QLatin1String(Vehicle::HasStatus);
-    const QString speed = QLatin1String(Vehicle::Speed);
-    const QString acceleration = QLatin1String(Vehicle::Acceleration);
-    const QString hasFrontVehicle = QLatin1String(Vehicle::HasFrontVehicle);
-    const QString frontVehicleGap = QLatin1String(Vehicle::FrontVehicleGap);
-    const QString frontVehicleId = QLatin1String(Vehicle::FrontVehicleId);
-    const QString role = QLatin1String(Vehicle::Role);
-    const QString external = QLatin1String(Vehicle::External);
-};
-
-const Keys &keys()
-{
-    static const Keys k;
-    return k;
-}
 
 QString fixed2(double value)
 {
@@ -67,27 +42,25 @@ QString statusText(bool exited)
 }
 
 // The entry and this snapshot's sample of one vehicle.
-Entry entryOf(const QString &id, const QVariantMap &vehicle, TrovaAutoVehicleMetricSample &sample)
+Entry entryOf(const QString &id, const TrovaAutoRuntimeVehicle &vehicle, TrovaAutoVehicleMetricSample &sample)
 {
-    const Keys &k = keys();
-    const double speed = vehicle.value(k.speed).toDouble();
-    sample.speed = speed * 3.6;
-    sample.acceleration = vehicle.value(k.acceleration).toDouble();
-    sample.hasFrontVehicle = vehicle.value(k.hasFrontVehicle).toBool();
-    sample.frontVehicleId = vehicle.value(k.frontVehicleId).toString();
-    sample.frontVehicleGap = sample.hasFrontVehicle ? vehicle.value(k.frontVehicleGap).toDouble() : 0;
+    sample.speed = vehicle.speed * 3.6;
+    sample.acceleration = vehicle.acceleration;
+    sample.hasFrontVehicle = vehicle.hasFrontVehicle;
+    sample.frontVehicleId = vehicle.frontVehicleId();
+    sample.frontVehicleGap = sample.hasFrontVehicle ? vehicle.frontVehicleGap : 0;
 
     Entry entry;
-    entry.rawId = vehicle.value(k.rawId).toLongLong();
-    entry.name = vehicle.value(k.name).toString();
+    entry.rawId = vehicle.rawId;
+    entry.name = vehicle.displayName();
     if (entry.name.isEmpty())
         entry.name = QStringLiteral("车辆 #%1").arg(entry.rawId);
     entry.speedText = QStringLiteral("%1 km/h").arg(fixed2(sample.speed));
     entry.accelerationText = QStringLiteral("%1 m/s^2").arg(fixed2(sample.acceleration));
     entry.frontVehicleGapText = sample.hasFrontVehicle ? QStringLiteral("%1 m").arg(fixed2(sample.frontVehicleGap))
                                                        : QStringLiteral("暂无前车");
-    entry.hasStatus = vehicle.value(k.hasStatus).toBool();
-    entry.isEgo = vehicle.value(k.role).toString() == QLatin1String("ego") || vehicle.value(k.external).toBool();
+    entry.hasStatus = vehicle.hasStatus;
+    entry.isEgo = vehicle.role == QLatin1String("ego") || vehicle.external;
 
     TrovaAutoWorkspaceListItem &row = entry.row;
     row.id = id;
@@ -143,7 +116,7 @@ TrovaAutoVehicleMonitor::TrovaAutoVehicleMonitor(TrovaAutoWorkspaceMessages &mes
 }
 
 void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTimeMs,
-                                      const QVariantList &vehicleItems)
+                                      const TrovaAutoRuntimeVehicleItems &vehicleItems)
 {
     if (runGeneration != mRunGeneration) {
         mSamples.clear();
@@ -154,9 +127,8 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
     const double timeSeconds = simulationTimeMs / 1000.0;
     QSet<QString> present;
     present.reserve(vehicleItems.size());
-    for (const QVariant &value : vehicleItems) {
-        const QVariantMap vehicle = value.toMap();
-        const QString id = vehicle.value(keys().id).toString();
+    for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
+        const QString id = vehicle.id();
         if (id.isEmpty())
             continue;
         present.insert(id);

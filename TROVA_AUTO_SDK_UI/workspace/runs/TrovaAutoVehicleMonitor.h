@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoRuntimeVehicleItems.h"
 #include "TrovaAutoWorkspaceListModel.h"
 
 #include <QHash>
@@ -56,7 +57,7 @@ public:
     QString selectedId() const { return mSelectedId; }
     QVariantMap selectedSummary() const { return mSelectedSummary; }
 
-    void rebuild(quint64 runGeneration, qint64 simulationTimeMs, const QVariantList &vehicleItems);
+    void rebuild(quint64 runGeneration, qint64 simulationTimeMs, const TrovaAutoRuntimeVehicleItems &vehicleItems);
     void select(const QString &vehicleId);
     void reset();
     // At shutdown: everything emptied without signals.

@@ -165,6 +165,8 @@ private slots:
     void walkersQueueAtTheBoardingPlatform();
     void aScenesPedestriansWalkTheirRoutes();
     void sameSeedSameWalk();
+    void startAndDecisionPointsSendAndTurnWalkers_data();
+    void startAndDecisionPointsSendAndTurnWalkers();
     void badInsertsAreRefused();
 };
 
@@ -186,6 +188,62 @@ void TestPedestrians::thePlazaRuns()
     QCOMPARE(frame.pedestrians.size(), int(counts.pedestriansRunning));
     QCOMPARE(frame.pedestrianTypeNames, (QStringList{"Adult", "Child", "Elderly"}));
     QCOMPARE(frame.crosswalkLamps.size(), 2);
+}
+
+void TestPedestrians::startAndDecisionPointsSendAndTurnWalkers_data()
+{
+    // The ratios of the decision point for walking on and turning aside.
+    QTest::addColumn<int>("onwards");
+    QTest::addColumn<int>("aside");
+    QTest::newRow("all turn") << 0 << 1;
+    QTest::newRow("none turn") << 1 << 0;
+    QTest::newRow("half turn") << 1 << 1;
+}
+
+// A start point's walkers set off onto the path from it; at the decision
+// point on that path they walk on or turn aside by its ratios.
+void TestPedestrians::startAndDecisionPointsSendAndTurnWalkers()
+{
+    QFETCH(int, onwards);
+    QFETCH(int, aside);
+    RoadNet net = plaza();
+    setFlow(net, 0);
+    RoadPedestrianNet &p = net.pedestrians();
+    const auto point = [&p](RoadPedestrianNodeKind kind, QPointF position) {
+        RoadPedestrianNode node;
+        node.kind = kind;
+        node.position = position;
+        return *p.addNode(node);
+    };
+    RoadPedestrianNode start = point(RoadPedestrianNodeKind::Start, {70, -55});
+    RoadPedestrianNode decision = point(RoadPedestrianNodeKind::Decision, {100, -55});
+    RoadPedestrianPath straight;
+    straight.points = {{0, {70, -55}, 0.5}, {0, {100, -55}, 0.5}, {0, {170, -55}, 0.5}};
+    straight.startNodeId = start.id;
+    straight.endNodeId = point(RoadPedestrianNodeKind::End, {170, -55}).id;
+    const int along = int(p.addPath(straight)->id);
+    const int turning = int(addPath(net, {{100, -55}, {100, -20}}));
+    start.generations = {{120, 24, 1}};
+    QVERIFY(p.updateNodeSettings(start));
+    decision.decisions.insert(along, {{3600, {{along, onwards}, {turning, aside}}}});
+    QVERIFY(p.updateNodeSettings(decision));
+    const auto simulation = simulate(net);
+    QVERIFY(simulation);
+    QSet<qint64> turned;
+    QSet<qint64> walkedOn;
+    for (int i = 0; i < 240 * StepsPerSecond; ++i) {
+        simulation->step();
+        for (const SimulationFrame::Pedestrian &walker : simulation->frame().pedestrians) {
+            if (walker.position.y() > -45)
+                turned.insert(walker.id);
+            if (walker.position.x() > 130)
+                walkedOn.insert(walker.id);
+        }
+    }
+    QVERIFY2(turned.size() + walkedOn.size() >= 20, qPrintable(QString::number(turned.size() + walkedOn.size())));
+    QCOMPARE(turned.isEmpty(), aside == 0);
+    QCOMPARE(walkedOn.isEmpty(), onwards == 0);
+    QVERIFY(!turned.intersects(walkedOn));
 }
 
 void TestPedestrians::walkersReachTheEndInTime_data()

@@ -113,8 +113,8 @@ RoadNet everyAttribute()
     net.addVehicleComposition({12, QStringLiteral("mix"), {{31, 0.25}, {4, 3}}});
     net.addVehicleComposition({13, QStringLiteral("empty"), {}});
     net.addDecisionPoint({6, QStringLiteral("split"), 7, 20.5});
-    net.addRouting({21, QStringLiteral("via b"), 6, 0.75, {7, 42}});
-    net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}});
+    net.addRouting({21, QStringLiteral("via b"), 6, 0.75, {7, 42}, {}});
+    net.addRouting({22, QStringLiteral("fixed"), 0, 0, {42}, {}});
     net.addFlow({3, QStringLiteral("in"), 7, 12, 450.5, 30, 930, 0});
     net.addFlow({5, QStringLiteral("bus line"), 42, 13, 12, 0, 60, 22});
     const RoadSignalController *controller = net.addSignalController({3, QStringLiteral("东 junction")});
@@ -153,6 +153,60 @@ RoadNet everyAttribute()
     RoadReduceSpeedArea area{33, QStringLiteral("school"), 7, 0, 1, 20.25, 15, {}};
     area.intervals = {{71, 600, 1200, {{5, 31, 10, 1.5}, {6, 4, 25, 0}}}, {70, 0, 600, {}}};
     net.addReduceSpeedArea(area);
+    return net;
+}
+
+// The plaza with a controller for a crosswalk lamp and, with `points`, a
+// path joined to a start and an end point, both points' settings and a
+// decision point; without, the same path with ends of its own.
+RoadNet withPedestrianPoints(bool points)
+{
+    RoadNet net = sample(QStringLiteral("plaza"));
+    RoadPedestrianNet &p = net.pedestrians();
+    RoadPedestrianRegion crosswalk = *p.region(4);
+    if (points)
+        crosswalk.lamps[0].controllerId = net.addSignalController({0, QStringLiteral("walk")})->id;
+    else
+        net.addSignalController({0, QStringLiteral("walk")});
+    p.updateRegion(crosswalk);
+    RoadPedestrianPath path{0, QStringLiteral("joined"), false, {{0, {1, 2}, 0.75}, {0, {15, 2}, 0.5}, {0, {30, 2}, 0.5}}};
+    if (!points) {
+        p.addPath(path);
+        return net;
+    }
+    const auto point = [&p](RoadPedestrianNodeKind kind, QPointF position) {
+        RoadPedestrianNode node;
+        node.kind = kind;
+        node.position = position;
+        node.radius = 0.75;
+        return *p.addNode(node);
+    };
+    RoadPedestrianNode start = point(RoadPedestrianNodeKind::Start, {1, 2});
+    path.startNodeId = start.id;
+    path.endNodeId = point(RoadPedestrianNodeKind::End, {30, 2}).id;
+    RoadPedestrianNode decision = point(RoadPedestrianNodeKind::Decision, {15, 2});
+    const int pathId = int(p.addPath(path)->id);
+    start.generations = {{600, 40, 1}, {300, 0, 1}};
+    start.distributions = {{900, {{pathId, 3}, {1, 1}}}};
+    p.updateNodeSettings(start);
+    decision.decisions.insert(7, {{60, {{pathId, 2}}}, {30, {}}});
+    p.updateNodeSettings(decision);
+    return net;
+}
+
+// Every attribute, with a raised link, a routing that keeps to one of the
+// lane connectors of its connector, a drawn junction, the name of a
+// connector area's junction and an evaluation area.
+RoadNet withHeightsAndChoices()
+{
+    RoadNet net = everyAttribute();
+    net.link(7)->setHeights({0, 1.5, 4.25});
+    RoadRouting routing = *net.routing(21);
+    routing.laneConnectorIds = {54};
+    net.updateRouting(routing);
+    net.addJunction({60, QStringLiteral("东 crossing"), QRectF(100, 20, 30, 20)});
+    net.addJunction({9, QStringLiteral("named area"), QRectF()});
+    net.addEvaluationArea({2, QStringLiteral("评价 'A'"), QRectF(0, -10, 50, 20)});
     return net;
 }
 
@@ -346,7 +400,11 @@ private slots:
     void tollParkingFaults_data();
     void tollParkingFaults();
     void fileBeforeDistributionsHasNone();
+    void pedestrianPoints();
     void timeDistributionDetails();
+    void fileBeforeHeightsIsFlat();
+    void heightAndChoiceFaults_data();
+    void heightAndChoiceFaults();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -380,6 +438,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("signal control, detectors, zones") << QStringLiteral("crossroads+control");
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
     QTest::newRow("toll station and car park") << QStringLiteral("crossroads+tolls");
+    QTest::newRow("heights, lane choices, junctions") << QStringLiteral("heights");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -388,6 +447,7 @@ void TestRoadNetFile::roundTrip()
     const RoadNet original = kind == QLatin1String("every attribute")     ? everyAttribute()
                              : kind == QLatin1String("grid with traffic") ? withTraffic(QStringLiteral("grid"))
                              : kind == QLatin1String("scene routes")      ? withSceneRoutes()
+                             : kind == QLatin1String("heights")           ? withHeightsAndChoices()
                                                                           : sample(kind);
 
     QString error;
@@ -440,10 +500,12 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "dispatch_interval",
                                       "dispatch_point",
                                       "dispatch_time",
+                                      "evaluation_area",
                                       "external_ego",
                                       "flow",
                                       "fragment_scene",
                                       "guide_arrow",
+                                      "junction",
                                       "lane",
                                       "lane_attribute",
                                       "lane_connector",
@@ -452,6 +514,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "limited_zone",
                                       "link",
                                       "link_point",
+                                      "link_point_height",
                                       "meta",
                                       "model_parameter",
                                       "model_parameter_choice",
@@ -465,12 +528,15 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "pedestrian_composition",
                                       "pedestrian_composition_share",
                                       "pedestrian_crosswalk_lamp",
+                                      "pedestrian_crosswalk_lamp_controller",
                                       "pedestrian_evaluation",
                                       "pedestrian_flow",
                                       "pedestrian_heatmap",
                                       "pedestrian_heatmap_color",
                                       "pedestrian_layer",
+                                      "pedestrian_node",
                                       "pedestrian_path",
+                                      "pedestrian_path_end",
                                       "pedestrian_path_point",
                                       "pedestrian_region",
                                       "pedestrian_region_point",
@@ -482,6 +548,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "road_work_zone",
                                       "road_work_zone_logo",
                                       "routing",
+                                      "routing_lane_connector",
                                       "routing_link",
                                       "run_settings",
                                       "scene_folder",
@@ -1421,6 +1488,28 @@ void TestRoadNetFile::tollParkingFaults()
     QVERIFY2(reason.endsWith(error), qPrintable(reason));
 }
 
+// Start, end and decision points with their settings, the points a path
+// joins and a crosswalk lamp's controller are kept; a file from before
+// them reads without them.
+void TestRoadNetFile::pedestrianPoints()
+{
+    const QString file = path("points.trova");
+    const RoadNet original = withPedestrianPoints(true);
+    QString error;
+    QVERIFY2(original.check(&error), qPrintable(error));
+    QCOMPARE(original.pedestrians().nodes().size(), 3);
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, PedestrianNodeDrops
+                     + QStringList{QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
+                                       .arg(18)});
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == withPedestrianPoints(false));
+}
+
 // A file from before the distributions of toll and parking decision points
 // reads with none, and is saved with the current tables.
 void TestRoadNetFile::fileBeforeDistributionsHasNone()
@@ -1549,4 +1638,54 @@ void TestRoadNetFile::versionTwelveFileHasNoSceneControl()
 }
 
 QTEST_GUILESS_MAIN(TestRoadNetFile)
+// A file from before heights, routings' lane connectors, drawn junctions
+// and evaluation areas has flat links, routings free to take any lane
+// connector, only connector areas' junctions and no evaluation areas.
+void TestRoadNetFile::fileBeforeHeightsIsFlat()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withHeightsAndChoices(), file));
+    runSql(file, HeightAndLaneChoiceDrops + QStringList{"UPDATE meta SET value = '19' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == everyAttribute());
+    QVERIFY(net.link(7)->isFlat());
+}
+
+void TestRoadNetFile::heightAndChoiceFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a height too few") << "DELETE FROM link_point_height WHERE seq = 2"
+                                      << "link 7 has 2 heights for 3 points.";
+    QTest::newRow("heights of no link") << "UPDATE link_point_height SET link_id = 99"
+                                        << "the link_point_height table has heights of the unknown link 99.";
+    QTest::newRow("a height no number") << "UPDATE link_point_height SET z = 'high' WHERE seq = 1"
+                                        << "link_point_height";
+    QTest::newRow("lane connector off the routing") << "UPDATE routing_lane_connector SET lane_connector_id = 99"
+                                                    << "Routing 21 keeps to lane connector 99";
+    QTest::newRow("junction without area") << "UPDATE junction SET width = -5 WHERE id = 60"
+                                           << "Junction 60 has no usable area.";
+    QTest::newRow("drawn junction on a connector id")
+        << "UPDATE junction SET width = 1, height = 1 WHERE id = 9" << "The junction id 9 is already in use.";
+    QTest::newRow("evaluation area without area") << "UPDATE evaluation_area SET height = 0"
+                                                  << "Evaluation area 2 has no usable area.";
+}
+
+// A file whose heights, lane choices, junctions or evaluation areas do not
+// fit the network is refused with the fault.
+void TestRoadNetFile::heightAndChoiceFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    const QString file = path("damaged.trova");
+    QVERIFY(RoadNetFile::save(withHeightsAndChoices(), file));
+    runSql(file, {sql});
+    RoadNet net;
+    QString reason;
+    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
 #include "tst_roadnetfile.moc"

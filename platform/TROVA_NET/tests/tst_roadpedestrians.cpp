@@ -10,6 +10,9 @@ using namespace TROVA_NET;
 
 using PedestrianChange = std::function<bool(RoadPedestrianNet &, QString *)>;
 Q_DECLARE_METATYPE(PedestrianChange)
+Q_DECLARE_METATYPE(QVector<TROVA_NET::RoadPedestrianGeneration>)
+Q_DECLARE_METATYPE(QVector<TROVA_NET::RoadPedestrianDistribution>)
+Q_DECLARE_METATYPE(QVector<QVector<qreal>>)
 
 namespace {
 
@@ -33,6 +36,14 @@ RoadPedestrianRegion region(RoadPedestrianRegionKind kind, const QVector<QPointF
     return r;
 }
 
+RoadPedestrianNode point(RoadPedestrianNodeKind kind, QPointF position)
+{
+    RoadPedestrianNode node;
+    node.kind = kind;
+    node.position = position;
+    return node;
+}
+
 RoadPedestrianRegion changed(const RoadPedestrianNet &net, qint64 id,
                              const std::function<void(RoadPedestrianRegion &)> &edit)
 {
@@ -54,6 +65,8 @@ private slots:
     void refusedChanges();
     void checkFinds_data();
     void checkFinds();
+    void startPointFlows_data();
+    void startPointFlows();
     void idsOfLampsAndPoints();
     void outlines();
 };
@@ -123,6 +136,37 @@ void TestRoadPedestrians::refusedChanges_data()
     row("a flow of an unknown composition", [](RoadPedestrianNet &p, QString *e) {
         return p.addFlow({0, QString(), 1, 4, 100, 0, 60}, e) != nullptr;
     }, "Pedestrian flow 2 sends the unknown pedestrian composition 4.");
+    row("removing a layer with regions", [](RoadPedestrianNet &p, QString *e) { return p.removeLayer(1, e); },
+        "Pedestrian region 1 lies on pedestrian layer 1.");
+    row("removing a path a flow walks", [](RoadPedestrianNet &p, QString *e) { return p.removePath(1, e); },
+        "Pedestrian flow 1 walks pedestrian path 1.");
+    row("removing a composition a flow sends", [](RoadPedestrianNet &p, QString *e) {
+        return p.removeComposition(1, e);
+    }, "Pedestrian flow 1 sends pedestrian composition 1.");
+    row("a layer of no finite height", [](RoadPedestrianNet &p, QString *e) {
+        return p.updateLayer({1, QString(), qInf(), true, false}, e) != nullptr;
+    }, "Pedestrian layer 1 has a height that is not a finite number.");
+    row("a path from an end point", [](RoadPedestrianNet &p, QString *e) {
+        const qint64 end = p.addNode(point(RoadPedestrianNodeKind::End, {0, 0}))->id;
+        RoadPedestrianPath path{0, QString(), false, {{0, {0, 0}, 0.5}, {0, {5, 0}, 0.5}}};
+        path.startNodeId = end;
+        return p.addPath(path, e) != nullptr;
+    }, "Pedestrian path 2 joins no start point 1 or no end point 0.");
+    row("settings of an unknown composition", [](RoadPedestrianNet &p, QString *e) {
+        RoadPedestrianNode node = *p.addNode(point(RoadPedestrianNodeKind::Start, {0, 0}));
+        node.generations = {{60, 10, 9}};
+        return p.updateNodeSettings(node, e) != nullptr;
+    }, "Pedestrian point 1 sends the unknown pedestrian composition 9.");
+    row("settings naming an unknown path", [](RoadPedestrianNet &p, QString *e) {
+        RoadPedestrianNode node = *p.addNode(point(RoadPedestrianNodeKind::Decision, {0, 0}));
+        node.decisions.insert(1, {{60, {{1, 1}, {8, 2}}}});
+        return p.updateNodeSettings(node, e) != nullptr;
+    }, "Pedestrian point 1 names the unknown pedestrian path 8.");
+    row("a start point that decides", [](RoadPedestrianNet &p, QString *e) {
+        RoadPedestrianNode node = *p.addNode(point(RoadPedestrianNodeKind::Start, {0, 0}));
+        node.decisions.insert(1, {});
+        return p.updateNodeSettings(node, e) != nullptr;
+    }, "Pedestrian point 1 is no decision point.");
 }
 
 void TestRoadPedestrians::refusedChanges()
@@ -133,7 +177,62 @@ void TestRoadPedestrians::refusedChanges()
     QString actual;
     QVERIFY(!change(net.pedestrians(), &actual));
     QCOMPARE(actual, error);
+    // A point a refused change needed is all it leaves.
+    for (const RoadPedestrianNode &node : net.pedestrians().nodes())
+        QVERIFY(net.pedestrians().removeNode(node.id));
     QVERIFY(net == plaza());
+}
+
+// A start point's intervals become flows onto its paths: by the
+// distribution intervals they overlap, the last one holding on, or equally
+// onto the paths that start at it without any.
+void TestRoadPedestrians::startPointFlows_data()
+{
+    using Generations = QVector<RoadPedestrianGeneration>;
+    using Distributions = QVector<RoadPedestrianDistribution>;
+    using Flows = QVector<QVector<qreal>>;
+    QTest::addColumn<Generations>("generations");
+    QTest::addColumn<Distributions>("distributions");
+    // Each flow: path, pedestrians an hour, start, end.
+    QTest::addColumn<Flows>("flows");
+    QTest::newRow("no distribution: the paths from the point") << Generations{{600, 100, 1}} << Distributions{}
+                                                                << Flows{{2, 300, 0, 600}, {3, 300, 0, 600}};
+    QTest::newRow("shares within one interval") << Generations{{3600, 400, 1}} << Distributions{{3600, {{2, 3}, {3, 1}}}}
+                                                << Flows{{2, 300, 0, 3600}, {3, 100, 0, 3600}};
+    QTest::newRow("the last distribution holds on")
+        << Generations{{100, 10, 1}, {200, 0, 1}, {100, 20, 1}} << Distributions{{50, {{2, 1}}}, {10, {{3, 1}}}}
+        << Flows{{2, 360, 0, 50}, {3, 360, 50, 100}, {3, 720, 300, 400}};
+    QTest::newRow("a path of ratio 0 gets none") << Generations{{60, 6, 1}} << Distributions{{60, {{2, 0}, {1, 5}}}}
+                                                 << Flows{{1, 360, 0, 60}};
+}
+
+void TestRoadPedestrians::startPointFlows()
+{
+    QFETCH(QVector<RoadPedestrianGeneration>, generations);
+    QFETCH(QVector<RoadPedestrianDistribution>, distributions);
+    QFETCH(QVector<QVector<qreal>>, flows);
+    RoadNet net = plaza();
+    RoadPedestrianNet &p = net.pedestrians();
+    RoadPedestrianNode start = *p.addNode(point(RoadPedestrianNodeKind::Start, {0, 0}));
+    const qint64 end = p.addNode(point(RoadPedestrianNodeKind::End, {9, 0}))->id;
+    for (int i = 0; i < 2; ++i) {
+        RoadPedestrianPath path{0, QString(), false, {{0, {0, 0}, 0.5}, {0, {9, qreal(i)}, 0.5}}};
+        path.startNodeId = start.id;
+        path.endNodeId = end;
+        QVERIFY(p.addPath(path));
+    }
+    start.generations = generations;
+    start.distributions = distributions;
+    QString error;
+    QVERIFY2(p.updateNodeSettings(start, &error), qPrintable(error));
+    QVERIFY2(net.check(&error), qPrintable(error));
+    QVector<QVector<qreal>> made;
+    for (const RoadPedestrianFlow &flow : p.configuredFlows()) {
+        QCOMPARE(flow.compositionId, 1);
+        QVERIFY(flow.id > 1);
+        made.append({qreal(flow.pathId), flow.pedestriansPerHour, flow.startTime, flow.endTime});
+    }
+    QCOMPARE(made, flows);
 }
 
 void TestRoadPedestrians::checkFinds_data()

@@ -42,6 +42,18 @@ bool ProbeHostInterfaces::saveRoadNet(NetInterface *net)
     return net->saveRoadNet();
 }
 
+QString ProbeHostInterfaces::addLayerInfo(NetInterface *net, const QString &name)
+{
+    const Online::Pedestrian::LayerInfo info = net->addLayerInfo(name, 2.5, true, false);
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(info.id)
+        .arg(info.name)
+        .arg(info.height)
+        .arg(int(info.visible))
+        .arg(int(info.locked))
+        .arg(info.pedestrianRegions.size());
+}
+
 int ProbeHostInterfaces::signalLampCount(NetInterface *net)
 {
     return net->signalLampCount();

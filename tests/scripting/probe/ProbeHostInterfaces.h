@@ -24,6 +24,8 @@ public:
     // The unbound virtual: how many vehicles it answered for.
     static int avoidanceInfoCount(SimuInterface *simu);
     static bool saveRoadNet(NetInterface *net);
+    // The layer record the host got: "id|name|height|visible|locked|regions".
+    static QString addLayerInfo(NetInterface *net, const QString &name);
     static int signalLampCount(NetInterface *net);
     // The id of the record the host gets for a default one.
     static long createdParkingTimeDisId(NetInterface *net);

@@ -90,7 +90,7 @@ void TestWorkspaceRuns::sampleSceneRunsWithItsEgo()
                                  && snapshot().monitor.backgroundMotorVehicleCreatedCount > 0,
                              15000);
     QVariantMap ego;
-    for (const QVariant &item : snapshot().monitor.vehicleItems) {
+    for (const QVariant &item : snapshot().monitor.vehicleItems.toList()) {
         if (item.toMap().value("trovaAutoVehicleRole") == QLatin1String("ego"))
             ego = item.toMap();
     }
