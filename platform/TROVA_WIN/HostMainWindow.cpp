@@ -44,14 +44,14 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     : QMainWindow(parent)
     , mConfig(config)
     , mNetCallbacks(std::make_shared<NetCallbacks>())
-    , mScene(new RoadNetworkScene(mNetCallbacks, this))
+    , mScene(std::make_unique<RoadNetworkScene>(mNetCallbacks))
 {
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
     mViewHolder = new QWidget(this);
     mViewLayout = new QVBoxLayout(mViewHolder);
     mViewLayout->setContentsMargins(0, 0, 0, 0);
-    mView = new RoadNetworkView(mScene, mViewHolder, mNetCallbacks);
+    mView = new RoadNetworkView(mScene.get(), mViewHolder, mNetCallbacks);
     connect(mView, &RoadNetworkView::linkVertexDragged, this, &HostMainWindow::moveLinkVertex);
     connect(mView, &RoadNetworkView::linkDoubleClicked, this, &HostMainWindow::editLink);
     mViewLayout->addWidget(mView);

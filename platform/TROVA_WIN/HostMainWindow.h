@@ -114,7 +114,7 @@ public:
     // open network, its interface objects and the scene it is drawn in.
     TROVA_NET::RoadNet &scriptNetwork() { return mNet; }
     TROVA_NET::RoadNetInterfaces *netInterfaces() const { return mNetInterfaces.get(); }
-    RoadNetworkScene *networkScene() const { return mScene; }
+    RoadNetworkScene *networkScene() const { return mScene.get(); }
     // Draws the network again after a script changed it.
     void networkChangedByScript();
     // Saves the network to its file; empty on success, else why not.
@@ -335,7 +335,11 @@ private:
     // members while it is destroyed (and the view the window itself, when
     // the workbench took it).
     std::shared_ptr<NetCallbacks> mNetCallbacks;
-    RoadNetworkScene *mScene = nullptr;
+    // No QObject parent: scripts that reach the scene through one of its
+    // items would otherwise get a wrapper tied to a passing wrapper of the
+    // window, dead as soon as the call returns. It goes after the window's
+    // other members, and its views let go of it as it does.
+    std::unique_ptr<RoadNetworkScene> mScene;
     QPointer<RoadNetworkView> mView;
     QWidget *mViewHolder = nullptr;
     QVBoxLayout *mViewLayout = nullptr;

@@ -139,6 +139,8 @@ def test_regions_of_every_shape_are_the_scenes_items(net):
         assert region.scene() is scene
         assert getattr(net, 'pedestrian{}Regions'.format(shape))() == [region]
         assert getattr(net, 'findPedestrian{}Region'.format(shape))(region.getId()) is region
+    # Reaching the scene through an item leaves it usable.
+    assert all(region in scene.items() for region in made.values())
     # A region Python met through its shape is that object through its
     # common type too; a stair is no IPedestrianRegion.
     rect = made['Rect']
