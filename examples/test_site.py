@@ -59,8 +59,9 @@ SCENE_NAME = '穿越路口'
 # The roads end and start this far from the crossing's middle at (0, 0).
 GAP = 15.0
 ROAD = 300.0
-# Where pedestrians cross the east road.
+# Where pedestrians cross the east road, and its kerbs either side.
 CROSSWALK_X = 80.0
+KERB = 8.0
 
 
 class Refused(Exception):
@@ -150,14 +151,14 @@ def add_pedestrians(net, plan):
     between them with a lamp at each end that shows the north-south phase
     (pedestrians cross while the west-east traffic has red), and a path
     from one area to the other over the crosswalk."""
-    x, kerb = CROSSWALK_X, 8.0
+    x, kerb = CROSSWALK_X, KERB
     made(net.createPedestrianRectRegion(QPointF(x - 10, -kerb - 12), QPointF(x + 10, -kerb)), 'north waiting area')
     made(net.createPedestrianRectRegion(QPointF(x - 10, kerb), QPointF(x + 10, kerb + 12)), 'south waiting area')
     crosswalk = made(net.createPedestrianCrossWalkRegion(QPointF(x, -kerb), QPointF(x, kerb)), 'crosswalk')
     north_south = plan.phases()[0]
     controller = net.findSignalControllerByName(plan.trafficName())
-    for name, positive in [('人行北', True), ('人行南', False)]:
-        lamp = made(net.createCrossWalkSignalLamp(controller, name, crosswalk.getId(), QPointF(x, -kerb), positive),
+    for name, side, positive in [('人行北', -kerb, True), ('人行南', kerb, False)]:
+        lamp = made(net.createCrossWalkSignalLamp(controller, name, crosswalk.getId(), QPointF(x, side), positive),
                     'crosswalk lamp ' + name)
         net.addCrossWalkSignalPhaseToLamp(north_south.id(), lamp)
     start = made(net.createPedestrianPathStartPoint(QPointF(x, -kerb - 10)), 'path start')
@@ -173,7 +174,7 @@ def walkers(count):
         path = Online.DynaPedestrianPathParam()
         x = CROSSWALK_X - 1.5 + number
         path.id, path.name = 10 + number, '行人{}'.format(number + 1)
-        path.points = [QPointF(x, -18), QPointF(x, -8), QPointF(x, 8), QPointF(x, 18)]
+        path.points = [QPointF(x, y) for y in (-KERB - 10, -KERB, KERB, KERB + 10)]
         paths.append(path)
     return paths
 
