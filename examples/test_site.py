@@ -21,8 +21,8 @@ route from the west road across the crossing to the east road, with a
 waypoint just past the crossing where the ego vehicle slows down, a bus
 crossing its way from the north and four pedestrians crossing on the
 crosswalk. It saves the network, opens the file again, prints what it
-holds, runs five and a half minutes at high speed and prints how many
-vehicles each collector counted and the longest queue each counter saw.
+holds, runs five minutes at high speed and prints how many vehicles each
+collector counted and the longest queue each counter saw.
 
 The network interface makes no pedestrian types, and a network made from
 an empty file has none, so the network's own path sends no pedestrians:
@@ -52,9 +52,7 @@ from PySide2.QtWidgets import QApplication
 Online = trovaauto.Online
 Colour = Online.ColorInterval
 METRIC = trovaauto.UnitOfMeasure.Metric
-# Five and a half minutes: the run ends half way through the west-east red,
-# with a queue standing at those lamps.
-RUN_SECONDS = 330
+RUN_SECONDS = 300
 SCENE_NAME = '穿越路口'
 # The roads end and start this far from the crossing's middle at (0, 0).
 GAP = 15.0
@@ -222,16 +220,20 @@ def report(net):
 
 
 def run(root):
-    """Runs the open network for RUN_SECONDS; the detectors' records."""
+    """Runs the open network for RUN_SECONDS; the collectors' records and
+    the longest queue each counter saw (a counter tells its queue now)."""
     simu = root.simuInterface()
     simu.setAcceMultiples(1000)
     simu.startSimu()
+    longest = {}
     deadline = time.monotonic() + 120
     while simu.batchNumber() < RUN_SECONDS * 10 and time.monotonic() < deadline:
         QApplication.processEvents()
+        for record in simu.getVehisQueueCounted():
+            longest[record.counterId] = max(longest.get(record.counterId, 0.0), record.queueLength)
         time.sleep(0.01)
     simu.stopSimu()
-    return simu.getVehisInfoCollected(), simu.getVehisQueueCounted()
+    return simu.getVehisInfoCollected(), longest
 
 
 def main():
@@ -260,13 +262,12 @@ def main():
 
     net.openNetFle(path)
     report(net)
-    collected, queued = run(root)
+    collected, longest = run(root)
     for collector in net.vehiInfoCollectors():
         count = sum(1 for r in collected if r.collectorId == collector.id())
         print('  collector {} on lane {}: {} vehicles'.format(collector.id(), collector.lane().id(), count))
     for counter in net.vehiQueueCounters():
-        longest = max((r.queueLength for r in queued if r.counterId == counter.id()), default=0.0)
-        print('  queue counter {}: longest queue {:.1f} m'.format(counter.id(), longest))
+        print('  queue counter {}: longest queue {:.1f} m'.format(counter.id(), longest.get(counter.id(), 0.0)))
     del factory
 
 

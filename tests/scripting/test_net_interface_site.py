@@ -89,8 +89,10 @@ def test_the_product_opens_the_site_and_its_scene_runs_through_the_crossing(site
     # The ego vehicle reaches the crossing while its lamps are red (the
     # north-south phase comes first), waits at the stop line and crosses
     # at green.
-    waiting = [colours for ego, colours in seen if ego and ego[2] < 0.1 and STOP_LINE_X - 60 < ego[0] < STOP_LINE_X]
-    assert waiting and all(colours == {'red'} for colours in waiting)
+    assert any(ego and ego[2] < 0.1 and STOP_LINE_X - 60 < ego[0] < STOP_LINE_X and colours == {'red'}
+               for ego, colours in seen), 'the ego vehicle waited at red'
+    past = [colours for ego, colours in seen if ego and ego[0] > STOP_LINE_X]
+    assert past and past[0] != {'red'}, 'the ego vehicle crossed the stop line after red'
     assert seen[-1][0][0] > 30 and abs(seen[-1][0][1]) < 5, 'the ego vehicle crossed on its road'
     assert {'green'} in [colours for ego, colours in seen]
     assert walking == 4, "the scene's pedestrians walked"
