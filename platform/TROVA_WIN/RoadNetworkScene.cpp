@@ -10,11 +10,15 @@
 #include "RoadNet.h"
 #include "RoadNetInterfaces.h"
 #include "RoadSignalLamp.h"
+#include "RoadZones.h"
 #include "VehicleLayerItem.h"
 
 #include <QBrush>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsPolygonItem>
 #include <QPen>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +77,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         bounds |= link->polygon().boundingRect();
     }
     addConnectorAreas(net, &bounds);
+    addZones(net);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
                                        QSizeF(2 * LampRadius, 2 * LampRadius)));
@@ -115,6 +120,57 @@ void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *
             }
         }
         addItem(new ConnectorAreaItem(area.first()->id(), laneConnectors, mLook));
+    }
+}
+
+namespace {
+
+// The lanes from `from` to `to` (either order) of the link over a stretch
+// of it, one band each; none where the link or a lane is missing.
+QVector<QPolygonF> stretchOutlines(const TROVA_NET::RoadNet &net, qint64 linkId, int from, int to, qreal location,
+                                   qreal length)
+{
+    QVector<QPolygonF> outlines;
+    const TROVA_NET::RoadLink *link = net.link(linkId);
+    if (!link || length <= 0)
+        return outlines;
+    const QVector<TROVA_NET::RoadLane *> lanes = link->lanes();
+    for (int number = std::min(from, to); number <= std::max(from, to); ++number) {
+        if (number < 0 || number >= lanes.size())
+            continue;
+        const TROVA_NET::RoadLane *lane = lanes[number];
+        const QVector<QPointF> line =
+            TROVA_NET::RoadGeometry::stretch(lane->centerLine(), location, location + length);
+        if (line.size() >= 2)
+            outlines.append(TROVA_NET::RoadGeometry::band(line, lane->width(), lane->width()));
+    }
+    return outlines;
+}
+
+} // namespace
+
+// Road works and accidents over the lanes they close, hatched so the lanes
+// still show through.
+void RoadNetworkScene::addZones(const TROVA_NET::RoadNet &net)
+{
+    const auto add = [this](const QVector<QPolygonF> &outlines, const QColor &colour) {
+        for (const QPolygonF &outline : outlines) {
+            QGraphicsPolygonItem *item = addPolygon(outline, QPen(colour, 0.3), QBrush(colour, Qt::BDiagPattern));
+            item->setData(0, QStringLiteral("zone"));
+            item->setZValue(1.5);
+        }
+    };
+    for (const TROVA_NET::RoadWorkZone &zone : net.roadWorkZones()) {
+        const TROVA_NET::RoadZoneStretch &s = zone.stretch;
+        add(stretchOutlines(net, s.linkId, s.laneNumber, s.toLaneNumber, s.location, s.length), QColor(0xff, 0x8c, 0x1a));
+    }
+    for (const TROVA_NET::RoadAccidentZone &zone : net.accidentZones()) {
+        for (const TROVA_NET::RoadAccidentZone::Interval &interval : zone.intervals) {
+            for (int lane : interval.laneNumbers) {
+                add(stretchOutlines(net, zone.stretch.linkId, lane, lane, interval.location, interval.length),
+                    QColor(0xe5, 0x39, 0x35));
+            }
+        }
     }
 }
 

@@ -63,6 +63,7 @@ private:
     struct Palette;
     const Palette &palette() const;
     void addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds);
+    void addZones(const TROVA_NET::RoadNet &net);
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);

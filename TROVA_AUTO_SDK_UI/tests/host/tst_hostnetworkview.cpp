@@ -1,11 +1,16 @@
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetSamples.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
 #include "RoadPedestrianNet.h"
+#include "RoadZones.h"
 
+#include <QGraphicsPolygonItem>
 #include <QtTest>
 
 // The host's own network view, as a user works in it.
@@ -15,6 +20,7 @@ class TestHostNetworkView : public QObject
 
 private slots:
     void clickedRegionShowsItsSizeDots();
+    void zonesAreDrawnOverTheLanesTheyClose();
 };
 
 namespace {
@@ -101,6 +107,33 @@ void TestHostNetworkView::clickedRegionShowsItsSizeDots()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(outside));
     for (const auto &region : regions)
         QVERIFY(!anyVisible(region.second));
+}
+
+
+// Road works and an accident each close one lane: one hatched band each,
+// over that lane's stretch.
+void TestHostNetworkView::zonesAreDrawnOverTheLanesTheyClose()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    const TROVA_NET::RoadNetSamples::ZoneCounts counts = TROVA_NET::RoadNetSamples::addZones(net);
+    QCOMPARE(counts.roadWorkZones, 1);
+    QCOMPARE(counts.accidentZones, 1);
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    QVector<QGraphicsPolygonItem *> zones;
+    for (QGraphicsItem *item : scene.items()) {
+        if (item->data(0).toString() == QLatin1String("zone"))
+            zones.append(qgraphicsitem_cast<QGraphicsPolygonItem *>(item));
+    }
+    QCOMPARE(zones.size(), 2);
+    const TROVA_NET::RoadWorkZone works = net.roadWorkZones().first();
+    const TROVA_NET::RoadLane *closed = net.link(works.stretch.linkId)->lanes()[works.stretch.laneNumber];
+    const QPointF middle =
+        TROVA_NET::RoadGeometry::pointAt(closed->centerLine(), works.stretch.location + works.stretch.length / 2);
+    QVERIFY(std::any_of(zones.begin(), zones.end(), [&](QGraphicsPolygonItem *zone) {
+        return zone && zone->polygon().containsPoint(middle, Qt::OddEvenFill);
+    }));
 }
 
 QTEST_MAIN(TestHostNetworkView)
