@@ -120,10 +120,12 @@ void TestSceneTraffic::roadLimitsBindTheDesiredSpeed()
     double fastest = 0;
     for (int i = 0; i < 25 * StepsPerSecond; ++i) {
         simulation->step();
-        if (const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego))
+        const SimulationFrame frame = simulation->frame();
+        if (const auto *v = vehicleOf(frame, SimulationFrame::Vehicle::Role::Ego))
             fastest = std::max(fastest, v->speed);
     }
-    const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego);
+    const SimulationFrame frame = simulation->frame();
+    const auto *v = vehicleOf(frame, SimulationFrame::Vehicle::Role::Ego);
     QVERIFY(v);
     QVERIFY2(std::abs(v->speed - settled) < 0.3, qPrintable(QString::number(v->speed)));
     // A limit further on is not felt before it.
@@ -153,7 +155,8 @@ void TestSceneTraffic::assertiveEgoDoesNotYield()
         double speed = 0;
         for (int i = 0; i < 12 * StepsPerSecond; ++i) {
             simulation->step();
-            const auto *v = vehicleOf(simulation->frame(), SimulationFrame::Vehicle::Role::Ego);
+            const SimulationFrame frame = simulation->frame();
+            const auto *v = vehicleOf(frame, SimulationFrame::Vehicle::Role::Ego);
             QVERIFY(v);
             followed = followed || v->leaderId != 0;
             speed = v->speed;
