@@ -76,6 +76,25 @@ def assert_refused(error, name, method, outcome):
         assert text == '{}(): {}'.format(full_name, outcome)
 
 
+def assert_net_call(net, method, args, kwargs, outcome):
+    """Calls NetInterface.<method> on net. With outcome None the call is
+    taken; otherwise it is refused with a TypeError: any one that names the
+    method (outcome TypeError), exactly the text after '=', or as
+    assert_refused says."""
+    call = getattr(net, method)
+    if outcome is None:
+        call(*args, **kwargs)
+        return
+    with pytest.raises(TypeError) as refused:
+        call(*args, **kwargs)
+    if outcome is TypeError:
+        assert method in str(refused.value)
+    elif outcome.startswith('='):
+        assert str(refused.value) == outcome[1:]
+    else:
+        assert_refused(refused.value, 'NetInterface', method, outcome)
+
+
 def made_object(name, abstract):
     """An object of trovaauto.<name> that Python made; of an abstract type,
     an object of a subclass that defines nothing."""

@@ -11,7 +11,7 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_refused
+from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_net_call
 from network_host import run_example, write_crossroads
 from plugin_host import network_fixtures, settle
 
@@ -79,16 +79,7 @@ CALLS = [
 
 @pytest.mark.parametrize('method, args, kwargs, outcome', CALLS)
 def test_argument_rules(method, args, kwargs, outcome):
-    net = trovaauto.NetInterface()
-    if outcome is None:
-        getattr(net, method)(*args, **kwargs)
-        return
-    with pytest.raises(TypeError) as refused:
-        getattr(net, method)(*args, **kwargs)
-    if outcome.startswith('='):
-        assert str(refused.value) == outcome[1:]
-    else:
-        assert_refused(refused.value, 'NetInterface', method, outcome)
+    assert_net_call(trovaauto.NetInterface(), method, args, kwargs, outcome)
 
 
 def test_a_python_made_interface_has_no_control_or_facilities():

@@ -14,7 +14,7 @@ from PySide2.QtGui import QPolygonF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_refused
+from conftest import WRONG_ARGUMENTS, answer_and_warnings, assert_net_call
 from network_host import write_sample
 from plugin_host import network_fixtures
 
@@ -82,13 +82,7 @@ CALLS = [
 
 @pytest.mark.parametrize('method, args, outcome', CALLS)
 def test_argument_rules(method, args, outcome):
-    net = trovaauto.NetInterface()
-    if outcome is None:
-        getattr(net, method)(*args)
-        return
-    with pytest.raises(TypeError) as refused:
-        getattr(net, method)(*args)
-    assert_refused(refused.value, 'NetInterface', method, outcome)
+    assert_net_call(trovaauto.NetInterface(), method, args, {}, outcome)
 
 
 @pytest.mark.parametrize('method, args', [

@@ -9,7 +9,7 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, assert_refused
+from conftest import WRONG_ARGUMENTS, assert_net_call
 from plugin_host import network_fixtures
 
 Host = trovaprobe.ProbeHostInterfaces
@@ -175,15 +175,7 @@ def test_argument_rules(net):
     waypoint = made.executiveSingleRouting().waypoints()[0]
     bare = trovaauto.NetInterface()
     for method, args, kwargs, outcome in calls(scene_param(road), waypoint):
-        if outcome is None:
-            getattr(bare, method)(*args, **kwargs)
-            continue
-        with pytest.raises(TypeError) as refused:
-            getattr(bare, method)(*args, **kwargs)
-        if outcome is not TypeError:
-            assert_refused(refused.value, 'NetInterface', method, outcome)
-        else:
-            assert method in str(refused.value)
+        assert_net_call(bare, method, args, kwargs, outcome)
 
 
 def test_waypoints_and_single_routings(net):

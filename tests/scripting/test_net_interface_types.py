@@ -10,7 +10,7 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, assert_refused
+from conftest import WRONG_ARGUMENTS, assert_net_call
 
 Host = trovaprobe.ProbeHostInterfaces
 UnitOfMeasure = trovaauto.UnitOfMeasure
@@ -75,13 +75,7 @@ CALLS = [
 
 @pytest.mark.parametrize('method, args, kwargs, outcome', CALLS)
 def test_argument_rules(method, args, kwargs, outcome):
-    net = trovaauto.NetInterface()
-    if outcome is None:
-        getattr(net, method)(*args, **kwargs)
-        return
-    with pytest.raises(TypeError) as refused:
-        getattr(net, method)(*args, **kwargs)
-    assert_refused(refused.value, 'NetInterface', method, outcome)
+    assert_net_call(trovaauto.NetInterface(), method, args, kwargs, outcome)
 
 
 def test_a_python_made_interface_holds_no_network():

@@ -13,7 +13,7 @@ from PySide2.QtCore import QPointF
 
 import trovaauto
 import trovaprobe
-from conftest import WRONG_ARGUMENTS, assert_refused
+from conftest import WRONG_ARGUMENTS, assert_net_call
 from network_host import write_sample
 from plugin_host import network_fixtures
 
@@ -131,10 +131,7 @@ def test_the_unit_reaches_the_host_and_bad_calls_make_nothing(net, method, make,
         assert zone.zoneLength(outcome) == pytest.approx(record.length)
         assert zone.limitSpeed(outcome) == pytest.approx(record.limitSpeed)
         return
-    call_args = ((record,) if record else ()) + args
-    with pytest.raises(TypeError) as refused:
-        getattr(net, method)(*call_args, **kwargs)
-    assert_refused(refused.value, 'NetInterface', method, outcome)
+    assert_net_call(net, method, ((record,) if record else ()) + args, kwargs, outcome)
     assert listed() == []
 
 
