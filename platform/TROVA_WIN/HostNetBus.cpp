@@ -46,14 +46,12 @@ bool orderStops(const TROVA_NET::RoadNet &net, TROVA_NET::RoadBusLine &line)
 
 QList<IBusLine *> HostNetInterface::buslines()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->busLines() : QList<IBusLine *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.busLines(); });
 }
 
 IBusLine *HostNetInterface::findBusline(long buslineId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->busLine(buslineId) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.busLine(buslineId); });
 }
 
 // The first line (in id order) whose buses start on that link.
@@ -70,14 +68,12 @@ IBusLine *HostNetInterface::findBuslineByFirstLinkId(long linkId)
 
 QList<IBusStation *> HostNetInterface::busStations()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->busStations() : QList<IBusStation *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.busStations(); });
 }
 
 IBusStation *HostNetInterface::findBusStation(long stationId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->busStation(stationId) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.busStation(stationId); });
 }
 
 // The stops of the lines at the station, by line id.

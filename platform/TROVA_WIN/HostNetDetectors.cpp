@@ -21,38 +21,32 @@ using HostNetLookups::isHeld;
 
 QList<IVehicleDrivInfoCollector *> HostNetInterface::vehiInfoCollectors()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->collectors() : QList<IVehicleDrivInfoCollector *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.collectors(); });
 }
 
 IVehicleDrivInfoCollector *HostNetInterface::findVehiInfoCollector(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->collector(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.collector(id); });
 }
 
 QList<IVehicleQueueCounter *> HostNetInterface::vehiQueueCounters()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->queueCounters() : QList<IVehicleQueueCounter *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.queueCounters(); });
 }
 
 IVehicleQueueCounter *HostNetInterface::findVehiQueueCounter(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->queueCounter(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.queueCounter(id); });
 }
 
 QList<IVehicleTravelDetector *> HostNetInterface::vehiTravelDetectors()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->travelDetectors() : QList<IVehicleTravelDetector *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.travelDetectors(); });
 }
 
 IVehicleTravelDetector *HostNetInterface::findVehiTravelDetector(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->travelDetector(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.travelDetector(id); });
 }
 
 // Where a detector stands on the lane or lane connector, when it is the

@@ -119,8 +119,7 @@ QString HostNetInterface::netFilePath()
 
 IRoadNet *HostNetInterface::roadNet()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->attributes() : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.attributes(); });
 }
 
 // Square metres the roads cover, outlines and lanes included.

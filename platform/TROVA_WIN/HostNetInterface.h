@@ -562,6 +562,13 @@ private:
     // The open network and its interface objects; null without one.
     TROVA_NET::RoadNet *network() const;
     TROVA_NET::RoadNetInterfaces *interfaces() const;
+    // What `ask` gets from the objects; nothing (null, an empty list)
+    // without them, as without a network.
+    template<typename Objects, typename Ask>
+    static auto fromObjects(Objects *objects, Ask ask)
+    {
+        return objects ? ask(*objects) : decltype(ask(*objects))();
+    }
     // Redraws the network after a change, unless an import is under way.
     void changed();
     // The grid of the open network, built with the last width (25 m at

@@ -89,14 +89,12 @@ IEvaluateArea *HostNetInterface::createEvaluateArea(QPointF startPoint, QPointF 
 
 IEvaluateArea *HostNetInterface::findEvaluateArea(long areaId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->evaluationArea(areaId) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.evaluationArea(areaId); });
 }
 
 QList<IEvaluateArea *> HostNetInterface::getAllEvaluateAreas()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->evaluationAreas() : QList<IEvaluateArea *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.evaluationAreas(); });
 }
 
 bool HostNetInterface::removeEvaluateArea(long areaId)

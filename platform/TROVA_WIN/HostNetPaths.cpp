@@ -65,14 +65,12 @@ QHash<qint64, QVector<QVector<qint64>>> pathsFrom(const TROVA_NET::RoadNet &net,
 
 IJunction *HostNetInterface::findJunction(long junctionId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->junction(junctionId) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.junction(junctionId); });
 }
 
 QList<IJunction *> HostNetInterface::getAllJunctions()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->junctions() : QList<IJunction *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.junctions(); });
 }
 
 

@@ -162,20 +162,17 @@ int HostNetInterface::linkCount()
 
 QList<ILink *> HostNetInterface::links()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->links() : QList<ILink *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.links(); });
 }
 
 ILink *HostNetInterface::findLink(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->link(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.link(id); });
 }
 
 ILane *HostNetInterface::findLane(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->lane(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.lane(id); });
 }
 
 QList<QPointF> HostNetInterface::laneCenterPoints(long laneId, UnitOfMeasure unit)
@@ -331,8 +328,7 @@ ILaneConnector *HostNetInterface::findLaneConnector(long fromLaneId, long toLane
 
 ILaneConnector *HostNetInterface::findLaneConnector(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->laneConnector(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.laneConnector(id); });
 }
 
 QList<long> HostNetInterface::connectorIds()
@@ -348,14 +344,12 @@ int HostNetInterface::connectorCount()
 
 QList<IConnector *> HostNetInterface::connectors()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->connectors() : QList<IConnector *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.connectors(); });
 }
 
 IConnector *HostNetInterface::findConnector(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->connector(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.connector(id); });
 }
 
 IConnectorArea *HostNetInterface::findConnectorArea(long id)
@@ -374,8 +368,7 @@ IConnector *HostNetInterface::findConnectorByLinkIds(long fromLinkId, long toLin
 
 QList<IConnectorArea *> HostNetInterface::allConnectorArea()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->connectorAreas() : QList<IConnectorArea *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.connectorAreas(); });
 }
 
 // Lane numbers count from the link's right edge, from 0 (as ILane.number()

@@ -87,8 +87,7 @@ QList<IWaypoint *> HostNetInterface::waypoints()
 
 IWaypoint *HostNetInterface::findWaypoint(long id)
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().waypoint(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().waypoint(id); });
 }
 
 // Refused when its routing would keep fewer than two.
@@ -194,14 +193,12 @@ bool HostNetInterface::updateSingleRouting(Online::DynaSingleRoutingParam param)
 
 QList<ISingleRouting *> HostNetInterface::singleRoutings()
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().singleRoutings() : QList<ISingleRouting *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().singleRoutings(); });
 }
 
 ISingleRouting *HostNetInterface::findSingleRouting(long id)
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().singleRouting(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().singleRouting(id); });
 }
 
 // Refused while a trigger of its scene waits for its ego vehicle.

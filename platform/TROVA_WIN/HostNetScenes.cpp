@@ -134,8 +134,7 @@ bool HostNetInterface::removeAutoFragmentScene(long id)
 
 QList<IAutoFragmentScene *> HostNetInterface::allAutoFragmentScenes()
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().fragmentScenes() : QList<IAutoFragmentScene *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().fragmentScenes(); });
 }
 
 // Scripts
@@ -173,14 +172,12 @@ IAutoScript *HostNetInterface::createAutoDrivingScript(Online::DynaScriptParam s
 
 QList<IAutoScript *> HostNetInterface::allAutoDrivingScripts()
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().autoScripts() : QList<IAutoScript *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().autoScripts(); });
 }
 
 IAutoScript *HostNetInterface::autoDrivingScript(long id)
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().autoScript(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().autoScript(id); });
 }
 
 // Obstacles
@@ -207,14 +204,12 @@ IObstacle *HostNetInterface::createObstacle(Online::DynaObstacleParam param)
 
 IObstacle *HostNetInterface::findObstacle(long obstacleId)
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().obstacle(obstacleId) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().obstacle(obstacleId); });
 }
 
 QList<IObstacle *> HostNetInterface::obstacles()
 {
-    RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->scenes().obstacles() : QList<IObstacle *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.scenes().obstacles(); });
 }
 
 bool HostNetInterface::removeObstacle(long obstacleId)

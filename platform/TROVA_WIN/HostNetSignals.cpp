@@ -54,20 +54,17 @@ QList<long> HostNetInterface::signalLampIds()
 
 QList<ISignalLamp *> HostNetInterface::signalLamps()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalLamps() : QList<ISignalLamp *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.signalLamps(); });
 }
 
 ISignalLamp *HostNetInterface::findSignalLamp(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalLamp(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.signalLamp(id); });
 }
 
 ISignalPhase *HostNetInterface::findSignalPhase(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalPhase(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.signalPhase(id); });
 }
 
 int HostNetInterface::signalControllerCount()
@@ -82,14 +79,12 @@ QList<long> HostNetInterface::signalControllerIds()
 
 QList<ISignalController *> HostNetInterface::signalControllers()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalControllers() : QList<ISignalController *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.signalControllers(); });
 }
 
 ISignalController *HostNetInterface::findSignalControllerById(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalController(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.signalController(id); });
 }
 
 ISignalController *HostNetInterface::findSignalControllerByName(QString name)
@@ -109,14 +104,12 @@ QList<long> HostNetInterface::signalPlanIds()
 
 QList<ISignalPlan *> HostNetInterface::signalPlans()
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalPlans() : QList<ISignalPlan *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.signalPlans(); });
 }
 
 ISignalPlan *HostNetInterface::findSignalPlanById(long id)
 {
-    TROVA_NET::NetControlObjects *objects = control();
-    return objects ? objects->signalPlan(id) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.signalPlan(id); });
 }
 
 ISignalPlan *HostNetInterface::findSignalPlanByName(QString name)

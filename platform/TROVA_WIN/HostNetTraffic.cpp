@@ -77,14 +77,12 @@ QList<long> HostNetInterface::guidArrowIds()
 
 QList<IGuidArrow *> HostNetInterface::guidArrows()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->guideArrows() : QList<IGuidArrow *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.guideArrows(); });
 }
 
 IGuidArrow *HostNetInterface::findGuidArrow(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->guideArrow(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.guideArrow(id); });
 }
 
 IGuidArrow *HostNetInterface::createGuidArrow(ILane *pLane, qreal length, qreal distToTerminal,
@@ -145,32 +143,27 @@ QList<Online::VehicleCompositionList> HostNetInterface::vehicleCompositions()
 
 QList<IDispatchPoint *> HostNetInterface::dispatchPoints()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->dispatchPoints() : QList<IDispatchPoint *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.dispatchPoints(); });
 }
 
 IDispatchPoint *HostNetInterface::findDispatchPoint(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->dispatchPoint(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.dispatchPoint(id); });
 }
 
 QList<IDecisionPoint *> HostNetInterface::decisionPoints()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->decisionPoints() : QList<IDecisionPoint *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.decisionPoints(); });
 }
 
 IDecisionPoint *HostNetInterface::findDecisionPoint(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->decisionPoint(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.decisionPoint(id); });
 }
 
 IRouting *HostNetInterface::findRouting(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->routing(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.routing(id); });
 }
 
 // A dispatch point sends vehicles from the start of its road; the distance

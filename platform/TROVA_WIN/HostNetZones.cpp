@@ -228,14 +228,12 @@ bool HostNetInterface::updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam pa
 
 QList<IReduceSpeedArea *> HostNetInterface::reduceSpeedAreas()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->reduceSpeedAreas() : QList<IReduceSpeedArea *>();
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.reduceSpeedAreas(); });
 }
 
 IReduceSpeedArea *HostNetInterface::findReduceSpeedArea(long id)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->reduceSpeedArea(id) : nullptr;
+    return fromObjects(interfaces(), [&](auto &objects) { return objects.reduceSpeedArea(id); });
 }
 
 // Road-work zones
@@ -278,14 +276,12 @@ void HostNetInterface::removeRoadWorkZone(IRoadWorkZone *pIRoadWorkZone)
 
 QList<IRoadWorkZone *> HostNetInterface::roadWorkZones()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().roadWorkZones() : QList<IRoadWorkZone *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.roadWorkZones(); });
 }
 
 IRoadWorkZone *HostNetInterface::findRoadWorkZone(long roadWorkZoneId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().roadWorkZone(roadWorkZoneId) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.roadWorkZone(roadWorkZoneId); });
 }
 
 // Accident zones
@@ -329,14 +325,12 @@ bool HostNetInterface::updateAccidentZone(Online::DynaAccidentZoneParam param)
 
 QList<IAccidentZone *> HostNetInterface::accidentZones()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().accidentZones() : QList<IAccidentZone *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.accidentZones(); });
 }
 
 IAccidentZone *HostNetInterface::findAccidentZone(long accidentZoneId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().accidentZone(accidentZoneId) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.accidentZone(accidentZoneId); });
 }
 
 // Limited zones
@@ -375,14 +369,12 @@ void HostNetInterface::removeLimitedZone(ILimitedZone *pILimitedZone)
 
 QList<ILimitedZone *> HostNetInterface::limitedZones()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().limitedZones() : QList<ILimitedZone *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.limitedZones(); });
 }
 
 ILimitedZone *HostNetInterface::findLimitedZone(long limitedZoneId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().limitedZone(limitedZoneId) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.limitedZone(limitedZoneId); });
 }
 
 // Reconstructions
@@ -427,14 +419,12 @@ void HostNetInterface::removeReconstruction(IReconstruction *pIReconstruction)
 
 QList<IReconstruction *> HostNetInterface::reconstructions()
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().reconstructions() : QList<IReconstruction *>();
+    return fromObjects(control(), [&](auto &objects) { return objects.reconstructions(); });
 }
 
 IReconstruction *HostNetInterface::findReconstruction(long reconstructionId)
 {
-    TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    return objects ? objects->control().reconstruction(reconstructionId) : nullptr;
+    return fromObjects(control(), [&](auto &objects) { return objects.reconstruction(reconstructionId); });
 }
 
 // Computes only: nothing of the network or the record changes.
