@@ -76,7 +76,9 @@ bool HostNetInterface::changePedestrians(const std::function<bool(TROVA_NET::Roa
     TROVA_NET::RoadNet *net = network();
     if (!net || !change(net->pedestrians()))
         return false;
-    mWindow->networkScene()->syncPedestrians(*net);
+    // A redraw syncs the items; during an import there is none.
+    if (mImporting)
+        mWindow->networkScene()->syncPedestrians(*net);
     changed();
     return true;
 }

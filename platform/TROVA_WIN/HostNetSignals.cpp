@@ -191,13 +191,16 @@ ISignalLamp *HostNetInterface::createSignalLamp(ISignalPhase *pPhase, QString na
     const qint64 lampId = phaseId ? addLamp(name, laneId, toLaneId, distance) : 0;
     if (!lampId)
         return nullptr;
-    changePlanOfPhase(phaseId, [&](TROVA_NET::RoadSignalPlan &plan) {
+    // The plan's change redraws the network; the lamp alone needs it only
+    // when the plan refuses.
+    const bool planChanged = changePlanOfPhase(phaseId, [&](TROVA_NET::RoadSignalPlan &plan) {
         for (TROVA_NET::RoadSignalPlan::Phase &phase : plan.phases)
             if (phase.id == phaseId)
                 phase.lampIds.append(lampId);
         return true;
     });
-    changed();
+    if (!planChanged)
+        changed();
     return objects->signalLamp(lampId);
 }
 
