@@ -10,18 +10,12 @@
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadSignalLamp.h"
+#include "RoadValueChecks.h"
 
 #include <algorithm>
 
 namespace TROVA_NET {
 namespace {
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 template<typename T>
 void drop(QVector<T *> &list, const T *item)
@@ -51,17 +45,11 @@ QString passageUser(const RoadNet &net, const RoadConnector *connector)
     for (const RoadConnector *other : connector->fromLink()->toConnectors())
         if (other != connector && other->toLink() == connector->toLink() && !other->laneConnectors().isEmpty())
             return {};
-    const auto passes = [&](const QVector<qint64> &links) {
-        for (int i = 1; i < links.size(); ++i)
-            if (links[i - 1] == from && links[i] == to)
-                return true;
-        return false;
-    };
     for (const RoadRouting &routing : net.routings())
-        if (passes(routing.linkIds))
+        if (stepsFromTo(routing.linkIds, from, to))
             return RoadNet::tr("routing %1").arg(routing.id);
     for (const RoadBusLine &line : net.busLines())
-        if (passes(line.linkIds))
+        if (stepsFromTo(line.linkIds, from, to))
             return RoadNet::tr("bus line %1").arg(line.id);
     return {};
 }
