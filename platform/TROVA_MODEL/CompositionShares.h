@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace TROVA_MODEL {
@@ -20,6 +21,13 @@ void addShares(const Shares &shares, IndexOf indexOf, ShareOf shareOf, std::vect
         types.push_back(indexOf(share));
         thresholds.push_back(running / total);
     }
+}
+
+// The item a uniform draw `u` picks by the running sums addShares made.
+inline int pickShare(const std::vector<int> &items, const std::vector<double> &thresholds, double u)
+{
+    const size_t picked = size_t(std::upper_bound(thresholds.begin(), thresholds.end(), u) - thresholds.begin());
+    return items[std::min(picked, items.size() - 1)];
 }
 
 } // namespace TROVA_MODEL

@@ -1,5 +1,6 @@
 #include "PedestrianModel.h"
 
+#include "CompositionShares.h"
 #include "PedestrianSupport.h"
 
 #include <QLineF>
@@ -120,10 +121,7 @@ void PedestrianModel::spawn(double time)
 int PedestrianModel::drawType(int composition)
 {
     const PedestrianNetwork::Composition &mix = mNetwork.compositions[size_t(composition)];
-    const double u = mRandom.uniform();
-    const size_t which =
-        size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u) - mix.thresholds.begin());
-    return mix.types[std::min(which, mix.types.size() - 1)];
+    return pickShare(mix.types, mix.thresholds, mRandom.uniform());
 }
 
 // Box and Muller's transform of two uniform draws.

@@ -1,4 +1,5 @@
 #include "PedestrianModel.h"
+#include "CompositionShares.h"
 #include "PedestrianSupport.h"
 
 #include <QLineF>
@@ -313,10 +314,7 @@ bool PedestrianModel::turn(int slot)
         const PedestrianNetwork::Choice &choice = window == decision.choices.end() ? decision.choices.back() : *window;
         if (choice.paths.empty())
             return false;
-        const double u = mRandom.uniform();
-        const size_t picked =
-            size_t(std::upper_bound(choice.thresholds.begin(), choice.thresholds.end(), u) - choice.thresholds.begin());
-        const int chosen = choice.paths[std::min(picked, choice.paths.size() - 1)];
+        const int chosen = pickShare(choice.paths, choice.thresholds, mRandom.uniform());
         if (chosen == mPath[s])
             return false;
         const PedestrianNetwork::Path &path = mNetwork.paths[size_t(chosen)];

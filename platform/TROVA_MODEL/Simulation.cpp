@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "CompositionShares.h"
 #include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
 #include "RunRecord.h"
@@ -171,11 +172,8 @@ void Simulation::spawn()
 Simulation::Arrival Simulation::drawArrival(const SimulationNetwork::Flow &flow)
 {
     const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
-    const double u = mRandom.uniform();
-    const size_t which =
-        size_t(std::upper_bound(mix.thresholds.begin(), mix.thresholds.end(), u) - mix.thresholds.begin());
     Arrival arrival;
-    arrival.type = mix.types[std::min(which, mix.types.size() - 1)];
+    arrival.type = pickShare(mix.types, mix.thresholds, mRandom.uniform());
     arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
     const SimulationNetwork::Routing *routing = flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
     arrival.nextConnector = routing && !routing->connectors.empty() ? routing->connectors.front()
