@@ -21,6 +21,7 @@ class QGraphicsView;
 class QKeyEvent;
 class QMouseEvent;
 class QWindow;
+class TrovaAutoLampMarkers;
 
 // The native widget that shows the host's road-network view over the QML
 // canvas. It lies on the shell's root widget, placed by geometry. While it
@@ -241,11 +242,11 @@ private:
     void rebuildRuntimeOverlays();
     void rebuildSignalLampOverlay();
     void addSignalLampMarkers(QGraphicsItemGroup *root);
+    void dimBlinkingLamps(bool dim);
     void forgetSignalLamps();
     void stopSignalLampBlink();
     void endSignalLampBlink();
     bool startSignalLampBlink(const QPointF &centre, qlonglong controllerId, qlonglong lampId);
-    QList<QGraphicsItem *> blinkingLamps() const;
     void advanceSignalLampBlink();
 
     // Embedding state.
@@ -305,10 +306,7 @@ private:
     QTimer mRouteBlinkTimer;
     qlonglong mBlinkingRouteId = 0;
     int mRouteBlinkTick = 0;
-    QHash<qlonglong, QList<QGraphicsItem *>> mLampItemsByController;
-    QHash<qlonglong, QGraphicsItem *> mLampItems;
-    QHash<qlonglong, QPointF> mLampCentres;
-    QHash<qlonglong, QPointF> mControllerCentres;
+    TrovaAutoLampMarkers *mLampMarkers = nullptr;
     QTimer mSignalLampBlinkTimer;
     qlonglong mBlinkingControllerId = 0;
     qlonglong mBlinkingLampId = 0;

@@ -4,6 +4,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
 #include "TrovaAutoProtocolKeys.h"
 
@@ -16,7 +17,6 @@
 #include <cmath>
 
 namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
-using TrovaAutoCanvasInput::findInLayer;
 using TrovaAutoCanvasInput::logDebug;
 using TrovaAutoProtocolKeys::key;
 
@@ -147,18 +147,8 @@ void TrovaAutoNativeCanvasHost::handleRightPress(QMouseEvent *event)
     }
     if (!mSignalLampBindingMode)
         return;
-    qlonglong lampId = 0;
-    const QGraphicsItem *layerRoot = mSignalLampLayer.root();
-    const QList<QGraphicsItem *> items = mAttachedView->items(event->pos());
-    for (const QGraphicsItem *item : items) {
-        const QGraphicsItem *lamp = findInLayer(item, layerRoot, [](const QGraphicsItem *candidate) {
-            return candidate->data(1).toString() == QLatin1String("signalLamp");
-        });
-        if (lamp) {
-            lampId = lamp->data(0).toLongLong();
-            break;
-        }
-    }
+    const qlonglong lampId =
+        mLampMarkers ? mLampMarkers->lampAt(event->localPos(), mAttachedView->viewportTransform()) : 0;
     const QPointF global = event->globalPos();
     if (lampId > 0)
         emit signalLampContextRequested(lampId, global.x(), global.y());

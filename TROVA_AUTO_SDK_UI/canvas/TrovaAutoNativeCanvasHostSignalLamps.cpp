@@ -3,23 +3,17 @@
 
 #include "TrovaAutoNativeCanvasHost.h"
 
-#include "TrovaAutoCanvasPaint.h"
-#include "TrovaAutoLampMarker.h"
+#include "TrovaAutoLampMarkers.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 
-using namespace TrovaAutoCanvasPaint;
-
-// Ends a blink without touching the markers, and empties the lamp tables.
+// Ends a blink without touching the markers, and forgets them.
 void TrovaAutoNativeCanvasHost::forgetSignalLamps()
 {
     endSignalLampBlink();
-    mLampItemsByController.clear();
-    mLampItems.clear();
-    mLampCentres.clear();
-    mControllerCentres.clear();
+    mLampMarkers = nullptr;
 }
 
 void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
@@ -29,58 +23,42 @@ void TrovaAutoNativeCanvasHost::rebuildSignalLampOverlay()
     if (!sceneAttached() || mRuntimeOverlayMode || !mSignalLampBindingMode)
         return;
     mSignalLampLayer.build(mAttachedView->scene(), [this](QGraphicsItemGroup *root) { addSignalLampMarkers(root); });
-    for (auto it = mControllerCentres.begin(); it != mControllerCentres.end(); ++it)
-        it.value() /= mLampItemsByController.value(it.key()).size();
 }
 
-// One marker per lamp with an id, and the lamp and controller tables.
+// One marker per lamp with an id, all in one item.
 void TrovaAutoNativeCanvasHost::addSignalLampMarkers(QGraphicsItemGroup *root)
 {
-    const QBrush boundBrush(QColor(0x24, 0x9d, 0xff));
-    const QBrush unboundBrush(QColor(0xff, 0x9f, 0x43));
-    const QPen boundPen = cosmeticPen(QColor(0xcc, 0xec, 0xff), 1.2);
-    const QPen unboundPen = cosmeticPen(QColor(0xff, 0xe0, 0xbd), 1.2);
+    const QString idKey = QStringLiteral("id");
+    const QString controllerKey = QStringLiteral("controllerId");
+    const QString phaseKey = QStringLiteral("phaseId");
+    const QString xKey = QStringLiteral("sceneX");
+    const QString yKey = QStringLiteral("sceneY");
+    QVector<TrovaAutoLampMarkers::Lamp> lamps;
+    lamps.reserve(mSignalLampBindingItems.size());
     for (const QVariant &entry : qAsConst(mSignalLampBindingItems)) {
         const QVariantMap item = entry.toMap();
-        const qlonglong lampId = item.value(QStringLiteral("id")).toLongLong();
-        if (lampId <= 0)
+        TrovaAutoLampMarkers::Lamp lamp;
+        lamp.id = item.value(idKey).toLongLong();
+        if (lamp.id <= 0)
             continue;
-        const qlonglong controllerId = item.value(QStringLiteral("controllerId")).toLongLong();
-        const qlonglong phaseId = item.value(QStringLiteral("phaseId")).toLongLong();
-        const QPointF position(item.value(QStringLiteral("sceneX")).toDouble(),
-                               item.value(QStringLiteral("sceneY")).toDouble());
-        const bool bound = controllerId >= 1 && phaseId >= 1;
-        auto *marker = new TrovaAutoLampMarker(bound ? boundBrush : unboundBrush, bound ? boundPen : unboundPen);
-        placeInPixels(marker, root, position);
-        marker->setData(0, lampId);
-        marker->setData(1, QStringLiteral("signalLamp"));
-        marker->setData(2, controllerId);
-        marker->setData(3, phaseId);
-        mLampItems.insert(lampId, marker);
-        mLampCentres.insert(lampId, position);
-        if (bound) {
-            mLampItemsByController[controllerId] << marker;
-            mControllerCentres[controllerId] += position;
-        }
+        lamp.controllerId = item.value(controllerKey).toLongLong();
+        lamp.phaseId = item.value(phaseKey).toLongLong();
+        lamp.position = QPointF(item.value(xKey).toDouble(), item.value(yKey).toDouble());
+        lamps << lamp;
     }
+    mLampMarkers = new TrovaAutoLampMarkers(std::move(lamps), root);
 }
 
-QList<QGraphicsItem *> TrovaAutoNativeCanvasHost::blinkingLamps() const
+void TrovaAutoNativeCanvasHost::dimBlinkingLamps(bool dim)
 {
-    if (mBlinkingLampId > 0) {
-        QGraphicsItem *lamp = mLampItems.value(mBlinkingLampId);
-        return lamp ? QList<QGraphicsItem *>{lamp} : QList<QGraphicsItem *>();
-    }
-    return mLampItemsByController.value(mBlinkingControllerId);
+    if (mLampMarkers)
+        mLampMarkers->setDimmed(dim ? mBlinkingControllerId : 0, dim ? mBlinkingLampId : 0);
 }
 
 // Ends a blink with its markers at full opacity.
 void TrovaAutoNativeCanvasHost::stopSignalLampBlink()
 {
-    for (QGraphicsItem *lamp : mLampItemsByController.value(mBlinkingControllerId))
-        lamp->setOpacity(1);
-    if (QGraphicsItem *lamp = mLampItems.value(mBlinkingLampId))
-        lamp->setOpacity(1);
+    dimBlinkingLamps(false);
     mSignalLampBlinkTimer.stop();
 }
 
@@ -108,15 +86,12 @@ bool TrovaAutoNativeCanvasHost::startSignalLampBlink(const QPointF &centre, qlon
 
 void TrovaAutoNativeCanvasHost::advanceSignalLampBlink()
 {
-    const QList<QGraphicsItem *> lamps = blinkingLamps();
-    if (lamps.isEmpty()) {
+    if (!mLampMarkers) {
         endSignalLampBlink();
         return;
     }
     ++mSignalLampBlinkTick;
-    const bool bright = mSignalLampBlinkTick % 2 == 1 || mSignalLampBlinkTick > 11;
-    for (QGraphicsItem *lamp : lamps)
-        lamp->setOpacity(bright ? 1 : 0.12);
+    dimBlinkingLamps(mSignalLampBlinkTick % 2 == 0 && mSignalLampBlinkTick <= 11);
     if (mSignalLampBlinkTick > 11)
         endSignalLampBlink();
     if (mAttachedView)

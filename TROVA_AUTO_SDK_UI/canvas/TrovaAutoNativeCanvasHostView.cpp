@@ -4,6 +4,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QGraphicsItemGroup>
@@ -265,15 +266,15 @@ bool TrovaAutoNativeCanvasHost::locateRuntimeVehicle(const QString &vehicleId)
 
 bool TrovaAutoNativeCanvasHost::locateSignalController(qlonglong controllerId)
 {
-    if (!mAttachedView || controllerId <= 0 || !mControllerCentres.contains(controllerId)
-        || mLampItemsByController.value(controllerId).isEmpty())
+    QPointF centre;
+    if (!mAttachedView || !mLampMarkers || controllerId <= 0 || !mLampMarkers->controllerCentre(controllerId, &centre))
         return false;
-    return startSignalLampBlink(mControllerCentres.value(controllerId), controllerId, 0);
+    return startSignalLampBlink(centre, controllerId, 0);
 }
 
 bool TrovaAutoNativeCanvasHost::locateSignalLamp(qlonglong signalLampId)
 {
-    if (!mAttachedView || signalLampId <= 0 || !mLampCentres.contains(signalLampId))
+    if (!mAttachedView || !mLampMarkers || signalLampId <= 0 || !mLampMarkers->contains(signalLampId))
         return false;
-    return startSignalLampBlink(mLampCentres.value(signalLampId), 0, signalLampId);
+    return startSignalLampBlink(mLampMarkers->position(signalLampId), 0, signalLampId);
 }

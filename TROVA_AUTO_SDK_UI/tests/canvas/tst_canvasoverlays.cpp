@@ -1,6 +1,6 @@
 #include "CanvasFixture.h"
 #include "TrovaAutoCountdownRing.h"
-#include "TrovaAutoLampMarker.h"
+#include "TrovaAutoLampMarkers.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
@@ -46,6 +46,20 @@ QList<QGraphicsItem *> groupsOf(const QGraphicsItem *root)
 QVariantMap lamp(qlonglong id, qlonglong controller, qlonglong phase, qreal x, qreal y)
 {
     return {{"id", id}, {"controllerId", controller}, {"phaseId", phase}, {"sceneX", x}, {"sceneY", y}};
+}
+
+// The one item that holds every lamp marker.
+const TrovaAutoLampMarkers *lampMarkers(const CanvasFixture &f)
+{
+    const QList<QGraphicsItem *> children = groupsOf(f.layer(Layer::SignalLamps));
+    return children.size() == 1 ? dynamic_cast<const TrovaAutoLampMarkers *>(children.first()) : nullptr;
+}
+
+// The colour on screen at a scene point, give or take pixels.
+QColor pixelAt(const CanvasFixture &f, const QPointF &scenePoint, const QPoint &offset = QPoint())
+{
+    const QImage image = f.viewport()->grab().toImage();
+    return image.pixelColor(f.view->mapFromScene(scenePoint) + offset);
 }
 
 // The group of the route labels in the route layer.
@@ -500,24 +514,40 @@ void TestCanvasOverlays::signalLampMarkers()
                                          lamp(0, 5, 2, 50, 50), lamp(44, 0, 2, -30, 0)});
     QVERIFY(!f.layer(Layer::SignalLamps));
     f.canvas->setSignalLampBindingModeActive(true);
-    const QList<QGraphicsItem *> markers = groupsOf(f.layer(Layer::SignalLamps));
-    QCOMPARE(markers.size(), 4);
-    QCOMPARE(markers.at(1)->pos(), QPointF(10, 20));
-    QCOMPARE(
-        (QVariantList{markers.at(1)->data(0), markers.at(1)->data(1), markers.at(1)->data(2), markers.at(1)->data(3)}),
-        (QVariantList{42LL, "signalLamp", 5LL, 3LL}));
-    QVERIFY(markers.at(1)->flags().testFlag(QGraphicsItem::ItemIgnoresTransformations));
-    const auto disc = [&markers](int i) { return dynamic_cast<const TrovaAutoLampMarker *>(markers.at(i)); };
-    QVERIFY(disc(0) && disc(0)->childItems().isEmpty());
-    // Clicks within 13 pixels hit the lamp.
-    QCOMPARE(disc(0)->shape().boundingRect(), QRectF(-13, -13, 26, 26));
-    QVERIFY(disc(0)->shape().contains(QPointF(0, 12.5)) && !disc(0)->shape().contains(QPointF(10, 10)));
-    QCOMPARE(disc(0)->discRect(), QRectF(-7, -7, 14, 14));
-    QCOMPARE(disc(0)->discBrush().color(), QColor("#249dff"));
-    QCOMPARE(disc(0)->discPen().color(), QColor("#ccecff"));
-    // Without a phase or a controller a lamp is unbound, orange.
-    QCOMPARE(disc(2)->discBrush().color(), QColor("#ff9f43"));
-    QCOMPARE(disc(3)->discBrush().color(), QColor("#ff9f43"));
+    const TrovaAutoLampMarkers *markers = lampMarkers(f);
+    QVERIFY(markers);
+    QCOMPARE(markers->lamps().size(), 4);
+    const TrovaAutoLampMarkers::Lamp &second = markers->lamps().at(1);
+    QCOMPARE((QVariantList{second.id, second.controllerId, second.phaseId, second.position}),
+             (QVariantList{42LL, 5LL, 3LL, QPointF(10, 20)}));
+    const QColor blue("#249dff");
+    const QColor orange("#ff9f43");
+    const QColor background = pixelAt(f, QPointF(-60, -60));
+    // Discs 14 pixels wide at any zoom; without a phase or a controller a
+    // lamp is unbound, orange.
+    for (qreal zoom : {1.0, 4.0}) {
+        f.view->resetTransform();
+        f.view->scale(zoom, zoom);
+        f.view->centerOn(0, 0);
+        QCOMPARE(pixelAt(f, QPointF(0, 0)), blue);
+        QCOMPARE(pixelAt(f, QPointF(0, 0), QPoint(-5, 0)), blue);
+        QCOMPARE(pixelAt(f, QPointF(0, 0), QPoint(-10, 0)), background);
+        QCOMPARE(pixelAt(f, QPointF(0, 0), QPoint(-7, 0)), QColor("#ccecff"));
+        QCOMPARE(pixelAt(f, QPointF(-30, 0)), orange);
+    }
+    // Clicks within 13 pixels of a lamp hit it, the lamp drawn on top first.
+    const QTransform toViewport = f.view->viewportTransform();
+    const QPointF centre = toViewport.map(QPointF(0, 0));
+    QCOMPARE(markers->lampAt(centre + QPointF(0, -12.5), toViewport), 41LL);
+    QCOMPARE(markers->lampAt(centre + QPointF(-10, -10), toViewport), 0LL);
+    QCOMPARE(markers->lampAt(toViewport.map(QPointF(-30, 0)), toViewport), 44LL);
+    // Zoomed far out, the item's bounds grow to hold the discs' pixels.
+    f.view->scale(0.01, 0.01);
+    f.viewport()->grab();
+    QTRY_VERIFY(markers->boundingRect().left() <= -30 - 13 / 0.04);
+    f.view->resetTransform();
+    QCOMPARE(pixelAt(f, QPointF(90, 90)), orange);
+    QCOMPARE(markers->lampAt(f.view->viewportTransform().map(QPointF(5, 10)), f.view->viewportTransform()), 42LL);
 
     // The controller's centre is that of its bound lamps only.
     QVERIFY(f.canvas->locateSignalController(5));
@@ -531,7 +561,8 @@ void TestCanvasOverlays::signalLampMarkers()
     QVERIFY(!f.layer(Layer::SignalLamps));
     QVERIFY(!f.canvas->locateSignalLamp(44));
     f.canvas->setRuntimeOverlayMode(false);
-    QCOMPARE(groupsOf(f.layer(Layer::SignalLamps)).size(), 4);
+    QVERIFY(lampMarkers(f));
+    QCOMPARE(lampMarkers(f)->lamps().size(), 4);
 }
 
 void TestCanvasOverlays::signalLampBlink()
@@ -539,21 +570,25 @@ void TestCanvasOverlays::signalLampBlink()
     CanvasFixture f;
     f.canvas->setSignalLampBindingModeActive(true);
     f.canvas->setSignalLampBindingItems({lamp(41, 5, 2, 0, 0), lamp(42, 5, 3, 10, 20), lamp(43, 6, 1, 50, 0)});
-    const QList<QGraphicsItem *> markers = groupsOf(f.layer(Layer::SignalLamps));
+    const TrovaAutoLampMarkers *markers = lampMarkers(f);
+    QVERIFY(markers);
     QVERIFY(f.canvas->locateSignalController(5));
-    QTRY_COMPARE(markers.at(0)->opacity(), 0.12);
-    QCOMPARE(markers.at(1)->opacity(), 0.12);
-    QCOMPARE(markers.at(2)->opacity(), 1.0);
-    QTRY_COMPARE(markers.at(0)->opacity(), 1.0);
+    QTRY_COMPARE(markers->opacityOf(41), 0.12);
+    QCOMPARE(markers->opacityOf(42), 0.12);
+    QCOMPARE(markers->opacityOf(43), 1.0);
+    QVERIFY(pixelAt(f, QPointF(0, 0)) != QColor("#249dff"));
+    QCOMPARE(pixelAt(f, QPointF(50, 0)), QColor("#249dff"));
+    QTRY_COMPARE(markers->opacityOf(41), 1.0);
     QTest::qWait(3000);
-    QCOMPARE(markers.at(0)->opacity(), 1.0);
-    QCOMPARE(markers.at(1)->opacity(), 1.0);
+    QCOMPARE(markers->opacityOf(41), 1.0);
+    QCOMPARE(markers->opacityOf(42), 1.0);
 
     // Locating a controller while one lamp blinks leaves that lamp bright.
     QVERIFY(f.canvas->locateSignalLamp(43));
-    QTRY_COMPARE(markers.at(2)->opacity(), 0.12);
+    QTRY_COMPARE(markers->opacityOf(43), 0.12);
+    QCOMPARE(markers->opacityOf(41), 1.0);
     QVERIFY(f.canvas->locateSignalController(5));
-    QCOMPARE(markers.at(2)->opacity(), 1.0);
+    QCOMPARE(markers->opacityOf(43), 1.0);
 
     // Leaving the binding mode during a blink ends it with the markers.
     f.canvas->setSignalLampBindingModeActive(false);
