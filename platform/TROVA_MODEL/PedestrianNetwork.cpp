@@ -98,7 +98,7 @@ public:
         addPaths();
         addDecisions();
         addScenePedestrians(sceneId);
-        return addTypes() && addFlows() && (findBounds(), true);
+        return addTypes() && addFlows() && addAreaRoutes(sceneId) && (findBounds(), true);
     }
 
 private:
@@ -289,6 +289,30 @@ private:
                                         .arg(flow.compositionId));
             n.flows.push_back({flow.id, n.pathIndex(flow.pathId), composition, flow.pedestriansPerHour / 3600,
                                flow.startTime, flow.endTime});
+        }
+        return true;
+    }
+
+    // A scene's pedestrian area routes send their walkers as flows do: the
+    // count spread evenly over the duration from the scene's start, so
+    // exactly that many set off within it.
+    bool addAreaRoutes(qint64 sceneId)
+    {
+        const RoadFragmentScene *scene = sceneId ? mNet.sceneLibrary().fragmentScene(sceneId) : nullptr;
+        for (const RoadScenePedestrianRoute &route : scene ? scene->pedestrianRoutes
+                                                           : QVector<RoadScenePedestrianRoute>()) {
+            const int composition = mCompositionIndex.value(route.compositionId, -1);
+            if (composition < 0 || n.compositions[size_t(composition)].types.empty())
+                return fail(mError, PedestrianNetwork::tr("Pedestrian area route %1 (\"%2\") sends pedestrian "
+                                                          "composition %3, which the network does not have or which "
+                                                          "has no pedestrian types.")
+                                        .arg(route.id)
+                                        .arg(route.name)
+                                        .arg(route.compositionId));
+            if (route.path.size() < 2 || route.durationSec < 1 || route.pedestrianCount < 1)
+                continue;
+            n.flows.push_back({route.id, addPath(0, route.path, {}), composition,
+                               double(route.pedestrianCount) / route.durationSec, 0, double(route.durationSec)});
         }
         return true;
     }
