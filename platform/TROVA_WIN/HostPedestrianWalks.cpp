@@ -23,7 +23,10 @@ namespace {
 constexpr double FinestCell = 0.5;
 constexpr double MaxCells = 250000;
 // How far around a point's own cell a walkable cell is looked for.
-constexpr int NearbyCells = 3;
+constexpr int NearbyCells = 4;
+// Ways keep this far from obstacles (but at their own ends), so that walkers
+// pass them rather than slide along them.
+constexpr double ObstacleClearance = 0.6;
 
 bool inside(const QVector<QPolygonF> &polygons, QPointF point)
 {
@@ -52,13 +55,9 @@ HostPedestrianWalks::HostPedestrianWalks(const RoadPedestrianNet &pedestrians)
     mColumns = std::max(1, int(std::ceil(bounds.width() / mCellSize)));
     mRows = std::max(1, int(std::ceil(bounds.height() / mCellSize)));
     mOpen.assign(size_t(mColumns) * size_t(mRows), 0);
-    const double half = mCellSize / 2;
     for (int cell = 0; cell < int(mOpen.size()); ++cell) {
         const QPointF c = centre(cell);
-        // A cell touched by an obstacle is closed, so that ways keep clear.
-        const bool clear = !inside(mObstacles, c + QPointF(-half, -half)) && !inside(mObstacles, c + QPointF(half, -half))
-                           && !inside(mObstacles, c + QPointF(-half, half)) && !inside(mObstacles, c + QPointF(half, half));
-        mOpen[size_t(cell)] = clear && walkable(c);
+        mOpen[size_t(cell)] = walkable(c) && !nearObstacle(c);
     }
 }
 
@@ -120,6 +119,18 @@ bool HostPedestrianWalks::walkable(QPointF point) const
            && !inside(mObstacles, point);
 }
 
+bool HostPedestrianWalks::nearObstacle(QPointF point) const
+{
+    if (inside(mObstacles, point))
+        return true;
+    for (int k = 0; k < 8; ++k) {
+        const double angle = k * M_PI / 4;
+        if (inside(mObstacles, point + ObstacleClearance * QPointF(std::cos(angle), std::sin(angle))))
+            return true;
+    }
+    return false;
+}
+
 int HostPedestrianWalks::cellAt(QPointF point) const
 {
     const double column = std::floor((point.x() - mOrigin.x()) / mCellSize);
@@ -161,7 +172,9 @@ bool HostPedestrianWalks::clearLine(QPointF from, QPointF to) const
     const double length = QLineF(from, to).length();
     const int steps = std::max(1, int(std::ceil(length / (mCellSize / 2))));
     for (int i = 0; i <= steps; ++i) {
-        if (!walkable(from + (to - from) * (double(i) / steps)))
+        const QPointF p = from + (to - from) * (double(i) / steps);
+        const bool nearEnd = std::min(QLineF(p, from).length(), QLineF(p, to).length()) <= ObstacleClearance;
+        if (!walkable(p) || (!nearEnd && nearObstacle(p)))
             return false;
     }
     return true;

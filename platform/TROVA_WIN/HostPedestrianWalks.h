@@ -12,9 +12,9 @@
 
 // The ways pedestrians walk through the network's pedestrian areas: every
 // region but an obstacle is walkable, obstacles are not. A way between two
-// points keeps within the walkable areas and out of the obstacles; it is
-// found on a grid of cells over the areas and then straightened wherever
-// the straight line stays walkable.
+// points keeps within the walkable areas and 0.6 m clear of the obstacles
+// (but near its own ends); it is found on a grid of cells over the areas and
+// then straightened wherever the straight line stays so.
 class HostPedestrianWalks
 {
 public:
@@ -33,11 +33,13 @@ public:
 
 private:
     bool walkable(QPointF point) const;
+    // Whether the point lies in an obstacle or within the clearance of one.
+    bool nearObstacle(QPointF point) const;
     int cellAt(QPointF point) const;
     QPointF centre(int cell) const;
     // A walkable cell at or next to the point's; -1 for none.
     int nearestOpenCell(QPointF point) const;
-    // Whether the straight line stays on walkable cells.
+    // Whether the straight line stays walkable and clear of obstacles.
     bool clearLine(QPointF from, QPointF to) const;
     // The cells from one to the other, or empty when they are not joined.
     std::vector<int> search(int from, int to) const;
