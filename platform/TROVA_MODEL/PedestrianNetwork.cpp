@@ -23,6 +23,9 @@ constexpr double BoundsMargin = 20;
 // A path point's arrival radius at the least, so that a walker turned aside
 // by others still reaches it.
 constexpr double MinPointRadius = 0.3;
+// The arrival radius of the corners of a scene's area route: its way is a
+// guide through the areas, and a crowd flows round a corner of it.
+constexpr double AreaRouteCornerRadius = 1;
 
 bool fail(QString *error, const QString &text)
 {
@@ -311,7 +314,8 @@ private:
                                         .arg(route.compositionId));
             if (route.path.size() < 2 || route.durationSec < 1 || route.pedestrianCount < 1)
                 continue;
-            n.flows.push_back({route.id, addPath(0, route.path, {}), composition,
+            const QVector<qreal> radii(route.path.size(), AreaRouteCornerRadius);
+            n.flows.push_back({route.id, addPath(0, route.path, radii), composition,
                                double(route.pedestrianCount) / route.durationSec, 0, double(route.durationSec)});
         }
         return true;
