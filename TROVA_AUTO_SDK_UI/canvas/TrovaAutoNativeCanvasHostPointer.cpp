@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+namespace PedestrianAreaItem = TrovaAutoHostProtocol::PedestrianAreaItem;
 namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
 using TrovaAutoCanvasInput::logDebug;
 using TrovaAutoProtocolKeys::key;
@@ -123,7 +124,7 @@ void TrovaAutoNativeCanvasHost::handleRightPress(QMouseEvent *event)
         if (mDraft.kind == QLatin1String("pedestrian") && mDraft.level != QLatin1String("trajectory")) {
             bool inside = false;
             for (const QVariant &area : qAsConst(mPedestrianAreaItems)) {
-                const QVariantList points = area.toMap().value(QStringLiteral("points")).toList();
+                const QVariantList points = area.toMap().value(key(PedestrianAreaItem::Points)).toList();
                 if (points.size() <= 2)
                     continue;
                 QPolygonF polygon;

@@ -23,6 +23,9 @@ constexpr double BoundsMargin = 20;
 // A path point's arrival radius at the least, so that a walker turned aside
 // by others still reaches it.
 constexpr double MinPointRadius = 0.3;
+// The arrival radius of the corners of a scene's area route: its way is a
+// guide through the areas, and a crowd flows round a corner of it.
+constexpr double AreaRouteCornerRadius = 1;
 
 bool fail(QString *error, const QString &text)
 {
@@ -98,7 +101,7 @@ public:
         addPaths();
         addDecisions();
         addScenePedestrians(sceneId);
-        return addTypes() && addFlows() && (findBounds(), true);
+        return addTypes() && addFlows() && addAreaRoutes(sceneId) && (findBounds(), true);
     }
 
 private:
@@ -289,6 +292,31 @@ private:
                                         .arg(flow.compositionId));
             n.flows.push_back({flow.id, n.pathIndex(flow.pathId), composition, flow.pedestriansPerHour / 3600,
                                flow.startTime, flow.endTime});
+        }
+        return true;
+    }
+
+    // A scene's pedestrian area routes send their walkers as flows do: the
+    // count spread evenly over the duration from the scene's start, so
+    // exactly that many set off within it.
+    bool addAreaRoutes(qint64 sceneId)
+    {
+        const RoadFragmentScene *scene = sceneId ? mNet.sceneLibrary().fragmentScene(sceneId) : nullptr;
+        for (const RoadScenePedestrianRoute &route : scene ? scene->pedestrianRoutes
+                                                           : QVector<RoadScenePedestrianRoute>()) {
+            const int composition = mCompositionIndex.value(route.compositionId, -1);
+            if (composition < 0 || n.compositions[size_t(composition)].types.empty())
+                return fail(mError, PedestrianNetwork::tr("Pedestrian area route %1 (\"%2\") sends pedestrian "
+                                                          "composition %3, which the network does not have or which "
+                                                          "has no pedestrian types.")
+                                        .arg(route.id)
+                                        .arg(route.name)
+                                        .arg(route.compositionId));
+            if (route.path.size() < 2 || route.durationSec < 1 || route.pedestrianCount < 1)
+                continue;
+            const QVector<qreal> radii(route.path.size(), AreaRouteCornerRadius);
+            n.flows.push_back({route.id, addPath(0, route.path, radii), composition,
+                               double(route.pedestrianCount) / route.durationSec, 0, double(route.durationSec)});
         }
         return true;
     }

@@ -156,8 +156,9 @@ public:
     };
 
     // False, with the reason, for pedestrian traffic that cannot run: a
-    // composition without types. `sceneId` names a fragment scene whose
-    // pedestrian routes walk too (0: none).
+    // composition without types, a scene's area route whose composition is
+    // not there. `sceneId` names a fragment scene whose pedestrian routes
+    // walk too and whose area routes send their walkers as flows (0: none).
     static bool build(const TROVA_NET::RoadNet &net, const SimulationNetwork &roads, PedestrianNetwork &network,
                       QString *error, qint64 sceneId = 0);
 

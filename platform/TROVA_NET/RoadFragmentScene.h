@@ -13,8 +13,8 @@ namespace TROVA_NET {
 
 // A fragment scene of the scene library, placed in a fragment folder (0:
 // the root) at orderIndex among the scenes there. Its participants are its
-// routes, in the order they were made; it also places obstacles and signal
-// lamps of its own.
+// routes, in the order they were made, and its pedestrian area routes; it
+// also places obstacles and signal lamps of its own.
 struct RoadFragmentScene
 {
     qint64 id = 0;
@@ -22,6 +22,7 @@ struct RoadFragmentScene
     qint64 folderId = 0;
     int orderIndex = 0;
     QVector<RoadSceneRoute> routes;
+    QVector<RoadScenePedestrianRoute> pedestrianRoutes;
     QVector<RoadSceneObstacle> obstacles;
     QVector<RoadSceneLamp> lamps;
     // Empty: a run uses the network's plans.
@@ -42,7 +43,7 @@ struct RoadFragmentScene
     // Whether the two hold the same participants, elements and signal control.
     bool sameContent(const RoadFragmentScene &other) const
     {
-        return routes == other.routes && obstacles == other.obstacles && lamps == other.lamps
+        return routes == other.routes && pedestrianRoutes == other.pedestrianRoutes && obstacles == other.obstacles && lamps == other.lamps
                && signalControl == other.signalControl;
     }
 };

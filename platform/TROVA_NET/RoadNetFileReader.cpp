@@ -263,7 +263,7 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
            && readSceneControl(database, net, error)
            && readTollParking(database, net, error) && readSceneTrajectories(database, net, error)
-           && readSceneRouteBehaviour(database, net, error)
+           && readSceneRouteBehaviour(database, net, error) && readScenePedestrianRoutes(database, net, error)
            && readJunctionAreas(database, net, error);
 }
 

@@ -95,6 +95,8 @@ private:
     bool readSceneTrajectories(QSqlDatabase database, RoadNet &net, QString *error) const;
     // How the scenes' routes pass their waypoints and treat limits and others.
     bool readSceneRouteBehaviour(QSqlDatabase database, RoadNet &net, QString *error) const;
+    // The scenes' pedestrian area routes.
+    bool readScenePedestrianRoutes(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool readFacilities(QSqlDatabase database, RoadNet &net, QString *error) const;

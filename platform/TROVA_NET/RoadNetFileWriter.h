@@ -38,6 +38,7 @@ private:
     bool writeSceneControl(QSqlDatabase database, QString *reason) const;
     bool writeSceneTrajectories(QSqlDatabase database, QString *reason) const;
     bool writeSceneRouteBehaviour(QSqlDatabase database, QString *reason) const;
+    bool writeScenePedestrianRoutes(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.
     bool writeFacilities(QSqlDatabase database, QString *reason) const;

@@ -435,13 +435,26 @@ const Statements HeightAndLaneChoiceTables = {
     " y REAL NOT NULL, width REAL NOT NULL, height REAL NOT NULL)",
 };
 
+// Version 21: the fragment scenes' pedestrian area routes: their walkers
+// (composition, how many over how many seconds from the scene's start), the
+// waypoints drawn and the way walked through the pedestrian areas.
+const Statements ScenePedestrianRouteTables = {
+    "CREATE TABLE scene_pedestrian_route (id INTEGER PRIMARY KEY CHECK (id > 0),"
+    " scene_id INTEGER NOT NULL REFERENCES fragment_scene (id), seq INTEGER NOT NULL, name TEXT NOT NULL,"
+    " composition_id INTEGER NOT NULL, duration_sec INTEGER NOT NULL CHECK (duration_sec > 0),"
+    " pedestrian_count INTEGER NOT NULL CHECK (pedestrian_count > 0), UNIQUE (scene_id, seq))",
+    "CREATE TABLE scene_pedestrian_route_point (route_id INTEGER NOT NULL REFERENCES scene_pedestrian_route (id),"
+    " kind TEXT NOT NULL CHECK (kind IN ('waypoint', 'path')), seq INTEGER NOT NULL, x REAL NOT NULL,"
+    " y REAL NOT NULL, PRIMARY KEY (route_id, kind, seq))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
                             SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables,
-                            PedestrianNodeTables, HeightAndLaneChoiceTables};
+                            PedestrianNodeTables, HeightAndLaneChoiceTables, ScenePedestrianRouteTables};
 
 } // namespace
 

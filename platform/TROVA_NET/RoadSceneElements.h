@@ -44,4 +44,26 @@ inline bool operator==(const RoadSceneLamp &a, const RoadSceneLamp &b)
            && a.laneId == b.laneId && a.laneConnectorId == b.laneConnectorId;
 }
 
+// Background pedestrians of a fragment scene who walk the network's
+// pedestrian areas: pedestrianCount of the composition set off from the
+// first waypoint spread over the scene's first durationSec seconds and walk
+// the path, the way through the areas from waypoint to waypoint. Its id
+// shares the id space of the library's routes.
+struct RoadScenePedestrianRoute
+{
+    qint64 id = 0;
+    QString name;
+    qint64 compositionId = 0;
+    int durationSec = 3600;
+    int pedestrianCount = 1000;
+    QVector<QPointF> waypoints;
+    QVector<QPointF> path;
+};
+
+inline bool operator==(const RoadScenePedestrianRoute &a, const RoadScenePedestrianRoute &b)
+{
+    return a.id == b.id && a.name == b.name && a.compositionId == b.compositionId && a.durationSec == b.durationSec
+           && a.pedestrianCount == b.pedestrianCount && a.waypoints == b.waypoints && a.path == b.path;
+}
+
 } // namespace TROVA_NET

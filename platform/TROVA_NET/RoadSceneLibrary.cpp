@@ -122,6 +122,24 @@ bool checkRoute(const RoadSceneRoute &route, QString *error)
     return pathFinite || refuse(error, RoadSceneLibrary::tr("%1 has a path point that is not finite.").arg(subject));
 }
 
+// Pedestrian area routes: at least one walker over at least a second, from
+// a composition, along a finite way of two points through two waypoints.
+bool checkPedestrianRoute(const RoadScenePedestrianRoute &route, QString *error)
+{
+    const auto finite = [](const QVector<QPointF> &points) {
+        return std::all_of(points.cbegin(), points.cend(), RoadGeometry::isFinite);
+    };
+    if (route.durationSec < 1 || route.pedestrianCount < 1 || route.compositionId < 1)
+        return refuse(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs a duration and a count of at least "
+                                                  "1 and a pedestrian composition.")
+                                 .arg(route.id));
+    if (route.waypoints.size() < 2 || route.path.size() < 2 || !finite(route.waypoints) || !finite(route.path))
+        return refuse(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs two finite waypoints and two finite "
+                                                  "path points.")
+                                 .arg(route.id));
+    return true;
+}
+
 // A trigger sits on a background route and has a finite target; an ego
 // route it names that is gone leaves it without one (it does not run).
 bool checkElements(const RoadFragmentScene &scene, QString *error)
@@ -302,11 +320,14 @@ bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString 
 
 namespace {
 
-// The ids of a scene's routes, obstacles and lamps: one id space.
+// The ids of a scene's routes, pedestrian area routes, obstacles and lamps:
+// one id space.
 template<typename Visit>
 void forEachElementId(const RoadFragmentScene &scene, Visit visit)
 {
     for (const RoadSceneRoute &route : scene.routes)
+        visit(route.id);
+    for (const RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
         visit(route.id);
     for (const RoadSceneObstacle &obstacle : scene.obstacles)
         visit(obstacle.id);
@@ -318,6 +339,8 @@ template<typename Assign>
 void forEachElementId(RoadFragmentScene &scene, Assign assign)
 {
     for (RoadSceneRoute &route : scene.routes)
+        assign(route.id);
+    for (RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
         assign(route.id);
     for (RoadSceneObstacle &obstacle : scene.obstacles)
         assign(obstacle.id);
@@ -426,6 +449,10 @@ bool RoadSceneLibrary::check(QString *error) const
     for (const auto &entry : mFragmentScenes) {
         for (const RoadSceneRoute &route : entry.second.routes) {
             if (!checkRoute(route, error))
+                return false;
+        }
+        for (const RoadScenePedestrianRoute &route : entry.second.pedestrianRoutes) {
+            if (!checkPedestrianRoute(route, error))
                 return false;
         }
         if (!checkElements(entry.second, error))

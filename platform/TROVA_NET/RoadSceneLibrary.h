@@ -76,7 +76,9 @@ public:
     // mode of 0 or 1, no vehicle type for the ego vehicle, and no negative
     // revision or route of a continuous scene's segment; triggers only on
     // background routes, with a finite target; obstacles of three finite
-    // corners whose time does not end before it starts; lamps at a finite
+    // corners whose time does not end before it starts; pedestrian area
+    // routes of a composition with a count and duration of at least 1 and
+    // two finite waypoints and path points; lamps at a finite
     // place on exactly one lane or lane connector. The first fault
     // goes to `error`.
     bool check(QString *error = nullptr) const;

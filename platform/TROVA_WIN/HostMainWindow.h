@@ -236,6 +236,14 @@ private:
     void registerRouteCommands();
     QVariantMap previewRouteCommand(const QVariantMap &payload);
     QVariantMap createRouteCommand(const QVariantMap &payload);
+    // The pedestrian area routes of the scene drafts
+    // (HostMainWindowPedestrianRoutes.cpp).
+    void registerPedestrianRouteCommands();
+    QString planPedestrianRoute(const QVariantMap &payload, QVector<QPointF> *waypoints, QVector<QPointF> *way) const;
+    QVariantMap previewPedestrianRouteCommand(const QVariantMap &payload);
+    QVariantMap createPedestrianRouteCommand(const QVariantMap &payload);
+    QVariantMap updatePedestrianRouteCommand(const QVariantMap &payload);
+    QVariantMap removePedestrianRouteCommand(const QVariantMap &payload);
 
     // The history (HostMainWindowHistory.cpp).
     // The scenes' obstacles, lamps and triggers, and the removal and binding

@@ -31,6 +31,7 @@ void HostMainWindow::registerCommands()
     registerDraftCommands();
     registerValidationCommands();
     registerRouteCommands();
+    registerPedestrianRouteCommands();
     registerSceneElementCommands();
     registerTrajectoryCommands();
     registerHistoryCommands();

@@ -33,7 +33,7 @@ bool *switchOf(const QString &field, RoadSceneRoute *route)
     return nullptr;
 }
 
-// Sets the content (routes, obstacles, lamps) of every scene of `library`
+// Sets the content (routes, pedestrian area routes, obstacles, lamps) of every scene of `library`
 // listed in `contents` (by scene id), first emptying them all, so that no
 // id is taken for a moment.
 QString setContents(RoadSceneLibrary &library, const QHash<qint64, RoadFragmentScene> &contents)
@@ -44,6 +44,7 @@ QString setContents(RoadSceneLibrary &library, const QHash<qint64, RoadFragmentS
             RoadFragmentScene scene = *library.fragmentScene(it.key());
             const RoadFragmentScene content = pass == 0 ? RoadFragmentScene() : it.value();
             scene.routes = content.routes;
+            scene.pedestrianRoutes = content.pedestrianRoutes;
             scene.obstacles = content.obstacles;
             scene.lamps = content.lamps;
             scene.signalControl = content.signalControl;

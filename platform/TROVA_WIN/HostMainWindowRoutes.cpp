@@ -73,12 +73,6 @@ void HostMainWindow::registerRouteCommands()
 {
     mCommands.add(Command::RoutingPreview, [this](const QVariantMap &p) { return previewRouteCommand(p); });
     mCommands.add(Command::RoutingCreate, [this](const QVariantMap &p) { return createRouteCommand(p); });
-    // Pedestrians walk pedestrian areas, and this network model has none.
-    for (const char *command : {Command::PedestrianPreview, Command::PedestrianCreate}) {
-        mCommands.add(command, [](const QVariantMap &) {
-            return fail(QStringLiteral("当前路网没有行人面域，不能生成面域级背景行人路径。"));
-        });
-    }
 }
 
 // The points as the route would take them, the last one new, and the line

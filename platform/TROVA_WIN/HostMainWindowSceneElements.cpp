@@ -108,15 +108,6 @@ void HostMainWindow::registerSceneElementCommands()
     mCommands.add(Command::SceneDraftRemoveParticipant,
                   [this](const QVariantMap &p) { return removeParticipantCommand(p); });
     mCommands.add(Command::SceneDraftBindRouting, [this](const QVariantMap &p) { return bindRoutingCommand(p); });
-    // No scene here has pedestrian area routes: there are no areas to walk.
-    for (const char *command : {Command::PedestrianUpdate, Command::PedestrianRemove}) {
-        mCommands.add(command, [this](const QVariantMap &p) {
-            const QString refusal = draftRefusal(true, DraftKind::Fragment);
-            return fail(refusal.isEmpty()
-                            ? QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(idOf(p, Payload::PathId))
-                            : refusal);
-        });
-    }
 }
 
 // The fragment scene that holds the obstacle, the draft's content first.

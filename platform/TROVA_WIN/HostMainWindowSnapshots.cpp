@@ -1,6 +1,7 @@
 #include "HostMainWindow.h"
 
 #include "HostContinuousScenes.h"
+#include "HostPedestrianWalks.h"
 #include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -60,8 +61,9 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::Id, libraryKey(SceneLibraryWord::ScenePrefix, scene.id));
         put(item, SceneLibraryItem::RawId, scene.id);
         put(item, SceneLibraryItem::Name, scene.name);
-        put(item, SceneLibraryItem::ParticipantCount, scene.routes.size());
-        HostSceneItems::putParticipants(item, scene.routes, scene.id, QLatin1String(RouteWord::Scene));
+        put(item, SceneLibraryItem::ParticipantCount, scene.routes.size() + scene.pedestrianRoutes.size());
+        HostSceneItems::putParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
+                                        QLatin1String(RouteWord::Scene));
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -92,9 +94,11 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
 }
 
 // The stored scenes' routes, but those of the scene the draft edits: the
-// draft's own take their place.
-void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library, const HostSceneDraft &draft)
+// draft's own take their place. Pedestrian area routes are listed with the
+// routes; the areas they walk with them.
+void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostSceneDraft &draft)
 {
+    const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
     QVariantList stored;
     QVariantList obstacles;
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
@@ -102,6 +106,8 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
             stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+        for (const TROVA_NET::RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
+            stored << HostSceneItems::pedestrianRouteItem(route, scene.id, QLatin1String(RouteWord::Scene));
         for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
             obstacles << HostSceneItems::obstacleItem(obstacle, scene.id, QLatin1String(RouteWord::Scene));
     }
@@ -117,13 +123,15 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library
         drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
     for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
         obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
+    QVariantList walkers;
+    for (const TROVA_NET::RoadScenePedestrianRoute &route : draft.pedestrianRoutes())
+        walkers << HostSceneItems::pedestrianRouteItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
     put(map, Snapshot::ObstacleItems, obstacles);
     put(map, Snapshot::ScriptRouteItems, stored);
     put(map, Snapshot::SingleRoutingCount, drafted.size());
     // The canvas draws the obstacles of the scenes it shows among these.
-    put(map, Snapshot::StandaloneRouteItems, drafted + obstacles);
-    // Pedestrians walk pedestrian areas, which this network model has none of.
-    put(map, Snapshot::PedestrianAreaItems, QVariantList());
+    put(map, Snapshot::StandaloneRouteItems, drafted + walkers + obstacles);
+    put(map, Snapshot::PedestrianAreaItems, HostPedestrianWalks::areaItems(net.pedestrians()));
 }
 
 } // namespace
@@ -207,7 +215,7 @@ QVariantMap HostMainWindow::snapshot(bool full)
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
     putSceneLibrary(map, mNet.sceneLibrary());
-    putSceneRoutes(map, mNet.sceneLibrary(), mDraft);
+    putSceneRoutes(map, mNet, mDraft);
     put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
     return map;
 }

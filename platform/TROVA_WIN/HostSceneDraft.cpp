@@ -14,6 +14,7 @@ void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
     mSceneId = scene.id;
     mNewlyCreated = newlyCreated;
     mRoutes = scene.routes;
+    mPedestrianRoutes = scene.pedestrianRoutes;
     mSignalControl = scene.signalControl;
     mObstacles = scene.obstacles;
     mLamps = scene.lamps;
@@ -40,6 +41,7 @@ void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
             mContinuousScene = *scene;
     } else if (const RoadFragmentScene *scene = library.fragmentScene(mSceneId)) {
         mRoutes = scene->routes;
+        mPedestrianRoutes = scene->pedestrianRoutes;
         mSignalControl = scene->signalControl;
         mObstacles = scene->obstacles;
         mLamps = scene->lamps;
@@ -49,6 +51,7 @@ void HostSceneDraft::reload(const TROVA_NET::RoadSceneLibrary &library)
 RoadFragmentScene HostSceneDraft::withContent(RoadFragmentScene scene) const
 {
     scene.routes = mRoutes;
+    scene.pedestrianRoutes = mPedestrianRoutes;
     scene.obstacles = mObstacles;
     scene.lamps = mLamps;
     scene.signalControl = mSignalControl;
@@ -59,6 +62,13 @@ RoadSceneRoute *HostSceneDraft::route(qint64 id)
 {
     const auto it = std::find_if(mRoutes.begin(), mRoutes.end(), [id](const RoadSceneRoute &r) { return r.id == id; });
     return it == mRoutes.end() ? nullptr : &*it;
+}
+
+TROVA_NET::RoadScenePedestrianRoute *HostSceneDraft::pedestrianRoute(qint64 id)
+{
+    const auto it = std::find_if(mPedestrianRoutes.begin(), mPedestrianRoutes.end(),
+                                 [id](const TROVA_NET::RoadScenePedestrianRoute &r) { return r.id == id; });
+    return it == mPedestrianRoutes.end() ? nullptr : &*it;
 }
 
 bool HostSceneDraft::differsFrom(const TROVA_NET::RoadSceneLibrary &library) const
@@ -78,6 +88,8 @@ qint64 HostSceneDraft::nextRouteId(const TROVA_NET::RoadSceneLibrary &library) c
     const qint64 next = library.nextRouteId();
     qint64 highest = next == 0 ? std::numeric_limits<qint64>::max() : next - 1;
     for (const RoadSceneRoute &route : mRoutes)
+        highest = std::max(highest, route.id);
+    for (const TROVA_NET::RoadScenePedestrianRoute &route : mPedestrianRoutes)
         highest = std::max(highest, route.id);
     for (const TROVA_NET::RoadSceneObstacle &obstacle : mObstacles)
         highest = std::max(highest, obstacle.id);

@@ -33,6 +33,11 @@ public:
     void addRoute(const TROVA_NET::RoadSceneRoute &route) { mRoutes.append(route); }
     // Null when the draft has no route of that id.
     TROVA_NET::RoadSceneRoute *route(qint64 id);
+    // The routes of its pedestrians who walk the pedestrian areas, and the
+    // one of an id (null when there is none).
+    const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes() const { return mPedestrianRoutes; }
+    QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes() { return mPedestrianRoutes; }
+    TROVA_NET::RoadScenePedestrianRoute *pedestrianRoute(qint64 id);
     // The scene's own obstacles and signal lamps.
     const QVector<TROVA_NET::RoadSceneObstacle> &obstacles() const { return mObstacles; }
     QVector<TROVA_NET::RoadSceneObstacle> &obstacles() { return mObstacles; }
@@ -51,8 +56,8 @@ public:
     // Whether the copy differs from the draft's scene in the library; a
     // new continuous scene's from an empty one.
     bool differsFrom(const TROVA_NET::RoadSceneLibrary &library) const;
-    // The id of a new route, obstacle or lamp: above every id of the
-    // library and the draft; 0 when none is left.
+    // The id of a new route, pedestrian area route, obstacle or lamp: above
+    // every id of the library and the draft; 0 when none is left.
     qint64 nextRouteId(const TROVA_NET::RoadSceneLibrary &library) const;
 
 private:
@@ -61,6 +66,7 @@ private:
     qint64 mSceneId = 0;
     bool mNewlyCreated = false;
     QVector<TROVA_NET::RoadSceneRoute> mRoutes;
+    QVector<TROVA_NET::RoadScenePedestrianRoute> mPedestrianRoutes;
     TROVA_NET::RoadSceneSignalControl mSignalControl;
     QVector<TROVA_NET::RoadSceneObstacle> mObstacles;
     QVector<TROVA_NET::RoadSceneLamp> mLamps;

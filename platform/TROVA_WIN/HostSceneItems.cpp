@@ -127,6 +127,41 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     return item;
 }
 
+QVariantMap HostSceneItems::pedestrianRouteItem(const RoadScenePedestrianRoute &route, qint64 sceneId,
+                                                const QString &bindingState)
+{
+    QVariantList waypoints;
+    for (const QPointF &position : route.waypoints) {
+        QVariantMap item = pointItem(position);
+        put(item, RoutePoint::Id, waypoints.size() + 1);
+        waypoints << item;
+    }
+    QVariantMap item;
+    put(item, RouteItem::Id, QStringLiteral("pedestrianPath:%1").arg(route.id));
+    put(item, RouteItem::PathId, route.id);
+    put(item, RouteItem::SceneId, sceneId);
+    put(item, RouteItem::FragmentSceneId, sceneId);
+    put(item, RouteItem::Scope, QLatin1String(RouteWord::Scene));
+    put(item, RouteItem::RouteRole, QLatin1String(RouteWord::Background));
+    put(item, RouteItem::BindingState, bindingState);
+    put(item, RouteItem::ParticipantKind, RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian));
+    put(item, RouteItem::RouteLevel, RoadSceneRouteWords::levelName(RoadRouteLevel::Lane));
+    put(item, RouteItem::MobilityModel, QLatin1String(RouteWord::PedestrianFlow));
+    put(item, RouteItem::Name, route.name);
+    put(item, RouteItem::RoutingName, route.name);
+    put(item, RouteItem::Waypoints, waypoints);
+    put(item, RouteItem::Points, waypoints);
+    put(item, RouteItem::PointCount, waypoints.size());
+    put(item, RouteItem::RouteGeometry, lineItems(route.path));
+    put(item, RouteItem::DurationSec, route.durationSec);
+    put(item, RouteItem::PedestrianCount, route.pedestrianCount);
+    put(item, RouteItem::CompositionCode, route.compositionId);
+    put(item, RouteItem::StartTimeMs, 0);
+    put(item, RouteItem::PedestrianTypeId, 0);
+    put(item, RouteItem::ReadOnly, false);
+    return item;
+}
+
 QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint64 sceneId,
                                          const QString &bindingState)
 {
@@ -146,16 +181,20 @@ QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint
     return item;
 }
 
-void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes, qint64 sceneId,
+void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
+                                     const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
                                      const QString &bindingState)
 {
+    QVariantList pedestrians;
+    for (const RoadScenePedestrianRoute &route : pedestrianRoutes)
+        pedestrians << pedestrianRouteItem(route, sceneId, bindingState);
     QVariantList egos;
     QVariantList participants;
     for (const RoadSceneRoute &route : routes)
         (route.kind == RoadParticipantKind::Ego ? egos : participants) << routeItem(route, sceneId, bindingState);
     put(map, SceneDraft::Egos, egos);
     put(map, SceneDraft::Participants, participants);
-    put(map, SceneDraft::Pedestrians, QVariantList());
+    put(map, SceneDraft::Pedestrians, pedestrians);
 }
 
 QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)
@@ -183,10 +222,11 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
     // Made for the draft, and still as made: once routes were checkpointed
     // into it, it has changes of its own to save.
     put(record, SceneDraft::NewlyCreated,
-        draft.newlyCreated() && scene && scene->routes.isEmpty() && draft.routes().isEmpty());
+        draft.newlyCreated() && scene && scene->routes.isEmpty() && scene->pedestrianRoutes.isEmpty()
+            && draft.routes().isEmpty() && draft.pedestrianRoutes().isEmpty());
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
-    putParticipants(record, draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
+    putParticipants(record, draft.routes(), draft.pedestrianRoutes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
     // What each background participant's flow may draw from.
     QVariantList participants;
     for (const QVariant &value : record.value(key(SceneDraft::Participants)).toList()) {
@@ -207,9 +247,17 @@ void HostSceneItems::putTypeChoices(QVariantMap &map, const RoadNet &net)
 {
     put(map, SceneDraft::MotorVehicleTypes, HostSceneFlows::typeItems(net, RoadVehicleType::Category::Motor));
     put(map, SceneDraft::NonmotorVehicleTypes, HostSceneFlows::typeItems(net, RoadVehicleType::Category::NonMotor));
-    // The network knows no pedestrian types or compositions.
+    // Trajectory pedestrians are no vehicles here; area routes send the
+    // network's pedestrian compositions.
     put(map, SceneDraft::PedestrianVehicleTypes, QVariantList());
-    put(map, SceneDraft::PedestrianCompositions, QVariantList());
+    QVariantList compositions;
+    for (const RoadPedestrianComposition &composition : net.pedestrians().compositions()) {
+        QVariantMap item;
+        put(item, SceneDraft::TypeCode, composition.id);
+        put(item, SceneDraft::TypeName, composition.name);
+        compositions << item;
+    }
+    put(map, SceneDraft::PedestrianCompositions, compositions);
 }
 
 bool HostSceneItems::readWaypoint(const QVariant &value, int index, RoadSceneWaypoint *waypoint, QString *reason)

@@ -22,6 +22,11 @@ QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 // the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
 
+// A scene's pedestrian area route (keys of RouteItem): its waypoints as
+// points, the way walked as routeGeometry.
+QVariantMap pedestrianRouteItem(const TROVA_NET::RoadScenePedestrianRoute &route, qint64 sceneId,
+                                const QString &bindingState);
+
 // A scene's obstacle (keys of RouteItem and ObstacleItem), of the open
 // draft or of the stored scene.
 QVariantMap obstacleItem(const TROVA_NET::RoadSceneObstacle &obstacle, qint64 sceneId, const QString &bindingState);
@@ -34,8 +39,9 @@ QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &n
 
 // The routes split as a scene draft and a fragment scene list them: the
 // ego vehicles' under SceneDraft::Egos, the others' under Participants,
-// and an empty Pedestrians list (no pedestrian walks an area here).
-void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId,
+// the pedestrian area routes under Pedestrians.
+void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
+                     const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
                      const QString &bindingState);
 
 // A point map the workbench sent, as a waypoint in the scene's frame; false

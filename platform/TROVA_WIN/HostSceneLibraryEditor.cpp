@@ -500,7 +500,8 @@ QString HostSceneLibraryEditor::copyScene(SceneType type, qint64 id, qint64 fold
         scene.orderIndex = index;
         return scene;
     };
-    // A fragment scene's copied routes, obstacles and lamps get ids of
+    // A fragment scene's copied routes, pedestrian area routes, obstacles and
+    // lamps get ids of
     // their own; its triggers follow their ego routes to the new ids.
     const auto copiedFragment = [&](RoadFragmentScene scene) {
         qint64 next = mLibrary.nextRouteId();
@@ -511,6 +512,8 @@ QString HostSceneLibraryEditor::copyScene(SceneType type, qint64 id, qint64 fold
             next = next > 0 ? next + 1 : 0;
         };
         for (TROVA_NET::RoadSceneRoute &route : scene.routes)
+            renumber(route.id);
+        for (TROVA_NET::RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
             renumber(route.id);
         for (TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
             renumber(obstacle.id);

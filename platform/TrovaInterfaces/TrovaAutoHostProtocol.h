@@ -562,6 +562,13 @@ inline constexpr char ExternalEgoId[] = "externalEgoId";
 inline constexpr char DurationSec[] = "durationSec";
 inline constexpr char PedestrianCount[] = "pedestrianCount";
 inline constexpr char CompositionCode[] = "compositionCode";
+// How many waypoints a pedestrian area route has, that it cannot be edited,
+// and the start time and type of a scripted pedestrian (0 for an area
+// route).
+inline constexpr char PointCount[] = "pointCount";
+inline constexpr char ReadOnly[] = "readOnly";
+inline constexpr char StartTimeMs[] = "startTimeMs";
+inline constexpr char PedestrianTypeId[] = "pedestrianTypeId";
 // A route's trigger; a script type above 0 makes the route one.
 inline constexpr char ScriptType[] = "scriptType";
 inline constexpr char TriggerName[] = "triggerName";
@@ -680,12 +687,24 @@ inline constexpr char EndTime[] = "endTime";
 
 // The route words: RouteItem::RouteRole, RouteItem::BindingState, and
 // RouteItem::MobilityModel; RouteItem::Scope of a scene's route.
+// Keys of an entry of Snapshot::PedestrianAreaItems: a region pedestrians
+// may walk, its outline's points (keys of RoutePoint) in the road network's
+// scene frame, y downwards.
+namespace PedestrianAreaItem {
+inline constexpr char Id[] = "id";
+inline constexpr char Name[] = "name";
+inline constexpr char Kind[] = "kind";
+inline constexpr char Points[] = "points";
+} // namespace PedestrianAreaItem
+
 namespace RouteWord {
 inline constexpr char Executive[] = "executive";
 inline constexpr char Background[] = "background";
 inline constexpr char Draft[] = "draft";
 inline constexpr char Scene[] = "scene";
 inline constexpr char Vehicle[] = "vehicle";
+// The mobility of a pedestrian area route's walkers.
+inline constexpr char PedestrianFlow[] = "pedestrian_flow";
 // An obstacle of the network, not of a scene.
 inline constexpr char Network[] = "network";
 } // namespace RouteWord

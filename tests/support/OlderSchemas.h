@@ -5,11 +5,17 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the scenes'
+// pedestrian area routes (version 20).
+inline const QStringList ScenePedestrianRouteDrops{"DROP TABLE scene_pedestrian_route_point",
+                                                   "DROP TABLE scene_pedestrian_route"};
+
 // Takes a file of the current schema back to the step before heights,
 // routings' lane connectors, drawn junctions and evaluation areas (version
 // 19).
-inline const QStringList HeightAndLaneChoiceDrops{"DROP TABLE evaluation_area", "DROP TABLE junction",
-                                                  "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
+inline const QStringList HeightAndLaneChoiceDrops =
+    ScenePedestrianRouteDrops + QStringList{"DROP TABLE evaluation_area", "DROP TABLE junction",
+                                            "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
 
 // Takes a file of the current schema back to the step before the
 // pedestrian start, end and decision points (version 18): paths without

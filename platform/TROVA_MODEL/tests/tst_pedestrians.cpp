@@ -1,4 +1,5 @@
 #include "PedestrianModel.h"
+#include "PlazaFlow.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -61,28 +62,6 @@ void changeRegion(RoadNet &net, qint64 id, const std::function<void(RoadPedestri
 void darkCrosswalk(RoadNet &net)
 {
     changeRegion(net, CrosswalkId, [](RoadPedestrianRegion &r) { r.lamps.clear(); });
-}
-
-// The plaza's flow at that rate, or none for 0.
-void setFlow(RoadNet &net, qreal perHour)
-{
-    const RoadPedestrianNet &old = net.pedestrians();
-    RoadPedestrianNet rebuilt;
-    for (const RoadPedestrianLayer &layer : old.layers())
-        rebuilt.addLayer(layer);
-    for (const RoadPedestrianRegion &region : old.regions())
-        rebuilt.addRegion(region);
-    for (const RoadPedestrianPath &path : old.paths())
-        rebuilt.addPath(path);
-    for (const RoadPedestrianType &type : old.types())
-        rebuilt.addType(type);
-    for (const RoadPedestrianComposition &composition : old.compositions())
-        rebuilt.addComposition(composition);
-    RoadPedestrianFlow flow = old.flows().first();
-    flow.pedestriansPerHour = perHour;
-    if (perHour > 0)
-        rebuilt.addFlow(flow);
-    net.pedestrians() = rebuilt;
 }
 
 // How far a point lies outside a polygon (negative inside).
@@ -164,6 +143,9 @@ private slots:
     void aVehicleThatDoesNotStopIsCounted();
     void walkersQueueAtTheBoardingPlatform();
     void aScenesPedestriansWalkTheirRoutes();
+    void anAreaRouteSendsItsCountOverItsDuration_data();
+    void anAreaRouteSendsItsCountOverItsDuration();
+    void anAreaRouteOfAMissingCompositionIsRefused();
     void sameSeedSameWalk();
     void startAndDecisionPointsSendAndTurnWalkers_data();
     void startAndDecisionPointsSendAndTurnWalkers();
@@ -207,7 +189,7 @@ void TestPedestrians::startAndDecisionPointsSendAndTurnWalkers()
     QFETCH(int, onwards);
     QFETCH(int, aside);
     RoadNet net = plaza();
-    setFlow(net, 0);
+    setPlazaFlow(net, 0);
     RoadPedestrianNet &p = net.pedestrians();
     const auto point = [&p](RoadPedestrianNodeKind kind, QPointF position) {
         RoadPedestrianNode node;
@@ -285,10 +267,10 @@ void TestPedestrians::walkersKeepTheirRadii_data()
     QTest::addColumn<NetChange>("change");
     QTest::addColumn<quint64>("seed");
     QTest::newRow("plaza") << NetChange() << quint64(1);
-    QTest::newRow("crowded plaza") << NetChange([](RoadNet &net) { setFlow(net, 3000); }) << quint64(2);
+    QTest::newRow("crowded plaza") << NetChange([](RoadNet &net) { setPlazaFlow(net, 3000); }) << quint64(2);
     // Two crowds that meet head on, one of them past the fountain.
     QTest::newRow("counterflow") << NetChange([](RoadNet &net) {
-        setFlow(net, 1500);
+        setPlazaFlow(net, 1500);
         const qint64 back = addPath(net, {{135, -12}, {148.1, -25}, {148.1, -45}, {75, -52}});
         net.pedestrians().addFlow({0, QStringLiteral("Back"), back, 1, 1500, 0, 3600});
     }) << quint64(3);
@@ -338,7 +320,7 @@ void TestPedestrians::noneStepsOntoTheCrosswalkAtRed()
     QFETCH(bool, northbound);
     QFETCH(quint64, seed);
     RoadNet net = plaza(600);
-    setFlow(net, 1200);
+    setPlazaFlow(net, 1200);
     if (northbound) {
         const qint64 back = addPath(net, {{130, 30}, {120, 11}, {120, -11}, {90, -40}});
         net.pedestrians().addFlow({0, QStringLiteral("Back"), back, 1, 1200, 0, 3600});
@@ -384,7 +366,7 @@ void TestPedestrians::noVehiclePassesAnOccupiedCrosswalk()
     QFETCH(qreal, vehiclesPerHour);
     QFETCH(qreal, pedestriansPerHour);
     RoadNet net = plaza(vehiclesPerHour);
-    setFlow(net, pedestriansPerHour);
+    setPlazaFlow(net, pedestriansPerHour);
     if (dark)
         darkCrosswalk(net);
     const auto simulation = simulate(net);
@@ -436,7 +418,7 @@ void TestPedestrians::aVehicleThatDoesNotStopIsCounted()
 void TestPedestrians::walkersQueueAtTheBoardingPlatform()
 {
     RoadNet net = plaza();
-    setFlow(net, 1200);
+    setPlazaFlow(net, 1200);
     const auto simulation = simulate(net);
     int mostQueued = 0;
     for (int i = 0; i < 600 * StepsPerSecond; ++i) {
@@ -470,7 +452,7 @@ void TestPedestrians::aScenesPedestriansWalkTheirRoutes()
     route.path = {{70, -55}, {90, -55}};
     scene.routes = {route};
     const qint64 sceneId = net.sceneLibrary().addFragmentScene(scene)->id;
-    setFlow(net, 0);
+    setPlazaFlow(net, 0);
     const auto simulation = simulate(net, 1, sceneId);
     QVERIFY(simulation);
     for (int i = 0; i < 5 * StepsPerSecond; ++i)
@@ -483,6 +465,79 @@ void TestPedestrians::aScenesPedestriansWalkTheirRoutes()
     QVERIFY2(seconds > 19 && seconds < 22, qPrintable(QString::number(seconds)));
     // Without the scene nobody walks.
     QVERIFY(!simulate(net));
+}
+
+void TestPedestrians::anAreaRouteSendsItsCountOverItsDuration_data()
+{
+    QTest::addColumn<int>("durationSec");
+    QTest::addColumn<int>("count");
+    QTest::newRow("one") << 10 << 1;
+    QTest::newRow("a few") << 60 << 7;
+    QTest::newRow("a crowd") << 120 << 150;
+}
+
+// The walkers of a scene's area route set off over its duration, no more
+// and no fewer than its count, along its way, and leave at its end.
+void TestPedestrians::anAreaRouteSendsItsCountOverItsDuration()
+{
+    QFETCH(int, durationSec);
+    QFETCH(int, count);
+    RoadNet net = plaza();
+    setPlazaFlow(net, 0);
+    RoadFragmentScene scene;
+    scene.name = QStringLiteral("Crowd");
+    RoadScenePedestrianRoute route;
+    route.name = QStringLiteral("Across the plaza");
+    route.compositionId = net.pedestrians().compositions().first().id;
+    route.durationSec = durationSec;
+    route.pedestrianCount = count;
+    route.waypoints = {{70, -55}, {170, -15}};
+    route.path = {{70, -55}, {120, -15}, {170, -15}};
+    scene.pedestrianRoutes = {route};
+    const qint64 sceneId = net.sceneLibrary().addFragmentScene(scene)->id;
+    const auto simulation = simulate(net, 3, sceneId);
+    QVERIFY(simulation);
+    // Step i sets off those due by i steps' time: the last of them by the
+    // duration's end.
+    qint64 atHalf = 0;
+    for (int i = 0; i <= durationSec * StepsPerSecond; ++i) {
+        simulation->step();
+        if (i == durationSec * StepsPerSecond / 2)
+            atHalf = simulation->counts().pedestriansEntered + simulation->counts().pedestriansWaiting;
+        // On the plaza, never beyond it.
+        for (const SimulationFrame::Pedestrian &p : simulation->frame().pedestrians)
+            QVERIFY2(p.position.x() >= 60 && p.position.x() <= 180 && p.position.y() >= -60 && p.position.y() <= -9,
+                     qPrintable(QStringLiteral("%1, %2").arg(p.position.x()).arg(p.position.y())));
+    }
+    const SimulationCounts &counts = simulation->counts();
+    QCOMPARE(counts.pedestriansEntered + counts.pedestriansWaiting, qint64(count));
+    // Spread evenly: about half by half time.
+    QVERIFY2(std::abs(atHalf - count / 2.0) <= 1, qPrintable(QString::number(atHalf)));
+    for (int i = 0; i < 200 * StepsPerSecond; ++i)
+        simulation->step();
+    QCOMPARE(simulation->counts().pedestriansEntered, qint64(count));
+    QCOMPARE(simulation->counts().pedestriansLeft, qint64(count));
+    // Without the scene nobody walks.
+    QVERIFY(!simulate(net));
+}
+
+void TestPedestrians::anAreaRouteOfAMissingCompositionIsRefused()
+{
+    RoadNet net = plaza();
+    RoadFragmentScene scene;
+    scene.name = QStringLiteral("Lost crowd");
+    RoadScenePedestrianRoute route;
+    route.name = QStringLiteral("Nowhere");
+    route.compositionId = 99;
+    route.waypoints = {{70, -55}, {90, -55}};
+    route.path = route.waypoints;
+    scene.pedestrianRoutes = {route};
+    const qint64 sceneId = net.sceneLibrary().addFragmentScene(scene)->id;
+    SimulationNetwork network;
+    QString error;
+    QVERIFY(!SimulationNetwork::build(net, network, &error, sceneId));
+    QCOMPARE(error, QStringLiteral("Pedestrian area route 1 (\"Nowhere\") sends pedestrian composition 99, which the "
+                                   "network does not have or which has no pedestrian types."));
 }
 
 void TestPedestrians::sameSeedSameWalk()

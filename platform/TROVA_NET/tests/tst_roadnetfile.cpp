@@ -303,6 +303,17 @@ RoadNet withSceneRoutes(bool elements = true)
     return net;
 }
 
+// The scene routes with a pedestrian area route in the second scene.
+RoadNet withAreaRoute()
+{
+    RoadNet net = withSceneRoutes();
+    RoadFragmentScene crossing = *net.sceneLibrary().fragmentScene(3);
+    crossing.pedestrianRoutes = {
+        {11, QStringLiteral("人群 'A'"), 2, 90, 45, {{-5, -5}, {-5, 30}}, {{-5, -5}, {-12.5, 10.25}, {-5, 30}}}};
+    net.sceneLibrary().updateFragmentScene(crossing);
+    return net;
+}
+
 // What takes a file back from schema version 14 to 13, 13 to 12, 12 to 11,
 // 11 to 10 and 10 to 9
 // (tests/support/OlderSchemas.h), from 9 to 8, from 8 to 7
@@ -405,9 +416,15 @@ private slots:
     void fileBeforeHeightsIsFlat();
     void heightAndChoiceFaults_data();
     void heightAndChoiceFaults();
+    void fileBeforeAreaRoutesHasNone();
+    void areaRouteFaults_data();
+    void areaRouteFaults();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
+    // Why the network, saved and then changed by `sql`, does not load;
+    // empty when it does.
+    QString refusalAfter(const RoadNet &net, const QString &sql) const;
 
     std::unique_ptr<QTemporaryDir> mDir;
 };
@@ -439,6 +456,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
     QTest::newRow("toll station and car park") << QStringLiteral("crossroads+tolls");
     QTest::newRow("heights, lane choices, junctions") << QStringLiteral("heights");
+    QTest::newRow("pedestrian area route") << QStringLiteral("area route");
 }
 
 void TestRoadNetFile::roundTrip()
@@ -448,6 +466,7 @@ void TestRoadNetFile::roundTrip()
                              : kind == QLatin1String("grid with traffic") ? withTraffic(QStringLiteral("grid"))
                              : kind == QLatin1String("scene routes")      ? withSceneRoutes()
                              : kind == QLatin1String("heights")           ? withHeightsAndChoices()
+                             : kind == QLatin1String("area route")        ? withAreaRoute()
                                                                           : sample(kind);
 
     QString error;
@@ -554,6 +573,8 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "scene_folder",
                                       "scene_obstacle",
                                       "scene_obstacle_point",
+                                      "scene_pedestrian_route",
+                                      "scene_pedestrian_route_point",
                                       "scene_route",
                                       "scene_route_behaviour",
                                       "scene_route_flow",
@@ -1420,13 +1441,8 @@ void TestRoadNetFile::importedTrajectoryFaults()
 {
     QFETCH(QString, sql);
     QFETCH(QString, error);
-    const QString file = path("damaged.trova");
     const RoadNet original = withImportedRoute();
-    QVERIFY(RoadNetFile::save(original, file));
-    runSql(file, {sql});
-    RoadNet net;
-    QString reason;
-    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    const QString reason = refusalAfter(original, sql);
     const qint64 routeId = original.sceneLibrary().fragmentScenes().first().routes.last().id;
     QVERIFY2(reason.contains(error.contains(QLatin1String("%1")) ? error.arg(routeId) : error), qPrintable(reason));
 }
@@ -1479,12 +1495,7 @@ void TestRoadNetFile::tollParkingFaults()
     QFETCH(QString, sql);
     QFETCH(QString, error);
 
-    const QString file = path("tolls.trova");
-    QVERIFY(RoadNetFile::save(sample(QStringLiteral("crossroads+tolls")), file));
-    runSql(file, {sql});
-    RoadNet net;
-    QString reason;
-    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    const QString reason = refusalAfter(sample(QStringLiteral("crossroads+tolls")), sql);
     QVERIFY2(reason.endsWith(error), qPrintable(reason));
 }
 
@@ -1679,13 +1690,59 @@ void TestRoadNetFile::heightAndChoiceFaults()
 {
     QFETCH(QString, sql);
     QFETCH(QString, error);
-    const QString file = path("damaged.trova");
-    QVERIFY(RoadNetFile::save(withHeightsAndChoices(), file));
-    runSql(file, {sql});
-    RoadNet net;
-    QString reason;
-    QVERIFY(!RoadNetFile::load(file, net, &reason));
+    const QString reason = refusalAfter(withHeightsAndChoices(), sql);
     QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
+// A file from before the pedestrian area routes has scenes without them.
+void TestRoadNetFile::fileBeforeAreaRoutesHasNone()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withAreaRoute(), file));
+    runSql(file, ScenePedestrianRouteDrops + QStringList{"UPDATE meta SET value = '20' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == withSceneRoutes());
+}
+
+void TestRoadNetFile::areaRouteFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("route of no scene") << "UPDATE scene_pedestrian_route SET scene_id = 99"
+                                       << "the pedestrian area route 11 belongs to the unknown fragment scene 99.";
+    QTest::newRow("points of no route")
+        << "UPDATE scene_pedestrian_route_point SET route_id = 99 WHERE kind = 'path'"
+        << "the scene_pedestrian_route_point table has points of the unknown pedestrian area route 99.";
+    QTest::newRow("one waypoint") << "DELETE FROM scene_pedestrian_route_point WHERE kind = 'waypoint' AND seq = 1"
+                                  << "Pedestrian area route 11 needs two finite waypoints and two finite path points.";
+    QTest::newRow("no composition") << "UPDATE scene_pedestrian_route SET composition_id = 0"
+                                    << "the scene_pedestrian_route table has a row (id 11) whose composition_id is "
+                                       "not a whole number above 0.";
+    QTest::newRow("id of a route") << "UPDATE scene_pedestrian_route SET id = 10"
+                                   << "The route id 10 is already in use.";
+}
+
+// A file whose pedestrian area routes are not usable is refused with the
+// fault.
+void TestRoadNetFile::areaRouteFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    const QString reason = refusalAfter(withAreaRoute(), sql);
+    QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
+QString TestRoadNetFile::refusalAfter(const RoadNet &net, const QString &sql) const
+{
+    const QString file = path(QStringLiteral("damaged.trova"));
+    QString reason;
+    if (!RoadNetFile::save(net, file, &reason))
+        return QStringLiteral("not saved: ") + reason;
+    runSql(file, {sql});
+    RoadNet loaded;
+    return RoadNetFile::load(file, loaded, &reason) ? QString() : reason;
 }
 
 #include "tst_roadnetfile.moc"

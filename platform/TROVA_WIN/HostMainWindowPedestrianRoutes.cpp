@@ -1,0 +1,195 @@
+#include "HostMainWindow.h"
+
+#include "HostPedestrianWalks.h"
+#include "HostSceneItems.h"
+#include "HostValues.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <algorithm>
+
+using namespace TrovaAutoHostProtocol;
+using namespace TROVA_NET;
+using TrovaAutoProtocolKeys::key;
+
+namespace {
+
+// The walkers of an area route, as a payload gives them.
+struct Walkers
+{
+    qint64 compositionId = 0;
+    int durationSec = 0;
+    int pedestrianCount = 0;
+};
+
+// A whole number from 1 to `highest`; false for anything else, a missing
+// value or a truth value included.
+bool readPositive(const QVariantMap &payload, const char *name, qint64 highest, int *number)
+{
+    const QVariant value = payload.value(key(name));
+    qint64 whole = 0;
+    if (!value.isValid() || value.userType() == QMetaType::Bool || !HostValues::wholeNumber(value, &whole)
+        || whole < 1 || whole > highest)
+        return false;
+    *number = int(whole);
+    return true;
+}
+
+// Empty when the payload's walkers can set off: a composition of the
+// network, at least one over at least a second, no more than a flow may send.
+QString readWalkers(const QVariantMap &payload, const RoadPedestrianNet &pedestrians, Walkers *walkers)
+{
+    // A week; a run is shorter.
+    constexpr qint64 LongestDuration = 7 * 24 * 3600;
+    const QVariant code = payload.value(key(Payload::CompositionCode));
+    if (!HostValues::wholeNumber(code, &walkers->compositionId) || code.userType() == QMetaType::Bool
+        || !pedestrians.composition(walkers->compositionId))
+        return QStringLiteral("行人组成“%1”不是路网中的行人组成。").arg(code.toString());
+    if (!readPositive(payload, Payload::DurationSec, LongestDuration, &walkers->durationSec))
+        return QStringLiteral("持续时长必须是 1 到 %1 之间的整数秒。").arg(LongestDuration);
+    const qint64 most = qint64(RoadPedestrianFlow::MaximumPedestriansPerHour * walkers->durationSec / 3600);
+    if (!readPositive(payload, Payload::PedestrianCount, std::max<qint64>(1, most), &walkers->pedestrianCount))
+        return QStringLiteral("生成数量必须是 1 到 %1 之间的整数（每小时至多 %2 人）。")
+            .arg(std::max<qint64>(1, most))
+            .arg(RoadPedestrianFlow::MaximumPedestriansPerHour);
+    return {};
+}
+
+// The area route the payload names; 0 for none.
+qint64 pathIdOf(const QVariantMap &payload)
+{
+    qint64 id = 0;
+    return HostValues::wholeNumber(payload.value(key(Payload::PathId)), &id) ? id : 0;
+}
+
+} // namespace
+
+void HostMainWindow::registerPedestrianRouteCommands()
+{
+    mCommands.add(Command::PedestrianPreview, [this](const QVariantMap &p) { return previewPedestrianRouteCommand(p); });
+    mCommands.add(Command::PedestrianCreate, [this](const QVariantMap &p) { return createPedestrianRouteCommand(p); });
+    mCommands.add(Command::PedestrianUpdate, [this](const QVariantMap &p) { return updatePedestrianRouteCommand(p); });
+    mCommands.add(Command::PedestrianRemove, [this](const QVariantMap &p) { return removePedestrianRouteCommand(p); });
+}
+
+// The waypoints of an area route's payload, in the scene's frame, and the
+// way through them; empty when they are good, else why not.
+QString HostMainWindow::planPedestrianRoute(const QVariantMap &payload, QVector<QPointF> *waypoints,
+                                            QVector<QPointF> *way) const
+{
+    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    if (!refusal.isEmpty())
+        return refusal;
+    const HostPedestrianWalks walks(mNet.pedestrians());
+    if (!walks.hasAreas())
+        return QStringLiteral("当前路网没有行人面域，不能生成面域级背景行人路径。");
+    if (payload.value(key(Payload::ParticipantKind)).toString() != RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian)
+        || payload.value(key(Payload::RouteLevel)).toString() != RoadSceneRouteWords::levelName(RoadRouteLevel::Lane))
+        return QStringLiteral("面域级背景行人路径必须是车道级（面域级）的背景行人路径。");
+    const QString sceneKey = payload.value(key(Payload::SceneId)).toString();
+    if (sceneKey != QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(mDraft.sceneId()))
+        return QStringLiteral("路径所属的场景“%1”不是当前场景草稿的场景。").arg(sceneKey);
+    QVector<RoadSceneWaypoint> points;
+    QString reason;
+    if (!HostSceneItems::readWaypoints(payload.value(key(Payload::Waypoints)), &points, &reason))
+        return reason;
+    waypoints->clear();
+    for (const RoadSceneWaypoint &point : points)
+        waypoints->append(point.position);
+    return walks.walk(*waypoints, way);
+}
+
+// The waypoints as the route takes them, the last one new, and the way
+// walked through them; nothing changes.
+QVariantMap HostMainWindow::previewPedestrianRouteCommand(const QVariantMap &payload)
+{
+    QVector<QPointF> waypoints;
+    QVector<QPointF> way;
+    const QString reason = planPedestrianRoute(payload, &waypoints, &way);
+    if (!reason.isEmpty())
+        return fail(reason);
+    QVariantList points;
+    const QVariantList sent = payload.value(key(Payload::Waypoints)).toList();
+    for (int i = 0; i < sent.size(); ++i) {
+        QVariantMap point = sent.at(i).toMap();
+        point.insert(HostSceneItems::pointItem(waypoints.at(i)));
+        points << point;
+    }
+    return HostCommandTable::answer(
+        true, QStringLiteral("行人实际行走路径已生成。"),
+        {{key(AnswerData::Points), points}, {key(AnswerData::RouteGeometry), HostSceneItems::lineItems(way)}});
+}
+
+QVariantMap HostMainWindow::createPedestrianRouteCommand(const QVariantMap &payload)
+{
+    RoadScenePedestrianRoute route;
+    QString reason = planPedestrianRoute(payload, &route.waypoints, &route.path);
+    if (!reason.isEmpty())
+        return fail(reason);
+    route.name = payload.value(key(Payload::RouteName)).toString().trimmed();
+    if (route.name.isEmpty())
+        return fail(QStringLiteral("路径名称不能为空。"));
+    if (route.waypoints.size() < 2 || route.path.size() < 2)
+        return fail(QStringLiteral("至少需要两个路径点才能创建路径。"));
+    Walkers walkers;
+    reason = readWalkers(payload, mNet.pedestrians(), &walkers);
+    if (!reason.isEmpty())
+        return fail(reason);
+    route.compositionId = walkers.compositionId;
+    route.durationSec = walkers.durationSec;
+    route.pedestrianCount = walkers.pedestrianCount;
+    route.id = mDraft.nextRouteId(mNet.sceneLibrary());
+    if (route.id == 0)
+        return fail(QStringLiteral("没有可用的路径标识。"));
+    mDraft.pedestrianRoutes().append(route);
+    return HostCommandTable::answer(true, QStringLiteral("已创建背景行人路径“%1”。").arg(route.name),
+                                    {{key(AnswerData::CreatedPathId), route.id},
+                                     {key(AnswerData::RouteName), route.name},
+                                     {key(AnswerData::WaypointCount), route.waypoints.size()},
+                                     {key(AnswerData::Dirty), mDraft.differsFrom(mNet.sceneLibrary())}},
+                                    true);
+}
+
+// New walkers (and a new name when one is given) for an area route of the
+// draft; its way stays.
+QVariantMap HostMainWindow::updatePedestrianRouteCommand(const QVariantMap &payload)
+{
+    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    RoadScenePedestrianRoute *route = mDraft.pedestrianRoute(pathIdOf(payload));
+    if (!route)
+        return fail(QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
+    QString name = route->name;
+    if (payload.contains(key(Payload::Name))) {
+        name = payload.value(key(Payload::Name)).toString().trimmed();
+        if (name.isEmpty())
+            return fail(QStringLiteral("路径名称不能为空。"));
+    }
+    Walkers walkers;
+    const QString reason = readWalkers(payload, mNet.pedestrians(), &walkers);
+    if (!reason.isEmpty())
+        return fail(reason);
+    route->name = name;
+    route->compositionId = walkers.compositionId;
+    route->durationSec = walkers.durationSec;
+    route->pedestrianCount = walkers.pedestrianCount;
+    return draftAnswer(QStringLiteral("背景行人路径“%1”已更新。").arg(name));
+}
+
+QVariantMap HostMainWindow::removePedestrianRouteCommand(const QVariantMap &payload)
+{
+    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    const RoadScenePedestrianRoute *route = mDraft.pedestrianRoute(pathIdOf(payload));
+    if (!route)
+        return fail(QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
+    const QString name = route->name;
+    const qint64 id = route->id;
+    QVector<RoadScenePedestrianRoute> &routes = mDraft.pedestrianRoutes();
+    routes.erase(std::remove_if(routes.begin(), routes.end(),
+                                [id](const RoadScenePedestrianRoute &r) { return r.id == id; }),
+                 routes.end());
+    return draftAnswer(QStringLiteral("已删除背景行人路径“%1”。").arg(name));
+}
