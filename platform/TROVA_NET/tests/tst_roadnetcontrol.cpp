@@ -1,6 +1,7 @@
 #include "NetControlObjects.h"
 #include "NetRefusals.h"
 #include "NetSignalRun.h"
+#include "NetZones.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -29,6 +30,7 @@
 #include <IVehicleTravelDetector.h>
 #include <InterfaceObjectRetirement.h>
 #include <LengthConversion.h>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
@@ -118,6 +120,8 @@ private slots:
     void detectors();
     void zones();
     void accidentZoneIntervals();
+    void passagewayLengths_data();
+    void passagewayLengths();
     void removedObjectsStayEmpty();
     void removedLampsLeaveTheirPhases();
     void closingRetiresEveryObject();
@@ -485,6 +489,47 @@ void TestRoadNetControl::accidentZoneIntervals()
     QCOMPARE(zone->accidentZoneIntervals().size(), 1);
     // Gone from its zone, the interval answers nothing.
     QCOMPARE((std::pair{added->accidentZoneId(), added->startTime()}), (std::pair{0L, 0L}));
+}
+
+void TestRoadNetControl::passagewayLengths_data()
+{
+    QTest::addColumn<qreal>("radius");
+    QTest::addColumn<qreal>("straight");
+    QTest::addColumn<long>("worksId");
+    QTest::addColumn<long>("borrowedId");
+    QTest::addColumn<bool>("inPixels");
+    QTest::addColumn<qreal>("expected");
+    // The works start 20 m across from the borrowed link; 5 m of each
+    // straight (Da, Dn, Dc).
+    QTest::newRow("two arcs") << 100.0 << 5.0 << 1L << 2L << false << 15 + 200 * std::acos(1 - 20.0 / 200);
+    QTest::newRow("in pixels") << m2p(100) << m2p(5) << 1L << 2L << true << 15 + 200 * std::acos(1 - 20.0 / 200);
+    QTest::newRow("half turns and a straight across") << 4.0 << 5.0 << 1L << 2L << false << 15 + M_PI * 4 + 12;
+    QTest::newRow("no radius") << 0.0 << 5.0 << 1L << 2L << false << 0.0;
+    QTest::newRow("unknown works") << 100.0 << 5.0 << 9L << 2L << false << 0.0;
+    QTest::newRow("unknown link") << 100.0 << 5.0 << 1L << 9L << false << 0.0;
+}
+
+// A passageway from road works across to a link beside them.
+void TestRoadNetControl::passagewayLengths()
+{
+    QFETCH(qreal, radius);
+    QFETCH(qreal, straight);
+    QFETCH(long, worksId);
+    QFETCH(long, borrowedId);
+    QFETCH(bool, inPixels);
+    QFETCH(qreal, expected);
+    RoadNet net;
+    for (qreal y : {0.0, 20.0})
+        QVERIFY(net.addLane(net.addLink({{0, y}, {200, y}})->id(), 3.5));
+    RoadWorkZone works;
+    works.stretch = {1, 0, 0, 50, 30};
+    QVERIFY(net.addRoadWorkZone(works));
+    Online::DynaReconstructionParam param;
+    param.roadWorkZoneId = worksId;
+    param.beBorrowedLinkId = borrowedId;
+    param.R = radius;
+    param.Da = param.Dn = param.Dc = straight;
+    QCOMPARE(passagewayLength(net, param, inPixels ? Pixel : Metric), expected);
 }
 
 void TestRoadNetControl::removedObjectsStayEmpty()
