@@ -7,7 +7,7 @@ the detectors measuring in a run."""
 import time
 
 import pytest
-from PySide2.QtCore import QPointF
+from PySide2.QtCore import QPointF, Qt
 
 import trovaauto
 import trovaprobe
@@ -157,7 +157,10 @@ def test_signal_control_made_changed_and_kept(net):
     assert net.signalLamps() == [on_lane, on_turn, spare] and net.signalLampCount() == 3
     assert on_turn.laneObject().id() == right.laneConnectors()[0].id() and spare.signalPhase() is None
     net.addSignalPhaseToLamp(turn.id(), spare)
+    seen = []
+    plan.planChanged.connect(lambda: seen.append('changed'), Qt.DirectConnection)
     net.transferSignalPhase(go, turn, on_lane)
+    assert seen == ['changed'], 'both phases are of one plan: it changes once'
     net.removeSignalPhaseFromLamp(turn.id(), on_turn)
     assert [lamp.name() for lamp in turn.signalLamps()] == ['lane', 'spare'] and go.signalLamps() == []
     assert net.removeSignalLamp(on_turn) and not net.removeSignalLamp(on_turn)

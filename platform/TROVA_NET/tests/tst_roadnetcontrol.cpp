@@ -1,5 +1,6 @@
 #include "NetControlObjects.h"
 #include "NetRefusals.h"
+#include "NetSignalChanges.h"
 #include "NetSignalRun.h"
 #include "NetZones.h"
 #include "RoadGeometry.h"
@@ -575,12 +576,20 @@ void TestRoadNetControl::removedLampsLeaveTheirPhases()
     scene.signalControl.plans = {{1, 1, QStringLiteral("own"), 60, 0, 0, 86400, {{1, QStringLiteral("p"), {}, {4}}}}};
     QString error;
     QVERIFY2(mNet.sceneLibrary().addFragmentScene(scene, &error), qPrintable(error));
-    QVERIFY(mNet.removeSignalLamp(3, &error));
+    // The run and the plan's object hear of the plan that lost it.
+    RecordingRun run;
+    mInterfaces->control().setSignalRun(&run);
+    QSignalSpy planChanged(mInterfaces->control().signalPlan(1), &ISignalPlan::planChanged);
+    QVERIFY(removeSignalLamp(*mInterfaces, 3, &error));
+    mInterfaces->control().setSignalRun(nullptr);
     QVERIFY(!inPlan(3));
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed[0] == *mNet.signalPlan(1));
+    QCOMPARE(planChanged.count(), 1);
     QCOMPARE((std::tuple{lamp->name(), lamp->signalPhase(), lamp->laneObject()}),
              (std::tuple{QString(), static_cast<ISignalPhase *>(nullptr), static_cast<ILaneObject *>(nullptr)}));
-    QVERIFY(!mNet.removeSignalLamp(3, &error));
-    QVERIFY(!mNet.removeSignalLamp(4, &error));
+    QVERIFY(!removeSignalLamp(*mInterfaces, 3, &error));
+    QVERIFY(!removeSignalLamp(*mInterfaces, 4, &error));
     QVERIFY2(error.contains(QStringLiteral("drives it")), qPrintable(error));
     QVERIFY(mNet.signalLamp(4));
 }
