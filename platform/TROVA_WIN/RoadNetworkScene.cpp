@@ -86,26 +86,36 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
-    // The pedestrians walk beside the roads as well.
-    QRectF shown = bounds;
     if (pedestrians)
         pedestrians->sync(net.pedestrians());
     mPedestrianNetwork = pedestrians ? pedestrians : new PedestrianNetworkItem(net.pedestrians());
     addItem(mPedestrianNetwork);
-    if (!mPedestrianNetwork->boundingRect().isNull())
-        shown |= mPedestrianNetwork->boundingRect();
-    mVehicles = new VehicleLayerItem(shown.adjusted(-10, -10, 10, 10));
+    mVehicles = new VehicleLayerItem(QRectF());
     mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
-    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
+    fitToNetwork();
 }
 
 PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNet &net)
 {
-    if (mPedestrianNetwork)
-        mPedestrianNetwork->sync(net.pedestrians());
+    if (!mPedestrianNetwork)
+        return nullptr;
+    mPedestrianNetwork->sync(net.pedestrians());
+    fitToNetwork();
     return mPedestrianNetwork;
+}
+
+// The scene and the vehicle layer cover the roads and the pedestrian
+// network, which lies beside them as well.
+void RoadNetworkScene::fitToNetwork()
+{
+    QRectF shown = mNetworkRect;
+    if (mPedestrianNetwork && !mPedestrianNetwork->boundingRect().isNull())
+        shown |= mPedestrianNetwork->boundingRect();
+    if (mVehicles)
+        mVehicles->setArea(shown.adjusted(-10, -10, 10, 10));
+    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
 }
 
 void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)
