@@ -305,9 +305,11 @@ void PedestrianModel::arrive(int slot)
 bool PedestrianModel::turn(int slot)
 {
     const size_t s = size_t(slot);
+    if (size_t(mPath[s]) >= mNetwork.pathDecisions.size())
+        return false;
     const QPointF at = mNetwork.points[size_t(mNext[s])].position;
-    for (const PedestrianNetwork::Decision &decision : mNetwork.decisions) {
-        if (decision.fromPath != mPath[s] || length(at - decision.position) > decision.radius)
+    for (const PedestrianNetwork::Decision &decision : mNetwork.pathDecisions[size_t(mPath[s])]) {
+        if (length(at - decision.position) > decision.radius)
             continue;
         const auto window = std::find_if(decision.choices.begin(), decision.choices.end(),
                                          [this](const PedestrianNetwork::Choice &c) { return mTime < c.endTime; });

@@ -226,7 +226,8 @@ private:
     {
         for (const RoadPedestrianNode &node : mPedestrians.nodes()) {
             for (auto it = node.decisions.cbegin(); it != node.decisions.cend(); ++it) {
-                PedestrianNetwork::Decision decision{node.position, node.radius, n.pathIndex(it.key()), {}};
+                const int fromPath = n.pathIndex(it.key());
+                PedestrianNetwork::Decision decision{node.position, node.radius, {}};
                 double end = 0;
                 for (const RoadPedestrianDistribution &distribution : it.value()) {
                     end += distribution.duration;
@@ -241,8 +242,11 @@ private:
                         [](const std::pair<int, int> &s) { return double(s.second); }, choice.paths, choice.thresholds);
                     decision.choices.push_back(choice);
                 }
-                if (decision.fromPath >= 0 && !decision.choices.empty())
-                    n.decisions.push_back(decision);
+                if (fromPath < 0 || decision.choices.empty())
+                    continue;
+                if (n.pathDecisions.size() <= size_t(fromPath))
+                    n.pathDecisions.resize(size_t(fromPath) + 1);
+                n.pathDecisions[size_t(fromPath)].push_back(decision);
             }
         }
     }

@@ -136,8 +136,8 @@ public:
         double speed;
     };
 
-    // A decision point's choice for the walkers of one path (`fromPath`)
-    // that reach one of that path's points within its radius: in each time
+    // A decision point's choice for the walkers of one path that reach one
+    // of that path's points within its radius: in each time
     // window (ending at `endTime`, s from a run's start; the last holds on)
     // the path to walk on, drawn by the ratios.
     struct Choice
@@ -151,7 +151,6 @@ public:
     {
         QPointF position;
         double radius;
-        int fromPath;
         std::vector<Choice> choices;
     };
 
@@ -187,7 +186,9 @@ public:
     std::vector<Composition> compositions;
     std::vector<Flow> flows;
     std::vector<Walker> walkers;
-    std::vector<Decision> decisions;
+    // By path: the decisions for its walkers, in the nodes' order (none
+    // past the end).
+    std::vector<std::vector<Decision>> pathDecisions;
     // Everything it covers, with room around.
     QRectF bounds;
 };

@@ -347,6 +347,12 @@ private:
             SimulationNetwork::Routing r{routing.id, routing.ratio, {}, {}, {}};
             if (routing.linkIds.isEmpty())
                 return fail(mError, tr("Routing %1 (\"%2\") has no links.").arg(routing.id).arg(routing.name));
+            // The routing's lane connectors by the connector they belong to.
+            QHash<int, std::vector<int>> laneConnectorsOf;
+            for (qint64 laneConnectorId : routing.laneConnectorIds) {
+                const int path = mLaneConnectorIndex.value(laneConnectorId);
+                laneConnectorsOf[n.paths[size_t(path)].section].push_back(path);
+            }
             for (int i = 0; i < routing.linkIds.size(); ++i) {
                 r.links.push_back(mLinkIndex.value(routing.linkIds[i]));
                 if (i == 0)
@@ -360,10 +366,7 @@ private:
                                             .arg(routing.linkIds[i - 1])
                                             .arg(routing.linkIds[i]));
                 r.connectors.push_back(connector);
-                r.laneConnectors.emplace_back();
-                for (qint64 laneConnectorId : routing.laneConnectorIds)
-                    if (n.paths[size_t(mLaneConnectorIndex.value(laneConnectorId))].section == connector)
-                        r.laneConnectors.back().push_back(mLaneConnectorIndex.value(laneConnectorId));
+                r.laneConnectors.push_back(laneConnectorsOf.value(connector));
             }
             if (routing.decisionPointId) {
                 const RoadDecisionPoint *point = mNet.decisionPoint(routing.decisionPointId);

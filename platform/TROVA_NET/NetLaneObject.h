@@ -107,33 +107,43 @@ private:
     }
 
     // The part of the edge between the points nearest to the two, with the
-    // heights of the edge's points carried along it.
+    // heights of the edge's points carried along it: its ends take the
+    // height between those of their segment's points, the edge's points
+    // within it their own.
     static QList<QVector3D> edgePart(const QVector<QPointF> &edge, const QVector<qreal> &heights,
                                      QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
     {
         const qreal from = RoadGeometry::distanceAlong(edge, InterfaceUnits::metres(fromPoint, unit));
         const qreal to = RoadGeometry::distanceAlong(edge, InterfaceUnits::metres(toPoint, unit));
         const QVector<QPointF> part = RoadGeometry::stretch(edge, from, to);
-        QVector<qreal> partHeights;
-        for (QPointF point : part)
-            partHeights.append(heightAt(edge, heights, RoadGeometry::distanceAlong(edge, point)));
+        if (part.isEmpty() || heights.size() != edge.size())
+            return InterfaceUnits::points3D(part, unit);
+        const qreal total = RoadGeometry::length(edge);
+        const qreal start = std::clamp(std::min(from, to), 0.0, total);
+        const qreal end = std::clamp(std::max(from, to), 0.0, total);
+        // The edge's points within the part, as RoadGeometry::stretch takes them.
+        QVector<qreal> partHeights{heightAt(edge, heights, start)};
+        qreal travelled = 0;
+        for (int i = 1; i < edge.size(); ++i) {
+            travelled += QLineF(edge[i - 1], edge[i]).length();
+            if (travelled > start && travelled < end)
+                partHeights.append(heights[i]);
+        }
+        partHeights.append(heightAt(edge, heights, end));
         return InterfaceUnits::points3D(part, partHeights, unit);
     }
 
     // The height at a distance along the line, between those of its points.
     static qreal heightAt(const QVector<QPointF> &line, const QVector<qreal> &heights, qreal distance)
     {
-        if (heights.size() != line.size() || heights.isEmpty())
-            return 0;
-        qreal travelled = 0;
-        for (int i = 1; i < line.size(); ++i) {
-            const qreal length = QLineF(line[i - 1], line[i]).length();
-            if (distance <= travelled + length)
-                return length > 0 ? heights[i - 1] + (heights[i] - heights[i - 1]) * (distance - travelled) / length
-                                  : heights[i - 1];
-            travelled += length;
-        }
-        return heights.last();
+        QPointF point;
+        int segment = 0;
+        if (!RoadGeometry::locate(line, distance, &point, &segment))
+            return heights.last();
+        const qreal length = QLineF(line[segment], line[segment + 1]).length();
+        const qreal along = QLineF(line[segment], point).length();
+        return length > 0 ? heights[segment] + (heights[segment + 1] - heights[segment]) * along / length
+                          : heights[segment];
     }
 };
 

@@ -11,6 +11,11 @@ namespace TROVA_NET {
 // changed.
 TROVA_NET_EXPORT void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan);
 
+// Removes the lamp from the network (RoadNet::removeSignalLamp) and tells
+// the run and the objects of the plans whose phases held it; false, with
+// the reason in `error`, when the network refuses.
+TROVA_NET_EXPORT bool removeSignalLamp(RoadNetInterfaces &interfaces, qint64 lampId, QString *error = nullptr);
+
 // Hands the plan of that id, as `edit` changes it, to the network; false
 // when there is none or the network refuses it.
 template<typename Edit>

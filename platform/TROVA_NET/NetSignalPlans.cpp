@@ -3,6 +3,7 @@
 #include "NetSignalControl.h"
 #include "NetSignalRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TROVA_NET {
@@ -15,6 +16,22 @@ void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan
     });
     if (ISignalPlan *object = interfaces.control().signalPlan(plan.id))
         emit object->planChanged();
+}
+
+bool removeSignalLamp(RoadNetInterfaces &interfaces, qint64 lampId, QString *error)
+{
+    RoadNet &net = interfaces.net();
+    QVector<qint64> holders;
+    for (const RoadSignalPlan &plan : net.signalPlans()) {
+        if (std::any_of(plan.phases.begin(), plan.phases.end(),
+                        [lampId](const RoadSignalPlan::Phase &phase) { return phase.lampIds.contains(lampId); }))
+            holders.append(plan.id);
+    }
+    if (!net.removeSignalLamp(lampId, error))
+        return false;
+    for (qint64 planId : holders)
+        signalPlanChanged(interfaces, *net.signalPlan(planId));
+    return true;
 }
 
 long NetSignalController::id()

@@ -2,25 +2,17 @@
 
 #include "NetControlObjects.h"
 #include "NetLists.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+
+#include <cmath>
 
 namespace TROVA_NET {
 namespace {
 
 const QString LinkType = QStringLiteral("link");
-
-// The lanes of a stretch, in lane order.
-QVector<RoadLane *> lanesOf(const RoadNet &net, const RoadZoneStretch &stretch)
-{
-    const RoadLink *link = net.link(stretch.linkId);
-    QVector<RoadLane *> lanes;
-    for (int number = stretch.laneNumber; link && number <= stretch.toLaneNumber && number < link->laneCount();
-         ++number)
-        lanes.append(link->lanes()[number]);
-    return lanes;
-}
 
 QString linkName(const RoadNet &net, qint64 linkId)
 {
@@ -390,6 +382,25 @@ Online::DynaReconstructionParam NetReconstruction::dynaReconstructionParam()
     param.Dc = r.dc;
     param.limitedZoneId = long(r.limitedZoneId);
     return param;
+}
+
+qreal passagewayLength(const RoadNet &net, const Online::DynaReconstructionParam &param, UnitOfMeasure unit)
+{
+    const RoadWorkZone *works = net.roadWorkZone(param.roadWorkZoneId);
+    const RoadLink *worksLink = works ? net.link(works->stretch.linkId) : nullptr;
+    const RoadLink *borrowed = net.link(param.beBorrowedLinkId);
+    const qreal radius = InterfaceUnits::metres(param.R, unit);
+    const qreal straights = InterfaceUnits::metres(param.Da, unit) + InterfaceUnits::metres(param.Dn, unit)
+                            + InterfaceUnits::metres(param.Dc, unit);
+    if (!worksLink || !borrowed || !(radius > 0) || !std::isfinite(straights))
+        return 0;
+    const QPointF start = RoadGeometry::pointAt(worksLink->centerLine(), works->stretch.location);
+    const QVector<QPointF> line = borrowed->centerLine();
+    const QPointF across = RoadGeometry::pointAt(line, RoadGeometry::distanceAlong(line, start)) - start;
+    const qreal shift = std::hypot(across.x(), across.y());
+    const qreal arcs = shift <= 2 * radius ? 2 * radius * std::acos(1 - shift / (2 * radius))
+                                           : M_PI * radius + (shift - 2 * radius);
+    return straights + arcs;
 }
 
 } // namespace TROVA_NET

@@ -135,4 +135,13 @@ private:
     RoadReconstruction reconstruction() const;
 };
 
+// The length (m) of a passageway from the road works onto the borrowed
+// link: a straight approach (Da), two arcs of radius R turning across the
+// distance between the works' start and the borrowed link's centre line
+// with a straight (Dn) between them, and a straight clearance (Dc). The
+// record's lengths are in `unit`. 0 when the works or the link are unknown
+// or R is not above 0.
+TROVA_NET_EXPORT qreal passagewayLength(const RoadNet &net, const Online::DynaReconstructionParam &param,
+                                        UnitOfMeasure unit);
+
 } // namespace TROVA_NET

@@ -23,7 +23,6 @@
 #include "RoadNet.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <InterfaceObjectRetirement.h>
 #include <numeric>
@@ -144,33 +143,55 @@ QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::uni
     return result;
 }
 
-QList<IJunction *> RoadNetInterfaces::junctions()
+// A connector belongs to the first drawn junction whose area holds the
+// middle of its line.
+std::map<qint64, QVector<RoadConnector *>> RoadNetInterfaces::junctionParts() const
 {
     QVector<RoadConnector *> rest = mNet.connectors();
-    QMap<qint64, QVector<RoadConnector *>> parts;
+    QVector<QPointF> middles;
+    middles.reserve(rest.size());
+    for (const RoadConnector *connector : rest) {
+        const QVector<QPointF> line = connector->centerLine();
+        middles.append(RoadGeometry::pointAt(line, RoadGeometry::length(line) / 2));
+    }
+    std::map<qint64, QVector<RoadConnector *>> parts;
     for (const RoadJunction &drawn : mNet.junctions()) {
         if (drawn.area.isNull())
             continue;
         QVector<RoadConnector *> &inside = parts[drawn.id];
-        for (RoadConnector *connector : rest) {
-            const QVector<QPointF> line = connector->centerLine();
-            if (drawn.area.contains(RoadGeometry::pointAt(line, RoadGeometry::length(line) / 2)))
-                inside.append(connector);
+        QVector<RoadConnector *> outside;
+        QVector<QPointF> outsideMiddles;
+        for (int i = 0; i < rest.size(); ++i) {
+            if (drawn.area.contains(middles[i])) {
+                inside.append(rest[i]);
+            } else {
+                outside.append(rest[i]);
+                outsideMiddles.append(middles[i]);
+            }
         }
-        for (RoadConnector *connector : inside)
-            rest.removeOne(connector);
+        rest = outside;
+        middles = outsideMiddles;
     }
     for (const QVector<RoadConnector *> &area : connectorAreaGroups(rest))
-        parts.insert(area.first()->id(), area);
-    // A junction that changed keeps its object while its id stays.
+        parts[area.first()->id()] = area;
+    return parts;
+}
+
+// A junction that changed keeps its object while its id stays.
+IJunction *RoadNetInterfaces::junctionOf(qint64 id, const QVector<RoadConnector *> &connectors)
+{
+    std::unique_ptr<NetJunction> &object = mJunctions[id];
+    if (!object)
+        object = std::make_unique<NetJunction>(id, *this);
+    object->setConnectors(connectors);
+    return object.get();
+}
+
+QList<IJunction *> RoadNetInterfaces::junctions()
+{
     QList<IJunction *> result;
-    for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
-        std::unique_ptr<NetJunction> &object = mJunctions[part.key()];
-        if (!object)
-            object = std::make_unique<NetJunction>(part.key(), *this);
-        object->setConnectors(part.value());
-        result.append(object.get());
-    }
+    for (const auto &[id, connectors] : junctionParts())
+        result.append(junctionOf(id, connectors));
     return result;
 }
 
@@ -186,11 +207,9 @@ IEvaluateArea *RoadNetInterfaces::evaluationArea(qint64 id)
 
 IJunction *RoadNetInterfaces::junction(qint64 id)
 {
-    for (IJunction *junction : junctions()) {
-        if (junction->getId() == id)
-            return junction;
-    }
-    return nullptr;
+    const std::map<qint64, QVector<RoadConnector *>> parts = junctionParts();
+    const auto part = parts.find(id);
+    return part == parts.end() ? nullptr : junctionOf(id, part->second);
 }
 
 QList<IBusLine *> RoadNetInterfaces::busLines()

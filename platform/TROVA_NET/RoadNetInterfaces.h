@@ -155,6 +155,10 @@ private:
     // One object of each connector area, kept by its id.
     template<typename Interface, typename Net>
     QList<Interface *> ofConnectorAreas(std::map<qint64, std::unique_ptr<Net>> &made);
+    // The connectors of each junction, by its id.
+    std::map<qint64, QVector<RoadConnector *>> junctionParts() const;
+    // The junction's object, kept by its id, holding the connectors.
+    IJunction *junctionOf(qint64 id, const QVector<RoadConnector *> &connectors);
 
     RoadNet &mNet;
     std::unique_ptr<NetAttributes> mAttributes;

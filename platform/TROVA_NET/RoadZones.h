@@ -1,9 +1,14 @@
 #pragma once
 
+#include "TrovaNetGlobal.h"
+
 #include <QString>
 #include <QVector>
 
 namespace TROVA_NET {
+
+class RoadLane;
+class RoadNet;
 
 // Where a zone lies: a stretch of a link (metres from its start, and
 // along it) across a range of its lanes, from laneNumber up to
@@ -22,6 +27,10 @@ inline bool operator==(const RoadZoneStretch &a, const RoadZoneStretch &b)
     return a.linkId == b.linkId && a.laneNumber == b.laneNumber && a.toLaneNumber == b.toLaneNumber
            && a.location == b.location && a.length == b.length;
 }
+
+// The lanes of a stretch, in lane order: those of its range that its link
+// has; none when the network holds no such link.
+TROVA_NET_EXPORT QVector<RoadLane *> lanesOf(const RoadNet &net, const RoadZoneStretch &stretch);
 
 // Road works: from the start time for the duration (seconds from the start
 // of a run; a duration of 0 lasts the whole run) they close the lanes of

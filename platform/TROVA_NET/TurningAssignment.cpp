@@ -93,22 +93,29 @@ QHash<qint64, double> TurningAssignment::shares(const RoadNet &net, const QHash<
     for (auto rate = rates.begin(); rate != rates.end(); ++rate)
         if (rate.value() > 0)
             asked.insert(rate.key());
+    // The routes through each turning asked for, with the traffic of their
+    // point, found once for every iteration.
+    QHash<qint64, std::vector<std::pair<double, Route *>>> through;
+    for (Point &point : points) {
+        for (Route &route : point.routes) {
+            for (auto turning = route.turnings.begin(); turning != route.turnings.end(); ++turning)
+                if (asked.contains(*turning) && std::find(route.turnings.begin(), turning, *turning) == turning)
+                    through[*turning].emplace_back(point.traffic, &route);
+        }
+    }
     for (long iteration = 0; iteration < parameters.maxIterations; ++iteration) {
         bool fitted = true;
         for (qint64 turning : asked) {
+            const std::vector<std::pair<double, Route *>> &routes = through[turning];
             double given = 0;
-            for (const Point &point : points)
-                for (const Route &route : point.routes)
-                    if (std::count(route.turnings.begin(), route.turnings.end(), turning))
-                        given += point.traffic * route.share;
+            for (const auto &[traffic, route] : routes)
+                given += traffic * route->share;
             if (given <= 0)
                 continue;
             const double factor = rates.value(turning) / given;
             fitted = fitted && std::abs(factor - 1) < kTolerance;
-            for (Point &point : points)
-                for (Route &route : point.routes)
-                    if (std::count(route.turnings.begin(), route.turnings.end(), turning))
-                        route.share *= factor;
+            for (const auto &[traffic, route] : routes)
+                route->share *= factor;
         }
         for (Point &point : points)
             normalise(point);

@@ -117,6 +117,9 @@ public:
     RoadNetworkScene *networkScene() const { return mScene.get(); }
     // Draws the network again after a script changed it.
     void networkChangedByScript();
+    // Shows a change of the pedestrian network alone: its items, the scene's
+    // extent and the status, leaving the roads as they are drawn.
+    void pedestriansChangedByScript();
     // Saves the network to its file; empty on success, else why not.
     QString saveNetworkForScript() { return saveNetwork(mNet.filePath()); }
     // Changes the scene library as a script asks, in one history step named

@@ -100,6 +100,12 @@ void HostMainWindow::networkChangedByScript()
     showNetworkStatus();
 }
 
+void HostMainWindow::pedestriansChangedByScript()
+{
+    mScene->syncPedestrians(mNet);
+    showNetworkStatus();
+}
+
 void HostMainWindow::redrawNetwork()
 {
     mScene->showNetwork(mNet);

@@ -76,10 +76,12 @@ bool HostNetInterface::changePedestrians(const std::function<bool(TROVA_NET::Roa
     TROVA_NET::RoadNet *net = network();
     if (!net || !change(net->pedestrians()))
         return false;
-    // A redraw syncs the items; during an import there is none.
+    // The roads stay as they are drawn; the end of an import draws all.
+    mRunStale = true;
     if (mImporting)
         mWindow->networkScene()->syncPedestrians(*net);
-    changed();
+    else
+        mWindow->pedestriansChangedByScript();
     return true;
 }
 

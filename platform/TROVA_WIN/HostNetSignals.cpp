@@ -210,15 +210,8 @@ bool HostNetInterface::removeSignalLamp(ISignalLamp *pLamp)
     TROVA_NET::NetControlObjects *objects = control();
     if (!objects || !isHeld(pLamp, [&](long id) { return objects->signalLamp(id); }))
         return false;
-    QVector<qint64> plans;
-    for (const TROVA_NET::RoadSignalPlan &plan : network()->signalPlans())
-        for (const TROVA_NET::RoadSignalPlan::Phase &phase : plan.phases)
-            if (phase.lampIds.contains(pLamp->id()) && !plans.contains(plan.id))
-                plans.append(plan.id);
-    if (!network()->removeSignalLamp(pLamp->id()))
+    if (!TROVA_NET::removeSignalLamp(*interfaces(), pLamp->id()))
         return false;
-    for (qint64 planId : plans)
-        TROVA_NET::signalPlanChanged(*interfaces(), *network()->signalPlan(planId));
     changed();
     return true;
 }
@@ -310,12 +303,31 @@ void HostNetInterface::transferSignalPhase(ISignalPhase *pFromISignalPhase, ISig
     if (!from || !to || from == to || !isHeld(signalLamp, [&](long id) { return objects->signalLamp(id); }))
         return;
     const qint64 lampId = signalLamp->id();
-    const TROVA_NET::RoadSignalPlan *fromPlan = network()->signalPlanOfPhase(from);
-    const auto holds = [&](const TROVA_NET::RoadSignalPlan::Phase &p) {
-        return p.id == from && p.lampIds.contains(lampId);
+    const auto holds = [lampId](const TROVA_NET::RoadSignalPlan &plan, qint64 phaseId) {
+        return std::any_of(plan.phases.begin(), plan.phases.end(), [&](const TROVA_NET::RoadSignalPlan::Phase &p) {
+            return p.id == phaseId && p.lampIds.contains(lampId);
+        });
     };
-    if (std::none_of(fromPlan->phases.begin(), fromPlan->phases.end(), holds))
+    const TROVA_NET::RoadSignalPlan *fromPlan = network()->signalPlanOfPhase(from);
+    const TROVA_NET::RoadSignalPlan *toPlan = network()->signalPlanOfPhase(to);
+    if (!holds(*fromPlan, from))
         return;
-    removeSignalPhaseFromLamp(int(from), signalLamp);
-    addSignalPhaseToLamp(int(to), signalLamp);
+    // Each plan involved changes once (both phases of one plan: once), and
+    // the network is drawn again once.
+    const auto move = [&](TROVA_NET::RoadSignalPlan &plan) {
+        for (TROVA_NET::RoadSignalPlan::Phase &phase : plan.phases) {
+            if (phase.id == from)
+                phase.lampIds.removeAll(lampId);
+            else if (phase.id == to && !phase.lampIds.contains(lampId))
+                phase.lampIds.append(lampId);
+        }
+    };
+    const qint64 fromPlanId = fromPlan->id;
+    const qint64 toPlanId = toPlan->id;
+    const bool toChanges = toPlanId != fromPlanId && !holds(*toPlan, to);
+    bool moved = TROVA_NET::changeSignalPlan(*interfaces(), fromPlanId, move);
+    if (toChanges)
+        moved = TROVA_NET::changeSignalPlan(*interfaces(), toPlanId, move) || moved;
+    if (moved)
+        changed();
 }

@@ -6,6 +6,7 @@
 
 #include "HostMainWindow.h"
 #include "HostNetLookups.h"
+#include "HostRoutePlanner.h"
 
 #include <InterfaceUnits.h>
 #include <NetBusLine.h>
@@ -28,12 +29,9 @@
 
 #include <IConnectorArea.h>
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
 namespace Units = TROVA_NET::InterfaceUnits;
 using HostNetLookups::idsOf;
@@ -457,38 +455,12 @@ bool HostNetInterface::initSequence(QString)
     return network() != nullptr;
 }
 
-// The shortest way by length from the start of one link to the end of the
-// other, through connectors; empty when there is none.
+// The shortest way from the start of one link to the end of the other, as
+// the route planner finds it.
 QVector<qint64> HostNetInterface::shortestLinkPath(qint64 fromLinkId, qint64 toLinkId) const
 {
     const TROVA_NET::RoadNet &net = *network();
-    using Entry = std::pair<qreal, qint64>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    QHash<qint64, qreal> reached;
-    QHash<qint64, qint64> before;
-    reached.insert(fromLinkId, net.link(fromLinkId)->length());
-    open.push({reached.value(fromLinkId), fromLinkId});
-    while (!open.empty()) {
-        const auto [length, id] = open.top();
-        open.pop();
-        if (length > reached.value(id) || id == toLinkId)
-            continue;
-        for (const TROVA_NET::RoadConnector *connector : net.link(id)->toConnectors()) {
-            const qint64 next = connector->toLink()->id();
-            const qreal through = length + connector->length() + connector->toLink()->length();
-            if (!reached.contains(next) || through < reached.value(next)) {
-                reached.insert(next, through);
-                before.insert(next, id);
-                open.push({through, next});
-            }
-        }
-    }
-    if (!reached.contains(toLinkId))
-        return {};
-    QVector<qint64> path{toLinkId};
-    while (path.first() != fromLinkId)
-        path.prepend(before.value(path.first()));
-    return path;
+    return HostRoutePlanner(net).linkIds(*net.link(fromLinkId), *net.link(toLinkId));
 }
 
 // The shortest way as a routing of no decision point.

@@ -12,8 +12,9 @@
 #include <IRoadWorkZone.h>
 #include <InterfaceUnits.h>
 #include <NetControlObjects.h>
+#include <NetZones.h>
 #include <ReduceSpeedParams.h>
-#include <RoadGeometry.h>
+#include <RoadLane.h>
 #include <RoadLink.h>
 #include <RoadNet.h>
 #include <RoadNetInterfaces.h>
@@ -21,7 +22,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace Units = TROVA_NET::InterfaceUnits;
@@ -118,8 +118,8 @@ TROVA_NET::RoadAccidentZone accidentZoneOf(const TROVA_NET::RoadNet &net, const 
     interval.length = zone.stretch.length;
     interval.speedLimit = zone.speedLimit;
     interval.controlLength = zone.controlLength;
-    for (int number = zone.stretch.laneNumber; number <= zone.stretch.toLaneNumber; ++number)
-        interval.laneNumbers.append(number);
+    for (const TROVA_NET::RoadLane *lane : TROVA_NET::lanesOf(net, zone.stretch))
+        interval.laneNumbers.append(lane->number());
     zone.intervals.append(interval);
     return zone;
 }
@@ -139,32 +139,6 @@ bool limitedZoneOf(const TROVA_NET::RoadNet &net, const Online::DynaLimitedZoneP
     return true;
 }
 
-// The length (m) of a passageway from the road works onto the borrowed
-// link: a straight approach (Da), two arcs of radius R turning across the
-// distance between the works' start and the borrowed link's centre line
-// with a straight (Dn) between them, and a straight clearance (Dc). 0 when
-// the works or the link are unknown or R is not above 0.
-qreal passagewayLength(const TROVA_NET::RoadNet &net, const Online::DynaReconstructionParam &param,
-                       UnitOfMeasure unit)
-{
-    const TROVA_NET::RoadWorkZone *works = net.roadWorkZone(param.roadWorkZoneId);
-    const TROVA_NET::RoadLink *worksLink = works ? net.link(works->stretch.linkId) : nullptr;
-    const TROVA_NET::RoadLink *borrowed = net.link(param.beBorrowedLinkId);
-    const qreal radius = Units::metres(param.R, unit);
-    const qreal straights = Units::metres(param.Da, unit) + Units::metres(param.Dn, unit)
-                            + Units::metres(param.Dc, unit);
-    if (!worksLink || !borrowed || !(radius > 0) || !std::isfinite(straights))
-        return 0;
-    namespace Geometry = TROVA_NET::RoadGeometry;
-    const QPointF start = Geometry::pointAt(worksLink->centerLine(), works->stretch.location);
-    const QVector<QPointF> line = borrowed->centerLine();
-    const QPointF across = Geometry::pointAt(line, Geometry::distanceAlong(line, start)) - start;
-    const qreal shift = std::hypot(across.x(), across.y());
-    const qreal arcs = shift <= 2 * radius ? 2 * radius * std::acos(1 - shift / (2 * radius))
-                                           : M_PI * radius + (shift - 2 * radius);
-    return straights + arcs;
-}
-
 bool reconstructionOf(const TROVA_NET::RoadNet &net, const Online::DynaReconstructionParam &param,
                       UnitOfMeasure unit, TROVA_NET::RoadReconstruction *reconstruction)
 {
@@ -174,7 +148,7 @@ bool reconstructionOf(const TROVA_NET::RoadNet &net, const Online::DynaReconstru
     reconstruction->limitedZoneId = param.limitedZoneId;
     reconstruction->borrowedLinkId = param.beBorrowedLinkId;
     reconstruction->passagewayLength = param.passagewayLength > 0 ? Units::metres(param.passagewayLength, unit)
-                                                                  : passagewayLength(net, param, unit);
+                                                                  : TROVA_NET::passagewayLength(net, param, unit);
     reconstruction->passagewaySpeedLimit = Units::kmh(param.passagewayLimitedSpeed, unit);
     reconstruction->borrowedNum = param.borrowedNum;
     reconstruction->duration = works ? works->duration : 0;
@@ -431,5 +405,5 @@ IReconstruction *HostNetInterface::findReconstruction(long reconstructionId)
 qreal HostNetInterface::reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit)
 {
     const TROVA_NET::RoadNet *net = network();
-    return net ? Units::length(passagewayLength(*net, param, unit), unit) : 0;
+    return net ? Units::length(TROVA_NET::passagewayLength(*net, param, unit), unit) : 0;
 }

@@ -225,6 +225,17 @@ bool HostRoutePlanner::linkSequence(const Anchor &from, const Anchor &to, QVecto
     return false;
 }
 
+QVector<qint64> HostRoutePlanner::linkIds(const RoadLink &from, const RoadLink &to) const
+{
+    QVector<const RoadLink *> links;
+    if (!linkSequence({from.centerLine().value(0), &from, nullptr, 0}, {{}, &to, nullptr, to.length()}, &links))
+        return {};
+    QVector<qint64> ids;
+    for (const RoadLink *link : links)
+        ids.append(link->id());
+    return ids;
+}
+
 void HostRoutePlanner::appendLinkLevel(const Anchor &from, const Anchor &to, const QVector<const RoadLink *> &links,
                                        QVector<QPointF> *line) const
 {

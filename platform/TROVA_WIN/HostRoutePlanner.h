@@ -49,6 +49,10 @@ public:
     // Plans a lane- or link-level route's line again from its waypoints, by
     // its forcePass; empty on success, else why not (the route unchanged).
     QString replan(TROVA_NET::RoadSceneRoute *route) const;
+    // The ids of the links from the start of one link to the end of the
+    // other by the shortest way, passing only connectors with lane
+    // connectors; empty when there is none.
+    QVector<qint64> linkIds(const TROVA_NET::RoadLink &from, const TROVA_NET::RoadLink &to) const;
     // The curve of a trajectory through its waypoints.
     static QVector<QPointF> trajectoryPath(const QVector<TROVA_NET::RoadSceneWaypoint> &waypoints);
     // Takes a lane- or link-level route's waypoints onto the network (the

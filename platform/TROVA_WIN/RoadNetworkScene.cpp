@@ -18,7 +18,7 @@
 #include <QGraphicsPolygonItem>
 #include <QPen>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -86,26 +86,36 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
-    // The pedestrians walk beside the roads as well.
-    QRectF shown = bounds;
     if (pedestrians)
         pedestrians->sync(net.pedestrians());
     mPedestrianNetwork = pedestrians ? pedestrians : new PedestrianNetworkItem(net.pedestrians());
     addItem(mPedestrianNetwork);
-    if (!mPedestrianNetwork->boundingRect().isNull())
-        shown |= mPedestrianNetwork->boundingRect();
-    mVehicles = new VehicleLayerItem(shown.adjusted(-10, -10, 10, 10));
+    mVehicles = new VehicleLayerItem(QRectF());
     mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
-    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
+    fitToNetwork();
 }
 
 PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNet &net)
 {
-    if (mPedestrianNetwork)
-        mPedestrianNetwork->sync(net.pedestrians());
+    if (!mPedestrianNetwork)
+        return nullptr;
+    mPedestrianNetwork->sync(net.pedestrians());
+    fitToNetwork();
     return mPedestrianNetwork;
+}
+
+// The scene and the vehicle layer cover the roads and the pedestrian
+// network, which lies beside them as well.
+void RoadNetworkScene::fitToNetwork()
+{
+    QRectF shown = mNetworkRect;
+    if (mPedestrianNetwork && !mPedestrianNetwork->boundingRect().isNull())
+        shown |= mPedestrianNetwork->boundingRect();
+    if (mVehicles)
+        mVehicles->setArea(shown.adjusted(-10, -10, 10, 10));
+    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
 }
 
 void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)
@@ -125,22 +135,15 @@ void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *
 
 namespace {
 
-// The lanes from `from` to `to` (either order) of the link over a stretch
-// of it, one band each; none where the link or a lane is missing.
-QVector<QPolygonF> stretchOutlines(const TROVA_NET::RoadNet &net, qint64 linkId, int from, int to, qreal location,
-                                   qreal length)
+// The lanes of the stretch over its length, one band each.
+QVector<QPolygonF> stretchOutlines(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadZoneStretch &stretch)
 {
     QVector<QPolygonF> outlines;
-    const TROVA_NET::RoadLink *link = net.link(linkId);
-    if (!link || length <= 0)
+    if (stretch.length <= 0)
         return outlines;
-    const QVector<TROVA_NET::RoadLane *> lanes = link->lanes();
-    for (int number = std::min(from, to); number <= std::max(from, to); ++number) {
-        if (number < 0 || number >= lanes.size())
-            continue;
-        const TROVA_NET::RoadLane *lane = lanes[number];
+    for (const TROVA_NET::RoadLane *lane : TROVA_NET::lanesOf(net, stretch)) {
         const QVector<QPointF> line =
-            TROVA_NET::RoadGeometry::stretch(lane->centerLine(), location, location + length);
+            TROVA_NET::RoadGeometry::stretch(lane->centerLine(), stretch.location, stretch.location + stretch.length);
         if (line.size() >= 2)
             outlines.append(TROVA_NET::RoadGeometry::band(line, lane->width(), lane->width()));
     }
@@ -160,14 +163,12 @@ void RoadNetworkScene::addZones(const TROVA_NET::RoadNet &net)
             item->setZValue(1.5);
         }
     };
-    for (const TROVA_NET::RoadWorkZone &zone : net.roadWorkZones()) {
-        const TROVA_NET::RoadZoneStretch &s = zone.stretch;
-        add(stretchOutlines(net, s.linkId, s.laneNumber, s.toLaneNumber, s.location, s.length), QColor(0xff, 0x8c, 0x1a));
-    }
+    for (const TROVA_NET::RoadWorkZone &zone : net.roadWorkZones())
+        add(stretchOutlines(net, zone.stretch), QColor(0xff, 0x8c, 0x1a));
     for (const TROVA_NET::RoadAccidentZone &zone : net.accidentZones()) {
         for (const TROVA_NET::RoadAccidentZone::Interval &interval : zone.intervals) {
             for (int lane : interval.laneNumbers) {
-                add(stretchOutlines(net, zone.stretch.linkId, lane, lane, interval.location, interval.length),
+                add(stretchOutlines(net, {zone.stretch.linkId, lane, lane, interval.location, interval.length}),
                     QColor(0xe5, 0x39, 0x35));
             }
         }

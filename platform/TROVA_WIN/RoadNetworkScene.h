@@ -36,7 +36,8 @@ public:
     void showNetwork(const TROVA_NET::RoadNet &net);
     void clearNetwork();
     // The pedestrian items brought up to the network, without drawing the
-    // rest again; null without a network shown.
+    // rest again (the scene grows or shrinks with them); null without a
+    // network shown.
     PedestrianNetworkItem *syncPedestrians(const TROVA_NET::RoadNet &net);
     PedestrianNetworkItem *pedestrianNetwork() const { return mPedestrianNetwork; }
     // The rectangle the network covers (its road bounds); null when there is
@@ -64,6 +65,7 @@ private:
     const Palette &palette() const;
     void addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds);
     void addZones(const TROVA_NET::RoadNet &net);
+    void fitToNetwork();
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);

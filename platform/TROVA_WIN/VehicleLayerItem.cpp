@@ -31,6 +31,12 @@ VehicleLayerItem::VehicleLayerItem(const QRectF &area)
     setZValue(4);
 }
 
+void VehicleLayerItem::setArea(const QRectF &area)
+{
+    prepareGeometryChange();
+    mArea = area;
+}
+
 void VehicleLayerItem::setFrame(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)
 {
     mFrame = std::move(frame);

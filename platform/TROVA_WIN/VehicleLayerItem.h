@@ -16,6 +16,7 @@ class VehicleLayerItem : public QGraphicsItem
 {
 public:
     explicit VehicleLayerItem(const QRectF &area);
+    void setArea(const QRectF &area);
 
     // Null shows no vehicles.
     void setFrame(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);

@@ -2,39 +2,12 @@
 
 #include "TrovaAutoHostProtocol.h"
 
+#include <array>
+
 namespace VehicleItem = TrovaAutoHostProtocol::VehicleItem;
 using Vehicle = TrovaAutoRuntimeVehicle;
 
 namespace {
-
-// The map's keys, made once: every vehicle of every snapshot reads them.
-struct Keys
-{
-    const QString id = QLatin1String(VehicleItem::Id);
-    const QString rawId = QLatin1String(VehicleItem::RawId);
-    const QString name = QLatin1String(VehicleItem::Name);
-    const QString hasStatus = QLatin1String(VehicleItem::HasStatus);
-    const QString speed = QLatin1String(VehicleItem::Speed);
-    const QString acceleration = QLatin1String(VehicleItem::Acceleration);
-    const QString hasFrontVehicle = QLatin1String(VehicleItem::HasFrontVehicle);
-    const QString frontVehicleGap = QLatin1String(VehicleItem::FrontVehicleGap);
-    const QString frontVehicleId = QLatin1String(VehicleItem::FrontVehicleId);
-    const QString role = QLatin1String(VehicleItem::Role);
-    const QString external = QLatin1String(VehicleItem::External);
-    const QString x = QLatin1String(VehicleItem::X);
-    const QString y = QLatin1String(VehicleItem::Y);
-    const QString replayEgoVehicle = QLatin1String(VehicleItem::ReplayEgoVehicle);
-    const QString manualDriveSlot = QLatin1String(VehicleItem::ManualDriveSlot);
-    const QString parkingCountdownActive = QLatin1String(VehicleItem::ParkingCountdownActive);
-    const QString parkingRemainingSeconds = QLatin1String(VehicleItem::ParkingRemainingSeconds);
-    const QString parkingTotalSeconds = QLatin1String(VehicleItem::ParkingTotalSeconds);
-};
-
-const Keys &mapKeys()
-{
-    static const Keys k;
-    return k;
-}
 
 // The value of `key` into `field`, and its bit into `present`, when the map
 // has it.
@@ -84,57 +57,59 @@ void TrovaAutoRuntimeVehicle::spellTexts()
     numberedTexts = false;
 }
 
+template<typename Self, typename Visit>
+void TrovaAutoRuntimeVehicle::visitFields(Self &v, Visit visit)
+{
+    visit(Id, VehicleItem::Id, v.mId);
+    visit(RawId, VehicleItem::RawId, v.rawId);
+    visit(Name, VehicleItem::Name, v.name);
+    visit(HasStatus, VehicleItem::HasStatus, v.hasStatus);
+    visit(Speed, VehicleItem::Speed, v.speed);
+    visit(Acceleration, VehicleItem::Acceleration, v.acceleration);
+    visit(HasFrontVehicle, VehicleItem::HasFrontVehicle, v.hasFrontVehicle);
+    visit(FrontVehicleGap, VehicleItem::FrontVehicleGap, v.frontVehicleGap);
+    visit(FrontVehicleId, VehicleItem::FrontVehicleId, v.mFrontVehicleId);
+    visit(Role, VehicleItem::Role, v.role);
+    visit(External, VehicleItem::External, v.external);
+    visit(X, VehicleItem::X, v.x);
+    visit(Y, VehicleItem::Y, v.y);
+    visit(ReplayEgoVehicle, VehicleItem::ReplayEgoVehicle, v.replayEgoVehicle);
+    visit(ManualDriveSlot, VehicleItem::ManualDriveSlot, v.manualDriveSlot);
+    visit(ParkingCountdownActive, VehicleItem::ParkingCountdownActive, v.parkingCountdownActive);
+    visit(ParkingRemainingSeconds, VehicleItem::ParkingRemainingSeconds, v.parkingRemainingSeconds);
+    visit(ParkingTotalSeconds, VehicleItem::ParkingTotalSeconds, v.parkingTotalSeconds);
+}
+
+const QString &TrovaAutoRuntimeVehicle::mapKey(Key key)
+{
+    static const std::array<QString, 32> keys = [] {
+        std::array<QString, 32> made;
+        Vehicle none;
+        visitFields(none, [&made](Key bit, const char *name, const auto &) {
+            made[qCountTrailingZeroBits(quint32(bit))] = QLatin1String(name);
+        });
+        return made;
+    }();
+    return keys[qCountTrailingZeroBits(quint32(key))];
+}
+
+// The texts as they read, numbered ones spelt out.
 QVariantMap TrovaAutoRuntimeVehicle::toMap() const
 {
-    const Keys &k = mapKeys();
+    Vehicle spelt = *this;
+    spelt.spellTexts();
     QVariantMap map;
-    const auto put = [&](Key bit, const QString &key, const QVariant &value) {
-        if (keys & bit)
-            map.insert(key, value);
-    };
-    put(Id, k.id, id());
-    put(RawId, k.rawId, rawId);
-    put(Name, k.name, displayName());
-    put(HasStatus, k.hasStatus, hasStatus);
-    put(Speed, k.speed, speed);
-    put(Acceleration, k.acceleration, acceleration);
-    put(HasFrontVehicle, k.hasFrontVehicle, hasFrontVehicle);
-    put(FrontVehicleGap, k.frontVehicleGap, frontVehicleGap);
-    put(FrontVehicleId, k.frontVehicleId, frontVehicleId());
-    put(Role, k.role, role);
-    put(External, k.external, external);
-    put(X, k.x, x);
-    put(Y, k.y, y);
-    put(ReplayEgoVehicle, k.replayEgoVehicle, replayEgoVehicle);
-    put(ManualDriveSlot, k.manualDriveSlot, manualDriveSlot);
-    put(ParkingCountdownActive, k.parkingCountdownActive, parkingCountdownActive);
-    put(ParkingRemainingSeconds, k.parkingRemainingSeconds, parkingRemainingSeconds);
-    put(ParkingTotalSeconds, k.parkingTotalSeconds, parkingTotalSeconds);
+    visitFields(spelt, [&](Key key, const char *, const auto &field) {
+        if (keys & key)
+            map.insert(mapKey(key), QVariant::fromValue(field));
+    });
     return map;
 }
 
 TrovaAutoRuntimeVehicle TrovaAutoRuntimeVehicle::fromMap(const QVariantMap &map)
 {
-    const Keys &k = mapKeys();
     Vehicle v;
-    take(map, k.id, Id, v.mId, v.keys);
-    take(map, k.rawId, RawId, v.rawId, v.keys);
-    take(map, k.name, Name, v.name, v.keys);
-    take(map, k.hasStatus, HasStatus, v.hasStatus, v.keys);
-    take(map, k.speed, Speed, v.speed, v.keys);
-    take(map, k.acceleration, Acceleration, v.acceleration, v.keys);
-    take(map, k.hasFrontVehicle, HasFrontVehicle, v.hasFrontVehicle, v.keys);
-    take(map, k.frontVehicleGap, FrontVehicleGap, v.frontVehicleGap, v.keys);
-    take(map, k.frontVehicleId, FrontVehicleId, v.mFrontVehicleId, v.keys);
-    take(map, k.role, Role, v.role, v.keys);
-    take(map, k.external, External, v.external, v.keys);
-    take(map, k.x, X, v.x, v.keys);
-    take(map, k.y, Y, v.y, v.keys);
-    take(map, k.replayEgoVehicle, ReplayEgoVehicle, v.replayEgoVehicle, v.keys);
-    take(map, k.manualDriveSlot, ManualDriveSlot, v.manualDriveSlot, v.keys);
-    take(map, k.parkingCountdownActive, ParkingCountdownActive, v.parkingCountdownActive, v.keys);
-    take(map, k.parkingRemainingSeconds, ParkingRemainingSeconds, v.parkingRemainingSeconds, v.keys);
-    take(map, k.parkingTotalSeconds, ParkingTotalSeconds, v.parkingTotalSeconds, v.keys);
+    visitFields(v, [&](Key key, const char *, auto &field) { take(map, mapKey(key), key, field, v.keys); });
     return v;
 }
 

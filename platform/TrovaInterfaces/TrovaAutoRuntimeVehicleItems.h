@@ -74,6 +74,14 @@ struct TROVAINTERFACES_EXPORT TrovaAutoRuntimeVehicle
     static TrovaAutoRuntimeVehicle fromMap(const QVariantMap &map);
 
 private:
+    // Calls visit(key, map key, field) for each key, in its order: the one
+    // table of the map's keys.
+    template<typename Self, typename Visit>
+    static void visitFields(Self &vehicle, Visit visit);
+    // The map key of a key, made once: every vehicle of every snapshot
+    // reads them.
+    static const QString &mapKey(Key key);
+
     QString mId;
     QString mFrontVehicleId;
 };

@@ -7,7 +7,7 @@ the detectors measuring in a run."""
 import time
 
 import pytest
-from PySide2.QtCore import QPointF
+from PySide2.QtCore import QPointF, Qt
 
 import trovaauto
 import trovaprobe
@@ -157,7 +157,10 @@ def test_signal_control_made_changed_and_kept(net):
     assert net.signalLamps() == [on_lane, on_turn, spare] and net.signalLampCount() == 3
     assert on_turn.laneObject().id() == right.laneConnectors()[0].id() and spare.signalPhase() is None
     net.addSignalPhaseToLamp(turn.id(), spare)
+    seen = []
+    plan.planChanged.connect(lambda: seen.append('changed'), Qt.DirectConnection)
     net.transferSignalPhase(go, turn, on_lane)
+    assert seen == ['changed'], 'both phases are of one plan: it changes once'
     net.removeSignalPhaseFromLamp(turn.id(), on_turn)
     assert [lamp.name() for lamp in turn.signalLamps()] == ['lane', 'spare'] and go.signalLamps() == []
     assert net.removeSignalLamp(on_turn) and not net.removeSignalLamp(on_turn)
@@ -278,6 +281,23 @@ def test_toll_stations_made_updated_removed_and_kept(net):
     net.removeTollDecisionPointById(net.tollDecisionPoints()[0].id())
     net.removeTollLaneById(lane_again.id())
     assert (net.tollLanes(), net.tollDecisionPoints(), net.findTollRouing(routing_id)) == ([], [], None)
+
+
+def test_routings_pass_only_connectors_with_lane_connectors(net):
+    """A connector whose lane connectors are all gone leads no vehicle on:
+    the shortest routing and a toll routing take the way round, or none."""
+    (west, east, south), (ahead, _) = make_junction(net)
+    for lane_connector in ahead.laneConnectors():
+        assert net.removeLaneConnector(lane_connector)
+    record = TollLane()
+    record.name, record.roadId, record.laneNumber, record.location, record.length = 'lane', east.id(), 0, 20.0, 30.0
+    lane = net.createTollLane(record)
+    point = net.createTollDecisionPoint(west, 10.0)
+    assert net.shortestRouting(west, east) is None and net.createTollRouting(point, lane) is None
+    net.createConnector(south.id(), east.id(), [0], [0], 'back')
+    way_round = [west.id(), south.id(), east.id()]
+    for routing in [net.shortestRouting(west, east), net.createTollRouting(point, lane)]:
+        assert [link.id() for link in routing.getLinks()] == way_round
 
 
 def test_car_parks_made_updated_removed_and_kept(net):

@@ -116,6 +116,20 @@ def test_the_host_gets_the_default_layer_when_an_override_gives_none():
     assert Host.addLayerInfo(Raising(), 'up') == '0|图层|0|1|0|0'
 
 
+def test_a_pedestrian_change_leaves_the_roads_as_drawn(net):
+    """The scene takes a new region, and grows to hold it, without drawing
+    the roads again."""
+    scene = net.graphicsScene()
+    net.createLink([QPointF(0, 0), QPointF(100, 0)], 1, 'road')
+    drawn = scene.items(QPointF(50, 0))
+    assert drawn
+    for item in drawn:
+        item.setData(7, 'drawn before')
+    region = net.createPedestrianRectRegion(QPointF(4000, 3000), QPointF(4100, 3080))
+    assert region.scene() is scene and scene.sceneRect().contains(region.sceneBoundingRect())
+    assert len([item for item in scene.items(QPointF(50, 0)) if item.data(7) == 'drawn before']) == len(drawn)
+
+
 def test_regions_of_every_shape_are_the_scenes_items(net):
     scene = net.graphicsScene()
     made = {

@@ -1,6 +1,8 @@
 #include "NetControlObjects.h"
 #include "NetRefusals.h"
+#include "NetSignalChanges.h"
 #include "NetSignalRun.h"
+#include "NetZones.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -29,6 +31,7 @@
 #include <IVehicleTravelDetector.h>
 #include <InterfaceObjectRetirement.h>
 #include <LengthConversion.h>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
@@ -118,6 +121,8 @@ private slots:
     void detectors();
     void zones();
     void accidentZoneIntervals();
+    void passagewayLengths_data();
+    void passagewayLengths();
     void removedObjectsStayEmpty();
     void removedLampsLeaveTheirPhases();
     void closingRetiresEveryObject();
@@ -487,6 +492,47 @@ void TestRoadNetControl::accidentZoneIntervals()
     QCOMPARE((std::pair{added->accidentZoneId(), added->startTime()}), (std::pair{0L, 0L}));
 }
 
+void TestRoadNetControl::passagewayLengths_data()
+{
+    QTest::addColumn<qreal>("radius");
+    QTest::addColumn<qreal>("straight");
+    QTest::addColumn<long>("worksId");
+    QTest::addColumn<long>("borrowedId");
+    QTest::addColumn<bool>("inPixels");
+    QTest::addColumn<qreal>("expected");
+    // The works start 20 m across from the borrowed link; 5 m of each
+    // straight (Da, Dn, Dc).
+    QTest::newRow("two arcs") << 100.0 << 5.0 << 1L << 2L << false << 15 + 200 * std::acos(1 - 20.0 / 200);
+    QTest::newRow("in pixels") << m2p(100) << m2p(5) << 1L << 2L << true << 15 + 200 * std::acos(1 - 20.0 / 200);
+    QTest::newRow("half turns and a straight across") << 4.0 << 5.0 << 1L << 2L << false << 15 + M_PI * 4 + 12;
+    QTest::newRow("no radius") << 0.0 << 5.0 << 1L << 2L << false << 0.0;
+    QTest::newRow("unknown works") << 100.0 << 5.0 << 9L << 2L << false << 0.0;
+    QTest::newRow("unknown link") << 100.0 << 5.0 << 1L << 9L << false << 0.0;
+}
+
+// A passageway from road works across to a link beside them.
+void TestRoadNetControl::passagewayLengths()
+{
+    QFETCH(qreal, radius);
+    QFETCH(qreal, straight);
+    QFETCH(long, worksId);
+    QFETCH(long, borrowedId);
+    QFETCH(bool, inPixels);
+    QFETCH(qreal, expected);
+    RoadNet net;
+    for (qreal y : {0.0, 20.0})
+        QVERIFY(net.addLane(net.addLink({{0, y}, {200, y}})->id(), 3.5));
+    RoadWorkZone works;
+    works.stretch = {1, 0, 0, 50, 30};
+    QVERIFY(net.addRoadWorkZone(works));
+    Online::DynaReconstructionParam param;
+    param.roadWorkZoneId = worksId;
+    param.beBorrowedLinkId = borrowedId;
+    param.R = radius;
+    param.Da = param.Dn = param.Dc = straight;
+    QCOMPARE(passagewayLength(net, param, inPixels ? Pixel : Metric), expected);
+}
+
 void TestRoadNetControl::removedObjectsStayEmpty()
 {
     NetControlObjects &control = mInterfaces->control();
@@ -530,12 +576,20 @@ void TestRoadNetControl::removedLampsLeaveTheirPhases()
     scene.signalControl.plans = {{1, 1, QStringLiteral("own"), 60, 0, 0, 86400, {{1, QStringLiteral("p"), {}, {4}}}}};
     QString error;
     QVERIFY2(mNet.sceneLibrary().addFragmentScene(scene, &error), qPrintable(error));
-    QVERIFY(mNet.removeSignalLamp(3, &error));
+    // The run and the plan's object hear of the plan that lost it.
+    RecordingRun run;
+    mInterfaces->control().setSignalRun(&run);
+    QSignalSpy planChanged(mInterfaces->control().signalPlan(1), &ISignalPlan::planChanged);
+    QVERIFY(removeSignalLamp(*mInterfaces, 3, &error));
+    mInterfaces->control().setSignalRun(nullptr);
     QVERIFY(!inPlan(3));
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed[0] == *mNet.signalPlan(1));
+    QCOMPARE(planChanged.count(), 1);
     QCOMPARE((std::tuple{lamp->name(), lamp->signalPhase(), lamp->laneObject()}),
              (std::tuple{QString(), static_cast<ISignalPhase *>(nullptr), static_cast<ILaneObject *>(nullptr)}));
-    QVERIFY(!mNet.removeSignalLamp(3, &error));
-    QVERIFY(!mNet.removeSignalLamp(4, &error));
+    QVERIFY(!removeSignalLamp(*mInterfaces, 3, &error));
+    QVERIFY(!removeSignalLamp(*mInterfaces, 4, &error));
     QVERIFY2(error.contains(QStringLiteral("drives it")), qPrintable(error));
     QVERIFY(mNet.signalLamp(4));
 }

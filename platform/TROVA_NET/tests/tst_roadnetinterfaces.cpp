@@ -1,4 +1,5 @@
 #include "RoadConnector.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
@@ -9,6 +10,7 @@
 
 #include <IConnector.h>
 #include <IConnectorArea.h>
+#include <IJunction.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILink.h>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +77,7 @@ private slots:
     void routings();
     void connectorAreas_data();
     void connectorAreas();
+    void drawnJunctionsTakeTheirConnectors();
     void networkAttributes();
     void changesAreSaved();
 
@@ -388,6 +392,53 @@ void TestRoadNetInterfaces::connectorAreas()
         QCOMPARE(interfaces.connectorAreas().first()->workerKey(), 4);
         QCOMPARE(areas.first()->centerPoint(UnitOfMeasure::Pixel), QPointF(0, 0));
     }
+}
+
+// A drawn junction takes the connectors whose middle lies in its area
+// before any later one does; the others make the junctions of their
+// connector areas. One junction found by id is the one in the list.
+void TestRoadNetInterfaces::drawnJunctionsTakeTheirConnectors()
+{
+    RoadNet net;
+    QVERIFY(RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    const QRectF westHalf(-1000, -1000, 1000, 2000);
+    QList<long> west;
+    QList<long> east;
+    for (const RoadConnector *connector : net.connectors()) {
+        const QVector<QPointF> line = connector->centerLine();
+        const QPointF middle = RoadGeometry::pointAt(line, RoadGeometry::length(line) / 2);
+        (westHalf.contains(middle) ? west : east).append(connector->id());
+    }
+    QVERIFY(!west.isEmpty() && !east.isEmpty());
+    QVERIFY(net.addJunction({100, QStringLiteral("west"), westHalf}));
+    QVERIFY(net.addJunction({101, QStringLiteral("west again"), westHalf}));
+    RoadNetInterfaces interfaces(net);
+    const auto connectorIds = [](IJunction *junction) {
+        QList<long> ids;
+        for (IConnector *connector : junction->getJunctionConnectors())
+            ids.append(connector->id());
+        return ids;
+    };
+    QList<long> drawn;
+    QList<long> rest;
+    for (IJunction *junction : interfaces.junctions()) {
+        const QList<long> ids = connectorIds(junction);
+        QCOMPARE(interfaces.junction(junction->getId()), junction);
+        if (junction->getId() == 100)
+            QCOMPARE(ids, west);
+        else if (junction->getId() == 101)
+            QCOMPARE(ids, QList<long>());
+        else
+            QCOMPARE(junction->getId(), ids.first());
+        if (junction->getId() < 100)
+            rest += ids;
+        else
+            drawn.append(junction->getId());
+    }
+    std::sort(rest.begin(), rest.end());
+    QCOMPARE(rest, east);
+    QCOMPARE(drawn, (QList<long>{100, 101}));
+    QCOMPARE(interfaces.junction(999), nullptr);
 }
 
 void TestRoadNetInterfaces::networkAttributes()
