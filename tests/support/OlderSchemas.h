@@ -5,11 +5,17 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before bus stops'
+// passenger arrivals and lane connectors' own points (version 20).
+inline const QStringList PassengerArrivalDrops{"DROP TABLE lane_connector_point",
+                                               "DROP TABLE bus_stop_passenger_arrival"};
+
 // Takes a file of the current schema back to the step before heights,
 // routings' lane connectors, drawn junctions and evaluation areas (version
 // 19).
-inline const QStringList HeightAndLaneChoiceDrops{"DROP TABLE evaluation_area", "DROP TABLE junction",
-                                                  "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
+inline const QStringList HeightAndLaneChoiceDrops =
+    PassengerArrivalDrops + QStringList{"DROP TABLE evaluation_area", "DROP TABLE junction",
+                                        "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
 
 // Takes a file of the current schema back to the step before the
 // pedestrian start, end and decision points (version 18): paths without
