@@ -40,7 +40,7 @@ static int passengersArrived(const SimulationNetwork::BusStop &stop, double time
     double arrived = 0;
     for (const SimulationNetwork::PassengerWindow &window : stop.arrivals)
         arrived += window.count * std::clamp((time - window.start) / (window.end - window.start), 0.0, 1.0);
-    return int(std::floor(arrived + 1e-9));
+    return int(std::min(std::floor(arrived + 1e-9), double(std::numeric_limits<int>::max())));
 }
 
 // The share of those on board gets off (rounded to whole passengers), then
@@ -53,7 +53,8 @@ double Simulation::busDwell(int slot, const SimulationNetwork::BusStop &stop)
     const int alighting = int(std::lround(route.busPassengers * stop.getOutShare));
     const int boarding = std::max(passengersArrived(stop, mTime) - boarded, 0);
     boarded += boarding;
-    route.busPassengers += boarding - alighting;
+    route.busPassengers = int(std::min(qint64(route.busPassengers) - alighting + boarding,
+                                       qint64(std::numeric_limits<int>::max())));
     return std::max(stop.dwell, boarding * stop.boardingSeconds + alighting * stop.alightingSeconds);
 }
 

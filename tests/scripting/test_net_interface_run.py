@@ -145,6 +145,12 @@ def test_grid_queries_agree_with_a_scan_of_every_section(net):
             assert near[0].pLaneObject is everywhere[0].pLaneObject
             assert near[0].leastDist == pytest.approx(everywhere[0].leastDist)
         assert [p.leastDist for p in near] == sorted(p.leastDist for p in near)
+        # One cell: a place on each lane of the cell's sections, nearest first.
+        one = net.locateOnCrid(point)
+        assert sorted(p.pLaneObject.id() for p in one) == sorted(
+            lane.id() for section in net.findSectionOn1Cell(point)
+            for lane in (section.lanes() if hasattr(section, 'lanes') else section.laneConnectors()))
+        assert [p.leastDist for p in one] == sorted(p.leastDist for p in one)
 
 
 def test_locating_a_point_on_a_lane(net):
