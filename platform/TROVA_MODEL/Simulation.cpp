@@ -43,6 +43,8 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
 {
     for (size_t f = 0; f < mFlows.size(); ++f)
         mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+    for (const SimulationNetwork::BusLine &line : mNetwork.busLines)
+        mBusBoarded.emplace_back(line.stops.size(), 0);
     mLampPaths.resize(mNetwork.lamps.size());
     for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
         const SimulationNetwork::Path &p = mNetwork.paths[path];
@@ -226,6 +228,8 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     Route &route = mRoutes[size_t(slot)];
     route.routing = f.routing;
     route.busLine = f.busLine;
+    if (route.busLine >= 0)
+        route.busPassengers = mNetwork.busLines[size_t(route.busLine)].passengersAtStart;
     route.nextConnector = arrival.nextConnector;
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;

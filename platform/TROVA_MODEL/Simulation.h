@@ -201,6 +201,7 @@ private:
         int busLine = -1;          // the line it serves as a bus; -1: none
         int busStop = 0;           // the index of the line's stop it heads for
         double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
+        int busPassengers = 0;     // on board of a bus
     };
 
     struct Arrival
@@ -282,6 +283,9 @@ private:
     // How far ahead on `path` the bus must stop; infinite for nowhere.
     double busStopAhead(int slot, int path) const;
     void serveBusStops();
+    // How long the bus stands at its stop: its passengers get off and those
+    // waiting there get on.
+    double busDwell(int slot, const SimulationNetwork::BusStop &stop);
 
     // Driving (SimulationMotion.cpp).
     void computeAccelerations();
@@ -415,6 +419,8 @@ private:
     std::vector<int> mPullingIn;
     std::vector<int> mParked;
     std::vector<qint64> mFacilityServed;
+    // Per bus line and stop: the passengers that got on so far.
+    std::vector<std::vector<int>> mBusBoarded;
     // Per lamp: the paths with its stop lines; and the colours before the
     // last change of time.
     std::vector<std::vector<int>> mLampPaths;

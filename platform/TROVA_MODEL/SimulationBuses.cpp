@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,31 @@ double Simulation::busStopAhead(int slot, int path) const
     return ahead > -StopPassedDistance ? std::max(ahead, 0.0) + 1 : std::numeric_limits<double>::infinity();
 }
 
+// The passengers come to the stop evenly over each window, so by `time`
+// each window has sent its share of them; only whole passengers count.
+static int passengersArrived(const SimulationNetwork::BusStop &stop, double time)
+{
+    double arrived = 0;
+    for (const SimulationNetwork::PassengerWindow &window : stop.arrivals)
+        arrived += window.count * std::clamp((time - window.start) / (window.end - window.start), 0.0, 1.0);
+    return int(std::min(std::floor(arrived + 1e-9), double(std::numeric_limits<int>::max())));
+}
+
+// The share of those on board gets off (rounded to whole passengers), then
+// everyone who came to the stop since the last bus gets on: one door, so
+// the times add up. A bus stands at least the stop's own dwell time.
+double Simulation::busDwell(int slot, const SimulationNetwork::BusStop &stop)
+{
+    Route &route = mRoutes[size_t(slot)];
+    int &boarded = mBusBoarded[size_t(route.busLine)][size_t(route.busStop)];
+    const int alighting = int(std::lround(route.busPassengers * stop.getOutShare));
+    const int boarding = std::max(passengersArrived(stop, mTime) - boarded, 0);
+    boarded += boarding;
+    route.busPassengers = int(std::min(qint64(route.busPassengers) - alighting + boarding,
+                                       qint64(std::numeric_limits<int>::max())));
+    return std::max(stop.dwell, boarding * stop.boardingSeconds + alighting * stop.alightingSeconds);
+}
+
 // A bus standing at its stop waits there for the stop's dwell time, then
 // heads for its next stop (or the way on). A bus past its stop's link, or
 // past the stop on its link, goes on to the next one.
@@ -52,7 +78,7 @@ void Simulation::serveBusStops()
             const bool standing = route.path == stop->lane && m.speed < StandingSpeed
                 && std::abs(stop->position - m.position) < StopPassedDistance;
             if (standing && route.busDwellUntil < 0)
-                route.busDwellUntil = mTime + stop->dwell;
+                route.busDwellUntil = mTime + busDwell(slot, *stop);
             if (passed || (standing && mTime >= route.busDwellUntil)) {
                 ++route.busStop;
                 route.busDwellUntil = -1;

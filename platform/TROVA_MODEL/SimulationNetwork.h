@@ -299,21 +299,36 @@ public:
         int busLine = -1; // the bus line whose buses it sends; -1: none
     };
 
+    // Passengers that come to a bus stop evenly from `start` to `end`
+    // (seconds of the run).
+    struct PassengerWindow
+    {
+        double start;
+        double end;
+        int count;
+    };
+
     // Where a line's buses stop: on a lane (a path), their front at
-    // `position` metres along it, for at least `dwell` seconds. `step` is
-    // the index of the lane's link among the line's links.
+    // `position` metres along it, for at least `dwell` seconds, and as long
+    // as their passengers take to get off and on. `step` is the index of
+    // the lane's link among the line's links.
     struct BusStop
     {
         int lane;
         double position;
         double dwell;
         int step;
+        double getOutShare = 0; // of those on board, 0 to 1
+        double boardingSeconds = 0;  // each passenger getting on
+        double alightingSeconds = 0; // each passenger getting off
+        std::vector<PassengerWindow> arrivals;
     };
 
     struct BusLine
     {
         qint64 id;
         std::vector<BusStop> stops;
+        int passengersAtStart = 0;
     };
 
     // A signal lamp a scene adds to its run: on a lane or a lane connector

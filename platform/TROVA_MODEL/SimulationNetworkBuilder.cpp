@@ -447,13 +447,21 @@ private:
                                             .arg(line.linkIds[i]));
                 routing.connectors.push_back(connector);
             }
-            SimulationNetwork::BusLine buses{line.id, {}};
+            SimulationNetwork::BusLine buses{line.id, {}, line.passengersAtStart};
             for (const RoadBusLine::Stop &stop : line.stops) {
                 const RoadBusStation *station = mNet.busStation(stop.stationId);
                 const int lane = mLaneIndex.value(station->laneId);
                 const int step = int(line.linkIds.indexOf(mNet.lane(station->laneId)->link()->id()));
-                buses.stops.push_back({lane, std::min(station->distance + station->length, n.paths[size_t(lane)].length),
-                                       double(stop.parkingTime), step});
+                SimulationNetwork::BusStop served{
+                    lane, std::min(station->distance + station->length, n.paths[size_t(lane)].length),
+                    double(stop.parkingTime), step};
+                served.getOutShare = stop.getOutPercent / 100;
+                served.boardingSeconds = stop.getOnTimePerPerson;
+                served.alightingSeconds = stop.getOutTimePerPerson;
+                for (const RoadBusLine::PassengerArrival &arrival : stop.passengerArrivals)
+                    served.arrivals.push_back(
+                        {double(arrival.startTime), double(arrival.endTime), arrival.passengerCount});
+                buses.stops.push_back(served);
             }
             n.vehicleTypes.push_back({++typeId, QStringLiteral("公交车"), false, BusLength, BusWidth,
                                       line.desiredSpeed * KmhToMs, BusAcceleration, BusDeceleration,

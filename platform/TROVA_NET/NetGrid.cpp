@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace TROVA_NET {
 namespace {
@@ -106,6 +107,9 @@ QVector<int> NetGrid::indexesAround(QPointF point, int cellCount) const
     if (!isBuilt() || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return {};
     const Cell cell = cellOf(point);
+    // A cell holds its sections in index order, each once.
+    if (cellCount == 1)
+        return mCells.value(key(cell.x, cell.y));
     qint64 firstX = cell.x, firstY = cell.y, lastX = cell.x, lastY = cell.y;
     if (cellCount == 4) {
         const QPointF inCell = point / mWidth - QPointF(cell.x, cell.y);
@@ -152,26 +156,43 @@ QList<Online::Location> NetGrid::locate(QPointF point, const QVector<int> &secti
     QList<Online::Location> places;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return places;
-    places.reserve(sections.size() * 2);
+    // Sorted where they lie side by side, and only then made into the list's
+    // records: a list of records allocates each one, and a point meets few
+    // lanes, so keeping them in order as they come is cheapest.
+    struct Place
+    {
+        const LaneLine *lane;
+        QPointF nearest;
+        qreal distance;
+        qreal along;
+        int segment;
+    };
+    std::vector<Place> found;
+    found.reserve(size_t(sections.size()) * 2);
     for (int section : sections) {
         for (const LaneLine &lane : mLanes.at(section)) {
             if (lane.line.size() < 2)
                 continue;
-            const qreal along = RoadGeometry::distanceAlong(lane.line, point);
-            QPointF nearest;
-            int segment = 0;
-            if (!RoadGeometry::locate(lane.line, along, &nearest, &segment))
+            Place place{&lane, {}, 0, RoadGeometry::distanceAlong(lane.line, point), 0};
+            if (!RoadGeometry::locate(lane.line, place.along, &place.nearest, &place.segment)) {
+                // Rounding put a point beyond the line's end a hair past it.
+                place.along = RoadGeometry::length(lane.line);
+                place.nearest = lane.line.last();
+                place.segment = int(lane.line.size()) - 2;
+            }
+            place.distance = QLineF(point, place.nearest).length();
+            if (referDistance > 0 && place.distance > referDistance)
                 continue;
-            const qreal distance = QLineF(point, nearest).length();
-            if (referDistance > 0 && distance > referDistance)
-                continue;
-            places.append(Online::Location(lane.laneObject, nearest, distance, along, segment,
-                                           angleOfSegment(lane.line, segment)));
+            auto at = found.end();
+            while (at != found.begin() && (at - 1)->distance > place.distance)
+                --at;
+            found.insert(at, place);
         }
     }
-    std::stable_sort(places.begin(), places.end(), [](const Online::Location &a, const Online::Location &b) {
-        return a.leastDist < b.leastDist;
-    });
+    places.reserve(int(found.size()));
+    for (const Place &place : found)
+        places.append(Online::Location(place.lane->laneObject, place.nearest, place.distance, place.along,
+                                       place.segment, angleOfSegment(place.lane->line, place.segment)));
     return places;
 }
 

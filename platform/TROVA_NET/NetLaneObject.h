@@ -32,19 +32,19 @@ public:
     }
     QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.leftEdge(), this->mModel.heights(), unit);
+        return InterfaceUnits::points3D(this->mModel.leftEdge(), this->mModel.leftHeights(), unit);
     }
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit) override
     {
-        return InterfaceUnits::points3D(this->mModel.rightEdge(), this->mModel.heights(), unit);
+        return InterfaceUnits::points3D(this->mModel.rightEdge(), this->mModel.rightHeights(), unit);
     }
     QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit) override
     {
-        return edgePart(this->mModel.leftEdge(), this->mModel.heights(), fromPoint, toPoint, unit);
+        return edgePart(this->mModel.leftEdge(), this->mModel.leftHeights(), fromPoint, toPoint, unit);
     }
     QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit) override
     {
-        return edgePart(this->mModel.rightEdge(), this->mModel.heights(), fromPoint, toPoint, unit);
+        return edgePart(this->mModel.rightEdge(), this->mModel.rightHeights(), fromPoint, toPoint, unit);
     }
 
     qreal distToStartPoint(QPointF p, UnitOfMeasure unit) override

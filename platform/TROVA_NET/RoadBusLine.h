@@ -10,6 +10,17 @@ namespace TROVA_NET {
 // stop at. Times in seconds from the start of a run.
 struct RoadBusLine
 {
+    // Passengers that come to a stop evenly over a time window (seconds
+    // from the start of a run, the end after the start) to take the line.
+    struct PassengerArrival
+    {
+        // The user's own label of the window.
+        qint64 id = 0;
+        qint64 startTime = 0;
+        qint64 endTime = 0;
+        int passengerCount = 0;
+    };
+
     // How the line's buses stop at one station on its links.
     struct Stop
     {
@@ -22,6 +33,7 @@ struct RoadBusLine
         // Seconds each passenger takes to get on, and off.
         qreal getOnTimePerPerson = 2;
         qreal getOutTimePerPerson = 1.5;
+        QVector<PassengerArrival> passengerArrivals;
     };
 
     qint64 id = 0;
@@ -39,11 +51,17 @@ struct RoadBusLine
     QVector<Stop> stops;
 };
 
+inline bool operator==(const RoadBusLine::PassengerArrival &a, const RoadBusLine::PassengerArrival &b)
+{
+    return a.id == b.id && a.startTime == b.startTime && a.endTime == b.endTime
+           && a.passengerCount == b.passengerCount;
+}
+
 inline bool operator==(const RoadBusLine::Stop &a, const RoadBusLine::Stop &b)
 {
     return a.id == b.id && a.stationId == b.stationId && a.parkingTime == b.parkingTime
            && a.getOutPercent == b.getOutPercent && a.getOnTimePerPerson == b.getOnTimePerPerson
-           && a.getOutTimePerPerson == b.getOutTimePerPerson;
+           && a.getOutTimePerPerson == b.getOutTimePerPerson && a.passengerArrivals == b.passengerArrivals;
 }
 
 inline bool operator==(const RoadBusLine &a, const RoadBusLine &b)

@@ -6,6 +6,7 @@
 #include "RoadLink.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace TROVA_NET {
 
@@ -44,6 +45,17 @@ QVector<QPointF> RoadConnector::centerLine() const
 
 qreal RoadConnector::meanHeight() const
 {
+    // Lane connectors given their own lines count with their heights.
+    const bool shaped = std::any_of(mLaneConnectors.begin(), mLaneConnectors.end(),
+                                    [](const auto &laneConnector) { return !laneConnector->shape().isEmpty(); });
+    if (shaped) {
+        qreal total = 0;
+        for (const auto &laneConnector : mLaneConnectors) {
+            const QVector<qreal> heights = laneConnector->heights();
+            total += std::accumulate(heights.begin(), heights.end(), qreal(0)) / heights.size();
+        }
+        return total / qreal(mLaneConnectors.size());
+    }
     const QVector<qreal> from = mFromLink->heights();
     const QVector<qreal> to = mToLink->heights();
     return ((from.isEmpty() ? 0 : from.last()) + (to.isEmpty() ? 0 : to.first())) / 2;

@@ -56,6 +56,9 @@ public:
     QVector<qreal> heights() const;
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
+    // The edges share the center line's heights.
+    QVector<qreal> leftHeights() const { return heights(); }
+    QVector<qreal> rightHeights() const { return heights(); }
     QPolygonF polygon() const;
     qreal length() const;
     // Its width at either end, as for lane connectors.

@@ -1,6 +1,8 @@
 #include "RoadLink.h"
 
 #include "OwnedObjects.h"
+#include "RoadConnector.h"
+#include "RoadLaneConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 
@@ -26,11 +28,19 @@ QVector<RoadLane *> RoadLink::lanes() const
     return rawPointers(mLanes);
 }
 
+// The lane connectors it joins lose the lines their user gave them, which
+// no longer meet its lanes: they run between the lanes' ends again.
 void RoadLink::setCenterLine(const QVector<QPointF> &points)
 {
+    if (points == mCenterLine)
+        return;
     if (points.size() != mCenterLine.size())
         mHeights.clear();
     mCenterLine = points;
+    for (const QVector<RoadConnector *> &connectors : {mFromConnectors, mToConnectors})
+        for (RoadConnector *connector : connectors)
+            for (RoadLaneConnector *laneConnector : connector->laneConnectors())
+                laneConnector->setShape({});
 }
 
 QVector<qreal> RoadLink::heights() const

@@ -52,6 +52,26 @@ bool checkBusStation(const RoadNet &net, const RoadBusStation &station, QString 
            && checkAmount(subject, RoadNet::tr("a length of %1 m"), station.length, true, error);
 }
 
+bool checkPassengerArrivals(const RoadBusLine::Stop &stop, QString *error)
+{
+    for (const RoadBusLine::PassengerArrival &arrival : stop.passengerArrivals) {
+        if (arrival.startTime < 0 || arrival.endTime <= arrival.startTime)
+            return fail(error, RoadNet::tr("Bus stop %1: passengers arriving from %2 s to %3 s; the window must start"
+                                           " at 0 s or later and end after it starts.")
+                                   .arg(stop.id)
+                                   .arg(arrival.startTime)
+                                   .arg(arrival.endTime));
+        if (arrival.passengerCount < 0)
+            return fail(error, RoadNet::tr("Bus stop %1: %2 passengers arriving from %3 s to %4 s; the count must not"
+                                           " be below 0.")
+                                   .arg(stop.id)
+                                   .arg(arrival.passengerCount)
+                                   .arg(arrival.startTime)
+                                   .arg(arrival.endTime));
+    }
+    return true;
+}
+
 bool checkBusStops(const RoadNet &net, const RoadBusLine &line, QString *error)
 {
     QSet<qint64> stations;
@@ -80,6 +100,8 @@ bool checkBusStops(const RoadNet &net, const RoadBusLine &line, QString *error)
             return fail(error, RoadNet::tr("Bus stop %1 lets %2 % of the passengers get out; it must be 0 to 100.")
                                    .arg(stop.id)
                                    .arg(stop.getOutPercent));
+        if (!checkPassengerArrivals(stop, error))
+            return false;
     }
     return true;
 }

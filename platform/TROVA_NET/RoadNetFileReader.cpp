@@ -3,6 +3,7 @@
 #include "RegularFile.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
+#include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
@@ -16,9 +17,11 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVector3D>
 
 #include <limits>
 #include <memory>
+#include <utility>
 #include <sqlite3.h>
 
 namespace TROVA_NET {
@@ -365,17 +368,43 @@ bool RoadNetFileReader::readConnectors(QSqlDatabase database, RoadNet &net, QStr
 
 bool RoadNetFileReader::readLaneConnectors(QSqlDatabase database, RoadNet &net, QString *error) const
 {
-    return forEachRow(
-        database, QStringLiteral("lane_connector"),
-        QStringLiteral("SELECT id, connector_id, from_lane_id, to_lane_id FROM lane_connector ORDER BY id"),
-        [&](SqlRowReader &row, QString *reason) {
-            const qint64 id = row.id("id");
-            const qint64 connectorId = row.id("connector_id");
-            const qint64 fromLaneId = row.id("from_lane_id");
-            const qint64 toLaneId = row.id("to_lane_id");
-            return row.ok() && net.addLaneConnector(connectorId, fromLaneId, toLaneId, id, reason);
+    // The points given to lane connectors, by lane connector: the line
+    // (0 center, 1 left, 2 right) and the point.
+    QHash<qint64, QVector<std::pair<int, QVector3D>>> points;
+    const QStringList lines{QStringLiteral("center"), QStringLiteral("left"), QStringLiteral("right")};
+    const bool pointsRead = readInner<std::pair<int, QVector3D>>(
+        database, QStringLiteral("lane_connector_point"),
+        QStringLiteral("SELECT lane_connector_id, line, x, y, z FROM lane_connector_point"
+                       " ORDER BY lane_connector_id, line, seq"),
+        "lane_connector_id",
+        [&](SqlRowReader &row) {
+            return std::pair{int(lines.indexOf(row.text("line"))),
+                             QVector3D(float(row.number("x")), float(row.number("y")), float(row.number("z")))};
         },
-        error);
+        &points, error);
+    return pointsRead
+           && forEachRow(
+               database, QStringLiteral("lane_connector"),
+               QStringLiteral("SELECT id, connector_id, from_lane_id, to_lane_id FROM lane_connector ORDER BY id"),
+               [&](SqlRowReader &row, QString *reason) {
+                   const qint64 id = row.id("id");
+                   const qint64 connectorId = row.id("connector_id");
+                   const qint64 fromLaneId = row.id("from_lane_id");
+                   const qint64 toLaneId = row.id("to_lane_id");
+                   RoadLaneConnector *made =
+                       row.ok() ? net.addLaneConnector(connectorId, fromLaneId, toLaneId, id, reason) : nullptr;
+                   if (!made)
+                       return false;
+                   RoadLaneConnectorShape shape;
+                   for (const auto &[line, point] : points.take(id))
+                       (line == 0 ? shape.center : line == 1 ? shape.left : shape.right).append(point);
+                   QString fault;
+                   if (!made->setShape(shape, &fault))
+                       return fail(reason, tr("lane connector %1: %2").arg(id).arg(fault));
+                   return true;
+               },
+               error)
+           && noneLeft(points, QStringLiteral("lane_connector_point"), tr("points"), tr("lane connector"), error);
 }
 
 bool RoadNetFileReader::readSignalLamps(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -44,8 +44,19 @@ bool RoadNetFileReader::readBusLines(QSqlDatabase database, RoadNet &net, QStrin
 {
     QHash<qint64, QVector<qint64>> links;
     QHash<qint64, QVector<RoadBusLine::Stop>> stops;
+    QHash<qint64, QVector<RoadBusLine::PassengerArrival>> arrivals;
     const bool innerRead =
-        readInner<qint64>(
+        readInner<RoadBusLine::PassengerArrival>(
+            database, QStringLiteral("bus_stop_passenger_arrival"),
+            QStringLiteral("SELECT stop_id, arrival_id, start_time, end_time, passenger_count"
+                           " FROM bus_stop_passenger_arrival ORDER BY stop_id, seq"),
+            "stop_id",
+            [](SqlRowReader &row) {
+                return RoadBusLine::PassengerArrival{row.wholeNumber("arrival_id"), row.wholeNumber("start_time"),
+                                                     row.wholeNumber("end_time"), row.integer("passenger_count")};
+            },
+            &arrivals, error)
+        && readInner<qint64>(
             database, QStringLiteral("bus_line_link"),
             QStringLiteral("SELECT line_id, link_id FROM bus_line_link ORDER BY line_id, seq"), "line_id",
             [](SqlRowReader &row) { return row.id("link_id"); }, &links, error)
@@ -54,7 +65,7 @@ bool RoadNetFileReader::readBusLines(QSqlDatabase database, RoadNet &net, QStrin
             QStringLiteral("SELECT id, line_id, station_id, parking_time, get_out_percent, get_on_time_per_person,"
                            " get_out_time_per_person FROM bus_stop ORDER BY line_id, seq"),
             "line_id",
-            [](SqlRowReader &row) {
+            [&](SqlRowReader &row) {
                 RoadBusLine::Stop stop;
                 stop.id = row.id("id");
                 stop.stationId = row.id("station_id");
@@ -62,6 +73,7 @@ bool RoadNetFileReader::readBusLines(QSqlDatabase database, RoadNet &net, QStrin
                 stop.getOutPercent = row.number("get_out_percent");
                 stop.getOnTimePerPerson = row.number("get_on_time_per_person");
                 stop.getOutTimePerPerson = row.number("get_out_time_per_person");
+                stop.passengerArrivals = arrivals.take(stop.id);
                 return stop;
             },
             &stops, error);
@@ -85,7 +97,8 @@ bool RoadNetFileReader::readBusLines(QSqlDatabase database, RoadNet &net, QStrin
                           },
                           error);
     return read && noneLeft(links, QStringLiteral("bus_line_link"), tr("rows"), tr("bus line"), error)
-           && noneLeft(stops, QStringLiteral("bus_stop"), tr("rows"), tr("bus line"), error);
+           && noneLeft(stops, QStringLiteral("bus_stop"), tr("rows"), tr("bus line"), error)
+           && noneLeft(arrivals, QStringLiteral("bus_stop_passenger_arrival"), tr("rows"), tr("bus stop"), error);
 }
 
 bool RoadNetFileReader::readDispatchPoints(QSqlDatabase database, RoadNet &net, QString *error) const

@@ -227,6 +227,8 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
                                   " from_link_id, to_link_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
     SqlInsert laneConnector(database, "INSERT INTO lane_connector (id, connector_id, from_lane_id, to_lane_id)"
                                       " VALUES (?, ?, ?, ?)");
+    SqlInsert laneConnectorPoint(database, "INSERT INTO lane_connector_point (lane_connector_id, line, seq, x, y, z)"
+                                           " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadConnector *c : mNet.connectors()) {
         if (!connector.run(QVariantList{c->id()} + sectionValues(*c)
                                + QVariantList{c->fromLink()->id(), c->toLink()->id()},
@@ -235,6 +237,16 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
         for (const RoadLaneConnector *lc : c->laneConnectors()) {
             if (!laneConnector.run({lc->id(), c->id(), lc->fromLane()->id(), lc->toLane()->id()}, reason))
                 return false;
+            const RoadLaneConnectorShape shape = lc->shape();
+            for (const auto &[name, line] : {std::pair{"center", shape.center}, std::pair{"left", shape.left},
+                                             std::pair{"right", shape.right}}) {
+                for (int seq = 0; seq < line.size(); ++seq) {
+                    const QVector3D &p = line[seq];
+                    if (!laneConnectorPoint.run({lc->id(), QString::fromLatin1(name), seq, p.x(), p.y(), p.z()},
+                                                reason))
+                        return false;
+                }
+            }
         }
     }
 

@@ -31,6 +31,8 @@ bool RoadNetFileWriter::writeBusLines(QSqlDatabase database, QString *reason) co
     SqlInsert lineLink(database, "INSERT INTO bus_line_link (line_id, seq, link_id) VALUES (?, ?, ?)");
     SqlInsert stop(database, "INSERT INTO bus_stop (id, line_id, seq, station_id, parking_time, get_out_percent,"
                              " get_on_time_per_person, get_out_time_per_person) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert arrival(database, "INSERT INTO bus_stop_passenger_arrival (stop_id, seq, arrival_id, start_time,"
+                                " end_time, passenger_count) VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadBusLine &l : mNet.busLines()) {
         if (!line.run({l.id, l.name, l.dispatchFrequency, l.dispatchStartTime, l.dispatchEndTime, l.desiredSpeed,
                        l.passengersAtStart},
@@ -46,6 +48,11 @@ bool RoadNetFileWriter::writeBusLines(QSqlDatabase database, QString *reason) co
                            s.getOutTimePerPerson},
                           reason))
                 return false;
+            for (int at = 0; at < s.passengerArrivals.size(); ++at) {
+                const RoadBusLine::PassengerArrival &a = s.passengerArrivals[at];
+                if (!arrival.run({s.id, at, a.id, a.startTime, a.endTime, a.passengerCount}, reason))
+                    return false;
+            }
         }
     }
     return true;

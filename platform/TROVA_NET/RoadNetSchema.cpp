@@ -448,13 +448,26 @@ const Statements ScenePedestrianRouteTables = {
     " y REAL NOT NULL, PRIMARY KEY (route_id, kind, seq))",
 };
 
+// Version 22: the passengers that come to a bus stop over time windows,
+// and the points a lane connector was given (only lane connectors shaped
+// by their user have rows; the others run between their lanes' ends).
+const Statements PassengerAndLaneConnectorPointTables = {
+    "CREATE TABLE bus_stop_passenger_arrival (stop_id INTEGER NOT NULL REFERENCES bus_stop (id),"
+    " seq INTEGER NOT NULL, arrival_id INTEGER NOT NULL, start_time INTEGER NOT NULL, end_time INTEGER NOT NULL,"
+    " passenger_count INTEGER NOT NULL, PRIMARY KEY (stop_id, seq))",
+    "CREATE TABLE lane_connector_point (lane_connector_id INTEGER NOT NULL REFERENCES lane_connector (id),"
+    " line TEXT NOT NULL CHECK (line IN ('center', 'left', 'right')), seq INTEGER NOT NULL, x REAL NOT NULL,"
+    " y REAL NOT NULL, z REAL NOT NULL, PRIMARY KEY (lane_connector_id, line, seq))",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
                             PedestrianTables, ControlTables,      ExternalEgoTables,  SceneElementTables,
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
                             SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables,
-                            PedestrianNodeTables, HeightAndLaneChoiceTables, ScenePedestrianRouteTables};
+                            PedestrianNodeTables, HeightAndLaneChoiceTables, ScenePedestrianRouteTables,
+                            PassengerAndLaneConnectorPointTables};
 
 } // namespace
 

@@ -151,8 +151,13 @@ bool HostNetInterface::changeBusLine(IBusLine *line, IBusStation *station,
         || !isHeld(station, [&](long id) { return objects->busStation(id); }))
         return false;
     TROVA_NET::RoadBusLine record = *network()->busLine(line->id());
-    if (!change(record, station->id()) || !orderStops(*network(), record) || !network()->updateBusLine(record))
+    if (!change(record, station->id()) || !orderStops(*network(), record))
         return false;
+    QString reason;
+    if (!network()->updateBusLine(record, &reason)) {
+        qWarning("TROVA_WIN: bus line %ld unchanged: %s", line->id(), qUtf8Printable(reason));
+        return false;
+    }
     changed();
     return true;
 }
@@ -184,6 +189,19 @@ bool HostNetInterface::removeBusStationFromLine(IBusLine *pBusLine, IBusStation 
     });
 }
 
+namespace {
+
+// The stop of the line at the station; null when it does not stop there.
+TROVA_NET::RoadBusLine::Stop *stopAt(TROVA_NET::RoadBusLine &line, qint64 stationId)
+{
+    for (TROVA_NET::RoadBusLine::Stop &stop : line.stops)
+        if (stop.stationId == stationId)
+            return &stop;
+    return nullptr;
+}
+
+} // namespace
+
 // The seconds a bus waits at least, the share (percent) of the passengers
 // that get out, and the seconds each takes to get on and off.
 bool HostNetInterface::editBusStationBasicInformation(IBusLine *pBusLine, IBusStation *pStation, int parkingTime,
@@ -191,15 +209,31 @@ bool HostNetInterface::editBusStationBasicInformation(IBusLine *pBusLine, IBusSt
                                                       double getOutTimePerson)
 {
     return changeBusLine(pBusLine, pStation, [&](TROVA_NET::RoadBusLine &line, qint64 stationId) {
-        for (TROVA_NET::RoadBusLine::Stop &stop : line.stops) {
-            if (stop.stationId != stationId)
-                continue;
-            stop.parkingTime = parkingTime;
-            stop.getOutPercent = leavingPercent;
-            stop.getOnTimePerPerson = getOnTimePerson;
-            stop.getOutTimePerPerson = getOutTimePerson;
-            return true;
-        }
-        return false;
+        TROVA_NET::RoadBusLine::Stop *stop = stopAt(line, stationId);
+        if (!stop)
+            return false;
+        stop->parkingTime = parkingTime;
+        stop->getOutPercent = leavingPercent;
+        stop->getOnTimePerPerson = getOnTimePerson;
+        stop->getOutTimePerPerson = getOutTimePerson;
+        return true;
+    });
+}
+
+// The passengers that come to the station for the line: the list replaces
+// the stop's (an empty one clears it). Each window's passengers arrive
+// evenly between its start and end, in seconds from the start of a run.
+bool HostNetInterface::editBusStation(IBusLine *pBusLine, IBusStation *pStation,
+                                      QList<Online::PassengerArrivings> lPassengerArrivings)
+{
+    return changeBusLine(pBusLine, pStation, [&](TROVA_NET::RoadBusLine &line, qint64 stationId) {
+        TROVA_NET::RoadBusLine::Stop *stop = stopAt(line, stationId);
+        if (!stop)
+            return false;
+        stop->passengerArrivals.clear();
+        for (const Online::PassengerArrivings &given : lPassengerArrivings)
+            stop->passengerArrivals.append(
+                {given.passengerArrivingID, given.startTime, given.endTime, given.passengerCount});
+        return true;
     });
 }

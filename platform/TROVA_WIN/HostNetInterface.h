@@ -210,6 +210,8 @@ public:
     bool editBusStationBasicInformation(IBusLine *pBusLine, IBusStation *pStation, int parkingTime,
                                         double leavingPercent, double getOnTimePerson,
                                         double getOutTimePerson) override;
+    bool editBusStation(IBusLine *pBusLine, IBusStation *pStation,
+                        QList<Online::PassengerArrivings> lPassengerArrivings) override;
 
     // The lane connectors routings keep to (HostNetLaneChoice.cpp).
     bool updateRoutingLaneConnector(IRouting *pRouting, IConnector *pConnector, QList<long> lFromLaneId,
@@ -556,7 +558,8 @@ private:
     // links to the next.
     QVector<qint64> fittingLaneChoice(const QVector<qint64> &linkIds, const QVector<qint64> &laneConnectorIds) const;
     // The line's record with the station's stop changed by `change`
-    // (false when it refuses); false without such a line or station.
+    // (false when it refuses); false without such a line or station. The
+    // network's reason for refusing the changed line goes to the log.
     bool changeBusLine(IBusLine *line, IBusStation *station,
                        const std::function<bool(TROVA_NET::RoadBusLine &, qint64 stationId)> &change);
     // The open network and its interface objects; null without one.

@@ -1,7 +1,8 @@
 // The scripts' network interface: links given in 3-D (the heights of their
 // center line points are kept; lanes share them and lane connectors run
-// evenly from one lane's end to the next lane's start), where lane
-// connectors cross, and connector records.
+// evenly from one lane's end to the next lane's start), lane connectors
+// given their own lines, where lane connectors cross, and connector
+// records.
 
 #include "HostNetInterface.h"
 
@@ -85,6 +86,32 @@ QList<qreal> laneWidthsOf(const QList<QMap<QString, QList<QVector3D>>> &lanes, U
         widths.append(left.isEmpty() ? Units::length(kDefaultLaneWidth, unit) : sum / left.size());
     }
     return widths;
+}
+
+// A lane connector's lines from its point map, in metres; `fault` says why
+// the map makes none (a key other than "center", "left" or "right", or
+// lines that do not check).
+TROVA_NET::RoadLaneConnectorShape shapeOf(const QMap<QString, QList<QVector3D>> &points, UnitOfMeasure unit,
+                                          QString *fault)
+{
+    TROVA_NET::RoadLaneConnectorShape shape;
+    for (auto it = points.begin(); it != points.end(); ++it) {
+        QVector<QVector3D> *line = it.key() == QLatin1String("center") ? &shape.center
+                                   : it.key() == QLatin1String("left") ? &shape.left
+                                   : it.key() == QLatin1String("right") ? &shape.right
+                                                                        : nullptr;
+        if (!line) {
+            *fault = QStringLiteral("a lane connector's points are \"center\", \"left\" or \"right\", not \"%1\".")
+                         .arg(it.key());
+            return {};
+        }
+        for (const QVector3D &point : it.value()) {
+            const QPointF metres = Units::metres(point.toPointF(), unit);
+            line->append(QVector3D(float(metres.x()), float(metres.y()), float(Units::metres(point.z(), unit))));
+        }
+    }
+    shape.check(fault);
+    return shape;
 }
 
 // The first point where the lines cross, with the distance along `line` to
@@ -210,14 +237,38 @@ void HostNetInterface::updateLinkAndLane3DWithPoints(ILink *pILink, QList<QVecto
 
 // As createConnector: the lane connectors run from their lanes' ends, at
 // their heights, so the points given only have to be one list per pair.
+// One point map for each pair of lanes: its lane connector keeps the
+// "center", "left" and "right" lines given (with their heights); an empty
+// map leaves it between its lanes' ends. Any map that does not make a
+// shape refuses the whole connector.
 IConnector *HostNetInterface::createConnector3DWithPoints(long fromLinkId, long toLinkId, QList<int> lFromLaneNumber,
                                                           QList<int> lToLaneNumber,
                                                           QList<QMap<QString, QList<QVector3D>>> laneConnectorWithPoints,
-                                                          QString connName, bool bAddToScene, UnitOfMeasure)
+                                                          QString connName, bool bAddToScene, UnitOfMeasure unit)
 {
     if (laneConnectorWithPoints.size() != lFromLaneNumber.size())
         return nullptr;
-    return createConnector(fromLinkId, toLinkId, lFromLaneNumber, lToLaneNumber, connName, bAddToScene);
+    QVector<TROVA_NET::RoadLaneConnectorShape> shapes;
+    for (const QMap<QString, QList<QVector3D>> &points : laneConnectorWithPoints) {
+        QString fault;
+        shapes.append(shapeOf(points, unit, &fault));
+        if (!fault.isEmpty()) {
+            qWarning("TROVA_WIN: connector from link %ld to link %ld not made: %s", fromLinkId, toLinkId,
+                     qUtf8Printable(fault));
+            return nullptr;
+        }
+    }
+    IConnector *made = createConnector(fromLinkId, toLinkId, lFromLaneNumber, lToLaneNumber, connName, bAddToScene);
+    TROVA_NET::RoadConnector *connector = made ? network()->connector(made->id()) : nullptr;
+    for (int i = 0; connector && i < shapes.size(); ++i) {
+        const qint64 fromLaneId = connector->fromLink()->lanes().at(lFromLaneNumber.at(i))->id();
+        const qint64 toLaneId = connector->toLink()->lanes().at(lToLaneNumber.at(i))->id();
+        for (TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors())
+            if (laneConnector->fromLane()->id() == fromLaneId && laneConnector->toLane()->id() == toLaneId
+                && !shapes.at(i).isEmpty())
+                laneConnector->setShape(shapes.at(i));
+    }
+    return made;
 }
 
 TROVA_NET::RoadLink *HostNetInterface::heldLink(ILink *link) const

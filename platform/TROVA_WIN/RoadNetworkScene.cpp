@@ -175,10 +175,11 @@ void RoadNetworkScene::addZones(const TROVA_NET::RoadNet &net)
     }
 }
 
-// The network's own outline, or one whose curve the plug-in shaped.
+// The network's own outline, or one whose curve the plug-in shaped; the
+// plug-in does not reshape lines a user gave the lane connector.
 QPolygonF RoadNetworkScene::laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const
 {
-    if (!mCallbacks->net())
+    if (!mCallbacks->net() || !laneConnector.shape().isEmpty())
         return laneConnector.polygon();
     namespace Geometry = TROVA_NET::RoadGeometry;
     const QVector<QPointF> from = laneConnector.fromLane()->centerLine();

@@ -6,6 +6,7 @@ routings, decision and dispatch points, vehicle types, paths through the
 network; bus lines and stations, and a bus standing at its station in a
 run; the example program."""
 
+import sqlite3
 from pathlib import Path
 
 import pytest
@@ -144,6 +145,12 @@ def test_grid_queries_agree_with_a_scan_of_every_section(net):
             assert near[0].pLaneObject is everywhere[0].pLaneObject
             assert near[0].leastDist == pytest.approx(everywhere[0].leastDist)
         assert [p.leastDist for p in near] == sorted(p.leastDist for p in near)
+        # One cell: a place on each lane of the cell's sections, nearest first.
+        one = net.locateOnCrid(point)
+        assert sorted(p.pLaneObject.id() for p in one) == sorted(
+            lane.id() for section in net.findSectionOn1Cell(point)
+            for lane in (section.lanes() if hasattr(section, 'lanes') else section.laneConnectors()))
+        assert [p.leastDist for p in one] == sorted(p.leastDist for p in one)
 
 
 def test_locating_a_point_on_a_lane(net):
@@ -343,27 +350,124 @@ def test_the_background_map_and_the_scene_settings(net, tmp_path):
         'mine': 2, 'corvexScene': {'backgroundVisible': False, 'gridVisible': True, 'pixelRatio': 4.0}}
 
 
-def test_a_bus_stands_at_its_station_for_its_dwell_time(net):
+def make_bus_stop(net, parking, out_percent=0.0, on_board=0):
+    """One bus along two links, stopping at a station 50 m into the second;
+    each passenger takes 2 s to get on and 1 s to get off."""
     west = net.createLink([QPointF(0, 0), QPointF(200, 0)], 1, 'west')
     east = net.createLink([QPointF(230, 0), QPointF(430, 0)], 1, 'east')
     net.createConnector(west.id(), east.id(), [0], [0])
     line = net.createBusLine([west, east])
     line.setDispatchFreq(3600)
     line.setDispatchEndTime(1)
+    line.setPassCountAtStartTime(on_board)
     station = net.createBusStation(east.lanes()[0], 20.0, 50.0, 'stop')
     assert net.addBusStationToLine(line, station)
-    assert net.editBusStationBasicInformation(line, station, 15, 0.0, 1.0, 1.0)
+    assert net.editBusStationBasicInformation(line, station, parking, out_percent, 2.0, 1.0)
+    return line, station
+
+
+def arrivals(*windows):
+    """Arrival records from (id, start, end, count) rows."""
+    records = []
+    for arrival_id, start, end, count in windows:
+        record = trovaauto.Online.PassengerArrivings()
+        record.passengerArrivingID, record.startTime, record.endTime, record.passengerCount = \
+            arrival_id, start, end, count
+        records.append(record)
+    return records
+
+
+def standing_at_station(net, seconds):
+    """The times (s) the bus stood at its station in a headless run of the
+    saved network, and whether it drove on afterwards."""
     assert net.saveRoadNet()
     assert Run.startFile(net.netFilePath()) == ''
     try:
         seen = []
-        for _ in range(900):
+        while Run.timeMs() < seconds * 1000:
             Run.step(1)
             seen += [(Run.timeMs() / 1000, bus.pos().x(), bus.currSpeed()) for bus in Run.vehicles()]
     finally:
         Run.end()
     # The bus's middle, 6 m behind its front at the station's end.
     standing = [time for time, x, speed in seen if speed < 0.1 and abs(x - 294) < 1]
-    assert standing and 14 <= standing[-1] - standing[0] <= 16
-    assert max(x for time, x, speed in seen if time > standing[-1]) > 320
+    assert standing
     assert all(speed > 0.1 for time, x, speed in seen if time < standing[0] - 10)
+    return standing, max(x for time, x, speed in seen if time > standing[-1]) > 320
+
+
+def test_a_bus_stands_at_its_station_for_its_dwell_time(net):
+    make_bus_stop(net, 15)
+    standing, drove_on = standing_at_station(net, 90)
+    assert 14 <= standing[-1] - standing[0] <= 16 and drove_on
+
+
+def stored_arrivals(path):
+    with sqlite3.connect(path) as db:
+        return db.execute('SELECT arrival_id, start_time, end_time, passenger_count'
+                          ' FROM bus_stop_passenger_arrival ORDER BY stop_id, seq').fetchall()
+
+
+def test_passenger_arrivals_are_kept_with_the_bus_stop(net):
+    line, station = make_bus_stop(net, 30)
+    given = arrivals((7, 0, 600, 25), (0, 600, 3600, 0))
+    assert net.editBusStation(line, station, given)
+    assert [(a.passengerArrivingID, a.passengerCount) for a in given] == [(7, 25), (0, 0)]
+    assert net.saveRoadNet()
+    assert stored_arrivals(net.netFilePath()) == [(7, 0, 600, 25), (0, 600, 3600, 0)]
+    # Reopened, the network keeps them through its next save.
+    net.openNetFle(net.netFilePath())
+    line, station = net.buslines()[0], net.busStations()[0]
+    assert net.editBusStationBasicInformation(line, station, 20, 10.0, 2.0, 1.0) and net.saveRoadNet()
+    assert stored_arrivals(net.netFilePath()) == [(7, 0, 600, 25), (0, 600, 3600, 0)]
+    assert net.editBusStation(line, station, []) and net.saveRoadNet()
+    assert stored_arrivals(net.netFilePath()) == []
+
+
+# Windows a stop refuses (each alone) -> what the host's log says.
+REFUSED_ARRIVALS = [
+    ([(1, 600, 600, 5)], 'passengers arriving from 600 s to 600 s'),
+    ([(1, 0, 60, 5), (2, -10, 20, 5)], 'passengers arriving from -10 s to 20 s'),
+    ([(1, 0, 60, -1)], '-1 passengers arriving from 0 s to 60 s; the count must not be below 0.'),
+]
+
+
+@pytest.mark.parametrize('windows, reason', REFUSED_ARRIVALS, ids=[row[1] for row in REFUSED_ARRIVALS])
+def test_passenger_arrivals_refused_change_nothing(net, capfd, windows, reason):
+    line, station = make_bus_stop(net, 30)
+    assert net.editBusStation(line, station, arrivals((4, 0, 60, 3)))
+    capfd.readouterr()
+    assert not net.editBusStation(line, station, arrivals(*windows))
+    assert reason in capfd.readouterr().err
+    assert net.saveRoadNet() and stored_arrivals(net.netFilePath()) == [(4, 0, 60, 3)]
+
+
+def test_passenger_arrivals_need_a_stop_of_the_line(net):
+    line, station = make_bus_stop(net, 30)
+    other = net.createBusStation(net.links()[0].lanes()[0], 20.0, 10.0, 'not served')
+    assert not net.editBusStation(line, other, arrivals((1, 0, 60, 3)))
+    assert net.removeBusStationFromLine(line, station)
+    assert not net.editBusStation(line, station, [])
+    with pytest.raises(TypeError, match='trovaauto.NetInterface.editBusStation'):
+        net.editBusStation(line, station, [(1, 0, 60, 3)])
+
+
+# Passengers coming to the stop, on board as the bus sets out, and the
+# share of them getting out -> seconds the bus stands (at least 15; 2 s a
+# passenger getting on, 1 s getting off).
+DWELLS = [
+    ('nobody', [], 0, 0.0, 15),
+    ('twenty come', [(1, 0, 10, 20)], 0, 0.0, 40),
+    ('thirty come', [(1, 0, 5, 10), (2, 0, 10, 20)], 0, 0.0, 60),
+    ('they come after the bus', [(1, 600, 900, 50)], 0, 0.0, 15),
+    ('half of 40 get out', [], 40, 50.0, 20),
+    ('twenty come, half of 40 get out', [(1, 0, 10, 20)], 40, 50.0, 60),
+]
+
+
+@pytest.mark.parametrize('case, windows, on_board, out_percent, dwell', DWELLS, ids=[row[0] for row in DWELLS])
+def test_a_bus_stands_as_long_as_its_passengers_take(net, case, windows, on_board, out_percent, dwell):
+    line, station = make_bus_stop(net, 15, out_percent, on_board)
+    assert net.editBusStation(line, station, arrivals(*windows))
+    standing, drove_on = standing_at_station(net, dwell + 75)
+    assert dwell - 1 <= standing[-1] - standing[0] <= dwell + 1 and drove_on

@@ -7,7 +7,7 @@ import math
 import sqlite3
 
 import pytest
-from PySide2.QtCore import QPointF
+from PySide2.QtCore import QPointF, Qt
 from PySide2.QtGui import QVector3D
 
 import trovaauto
@@ -94,7 +94,7 @@ def test_heights_refused_and_lane_connectors_between_them(net):
     net.updateLinkAndLane3DWithPoints(low, LINE, LANE_MAPS)
     assert heights(low.centerBreakPoint3Ds()) == [0, 2], 'one point map for each lane'
     assert net.createConnector3DWithPoints(low.id(), high.id(), [0], [0], []) is None
-    connector = net.createConnector3DWithPoints(low.id(), high.id(), [0], [0], [{'center': LINE}], 'up')
+    connector = net.createConnector3DWithPoints(low.id(), high.id(), [0], [0], [{}], 'up')
     [lane_connector] = connector.laneConnectors()
     rise = heights(lane_connector.centerBreakPoint3Ds())
     assert rise[0] == 2 and rise[-1] == 6 and rise == sorted(rise) and len(rise) > 2
@@ -106,6 +106,87 @@ def test_heights_refused_and_lane_connectors_between_them(net):
     record.linkID = high.id()
     assert net.updateLink(record, [], [QPointF(120, 0), QPointF(220, 0)]) is high
     assert heights(high.centerBreakPoint3Ds()) == [0, 0] and high.z() == 0
+
+
+# A lane connector's lines bending north between two raised links.
+BEND = [QVector3D(100, 0, 2), QVector3D(110, 15, 5), QVector3D(120, 0, 6)]
+LEFT = [QVector3D(100, -2, 2), QVector3D(110, 13, 4), QVector3D(120, -2, 6)]
+RIGHT = [QVector3D(100, 2, 2), QVector3D(110, 17, 6), QVector3D(120, 2, 6)]
+
+
+def points3d(points):
+    return [(round(p.x(), 3), round(p.y(), 3), round(p.z(), 3)) for p in points]
+
+
+def raised_pair(net, lanes=1):
+    low = net.createLink3D([QVector3D(0, 0, 0), QVector3D(100, 0, 2)], lanes, 'low')
+    high = net.createLink3D([QVector3D(120, 0, 6), QVector3D(220, 0, 6)], lanes, 'high')
+    return low, high
+
+
+def test_lane_connectors_keep_the_lines_given(net):
+    low, high = raised_pair(net, 2)
+    connector = net.createConnector3DWithPoints(low.id(), high.id(), [0, 1], [0, 1],
+                                                [{'center': BEND}, {'left': LEFT, 'right': RIGHT}], 'bent')
+    ids, connector_id = [lc.id() for lc in connector.laneConnectors()], connector.id()
+    link_ids = low.id(), high.id()
+    for _ in range(2):
+        bent, edged = [net.findLaneConnector(i) for i in ids]
+        assert points3d(bent.centerBreakPoint3Ds()) == points3d(BEND)
+        assert bent.length() == pytest.approx(2 * math.hypot(10, 15))
+        assert [p.y() for p in bent.leftBreakPoints()][1] < 15 < [p.y() for p in bent.rightBreakPoints()][1]
+        assert points3d(edged.leftBreakPoint3Ds()) == points3d(LEFT)
+        assert points3d(edged.rightBreakPoint3Ds()) == points3d(RIGHT)
+        assert points3d(edged.centerBreakPoint3Ds()) == [(100, 0, 2), (110, 15, 5), (120, 0, 6)]
+        assert edged.polygon().containsPoint(QPointF(110, 15), Qt.OddEvenFill)
+        assert net.findConnector(connector_id).v3z() == pytest.approx(13 / 3)
+        reopen(net)
+    in_pixels = [{'center': [QVector3D(p.x() * 10, p.y() * 10 + 50, p.z() * 10) for p in BEND]}]
+    low, high = [net.findLink(i) for i in link_ids]
+    net.removeConnector(net.findConnector(connector_id))
+    pixels = net.createConnector3DWithPoints(low.id(), high.id(), [1], [1], in_pixels, unit=UnitOfMeasure.Pixel)
+    assert points3d(pixels.laneConnectors()[0].centerBreakPoint3Ds()) == [(100, 5, 2), (110, 20, 5), (120, 5, 6)]
+    # A link's center line changed: its lane connectors run between the lanes' ends again.
+    net.moveLinks([high], QPointF(0, 10))
+    moved = pixels.laneConnectors()[0].centerBreakPoint3Ds()
+    assert len(moved) > 3 and moved[-1].y() == pytest.approx(high.lanes()[1].centerBreakPoints()[0].y())
+
+
+# Point maps refused, each for the one lane connector.
+REFUSED_SHAPES = [
+    ('another key', {'middle': BEND}),
+    ('one point', {'center': BEND[:1]}),
+    ('a point repeated', {'center': [BEND[0], BEND[0], BEND[2]]}),
+    ('no number', {'center': [BEND[0], QVector3D(110, math.nan, 0), BEND[2]]}),
+    ('a left edge alone', {'left': LEFT}),
+    ('edges of unequal counts', {'left': LEFT, 'right': RIGHT[:2]}),
+]
+
+
+@pytest.mark.parametrize('case, points', REFUSED_SHAPES, ids=[row[0] for row in REFUSED_SHAPES])
+def test_lane_connector_lines_refused(net, capfd, case, points):
+    low, high = raised_pair(net)
+    assert net.createConnector3DWithPoints(low.id(), high.id(), [0], [0], [points]) is None
+    assert net.connectors() == []
+    assert 'not made' in capfd.readouterr().err
+
+
+def test_a_run_follows_the_lines_given(net):
+    low, high = raised_pair(net)
+    net.createConnector3DWithPoints(low.id(), high.id(), [0], [0], [{'center': BEND}])
+    line = net.createBusLine([low, high])
+    line.setDispatchFreq(3600)
+    line.setDispatchEndTime(1)
+    assert net.saveRoadNet()
+    highest = 0
+    assert Run.startFile(net.netFilePath()) == ''
+    try:
+        while Run.timeMs() < 40000:
+            Run.step(1)
+            highest = max([highest] + [bus.pos().y() for bus in Run.vehicles()])
+    finally:
+        Run.end()
+    assert 12 < highest <= 15
 
 
 def make_fork(net):

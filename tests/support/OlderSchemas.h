@@ -5,10 +5,15 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before bus stops'
+// passenger arrivals and lane connectors' own points (version 21).
+inline const QStringList PassengerArrivalDrops{"DROP TABLE lane_connector_point",
+                                               "DROP TABLE bus_stop_passenger_arrival"};
+
 // Takes a file of the current schema back to the step before the scenes'
 // pedestrian area routes (version 20).
-inline const QStringList ScenePedestrianRouteDrops{"DROP TABLE scene_pedestrian_route_point",
-                                                   "DROP TABLE scene_pedestrian_route"};
+inline const QStringList ScenePedestrianRouteDrops =
+    PassengerArrivalDrops + QStringList{"DROP TABLE scene_pedestrian_route_point", "DROP TABLE scene_pedestrian_route"};
 
 // Takes a file of the current schema back to the step before heights,
 // routings' lane connectors, drawn junctions and evaluation areas (version

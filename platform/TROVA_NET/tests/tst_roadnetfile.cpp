@@ -210,6 +210,20 @@ RoadNet withHeightsAndChoices()
     return net;
 }
 
+// With heights and choices, passengers coming to a bus stop in two
+// windows, a lane connector given its center line with heights and one
+// given its edges.
+RoadNet withPassengersAndShapes()
+{
+    RoadNet net = withHeightsAndChoices();
+    RoadBusLine line = *net.busLine(8);
+    line.stops[0].passengerArrivals = {{3, 0, 600, 25}, {0, 600, 3600, 0}};
+    net.updateBusLine(line);
+    net.laneConnector(55)->setShape({{{100, 28, 4.25}, {110, 31.5, 2}, {120, 28.25, 0}}, {}, {}});
+    net.laneConnector(54)->setShape({{}, {{100, 31, 4}, {120, 30, 0.5}}, {{100, 35, 4}, {120, 33.5, 0.5}}});
+    return net;
+}
+
 // A sample with flows and signal plans.
 RoadNet withTraffic(const QString &kind)
 {
@@ -416,6 +430,9 @@ private slots:
     void fileBeforeHeightsIsFlat();
     void heightAndChoiceFaults_data();
     void heightAndChoiceFaults();
+    void fileBeforePassengersHasNone();
+    void passengerAndLaneConnectorPointFaults_data();
+    void passengerAndLaneConnectorPointFaults();
     void fileBeforeAreaRoutesHasNone();
     void areaRouteFaults_data();
     void areaRouteFaults();
@@ -456,6 +473,7 @@ void TestRoadNetFile::roundTrip_data()
     QTest::newRow("scene routes") << QStringLiteral("scene routes");
     QTest::newRow("toll station and car park") << QStringLiteral("crossroads+tolls");
     QTest::newRow("heights, lane choices, junctions") << QStringLiteral("heights");
+    QTest::newRow("passengers, lane connector lines") << QStringLiteral("passengers");
     QTest::newRow("pedestrian area route") << QStringLiteral("area route");
 }
 
@@ -467,6 +485,7 @@ void TestRoadNetFile::roundTrip()
                              : kind == QLatin1String("scene routes")      ? withSceneRoutes()
                              : kind == QLatin1String("heights")           ? withHeightsAndChoices()
                              : kind == QLatin1String("area route")        ? withAreaRoute()
+                             : kind == QLatin1String("passengers")        ? withPassengersAndShapes()
                                                                           : sample(kind);
 
     QString error;
@@ -511,6 +530,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "bus_line_link",
                                       "bus_station",
                                       "bus_stop",
+                                      "bus_stop_passenger_arrival",
                                       "connector",
                                       "continuous_scene",
                                       "continuous_scene_segment",
@@ -529,6 +549,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "lane_attribute",
                                       "lane_connector",
                                       "lane_connector_attribute",
+                                      "lane_connector_point",
                                       "lane_limit_change",
                                       "limited_zone",
                                       "link",
@@ -1691,6 +1712,53 @@ void TestRoadNetFile::heightAndChoiceFaults()
     QFETCH(QString, sql);
     QFETCH(QString, error);
     const QString reason = refusalAfter(withHeightsAndChoices(), sql);
+    QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
+// A file from before passenger arrivals and lane connectors' own points has
+// bus stops without passengers coming and lane connectors between their
+// lanes' ends.
+void TestRoadNetFile::fileBeforePassengersHasNone()
+{
+    const QString file = path("old.trova");
+    QVERIFY(RoadNetFile::save(withPassengersAndShapes(), file));
+    runSql(file, PassengerArrivalDrops + QStringList{"UPDATE meta SET value = '21' WHERE key = 'schema_version'"});
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == withHeightsAndChoices());
+    QVERIFY(net.laneConnector(55)->shape().isEmpty());
+}
+
+void TestRoadNetFile::passengerAndLaneConnectorPointFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("window ends before it starts")
+        << "UPDATE bus_stop_passenger_arrival SET end_time = 0 WHERE seq = 0"
+        << "Bus stop 77: passengers arriving from 0 s to 0 s";
+    QTest::newRow("passengers below 0") << "UPDATE bus_stop_passenger_arrival SET passenger_count = -2 WHERE seq = 1"
+                                        << "-2 passengers arriving from 600 s to 3600 s";
+    QTest::newRow("passengers of no stop") << "UPDATE bus_stop_passenger_arrival SET stop_id = 99"
+                                           << "bus_stop_passenger_arrival";
+    QTest::newRow("points of no lane connector") << "UPDATE lane_connector_point SET lane_connector_id = 98"
+                                                 << "lane_connector_point";
+    QTest::newRow("a line of one point") << "DELETE FROM lane_connector_point WHERE line = 'center' AND seq > 0"
+                                         << "lane connector 55: The center line of a lane connector needs two points";
+    QTest::newRow("edges of unequal counts")
+        << "INSERT INTO lane_connector_point VALUES (54, 'left', 2, 130, 30, 0)"
+        << "lane connector 54: A lane connector given no center line needs left and right lines";
+    QTest::newRow("a point repeated") << "UPDATE lane_connector_point SET x = 100, y = 28 WHERE line = 'center'"
+                                      << "Point 2 of the center line of a lane connector repeats the one before.";
+}
+
+// A file whose passengers or lane connector points do not fit the network
+// is refused with the fault.
+void TestRoadNetFile::passengerAndLaneConnectorPointFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    const QString reason = refusalAfter(withPassengersAndShapes(), sql);
     QVERIFY2(reason.contains(error), qPrintable(reason));
 }
 
