@@ -251,7 +251,6 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
            && writePedestrians(database, reason) && writeExternalEgos(database, reason)
            && writeSceneControl(database, reason)
            && writeTollParking(database, reason) && writeSceneTrajectories(database, reason)
-           && writeSceneRouteBehaviour(database, reason)
            && writeJunctionAreas(database, reason);
 }
 

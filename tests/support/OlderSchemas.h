@@ -5,11 +5,19 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the details
+// scripts give toll lanes, parking regions, scene routes, waypoints and
+// obstacles, and accident zones (version 20).
+inline const QStringList RecordDetailDrops{"DROP TABLE toll_lane_detail",        "DROP TABLE parking_region_detail",
+                                           "DROP TABLE scene_route_detail",      "DROP TABLE scene_route_waypoint_detail",
+                                           "DROP TABLE scene_obstacle_detail",   "DROP TABLE accident_zone_detail"};
+
 // Takes a file of the current schema back to the step before heights,
 // routings' lane connectors, drawn junctions and evaluation areas (version
 // 19).
-inline const QStringList HeightAndLaneChoiceDrops{"DROP TABLE evaluation_area", "DROP TABLE junction",
-                                                  "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
+inline const QStringList HeightAndLaneChoiceDrops =
+    RecordDetailDrops + QStringList{"DROP TABLE evaluation_area", "DROP TABLE junction",
+                                    "DROP TABLE routing_lane_connector", "DROP TABLE link_point_height"};
 
 // Takes a file of the current schema back to the step before the
 // pedestrian start, end and decision points (version 18): paths without
