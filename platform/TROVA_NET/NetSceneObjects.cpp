@@ -132,9 +132,10 @@ const RoadSceneObstacle *NetSceneObjects::sceneObstacle(qint64 id) const
     return scene ? itemWithId(scene->obstacles, id) : nullptr;
 }
 
+// A value the file could not hold (a negative time …) changes nothing.
 bool NetSceneObjects::storeScene(const RoadFragmentScene &scene)
 {
-    return mInterfaces.net().sceneLibrary().updateFragmentScene(scene);
+    return RoadSceneLibrary::checkFragmentScene(scene) && mInterfaces.net().sceneLibrary().updateFragmentScene(scene);
 }
 
 // Fragment scenes

@@ -436,14 +436,19 @@ bool RoadSceneLibrary::isEmpty() const
     return mFolders.empty() && mFragmentScenes.empty() && mContinuousScenes.empty();
 }
 
+bool RoadSceneLibrary::checkFragmentScene(const RoadFragmentScene &scene, QString *error)
+{
+    for (const RoadSceneRoute &route : scene.routes) {
+        if (!checkRoute(route, error))
+            return false;
+    }
+    return checkElements(scene, error);
+}
+
 bool RoadSceneLibrary::check(QString *error) const
 {
     for (const auto &entry : mFragmentScenes) {
-        for (const RoadSceneRoute &route : entry.second.routes) {
-            if (!checkRoute(route, error))
-                return false;
-        }
-        if (!checkElements(entry.second, error))
+        if (!checkFragmentScene(entry.second, error))
             return false;
     }
     for (const auto &entry : mContinuousScenes) {
