@@ -88,9 +88,13 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     mNetworkRect = bounds;
     // The pedestrians walk beside the roads as well.
     QRectF shown = bounds;
-    if (pedestrians)
+    if (pedestrians) {
         pedestrians->sync(net.pedestrians());
-    mPedestrianNetwork = pedestrians ? pedestrians : new PedestrianNetworkItem(net.pedestrians());
+    } else {
+        pedestrians = new PedestrianNetworkItem(net.pedestrians());
+        pedestrians->setRegionSink(mPedestrianRegionSink);
+    }
+    mPedestrianNetwork = pedestrians;
     addItem(mPedestrianNetwork);
     if (!mPedestrianNetwork->boundingRect().isNull())
         shown |= mPedestrianNetwork->boundingRect();
@@ -99,6 +103,13 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     addItem(mVehicles);
     colourLamps(nullptr);
     setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
+}
+
+void RoadNetworkScene::setPedestrianRegionSink(const HostRegionRecord::Sink &sink)
+{
+    mPedestrianRegionSink = sink;
+    if (mPedestrianNetwork)
+        mPedestrianNetwork->setRegionSink(sink);
 }
 
 PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNet &net)
