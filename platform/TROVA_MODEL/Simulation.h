@@ -343,7 +343,7 @@ private:
     void vehicleMeasured(int slot, bool entering);
 
     // Zones (SimulationZones.cpp).
-    double zoneSpeedLimit(int path, int vehicleType, double position, double speed, double deceleration) const;
+    double zoneSpeedLimit(int path, const Driver &driver, double position, double speed, double deceleration) const;
     double closureAhead(int path, double position) const;
     bool closedBeyond(int lane, double rear) const;
     void avoidClosures(int slot);

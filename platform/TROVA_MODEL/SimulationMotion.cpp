@@ -89,7 +89,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
     const bool zones = here.zoneEnd > here.zoneBegin;
     if (zones)
-        f.desiredSpeed = std::min(f.desiredSpeed, zoneSpeedLimit(path, d.type, m.position, m.speed, f.comfortableDeceleration));
+        f.desiredSpeed = std::min(f.desiredSpeed, zoneSpeedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
     int &overrunLamp = mRoutes[size_t(slot)].overrunLamp;

@@ -111,7 +111,8 @@ public:
     // A stretch of a lane, during a time, that vehicles may not drive on
     // (closed) or where a speed limit holds; from and to are distances
     // along the lane. A limit may hold for one vehicle type only (an index
-    // into vehicleTypes; -1: every vehicle).
+    // into vehicleTypes; -1: every vehicle), and be a mean that each
+    // vehicle keeps to its own way: spread with this standard deviation.
     struct ZoneStretch
     {
         double from;
@@ -121,6 +122,7 @@ public:
         double speedLimit;
         bool closed;
         int vehicleType = -1;
+        double speedDeviation = 0;
     };
 
     struct Link

@@ -110,7 +110,8 @@ void SimulationNetwork::addDetectorsAndZones(const RoadNet &net, const std::vect
         addStretch(s.linkId, s.laneNumber, s.toLaneNumber,
                    {s.location, s.location + s.length, 0, endOf(0, z.duration), z.speedLimit * KmhToMs, false});
     }
-    // A reduce-speed area holds each listed type to its mean speed.
+    // A reduce-speed area holds each listed type to its speed: the mean,
+    // spread over the vehicles by the deviation.
     for (const RoadReduceSpeedArea &a : net.reduceSpeedAreas()) {
         for (const RoadReduceSpeedArea::Interval &i : a.intervals) {
             for (const RoadReduceSpeedArea::VehicleType &t : i.vehicleTypes) {
@@ -118,7 +119,7 @@ void SimulationNetwork::addDetectorsAndZones(const RoadNet &net, const std::vect
                 if (type >= 0)
                     addStretch(a.linkId, a.laneNumber, a.toLaneNumber,
                                {a.location, a.location + a.length, double(i.startTime), double(i.endTime),
-                                t.averageSpeed * KmhToMs, false, type});
+                                t.averageSpeed * KmhToMs, false, type, t.speedDeviation * KmhToMs});
             }
         }
     }

@@ -1,6 +1,9 @@
 #include "Simulation.h"
 
+#include "Random.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -17,13 +20,28 @@ bool inForce(const SimulationNetwork::ZoneStretch &zone, double time)
     return zone.startTime <= time && time < zone.endTime;
 }
 
+// How far from a mean a vehicle keeps, in standard deviations: a normal
+// draw made from its id alone, so that it keeps it all its way and the
+// run's random numbers stay as they were. Within half and one and a half
+// of the mean, as pedestrians' draws are.
+double limitFor(const SimulationNetwork::ZoneStretch &zone, qint64 vehicleId)
+{
+    if (!(zone.speedDeviation > 0))
+        return zone.speedLimit;
+    Random draw{quint64(vehicleId)};
+    const double u = 1 - draw.uniform();
+    const double z = std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * draw.uniform());
+    return std::clamp(zone.speedLimit + zone.speedDeviation * z, zone.speedLimit * 0.5, zone.speedLimit * 1.5);
+}
+
 } // namespace
 
 // The lowest limit of the zones it is in, and of those ahead it must slow
 // down for now, among those for every vehicle and for its type.
-double Simulation::zoneSpeedLimit(int path, int vehicleType, double position, double speed,
+double Simulation::zoneSpeedLimit(int path, const Driver &driver, double position, double speed,
                                   double deceleration) const
 {
+    const int vehicleType = driver.type;
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
     double limit = Infinity;
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
@@ -31,9 +49,10 @@ double Simulation::zoneSpeedLimit(int path, int vehicleType, double position, do
         if (zone.closed || zone.to <= position || !inForce(zone, mTime)
             || (zone.vehicleType >= 0 && zone.vehicleType != vehicleType))
             continue;
-        const double braking = (speed * speed - zone.speedLimit * zone.speedLimit) / (2 * deceleration) + speed;
+        const double zoneLimit = limitFor(zone, driver.id);
+        const double braking = (speed * speed - zoneLimit * zoneLimit) / (2 * deceleration) + speed;
         if (position >= zone.from || zone.from - position < braking)
-            limit = std::min(limit, zone.speedLimit);
+            limit = std::min(limit, zoneLimit);
     }
     return limit;
 }

@@ -132,9 +132,10 @@ const RoadSceneObstacle *NetSceneObjects::sceneObstacle(qint64 id) const
     return scene ? itemWithId(scene->obstacles, id) : nullptr;
 }
 
+// A value the file could not hold (a negative time …) changes nothing.
 bool NetSceneObjects::storeScene(const RoadFragmentScene &scene)
 {
-    return mInterfaces.net().sceneLibrary().updateFragmentScene(scene);
+    return RoadSceneLibrary::checkFragmentScene(scene) && mInterfaces.net().sceneLibrary().updateFragmentScene(scene);
 }
 
 // Fragment scenes
@@ -249,6 +250,23 @@ qreal NetAutoScript::ttc()
     return held ? held->targetTtcSec : 0;
 }
 
+qreal NetAutoScript::limitDistForStopChooseVehi()
+{
+    const RoadSceneTrigger *held = trigger();
+    return held ? held->stopChoiceDistance : 0;
+}
+
+void NetAutoScript::setLimitDistForStopChooseVehi(qreal dist)
+{
+    const RoadFragmentScene *scene = trigger() ? mScenes.sceneHolding(mId) : nullptr;
+    if (!scene)
+        return;
+    const qint64 routeId = mId;
+    mScenes.editScene(scene->id, [&](RoadFragmentScene &changed) {
+        itemWithId(changed.routes, routeId)->trigger.stopChoiceDistance = dist;
+    });
+}
+
 Online::DetailTriggerType NetAutoScript::detailTriggerType()
 {
     return trigger() ? Online::DetailTriggerType::TimeToConflict : Online::DetailTriggerType(0);
@@ -262,9 +280,16 @@ QString NetSceneObstacle::name()
     return obstacle ? obstacle->name : QString();
 }
 
+int NetSceneObstacle::type()
+{
+    const RoadSceneObstacle *obstacle = mScenes.sceneObstacle(mId);
+    return obstacle ? obstacle->obstacleType : 0;
+}
+
 bool NetSceneObstacle::isStatic()
 {
-    return mScenes.sceneObstacle(mId) != nullptr;
+    const RoadSceneObstacle *obstacle = mScenes.sceneObstacle(mId);
+    return obstacle && obstacle->isStatic;
 }
 
 long NetSceneObstacle::startTime()

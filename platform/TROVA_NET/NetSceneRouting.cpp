@@ -54,6 +54,38 @@ void NetSingleRouting::setName(QString name)
                       [&](RoadFragmentScene &changed) { itemWithId(changed.routes, routeId)->name = name; });
 }
 
+template<typename Edit>
+void NetSingleRouting::edit(Edit change)
+{
+    const RoadFragmentScene *scene = mScenes.sceneHolding(mId);
+    if (!scene || !mScenes.route(mId))
+        return;
+    const qint64 routeId = mId;
+    mScenes.editScene(scene->id, [&](RoadFragmentScene &changed) { change(*itemWithId(changed.routes, routeId)); });
+}
+
+int NetSingleRouting::desiredMode()
+{
+    const RoadSceneRoute *route = mScenes.route(mId);
+    return route ? route->desiredMode : 0;
+}
+
+int NetSingleRouting::laneChangeMode()
+{
+    const RoadSceneRoute *route = mScenes.route(mId);
+    return route ? route->laneChangeMode : 0;
+}
+
+void NetSingleRouting::setDesiredMode(int desiredMode)
+{
+    edit([desiredMode](RoadSceneRoute &route) { route.desiredMode = desiredMode; });
+}
+
+void NetSingleRouting::setLaneChangeMode(int laneChangeMode)
+{
+    edit([laneChangeMode](RoadSceneRoute &route) { route.laneChangeMode = laneChangeMode; });
+}
+
 QString NetSingleRouting::level()
 {
     const RoadSceneRoute *route = mScenes.route(mId);
@@ -222,6 +254,19 @@ void NetWaypoint::edit(Edit change)
     });
 }
 
+template<typename Value>
+Value NetWaypoint::field(Value RoadSceneWaypoint::*member) const
+{
+    const RoadSceneWaypoint *waypoint = record();
+    return waypoint ? waypoint->*member : Value();
+}
+
+template<typename Value>
+void NetWaypoint::setField(Value RoadSceneWaypoint::*member, Value value)
+{
+    edit([member, value](RoadSceneWaypoint &waypoint) { waypoint.*member = value; });
+}
+
 QString NetWaypoint::name()
 {
     const RoadSceneRoute *route = record() ? mScenes.route(mRouteId) : nullptr;
@@ -264,8 +309,7 @@ long NetWaypoint::toLaneId()
 
 qreal NetWaypoint::desiredSpeed()
 {
-    const RoadSceneWaypoint *waypoint = record();
-    return waypoint ? waypoint->desiredSpeedKmh : 0;
+    return field(&RoadSceneWaypoint::desiredSpeedKmh);
 }
 
 int NetWaypoint::laneNumber()
@@ -281,18 +325,57 @@ ISection *NetWaypoint::section()
 
 void NetWaypoint::setDesiredSpeed(qreal desiredSpeed)
 {
-    edit([desiredSpeed](RoadSceneWaypoint &waypoint) { waypoint.desiredSpeedKmh = desiredSpeed; });
+    setField(&RoadSceneWaypoint::desiredSpeedKmh, desiredSpeed);
 }
 
 qreal NetWaypoint::parkingTime()
 {
-    const RoadSceneWaypoint *waypoint = record();
-    return waypoint ? waypoint->stopTimeSec : 0;
+    return field(&RoadSceneWaypoint::stopTimeSec);
 }
 
 void NetWaypoint::setParkingTime(qreal parkingTime)
 {
-    edit([parkingTime](RoadSceneWaypoint &waypoint) { waypoint.stopTimeSec = parkingTime; });
+    setField(&RoadSceneWaypoint::stopTimeSec, parkingTime);
+}
+
+qreal NetWaypoint::desiredTime()
+{
+    return field(&RoadSceneWaypoint::desiredTimeSec);
+}
+
+void NetWaypoint::setDesiredTime(qreal desiredTime)
+{
+    setField(&RoadSceneWaypoint::desiredTimeSec, desiredTime);
+}
+
+int NetWaypoint::laneChangeMode()
+{
+    return field(&RoadSceneWaypoint::laneChangeMode);
+}
+
+void NetWaypoint::setLaneChangeMode(int laneChangeMode)
+{
+    setField(&RoadSceneWaypoint::laneChangeMode, laneChangeMode);
+}
+
+bool NetWaypoint::removeVehi()
+{
+    return field(&RoadSceneWaypoint::removeVehicle);
+}
+
+void NetWaypoint::setRemoveVehi(bool bRemoveVehi)
+{
+    setField(&RoadSceneWaypoint::removeVehicle, bRemoveVehi);
+}
+
+long NetWaypoint::departurePointId()
+{
+    return long(field(&RoadSceneWaypoint::departurePointId));
+}
+
+void NetWaypoint::setDeparturePointId(long id)
+{
+    setField(&RoadSceneWaypoint::departurePointId, qint64(id));
 }
 
 } // namespace TROVA_NET

@@ -12,9 +12,8 @@
 namespace TROVA_NET {
 
 // The scene library's records as the host API's autonomous-driving objects
-// (see NetSceneObjects). Values the file does not keep (a routing's modes, a
-// waypoint's desired time, lane-change mode, remove flag and departure
-// point, a script's stop distance) last as long as the object.
+// (see NetSceneObjects). A change made through an object is stored in its
+// scene (one refused by the library changes nothing).
 template<typename Interface>
 class NetSceneRecord : public Interface
 {
@@ -63,10 +62,10 @@ public:
     QString name() override;
     void setName(QString name) override;
     QString level() override;
-    int desiredMode() override { return mDesiredMode; }
-    int laneChangeMode() override { return mLaneChangeMode; }
-    void setDesiredMode(int desiredMode) override { mDesiredMode = desiredMode; }
-    void setLaneChangeMode(int laneChangeMode) override { mLaneChangeMode = laneChangeMode; }
+    int desiredMode() override;
+    int laneChangeMode() override;
+    void setDesiredMode(int desiredMode) override;
+    void setLaneChangeMode(int laneChangeMode) override;
     QList<IWaypoint *> waypoints() override;
     QList<QList<Online::DynaRoutingUnitParam>> routingUnits() override;
     QList<ISection *> roads() override;
@@ -89,9 +88,8 @@ private:
     // (below 0: the whole path).
     std::vector<RouteRoad> distinctRoads(const RoadLocator &locator, qreal until = -1) const;
     QList<ISection *> sectionsOf(const std::vector<RouteRoad> &roads) const;
-
-    int mDesiredMode = 0;
-    int mLaneChangeMode = 0;
+    template<typename Edit>
+    void edit(Edit change);
 };
 
 // A waypoint of a route: the road, lane and distance come from the point
@@ -113,18 +111,18 @@ public:
     long laneId() override;
     long toLaneId() override;
     qreal desiredSpeed() override;
-    qreal desiredTime() override { return mDesiredTime; }
-    int laneChangeMode() override { return mLaneChangeMode; }
-    bool removeVehi() override { return mRemoveVehi; }
-    long departurePointId() override { return long(mDeparturePointId); }
+    qreal desiredTime() override;
+    int laneChangeMode() override;
+    bool removeVehi() override;
+    long departurePointId() override;
     int laneNumber() override;
     ISection *section() override;
     void setSingleRoutingId(long id) override { mSingleRoutingId = id; }
-    void setDeparturePointId(long id) override { mDeparturePointId = id; }
-    void setRemoveVehi(bool bRemoveVehi) override { mRemoveVehi = bRemoveVehi; }
+    void setDeparturePointId(long id) override;
+    void setRemoveVehi(bool bRemoveVehi) override;
     void setDesiredSpeed(qreal desiredSpeed) override;
-    void setDesiredTime(qreal desiredTime) override { mDesiredTime = desiredTime; }
-    void setLaneChangeMode(int laneChangeMode) override { mLaneChangeMode = laneChangeMode; }
+    void setDesiredTime(qreal desiredTime) override;
+    void setLaneChangeMode(int laneChangeMode) override;
     qreal parkingTime() override;
     void setParkingTime(qreal parkingTime) override;
 
@@ -136,14 +134,15 @@ private:
     RoadSpot spot() const;
     template<typename Edit>
     void edit(Edit change);
+    // A field of the waypoint (0 when it is gone), and setting it.
+    template<typename Value>
+    Value field(Value RoadSceneWaypoint::*member) const;
+    template<typename Value>
+    void setField(Value RoadSceneWaypoint::*member, Value value);
 
     qint64 mRouteId;
     int mNumber;
     qint64 mSingleRoutingId;
-    qint64 mDeparturePointId = 0;
-    bool mRemoveVehi = false;
-    qreal mDesiredTime = 0;
-    int mLaneChangeMode = 0;
 };
 
 // A route's trigger: the TTC interaction that releases the background
@@ -167,17 +166,16 @@ public:
     qreal triggerValue() override { return ttc(); }
     // Stored scenes place no dynamic conflict point.
     IWaypoint *dynamicConflictWaypoint() override { return nullptr; }
-    qreal limitDistForStopChooseVehi() override { return mLimitDist; }
-    void setLimitDistForStopChooseVehi(qreal dist) override { mLimitDist = dist; }
+    qreal limitDistForStopChooseVehi() override;
+    void setLimitDistForStopChooseVehi(qreal dist) override;
 
 private:
     const RoadSceneTrigger *trigger() const;
-
-    qreal mLimitDist = 0;
 };
 
-// An obstacle of a scene: a static outline (type 0, no target object);
-// its times are whole seconds from the scene's start.
+// An obstacle of a scene: an outline with the type and static flag it was
+// given (no target object); its times are whole seconds from the scene's
+// start.
 class NetSceneObstacle : public NetSceneRecord<IObstacle>
 {
 public:
@@ -185,7 +183,7 @@ public:
 
     long id() override { return long(mId); }
     QString name() override;
-    int type() override { return 0; }
+    int type() override;
     bool isStatic() override;
     long targetObjectId() override { return 0; }
     long startTime() override;

@@ -105,6 +105,8 @@ Online::TollStation::DynaTollLane NetTollLane::dynaTollLane()
     dyna.laneNumber = onLane ? onLane->number() : 0;
     dyna.startTime = long(lane->startTimeSec);
     dyna.endTime = long(lane->endTimeSec);
+    dyna.tollPointLen = lane->tollPointLength;
+    dyna.speedId = long(lane->speedId);
     for (const RoadTollPoint &point : lane->points) {
         Online::TollStation::DynaTollPoint dynaPoint;
         dynaPoint.id = long(point.id);
@@ -454,6 +456,19 @@ Online::ParkingLot::DynaParkingRegion NetParkingRegion::dynaParkingRegion()
     dyna.laneNumber = lane ? lane->number() : 0;
     dyna.startTime = long(region->startTimeSec);
     dyna.endTime = long(region->endTimeSec);
+    const RoadParkingSearch &search = region->search;
+    dyna.findParkingStallStrategy = search.findStallStrategy;
+    dyna.parkingStallPos = search.stallPosition;
+    dyna.arrangeType = search.arrangeType;
+    dyna.firstParkingStallAttract = search.firstStallAttract;
+    dyna.middleParkingStallAttract = search.middleStallAttract;
+    dyna.lastParkingStallAttract = search.lastStallAttract;
+    dyna.menaValue = search.mean;
+    dyna.variance = search.variance;
+    dyna.parkingSpeed = search.parkingSpeed;
+    dyna.joinGap = search.joinGap;
+    dyna.parkingType = search.parkingType;
+    dyna.attract = search.attract;
     for (const RoadParkingStall &stall : region->stalls)
         dyna.parkingStalls.append({long(region->id), stall.stallType, stall.length, stall.width, stall.location});
     return dyna;

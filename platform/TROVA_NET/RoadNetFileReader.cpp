@@ -155,6 +155,8 @@ bool RoadNetFileReader::readNetwork(QSqlDatabase database, RoadNet &net, QString
     QString reason;
     if (!loaded.check(&reason))
         return fail(error, damaged(reason));
+    if (!waypointDetailsOwned(database, error))
+        return false;
     loaded.setFilePath(mPath);
     net = std::move(loaded);
     return true;
@@ -266,7 +268,7 @@ bool RoadNetFileReader::readContent(QSqlDatabase database, RoadNet &net, QString
            && readPedestrians(database, net, error) && readExternalEgos(database, net, error)
            && readSceneControl(database, net, error)
            && readTollParking(database, net, error) && readSceneTrajectories(database, net, error)
-           && readSceneRouteBehaviour(database, net, error) && readScenePedestrianRoutes(database, net, error)
+           && readScenePedestrianRoutes(database, net, error)
            && readJunctionAreas(database, net, error);
 }
 
@@ -452,6 +454,20 @@ bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, 
     if (step != SQLITE_DONE)
         return fail(error, unreadable(QString::fromUtf8(sqlite3_errmsg(connection))));
     return true;
+}
+
+bool RoadNetFileReader::noneUnowned(QSqlDatabase database, const QString &table, const QString &column,
+                                    const QString &ownerTable, const QString &ownerKind, QString *error) const
+{
+    return forEachRow(
+        database, table,
+        QStringLiteral("SELECT t.%1 AS owner FROM %2 t LEFT JOIN %3 o ON o.id = t.%1 WHERE o.id IS NULL LIMIT 1")
+            .arg(column, table, ownerTable),
+        [&](SqlRowReader &row, QString *reason) {
+            return fail(reason,
+                        tr("the %1 table names the unknown %2 %3.").arg(table, ownerKind).arg(row.wholeNumber("owner")));
+        },
+        error);
 }
 
 bool RoadNetFileReader::fail(QString *error, const QString &text)

@@ -87,14 +87,15 @@ private:
     bool readFragmentScenes(QSqlDatabase database, RoadSceneLibrary &library, SceneRoutes &routes,
                             SceneElements &elements, QString *error) const;
     bool readContinuousScenes(QSqlDatabase database, RoadSceneLibrary &library, QString *error) const;
+    // Refuses details of waypoints that are not there; after the network's
+    // check, which names a route's missing waypoints first.
+    bool waypointDetailsOwned(QSqlDatabase database, QString *error) const;
     bool readRunSettings(QSqlDatabase database, RoadNet &net, QString *error) const;
     bool readExternalEgos(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The scenes' signal control and flows, and the model parameters.
     bool readSceneControl(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The routes imported from trajectory files and their recorded points.
     bool readSceneTrajectories(QSqlDatabase database, RoadNet &net, QString *error) const;
-    // How the scenes' routes pass their waypoints and treat limits and others.
-    bool readSceneRouteBehaviour(QSqlDatabase database, RoadNet &net, QString *error) const;
     // The scenes' pedestrian area routes.
     bool readScenePedestrianRoutes(QSqlDatabase database, RoadNet &net, QString *error) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
@@ -141,6 +142,10 @@ private:
     template<typename Item>
     bool noneLeft(const QHash<qint64, QVector<Item>> &items, const QString &table, const QString &rows,
                   const QString &ownerKind, QString *error) const;
+    // Refuses a row of `table` whose `column` names no row of `ownerTable`
+    // (by its id): it belongs to an unknown `ownerKind`.
+    bool noneUnowned(QSqlDatabase database, const QString &table, const QString &column, const QString &ownerTable,
+                     const QString &ownerKind, QString *error) const;
     // Runs the query and hands each row to `handle` until one fails.
     bool forEachRow(QSqlDatabase database, const QString &table, const QString &sql, const RowHandler &handle,
                     QString *error) const;

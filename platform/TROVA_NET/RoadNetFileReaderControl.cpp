@@ -106,10 +106,12 @@ bool RoadNetFileReader::readZones(QSqlDatabase database, RoadNet &net, QString *
             &intervals, error)
         && noneLeft(intervalLanes, QStringLiteral("accident_zone_interval_lane"), tr("lanes"),
                     tr("accident-zone interval"), error);
-    const auto readZoneTable = [&](const QString &table, const QString &ownColumns, auto read) {
-        return forEachRow(
-            database, table,
-            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY id").arg(ZoneColumns, ownColumns, table), read, error);
+    // `join`: a table of details joined to the zone's.
+    const auto readZoneTable = [&](const QString &table, const QString &ownColumns, auto read,
+                                   const QString &join = QString()) {
+        return forEachRow(database, table,
+                          QStringLiteral("SELECT %1, %2 FROM %3 %4 ORDER BY id").arg(ZoneColumns, ownColumns, table, join),
+                          read, error);
     };
     const bool zonesRead =
         innerRead
@@ -132,14 +134,27 @@ bool RoadNetFileReader::readZones(QSqlDatabase database, RoadNet &net, QString *
                 return row.ok() && net.addRoadWorkZone(zone, reason);
             })
         && noneLeft(logos, QStringLiteral("road_work_zone_logo"), tr("logos"), tr("road-work zone"), error)
-        && readZoneTable(QStringLiteral("accident_zone"), QStringLiteral("control_length"),
-                         [&](SqlRowReader &row, QString *reason) {
-                             auto zone = zoneOf<RoadAccidentZone>(row);
-                             zone.controlLength = row.number("control_length");
-                             zone.intervals = intervals.take(zone.id);
-                             return row.ok() && net.addAccidentZone(zone, reason);
-                         })
+        && readZoneTable(
+            QStringLiteral("accident_zone"),
+            QStringLiteral("control_length, d.zone_id IS NOT NULL AS has_detail, level, need_stayed, need_rescue,"
+                           " rescue_time, wait_before_rescue"),
+            [&](SqlRowReader &row, QString *reason) {
+                auto zone = zoneOf<RoadAccidentZone>(row);
+                zone.controlLength = row.number("control_length");
+                if (row.wholeNumber("has_detail") != 0) {
+                    zone.level = row.integer("level");
+                    zone.needStayed = row.wholeNumber("need_stayed") != 0;
+                    zone.needRescue = row.integer("need_rescue");
+                    zone.rescueTime = row.wholeNumber("rescue_time");
+                    zone.waitTimeBeforeRescue = row.wholeNumber("wait_before_rescue");
+                }
+                zone.intervals = intervals.take(zone.id);
+                return row.ok() && net.addAccidentZone(zone, reason);
+            },
+            QStringLiteral("LEFT JOIN accident_zone_detail d ON d.zone_id = accident_zone.id"))
         && noneLeft(intervals, QStringLiteral("accident_zone_interval"), tr("intervals"), tr("accident zone"), error)
+        && noneUnowned(database, QStringLiteral("accident_zone_detail"), QStringLiteral("zone_id"),
+                       QStringLiteral("accident_zone"), tr("accident zone"), error)
         && readZoneTable(QStringLiteral("limited_zone"), QStringLiteral("duration"),
                          [&](SqlRowReader &row, QString *reason) {
                              auto zone = zoneOf<RoadLimitedZone>(row);

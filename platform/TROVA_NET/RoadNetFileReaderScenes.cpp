@@ -21,14 +21,32 @@ bool RoadNetFileReader::readSceneLibrary(QSqlDatabase database, RoadNet &net, QS
            && readContinuousScenes(database, library, error);
 }
 
+bool RoadNetFileReader::waypointDetailsOwned(QSqlDatabase database, QString *error) const
+{
+    return forEachRow(
+        database, QStringLiteral("scene_route_waypoint_detail"),
+        QStringLiteral("SELECT d.route_id, d.seq FROM scene_route_waypoint_detail d LEFT JOIN scene_route_waypoint w"
+                       " ON w.route_id = d.route_id AND w.seq = d.seq WHERE w.route_id IS NULL LIMIT 1"),
+        [](SqlRowReader &row, QString *reason) {
+            return fail(reason, tr("the scene_route_waypoint_detail table names the unknown waypoint %1 of route %2.")
+                                    .arg(row.wholeNumber("seq"))
+                                    .arg(row.wholeNumber("route_id")));
+        },
+        error);
+}
+
 bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &routes, QString *error) const
 {
+    // A waypoint without a detail row keeps the values of a new one.
     QHash<qint64, QVector<RoadSceneWaypoint>> waypoints;
     const bool waypointsRead = readInner<RoadSceneWaypoint>(
         database, QStringLiteral("scene_route_waypoint"),
-        QStringLiteral("SELECT route_id, x, y, desired_speed_kmh, stop_time_sec, has_incoming_control,"
+        QStringLiteral("SELECT w.route_id, x, y, desired_speed_kmh, stop_time_sec, has_incoming_control,"
                        " incoming_control_x, incoming_control_y, has_outgoing_control, outgoing_control_x,"
-                       " outgoing_control_y, smooth_control FROM scene_route_waypoint ORDER BY route_id, seq"),
+                       " outgoing_control_y, smooth_control, d.route_id IS NOT NULL AS has_detail, desired_time_sec,"
+                       " lane_change_mode, remove_vehicle, departure_point_id FROM scene_route_waypoint w"
+                       " LEFT JOIN scene_route_waypoint_detail d ON d.route_id = w.route_id AND d.seq = w.seq"
+                       " ORDER BY w.route_id, w.seq"),
         "route_id",
         [](SqlRowReader &row) {
             RoadSceneWaypoint point;
@@ -40,6 +58,12 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             point.hasOutgoingControl = row.wholeNumber("has_outgoing_control") != 0;
             point.outgoingControl = QPointF(row.number("outgoing_control_x"), row.number("outgoing_control_y"));
             point.smoothControl = row.wholeNumber("smooth_control") != 0;
+            if (row.wholeNumber("has_detail") != 0) {
+                point.desiredTimeSec = row.number("desired_time_sec");
+                point.laneChangeMode = row.integer("lane_change_mode");
+                point.removeVehicle = row.wholeNumber("remove_vehicle") != 0;
+                point.departurePointId = row.wholeNumber("departure_point_id");
+            }
             return point;
         },
         &waypoints, error);
@@ -57,10 +81,15 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
     const QStringList kinds{QStringLiteral("ego"), QStringLiteral("motor"), QStringLiteral("nonmotor"),
                             QStringLiteral("pedestrian")};
     const QStringList levels{QStringLiteral("link"), QStringLiteral("lane"), QStringLiteral("trajectory")};
+    // A route without a behaviour or detail row keeps the switches and
+    // modes of a new route.
     const bool routesRead = forEachRow(
         database, QStringLiteral("scene_route"),
-        QStringLiteral("SELECT id, scene_id, name, participant_kind, route_level, vehicle_type_id, dispatch_time_sec,"
-                       " interaction_mode FROM scene_route ORDER BY scene_id, seq"),
+        QStringLiteral("SELECT r.id, scene_id, name, participant_kind, route_level, vehicle_type_id, dispatch_time_sec,"
+                       " interaction_mode, b.route_id IS NOT NULL AS has_behaviour, force_pass, obey_road_speed_limits,"
+                       " ego_assertive, d.route_id IS NOT NULL AS has_detail, desired_mode, lane_change_mode,"
+                       " stop_choice_distance FROM scene_route r LEFT JOIN scene_route_behaviour b ON b.route_id = r.id"
+                       " LEFT JOIN scene_route_detail d ON d.route_id = r.id ORDER BY scene_id, seq"),
         [&](SqlRowReader &row, QString *reason) {
             RoadSceneRoute route;
             route.id = row.id("id");
@@ -71,6 +100,16 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             route.vehicleTypeId = row.wholeNumber("vehicle_type_id");
             route.dispatchTimeSec = row.number("dispatch_time_sec");
             const qint64 mode = row.wholeNumber("interaction_mode");
+            if (row.wholeNumber("has_behaviour") != 0) {
+                route.forcePass = row.wholeNumber("force_pass") != 0;
+                route.obeyRoadSpeedLimits = row.wholeNumber("obey_road_speed_limits") != 0;
+                route.egoAssertiveToBackground = row.wholeNumber("ego_assertive") != 0;
+            }
+            const bool detailed = row.wholeNumber("has_detail") != 0;
+            if (detailed) {
+                route.desiredMode = row.integer("desired_mode");
+                route.laneChangeMode = row.integer("lane_change_mode");
+            }
             if (!row.ok())
                 return false;
             if (!toInt(mode, &route.interactionMode))
@@ -82,11 +121,17 @@ bool RoadNetFileReader::readSceneRoutes(QSqlDatabase database, SceneRoutes &rout
             const QVector<RoadSceneTrigger> trigger = triggers.take(route.id);
             if (!trigger.isEmpty())
                 route.trigger = trigger.first();
+            if (detailed)
+                route.trigger.stopChoiceDistance = row.number("stop_choice_distance");
             routes[sceneId].append(route);
             return true;
         },
         error);
     return routesRead
+           && noneUnowned(database, QStringLiteral("scene_route_behaviour"), QStringLiteral("route_id"),
+                          QStringLiteral("scene_route"), tr("route"), error)
+           && noneUnowned(database, QStringLiteral("scene_route_detail"), QStringLiteral("route_id"),
+                          QStringLiteral("scene_route"), tr("route"), error)
            && noneLeft(waypoints, QStringLiteral("scene_route_waypoint"), tr("waypoints"), tr("route"), error)
            && noneLeft(paths, QStringLiteral("scene_route_point"), tr("points"), tr("route"), error)
            && noneLeft(triggers, QStringLiteral("scene_trigger"), tr("a trigger"), tr("route"), error);
@@ -125,7 +170,9 @@ bool RoadNetFileReader::readSceneElements(QSqlDatabase database, SceneElements &
         cornersRead
         && forEachRow(
             database, QStringLiteral("scene_obstacle"),
-            QStringLiteral("SELECT id, scene_id, name, start_time_sec, end_time_sec FROM scene_obstacle"
+            QStringLiteral("SELECT id, scene_id, name, start_time_sec, end_time_sec,"
+                           " d.obstacle_id IS NOT NULL AS has_detail, obstacle_type, is_static, elevation_m, height_m"
+                           " FROM scene_obstacle o LEFT JOIN scene_obstacle_detail d ON d.obstacle_id = o.id"
                            " ORDER BY scene_id, seq"),
             [&](SqlRowReader &row, QString *) {
                 RoadSceneObstacle obstacle;
@@ -134,13 +181,21 @@ bool RoadNetFileReader::readSceneElements(QSqlDatabase database, SceneElements &
                 obstacle.name = row.text("name");
                 obstacle.startTimeSec = row.number("start_time_sec");
                 obstacle.endTimeSec = row.number("end_time_sec");
+                if (row.wholeNumber("has_detail") != 0) {
+                    obstacle.obstacleType = row.integer("obstacle_type");
+                    obstacle.isStatic = row.wholeNumber("is_static") != 0;
+                    obstacle.elevationMeters = row.number("elevation_m");
+                    obstacle.heightMeters = row.number("height_m");
+                }
                 obstacle.polygon = corners.take(obstacle.id);
                 if (row.ok())
                     elements.obstacles[sceneId].append(obstacle);
                 return row.ok();
             },
             error)
-        && noneLeft(corners, QStringLiteral("scene_obstacle_point"), tr("corners"), tr("obstacle"), error);
+        && noneLeft(corners, QStringLiteral("scene_obstacle_point"), tr("corners"), tr("obstacle"), error)
+        && noneUnowned(database, QStringLiteral("scene_obstacle_detail"), QStringLiteral("obstacle_id"),
+                       QStringLiteral("scene_obstacle"), tr("obstacle"), error);
     return obstaclesRead
            && readInner<RoadSceneLamp>(
                database, QStringLiteral("scene_signal_lamp"),

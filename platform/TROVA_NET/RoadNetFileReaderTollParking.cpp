@@ -6,6 +6,27 @@
 #include <algorithm>
 
 namespace TROVA_NET {
+namespace {
+
+RoadParkingSearch searchOf(SqlRowReader &row)
+{
+    RoadParkingSearch search;
+    search.findStallStrategy = row.integer("find_stall_strategy");
+    search.stallPosition = row.integer("stall_position");
+    search.arrangeType = row.integer("arrange_type");
+    search.firstStallAttract = row.integer("first_stall_attract");
+    search.middleStallAttract = row.integer("middle_stall_attract");
+    search.lastStallAttract = row.integer("last_stall_attract");
+    search.mean = row.number("mean");
+    search.variance = row.number("variance");
+    search.parkingSpeed = row.number("parking_speed");
+    search.joinGap = row.number("join_gap");
+    search.parkingType = row.integer("parking_type");
+    search.attract = row.integer("attract");
+    return search;
+}
+
+} // namespace
 
 bool RoadNetFileReader::readFacilityRoutings(QSqlDatabase database, const QString &kind,
                                              const QString &targetColumn,
@@ -82,8 +103,10 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
             },
             &points, error)
         && forEachRow(database, QStringLiteral("toll_lane"),
-                      QStringLiteral("SELECT id, name, lane_id, location, length, start_time_sec, end_time_sec"
-                                     " FROM toll_lane ORDER BY id"),
+                      QStringLiteral("SELECT id, name, lane_id, location, length, start_time_sec, end_time_sec,"
+                                     " d.toll_lane_id IS NOT NULL AS has_detail, toll_point_length, speed_id"
+                                     " FROM toll_lane l LEFT JOIN toll_lane_detail d ON d.toll_lane_id = l.id"
+                                     " ORDER BY id"),
                       [&](SqlRowReader &row, QString *) {
                           RoadTollLane lane;
                           lane.id = row.id("id");
@@ -93,6 +116,10 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
                           lane.length = row.number("length");
                           lane.startTimeSec = row.wholeNumber("start_time_sec");
                           lane.endTimeSec = row.wholeNumber("end_time_sec");
+                          if (row.wholeNumber("has_detail") != 0) {
+                              lane.tollPointLength = row.number("toll_point_length");
+                              lane.speedId = row.wholeNumber("speed_id");
+                          }
                           lane.points = points.take(lane.id);
                           facilities.tollLanes.append(lane);
                           return row.ok();
@@ -116,7 +143,11 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
             &stalls, error)
         && forEachRow(database, QStringLiteral("parking_region"),
                       QStringLiteral("SELECT id, name, lane_id, location, length, parking_time_sec, start_time_sec,"
-                                     " end_time_sec FROM parking_region ORDER BY id"),
+                                     " end_time_sec, d.region_id IS NOT NULL AS has_detail, find_stall_strategy,"
+                                     " stall_position, arrange_type, first_stall_attract, middle_stall_attract,"
+                                     " last_stall_attract, mean, variance, parking_speed, join_gap, parking_type,"
+                                     " attract FROM parking_region r LEFT JOIN parking_region_detail d"
+                                     " ON d.region_id = r.id ORDER BY id"),
                       [&](SqlRowReader &row, QString *) {
                           RoadParkingRegion region;
                           region.id = row.id("id");
@@ -127,12 +158,18 @@ bool RoadNetFileReader::readTollParking(QSqlDatabase database, RoadNet &net, QSt
                           region.parkingTimeSec = row.number("parking_time_sec");
                           region.startTimeSec = row.wholeNumber("start_time_sec");
                           region.endTimeSec = row.wholeNumber("end_time_sec");
+                          if (row.wholeNumber("has_detail") != 0)
+                              region.search = searchOf(row);
                           region.stalls = stalls.take(region.id);
                           facilities.parkingRegions.append(region);
                           return row.ok();
                       },
                       error)
-        && noneLeft(stalls, QStringLiteral("parking_stall"), tr("stalls"), tr("parking region"), error);
+        && noneLeft(stalls, QStringLiteral("parking_stall"), tr("stalls"), tr("parking region"), error)
+        && noneUnowned(database, QStringLiteral("toll_lane_detail"), QStringLiteral("toll_lane_id"),
+                       QStringLiteral("toll_lane"), tr("toll lane"), error)
+        && noneUnowned(database, QStringLiteral("parking_region_detail"), QStringLiteral("region_id"),
+                       QStringLiteral("parking_region"), tr("parking region"), error);
     return read
            && readFacilityRoutings(database, QStringLiteral("toll"), QStringLiteral("toll_lane_id"),
                                    &facilities.tollDecisionPoints, &facilities.tollRoutings, error)

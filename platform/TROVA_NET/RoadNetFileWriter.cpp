@@ -263,7 +263,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
            && writePedestrians(database, reason) && writeExternalEgos(database, reason)
            && writeSceneControl(database, reason)
            && writeTollParking(database, reason) && writeSceneTrajectories(database, reason)
-           && writeSceneRouteBehaviour(database, reason) && writeScenePedestrianRoutes(database, reason)
+           && writeScenePedestrianRoutes(database, reason)
            && writeJunctionAreas(database, reason);
 }
 

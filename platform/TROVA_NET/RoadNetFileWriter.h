@@ -37,7 +37,6 @@ private:
     // The scenes' signal control and flows, and the model parameters.
     bool writeSceneControl(QSqlDatabase database, QString *reason) const;
     bool writeSceneTrajectories(QSqlDatabase database, QString *reason) const;
-    bool writeSceneRouteBehaviour(QSqlDatabase database, QString *reason) const;
     bool writeScenePedestrianRoutes(QSqlDatabase database, QString *reason) const;
     // Bus lines and stations, dispatch points, guide arrows and reduce-speed
     // areas.

@@ -74,10 +74,15 @@ bool RoadNetFileWriter::writeZones(QSqlDatabase database, QString *reason) const
                                  " length, speed_limit_kmh, control_length) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     SqlInsert intervalLane(database,
                            "INSERT INTO accident_zone_interval_lane (interval_id, lane_number) VALUES (?, ?)");
+    SqlInsert accidentDetail(database, "INSERT INTO accident_zone_detail (zone_id, level, need_stayed, need_rescue,"
+                                       " rescue_time, wait_before_rescue) VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadAccidentZone &z : mNet.accidentZones()) {
         if (!accident.run(QVariantList{z.id, z.name} + zoneStretch(z.stretch)
                               + QVariantList{z.speedLimit, z.controlLength},
-                          reason))
+                          reason)
+            || !accidentDetail.run({z.id, z.level, int(z.needStayed), z.needRescue, z.rescueTime,
+                                    z.waitTimeBeforeRescue},
+                                   reason))
             return false;
         for (const RoadAccidentZone::Interval &i : z.intervals) {
             if (!interval.run({i.id, z.id, i.startTime, i.endTime, i.location, i.length, i.speedLimit, i.controlLength},

@@ -57,13 +57,24 @@ bool RoadNetFileWriter::writeSceneRoutes(QSqlDatabase database, QString *reason)
     SqlInsert point(database, "INSERT INTO scene_route_point (route_id, seq, x, y) VALUES (?, ?, ?, ?)");
     SqlInsert trigger(database, "INSERT INTO scene_trigger (route_id, script_type, name, executive_routing_id,"
                                 " target_ttc_sec, protect_third_parties) VALUES (?, ?, ?, ?, ?, ?)");
+    SqlInsert behaviour(database, "INSERT INTO scene_route_behaviour (route_id, force_pass, obey_road_speed_limits,"
+                                  " ego_assertive) VALUES (?, ?, ?, ?)");
+    SqlInsert detail(database, "INSERT INTO scene_route_detail (route_id, desired_mode, lane_change_mode,"
+                               " stop_choice_distance) VALUES (?, ?, ?, ?)");
+    SqlInsert waypointDetail(database, "INSERT INTO scene_route_waypoint_detail (route_id, seq, desired_time_sec,"
+                                       " lane_change_mode, remove_vehicle, departure_point_id)"
+                                       " VALUES (?, ?, ?, ?, ?, ?)");
     for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
         for (int seq = 0; seq < scene.routes.size(); ++seq) {
             const RoadSceneRoute &r = scene.routes[seq];
             if (!route.run({r.id, scene.id, seq, r.name, RoadSceneRouteWords::kindName(r.kind),
                             RoadSceneRouteWords::levelName(r.level), r.vehicleTypeId, r.dispatchTimeSec,
                             r.interactionMode},
-                           reason))
+                           reason)
+                || !behaviour.run({r.id, int(r.forcePass), int(r.obeyRoadSpeedLimits),
+                                   int(r.egoAssertiveToBackground)},
+                                  reason)
+                || !detail.run({r.id, r.desiredMode, r.laneChangeMode, r.trigger.stopChoiceDistance}, reason))
                 return false;
             for (int i = 0; i < r.waypoints.size(); ++i) {
                 const RoadSceneWaypoint &w = r.waypoints[i];
@@ -71,7 +82,10 @@ bool RoadNetFileWriter::writeSceneRoutes(QSqlDatabase database, QString *reason)
                                    int(w.hasIncomingControl), w.incomingControl.x(), w.incomingControl.y(),
                                    int(w.hasOutgoingControl), w.outgoingControl.x(), w.outgoingControl.y(),
                                    int(w.smoothControl)},
-                                  reason))
+                                  reason)
+                    || !waypointDetail.run({r.id, i, w.desiredTimeSec, w.laneChangeMode, int(w.removeVehicle),
+                                            w.departurePointId},
+                                           reason))
                     return false;
             }
             for (int i = 0; i < r.path.size(); ++i) {
@@ -94,12 +108,15 @@ bool RoadNetFileWriter::writeSceneElements(QSqlDatabase database, QString *reaso
     SqlInsert obstacle(database, "INSERT INTO scene_obstacle (id, scene_id, seq, name, start_time_sec, end_time_sec)"
                                  " VALUES (?, ?, ?, ?, ?, ?)");
     SqlInsert corner(database, "INSERT INTO scene_obstacle_point (obstacle_id, seq, x, y) VALUES (?, ?, ?, ?)");
+    SqlInsert detail(database, "INSERT INTO scene_obstacle_detail (obstacle_id, obstacle_type, is_static,"
+                               " elevation_m, height_m) VALUES (?, ?, ?, ?, ?)");
     SqlInsert lamp(database, "INSERT INTO scene_signal_lamp (id, scene_id, seq, name, phase_id, x, y, lane_id,"
                              " lane_connector_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
         for (int seq = 0; seq < scene.obstacles.size(); ++seq) {
             const RoadSceneObstacle &o = scene.obstacles[seq];
-            if (!obstacle.run({o.id, scene.id, seq, o.name, o.startTimeSec, o.endTimeSec}, reason))
+            if (!obstacle.run({o.id, scene.id, seq, o.name, o.startTimeSec, o.endTimeSec}, reason)
+                || !detail.run({o.id, o.obstacleType, int(o.isStatic), o.elevationMeters, o.heightMeters}, reason))
                 return false;
             for (int i = 0; i < o.polygon.size(); ++i) {
                 if (!corner.run({o.id, i, o.polygon[i].x(), o.polygon[i].y()}, reason))

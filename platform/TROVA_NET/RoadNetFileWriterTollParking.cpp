@@ -65,8 +65,11 @@ bool RoadNetFileWriter::writeTollParking(QSqlDatabase database, QString *reason)
                              " end_time_sec) VALUES (?, ?, ?, ?, ?, ?, ?)");
     SqlInsert point(database, "INSERT INTO toll_point (id, toll_lane_id, seq, location, toll_type, time_dis_id,"
                               " enabled) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert laneDetail(database, "INSERT INTO toll_lane_detail (toll_lane_id, toll_point_length, speed_id)"
+                                   " VALUES (?, ?, ?)");
     for (const RoadTollLane &l : facilities.tollLanes) {
-        if (!lane.run({l.id, l.name, l.laneId, l.location, l.length, l.startTimeSec, l.endTimeSec}, reason))
+        if (!lane.run({l.id, l.name, l.laneId, l.location, l.length, l.startTimeSec, l.endTimeSec}, reason)
+            || !laneDetail.run({l.id, l.tollPointLength, l.speedId}, reason))
             return false;
         for (int seq = 0; seq < l.points.size(); ++seq) {
             const RoadTollPoint &p = l.points[seq];
@@ -78,10 +81,19 @@ bool RoadNetFileWriter::writeTollParking(QSqlDatabase database, QString *reason)
                                " start_time_sec, end_time_sec) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     SqlInsert stall(database, "INSERT INTO parking_stall (id, region_id, seq, location, stall_type, length, width)"
                               " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqlInsert search(database, "INSERT INTO parking_region_detail (region_id, find_stall_strategy, stall_position,"
+                               " arrange_type, first_stall_attract, middle_stall_attract, last_stall_attract, mean,"
+                               " variance, parking_speed, join_gap, parking_type, attract)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const RoadParkingRegion &r : facilities.parkingRegions) {
+        const RoadParkingSearch &f = r.search;
         if (!region.run({r.id, r.name, r.laneId, r.location, r.length, r.parkingTimeSec, r.startTimeSec,
                          r.endTimeSec},
-                        reason))
+                        reason)
+            || !search.run({r.id, f.findStallStrategy, f.stallPosition, f.arrangeType, f.firstStallAttract,
+                            f.middleStallAttract, f.lastStallAttract, f.mean, f.variance, f.parkingSpeed, f.joinGap,
+                            f.parkingType, f.attract},
+                           reason))
             return false;
         for (int seq = 0; seq < r.stalls.size(); ++seq) {
             const RoadParkingStall &s = r.stalls[seq];

@@ -460,6 +460,32 @@ const Statements PassengerAndLaneConnectorPointTables = {
     " y REAL NOT NULL, z REAL NOT NULL, PRIMARY KEY (lane_connector_id, line, seq))",
 };
 
+// Version 23: what scripts give toll lanes, parking regions, scene routes,
+// their triggers and waypoints, scene obstacles and accident zones besides
+// what the earlier tables hold, one row per object. An object without a row
+// (all of a file brought up to date) keeps the values of a new one.
+const Statements RecordDetailTables = {
+    "CREATE TABLE toll_lane_detail (toll_lane_id INTEGER PRIMARY KEY REFERENCES toll_lane (id),"
+    " toll_point_length REAL NOT NULL, speed_id INTEGER NOT NULL)",
+    "CREATE TABLE parking_region_detail (region_id INTEGER PRIMARY KEY REFERENCES parking_region (id),"
+    " find_stall_strategy INTEGER NOT NULL, stall_position INTEGER NOT NULL, arrange_type INTEGER NOT NULL,"
+    " first_stall_attract INTEGER NOT NULL, middle_stall_attract INTEGER NOT NULL,"
+    " last_stall_attract INTEGER NOT NULL, mean REAL NOT NULL, variance REAL NOT NULL, parking_speed REAL NOT NULL,"
+    " join_gap REAL NOT NULL, parking_type INTEGER NOT NULL, attract INTEGER NOT NULL)",
+    "CREATE TABLE scene_route_detail (route_id INTEGER PRIMARY KEY REFERENCES scene_route (id),"
+    " desired_mode INTEGER NOT NULL, lane_change_mode INTEGER NOT NULL, stop_choice_distance REAL NOT NULL)",
+    "CREATE TABLE scene_route_waypoint_detail (route_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
+    " desired_time_sec REAL NOT NULL, lane_change_mode INTEGER NOT NULL,"
+    " remove_vehicle INTEGER NOT NULL CHECK (remove_vehicle IN (0, 1)), departure_point_id INTEGER NOT NULL,"
+    " PRIMARY KEY (route_id, seq), FOREIGN KEY (route_id, seq) REFERENCES scene_route_waypoint (route_id, seq))",
+    "CREATE TABLE scene_obstacle_detail (obstacle_id INTEGER PRIMARY KEY REFERENCES scene_obstacle (id),"
+    " obstacle_type INTEGER NOT NULL, is_static INTEGER NOT NULL CHECK (is_static IN (0, 1)),"
+    " elevation_m REAL NOT NULL, height_m REAL NOT NULL)",
+    "CREATE TABLE accident_zone_detail (zone_id INTEGER PRIMARY KEY REFERENCES accident_zone (id),"
+    " level INTEGER NOT NULL, need_stayed INTEGER NOT NULL CHECK (need_stayed IN (0, 1)),"
+    " need_rescue INTEGER NOT NULL, rescue_time INTEGER NOT NULL, wait_before_rescue INTEGER NOT NULL)",
+};
+
 // Step N is Steps[N - 1].
 const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTables, RunSettingsTables,
                             LaneDetailTables, FacilityTables,     SceneRouteTables,   ContinuousSegmentDetails,
@@ -467,7 +493,7 @@ const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTa
                             SceneControlTables, TollParkingTables, FacilityDistributionTables,
                             SceneTrajectoryTables, SceneRouteBehaviourTables, TimeDistributionDetailTables,
                             PedestrianNodeTables, HeightAndLaneChoiceTables, ScenePedestrianRouteTables,
-                            PassengerAndLaneConnectorPointTables};
+                            PassengerAndLaneConnectorPointTables, RecordDetailTables};
 
 } // namespace
 

@@ -8,7 +8,9 @@ namespace TROVA_NET {
 
 // An obstacle a fragment scene places on the network: a polygon that closes
 // the lanes under it from startTimeSec to endTimeSec after the scene's
-// start. Its id shares the id space of the library's routes.
+// start. Its id shares the id space of the library's routes. Its type
+// code, whether it is static, and its elevation and height (m) are kept as
+// given.
 struct RoadSceneObstacle
 {
     qint64 id = 0;
@@ -16,12 +18,17 @@ struct RoadSceneObstacle
     QVector<QPointF> polygon;
     qreal startTimeSec = 0;
     qreal endTimeSec = 999999;
+    int obstacleType = 0;
+    bool isStatic = true;
+    qreal elevationMeters = 0;
+    qreal heightMeters = 0;
 };
 
 inline bool operator==(const RoadSceneObstacle &a, const RoadSceneObstacle &b)
 {
     return a.id == b.id && a.name == b.name && a.polygon == b.polygon && a.startTimeSec == b.startTimeSec
-           && a.endTimeSec == b.endTimeSec;
+           && a.endTimeSec == b.endTimeSec && a.obstacleType == b.obstacleType && a.isStatic == b.isStatic
+           && a.elevationMeters == b.elevationMeters && a.heightMeters == b.heightMeters;
 }
 
 // A signal lamp a fragment scene adds: a stop line on a lane (laneId) or a

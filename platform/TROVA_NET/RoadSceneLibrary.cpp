@@ -85,6 +85,12 @@ bool checkWaypoint(const RoadSceneRoute &route, int index, QString *error)
                                                   "finite number of at least 0.")
                                  .arg(index + 1)
                                  .arg(route.id));
+    if (!usableAmount(point.desiredTimeSec))
+        return refuse(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has the desired time %3 s; it must be "
+                                                  "finite and not below 0.")
+                                 .arg(index + 1)
+                                 .arg(route.id)
+                                 .arg(point.desiredTimeSec));
     return true;
 }
 
@@ -146,6 +152,11 @@ bool checkElements(const RoadFragmentScene &scene, QString *error)
 {
     for (const RoadSceneRoute &route : scene.routes) {
         const RoadSceneTrigger &trigger = route.trigger;
+        if (!usableAmount(trigger.stopChoiceDistance))
+            return refuse(error, RoadSceneLibrary::tr("Route %1 chooses the vehicle to stop within %2 m; the distance "
+                                                      "must be finite and not below 0.")
+                                     .arg(route.id)
+                                     .arg(trigger.stopChoiceDistance));
         if (trigger.scriptType == 0)
             continue;
         if (trigger.scriptType < 0 || route.kind == RoadParticipantKind::Ego || !std::isfinite(trigger.targetTtcSec)
@@ -158,6 +169,10 @@ bool checkElements(const RoadFragmentScene &scene, QString *error)
             || !usableAmount(obstacle.endTimeSec) || obstacle.endTimeSec < obstacle.startTimeSec)
             return refuse(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite polygon of three corners and a time "
                                                       "span that does not end before it starts.")
+                                     .arg(obstacle.id));
+        if (!std::isfinite(obstacle.elevationMeters) || !usableAmount(obstacle.heightMeters))
+            return refuse(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite elevation and a finite height of at "
+                                                      "least 0.")
                                      .arg(obstacle.id));
     }
     for (const RoadSceneLamp &lamp : scene.lamps) {
@@ -444,18 +459,23 @@ bool RoadSceneLibrary::isEmpty() const
     return mFolders.empty() && mFragmentScenes.empty() && mContinuousScenes.empty();
 }
 
+bool RoadSceneLibrary::checkFragmentScene(const RoadFragmentScene &scene, QString *error)
+{
+    for (const RoadSceneRoute &route : scene.routes) {
+        if (!checkRoute(route, error))
+            return false;
+    }
+    for (const RoadScenePedestrianRoute &route : scene.pedestrianRoutes) {
+        if (!checkPedestrianRoute(route, error))
+            return false;
+    }
+    return checkElements(scene, error);
+}
+
 bool RoadSceneLibrary::check(QString *error) const
 {
     for (const auto &entry : mFragmentScenes) {
-        for (const RoadSceneRoute &route : entry.second.routes) {
-            if (!checkRoute(route, error))
-                return false;
-        }
-        for (const RoadScenePedestrianRoute &route : entry.second.pedestrianRoutes) {
-            if (!checkPedestrianRoute(route, error))
-                return false;
-        }
-        if (!checkElements(entry.second, error))
+        if (!checkFragmentScene(entry.second, error))
             return false;
     }
     for (const auto &entry : mContinuousScenes) {

@@ -82,6 +82,9 @@ public:
     // place on exactly one lane or lane connector. The first fault
     // goes to `error`.
     bool check(QString *error = nullptr) const;
+    // What check() asks of one fragment scene's routes and elements; for
+    // changes made by scripts, which the library stores as given.
+    static bool checkFragmentScene(const RoadFragmentScene &scene, QString *error = nullptr);
 
 private:
     bool checkFolder(qint64 folderId, RoadSceneType type, const QString &what, QString *error) const;

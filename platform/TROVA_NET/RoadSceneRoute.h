@@ -20,7 +20,9 @@ enum class RoadRouteLevel { Link, Lane, Trajectory };
 // A point the route passes, as the user placed it: its position, the speed
 // wanted from there on (km/h) and how long to stop there (s). A trajectory's
 // point may have a control point on each side, which bends the curve
-// towards it; smoothControl keeps the two in line.
+// towards it; smoothControl keeps the two in line. What scripts give a
+// waypoint besides (a desired time in s, a lane-change mode, whether the
+// vehicle is removed there, a departure point) is kept as given.
 struct RoadSceneWaypoint
 {
     QPointF position;
@@ -31,6 +33,10 @@ struct RoadSceneWaypoint
     bool hasOutgoingControl = false;
     QPointF outgoingControl;
     bool smoothControl = false;
+    qreal desiredTimeSec = 0;
+    int laneChangeMode = 0;
+    bool removeVehicle = false;
+    qint64 departurePointId = 0;
 };
 
 inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
@@ -38,7 +44,9 @@ inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)
     return a.position == b.position && a.desiredSpeedKmh == b.desiredSpeedKmh && a.stopTimeSec == b.stopTimeSec
            && a.hasIncomingControl == b.hasIncomingControl && a.incomingControl == b.incomingControl
            && a.hasOutgoingControl == b.hasOutgoingControl && a.outgoingControl == b.outgoingControl
-           && a.smoothControl == b.smoothControl;
+           && a.smoothControl == b.smoothControl && a.desiredTimeSec == b.desiredTimeSec
+           && a.laneChangeMode == b.laneChangeMode && a.removeVehicle == b.removeVehicle
+           && a.departurePointId == b.departurePointId;
 }
 
 // One interval of a background route's flow: from its first to its last
@@ -66,7 +74,8 @@ inline bool operator==(const RoadFlowInterval &a, const RoadFlowInterval &b)
 // first; 0: both at once), then it is released. scriptType 0 means no
 // trigger; 4 is the TTC interaction, the only kind there is. With
 // protectThirdParties the released participant also keeps clear of others
-// than its ego vehicle.
+// than its ego vehicle. The distance within which a script chooses the
+// vehicle to stop (m) is kept as given.
 struct RoadSceneTrigger
 {
     int scriptType = 0;
@@ -74,12 +83,14 @@ struct RoadSceneTrigger
     qint64 executiveRoutingId = 0;
     qreal targetTtcSec = 0.8;
     bool protectThirdParties = true;
+    qreal stopChoiceDistance = 0;
 };
 
 inline bool operator==(const RoadSceneTrigger &a, const RoadSceneTrigger &b)
 {
     return a.scriptType == b.scriptType && a.name == b.name && a.executiveRoutingId == b.executiveRoutingId
-           && a.targetTtcSec == b.targetTtcSec && a.protectThirdParties == b.protectThirdParties;
+           && a.targetTtcSec == b.targetTtcSec && a.protectThirdParties == b.protectThirdParties
+           && a.stopChoiceDistance == b.stopChoiceDistance;
 }
 
 // A recorded point of an imported trajectory: when (s from the scene's
@@ -140,7 +151,8 @@ inline bool operator==(const RoadRouteImport &a, const RoadRouteImport &b)
 // keeps its lane where it can and passes the middle waypoints on their
 // links. obeyRoadSpeedLimits keeps its desired speed within the limits of
 // the links it runs on; an assertive ego vehicle does not yield to
-// background vehicles.
+// background vehicles. A script's desired and lane-change mode codes are
+// kept as given.
 struct RoadSceneRoute
 {
     qint64 id = 0;
@@ -158,6 +170,8 @@ struct RoadSceneRoute
     bool forcePass = true;
     bool obeyRoadSpeedLimits = false;
     bool egoAssertiveToBackground = false;
+    int desiredMode = 0;
+    int laneChangeMode = 0;
 };
 
 inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
@@ -167,7 +181,8 @@ inline bool operator==(const RoadSceneRoute &a, const RoadSceneRoute &b)
            && a.interactionMode == b.interactionMode && a.waypoints == b.waypoints && a.path == b.path
            && a.trigger == b.trigger && a.dispatchIntervals == b.dispatchIntervals && a.import == b.import
            && a.forcePass == b.forcePass && a.obeyRoadSpeedLimits == b.obeyRoadSpeedLimits
-           && a.egoAssertiveToBackground == b.egoAssertiveToBackground;
+           && a.egoAssertiveToBackground == b.egoAssertiveToBackground && a.desiredMode == b.desiredMode
+           && a.laneChangeMode == b.laneChangeMode;
 }
 
 inline bool operator!=(const RoadSceneRoute &a, const RoadSceneRoute &b)

@@ -27,7 +27,7 @@ bool operator==(const RoadTollLane &a, const RoadTollLane &b)
 {
     return a.id == b.id && a.name == b.name && a.laneId == b.laneId && a.location == b.location
            && a.length == b.length && a.startTimeSec == b.startTimeSec && a.endTimeSec == b.endTimeSec
-           && a.points == b.points;
+           && a.points == b.points && a.tollPointLength == b.tollPointLength && a.speedId == b.speedId;
 }
 
 bool operator==(const RoadFacilityDecisionPoint &a, const RoadFacilityDecisionPoint &b)
@@ -47,11 +47,20 @@ bool operator==(const RoadParkingStall &a, const RoadParkingStall &b)
            && a.width == b.width;
 }
 
+bool operator==(const RoadParkingSearch &a, const RoadParkingSearch &b)
+{
+    return a.findStallStrategy == b.findStallStrategy && a.stallPosition == b.stallPosition
+           && a.arrangeType == b.arrangeType && a.firstStallAttract == b.firstStallAttract
+           && a.middleStallAttract == b.middleStallAttract && a.lastStallAttract == b.lastStallAttract
+           && a.mean == b.mean && a.variance == b.variance && a.parkingSpeed == b.parkingSpeed
+           && a.joinGap == b.joinGap && a.parkingType == b.parkingType && a.attract == b.attract;
+}
+
 bool operator==(const RoadParkingRegion &a, const RoadParkingRegion &b)
 {
     return a.id == b.id && a.name == b.name && a.laneId == b.laneId && a.location == b.location
            && a.length == b.length && a.parkingTimeSec == b.parkingTimeSec && a.startTimeSec == b.startTimeSec
-           && a.endTimeSec == b.endTimeSec && a.stalls == b.stalls;
+           && a.endTimeSec == b.endTimeSec && a.stalls == b.stalls && a.search == b.search;
 }
 
 bool RoadTollParking::operator==(const RoadTollParking &other) const
@@ -362,6 +371,8 @@ bool RoadTollParking::check(const RoadNet &net, QString *error) const
             || !checkStretch(net, what, lane.laneId, lane.location, lane.length, lane.startTimeSec, lane.endTimeSec,
                              error))
             return false;
+        if (!finite(lane.tollPointLength))
+            return fail(error, tr("%1 has toll points %2 m long.").arg(what).arg(lane.tollPointLength));
         for (const RoadTollPoint &point : lane.points) {
             const QString pointWhat = tr("Toll point %1").arg(point.id);
             if (!freshId(point.id, pointIds, pointWhat, error))
@@ -382,6 +393,11 @@ bool RoadTollParking::check(const RoadNet &net, QString *error) const
             return false;
         if (!finite(region.parkingTimeSec))
             return fail(error, tr("%1 has the parking time %2 s.").arg(what).arg(region.parkingTimeSec));
+        const RoadParkingSearch &search = region.search;
+        if (!finite(search.mean) || !finite(search.variance) || !finite(search.parkingSpeed)
+            || !finite(search.joinGap))
+            return fail(error, tr("%1 has a mean, variance, parking speed or join gap that is negative or no number.")
+                                   .arg(what));
         for (const RoadParkingStall &stall : region.stalls) {
             const QString stallWhat = tr("Parking stall %1").arg(stall.id);
             if (!freshId(stall.id, stallIds, stallWhat, error))

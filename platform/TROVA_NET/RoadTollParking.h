@@ -39,6 +39,7 @@ struct RoadTollPoint
 
 // A stretch of a lane that is a toll lane, from `location` (metres from
 // the lane's start) over `length`, open from startTimeSec to endTimeSec.
+// The length of its toll points and its speed id are kept as given.
 struct RoadTollLane
 {
     qint64 id = 0;
@@ -49,6 +50,8 @@ struct RoadTollLane
     qint64 startTimeSec = 0;
     qint64 endTimeSec = 999999;
     QVector<RoadTollPoint> points;
+    qreal tollPointLength = 0;
+    qint64 speedId = 0;
 };
 
 // Where vehicles on a link (metres from its start) choose among the toll
@@ -82,6 +85,27 @@ struct RoadParkingStall
     qreal width = 2.5;
 };
 
+// How vehicles look for a stall of a parking region and take it, kept as
+// given: the search strategy and stall position (-1: none chosen), the
+// arrangement, the attraction of the first, middle and last stalls and of
+// the region, the mean and variance, the parking speed and join gap, and
+// the kind of parking.
+struct RoadParkingSearch
+{
+    int findStallStrategy = -1;
+    int stallPosition = -1;
+    int arrangeType = 0;
+    int firstStallAttract = 0;
+    int middleStallAttract = 0;
+    int lastStallAttract = 0;
+    qreal mean = 0;
+    qreal variance = 1;
+    qreal parkingSpeed = 5;
+    qreal joinGap = 5;
+    int parkingType = 0;
+    int attract = 0;
+};
+
 // A stretch of a lane beside which vehicles park, from `location` (metres
 // from the lane's start) over `length`, open from startTimeSec to
 // endTimeSec; each vehicle stays parkingTimeSec.
@@ -96,6 +120,7 @@ struct RoadParkingRegion
     qint64 startTimeSec = 0;
     qint64 endTimeSec = 999999;
     QVector<RoadParkingStall> stalls;
+    RoadParkingSearch search;
 };
 
 TROVA_NET_EXPORT bool operator==(const RoadTollTimeDis &a, const RoadTollTimeDis &b);
@@ -104,6 +129,7 @@ TROVA_NET_EXPORT bool operator==(const RoadTollLane &a, const RoadTollLane &b);
 TROVA_NET_EXPORT bool operator==(const RoadFacilityDecisionPoint &a, const RoadFacilityDecisionPoint &b);
 TROVA_NET_EXPORT bool operator==(const RoadFacilityRouting &a, const RoadFacilityRouting &b);
 TROVA_NET_EXPORT bool operator==(const RoadParkingStall &a, const RoadParkingStall &b);
+TROVA_NET_EXPORT bool operator==(const RoadParkingSearch &a, const RoadParkingSearch &b);
 TROVA_NET_EXPORT bool operator==(const RoadParkingRegion &a, const RoadParkingRegion &b);
 
 // The network's toll stations and car parks: each kind of record with ids

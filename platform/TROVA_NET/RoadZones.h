@@ -95,6 +95,11 @@ struct RoadAccidentZone
     qreal controlLength = 50;
     // In start-time order.
     QVector<Interval> intervals;
+    int level = 0;
+    bool needStayed = false;
+    int needRescue = 0;
+    qint64 rescueTime = 0;
+    qint64 waitTimeBeforeRescue = 0;
 };
 
 inline bool operator==(const RoadAccidentZone::Interval &a, const RoadAccidentZone::Interval &b)
@@ -107,7 +112,9 @@ inline bool operator==(const RoadAccidentZone::Interval &a, const RoadAccidentZo
 inline bool operator==(const RoadAccidentZone &a, const RoadAccidentZone &b)
 {
     return a.id == b.id && a.name == b.name && a.stretch == b.stretch && a.speedLimit == b.speedLimit
-           && a.controlLength == b.controlLength && a.intervals == b.intervals;
+           && a.controlLength == b.controlLength && a.intervals == b.intervals && a.level == b.level
+           && a.needStayed == b.needStayed && a.needRescue == b.needRescue && a.rescueTime == b.rescueTime
+           && a.waitTimeBeforeRescue == b.waitTimeBeforeRescue;
 }
 
 // A lower speed limit (km/h) on the lanes of its stretch, from the start of

@@ -197,9 +197,14 @@ QVariantMap HostMainWindow::saveObstacleCommand(const QVariantMap &payload, bool
                 scene.obstacles.append(given);
                 return QString();
             }
+            // What the workbench does not edit stays as a script gave it.
             for (RoadSceneObstacle &obstacle : scene.obstacles) {
                 if (obstacle.id == obstacleId) {
                     given.id = obstacleId;
+                    given.obstacleType = obstacle.obstacleType;
+                    given.isStatic = obstacle.isStatic;
+                    given.elevationMeters = obstacle.elevationMeters;
+                    given.heightMeters = obstacle.heightMeters;
                     obstacle = given;
                 }
             }

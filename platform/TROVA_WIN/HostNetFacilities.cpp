@@ -80,6 +80,8 @@ TROVA_NET::RoadTollLane tollLaneOf(const TROVA_NET::RoadNet &net, const Online::
     lane.length = param.length;
     lane.startTimeSec = param.startTime;
     lane.endTimeSec = param.endTime;
+    lane.tollPointLength = param.tollPointLen;
+    lane.speedId = param.speedId;
     for (const Online::TollStation::DynaTollPoint &given : param.tollPoint) {
         TROVA_NET::RoadTollPoint point;
         const bool kept = old && std::any_of(old->points.begin(), old->points.end(),
@@ -109,6 +111,18 @@ TROVA_NET::RoadParkingRegion parkingRegionOf(const TROVA_NET::RoadNet &net,
     region.length = param.length;
     region.startTimeSec = param.startTime;
     region.endTimeSec = param.endTime;
+    region.search = {param.findParkingStallStrategy,
+                     param.parkingStallPos,
+                     param.arrangeType,
+                     param.firstParkingStallAttract,
+                     param.middleParkingStallAttract,
+                     param.lastParkingStallAttract,
+                     param.menaValue,
+                     param.variance,
+                     param.parkingSpeed,
+                     param.joinGap,
+                     param.parkingType,
+                     param.attract};
     for (const Online::ParkingLot::DynaParkingStall &given : param.parkingStalls) {
         TROVA_NET::RoadParkingStall stall;
         const int index = region.stalls.size();

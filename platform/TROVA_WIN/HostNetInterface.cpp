@@ -64,13 +64,21 @@ bool isUsableLength(qreal value)
 
 HostNetInterface::HostNetInterface() = default;
 
-HostNetInterface::~HostNetInterface() = default;
+// The regions' items change only themselves once this is gone.
+HostNetInterface::~HostNetInterface()
+{
+    if (mWindow)
+        mWindow->networkScene()->setPedestrianRegionSink({});
+}
 
 void HostNetInterface::attach(HostMainWindow *window)
 {
     mWindow = window;
     mGrid.reset();
     mGridInterfaces = nullptr;
+    if (window)
+        window->networkScene()->setPedestrianRegionSink(
+            [this](qint64 regionId, const HostRegionRecord::Edit &edit) { return changeRegion(regionId, edit); });
 }
 
 TROVA_NET::RoadNet *HostNetInterface::network() const
@@ -272,12 +280,20 @@ IRoadNet *HostNetInterface::setNetAttrs(QString name, QString sourceType, QPoint
 }
 
 // A file that is there already is left alone: no network is written over.
+// The new network has the model's standard pedestrian type and a
+// composition of it, so that the start points a script places send walkers.
 bool HostNetInterface::createEmptyNetFile(QString filePath, long dbver)
 {
     if (filePath.isEmpty() || dbver < 1 || QFileInfo::exists(filePath))
         return false;
     TROVA_NET::RoadNet net;
     net.setName(QFileInfo(filePath).completeBaseName());
+    TROVA_NET::RoadPedestrianType walker;
+    walker.name = QStringLiteral("行人");
+    TROVA_NET::RoadPedestrianComposition composition;
+    composition.name = QStringLiteral("行人");
+    composition.shares = {{net.pedestrians().addType(walker)->id, 1}};
+    net.pedestrians().addComposition(composition);
     return TROVA_NET::RoadNetFile::save(net, QFileInfo(filePath).absoluteFilePath());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostNetRun.h"
+#include "HostPedestrianRegions.h"
 #include "HostScreenRecorder.h"
 #include "TROVA_WIN.h"
 
@@ -501,6 +502,8 @@ private:
     // Runs the change on the pedestrian network; when it succeeds, the
     // scene's items follow and the network is redrawn.
     bool changePedestrians(const std::function<bool(TROVA_NET::RoadPedestrianNet &)> &change);
+    // What a script changes through a region item (HostRegionRecord).
+    bool changeRegion(qint64 regionId, const HostRegionRecord::Edit &edit);
     // The region of that id when it is of the shape type.
     template<typename Shape>
     Shape *regionOf(long id);

@@ -85,6 +85,19 @@ bool HostNetInterface::changePedestrians(const std::function<bool(TROVA_NET::Roa
     return true;
 }
 
+// A change that leaves the record as it was is no change.
+bool HostNetInterface::changeRegion(qint64 regionId, const HostRegionRecord::Edit &edit)
+{
+    return changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
+        const TROVA_NET::RoadPedestrianRegion *held = pedestrians.region(regionId);
+        if (!held)
+            return false;
+        TROVA_NET::RoadPedestrianRegion changed = *held;
+        edit(changed);
+        return changed != *held && pedestrians.updateRegion(changed) != nullptr;
+    });
+}
+
 template<typename Shape>
 Shape *HostNetInterface::regionOf(long id)
 {

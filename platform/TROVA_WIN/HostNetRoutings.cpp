@@ -30,12 +30,6 @@ QString noWaypoint(qint64 id)
     return QStringLiteral("没有标识为 %1 的路径点。").arg(id);
 }
 
-void setSpeedAndStop(const Online::DynaWaypointParam &param, RoadSceneWaypoint *waypoint)
-{
-    waypoint->desiredSpeedKmh = param.desiredSpeed;
-    waypoint->stopTimeSec = param.parkingTime;
-}
-
 } // namespace
 
 // Waypoints
@@ -50,7 +44,7 @@ IWaypoint *HostNetInterface::createWaypoint(Online::DynaWaypointParam param)
         return Records::changeRoute(library, *network(), routeId, [&](RoadSceneRoute &route) {
             RoadSceneWaypoint waypoint;
             const QString reason = Records::spotOf(*network(), param, &waypoint.position);
-            setSpeedAndStop(param, &waypoint);
+            Records::takeWaypointValues(param, &waypoint);
             number = param.number >= 1 && param.number <= route.waypoints.size() ? param.number
                                                                                    : route.waypoints.size() + 1;
             route.waypoints = route.waypoints.mid(0, number - 1) + QVector<RoadSceneWaypoint>{waypoint}
@@ -61,8 +55,9 @@ IWaypoint *HostNetInterface::createWaypoint(Online::DynaWaypointParam param)
     return done ? interfaces()->scenes().waypoint(routeId * kPerRoute + number) : nullptr;
 }
 
-// Its desired speed and stop time, and its place when the record names a
-// lane or road.
+// Its desired speed, stop time, desired time, lane-change mode, removal
+// flag and departure point, and its place when the record names a lane or
+// road.
 bool HostNetInterface::updateWaypoint(Online::DynaWaypointParam param)
 {
     return changeScenes(QStringLiteral("修改路径点"), [&](RoadSceneLibrary &library) {
@@ -71,7 +66,7 @@ bool HostNetInterface::updateWaypoint(Online::DynaWaypointParam param)
             if (index < 0 || index >= route.waypoints.size())
                 return noWaypoint(param.id);
             RoadSceneWaypoint &waypoint = route.waypoints[index];
-            setSpeedAndStop(param, &waypoint);
+            Records::takeWaypointValues(param, &waypoint);
             return param.laneId || param.roadId ? Records::spotOf(*network(), param, &waypoint.position) : QString();
         });
     });
@@ -140,6 +135,8 @@ ISingleRouting *HostNetInterface::createSingleRouting(Online::DynaSingleRoutingP
             route.waypoints.append(from->waypoints.at(int(waypointId % kPerRoute) - 1));
         }
         route.name = param.name.trimmed();
+        route.desiredMode = param.desiredMode;
+        route.laneChangeMode = param.laneChangeMode;
         if (!param.level.isEmpty() && !RoadSceneRouteWords::levelFromName(param.level.trimmed().toLower(), &route.level))
             return QStringLiteral("未知的路径级别：“%1”。").arg(param.level);
         const bool hasEgo = std::any_of(scene.routes.begin(), scene.routes.end(),
@@ -156,15 +153,11 @@ ISingleRouting *HostNetInterface::createSingleRouting(Online::DynaSingleRoutingP
         scene.routes.append(route);
         return Records::storeScene(library, scene);
     });
-    ISingleRouting *made = done ? objects->scenes().singleRouting(id) : nullptr;
-    if (made) {
-        made->setDesiredMode(param.desiredMode);
-        made->setLaneChangeMode(param.laneChangeMode);
-    }
-    return made;
+    return done ? objects->scenes().singleRouting(id) : nullptr;
 }
 
-// Its name and level (a record leaving them empty keeps them) and its modes.
+// Its name and level (a record leaving them empty keeps them) and its modes,
+// in one step of the history when anything changes.
 bool HostNetInterface::updateSingleRouting(Online::DynaSingleRoutingParam param)
 {
     RoadNetInterfaces *objects = interfaces();
@@ -173,22 +166,20 @@ bool HostNetInterface::updateSingleRouting(Online::DynaSingleRoutingParam param)
         return false;
     const QString name = param.name.trimmed();
     const QString level = param.level.trimmed().toLower();
-    if ((!name.isEmpty() && name != routing->name()) || (!level.isEmpty() && level != routing->level())) {
-        const bool done = changeScenes(QStringLiteral("修改路径"), [&](RoadSceneLibrary &library) {
-            return Records::changeRoute(library, *network(), param.id, [&](RoadSceneRoute &route) {
-                if (!name.isEmpty())
-                    route.name = name;
-                if (!level.isEmpty() && !RoadSceneRouteWords::levelFromName(level, &route.level))
-                    return QStringLiteral("未知的路径级别：“%1”。").arg(param.level);
-                return QString();
-            });
+    if ((name.isEmpty() || name == routing->name()) && (level.isEmpty() || level == routing->level())
+        && param.desiredMode == routing->desiredMode() && param.laneChangeMode == routing->laneChangeMode())
+        return true;
+    return changeScenes(QStringLiteral("修改路径"), [&](RoadSceneLibrary &library) {
+        return Records::changeRoute(library, *network(), param.id, [&](RoadSceneRoute &route) {
+            if (!name.isEmpty())
+                route.name = name;
+            if (!level.isEmpty() && !RoadSceneRouteWords::levelFromName(level, &route.level))
+                return QStringLiteral("未知的路径级别：“%1”。").arg(param.level);
+            route.desiredMode = param.desiredMode;
+            route.laneChangeMode = param.laneChangeMode;
+            return QString();
         });
-        if (!done)
-            return false;
-    }
-    routing->setDesiredMode(param.desiredMode);
-    routing->setLaneChangeMode(param.laneChangeMode);
-    return true;
+    });
 }
 
 QList<ISingleRouting *> HostNetInterface::singleRoutings()

@@ -39,8 +39,7 @@ QString waypointOf(const RoadNet &net, const Online::DynaVehicleWaypointParam &p
         if (!reason.isEmpty())
             return reason;
     }
-    waypoint->desiredSpeedKmh = param.waypoint.desiredSpeed;
-    waypoint->stopTimeSec = param.waypoint.parkingTime;
+    takeWaypointValues(param.waypoint, waypoint);
     return {};
 }
 
@@ -64,6 +63,16 @@ QString routeOf(const RoadNet &net, const Online::DynaVehiclePathParam &path, bo
 }
 
 } // namespace
+
+void takeWaypointValues(const Online::DynaWaypointParam &param, RoadSceneWaypoint *waypoint)
+{
+    waypoint->desiredSpeedKmh = param.desiredSpeed;
+    waypoint->stopTimeSec = param.parkingTime;
+    waypoint->desiredTimeSec = param.desiredTime;
+    waypoint->laneChangeMode = param.laneChangeMode;
+    waypoint->removeVehicle = param.bRemoveVehi;
+    waypoint->departurePointId = param.departurePointId;
+}
 
 QString spotOf(const RoadNet &net, const Online::DynaWaypointParam &param, QPointF *position)
 {
@@ -183,7 +192,9 @@ RoadSceneRoute *routeIn(RoadSceneLibrary &library, qint64 routeId, RoadFragmentS
 QString storeScene(RoadSceneLibrary &library, const RoadFragmentScene &scene)
 {
     QString refused;
-    return library.updateFragmentScene(scene, &refused) ? QString() : refused;
+    return RoadSceneLibrary::checkFragmentScene(scene, &refused) && library.updateFragmentScene(scene, &refused)
+               ? QString()
+               : refused;
 }
 
 QString changeRoute(RoadSceneLibrary &library, const RoadNet &net, qint64 routeId,
@@ -213,6 +224,10 @@ QString obstacleOf(const Online::DynaObstacleParam &param, RoadSceneObstacle *ob
     obstacle->polygon = QVector<QPointF>(param.lPoint.begin(), param.lPoint.end());
     obstacle->startTimeSec = param.startTime;
     obstacle->endTimeSec = param.endTime != 0 ? param.endTime : RoadSceneObstacle().endTimeSec;
+    obstacle->obstacleType = param.obstacleType;
+    obstacle->isStatic = param.isStatic;
+    obstacle->elevationMeters = param.elevationMeters;
+    obstacle->heightMeters = param.heightMeters;
     return {};
 }
 

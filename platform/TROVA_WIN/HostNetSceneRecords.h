@@ -15,6 +15,10 @@
 // when it could, else why not, in the user's words.
 namespace HostNetSceneRecords {
 
+// The speed, stop time, desired time, lane-change mode, removal flag and
+// departure point of a waypoint record.
+void takeWaypointValues(const Online::DynaWaypointParam &param, TROVA_NET::RoadSceneWaypoint *waypoint);
+
 // Where a waypoint record lies: `dist` metres along its lane, or along its
 // link's centre line when it names no lane.
 QString spotOf(const TROVA_NET::RoadNet &net, const Online::DynaWaypointParam &param, QPointF *position);
@@ -40,7 +44,8 @@ QString fillScene(const TROVA_NET::RoadNet &net, const Online::DynaFragmentScene
 TROVA_NET::RoadSceneRoute *routeIn(TROVA_NET::RoadSceneLibrary &library, qint64 routeId,
                                    TROVA_NET::RoadFragmentScene *scene);
 
-// Stores the changed scene; empty when the library takes it, else why not.
+// Stores the changed scene; empty when the library takes it and its routes
+// and elements are ones the file can hold, else why not.
 QString storeScene(TROVA_NET::RoadSceneLibrary &library, const TROVA_NET::RoadFragmentScene &scene);
 
 // Lets `change` change the route of that id, takes its waypoints onto the
@@ -49,7 +54,8 @@ QString changeRoute(TROVA_NET::RoadSceneLibrary &library, const TROVA_NET::RoadN
                     const std::function<QString(TROVA_NET::RoadSceneRoute &)> &change);
 
 // An obstacle record as a scene keeps it: three corners at least, a time
-// that does not end before it starts.
+// that does not end before it starts (the library refuses an elevation or
+// height it cannot keep).
 QString obstacleOf(const Online::DynaObstacleParam &param, TROVA_NET::RoadSceneObstacle *obstacle);
 
 } // namespace HostNetSceneRecords

@@ -111,6 +111,11 @@ TROVA_NET::RoadAccidentZone accidentZoneOf(const TROVA_NET::RoadNet &net, const 
                              param.length, Metric);
     zone.speedLimit = param.limitSpeed;
     zone.controlLength = param.controlLength;
+    zone.level = param.level;
+    zone.needStayed = param.needStayed;
+    zone.needRescue = param.needRescue;
+    zone.rescueTime = param.rescueTime;
+    zone.waitTimeBeforeRescue = param.waitTimeBeforeRescue;
     TROVA_NET::RoadAccidentZone::Interval interval;
     interval.startTime = param.startTime;
     interval.endTime = param.duration > 0 ? param.startTime + param.duration : kWholeRun;

@@ -57,7 +57,7 @@ HostPedestrianCrossWalkRegion::HostPedestrianCrossWalkRegion(const RoadPedestria
         dot = new HostRegionSizeDot(this, QPointF());
     for (const TROVA_NET::RoadCrosswalkLamp &lamp : record.lamps)
         (lamp.positive ? mPositive : mNegative) = new HostCrosswalkLamp(this, lamp);
-    layOut();
+    reshape();
 }
 
 HostPedestrianCrossWalkRegion::~HostPedestrianCrossWalkRegion()
@@ -80,7 +80,7 @@ void HostPedestrianCrossWalkRegion::syncLamps(const QVector<TROVA_NET::RoadCross
         if (!lamp && record != records.cend())
             lamp = new HostCrosswalkLamp(this, *record);
     }
-    layOut();
+    reshape();
 }
 
 QVector<HostCrosswalkLamp *> HostPedestrianCrossWalkRegion::lamps() const
@@ -93,7 +93,7 @@ QVector<HostCrosswalkLamp *> HostPedestrianCrossWalkRegion::lamps() const
     return lamps;
 }
 
-void HostPedestrianCrossWalkRegion::layOut()
+void HostPedestrianCrossWalkRegion::reshape()
 {
     prepareGeometryChange();
     setPath(closedPath(outline()));
@@ -111,14 +111,13 @@ void HostPedestrianCrossWalkRegion::layOut()
         mPositive->setPos(start - lampSide);
     if (mNegative)
         mNegative->setPos(end + lampSide);
+    paintColour();
 }
 
 void HostPedestrianCrossWalkRegion::setWidth(qreal width)
 {
-    if (!usable(width))
-        return;
-    mRecord.width = width;
-    layOut();
+    if (usable(width))
+        change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
 QLineF HostPedestrianCrossWalkRegion::getSceneLine(UnitOfMeasure)
@@ -136,19 +135,20 @@ void HostPedestrianCrossWalkRegion::setAngle(qreal angle)
 {
     if (!std::isfinite(angle))
         return;
-    QLineF line(mRecord.points[0], mRecord.points[1]);
-    const QPointF middle = line.center();
-    line.translate(-middle);
-    line.setAngle(angle);
-    line.translate(middle);
-    mRecord.points = {line.p1(), line.p2()};
-    layOut();
+    change([angle](RoadPedestrianRegion &r) {
+        QLineF line(r.points[0], r.points[1]);
+        const QPointF middle = line.center();
+        line.translate(-middle);
+        line.setAngle(angle);
+        line.translate(middle);
+        r.points = {line.p1(), line.p2()};
+    });
 }
 
 void HostPedestrianCrossWalkRegion::setRedLightSpeedFactor(qreal factor)
 {
     if (usable(factor))
-        mRecord.redLightSpeedFactor = factor;
+        change([factor](RoadPedestrianRegion &r) { r.redLightSpeedFactor = factor; });
 }
 
 QVector2D HostPedestrianCrossWalkRegion::getUnitDirectionFromStartToEnd()
@@ -221,7 +221,7 @@ void HostPedestrianCrossWalkRegion::paint(QPainter *painter, const QStyleOptionG
 HostPedestrianSideWalkRegion::HostPedestrianSideWalkRegion(const RoadPedestrianRegion &record)
     : HostRegion(record, NetItemType::GSideWalkPedestrianAreaType)
 {
-    layOut();
+    reshape();
 }
 
 HostPedestrianSideWalkRegion::~HostPedestrianSideWalkRegion()
@@ -231,7 +231,7 @@ HostPedestrianSideWalkRegion::~HostPedestrianSideWalkRegion()
 
 // A dot at each vertex, two curve controls a third of the way into each
 // segment from either end, and a candidate vertex in each segment's middle.
-void HostPedestrianSideWalkRegion::layOut()
+void HostPedestrianSideWalkRegion::reshape()
 {
     prepareGeometryChange();
     setPath(closedPath(outline()));
@@ -249,22 +249,20 @@ void HostPedestrianSideWalkRegion::layOut()
         mControls2.append(new HostRegionSizeDot(this, points[i + 1] - step));
         mCandidates.append(new HostRegionSizeDot(this, (points[i] + points[i + 1]) / 2));
     }
+    paintColour();
 }
 
 void HostPedestrianSideWalkRegion::setWidth(qreal width)
 {
-    if (!usable(width))
-        return;
-    mRecord.width = width;
-    layOut();
+    if (usable(width))
+        change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
 void HostPedestrianSideWalkRegion::removeVetex(int index)
 {
     if (index < 0 || index >= mRecord.points.size() || mRecord.points.size() <= 2)
         return;
-    mRecord.points.remove(index);
-    layOut();
+    change([index](RoadPedestrianRegion &r) { r.points.remove(index); });
 }
 
 // At `index` (the end for the size), `pos` in the scene.
@@ -272,8 +270,8 @@ void HostPedestrianSideWalkRegion::insertVetex(QPointF pos, int index)
 {
     if (index < 0 || index > mRecord.points.size() || !std::isfinite(pos.x()) || !std::isfinite(pos.y()))
         return;
-    mRecord.points.insert(index, mapFromScene(pos));
-    layOut();
+    const QPointF at = mapFromScene(pos);
+    change([index, at](RoadPedestrianRegion &r) { r.points.insert(index, at); });
 }
 
 HostPedestrianStairRegion::HostPedestrianStairRegion(const RoadPedestrianRegion &record)
@@ -281,7 +279,7 @@ HostPedestrianStairRegion::HostPedestrianStairRegion(const RoadPedestrianRegion 
 {
     for (HostRegionSizeDot *&dot : mDots)
         dot = new HostRegionSizeDot(this, QPointF());
-    layOut();
+    reshape();
 }
 
 HostPedestrianStairRegion::~HostPedestrianStairRegion()
@@ -299,7 +297,7 @@ QPolygonF HostPedestrianStairRegion::band(qreal along, qreal to) const
     return QPolygonF({a - side, b - side, b + side, a + side, a - side});
 }
 
-void HostPedestrianStairRegion::layOut()
+void HostPedestrianStairRegion::reshape()
 {
     prepareGeometryChange();
     const qreal length = QLineF(mRecord.points[0], mRecord.points[1]).length();
@@ -315,26 +313,40 @@ void HostPedestrianStairRegion::layOut()
                              mRecord.points[1] + axis * mRecord.stair.endConnectionLength};
     for (int i = 0; i < 6; ++i)
         mDots[i]->setPos(dots[i]);
+    paintColour();
 }
 
 void HostPedestrianStairRegion::setWidth(qreal width)
 {
-    if (!usable(width))
-        return;
-    mRecord.width = width;
-    layOut();
+    if (usable(width))
+        change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
 void HostPedestrianStairRegion::setTransmissionSpeed(qreal speed)
 {
     if (usable(speed))
-        mRecord.stair.transmissionSpeed = speed;
+        change([speed](RoadPedestrianRegion &r) { r.stair.transmissionSpeed = speed; });
 }
 
 void HostPedestrianStairRegion::setHeadroom(qreal headroom)
 {
     if (usable(headroom))
-        mRecord.stair.headroom = headroom;
+        change([headroom](RoadPedestrianRegion &r) { r.stair.headroom = headroom; });
+}
+
+void HostPedestrianStairRegion::setStairType(StairType type)
+{
+    change([type](RoadPedestrianRegion &r) { r.stair.type = int(type); });
+}
+
+void HostPedestrianStairRegion::setStartLayerId(long id)
+{
+    change([id](RoadPedestrianRegion &r) { r.layerId = id; });
+}
+
+void HostPedestrianStairRegion::setEndLayerId(long id)
+{
+    change([id](RoadPedestrianRegion &r) { r.stair.endLayerId = id; });
 }
 
 QPolygonF HostPedestrianStairRegion::getStartSceneRegionPolygon()

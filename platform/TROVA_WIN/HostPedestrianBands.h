@@ -5,7 +5,8 @@
 #include <QVector>
 
 // The host's regions that are bands of a width along a line: crosswalks,
-// sidewalks and stairs, with the dots that reshape them.
+// sidewalks and stairs, with the dots that reshape them. What a script
+// changes goes to the network (HostRegionRecord).
 
 class TROVA_WIN_EXPORT HostPedestrianCrossWalkRegion final : public HostRegion<IPedestrianCrossWalkRegion>
 {
@@ -41,7 +42,7 @@ public:
 
 private:
     // Lays the outline, dots and lamps out again after a change.
-    void layOut();
+    void reshape() override;
 
     // Start, end, left, right.
     HostRegionSizeDot *mDots[4];
@@ -67,7 +68,7 @@ public:
     void insertVetex(QPointF pos, int index) override;
 
 private:
-    void layOut();
+    void reshape() override;
 
     QList<IHelpModifyPedestrianRegionSizeDotItem *> mVertices;
     QList<IHelpModifyPedestrianRegionSizeDotItem *> mControls1;
@@ -98,11 +99,11 @@ public:
     QPolygonF getFullStairRegionPolygon() override;
     QPolygonF getMainStairPolygon() override;
     StairType getStairType() override { return StairType(mRecord.stair.type); }
-    void setStairType(StairType type) override { mRecord.stair.type = int(type); }
+    void setStairType(StairType type) override;
     long getStartLayerId() override { return long(mRecord.layerId); }
-    void setStartLayerId(long id) override { mRecord.layerId = id; }
+    void setStartLayerId(long id) override;
     long getEndLayerId() override { return long(mRecord.stair.endLayerId); }
-    void setEndLayerId(long id) override { mRecord.stair.endLayerId = id; }
+    void setEndLayerId(long id) override;
     qreal getTransmissionSpeed() override { return mRecord.stair.transmissionSpeed; }
     void setTransmissionSpeed(qreal speed) override;
     qreal getHeadroom() override { return mRecord.stair.headroom; }
@@ -115,7 +116,7 @@ public:
     IHelpModifyPedestrianRegionSizeDotItem *getEndConnectionAreaControlPoint() override;
 
 private:
-    void layOut();
+    void reshape() override;
     // The band from `along` to `to` metres along the stair (0: its start).
     QPolygonF band(qreal along, qreal to) const;
 

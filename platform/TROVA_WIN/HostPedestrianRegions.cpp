@@ -8,10 +8,41 @@
 using TROVA_NET::RoadPedestrianRegion;
 using TROVA_NET::RoadPedestrianRegionKind;
 
+HostRegionRecord::HostRegionRecord(const RoadPedestrianRegion &record)
+    : mRecord(record)
+{
+}
+
+HostRegionRecord::~HostRegionRecord() = default;
+
+void HostRegionRecord::takeRecord(const RoadPedestrianRegion &record)
+{
+    if (record == mRecord)
+        return;
+    mRecord = record;
+    reshape();
+}
+
+void HostRegionRecord::change(const Edit &edit)
+{
+    if (mSink) {
+        mSink(mRecord.id, edit);
+        return;
+    }
+    edit(mRecord);
+    reshape();
+}
+
 HostPedestrianEllipseRegion::HostPedestrianEllipseRegion(const RoadPedestrianRegion &record)
     : HostArea(record, NetItemType::GEllipsePedestrianAreaType)
 {
-    setRect(QRectF(record.points.value(0), record.points.value(1)).normalized());
+    reshape();
+}
+
+void HostPedestrianEllipseRegion::reshape()
+{
+    setRect(QRectF(mRecord.points.value(0), mRecord.points.value(1)).normalized());
+    paintColour();
 }
 
 HostPedestrianEllipseRegion::~HostPedestrianEllipseRegion()
@@ -22,7 +53,13 @@ HostPedestrianEllipseRegion::~HostPedestrianEllipseRegion()
 HostPedestrianRectRegion::HostPedestrianRectRegion(const RoadPedestrianRegion &record)
     : HostArea(record, NetItemType::GRectPedestrianAreaType)
 {
-    setRect(QRectF(record.points.value(0), record.points.value(1)).normalized());
+    reshape();
+}
+
+void HostPedestrianRectRegion::reshape()
+{
+    setRect(QRectF(mRecord.points.value(0), mRecord.points.value(1)).normalized());
+    paintColour();
 }
 
 HostPedestrianRectRegion::~HostPedestrianRectRegion()
@@ -33,7 +70,13 @@ HostPedestrianRectRegion::~HostPedestrianRectRegion()
 HostPedestrianPolygonRegion::HostPedestrianPolygonRegion(const RoadPedestrianRegion &record)
     : HostArea(record, NetItemType::GPolygonPedestrianAreaType)
 {
+    reshape();
+}
+
+void HostPedestrianPolygonRegion::reshape()
+{
     setPolygon(outline());
+    paintColour();
 }
 
 HostPedestrianPolygonRegion::~HostPedestrianPolygonRegion()
@@ -44,7 +87,13 @@ HostPedestrianPolygonRegion::~HostPedestrianPolygonRegion()
 HostPedestrianTriangleRegion::HostPedestrianTriangleRegion(const RoadPedestrianRegion &record)
     : HostArea(record, NetItemType::GTrianglePedestrianAreaType)
 {
+    reshape();
+}
+
+void HostPedestrianTriangleRegion::reshape()
+{
     setPolygon(outline());
+    paintColour();
 }
 
 HostPedestrianTriangleRegion::~HostPedestrianTriangleRegion()
@@ -55,10 +104,16 @@ HostPedestrianTriangleRegion::~HostPedestrianTriangleRegion()
 HostPedestrianFanShapeRegion::HostPedestrianFanShapeRegion(const RoadPedestrianRegion &record)
     : HostArea(record, NetItemType::GFanShapePedestrianAreaType)
 {
+    reshape();
+}
+
+void HostPedestrianFanShapeRegion::reshape()
+{
     QPainterPath path;
     path.addPolygon(outline());
     path.closeSubpath();
     setPath(path);
+    paintColour();
 }
 
 HostPedestrianFanShapeRegion::~HostPedestrianFanShapeRegion()

@@ -175,7 +175,8 @@ QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint
     put(item, RouteItem::FragmentSceneId, sceneId);
     put(item, RouteItem::BindingState, bindingState);
     put(item, RouteItem::Points, lineItems(obstacle.polygon));
-    put(item, ObstacleItem::IsStatic, true);
+    put(item, ObstacleItem::ObstacleType, obstacle.obstacleType);
+    put(item, ObstacleItem::IsStatic, obstacle.isStatic);
     put(item, ObstacleItem::StartTime, obstacle.startTimeSec);
     put(item, ObstacleItem::EndTime, obstacle.endTimeSec);
     return item;

@@ -48,8 +48,11 @@ void PedestrianNetworkItem::sync(const TROVA_NET::RoadPedestrianNet &pedestrians
     std::map<qint64, QGraphicsItem *> regions;
     for (const TROVA_NET::RoadPedestrianRegion &record : pedestrians.regions()) {
         QGraphicsItem *item = valueOr(mRegions, record.id);
-        if (!item) {
+        if (item) {
+            dynamic_cast<HostRegionRecord *>(item)->takeRecord(record);
+        } else {
             item = newHostPedestrianRegion(record, this);
+            dynamic_cast<HostRegionRecord *>(item)->setSink(mRegionSink);
             // The paths' lines run over the regions.
             item->setFlag(ItemStacksBehindParent);
         }
@@ -106,6 +109,13 @@ void PedestrianNetworkItem::sync(const TROVA_NET::RoadPedestrianNet &pedestrians
     if (!mBounds.isNull())
         mBounds.adjust(-2, -2, 2, 2);
     update();
+}
+
+void PedestrianNetworkItem::setRegionSink(const HostRegionRecord::Sink &sink)
+{
+    mRegionSink = sink;
+    for (const auto &[id, item] : mRegions)
+        dynamic_cast<HostRegionRecord *>(item)->setSink(sink);
 }
 
 // The path's points between its ends are its own items; at each end the

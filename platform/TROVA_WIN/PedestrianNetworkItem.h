@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostPedestrianRegions.h"
 #include "SimulationFrame.h"
 
 #include <QGraphicsItem>
@@ -27,8 +28,9 @@ class HostPedestrianPathPoint;
 //
 // It stays while its network is open, so a script's objects of its items
 // stay the same: sync() brings it up to the network after a change, making
-// items for new records. An item whose record went is taken out of the
-// scene and kept, detached, until this goes.
+// items for new records and bringing the others up to theirs. An item whose
+// record went is taken out of the scene and kept, detached, until this
+// goes. What a script changes through a region goes to the sink.
 class PedestrianNetworkItem : public QGraphicsItem
 {
 public:
@@ -36,6 +38,8 @@ public:
     ~PedestrianNetworkItem() override;
 
     void sync(const TROVA_NET::RoadPedestrianNet &pedestrians);
+    // For the regions there are and the ones to come.
+    void setRegionSink(const HostRegionRecord::Sink &sink);
 
     // The lamps' colours of a run's frame; null: dark.
     void setFrame(const TROVA_MODEL::SimulationFrame *frame);
@@ -74,6 +78,7 @@ private:
     QVector<HostCrosswalkLamp *> mLamps;
     QVector<QPolygonF> mLines;
     QRectF mBounds;
+    HostRegionRecord::Sink mRegionSink;
     std::vector<std::unique_ptr<QGraphicsItem>> mDetached;
     std::vector<std::unique_ptr<HostPedestrianPath>> mDetachedPaths;
 };

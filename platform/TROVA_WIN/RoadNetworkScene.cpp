@@ -86,15 +86,26 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mLampItems.insert(lamp->id(), item);
     }
     mNetworkRect = bounds;
-    if (pedestrians)
+    if (pedestrians) {
         pedestrians->sync(net.pedestrians());
-    mPedestrianNetwork = pedestrians ? pedestrians : new PedestrianNetworkItem(net.pedestrians());
+    } else {
+        pedestrians = new PedestrianNetworkItem(net.pedestrians());
+        pedestrians->setRegionSink(mPedestrianRegionSink);
+    }
+    mPedestrianNetwork = pedestrians;
     addItem(mPedestrianNetwork);
     mVehicles = new VehicleLayerItem(QRectF());
     mVehicles->setDrawing(mVehicleDrawing);
     addItem(mVehicles);
     colourLamps(nullptr);
     fitToNetwork();
+}
+
+void RoadNetworkScene::setPedestrianRegionSink(const HostRegionRecord::Sink &sink)
+{
+    mPedestrianRegionSink = sink;
+    if (mPedestrianNetwork)
+        mPedestrianNetwork->setRegionSink(sink);
 }
 
 PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNet &net)

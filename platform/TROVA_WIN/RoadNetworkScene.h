@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostPedestrianRegions.h"
 #include "RoadNetworkItems.h"
 #include "SimulationFrame.h"
 
@@ -40,6 +41,9 @@ public:
     // network shown.
     PedestrianNetworkItem *syncPedestrians(const TROVA_NET::RoadNet &net);
     PedestrianNetworkItem *pedestrianNetwork() const { return mPedestrianNetwork; }
+    // Where what a script changes through a pedestrian region goes, for the
+    // pedestrian networks shown now and later.
+    void setPedestrianRegionSink(const HostRegionRecord::Sink &sink);
     // The rectangle the network covers (its road bounds); null when there is
     // none.
     QRectF networkRect() const { return mNetworkRect; }
@@ -77,6 +81,7 @@ private:
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
     PedestrianNetworkItem *mPedestrianNetwork = nullptr;
+    HostRegionRecord::Sink mPedestrianRegionSink;
     QRectF mNetworkRect;
     bool mLightTheme = false;
 };

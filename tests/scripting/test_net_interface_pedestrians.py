@@ -10,7 +10,7 @@ import types
 
 import pytest
 from PySide2.QtCore import QPointF
-from PySide2.QtGui import QPolygonF
+from PySide2.QtGui import QColor, QPolygonF
 
 import trovaauto
 import trovaprobe
@@ -318,3 +318,69 @@ def test_pedestrians_walk_a_path_a_script_made(net, tmp_path):
     assert seen and all(abs(pos.y() - 200) < 3 and -1 < pos.x() < 61 for pos in seen)
     # Some crossed the crosswalk.
     assert max(pos.x() for pos in seen) > 40
+
+
+def test_a_new_network_sends_walkers_from_its_start_points(net):
+    [walker] = net.pedestrianTypes()
+    assert (walker.pedestrianTypeName, walker.desiredSpeed, walker.radius) == ('行人', 1.3, 0.25)
+    [composition] = net.pedestrianCompositions()
+    assert composition.compositionRatio == {walker.pedestrianTypeCode: 1.0}
+    start = net.createPedestrianPathStartPoint(QPointF(0, 0))
+    end = net.createPedestrianPathEndPoint(QPointF(40, 0))
+    net.createPedestrianPath(start, end, [QPointF(20, 0)])
+    info = net.findPedestrianStartPointConfigInfo(start.getId())
+    generation = Pedestrian.GenPedestrianInfo()
+    generation.timeInterval, generation.pedestrianCount = 120, 40
+    generation.pedestrianCompositionCode = composition.compositionCode
+    info.genPedestrianConfigInfo = [generation]
+    assert net.updatePedestrianStartPointConfigInfo(info) and net.saveRoadNet()
+    assert Run.startFile(net.netFilePath()) == ''
+    try:
+        walking = 0
+        for _ in range(30):
+            Run.step(10)
+            walking = max(walking, len(Run.pedestrians()))
+    finally:
+        Run.end()
+    assert walking > 0
+
+
+def test_what_a_script_changes_through_a_region_is_kept_with_the_network(net):
+    made = {
+        'Polygon': net.createPedestrianPolygonRegion(QPolygonF([QPointF(0, 0), QPointF(10, 0), QPointF(5, 9)])),
+        'CrossWalk': net.createPedestrianCrossWalkRegion(QPointF(20, 0), QPointF(20, 12)),
+        'Stair': net.createPedestrianStairRegion(QPointF(40, 0), QPointF(50, 0)),
+        'SideWalk': net.createPedestrianSideWalkRegion([QPointF(0, 20), QPointF(50, 20)]),
+    }
+    # (shape, setter, value, getter)
+    changes = [
+        ('Polygon', 'setName', 'plaza', 'getName'),
+        ('Polygon', 'setRegionColor', QColor(200, 30, 40), 'getRegionColor'),
+        ('Polygon', 'setExpectSpeedFactor', 0.5, 'getExpectSpeedFactor'),
+        ('Polygon', 'setElevation', 1.5, 'getElevation'),
+        ('Polygon', 'setEvaluationRegion', True, 'isEvaluationRegion'),
+        ('Polygon', 'setObstacle', True, 'isObstacle'),
+        ('Polygon', 'setIsBoardingArea', True, 'isBoardingArea'),
+        ('Polygon', 'setIsAlightingArea', True, 'isAlightingArea'),
+        ('Polygon', 'setPosition', QPointF(100, 100), 'getPosition'),
+        ('CrossWalk', 'setWidth', 6.0, 'getWidth'),
+        ('CrossWalk', 'setRedLightSpeedFactor', 2.0, 'getRedLightSpeedFactor'),
+        ('Stair', 'setTransmissionSpeed', 0.75, 'getTransmissionSpeed'),
+        ('Stair', 'setHeadroom', 3.0, 'getHeadroom'),
+        ('SideWalk', 'setWidth', 4.0, 'getWidth'),
+    ]
+    for shape, setter, value, getter in changes:
+        getattr(made[shape], setter)(value)
+        assert getattr(made[shape], getter)() == value, setter
+    made['SideWalk'].insertVetex(QPointF(25, 25), 1)
+    # The network refuses a layer it does not have: nothing changes.
+    made['Polygon'].setLayerId(999)
+    assert made['Polygon'].getLayerId() == net.layerInfos()[0].id
+    ids = {shape: region.getId() for shape, region in made.items()}
+    assert net.saveRoadNet()
+    net.openNetFle(net.netFilePath())
+    again = {shape: getattr(net, 'findPedestrian{}Region'.format(shape))(ids[shape]) for shape in ids}
+    assert [(setter, getattr(again[shape], getter)()) for shape, setter, value, getter in changes] == [
+        (setter, value) for shape, setter, value, getter in changes]
+    assert [dot.getPosition(True) for dot in again['SideWalk'].getVetexs()] == [
+        QPointF(0, 20), QPointF(25, 25), QPointF(50, 20)]

@@ -257,7 +257,8 @@ def test_zones_are_saved_with_the_network(net):
     assert net.reduceSpeedAreas()[0].name() == 'school' and len(net.reconstructions()) == 1
 
 
-def test_a_reduce_speed_area_slows_the_vehicles_of_a_run(net, tmp_path):
+@pytest.mark.parametrize('deviation', [0.0, 6.0])
+def test_a_reduce_speed_area_slows_the_vehicles_of_a_run(net, tmp_path, deviation):
     path = str(write_sample(tmp_path / 'straight.trova', 'straight', '--flow', '1200'))
     net.openNetFle(path)
     [road] = net.links()
@@ -267,25 +268,36 @@ def test_a_reduce_speed_area_slows_the_vehicles_of_a_run(net, tmp_path):
     kinds = []
     for vehicle_type in net.vehicleTypes():
         kind = Online.DynaReduceSpeedVehiTypeParam()
-        kind.vehicleTypeCode, kind.avgSpeed = vehicle_type.vehicleTypeCode, 18.0
+        kind.vehicleTypeCode, kind.avgSpeed, kind.speedSD = vehicle_type.vehicleTypeCode, 18.0, deviation
         kinds.append(kind)
     interval.setReduceSpeedVehicleTypeParams(kinds)
     param.setReduceSpeedIntervalParams([interval])
     assert net.createReduceSpeedArea(param) and net.saveRoadNet()
     assert Run.startFile(path) == ''
-    inside, before = [], []
+    inside, before = {}, []
     try:
-        for _ in range(240):
-            Run.step(1)
+        for _ in range(100):
+            Run.step(10)
             for vehicle in Run.vehicles():
                 x = vehicle.pos().x()
-                (inside if 110 <= x <= 140 else before if 10 <= x <= 50 else []).append(vehicle.currSpeed())
+                if 125 <= x <= 140:
+                    inside[vehicle.id()] = vehicle.currSpeed()
+                elif 10 <= x <= 50:
+                    before.append(vehicle.currSpeed())
     finally:
         Run.end()
-    assert inside and before
-    # In km/h: in the area they keep to 18, before it to their own speed.
-    assert sorted(inside)[len(inside) // 2] == pytest.approx(18, abs=0.1)
-    assert max(inside) < 21 and sum(before) / len(before) > 30, (max(inside), sum(before) / len(before))
+    assert len(inside) > 10 and before
+    # In km/h: in the area each keeps to its own speed about 18, before it
+    # to its own speed.
+    speeds = sorted(inside.values())
+    mean = sum(speeds) / len(speeds)
+    spread = math.sqrt(sum((s - mean) ** 2 for s in speeds) / len(speeds))
+    assert sum(before) / len(before) > 30, sum(before) / len(before)
+    if deviation:
+        # Slower leaders hold some back: the mean of those inside falls a little.
+        assert mean == pytest.approx(18, abs=3) and 3 < spread < 9 and 8.9 < speeds[0] and speeds[-1] < 27.1, speeds
+    else:
+        assert speeds[len(speeds) // 2] == pytest.approx(18, abs=0.1) and speeds[-1] < 21, speeds
 
 
 def test_what_the_host_gets_from_a_passageway_override():

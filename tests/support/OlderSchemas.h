@@ -5,10 +5,17 @@
 // Statements that take a .trova file of the current schema back to an older
 // version, for tests of reading older files.
 
+// Takes a file of the current schema back to the step before the details
+// scripts give toll lanes, parking regions, scene routes, waypoints and
+// obstacles, and accident zones (version 22).
+inline const QStringList RecordDetailDrops{"DROP TABLE toll_lane_detail",        "DROP TABLE parking_region_detail",
+                                           "DROP TABLE scene_route_detail",      "DROP TABLE scene_route_waypoint_detail",
+                                           "DROP TABLE scene_obstacle_detail",   "DROP TABLE accident_zone_detail"};
+
 // Takes a file of the current schema back to the step before bus stops'
 // passenger arrivals and lane connectors' own points (version 21).
-inline const QStringList PassengerArrivalDrops{"DROP TABLE lane_connector_point",
-                                               "DROP TABLE bus_stop_passenger_arrival"};
+inline const QStringList PassengerArrivalDrops =
+    RecordDetailDrops + QStringList{"DROP TABLE lane_connector_point", "DROP TABLE bus_stop_passenger_arrival"};
 
 // Takes a file of the current schema back to the step before the scenes'
 // pedestrian area routes (version 20).

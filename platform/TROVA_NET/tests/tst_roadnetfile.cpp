@@ -436,6 +436,10 @@ private slots:
     void fileBeforeAreaRoutesHasNone();
     void areaRouteFaults_data();
     void areaRouteFaults();
+    void recordDetails_data();
+    void recordDetails();
+    void recordDetailFaults_data();
+    void recordDetailFaults();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -524,6 +528,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
         while (query.next())
             tables.append(query.value(0).toString());
         QCOMPARE(tables, (QStringList{"accident_zone",
+                                      "accident_zone_detail",
                                       "accident_zone_interval",
                                       "accident_zone_interval_lane",
                                       "bus_line",
@@ -562,6 +567,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "parking_decision_point",
                                       "parking_distribution",
                                       "parking_region",
+                                      "parking_region_detail",
                                       "parking_routing",
                                       "parking_routing_link",
                                       "parking_stall",
@@ -593,16 +599,19 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "run_settings",
                                       "scene_folder",
                                       "scene_obstacle",
+                                      "scene_obstacle_detail",
                                       "scene_obstacle_point",
                                       "scene_pedestrian_route",
                                       "scene_pedestrian_route_point",
                                       "scene_route",
                                       "scene_route_behaviour",
+                                      "scene_route_detail",
                                       "scene_route_flow",
                                       "scene_route_import",
                                       "scene_route_point",
                                       "scene_route_timeline",
                                       "scene_route_waypoint",
+                                      "scene_route_waypoint_detail",
                                       "scene_signal_control",
                                       "scene_signal_lamp",
                                       "scene_trigger",
@@ -615,6 +624,7 @@ void TestRoadNetFile::savedFileOpensReadOnly()
                                       "toll_decision_point",
                                       "toll_distribution",
                                       "toll_lane",
+                                      "toll_lane_detail",
                                       "toll_point",
                                       "toll_routing",
                                       "toll_routing_link",
@@ -1811,6 +1821,129 @@ QString TestRoadNetFile::refusalAfter(const RoadNet &net, const QString &sql) co
     runSql(file, {sql});
     RoadNet loaded;
     return RoadNetFile::load(file, loaded, &reason) ? QString() : reason;
+}
+
+// What scripts give toll lanes, parking regions, scene routes, their
+// waypoints and triggers, obstacles and accident zones, each away from a
+// new one's values.
+void addRecordDetails(RoadNet &net)
+{
+    for (RoadTollLane &lane : net.tollParking().tollLanes) {
+        lane.tollPointLength = 4.5;
+        lane.speedId = 3;
+    }
+    for (RoadParkingRegion &region : net.tollParking().parkingRegions)
+        region.search = {2, 1, 3, 10, 20, 30, 45.5, 2.25, 7.5, 3.25, 1, 60};
+    for (RoadFragmentScene scene : net.sceneLibrary().fragmentScenes()) {
+        for (RoadSceneRoute &route : scene.routes) {
+            route.desiredMode = 2;
+            route.laneChangeMode = 1;
+            route.trigger.stopChoiceDistance = 35;
+            RoadSceneWaypoint &last = route.waypoints.last();
+            last.desiredTimeSec = 12.5;
+            last.laneChangeMode = 3;
+            last.removeVehicle = true;
+            last.departurePointId = 8;
+        }
+        for (RoadSceneObstacle &obstacle : scene.obstacles) {
+            obstacle.obstacleType = 5;
+            obstacle.isStatic = false;
+            obstacle.elevationMeters = -1.5;
+            obstacle.heightMeters = 2.25;
+        }
+        net.sceneLibrary().updateFragmentScene(scene);
+    }
+    for (const RoadAccidentZone &held : net.accidentZones()) {
+        RoadAccidentZone zone = held;
+        zone.level = 3;
+        zone.needStayed = true;
+        zone.needRescue = 2;
+        zone.rescueTime = 900;
+        zone.waitTimeBeforeRescue = 120;
+        net.updateAccidentZone(zone);
+    }
+}
+
+RoadNet sampleOrScene(const QString &kind)
+{
+    return kind.isEmpty() ? withSceneRoutes() : sample(kind);
+}
+
+void TestRoadNetFile::recordDetails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("toll lanes and parking regions") << QStringLiteral("crossroads+tolls");
+    QTest::newRow("accident zones") << QStringLiteral("crossroads+control");
+    QTest::newRow("scene routes and obstacles") << QString();
+}
+
+// The details are kept; a file from the step before has a new object's
+// values.
+void TestRoadNetFile::recordDetails()
+{
+    QFETCH(QString, kind);
+    const RoadNet plain = sampleOrScene(kind);
+    RoadNet original = sampleOrScene(kind);
+    addRecordDetails(original);
+    QVERIFY(!(original == plain));
+    const QString file = path("details.trova");
+    QVERIFY(RoadNetFile::save(original, file));
+    RoadNet net;
+    QString error;
+    QVERIFY2(RoadNetFile::load(file, net, &error), qPrintable(error));
+    QVERIFY(net == original);
+
+    runSql(file, RecordDetailDrops + QStringList{"UPDATE meta SET value = '22' WHERE key = 'schema_version'"});
+    RoadNet before;
+    QVERIFY2(RoadNetFile::load(file, before, &error), qPrintable(error));
+    QVERIFY(before == plain);
+}
+
+void TestRoadNetFile::recordDetailFaults_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    const QString tolls = QStringLiteral("crossroads+tolls");
+    QTest::newRow("toll lane detail of no lane") << tolls << "UPDATE toll_lane_detail SET toll_lane_id = 999 WHERE toll_lane_id ="
+                                                    " (SELECT MIN(toll_lane_id) FROM toll_lane_detail)"
+                                                 << "the toll_lane_detail table names the unknown toll lane 999.";
+    QTest::newRow("negative toll point length") << tolls << "UPDATE toll_lane_detail SET toll_point_length = -1"
+                                                << "has toll points -1 m long.";
+    QTest::newRow("parking detail of no region")
+        << tolls << "UPDATE parking_region_detail SET region_id = 999"
+        << "the parking_region_detail table names the unknown parking region 999.";
+    QTest::newRow("join gap no number") << tolls << "UPDATE parking_region_detail SET join_gap = 'wide'"
+                                        << "parking_region";
+    QTest::newRow("accident detail of no zone")
+        << QStringLiteral("crossroads+control") << "UPDATE accident_zone_detail SET zone_id = 999"
+        << "the accident_zone_detail table names the unknown accident zone 999.";
+    QTest::newRow("route detail of no route") << QString() << "UPDATE scene_route_detail SET route_id = 999 WHERE"
+                                                              " route_id = 7"
+                                              << "the scene_route_detail table names the unknown route 999.";
+    QTest::newRow("waypoint detail of no waypoint")
+        << QString() << "UPDATE scene_route_waypoint_detail SET seq = 9 WHERE route_id = 7 AND seq = 1"
+        << "the scene_route_waypoint_detail table names the unknown waypoint 9 of route 7.";
+    QTest::newRow("negative desired time") << QString() << "UPDATE scene_route_waypoint_detail SET desired_time_sec = -1"
+                                           << "has the desired time -1 s; it must be finite and not below 0.";
+    QTest::newRow("obstacle detail of no obstacle")
+        << QString() << "UPDATE scene_obstacle_detail SET obstacle_id = 999"
+        << "the scene_obstacle_detail table names the unknown obstacle 999.";
+    QTest::newRow("negative obstacle height") << QString() << "UPDATE scene_obstacle_detail SET height_m = -2"
+                                              << "Obstacle 20 needs a finite elevation and a finite height";
+}
+
+// A file whose details name no object or cannot be kept is refused with
+// the fault.
+void TestRoadNetFile::recordDetailFaults()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    RoadNet original = sampleOrScene(kind);
+    addRecordDetails(original);
+    const QString reason = refusalAfter(original, sql);
+    QVERIFY2(reason.contains(error), qPrintable(reason));
 }
 
 #include "tst_roadnetfile.moc"
