@@ -1,5 +1,6 @@
 #include "CorvexFactory.h"
 
+#include "HostRuntimeDirectory.h"
 #include "PluginHost.h"
 #include "PluginHostConfig.h"
 
@@ -63,6 +64,7 @@ TrovaInterface *CorvexFactory::build(TrovaPlugin *pPlugin, QJsonObject jsonConfi
         mBuildError = error;
         return nullptr;
     }
+    HostRuntimeDirectory::adoptFromEnvironment();
     // A closed host stays until the factory goes: its root interface may
     // still be referred to.
     mHosts.push_back(std::make_unique<PluginHost>(pPlugin, config));

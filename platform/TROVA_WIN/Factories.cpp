@@ -3,6 +3,7 @@
 #include "HostOnlineInterface.h"
 #include "HostRegistry.h"
 #include "HostRootInterface.h"
+#include "HostRuntimeDirectory.h"
 #include "TROVA_WIN.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaGlobals.h"
@@ -33,9 +34,7 @@ QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QStringLiteral(TROVA_PRODUCT_VERSION));
 
-    const QString runtime = qEnvironmentVariable("TROVA_WIN_RUNTIME_DIR");
-    if (!runtime.isEmpty() && qApp)
-        qApp->setProperty(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory, runtime);
+    HostRuntimeDirectory::adoptFromEnvironment();
 
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;

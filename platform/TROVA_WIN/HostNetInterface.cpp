@@ -1,6 +1,7 @@
 #include "HostNetInterface.h"
 
 #include "HostMainWindow.h"
+#include "HostRuntimeDirectory.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
 
@@ -39,7 +40,7 @@ QString workspaceDirectory()
         if (!directory.isEmpty())
             return directory;
     }
-    return QCoreApplication::applicationDirPath();
+    return HostRuntimeDirectory::libraryFolder();
 }
 
 // The file of the project index's entry `netId` (1 for the first); empty

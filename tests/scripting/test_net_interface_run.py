@@ -6,7 +6,11 @@ routings, decision and dispatch points, vehicle types, paths through the
 network; bus lines and stations, and a bus standing at its station in a
 run; the example program."""
 
+import json
+import os
 import sqlite3
+import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -16,7 +20,7 @@ from PySide2.QtWidgets import QGraphicsScene, QGraphicsView
 
 import trovaauto
 import trovaprobe
-from network_host import run_example
+from network_host import run_example, write_sample
 from plugin_host import network_fixtures, settle
 
 Run = trovaprobe.ProbeSimulation
@@ -50,6 +54,32 @@ def test_an_empty_file_is_made_once_and_never_written_over(host, tmp_path):
     before = path.read_bytes()
     assert not net.createEmptyNetFile(str(path)) and path.read_bytes() == before
     assert not net.createEmptyNetFile(str(tmp_path / 'missing' / 'a.trova'))
+
+
+OPEN_BY_INDEX = """
+import sys, trovaauto
+factory = trovaauto.CorvexFactory()
+factory.build(None, {'showWindow': False})
+net = trovaauto.corvexIFace().netInterface()
+net.openNetByNetId(int(sys.argv[1]))
+print(net.netFilePath())
+"""
+
+
+def test_a_script_opens_the_indexed_project_of_its_runtime_folder(tmp_path):
+    """A script's host reads the project index of TROVA_WIN_RUNTIME_DIR, as
+    the launcher's does."""
+    made = tmp_path / 'indexed.trova'
+    write_sample(made, 'straight')
+    (tmp_path / 'Config').mkdir()
+    (tmp_path / 'Config' / 'projects.json').write_text(json.dumps({'projects': [{'path': str(made)}]}))
+    script = tmp_path / 'open_by_index.py'
+    script.write_text(OPEN_BY_INDEX)
+    environment = dict(os.environ, QT_QPA_PLATFORM='offscreen', TROVA_WIN_RUNTIME_DIR=str(tmp_path))
+    done = subprocess.run([sys.executable, str(script), '1'], capture_output=True, text=True, timeout=120,
+                          env=environment)
+    assert done.returncode == 0, done.stderr
+    assert str(made) in done.stdout.splitlines()
 
 
 def test_a_network_made_saved_and_opened_again(net):
