@@ -74,8 +74,10 @@ bool PluginHost::start(QString *error)
     if (mConfig.showWindow)
         mWindow->show();
     if (mConfig.quitAtEnd) {
+        // Queued: the window announces the end from inside its own stop,
+        // which must return before the window goes.
         if (mConfig.runSeconds)
-            connect(mWindow, &HostMainWindow::runEnded, this, &PluginHost::quitAtEnd);
+            connect(mWindow, &HostMainWindow::runEnded, this, &PluginHost::quitAtEnd, Qt::QueuedConnection);
         else
             QTimer::singleShot(0, this, &PluginHost::quitAtEnd);
     }

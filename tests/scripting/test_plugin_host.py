@@ -111,10 +111,13 @@ def test_a_configuration_that_cannot_be_followed_builds_nothing(crossroads, conf
     assert host_windows() == before
 
 
-def test_a_run_that_quits_at_its_end(tmp_path):
+# The longer run ends from inside the window's stop: the host must close
+# only after that stop returns.
+@pytest.mark.parametrize('seconds', [60, 600])
+def test_a_run_that_quits_at_its_end(tmp_path, seconds):
     flows = str(write_crossroads(tmp_path / 'flows.trova', '--flow', '900'))
     journal = Journal()
-    BuiltHost(journal.plugin(), netFile=flows, runSeconds=60, seed=4, quitAtEnd=True)
+    BuiltHost(journal.plugin(), netFile=flows, runSeconds=seconds, seed=4, quitAtEnd=True)
     QTimer.singleShot(20000, QApplication.instance().quit)
     QApplication.instance().exec_()
     assert journal[-1] == 'unload'
