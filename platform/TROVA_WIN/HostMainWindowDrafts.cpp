@@ -244,6 +244,7 @@ QVariantMap HostMainWindow::updateRouteCommand(const QVariantMap &payload)
                 return fail(reason);
             if (changed.waypoints.size() < 2)
                 return fail(QStringLiteral("轨迹至少需要两个锚点。"));
+            HostRouteSettings::keepScriptDetails(route->waypoints, &changed.waypoints);
             changed.path = HostRoutePlanner::trajectoryPath(changed.waypoints);
         } else if (field == QLatin1String(Payload::DispatchIntervals)) {
             QString reason;

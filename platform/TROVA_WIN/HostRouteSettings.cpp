@@ -56,6 +56,28 @@ QString applyWaypointSettings(const QVariant &value, RoadSceneRoute *route)
     return {};
 }
 
+void keepScriptDetails(const QVector<RoadSceneWaypoint> &before, QVector<RoadSceneWaypoint> *after)
+{
+    const bool byNumber = before.size() == after->size();
+    QVector<bool> taken(before.size(), false);
+    for (int i = 0; i < after->size(); ++i) {
+        RoadSceneWaypoint &waypoint = (*after)[i];
+        int from = byNumber ? i : -1;
+        for (int j = 0; from < 0 && j < before.size(); ++j) {
+            if (!taken.at(j) && before.at(j).position == waypoint.position)
+                from = j;
+        }
+        if (from < 0)
+            continue;
+        taken[from] = true;
+        const RoadSceneWaypoint &old = before.at(from);
+        waypoint.desiredTimeSec = old.desiredTimeSec;
+        waypoint.laneChangeMode = old.laneChangeMode;
+        waypoint.removeVehicle = old.removeVehicle;
+        waypoint.departurePointId = old.departurePointId;
+    }
+}
+
 // An empty list leaves the departure to the flow intervals; one entry sets
 // the departure time and the vehicle type, which must be of the route's
 // kind.

@@ -14,6 +14,12 @@
 namespace HostRouteSettings {
 QVariantList departureItems(const TROVA_NET::RoadSceneRoute &route);
 QString applyWaypointSettings(const QVariant &value, TROVA_NET::RoadSceneRoute *route);
+// Gives the waypoints placed anew what scripts set on those they replace
+// (desired time, lane-change mode, removal flag, departure point): by
+// number when the count stays, else by position; a new waypoint keeps a
+// new one's values.
+void keepScriptDetails(const QVector<TROVA_NET::RoadSceneWaypoint> &before,
+                       QVector<TROVA_NET::RoadSceneWaypoint> *after);
 QString applyDepartures(const QVariant &value, const TROVA_NET::RoadNet &net, TROVA_NET::RoadSceneRoute *route);
 // "single" or "flow": a background route leaves the mode it is in for the
 // other one's default (see the definition).
