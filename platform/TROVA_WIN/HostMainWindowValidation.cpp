@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostPedestrianWalks.h"
 #include "HostRoutePlanner.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -7,6 +8,7 @@
 #include <QLineF>
 
 #include <algorithm>
+#include <optional>
 
 using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::key;
@@ -14,6 +16,7 @@ using TrovaAutoProtocolKeys::put;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadParticipantKind;
 using TROVA_NET::RoadRouteLevel;
+using TROVA_NET::RoadScenePedestrianRoute;
 using TROVA_NET::RoadSceneRoute;
 
 namespace {
@@ -64,6 +67,8 @@ public:
     {
         for (const RoadSceneRoute &route : mScene.routes)
             checkRoute(route);
+        for (const RoadScenePedestrianRoute &route : mScene.pedestrianRoutes)
+            checkPedestrianRoute(route);
         return mIssues;
     }
 
@@ -71,19 +76,25 @@ private:
     void add(const RoadSceneRoute &route, bool error, const QString &what, const QString &field,
              const QString &detail)
     {
+        add(route.id, route.name, route.kind, error, what, field, detail);
+    }
+
+    void add(qint64 routeId, const QString &routeName, RoadParticipantKind kind, bool error, const QString &what,
+             const QString &field, const QString &detail)
+    {
         const QString source = QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(mScene.id);
-        const QString fieldPath = QStringLiteral("routes/%1/%2").arg(route.id).arg(field);
+        const QString fieldPath = QStringLiteral("routes/%1/%2").arg(routeId).arg(field);
         QVariantMap issue;
         put(issue, Validation::Severity,
             QLatin1String(error ? ValidationSeverity::Error : ValidationSeverity::Warning));
         put(issue, Validation::IssueKey, source + QLatin1Char('|') + fieldPath + QLatin1Char('|') + what);
         put(issue, Validation::Source, source);
         put(issue, Validation::FieldPath, fieldPath);
-        put(issue, Validation::Category, TROVA_NET::RoadSceneRouteWords::kindName(route.kind));
-        put(issue, Validation::CategoryLabel, categoryLabel(route.kind));
-        put(issue, Validation::ElementName, route.name);
+        put(issue, Validation::Category, TROVA_NET::RoadSceneRouteWords::kindName(kind));
+        put(issue, Validation::CategoryLabel, categoryLabel(kind));
+        put(issue, Validation::ElementName, routeName);
         put(issue, Validation::Detail, detail);
-        put(issue, Validation::Message, QStringLiteral("%1“%2”：%3").arg(mScene.name, route.name, detail));
+        put(issue, Validation::Message, QStringLiteral("%1“%2”：%3").arg(mScene.name, routeName, detail));
         mIssues << issue;
     }
 
@@ -126,9 +137,31 @@ private:
                 QStringLiteral("路网变化后路径线形已不同，请检查路径。"));
     }
 
+    // An area route runs only while its composition can send walkers and
+    // its waypoints are still joined through the pedestrian areas.
+    void checkPedestrianRoute(const RoadScenePedestrianRoute &route)
+    {
+        const auto flag = [this, &route](const QString &what, const QString &field, const QString &detail) {
+            add(route.id, route.name, RoadParticipantKind::Pedestrian, true, what, field, detail);
+        };
+        const TROVA_NET::RoadPedestrianComposition *composition = mNet.pedestrians().composition(route.compositionId);
+        if (!composition || composition->shares.isEmpty())
+            flag(QStringLiteral("unknown"), QStringLiteral("composition"),
+                 QStringLiteral("行人组成 %1 已不在路网中或没有行人类型。").arg(route.compositionId));
+        if (!mWalks)
+            mWalks.emplace(mNet.pedestrians());
+        QVector<QPointF> way;
+        const QString reason = mWalks->walk(route.waypoints, &way);
+        if (!reason.isEmpty())
+            flag(QStringLiteral("unroutable"), QStringLiteral("points"),
+                 QStringLiteral("路径已无法在行人面域中通行：%1").arg(reason));
+    }
+
     const TROVA_NET::RoadNet &mNet;
     const RoadFragmentScene &mScene;
     HostRoutePlanner mPlanner;
+    // Built for the first area route only: it lays a grid over the areas.
+    std::optional<HostPedestrianWalks> mWalks;
     QVariantList mIssues;
 };
 

@@ -75,7 +75,12 @@ TROVA_NET::RoadNet quietPlaza()
     return net;
 }
 
+// What a script did to the network after a scene was saved on it.
+enum class NetChange { None, RemoveComposition, RemovePlaza };
+
 } // namespace
+
+Q_DECLARE_METATYPE(NetChange)
 
 class TestReferenceHostPedestrians : public QObject
 {
@@ -91,6 +96,8 @@ private slots:
     void refusals();
     void aNetworkWithoutAreasKeepsItsMessage();
     void walkersSetOffOverTheDuration();
+    void validationNamesRoutesThatCannotWalk_data();
+    void validationNamesRoutesThatCannotWalk();
 
 private:
     // A new scene's draft on the plaza file; its key.
@@ -381,6 +388,69 @@ void TestReferenceHostPedestrians::walkersSetOffOverTheDuration()
     QCOMPARE(created, qint64(12));
     QVERIFY(mostWalking > 0);
     QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+void TestReferenceHostPedestrians::validationNamesRoutesThatCannotWalk_data()
+{
+    QTest::addColumn<NetChange>("change");
+    // The field the one error names; empty for no issue at all.
+    QTest::addColumn<QString>("field");
+    QTest::newRow("unchanged") << NetChange::None << QString();
+    QTest::newRow("composition removed") << NetChange::RemoveComposition << QStringLiteral("composition");
+    QTest::newRow("plaza removed") << NetChange::RemovePlaza << QStringLiteral("points");
+}
+
+// The network-change check flags an area route that a run would refuse,
+// as a script may leave it: its composition or its areas gone.
+void TestReferenceHostPedestrians::validationNamesRoutesThatCannotWalk()
+{
+    QFETCH(NetChange, change);
+    QFETCH(QString, field);
+    const QPointF start(125, -35);
+    qint64 pathId = 0;
+    {
+        Host host;
+        const QString sceneKey = beginNewScene(host);
+        QVERIFY(!sceneKey.isEmpty());
+        const QVariantMap made = host.run(Command::PedestrianCreate, areaRoute(sceneKey, {start, {157, -35}}));
+        QVERIFY2(succeeded(made), qPrintable(message(made)));
+        pathId = value(data(made), AnswerData::CreatedPathId).toLongLong();
+        QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+        QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    }
+
+    TROVA_NET::RoadNet net;
+    QString error;
+    QVERIFY2(TROVA_NET::RoadNetFile::load(mPath, net, &error), qPrintable(error));
+    TROVA_NET::RoadPedestrianNet &pedestrians = net.pedestrians();
+    if (change == NetChange::RemoveComposition)
+        QVERIFY2(pedestrians.removeComposition(1, &error), qPrintable(error));
+    for (const TROVA_NET::RoadPedestrianRegion &region : pedestrians.regions()) {
+        if (change == NetChange::RemovePlaza && !region.obstacle
+            && TROVA_NET::RoadPedestrianNet::outline(region).containsPoint(start, Qt::OddEvenFill))
+            QVERIFY(pedestrians.removeRegion(region.id));
+    }
+    QVERIFY(QFile::remove(mPath));
+    QVERIFY2(TROVA_NET::RoadNetFile::save(net, mPath, &error), qPrintable(error));
+
+    Host reopened;
+    QVERIFY(succeeded(reopened.run(Command::FileOpenNet, {{Payload::Path, mPath}})));
+    const QVariantMap checked =
+        data(reopened.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
+    const QVariantList issues = value(checked, Validation::Issues).toList();
+    if (field.isEmpty()) {
+        QCOMPARE(issues, QVariantList());
+        return;
+    }
+    QCOMPARE(issues.size(), 1);
+    QCOMPARE(value(checked, Validation::ErrorCount).toInt(), 1);
+    const QVariantMap issue = issues.first().toMap();
+    QCOMPARE(value(issue, Validation::Severity), QVariant(ValidationSeverity::Error));
+    QCOMPARE(value(issue, Validation::Category), QVariant("pedestrian"));
+    QCOMPARE(value(issue, Validation::ElementName), QVariant("背景行人路径1"));
+    QCOMPARE(value(issue, Validation::FieldPath), QVariant(QStringLiteral("routes/%1/%2").arg(pathId).arg(field)));
+    QVERIFY2(value(issue, Validation::Message).toString().contains(QStringLiteral("“背景行人路径1”")),
+             qPrintable(value(issue, Validation::Message).toString()));
 }
 
 QTEST_MAIN(TestReferenceHostPedestrians)
