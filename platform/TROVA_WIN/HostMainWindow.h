@@ -24,6 +24,7 @@
 class CustomerNet;
 class CustomerSimulator;
 class HostAgentGateway;
+class HostPedestrianWalks;
 class HostSceneLibraryEditor;
 class HostSceneSignals;
 class QLabel;
@@ -243,6 +244,7 @@ private:
     // (HostMainWindowPedestrianRoutes.cpp).
     void registerPedestrianRouteCommands();
     QString planPedestrianRoute(const QVariantMap &payload, QVector<QPointF> *waypoints, QVector<QPointF> *way) const;
+    const HostPedestrianWalks &pedestrianWalks() const;
     QVariantMap previewPedestrianRouteCommand(const QVariantMap &payload);
     QVariantMap createPedestrianRouteCommand(const QVariantMap &payload);
     QVariantMap updatePedestrianRouteCommand(const QVariantMap &payload);
@@ -360,6 +362,9 @@ private:
     std::unique_ptr<HostAutomationTools> mAutomationTools;
     QList<QAction *> mSpeedActions;
     TROVA_NET::RoadNet mNet;
+    // The walkable grid of the last areas planned over: a route drawn point
+    // by point asks for a preview at each point.
+    mutable std::shared_ptr<const HostPedestrianWalks> mPedestrianWalks;
     // The open network's interface objects, for the plug-in's callbacks.
     std::unique_ptr<TROVA_NET::RoadNetInterfaces> mNetInterfaces;
     bool mNetOpen = false;

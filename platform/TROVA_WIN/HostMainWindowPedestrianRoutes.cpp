@@ -72,6 +72,13 @@ void HostMainWindow::registerPedestrianRouteCommands()
     mCommands.add(Command::PedestrianRemove, [this](const QVariantMap &p) { return removePedestrianRouteCommand(p); });
 }
 
+const HostPedestrianWalks &HostMainWindow::pedestrianWalks() const
+{
+    if (!mPedestrianWalks || !mPedestrianWalks->madeOver(mNet.pedestrians()))
+        mPedestrianWalks = std::make_shared<const HostPedestrianWalks>(mNet.pedestrians());
+    return *mPedestrianWalks;
+}
+
 // The waypoints of an area route's payload, in the scene's frame, and the
 // way through them; empty when they are good, else why not.
 QString HostMainWindow::planPedestrianRoute(const QVariantMap &payload, QVector<QPointF> *waypoints,
@@ -80,7 +87,7 @@ QString HostMainWindow::planPedestrianRoute(const QVariantMap &payload, QVector<
     const QString refusal = draftRefusal(true, DraftKind::Fragment);
     if (!refusal.isEmpty())
         return refusal;
-    const HostPedestrianWalks walks(mNet.pedestrians());
+    const HostPedestrianWalks &walks = pedestrianWalks();
     if (!walks.hasAreas())
         return QStringLiteral("当前路网没有行人面域，不能生成面域级背景行人路径。");
     if (payload.value(key(Payload::ParticipantKind)).toString() != RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian)

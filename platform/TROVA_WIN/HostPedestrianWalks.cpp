@@ -39,17 +39,12 @@ bool inside(const QVector<QPolygonF> &polygons, QPointF point)
 
 HostPedestrianWalks::HostPedestrianWalks(const RoadPedestrianNet &pedestrians)
 {
-    QRectF bounds;
-    for (const RoadPedestrianRegion &region : pedestrians.regions()) {
-        const QPolygonF outline = RoadPedestrianNet::outline(region);
-        if (outline.size() < 3)
-            continue;
-        (region.obstacle ? mObstacles : mWalkable).append(outline);
-        if (!region.obstacle)
-            bounds |= outline.boundingRect();
-    }
+    outlines(pedestrians, &mWalkable, &mObstacles);
     if (mWalkable.isEmpty())
         return;
+    QRectF bounds;
+    for (const QPolygonF &outline : qAsConst(mWalkable))
+        bounds |= outline.boundingRect();
     mCellSize = std::max(FinestCell, std::sqrt(bounds.width() * bounds.height() / MaxCells));
     mOrigin = bounds.topLeft();
     mColumns = std::max(1, int(std::ceil(bounds.width() / mCellSize)));
@@ -59,6 +54,24 @@ HostPedestrianWalks::HostPedestrianWalks(const RoadPedestrianNet &pedestrians)
         const QPointF c = centre(cell);
         mOpen[size_t(cell)] = walkable(c) && !nearObstacle(c);
     }
+}
+
+void HostPedestrianWalks::outlines(const RoadPedestrianNet &pedestrians, QVector<QPolygonF> *walkable,
+                                   QVector<QPolygonF> *obstacles)
+{
+    for (const RoadPedestrianRegion &region : pedestrians.regions()) {
+        const QPolygonF outline = RoadPedestrianNet::outline(region);
+        if (outline.size() >= 3)
+            (region.obstacle ? obstacles : walkable)->append(outline);
+    }
+}
+
+bool HostPedestrianWalks::madeOver(const RoadPedestrianNet &pedestrians) const
+{
+    QVector<QPolygonF> walkable;
+    QVector<QPolygonF> obstacles;
+    outlines(pedestrians, &walkable, &obstacles);
+    return walkable == mWalkable && obstacles == mObstacles;
 }
 
 QVariantList HostPedestrianWalks::areaItems(const RoadPedestrianNet &pedestrians)

@@ -21,6 +21,8 @@ public:
     explicit HostPedestrianWalks(const TROVA_NET::RoadPedestrianNet &pedestrians);
 
     bool hasAreas() const { return !mWalkable.isEmpty(); }
+    // Whether the network's areas are still those this was made over.
+    bool madeOver(const TROVA_NET::RoadPedestrianNet &pedestrians) const;
     // The walkable areas as the workbench checks its points against them:
     // maps of id, name, kind and their outline's points in the scene's frame
     // (not the negated y of route points).
@@ -32,6 +34,8 @@ public:
     QString walk(const QVector<QPointF> &waypoints, QVector<QPointF> *way) const;
 
 private:
+    static void outlines(const TROVA_NET::RoadPedestrianNet &pedestrians, QVector<QPolygonF> *walkable,
+                         QVector<QPolygonF> *obstacles);
     bool walkable(QPointF point) const;
     // Whether the point lies in an obstacle or within the clearance of one.
     bool nearObstacle(QPointF point) const;
