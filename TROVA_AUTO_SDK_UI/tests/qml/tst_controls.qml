@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/TrovaAutoUi/qml/components"
 import "qrc:/TrovaAutoUi/qml/theme"
-import "qrc:/TrovaAutoUi/qml/workspace"
+import "qrc:/TrovaAutoUi/qml/workspace/help"
 
 Item {
     id: scene

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/TrovaAutoUi/qml/workspace"
-import "qrc:/TrovaAutoUi/qml/workspace/AutoEgoConfiguration.js" as Ego
+import "qrc:/TrovaAutoUi/qml/workspace/egos"
+import "qrc:/TrovaAutoUi/qml/workspace/egos/AutoEgoConfiguration.js" as Ego
 
 // "主车配置" and the rules it shares with the link's status displays.
 Item {

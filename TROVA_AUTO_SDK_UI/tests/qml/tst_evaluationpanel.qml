@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/TrovaAutoUi/qml/workspace"
-import "qrc:/TrovaAutoUi/qml/workspace/AutoEvaluation.js" as Evaluation
+import "qrc:/TrovaAutoUi/qml/workspace/results"
+import "qrc:/TrovaAutoUi/qml/workspace/results/AutoEvaluation.js" as Evaluation
 
 // The evaluation panel over a fixture result, and the texts it is made of.
 Item {

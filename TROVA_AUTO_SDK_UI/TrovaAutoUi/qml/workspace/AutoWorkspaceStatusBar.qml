@@ -2,7 +2,8 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../components"
 import "../theme"
-import "AutoEgoConfiguration.js" as Ego
+import "egos"
+import "egos/AutoEgoConfiguration.js" as Ego
 
 // The status bar: the network, the scene and its save state on the left,
 // the ego vehicles' link in the middle, the run's time and rate on the

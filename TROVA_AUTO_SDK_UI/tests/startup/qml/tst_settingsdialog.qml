@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/TrovaAutoUi/qml/workspace"
+import "qrc:/TrovaAutoUi/qml/workspace/help"
 
 // The settings dialog over a stand-in bridge that records every write, and
 // the real update controller.

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/TrovaAutoUi/qml/workspace/AutoTriggerCards.js" as TriggerCards
+import "qrc:/TrovaAutoUi/qml/workspace/cards/AutoTriggerCards.js" as TriggerCards
 
 // The trigger cards' functions over a controller stand-in: the triggers
 // listed, their titles, the ego routes offered, and the payload a card

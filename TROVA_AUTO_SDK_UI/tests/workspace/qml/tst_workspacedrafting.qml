@@ -234,7 +234,7 @@ Item {
         }
 
         function test_changeStatisticsTable() {
-            var table = createTemporaryObject(Qt.createComponent("qrc:/TrovaAutoUi/qml/workspace/AutoSceneChangeTable.qml"),
+            var table = createTemporaryObject(Qt.createComponent("qrc:/TrovaAutoUi/qml/workspace/scenedraft/AutoSceneChangeTable.qml"),
                                               scene, { rows: [{ label: "主车", added: 1 },
                                                               { label: "障碍物", removed: 0, changed: 2 }] })
             verify(table)
@@ -349,7 +349,7 @@ Item {
                                                     + " function acknowledgeNetworkDependencyWarnings(s) {"
                                                     + " calls.push(s) } }", scene)
             var dialog = createTemporaryObject(Qt.createComponent(
-                                                   "qrc:/TrovaAutoUi/qml/workspace/AutoNetworkDependencyDialog.qml"),
+                                                   "qrc:/TrovaAutoUi/qml/workspace/scenedraft/AutoNetworkDependencyDialog.qml"),
                                                scene, { workspaceController: recorder })
             verify(dialog)
             var warned = { severity: "warning", category: "ego", categoryLabel: "主车路径", categoryCount: 2,

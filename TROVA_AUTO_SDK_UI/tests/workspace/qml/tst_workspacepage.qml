@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/TrovaAutoUi/qml/workspace"
-import "qrc:/TrovaAutoUi/qml/workspace/AutoSceneDrop.js" as SceneDrop
+import "qrc:/TrovaAutoUi/qml/workspace/library/AutoSceneDrop.js" as SceneDrop
 
 // The workspace page with the real controllers over the scriptable host
 // window: what the ribbon offers, the scene library's search, modes, drops

@@ -3,7 +3,7 @@ import QtQuick.Layouts 1.15
 import "../../components"
 import "../../theme"
 import "../trajectories"
-import "../AutoTriggerCards.js" as Triggers
+import "AutoTriggerCards.js" as Triggers
 import "AutoEditCardItems.js" as Items
 
 // One editing tab of the right panel as cards: the participants of the

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../components"
 import "../../theme"
-import "../AutoTriggerCards.js" as Triggers
+import "AutoTriggerCards.js" as Triggers
 import "AutoEditCardItems.js" as Items
 
 // The card of a signal controller, an obstacle or a trigger. A signal

@@ -1,0 +1,194 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import "../../components"
+import "../../theme"
+import "../cards"
+import "../continuous"
+import "../egos"
+import "../runs"
+import "../scenedraft"
+
+// The right panel: scene editing, or the run's monitors while a run is on
+// (AutoRunMonitorPanel), with its tab bar, and under scene editing the
+// category bar, the cards of the participants or static elements and the
+// scene draft's bar. Without a scene it shows why it is empty.
+Rectangle {
+    id: panel
+
+    property Item page
+    property QtObject workspaceController
+    // False while the panel is folded to its edge.
+    property bool contentVisible: true
+
+    readonly property bool controllerReady: workspaceController !== null
+    readonly property var tabs: {
+        if (page.simulationPanelActive)
+            return [{ key: "metrics", text: "总体状态", icon: "monitor.svg" },
+                    { key: "vehicles", text: "单车数据", icon: "panel.svg" }]
+        if (page.rightPanelSceneType === "continuous")
+            return []
+        return [{ key: "participants", text: "参与者" }, { key: "elements", text: "静态元素" }]
+    }
+    readonly property alias participantEditPanel: participantEditPanel
+    readonly property alias elementEditPanel: elementEditPanel
+    readonly property bool editListShown: controllerReady && page.hasSceneContext && !page.simulationPanelActive
+                                          && page.rightPanelSceneType !== "continuous"
+                                          && (workspaceController.rightTab === "participants"
+                                              || workspaceController.rightTab === "elements")
+    readonly property bool continuousEditorShown: controllerReady && page.hasSceneContext
+                                                  && page.rightPanelSceneType === "continuous"
+                                                  && !page.simulationPanelActive
+    readonly property string emptyReason: !controllerReady ? "TROVA DUDA 命令服务尚未就绪。"
+                                        : page.simulationPanelActive ? workspaceController.simulationStatusText
+                                        : !page.hasProject ? "请先打开真实 .trova 项目。"
+                                        : !page.hasSceneContext ? "请先选择真实场景。" : ""
+
+    function tabCurrent(key) {
+        if (!controllerReady)
+            return false
+        return key === (page.simulationPanelActive ? workspaceController.monitorTab : workspaceController.rightTab)
+    }
+
+    radius: AutoTheme.panelRadius
+    color: AutoTheme.panel
+    border.width: 1
+    border.color: AutoTheme.panelBorder
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.leftMargin: 18
+        spacing: 10
+        visible: panel.contentVisible
+
+        Text {
+            text: panel.page.simulationPanelActive ? "仿真监控" : "场景编辑"
+            font.family: AutoTheme.fontFamily
+            font.pixelSize: AutoTheme.panelTitleFontSize
+            font.bold: true
+            color: AutoTheme.primaryText
+        }
+
+        Row {
+            Layout.fillWidth: true
+            visible: panel.tabs.length > 0
+            spacing: 4
+
+            Repeater {
+                model: panel.tabs
+
+                AutoActionButton {
+                    objectName: "rightTab_" + modelData.key
+                    width: (panel.width - 30 - 4 * (panel.tabs.length - 1)) / panel.tabs.length
+                    primary: panel.tabCurrent(modelData.key)
+                    enabled: panel.controllerReady
+                    text: modelData.text
+                    iconName: modelData.icon || ""
+                    onClicked: panel.page.activateRightTab(modelData.key)
+                }
+            }
+        }
+
+        AutoContinuousProgress {
+            objectName: "continuousProgress"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.controllerReady
+                     && Number(panel.workspaceController.continuousRuntimeData.sceneId || 0) > 0
+            runtime: panel.controllerReady ? panel.workspaceController.continuousRuntimeData : ({})
+        }
+
+        AutoEgoCommunicationTable {
+            objectName: "egoCommunicationTable"
+            Layout.fillWidth: true
+            visible: panel.page.simulationPanelActive && panel.tabCurrent("metrics")
+            workspaceController: panel.workspaceController
+        }
+
+        AutoEditCategoryBar {
+            objectName: "fixedEditCategoryBar"
+            Layout.fillWidth: true
+            visible: panel.editListShown
+            workspaceController: panel.workspaceController
+            editPanel: panel.controllerReady && panel.workspaceController.rightTab === "elements" ? elementEditPanel
+                                                                                             : participantEditPanel
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            AutoEditPanel {
+                id: participantEditPanel
+
+                objectName: "participantEditPanel"
+                anchors.fill: parent
+                visible: panel.editListShown && panel.workspaceController.rightTab === "participants"
+                panelKind: "participants"
+                workspaceController: panel.workspaceController
+                canvasController: panel.page.canvasController
+                hostWindow: panel.page.hostWindow
+                hasScene: panel.page.hasScene
+                onTrafficFlowRequested: panel.page.openTrafficFlowDialog(routingId)
+                onParticipantCardFocusRequested: scrollToCard(cardY)
+            }
+
+            AutoEditPanel {
+                id: elementEditPanel
+
+                objectName: "elementEditPanel"
+                anchors.fill: parent
+                visible: panel.editListShown && panel.workspaceController.rightTab === "elements"
+                panelKind: "elements"
+                workspaceController: panel.workspaceController
+                canvasController: panel.page.canvasController
+                hostWindow: panel.page.hostWindow
+                hasScene: panel.page.hasScene
+                onSignalControllerCardFocusRequested: scrollToCard(cardY)
+            }
+
+            Loader {
+                anchors.fill: parent
+                active: panel.continuousEditorShown
+
+                sourceComponent: AutoContinuousSceneEditor {
+                    objectName: "continuousSceneEditor"
+                    workspaceController: panel.workspaceController
+                }
+            }
+
+            // Made only while shown: its bindings need the controller.
+            Loader {
+                anchors.fill: parent
+                active: panel.page.simulationPanelActive && panel.controllerReady
+
+                sourceComponent: AutoRunMonitorPanel {
+                    objectName: "runMonitorPanel"
+                    workspaceController: panel.workspaceController
+                    canvasController: panel.page.canvasController
+                }
+            }
+
+            Text {
+                objectName: "rightPanelReason"
+                visible: !panel.editListShown && !panel.continuousEditorShown
+                         && (!panel.page.simulationPanelActive || !panel.controllerReady)
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                text: panel.emptyReason
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                color: AutoTheme.mutedText
+                wrapMode: Text.Wrap
+            }
+        }
+
+        AutoSceneDraftBar {
+            objectName: "sceneDraftBar"
+            Layout.fillWidth: true
+            visible: panel.page.hasSceneContext && !panel.page.simulationPanelActive
+            page: panel.page
+            workspaceController: panel.workspaceController
+        }
+    }
+}
