@@ -41,7 +41,8 @@ Item {
     readonly property bool creationActive: !!canvasController && canvasController.routeCreationActive
     readonly property bool triggerCreationActive: creationActive && canvasController.routeDraftKind === "trigger"
     readonly property bool signalBindingActive: !!canvasController && canvasController.signalLampBindingModeActive
-    readonly property bool simulationActive: !!workspaceController && workspaceController.simulationState !== "SimIdle"
+    readonly property bool simulationActive: !!workspaceController
+                                             && workspaceController.simulationState !== AutoStateWords.simIdle
     readonly property bool showInitialGuide: initialGuideVisible && !creationActive && !signalBindingActive
                                              && !simulationActive
     readonly property bool applicationActive: !hostWindow || hostWindow.active

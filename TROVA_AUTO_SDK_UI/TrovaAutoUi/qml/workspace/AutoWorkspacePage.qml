@@ -69,17 +69,17 @@ Item {
     readonly property alias ribbon: ribbonBar
 
     readonly property bool controllerReady: workspaceController !== null
-    readonly property bool autoActive: controllerReady && workspaceController.activePlatform === "AutoActive"
-    readonly property bool hasProject: controllerReady && workspaceController.projectState !== "NoProject"
-    readonly property bool hasScene: controllerReady && workspaceController.sceneState !== "NoScene"
+    readonly property bool autoActive: controllerReady && workspaceController.activePlatform === AutoStateWords.autoActive
+    readonly property bool hasProject: controllerReady && workspaceController.projectState !== AutoStateWords.noProject
+    readonly property bool hasScene: controllerReady && workspaceController.sceneState !== AutoStateWords.noScene
     readonly property bool sceneDraftActive: controllerReady && workspaceController.sceneDraftActive
     readonly property bool sceneDraftDirty: controllerReady && workspaceController.sceneDraftDirty
     readonly property bool hasSceneContext: hasScene || sceneDraftActive
     readonly property bool sceneEditLocked: controllerReady && workspaceController.sceneEditLocked
     readonly property bool routeDraftUnsaved: !!canvasController && canvasController.routeCreationActive
                                               && canvasController.routeDraftPointCount > 0
-    readonly property bool sceneUnsaved: controllerReady && (workspaceController.sceneSaveState === "SceneNew"
-                                                             || workspaceController.sceneSaveState === "SceneDirty"
+    readonly property bool sceneUnsaved: controllerReady && (workspaceController.sceneSaveState === AutoStateWords.sceneNew
+                                                             || workspaceController.sceneSaveState === AutoStateWords.sceneDirty
                                                              || routeDraftUnsaved)
     readonly property string selectedRunMode: controllerReady ? workspaceController.simulationMode : "live"
     readonly property string rightPanelSceneType: {
@@ -91,7 +91,7 @@ Item {
         return type || workspaceController.sceneTypeFilter || "fragment"
     }
     readonly property bool simulationPanelActive: hasScene && (workspaceController.rightTab === "monitor"
-                                                               || workspaceController.simulationState !== "SimIdle")
+                                                               || workspaceController.simulationState !== AutoStateWords.simIdle)
     readonly property bool dialogOpen: softwareSettingsDialog.visible || aboutDialog.visible || manualErrorDialog.visible
                                        || simulationConfigDialog.visible || evaluationRulesDialog.visible
                                        || egoConfigurationDialog.visible
@@ -135,7 +135,7 @@ Item {
     }
 
     function sceneSaveStatusText() {
-        if (!controllerReady || workspaceController.sceneSaveState === "NoScene")
+        if (!controllerReady || workspaceController.sceneSaveState === AutoStateWords.noScene)
             return "未选择场景"
         if (sceneUnsaved)
             return "已编辑未保存"
@@ -216,9 +216,9 @@ Item {
                 break
             // A run under way pauses, resumes or is told it cannot; else it
             // is a click on the start tool.
-            if ((page.selectedRunMode === "preview" && (controller.simulationState === "PreviewRunning"
-                                                              || controller.simulationState === "PreviewPaused"))
-                    || (page.selectedRunMode === "live" && controller.simulationState === "LiveRunning"))
+            if ((page.selectedRunMode === "preview" && (controller.simulationState === AutoStateWords.previewRunning
+                                                              || controller.simulationState === AutoStateWords.previewPaused))
+                    || (page.selectedRunMode === "live" && controller.simulationState === AutoStateWords.liveRunning))
                 controller.requestSimulationCommand("pause")
             else if (ribbonBar.disabledReason({ key: "start" }) === "")
                 requestSimulationStart()
@@ -335,7 +335,7 @@ Item {
             if (!controllerReady || !canvasController || !hasSceneContext || !autoActive || simulationStartPreparing)
                 return
             var controller = workspaceController
-            if (controller.simulationState !== "SimIdle" || controller.simulationBusy || sceneEditLocked
+            if (controller.simulationState !== AutoStateWords.simIdle || controller.simulationBusy || sceneEditLocked
                     || canvasController.replayActive || rightPanelSceneType === "continuous"
                     || !controller.ensureCanvasToolEditSession())
                 return
@@ -586,7 +586,7 @@ Item {
                 anchors.margins: 2
 
                 Repeater {
-                    model: [{ text: "CORVEX", value: "CorvexCompatActive" }, { text: "TROVA DUDA", value: "AutoActive" }]
+                    model: [{ text: "CORVEX", value: AutoStateWords.corvexCompatActive }, { text: "TROVA DUDA", value: AutoStateWords.autoActive }]
 
                     Rectangle {
                         readonly property bool current: page.controllerReady
@@ -940,7 +940,8 @@ Item {
                 page.closePopups()
         }
         function onVisibilityChanged() {
-            if (page.hostWindow.visibility === 0 || page.hostWindow.visibility === 3)
+            if (page.hostWindow.visibility === AutoStateWords.windowHidden
+                    || page.hostWindow.visibility === AutoStateWords.windowMinimized)
                 page.closePopups()
         }
     }
@@ -989,14 +990,14 @@ Item {
         }
         function onSimulationStartConfirmed() { page.simulationStartPreparing = false }
         function onSimulationStateChanged() {
-            if (page.workspaceController.simulationState === "SimIdle" && !page.workspaceController.simulationBusy)
+            if (page.workspaceController.simulationState === AutoStateWords.simIdle && !page.workspaceController.simulationBusy)
                 page.restoreCanvasToolAfterSimulation()
         }
         function onSimulationBusyChanged() {
             if (page.workspaceController.simulationBusy)
                 return
             page.simulationStartPreparing = false
-            if (page.workspaceController.simulationState === "SimIdle")
+            if (page.workspaceController.simulationState === AutoStateWords.simIdle)
                 page.restoreCanvasToolAfterSimulation()
         }
         function onActivePlatformChanged() {
@@ -1072,7 +1073,7 @@ Item {
         objectName: "evaluationWaitDialog"
         visible: (page.evaluationStopDispatchPending || page.evaluationResultOpening || (page.controllerReady
                                                          && page.workspaceController.evaluationCalculating
-                                                         && page.workspaceController.simulationState === "SimIdle"))
+                                                         && page.workspaceController.simulationState === AutoStateWords.simIdle))
                  && !page.simulationStartPreparing
     }
 
@@ -1198,8 +1199,8 @@ Item {
             close()
             var controller = page.workspaceController
             Qt.callLater(function() {
-                controller.setActivePlatform("CorvexCompatActive")
-                if (controller.activePlatform === "CorvexCompatActive")
+                controller.setActivePlatform(AutoStateWords.corvexCompatActive)
+                if (controller.activePlatform === AutoStateWords.corvexCompatActive)
                     Qt.callLater(function() { controller.requestFileCommand("newNet") })
             })
         }

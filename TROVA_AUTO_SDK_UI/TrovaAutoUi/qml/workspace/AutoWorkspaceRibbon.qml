@@ -69,7 +69,7 @@ Rectangle {
             { key: "about", label: "关于 DUDA", icon: "about.svg", accent: AutoTheme.secondaryText }] }
     ]
     readonly property bool previewPaused: controllerReady && workspaceController.simulationMode === "preview"
-                                          && workspaceController.simulationState === "PreviewPaused"
+                                          && workspaceController.simulationState === AutoStateWords.previewPaused
 
     signal toolActivated(var tool)
 
@@ -110,7 +110,7 @@ Rectangle {
                                          : "仿真运行、暂停或停止处理中不能新建路网，请先结束仿真。"
             return ""
         case "start":
-            if (controller.simulationState !== "SimIdle" || controller.simulationBusy)
+            if (controller.simulationState !== AutoStateWords.simIdle || controller.simulationBusy)
                 return "仿真已启动或正在处理中，请先结束当前仿真。"
             if ((canvasController && canvasController.routeCreationActive) || controller.simulationStartEnabled
                     || page.sceneDraftActive)
@@ -127,8 +127,9 @@ Rectangle {
                 return noProject
             if (page.selectedRunMode !== "preview")
                 return "实车仿真固定为 1 倍，不能调整速度。"
-            if (controller.simulationBusy || ["SimIdle", "PreviewRunning", "PreviewPaused"]
-                    .indexOf(controller.simulationState) < 0)
+            if (controller.simulationBusy
+                    || [AutoStateWords.simIdle, AutoStateWords.previewRunning, AutoStateWords.previewPaused]
+                       .indexOf(controller.simulationState) < 0)
                 return "当前仿真状态不能调整速度。"
             return ""
         case "undo":
@@ -161,7 +162,8 @@ Rectangle {
         var controller = workspaceController
         switch (tool.key) {
         case "pause":
-            return controller.simulationState === "PreviewPaused" || controller.simulationState === "LivePaused"
+            return controller.simulationState === AutoStateWords.previewPaused
+                   || controller.simulationState === AutoStateWords.livePaused
         case "ego":
             return page.hasSceneContext && controller.rightTab === "participants" && controller.participantSubTab === "ego"
         case "motor":
@@ -205,7 +207,7 @@ Rectangle {
     }
 
     function runMenuAvailable() {
-        return page.hasSceneContext && workspaceController.simulationState === "SimIdle"
+        return page.hasSceneContext && workspaceController.simulationState === AutoStateWords.simIdle
                && !workspaceController.simulationBusy
     }
 

@@ -28,7 +28,8 @@ Item {
     readonly property bool participantsPanel: panelKind === "participants"
     readonly property bool editEnabled: !!workspaceController && (hasScene || workspaceController.sceneDraftActive)
                                         && !workspaceController.sceneEditLocked
-    readonly property bool signalEditEnabled: !!workspaceController && workspaceController.projectState !== "NoProject"
+    readonly property bool signalEditEnabled: !!workspaceController
+                                              && workspaceController.projectState !== AutoStateWords.noProject
                                               && !workspaceController.sceneEditLocked
     readonly property bool routeDrawing: !!canvasController && canvasController.routeCreationActive
                                          && canvasController.routeDraftPointCount > 0

@@ -21,7 +21,7 @@ AutoDialog {
     property real screenRefreshRate: 60
 
     readonly property bool controllerReady: workspaceController !== null
-    readonly property bool hasProject: controllerReady && workspaceController.projectState !== "NoProject"
+    readonly property bool hasProject: controllerReady && workspaceController.projectState !== AutoStateWords.noProject
     readonly property bool sceneEditLocked: controllerReady && workspaceController.sceneEditLocked
     readonly property var outputConfig: controllerReady ? workspaceController.resultOutputConfig : ({})
     property bool configurationSaved: false

@@ -47,7 +47,7 @@ Item {
     readonly property alias selection: sceneSelection
     readonly property alias loading: sceneLoading
     readonly property bool controllerReady: workspaceController !== null
-    readonly property bool hasProject: controllerReady && workspaceController.projectState !== "NoProject"
+    readonly property bool hasProject: controllerReady && workspaceController.projectState !== AutoStateWords.noProject
     readonly property bool sceneEditLocked: controllerReady && workspaceController.sceneEditLocked
     readonly property bool sceneSelected: controllerReady && workspaceController.selectedSceneId !== ""
     readonly property bool continuousShown: controllerReady && workspaceController.sceneTypeFilter === "continuous"

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../components"
 
 // Loading a scene chosen in the scene library: the native canvas steps aside
 // behind a still picture, a loading overlay shows for at least 120 ms while
@@ -22,8 +23,9 @@ Item {
     property real sceneSelectionLoadingStartedAt: 0
     property string pendingSceneFitId: ""
     readonly property bool busy: sceneSelectionCanvasPreparing || sceneSelectionLoading
-    readonly property bool simulationActive: !!workspaceController && (workspaceController.simulationBusy
-                                                                        || workspaceController.simulationState !== "SimIdle")
+    readonly property bool simulationActive: !!workspaceController
+                                             && (workspaceController.simulationBusy
+                                                 || workspaceController.simulationState !== AutoStateWords.simIdle)
 
     function loadSceneSelection(sceneId, completionAction) {
         if (!sceneId || !workspaceController)

@@ -18,7 +18,8 @@ AutoDialog {
     readonly property Item safetyField: safetyWeight.field
     readonly property Item comfortField: comfortWeight.field
 
-    readonly property bool hasProject: workspaceController !== null && workspaceController.projectState !== "NoProject"
+    readonly property bool hasProject: workspaceController !== null
+                                       && workspaceController.projectState !== AutoStateWords.noProject
     readonly property int weightTotal: weightOf(efficiencyField) + weightOf(safetyField) + weightOf(comfortField)
 
     function weightOf(field) {

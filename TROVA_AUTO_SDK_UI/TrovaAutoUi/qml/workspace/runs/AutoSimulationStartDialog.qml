@@ -82,7 +82,7 @@ AutoDialog {
                 dialog.close()
         }
         function onSimulationStateChanged() {
-            if (dialog.workspaceController.simulationState !== "SimIdle")
+            if (dialog.workspaceController.simulationState !== AutoStateWords.simIdle)
                 dialog.close()
         }
     }
