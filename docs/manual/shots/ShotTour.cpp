@@ -54,17 +54,6 @@ TrovaAutoShellWindow *shell()
     return nullptr;
 }
 
-QQuickItem *itemWithFunction(QQuickItem *item, const char *signature)
-{
-    if (item->metaObject()->indexOfMethod(signature) >= 0)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemWithFunction(child, signature))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ShotTour::ShotTour(const QString &workFolder, const QString &pictureFolder)
@@ -217,8 +206,14 @@ bool ShotTour::evaluation()
     TrovaAutoWorkspaceController *controller = mBridge->workspaceController();
     if (!controller->requestSimulationCommand(QStringLiteral("stop")))
         return false;
-    QObject *dialog = workspacePage()->findChild<QObject *>(QStringLiteral("evaluationHistoryDialog"));
-    return dialog && waitFor([dialog] { return dialog->property("opened").toBool(); }, 30000, "the evaluation")
+    // The dialog is made when the result comes.
+    QQuickItem *page = workspacePage();
+    return waitFor(
+               [page] {
+                   QObject *dialog = page->findChild<QObject *>(QStringLiteral("evaluationHistoryDialog"));
+                   return dialog && dialog->property("opened").toBool();
+               },
+               30000, "the evaluation")
            && grabScreen(QStringLiteral("evaluation.png"));
 }
 
@@ -266,8 +261,9 @@ bool ShotTour::save(const QImage &image, const QString &name)
 bool ShotTour::pressRibbonTool(const QString &key)
 {
     QQuickItem *page = workspacePage();
+    auto *ribbon = page ? page->property("ribbon").value<QObject *>() : nullptr;
     const QVariant tool = QVariantMap{{QStringLiteral("key"), key}};
-    if (!page || !QMetaObject::invokeMethod(page, "activateRibbonTool", Q_ARG(QVariant, tool))) {
+    if (!ribbon || !QMetaObject::invokeMethod(ribbon, "activate", Q_ARG(QVariant, tool))) {
         complain(QStringLiteral("the workspace page has no ribbon tool %1").arg(key));
         return false;
     }
@@ -277,6 +273,6 @@ bool ShotTour::pressRibbonTool(const QString &key)
 QQuickItem *ShotTour::workspacePage() const
 {
     QQuickView *view = quickView();
-    return view && view->rootObject() ? itemWithFunction(view->rootObject(), "activateRibbonTool(QVariant)")
+    return view && view->rootObject() ? view->rootObject()->findChild<QQuickItem *>(QStringLiteral("autoWorkspacePage"))
                                       : nullptr;
 }

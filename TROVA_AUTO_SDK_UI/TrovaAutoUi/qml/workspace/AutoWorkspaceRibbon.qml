@@ -6,15 +6,16 @@ import "../theme"
 
 // The ribbon: five groups of tools, each tool enabled when it has no reason
 // to be disabled. Tools whose operations the controller does not offer yet
-// (`offered` false) stay disabled with the command service's reason. A click
-// goes to the page, which acts.
+// (`offered` false) stay disabled with the command service's reason. A
+// tool shows the text and icon of the page's action of its key, and a click
+// triggers that action (AutoWorkspaceActions).
 Rectangle {
     id: ribbon
 
     property Item page
     property QtObject workspaceController
     property QtObject canvasController
-    property string iconRoot
+    property QtObject actions
 
     readonly property bool controllerReady: workspaceController !== null
     readonly property var participantLevels: ({
@@ -29,48 +30,40 @@ Rectangle {
                                           "obstacle", "trigger"]
     readonly property var groups: [
         { title: "文件操作", tools: [
-            { key: "newNet", label: "新建路网", icon: "new-network.svg", accent: AutoTheme.actionBlue },
-            { key: "openNet", label: "打开路网", icon: "open.svg", accent: AutoTheme.actionBlue },
-            { key: "undo", label: "撤销", icon: "undo.svg", accent: AutoTheme.cyan },
-            { key: "redo", label: "恢复", icon: "redo.svg", accent: AutoTheme.cyan },
-            { key: "fit", label: "全览路网", icon: "fit.svg", accent: AutoTheme.cyan }] },
+            { key: "newNet", accent: AutoTheme.actionBlue },
+            { key: "openNet", accent: AutoTheme.actionBlue },
+            { key: "undo", accent: AutoTheme.cyan },
+            { key: "redo", accent: AutoTheme.cyan },
+            { key: "fit", accent: AutoTheme.cyan }] },
         { title: "场景编辑", tools: [
-            { key: "ego", kind: "ego", label: "主车", icon: "vehicle.svg", accent: AutoTheme.egoRouteBlue,
-              split: true },
-            { key: "motor", kind: "motor", label: "背景机动车", icon: "vehicle.svg", accent: AutoTheme.motorRouteGreen,
-              split: true },
-            { key: "nonmotor", kind: "nonmotor", label: "背景非机动车", icon: "bicycle.svg",
-              accent: AutoTheme.nonmotorRouteOrange, split: true },
-            { key: "pedestrian", kind: "pedestrian", label: "背景行人", icon: "pedestrian.svg",
-              accent: AutoTheme.pedestrianRoutePurple, split: true },
-            { key: "trajectoryImport", label: "导入轨迹", icon: "trajectory-import.svg", accent: AutoTheme.cyan },
-            { key: "signal", kind: "signal", label: "信号灯", icon: "traffic-light.svg",
-              accent: AutoTheme.signalThemeYellow, offered: false },
-            { key: "obstacle", kind: "obstacle", label: "障碍物", icon: "obstacle.svg",
-              accent: AutoTheme.obstacleThemeGray },
-            { key: "trigger", kind: "trigger", label: "触发器", icon: "trigger.svg", accent: AutoTheme.triggerThemeRed },
-            { key: "saveScene", label: "保存场景", icon: "save.svg", accent: AutoTheme.successGreen }] },
+            { key: "ego", kind: "ego", accent: AutoTheme.egoRouteBlue, split: true },
+            { key: "motor", kind: "motor", accent: AutoTheme.motorRouteGreen, split: true },
+            { key: "nonmotor", kind: "nonmotor", accent: AutoTheme.nonmotorRouteOrange, split: true },
+            { key: "pedestrian", kind: "pedestrian", accent: AutoTheme.pedestrianRoutePurple, split: true },
+            { key: "trajectoryImport", accent: AutoTheme.cyan },
+            { key: "signal", kind: "signal", accent: AutoTheme.signalThemeYellow, offered: false },
+            { key: "obstacle", kind: "obstacle", accent: AutoTheme.obstacleThemeGray },
+            { key: "trigger", kind: "trigger", accent: AutoTheme.triggerThemeRed },
+            { key: "saveScene", accent: AutoTheme.successGreen }] },
         { title: "场景仿真", tools: [
-            { key: "egoConfig", label: "主车配置", icon: "ego-config.svg", accent: AutoTheme.egoRouteBlue },
-            { key: "modelParameters", label: "模型参数", icon: "panel.svg", accent: AutoTheme.purple },
-            { key: "simulationConfig", label: "仿真配置", icon: "simulation-config.svg", accent: AutoTheme.cyan },
-            { key: "start", label: "开始仿真", icon: "play.svg", accent: AutoTheme.successGreen, split: true },
-            { key: "pause", label: "暂停仿真", icon: "pause.svg", accent: AutoTheme.warningOrange },
-            { key: "stop", label: "停止仿真", icon: "stop.svg", accent: AutoTheme.dangerRed },
+            { key: "egoConfig", accent: AutoTheme.egoRouteBlue },
+            { key: "modelParameters", accent: AutoTheme.purple },
+            { key: "simulationConfig", accent: AutoTheme.cyan },
+            { key: "start", accent: AutoTheme.successGreen, split: true },
+            { key: "pause", accent: AutoTheme.warningOrange },
+            { key: "stop", accent: AutoTheme.dangerRed },
             { key: "speed" }] },
         { title: "场景评价", tools: [
-            { key: "evaluationRules", label: "评价规则", icon: "evaluation-rules.svg", accent: AutoTheme.purple },
-            { key: "evaluationData", label: "评价数据", icon: "evaluation-data.svg", accent: AutoTheme.purple }] },
+            { key: "evaluationRules", accent: AutoTheme.purple },
+            { key: "evaluationData", accent: AutoTheme.purple }] },
         { title: "帮助", tools: [
-            { key: "settings", label: "软件配置", icon: "settings.svg", accent: AutoTheme.secondaryText },
-            { key: "userManual", label: "用户手册", icon: "manual.svg", accent: AutoTheme.secondaryText },
-            { key: "developerManual", label: "二次开发手册", icon: "developer-manual.svg",
-              accent: AutoTheme.secondaryText },
-            { key: "about", label: "关于 DUDA", icon: "about.svg", accent: AutoTheme.secondaryText }] }
+            { key: "settings", accent: AutoTheme.secondaryText },
+            { key: "userManual", accent: AutoTheme.secondaryText },
+            { key: "developerManual", accent: AutoTheme.secondaryText },
+            { key: "about", accent: AutoTheme.secondaryText }] }
     ]
-    readonly property bool previewPaused: controllerReady && workspaceController.simulationMode === "preview"
-                                          && workspaceController.simulationState === AutoStateWords.previewPaused
 
+    // A tool was used, before its action runs.
     signal toolActivated(var tool)
 
     // Why a tool is disabled, the first rule that applies; "" when enabled.
@@ -178,14 +171,6 @@ Rectangle {
         return false
     }
 
-    function toolLabel(tool) {
-        return tool.key === "pause" && previewPaused ? "恢复仿真" : tool.label
-    }
-
-    function toolIcon(tool) {
-        return iconRoot + (tool.key === "pause" && previewPaused ? "play.svg" : tool.icon)
-    }
-
     function toolTip(tool, reason) {
         if (tool.key !== "undo" && tool.key !== "redo")
             return ""
@@ -204,6 +189,7 @@ Rectangle {
         closeMenus(tool.kind === "ego" || tool.kind === "motor" || tool.kind === "nonmotor"
                    || tool.kind === "pedestrian")
         toolActivated(tool)
+        actions.find(tool.key).trigger()
     }
 
     function runMenuAvailable() {
@@ -354,10 +340,11 @@ Rectangle {
             id: button
 
             readonly property var tool: parent.tool
+            readonly property QtObject action: ribbon.actions.find(tool.key)
 
             objectName: "ribbonTool_" + tool.key
-            label: ribbon.toolLabel(tool)
-            iconSource: ribbon.toolIcon(tool)
+            label: action.text
+            iconSource: action.icon.source
             accentColor: tool.accent
             split: tool.split === true
             disabledReason: ribbon.disabledReason(tool)
@@ -475,7 +462,7 @@ Rectangle {
         transientParent: runMenu.transientParent
         boundary: ribbon.page
         entries: ribbon.participantLevels[kind] || []
-        currentValue: ribbon.page.creationLevelForKind(kind)
-        onChosen: if (ribbon.page.setCreationLevelForKind(kind, value)) close()
+        currentValue: ribbon.page.canvasTools.creationLevelForKind(kind)
+        onChosen: if (ribbon.page.canvasTools.setCreationLevelForKind(kind, value)) close()
     }
 }

@@ -134,17 +134,17 @@ Rectangle {
 
             Pill {
                 objectName: "statusSaveState"
-                text: "状态：" + bar.page.sceneSaveStatusText()
-                textColor: bar.page.sceneSaveStatusColor()
+                text: "状态：" + bar.page.saveStatus.text
+                textColor: bar.page.saveStatus.colour
                 toolTipText: text
             }
 
             Pill {
                 objectName: "statusDrawing"
-                visible: bar.page.drawingStatusVisible()
+                visible: bar.page.canvasTools.drawing
                 Layout.preferredHeight: 26
                 radius: 13
-                text: bar.page.drawingStatusText()
+                text: bar.page.canvasTools.drawingStatusText
                 bold: true
                 textColor: AutoTheme.actionBlue
                 color: AutoTheme.semanticBlueSoft

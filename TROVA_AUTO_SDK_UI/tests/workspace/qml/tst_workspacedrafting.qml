@@ -78,25 +78,25 @@ Item {
             verify(motor.active)
             compare(controller().lastUserMessage, "已进入背景机动车路径创建状态（车道级）。")
 
-            verify(page.setCreationLevelForKind("motor", "link"))
-            compare(page.motorCreationLevel, "link")
+            verify(page.canvasTools.setCreationLevelForKind("motor", "link"))
+            compare(page.canvasTools.motorCreationLevel, "link")
             compare(canvas().routeDraftLevel, "link")
             // The ego vehicle cannot drive a trajectory.
-            verify(!page.setCreationLevelForKind("ego", "trajectory"))
-            compare(page.egoCreationLevel, "lane")
+            verify(!page.canvasTools.setCreationLevelForKind("ego", "trajectory"))
+            compare(page.canvasTools.egoCreationLevel, "lane")
 
             // With a point drawn another kind's level cannot be chosen.
             canvas().appendRouteDraftPoint(3, 4)
-            verify(!page.setCreationLevelForKind("nonmotor", "trajectory"))
-            compare(page.nonmotorCreationLevel, "lane")
+            verify(!page.canvasTools.setCreationLevelForKind("nonmotor", "trajectory"))
+            compare(page.canvasTools.nonmotorCreationLevel, "lane")
             // The level menu marks the level the motor route is drawn at.
-            page.motorCreationLevel = "trajectory"
-            compare(page.creationLevelForKind("motor"), "link")
+            page.canvasTools.motorCreationLevel = "trajectory"
+            compare(page.canvasTools.creationLevelForKind("motor"), "link")
             canvas().cancelCurrentRouteDrawing()
             canvas().cancelRouteCreation()
-            compare(page.creationLevelForKind("motor"), "trajectory")
-            page.egoCreationLevel = "trajectory"
-            compare(page.creationLevelForKind("ego"), "lane")
+            compare(page.canvasTools.creationLevelForKind("motor"), "trajectory")
+            page.canvasTools.egoCreationLevel = "trajectory"
+            compare(page.canvasTools.creationLevelForKind("ego"), "lane")
         }
 
         function test_levelMenuOfAParticipantTool() {
@@ -116,7 +116,7 @@ Item {
             verify(!menu.visible)
             compare(canvas().routeDraftKind, "motor")
             compare(canvas().routeDraftLevel, "link")
-            compare(page.motorCreationLevel, "link")
+            compare(page.canvasTools.motorCreationLevel, "link")
             compare(controller().lastUserMessage, "已进入背景机动车路径创建状态（道路级）。")
 
             // Pointing at another tool moves the menu there, the arrow toggles
@@ -138,7 +138,7 @@ Item {
             mouseClick(menuEntry(menu, "link"))
             compare(controller().lastUserMessage, "正在绘制路径时不能切换参与者或路径级别。")
             verify(menu.visible)
-            compare(page.egoCreationLevel, "lane")
+            compare(page.canvasTools.egoCreationLevel, "lane")
             compare(menu.currentValue, "lane")
         }
 
@@ -323,7 +323,7 @@ Item {
             dialog.close()
 
             controller().selectScene("")
-            compare(page.sceneSaveStatusText(), "未选择场景")
+            compare(page.saveStatus.text, "未选择场景")
         }
 
         // Closing the application with an unsaved scene asks first, also

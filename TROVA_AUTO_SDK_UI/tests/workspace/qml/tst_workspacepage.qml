@@ -324,7 +324,7 @@ Item {
                             trajectoryVehiclePredictTracePolygonVisible: true,
                             affectedVehiclePredictTracePolygonVisible: true }
             workbench.setAnswer("simulation.visualization.read", { success: true, data: options })
-            var dialog = item(page, "simulationConfigDialog")
+            var dialog = page.dialogs.simulationConfig.create()
             dialog.screenRefreshRate = 144
             dialog.open()
             tryCompare(dialog, "opened", true)
@@ -348,7 +348,7 @@ Item {
 
         function test_evaluationWeightsSaveAtOneHundred() {
             var page = openPage(workbenches.sampleLibrary())
-            var dialog = item(page, "evaluationRulesDialog")
+            var dialog = page.dialogs.evaluationRules.create()
             dialog.open()
             tryCompare(dialog, "opened", true)
             var save = item(dialog.contentItem, "saveWeightsButton")

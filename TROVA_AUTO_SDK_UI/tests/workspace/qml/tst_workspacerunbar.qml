@@ -90,7 +90,7 @@ Item {
 
         function test_spaceStartsOnlyOutsideTextFields() {
             var page = openPage("scene:1")
-            var dialog = item(page, "simulationStartDialog")
+            var dialog = page.runFlow.startDialog.create()
             var search = item(page, "sceneSearchField")
             search.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -131,8 +131,8 @@ Item {
         function test_startDialogStatusLines(data) {
             var page = openPage(data.scene)
             verify(controller().setSimulationMode(data.mode))
-            var dialog = item(page, "simulationStartDialog")
-            page.requestSimulationStart()
+            var dialog = page.runFlow.startDialog.create()
+            page.runFlow.requestStart()
             tryCompare(dialog, "opened", true)
             data.choices.forEach(function(choice) { dialog.choose(choice[0], choice[1]) })
             compare(item(dialog.contentItem, "startDialogStatus").text, data.text)
@@ -146,7 +146,7 @@ Item {
 
         function test_startFromTheDialog() {
             var page = openPage("scene:1")
-            var dialog = item(page, "simulationStartDialog")
+            var dialog = page.runFlow.startDialog.create()
             mouseClick(item(page, "ribbonTool_start"))
             tryCompare(dialog, "opened", true)
             mouseClick(item(dialog.contentItem, "startDialogStartButton"))
@@ -162,10 +162,10 @@ Item {
         // The configuration opens over the start dialog, which stays open.
         function test_startDialogOpensTheVehicleConfiguration() {
             var page = openPage("scene:1")
-            var dialog = item(page, "simulationStartDialog")
-            page.requestSimulationStart()
+            var dialog = page.runFlow.startDialog.create()
+            page.runFlow.requestStart()
             tryCompare(dialog, "opened", true)
-            var configuration = item(page, "egoConfigurationDialog")
+            var configuration = page.dialogs.egoConfiguration.create()
             mouseClick(item(dialog.contentItem, "startDialogConfigButton"))
             tryCompare(configuration, "opened", true)
             verify(dialog.visible)

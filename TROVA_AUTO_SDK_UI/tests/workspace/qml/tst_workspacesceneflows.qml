@@ -68,10 +68,10 @@ Item {
 
         function test_intervalsChainWhenADurationChanges() {
             var page = openPage()
-            var dialog = findChild(page, "trafficFlowDialog")
-            verify(!page.openTrafficFlowDialog(0))
-            verify(!page.openTrafficFlowDialog(99))
-            verify(page.openTrafficFlowDialog(8))
+            var dialog = page.dialogs.trafficFlow.create()
+            verify(!page.dialogs.openTrafficFlow(0))
+            verify(!page.dialogs.openTrafficFlow(99))
+            verify(page.dialogs.openTrafficFlow(8))
             tryVerify(function() { return dialog.opened })
             compare(dialog.title, "交通流配置")
             compare(spans(dialog), [[1, 600], [601, 1800]])
@@ -110,8 +110,8 @@ Item {
 
         function test_unchangedFlowSendsNothing() {
             var page = openPage()
-            var dialog = findChild(page, "trafficFlowDialog")
-            verify(page.openTrafficFlowDialog(8))
+            var dialog = page.dialogs.trafficFlow.create()
+            verify(page.dialogs.openTrafficFlow(8))
             tryVerify(function() { return dialog.opened })
             dialog.save()
             compare(sent("scene.draft.update").length, 0)
@@ -120,8 +120,8 @@ Item {
 
         function test_newCompositionIsNumberedAfterTheExistingOnes() {
             var page = openPage()
-            var dialog = findChild(page, "trafficFlowDialog")
-            verify(page.openTrafficFlowDialog(8))
+            var dialog = page.dialogs.trafficFlow.create()
+            verify(page.dialogs.openTrafficFlow(8))
             var editor = dialog.compositionEditor
             editor.openEditor()
             tryVerify(function() { return editor.opened })
@@ -153,7 +153,7 @@ Item {
             var selector = findChild(page, "modelParameterSelectorDialog")
             tryVerify(function() { return selector.opened })
             mouseClick(item(selector.contentItem, "modelChoice_following"))
-            var dialog = findChild(page, "followingModelParameterDialog")
+            var dialog = page.dialogs.followingModelParameters.create()
             tryVerify(function() { return dialog.opened })
             compare(sent("modelParameter.read")[0].payload, { modelType: "following" })
             compare(dialog.title, "跟驰模型参数设置")

@@ -11,6 +11,9 @@ AutoDialog {
     id: dialog
 
     property QtObject host
+    // The page's unsaved-scene gate, which turning continuous scenes off
+    // passes.
+    property QtObject sceneGate
     property QtObject workspaceController
     property QtObject canvasView
     property QtObject trovaAutoUiBridge
@@ -72,7 +75,8 @@ AutoDialog {
                 controller.setContinuousSceneFeatureEnabled(true)
             else
                 // Unsaved scene changes are not lost: the page's save gate decides.
-                host.requestAfterSceneSave(function() { controller.setContinuousSceneFeatureEnabled(false) }, "sceneType")
+                sceneGate.requestAfterSceneSave(function() { controller.setContinuousSceneFeatureEnabled(false) },
+                                                "sceneType")
         }
         return true
     }

@@ -14,12 +14,15 @@ import "AutoSceneLibraryQueries.js" as LibraryQueries
 Item {
     id: panel
 
-    // The page: its unsaved-scene gate, save status and flags.
-    property Item page
     property QtObject workspaceController
     property QtObject canvasController
     property Item canvasView
     property bool canvasCovered: false
+    // The page's unsaved-scene gate, which every action leaving the scene
+    // passes, and the scene's save status.
+    property QtObject sceneGate
+    property QtObject saveStatus
+    property string iconRoot
 
     // The folder the user last clicked.
     property string activeFolderKey: ""
@@ -153,13 +156,13 @@ Item {
             return
         }
         if (row.nodeType === "folder") {
-            page.requestAfterSceneSave(function() { panel.openFolder(row) }, "selectFolder")
+            sceneGate.requestAfterSceneSave(function() { panel.openFolder(row) }, "selectFolder")
             return
         }
         clearActiveFolder()
         if (row.key === workspaceController.selectedSceneId)
             return
-        page.requestAfterSceneSave(function() {
+        sceneGate.requestAfterSceneSave(function() {
             panel.clearActiveFolder()
             panel.loadSceneSelection(row.key)
         }, "selectScene")
@@ -189,7 +192,7 @@ Item {
             return
         }
         var shownName = row.name
-        page.requestAfterSceneSave(function() {
+        sceneGate.requestAfterSceneSave(function() {
             panel.loadSceneSelection(row.key, function() {
                 if (panel.workspaceController.selectedSceneId === row.key)
                     panel.beginSceneNodeRename(row.key, shownName, "scene")
@@ -317,7 +320,7 @@ Item {
             var folderMove = SceneDrop.folderDrop(source, target, dropAfter, dropInto)
             if (folderMove.accept)
                 Qt.callLater(function() {
-                    panel.page.requestAfterSceneSave(function() {
+                    panel.sceneGate.requestAfterSceneSave(function() {
                         controller.moveSceneFolder(source.key, folderMove.folderKey, folderMove.index)
                     }, "moveFolder")
                 })
@@ -356,19 +359,19 @@ Item {
                   || (action === "confirmCopy" && sceneSelection.sceneCopySelectionCount() > 0)
                   || ((action === "duplicate" || action === "delete") && libraryHasItems)
         var enabled = own || sceneSelected || activeFolderKey !== ""
-        return action === "duplicate" ? enabled && !page.sceneUnsaved : enabled
+        return action === "duplicate" ? enabled && !sceneGate.sceneUnsaved : enabled
     }
 
     function runAction(action) {
         switch (action) {
         case "new":
-            page.requestAfterSceneSave(function() { newSceneDialog.open() }, "")
+            sceneGate.requestAfterSceneSave(function() { newSceneDialog.open() }, "")
             break
         case "newFolder":
-            page.requestAfterSceneSave(function() { newFolderDialog.open() }, "newFolder")
+            sceneGate.requestAfterSceneSave(function() { newFolderDialog.open() }, "newFolder")
             break
         case "duplicate":
-            page.requestAfterSceneSave(function() { panel.enterSceneCopyMode() }, "duplicate")
+            sceneGate.requestAfterSceneSave(function() { panel.enterSceneCopyMode() }, "duplicate")
             break
         case "delete":
             enterSceneDeleteMode()
@@ -437,14 +440,14 @@ Item {
     function switchSceneType(sceneType) {
         if (!commitInlineSceneNodeRename() || workspaceController.sceneTypeFilter === sceneType)
             return
-        page.requestAfterSceneSave(function() {
+        sceneGate.requestAfterSceneSave(function() {
             panel.clearActiveFolder()
             panel.workspaceController.setSceneTypeFilter(sceneType)
         })
     }
 
     function exitScene() {
-        page.requestAfterSceneSave(function() {
+        sceneGate.requestAfterSceneSave(function() {
             panel.clearActiveFolder()
             panel.workspaceController.selectScene("")
         }, "exitScene")
@@ -714,10 +717,10 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: panel.page.sceneSaveStatusText()
+                    text: panel.saveStatus.text
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 11
-                    color: panel.page.sceneSaveStatusColor()
+                    color: panel.saveStatus.colour
                 }
             }
 
@@ -782,7 +785,7 @@ Item {
                     visible: panel.trimmedSearch === ""
                     width: 28
                     height: 28
-                    source: panel.page.iconRoot + "scene.svg"
+                    source: panel.iconRoot + "scene.svg"
                     color: AutoTheme.mutedText
                 }
 

@@ -38,7 +38,7 @@ Item {
             return library.selection.deleteMode && !isFolder && !deletable ? deleteBlockedReason : ""
         if (isFolder)
             return String(library.folderSceneCount(key))
-        return key === library.workspaceController.selectedSceneId ? library.page.sceneSaveStatusText() : ""
+        return key === library.workspaceController.selectedSceneId ? library.saveStatus.text : ""
     }
 
     // Where a row dragged over this one would land.
@@ -121,7 +121,7 @@ Item {
             visible: row.isFolder
             width: 16
             height: 16
-            source: library.page.iconRoot + "folder.svg"
+            source: library.iconRoot + "folder.svg"
             color: AutoTheme.warningOrange
         }
 
@@ -177,7 +177,7 @@ Item {
         font.family: AutoTheme.fontFamily
         font.pixelSize: 11
         color: row.selectionMode ? AutoTheme.dangerRed
-             : row.isFolder ? AutoTheme.mutedText : library.page.sceneSaveStatusColor()
+             : row.isFolder ? AutoTheme.mutedText : library.saveStatus.colour
         elide: Text.ElideRight
     }
 

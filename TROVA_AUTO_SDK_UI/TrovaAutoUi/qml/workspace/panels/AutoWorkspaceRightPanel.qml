@@ -49,6 +49,54 @@ Rectangle {
         return key === (page.simulationPanelActive ? workspaceController.monitorTab : workspaceController.rightTab)
     }
 
+    // A tab of the editing panel takes up its canvas tool; while a run is
+    // shown the tab is the monitor's.
+    function activateTab(tab) {
+        if (!controllerReady)
+            return
+        var controller = workspaceController
+        if (page.simulationPanelActive) {
+            controller.setRightTab("monitor")
+            controller.setMonitorTab(tab)
+            return
+        }
+        if (controller.rightTab !== tab)
+            controller.setRightTab(tab)
+        if ((tab === "participants" || tab === "elements") && controller.rightTab === tab)
+            page.canvasTools.activateCanvasToolForKind(tab === "participants" ? controller.participantSubTab
+                                                                              : controller.elementSubTab)
+    }
+
+    // The card of the object highlighted on the canvas goes: the shown
+    // tab's panel first, then the other one. False when there was none.
+    function removeSelectedCard() {
+        var elementsFirst = workspaceController.rightTab === "elements"
+        var first = elementsFirst ? elementEditPanel : participantEditPanel
+        var second = elementsFirst ? participantEditPanel : elementEditPanel
+        return first.removeSelectedCard() || second.removeSelectedCard()
+    }
+
+    // A route picked on the canvas brings its card into view, one turn later
+    // when the tab has to change first.
+    function showCardOf(routingId, kind) {
+        if (!controllerReady || routingId <= 0)
+            return
+        var controller = workspaceController
+        if (kind === "obstacle" || kind === "trigger") {
+            if (controller.rightTab !== "elements")
+                controller.setRightTab("elements")
+            if (controller.elementSubTab !== kind)
+                controller.setElementSubTab(kind)
+            Qt.callLater(function() { elementEditPanel.focusElementObject(routingId, kind) })
+        } else if (["ego", "motor", "nonmotor", "pedestrian"].indexOf(kind) >= 0) {
+            if (controller.rightTab !== "participants")
+                controller.setRightTab("participants")
+            if (controller.participantSubTab !== kind)
+                controller.setParticipantSubTab(kind)
+            Qt.callLater(function() { participantEditPanel.focusParticipantRouting(routingId) })
+        }
+    }
+
     radius: AutoTheme.panelRadius
     color: AutoTheme.panel
     border.width: 1
@@ -84,7 +132,7 @@ Rectangle {
                     enabled: panel.controllerReady
                     text: modelData.text
                     iconName: modelData.icon || ""
-                    onClicked: panel.page.activateRightTab(modelData.key)
+                    onClicked: panel.activateTab(modelData.key)
                 }
             }
         }
@@ -128,7 +176,7 @@ Rectangle {
                 canvasController: panel.page.canvasController
                 hostWindow: panel.page.hostWindow
                 hasScene: panel.page.hasScene
-                onTrafficFlowRequested: panel.page.openTrafficFlowDialog(routingId)
+                onTrafficFlowRequested: panel.page.dialogs.openTrafficFlow(routingId)
                 onParticipantCardFocusRequested: scrollToCard(cardY)
             }
 

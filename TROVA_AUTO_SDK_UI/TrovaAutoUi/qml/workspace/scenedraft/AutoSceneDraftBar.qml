@@ -40,17 +40,17 @@ Rectangle {
             width: 8
             height: 8
             radius: 4
-            color: bar.page.sceneSaveStatusColor()
+            color: bar.page.saveStatus.colour
         }
 
         Text {
             objectName: "sceneSaveStatusText"
             anchors.verticalCenter: parent.verticalCenter
-            text: "当前场景：" + bar.page.sceneSaveStatusText()
+            text: "当前场景：" + bar.page.saveStatus.text
             textFormat: Text.PlainText
             font.family: AutoTheme.fontFamily
             font.pixelSize: 13
-            color: bar.page.sceneSaveStatusColor()
+            color: bar.page.saveStatus.colour
         }
 
         Rectangle {
@@ -144,7 +144,7 @@ Rectangle {
             text: "保存场景"
             enabled: bar.controllerReady && bar.page.sceneUnsaved && bar.page.hasSceneContext
                      && !bar.workspaceController.fileCommandBusy && !bar.page.sceneEditLocked
-            onClicked: bar.page.saveCurrentSceneFromUi()
+            onClicked: bar.page.saveStatus.save()
         }
 
         AutoActionButton {
@@ -155,7 +155,7 @@ Rectangle {
             enabled: bar.controllerReady && bar.page.sceneUnsaved && !bar.page.sceneEditLocked
             onClicked: {
                 if (bar.workspaceController.discardCurrentSceneChanges())
-                    bar.page.forgetSavedScene()
+                    bar.page.saveStatus.forget()
             }
         }
     }
