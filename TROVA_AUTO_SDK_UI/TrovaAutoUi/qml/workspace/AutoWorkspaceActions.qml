@@ -222,7 +222,7 @@ QtObject {
     readonly property PageAction save: PageAction {
         key: "save"
         onTriggered: {
-            if (actions.page.sceneLibrary.commitInlineSceneNodeRename())
+            if (actions.page.sceneLibrary.rename.commitInlineSceneNodeRename())
                 actions.saveScene.trigger()
         }
     }

@@ -107,7 +107,7 @@ Item {
             event.accepted = true
         }
     }
-    onVisibleChanged: if (!visible) libraryPanel.commitOrAbandonRename()
+    onVisibleChanged: if (!visible) libraryPanel.rename.commitOrAbandonRename()
 
     AutoUnsavedSceneGate {
         id: sceneGate

@@ -308,7 +308,7 @@ Item {
             workbench.clearCommands()
             mouseClick(newScene)
             compare(controller().lastUserMessage, "当前场景未保存，请先保存或取消保存场景。")
-            verify(!item(page, "newSceneDialog").visible)
+            verify(!page.sceneLibrary.dialogs.newScene.visible)
             compare(workbench.commands().length, 0)
 
             workbench.setAnswer("scene.draft.begin", { success: true, data: draft(1) })

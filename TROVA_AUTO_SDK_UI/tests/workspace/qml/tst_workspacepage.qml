@@ -205,7 +205,7 @@ Item {
             compare(selection.retainedFolderSceneCount(), 1)
             compare(selection.sceneDeleteObjectCount(), 3)
             // Both dialogs say where the folder's content goes.
-            verify(item(page, "sceneDeleteDialog").text.indexOf("提升到父级") >= 0)
+            verify(page.sceneLibrary.dialogs.remove.create().text.indexOf("提升到父级") >= 0)
         }
 
         function test_dropIndex_data() {
@@ -261,10 +261,10 @@ Item {
                 mouseMove(page, from.x, from.y + (to.y - from.y) * step / 10)
                 wait(10)
             }
-            compare(page.sceneLibrary.draggedSceneNodeId, "scene:1")
+            compare(page.sceneLibrary.drag.draggedSceneNodeId, "scene:1")
             tryVerify(function() { return target.dropHovered && target.dropInto })
             mouseRelease(page, to.x, to.y)
-            compare(page.sceneLibrary.draggedSceneNodeId, "")
+            compare(page.sceneLibrary.drag.draggedSceneNodeId, "")
             tryVerify(function() { return sent("sceneLibrary.scene.move").length === 1 })
             var payload = sent("sceneLibrary.scene.move")[0].payload
             compare(payload.sceneId, 1)
@@ -276,15 +276,15 @@ Item {
             var page = openPage(workbenches.sampleLibrary())
             var library = page.sceneLibrary
             mouseDoubleClickSequence(rowOf(page, "Junctions"))
-            compare(library.renamingSceneId, "folder:1")
-            library.renamingSceneName = "  Junctions "
-            verify(library.commitInlineSceneNodeRename())
+            compare(library.rename.renamingSceneId, "folder:1")
+            library.rename.renamingSceneName = "  Junctions "
+            verify(library.rename.commitInlineSceneNodeRename())
             compare(sent("sceneLibrary.folder.rename").length, 0)
-            library.beginSceneNodeRename("folder:1", "Junctions", "folder")
-            library.renamingSceneName = "Crossings "
-            verify(library.commitInlineSceneNodeRename())
+            library.rename.beginSceneNodeRename("folder:1", "Junctions", "folder")
+            library.rename.renamingSceneName = "Crossings "
+            verify(library.rename.commitInlineSceneNodeRename())
             compare(sent("sceneLibrary.folder.rename")[0].payload.name, "Crossings")
-            compare(library.renamingSceneId, "")
+            compare(library.rename.renamingSceneId, "")
         }
 
         function test_sceneLoadShowsTheOverlayAndSelects() {

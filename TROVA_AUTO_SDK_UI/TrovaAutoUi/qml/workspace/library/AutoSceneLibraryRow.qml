@@ -27,8 +27,9 @@ Item {
     readonly property bool selectionMode: library.selection.active
     readonly property bool selected: library.rowSelected(key, nodeType)
     readonly property bool checked: library.rowChecked(key, nodeType)
-    readonly property bool renaming: library.renamingSceneId === key && library.renamingSceneNodeType === nodeType
-    readonly property bool dragged: library.draggedSceneNodeId === key && library.draggedSceneNodeType === nodeType
+    readonly property bool renaming: library.rename.renamingSceneId === key
+                                     && library.rename.renamingSceneNodeType === nodeType
+    readonly property bool dragged: library.drag.draggedSceneNodeId === key && library.drag.draggedSceneNodeType === nodeType
     readonly property int indent: selectionMode ? 28 : 12
     readonly property int guideOrigin: selectionMode ? 48 : 14
     readonly property real contentStart: selectionMode ? 12 + 18 + 8 + Math.max(0, depth * 28 - 8)
@@ -49,7 +50,7 @@ Item {
     height: isFolder ? 38 : 34
     opacity: dragged ? 0.32 : 1
 
-    Component.onDestruction: if (dragged) library.clearSceneDragState()
+    Component.onDestruction: if (dragged) library.drag.clearSceneDragState()
 
     Rectangle {
         anchors.fill: parent
@@ -149,16 +150,16 @@ Item {
                 objectName: "sceneRenameField"
                 implicitHeight: 26
                 maximumLength: 40
-                text: row.library.renamingSceneName
-                onTextChanged: row.library.renamingSceneName = text
+                text: row.library.rename.renamingSceneName
+                onTextChanged: row.library.rename.renamingSceneName = text
                 Component.onCompleted: Qt.callLater(function() {
                     forceActiveFocus()
                     selectAll()
                 })
-                Keys.onReturnPressed: Qt.callLater(row.library.commitInlineSceneNodeRename)
-                Keys.onEnterPressed: Qt.callLater(row.library.commitInlineSceneNodeRename)
-                Keys.onEscapePressed: row.library.clearInlineSceneNodeRename()
-                onActiveFocusChanged: if (!activeFocus) Qt.callLater(row.library.commitOrAbandonRename)
+                Keys.onReturnPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
+                Keys.onEnterPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
+                Keys.onEscapePressed: row.library.rename.clearInlineSceneNodeRename()
+                onActiveFocusChanged: if (!activeFocus) Qt.callLater(row.library.rename.commitOrAbandonRename)
             }
         }
     }
@@ -217,7 +218,7 @@ Item {
         acceptedButtons: Qt.LeftButton
 
         onPressed: {
-            swallowed = row.library.pressWhileRenaming(row.key, row.nodeType)
+            swallowed = row.library.rename.pressWhileRenaming(row.key, row.nodeType)
             dragging = false
             pressPoint = Qt.point(mouse.x, mouse.y)
         }
@@ -227,13 +228,13 @@ Item {
             if (!dragging) {
                 if (Math.abs(mouse.y - pressPoint.y) < 5 && Math.abs(mouse.x - pressPoint.x) < 5)
                     return
-                dragging = row.library.beginSceneDrag(row.rowData, row, pressPoint)
+                dragging = row.library.drag.beginSceneDrag(row.rowData, row, pressPoint)
             }
             if (dragging)
-                row.library.moveSceneDrag(row, mouse.x, mouse.y)
+                row.library.drag.moveSceneDrag(row, mouse.x, mouse.y)
         }
-        onReleased: if (dragging) row.library.finishSceneDrag()
-        onCanceled: if (dragging) row.library.finishSceneDrag()
+        onReleased: if (dragging) row.library.drag.finishSceneDrag()
+        onCanceled: if (dragging) row.library.drag.finishSceneDrag()
         onClicked: if (!swallowed && !dragging) row.library.clickRow(row.rowData, row.deletable)
         onDoubleClicked: if (!swallowed) row.library.doubleClickRow(row.rowData, row.deletable)
     }
@@ -247,13 +248,13 @@ Item {
     DropArea {
         anchors.fill: parent
         keys: ["trova-auto-scene-node"]
-        enabled: row.library.draggedSceneNodeId !== "" && !row.dragged
-                 && (row.library.draggedSceneNodeType === "scene" || row.isFolder)
+        enabled: row.library.drag.draggedSceneNodeId !== "" && !row.dragged
+                 && (row.library.drag.draggedSceneNodeType === "scene" || row.isFolder)
 
         function follow(y) {
             row.dropHovered = true
             row.dropAfter = y > row.height / 2
-            row.dropInto = row.isFolder && (row.library.draggedSceneNodeType === "scene"
+            row.dropInto = row.isFolder && (row.library.drag.draggedSceneNodeType === "scene"
                                             || (y >= row.height * 0.28 && y <= row.height * 0.72))
         }
 
@@ -261,7 +262,7 @@ Item {
         onPositionChanged: follow(drag.y)
         onExited: row.dropHovered = false
         onDropped: {
-            row.library.dropOnRow(row.rowData, row.dropAfter, row.dropInto)
+            row.library.drag.dropOnRow(row.rowData, row.dropAfter, row.dropInto)
             row.dropHovered = false
         }
     }
