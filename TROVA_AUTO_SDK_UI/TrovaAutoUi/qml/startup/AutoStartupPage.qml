@@ -49,7 +49,7 @@ Item {
     function requestDemoReset(demoId, demoTitle) {
         pendingResetDemoId = String(demoId)
         pendingResetDemoTitle = String(demoTitle)
-        startupResetDemoDialog.open()
+        resetDemoDialog.open()
     }
 
     function dp(value) {
@@ -95,109 +95,10 @@ Item {
             anchors.fill: parent
             spacing: page.dp(30)
 
-            Column {
-                id: productColumn
-
+            AutoStartupProduct {
                 anchors.verticalCenter: parent.verticalCenter
                 width: contentFrame.productWidth
-                spacing: page.dp(14)
-
-                Text {
-                    text: "  2D AUTONOMOUS DRIVING SIMULATION"
-                    font.family: AutoTheme.fontFamily
-                    font.pixelSize: page.dp(13)
-                    font.bold: true
-                    color: AutoTheme.cyan
-                }
-
-                Text {
-                    objectName: "startupProductTitle"
-                    text: "自动驾驶二维仿真软件"
-                    font.family: AutoTheme.fontFamily
-                    font.pixelSize: page.dp(AutoTheme.pageTitleFontSize)
-                    font.bold: true
-                    color: AutoTheme.primaryText
-                }
-
-                Text {
-                    text: page.productName
-                    font.family: AutoTheme.fontFamily
-                    font.pixelSize: page.dp(AutoTheme.pageTitleFontSize)
-                    font.bold: true
-                    color: AutoTheme.primaryText
-                    style: Text.Outline
-                    styleColor: AutoTheme.withAlpha(AutoTheme.cyan, 0.35)
-                }
-
-                Text {
-                    width: parent.width
-                    text: "面向自动驾驶仿真测试，提供场景构建、二维背景车流、虚实融合、测试评价的一体化测试平台。"
-                    font.family: AutoTheme.fontFamily
-                    font.pixelSize: page.dp(15)
-                    color: AutoTheme.secondaryText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-
-                Row {
-                    width: parent.width
-                    spacing: page.dp(10)
-
-                    Repeater {
-                        model: [
-                            { title: "场景构建", summary: "测试场景、车辆与任务配置", icon: "scene.svg" },
-                            { title: "二维仿真", summary: "车辆绕行、高拟人化背景车流", icon: "compat.svg" },
-                            { title: "测试评价", summary: "测试结果归档与自动评估", icon: "evaluation-data.svg" }
-                        ]
-
-                        Rectangle {
-                            width: (parent.width - 2 * parent.spacing) / 3
-                            height: page.dp(70)
-                            radius: AutoTheme.smallRadius
-                            color: AutoTheme.panelGlassMuted
-                            border.width: 1
-                            border.color: AutoTheme.panelBorderMuted
-
-                            AutoIcon {
-                                id: capabilityIcon
-
-                                anchors.left: parent.left
-                                anchors.leftMargin: page.dp(12)
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: page.dp(26)
-                                height: width
-                                source: "../assets/icons/" + modelData.icon
-                                color: AutoTheme.cyan
-                            }
-
-                            Column {
-                                anchors.left: capabilityIcon.right
-                                anchors.leftMargin: page.dp(10)
-                                anchors.right: parent.right
-                                anchors.rightMargin: page.dp(8)
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: page.dp(3)
-
-                                Text {
-                                    text: modelData.title
-                                    font.family: AutoTheme.fontFamily
-                                    font.pixelSize: page.dp(14)
-                                    font.bold: true
-                                    color: AutoTheme.primaryText
-                                }
-
-                                Text {
-                                    width: parent.width
-                                    text: modelData.summary
-                                    font.family: AutoTheme.fontFamily
-                                    font.pixelSize: page.dp(11)
-                                    color: AutoTheme.mutedText
-                                    elide: Text.ElideRight
-                                }
-                            }
-                        }
-                    }
-                }
+                page: page
             }
 
             Rectangle {
@@ -610,62 +511,12 @@ Item {
         }
     }
 
-    AutoDialog {
-        id: startupResetDemoDialog
+    AutoLazyDialog {
+        id: resetDemoDialog
 
-        objectName: "startupResetDemoDialog"
-        anchors.centerIn: parent
-        width: 460
-        modal: true
-        resizable: false
-        title: "重置范例路网"
-        onClosed: {
-            page.pendingResetDemoId = ""
-            page.pendingResetDemoTitle = ""
-        }
-
-        Column {
-            width: startupResetDemoDialog.availableWidth
-            spacing: 16
-
-            Text {
-                width: parent.width
-                text: "将用随程序发布的范例原件覆盖“" + page.pendingResetDemoTitle
-                      + "”，丢弃你对这个范例路网做过的所有修改。此操作无法撤销。"
-                textFormat: Text.PlainText
-                font.family: AutoTheme.fontFamily
-                font.pixelSize: 13
-                color: AutoTheme.secondaryText
-                wrapMode: Text.Wrap
-            }
-
-            Row {
-                anchors.right: parent.right
-                spacing: 10
-
-                AutoActionButton {
-                    width: 80
-                    height: 32
-                    text: "取消"
-                    onClicked: startupResetDemoDialog.close()
-                }
-
-                AutoActionButton {
-                    objectName: "startupConfirmResetButton"
-                    width: 96
-                    height: 32
-                    danger: true
-                    enabled: !page.busy
-                    text: "确认重置"
-                    onClicked: {
-                        // Closing clears the pending values: take the id first.
-                        var demoId = page.pendingResetDemoId
-                        startupResetDemoDialog.close()
-                        if (demoId !== "")
-                            page.startupController.resetDemoProject(demoId)
-                    }
-                }
-            }
+        parentItem: page
+        component: Component {
+            AutoStartupResetDemoDialog { startPage: page }
         }
     }
 
