@@ -316,6 +316,36 @@ Item {
             compare(controller().selectedSceneId, "")
         }
 
+        // The page's dialogs are made on first use: none before, each one
+        // made hidden, and made once.
+        function test_everyDialogIsMadeOnceWhenFirstWanted() {
+            var page = openPage(workbenches.sampleLibrary())
+            var lazies = [page.runFlow.startDialog, page.evaluationFlow.historyDialog]
+            for (var holder of [page.dialogs, page.sceneLibrary.dialogs]) {
+                for (var name in holder) {
+                    if (holder[name] && typeof holder[name].create === "function")
+                        lazies.push(holder[name])
+                }
+            }
+            var names = lazies.map(function(lazy) {
+                compare(lazy.dialog, null)
+                var dialog = lazy.create()
+                verify(dialog)
+                verify(!dialog.visible, dialog.objectName)
+                verify(findChild(page, dialog.objectName) === dialog, dialog.objectName)
+                compare(lazy.create(), dialog)
+                return dialog.objectName
+            })
+            compare(names.sort(), ["aboutDialog", "detourModelParameterDialog", "egoConfigurationDialog",
+                                   "evaluationHistoryDialog", "evaluationRulesDialog", "followingModelParameterDialog",
+                                   "laneChangeModelParameterDialog", "manualErrorDialog", "modelParameterSelectorDialog",
+                                   "networkDependencyDialog", "newNetworkDialog", "newSceneDialog",
+                                   "newSceneFolderDialog", "pedestrianModelParameterDialog", "sceneCopyDialog",
+                                   "sceneDeleteDialog", "sceneFolderScopeDialog", "signalControllerBindingPopup",
+                                   "simulationConfigDialog", "simulationStartDialog", "softwareSettingsDialog",
+                                   "trafficFlowDialog", "trajectoryImportDialog"])
+        }
+
         function test_simulationConfigSaveNeedsTheSevenHostOptions() {
             var page = openPage(workbenches.sampleLibrary())
             var options = { obstacleAffectAreaVisible: true, laneChangeTrajectoryVisible: true,
