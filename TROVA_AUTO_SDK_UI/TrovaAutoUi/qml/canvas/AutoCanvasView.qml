@@ -90,9 +90,10 @@ Item {
         toast.shownOpacity = 0
         toast.animated = true
         toast.requested = true
-        // Only the last message of a burst plays in.
+        // Only the last message of a burst plays in, and none once the view
+        // is gone.
         Qt.callLater(function () {
-            if (serial !== view.toastRequestSerial || !toast.requested)
+            if (!view || serial !== view.toastRequestSerial || !toast.requested)
                 return
             toast.offset = 0
             toast.shownOpacity = 1

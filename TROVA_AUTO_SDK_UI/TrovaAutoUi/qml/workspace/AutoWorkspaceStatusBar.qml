@@ -118,10 +118,13 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 6
 
+            // The controller is read first: one going away is seen there
+            // before the page's flag follows.
             Pill {
                 objectName: "statusProject"
-                text: "路网：" + (bar.hasProject ? bar.workspaceController.currentProjectName : "未打开")
-                toolTipText: bar.hasProject ? bar.workspaceController.currentProjectPath : ""
+                text: "路网：" + (bar.workspaceController && bar.hasProject ? bar.workspaceController.currentProjectName
+                                                                            : "未打开")
+                toolTipText: bar.workspaceController && bar.hasProject ? bar.workspaceController.currentProjectPath : ""
                 clickable: bar.hasProject
                 onClicked: bar.workspaceController.openCurrentProjectDirectory()
             }
