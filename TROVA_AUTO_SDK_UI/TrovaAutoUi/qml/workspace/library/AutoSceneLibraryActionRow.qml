@@ -95,7 +95,7 @@ Row {
             height: 31
             font.pixelSize: 11
             danger: modelData.danger === true
-            enabled: modelData.offered !== false && actionRow.actionEnabled(modelData.key)
+            enabled: actionRow.actionEnabled(modelData.key)
             text: modelData.text
             onClicked: actionRow.runAction(modelData.key)
         }

@@ -5,26 +5,6 @@
 
 var rootName = "根目录"
 
-function folderByKey(folders, key) {
-    for (var i = 0; i < folders.length; ++i) {
-        if (folders[i].id === key)
-            return folders[i]
-    }
-    return null
-}
-
-// The folder's name; the root's for the empty key or a folder not listed.
-function folderName(folders, key) {
-    var folder = key ? folderByKey(folders, key) : null
-    return folder ? String(folder.name) : rootName
-}
-
-// The key of the folder's parent; "" for the root.
-function folderParent(folders, key) {
-    var folder = key ? folderByKey(folders, key) : null
-    return folder && Number(folder.parentFolderId) > 0 ? "folder:" + folder.parentFolderId : ""
-}
-
 // A path of this many names or more is shown by its last ones, and no
 // folder is indented deeper: the options stay short however deep folders
 // nest.
