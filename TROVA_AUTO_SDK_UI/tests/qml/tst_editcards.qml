@@ -176,6 +176,26 @@ Item {
             compare(payload.waypointSettings.map(function(s) { return s.stopTimeSec }), data.stops)
         }
 
+        // An edit of a saved scene's card opens the draft first; the cards
+        // are then made anew from the draft, and the edit still reaches it.
+        function test_editWithoutDraftReachesTheDraftItOpens() {
+            controller.sceneDraftActive = false
+            controller.fragmentSceneItems = [{ rawId: 3, participants: [{ routingId: 7, participantKind: "motor",
+                                                                          routeLevel: "lane" }] }]
+            controller.participantSubTab = "motor"
+            controller.workspaceSnapshotChanged()
+            waitForRendering(participants)
+            var field = findChild(findChild(participants, "participantCard_7"), "departureTimeField")
+            verify(field)
+            field.input.text = "8"
+            field.input.editingFinished()
+            tryVerify(function() { return controller.calls.length > 1 })
+            compare(controller.calls[0].name, "begin")
+            compare(controller.calls[1].name, "update")
+            compare(controller.calls[1].args[0].routingId, 7)
+            compare(controller.calls[1].args[0].dispatchTimes[0].time, 8)
+        }
+
         function test_departureWithoutRecordTakesFirstType() {
             var draft = scene.draft()
             draft.participants[1].dispatchTimes = []

@@ -48,16 +48,19 @@ AutoObjectCard {
     onLocateRequested: panel.canvasController.locateRouteForDisplay(routingId)
     onVisibilityToggled: panel.canvasController.toggleRouteVisible(routingId)
 
-    // Sends `payloadOf(record)` for the draft's record of this card one turn
-    // later; null sends nothing.
+    // Sends `payloadOf(record, settings)` for the draft's record of this card
+    // one turn later; null sends nothing. A draft opened here makes the cards
+    // anew, this one included, so the later turn uses nothing of the card's
+    // own: the settings' functions come as an argument.
     function changeRecord(payloadOf) {
         var controller = panel.workspaceController
         var cardItem = item
+        var settings = Settings
         if (routingId <= 0 || !panel.ensureSceneDraft())
             return
         Qt.callLater(function() {
-            var record = Settings.draftRecord(controller, cardItem)
-            var payload = record ? payloadOf(record) : null
+            var record = settings.draftRecord(controller, cardItem)
+            var payload = record ? payloadOf(record, settings) : null
             if (!payload)
                 return
             if (payload.pathId !== undefined && payload.routingId === undefined)
@@ -85,22 +88,24 @@ AutoObjectCard {
     function changeWaypoint(waypointId, field, value) {
         var id = routingId
         if (Number(waypointId) > 0)
-            changeRecord(function(record) { return Settings.waypointPayload(record, id, waypointId, field, value) })
+            changeRecord(function(record, settings) {
+                return settings.waypointPayload(record, id, waypointId, field, value)
+            })
     }
 
     function changeDeparture(field, value) {
         var id = routingId
         var options = typeOptions
-        changeRecord(function(record) { return Settings.departurePayload(record, id, options, field, value) })
+        changeRecord(function(record, settings) { return settings.departurePayload(record, id, options, field, value) })
     }
 
     function selectDispatch(selection) {
         var id = routingId
-        changeRecord(function(record) { return Settings.dispatchSelectionPayload(record, id, selection) })
+        changeRecord(function(record, settings) { return settings.dispatchSelectionPayload(record, id, selection) })
     }
 
     function changePedestrians(field, value) {
-        changeRecord(function(record) { return Settings.pedestrianPayload(record, field, value) })
+        changeRecord(function(record, settings) { return settings.pedestrianPayload(record, field, value) })
     }
 
     function requestTrafficFlow() {
