@@ -236,7 +236,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mEditCommands.requestSignalPlanOnce();
 
     mRuns.takeRunMode(snapshot.run);
-    const QString previousState = mContext.simulationState();
+    const TrovaAutoStateWords::Run previousState = mContext.simulationState();
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);

@@ -201,12 +201,12 @@ public:
 
     // Property getters.
     QString activePlatform() const { return mProject.activePlatform(); }
-    QString projectState() const { return mContext.projectState(); }
-    QString sceneState() const { return mContext.selectedScene().state; }
+    QString projectState() const { return TrovaAutoStateWords::word(mContext.projectState()); }
+    QString sceneState() const { return TrovaAutoStateWords::word(mContext.selectedScene().state); }
     QString fileCommandBusyText() const { return mFileCommands.fileCommandBusyText(); }
     QString rightTab() const { return mPanels.rightTab(); }
     bool selectedSceneDirty() const { return mDrafts.selectedSceneDirty(); }
-    QString sceneSaveState() const { return mDrafts.sceneSaveState(); }
+    QString sceneSaveState() const { return TrovaAutoStateWords::word(mDrafts.sceneSaveState()); }
     QString currentProjectName() const { return mContext.projectName(); }
     QString currentProjectPath() const { return mContext.projectPath(); }
     QString currentSceneName() const { return mContext.selectedScene().name; }
@@ -244,7 +244,7 @@ public:
     QString lastUserMessageLevel() const { return mMessages.lastUserMessageLevel(); }
     bool fileCommandBusy() const { return mContext.fileCommandBusy(); }
     QVariantMap resultOutputConfig() const { return mConfiguration.resultOutputConfig(); }
-    QString simulationState() const { return mContext.simulationState(); }
+    QString simulationState() const { return TrovaAutoStateWords::word(mContext.simulationState()); }
     QString simulationMode() const { return mRuns.simulationMode(); }
     QString simulationModeText() const { return mRuns.simulationModeText(); }
     QString simulationStatusText() const { return mRuns.simulationStatusText(); }

@@ -20,7 +20,7 @@ using namespace TrovaAutoMessageWords;
 
 namespace {
 
-TrovaAutoSelectedScene selectedOf(const TrovaAutoWorkspaceListItem &row, const QString &state)
+TrovaAutoSelectedScene selectedOf(const TrovaAutoWorkspaceListItem &row, TrovaAutoStateWords::Scene state)
 {
     return {row.id, row.name, row.type, row.status, row.summary, row.warningLevel, state};
 }
@@ -82,8 +82,9 @@ void TrovaAutoSceneSelection::selectScene(const QString &sceneId)
         return;
     }
 
-    const QString state = row.type == QLatin1String(Continuous) ? QStringLiteral("ContinuousSceneSelected")
-                                                                : QStringLiteral("FragmentSceneSelected");
+    using Scene = TrovaAutoStateWords::Scene;
+    const Scene state =
+        row.type == QLatin1String(Continuous) ? Scene::ContinuousSceneSelected : Scene::FragmentSceneSelected;
     mPanels.showSceneTab(row.type);
     mContext.setSelectedScene(selectedOf(row, state));
     if (TrovaAutoCanvasController *canvas = mContext.canvas()) {
@@ -92,18 +93,19 @@ void TrovaAutoSceneSelection::selectScene(const QString &sceneId)
     }
     emit selectionControlsChanged();
     qInfo("TROVA DUDA scene selected for simulation: %s %s startEnabled=%s", qUtf8Printable(row.id),
-          qUtf8Printable(state), mRuns.simulationStartEnabled() ? "true" : "false");
+          qUtf8Printable(TrovaAutoStateWords::word(state)), mRuns.simulationStartEnabled() ? "true" : "false");
     mMessages.appendOperationLog(QStringLiteral("选择场景"), QStringLiteral("operation"), QStringLiteral("完成"),
                                  row.name, QStringLiteral("info"));
     emit editorDataWanted();
-    if (state == QLatin1String("FragmentSceneSelected") && !mContext.sceneEditLocked())
+    if (state == Scene::FragmentSceneSelected && !mContext.sceneEditLocked())
         mRoutes.startRouteCreation(QStringLiteral("ego"), QStringLiteral("lane"), false);
 }
 
 void TrovaAutoSceneSelection::clearSceneSelection()
 {
     const TrovaAutoSelectedScene before = mContext.selectedScene();
-    const bool changed = !before.id.isEmpty() || !before.name.isEmpty() || before.state != QLatin1String("NoScene");
+    const bool changed =
+        !before.id.isEmpty() || !before.name.isEmpty() || before.state != TrovaAutoStateWords::Scene::NoScene;
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->setSelectedSceneFilter(QString());
     mContext.setSelectedScene(TrovaAutoSelectedScene());

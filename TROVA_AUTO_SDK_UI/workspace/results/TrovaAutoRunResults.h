@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
 #include "TrovaAutoWorkspaceListModel.h"
 
 #include <QJsonObject>
@@ -93,7 +94,7 @@ signals:
     void replayControlsChanged();
 
 private:
-    void followRunState(const QString &previous, const QString &current);
+    void followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
     void applyRunResult(const TrovaAutoWorkspaceSnapshot &snapshot, bool finalizing);
     void setEvaluationCalculating(bool calculating);
     void setEvaluationResult(const QVariantMap &result);

@@ -8,7 +8,6 @@
 #include "TrovaAutoRunHostCalls.h"
 #include "TrovaAutoRunMonitors.h"
 #include "TrovaAutoRunResults.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
@@ -18,7 +17,7 @@
 
 using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::key;
-namespace Words = TrovaAutoRunWords;
+using Run = TrovaAutoStateWords::Run;
 
 namespace {
 
@@ -70,7 +69,7 @@ bool TrovaAutoRunCommands::requestSimulationCommand(const QString &commandKey)
         return false;
     if (!mContext.projectOpen())
         return refuse(CommandBlocked, QStringLiteral("请先打开真实项目，再使用仿真控制。"));
-    if (mContext.selectedScene().state == QLatin1String("NoScene") || mContext.selectedSceneId().isEmpty())
+    if (mContext.selectedScene().state == TrovaAutoStateWords::Scene::NoScene || mContext.selectedSceneId().isEmpty())
         return refuse(CommandBlocked, QStringLiteral("请先从左侧选择场景，再开始虚拟仿真或实车仿真。"));
     if (mContext.simulationBusy())
         return refuse(CommandBlocked, QStringLiteral("仿真命令处理中，请等待当前命令完成。"));
@@ -93,7 +92,7 @@ bool TrovaAutoRunCommands::requestSimulationCommand(const QString &commandKey)
                           QStringLiteral("实车仿真不支持暂停；如需暂停或恢复，请切换为虚拟仿真后重新开始。"));
         if (!mRuns.simulationPauseEnabled())
             return refuse(QStringLiteral("虚拟仿真暂停阻止"), QStringLiteral("当前没有可暂停或可恢复的虚拟仿真。"));
-        const bool resume = mContext.simulationState() == QLatin1String(Words::PreviewPaused);
+        const bool resume = mContext.simulationState() == Run::PreviewPaused;
         return send(resume ? Command::SimPreviewResume : Command::SimPreviewPause,
                     resume ? QStringLiteral("恢复虚拟仿真") : QStringLiteral("暂停虚拟仿真"), false, false, false);
     }
@@ -188,7 +187,7 @@ QVariantMap TrovaAutoRunCommands::payload(bool start) const
 
 bool TrovaAutoRunCommands::send(const char *command, const QString &title, bool start, bool stop, bool signalsApplied)
 {
-    const QString fallback = mContext.simulationState();
+    const Run fallback = mContext.simulationState();
     if (start) {
         mRuns.beginStart();
         mResults.takeRunStart();
@@ -197,11 +196,10 @@ bool TrovaAutoRunCommands::send(const char *command, const QString &title, bool 
     }
     mRuns.setSimulationBusy(true);
     if (stop)
-        mRuns.setSimulationState(QLatin1String(fallback.startsWith(QLatin1String("Live")) ? Words::LiveStopping
-                                                                                           : Words::PreviewStopping));
+        mRuns.setSimulationState(TrovaAutoStateWords::isLive(fallback) ? Run::LiveStopping : Run::PreviewStopping);
     // A snapshot published inside the call may move the state on; only the
     // word set here is taken back after a failure.
-    const QString sent = mContext.simulationState();
+    const Run sent = mContext.simulationState();
     const TrovaAutoRunAnswer result = TrovaAutoRunHostCalls::run(*mContext.service(), command, payload(start));
     applyRuntimeSnapshotState(result.data);
     mRuns.setSimulationBusy(false);
@@ -224,11 +222,11 @@ bool TrovaAutoRunCommands::send(const char *command, const QString &title, bool 
     }
 
     if (stop)
-        mRuns.setSimulationState(QLatin1String(Words::Idle));
+        mRuns.setSimulationState(Run::SimIdle);
     else if (hostKey == QLatin1String(Command::SimPreviewPause))
-        mRuns.setSimulationState(QLatin1String(Words::PreviewPaused));
+        mRuns.setSimulationState(Run::PreviewPaused);
     else if (hostKey == QLatin1String(Command::SimPreviewResume))
-        mRuns.setSimulationState(QLatin1String(Words::PreviewRunning));
+        mRuns.setSimulationState(Run::PreviewRunning);
     if (!stop)
         mPanels.setRightTab(QStringLiteral("monitor"));
     QString message = result.answer.message;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -35,12 +37,12 @@ public:
     bool startPending() const { return mStartPending; }
     quint64 runGeneration() const { return mRunGeneration; }
     int previewSpeedMultiplier() const { return mPreviewSpeedMultiplier; }
-    static QString stateDisplayText(const QString &state);
+    static QString stateDisplayText(TrovaAutoStateWords::Run state);
 
     // The multiplier of the speed list nearest to the value.
     static int nearestSimulationMultiplier(int value);
 
-    void setSimulationState(const QString &state);
+    void setSimulationState(TrovaAutoStateWords::Run state);
     void setSimulationBusy(bool busy);
 
     // A snapshot's run: its mode, frame rate and speed; then its state word,
@@ -87,5 +89,5 @@ private:
     bool mStartPending = false;
     quint64 mStartRunGeneration = 0;
     quint64 mRunGeneration = 0;
-    QString mLastLoggedSimulationState = QStringLiteral("SimIdle");
+    TrovaAutoStateWords::Run mLastLoggedSimulationState = TrovaAutoStateWords::Run::SimIdle;
 };
