@@ -13,9 +13,9 @@ class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
 
 // The vehicles under test: the external ego vehicles the host lists and
-// the live communication with them (egos/TrovaAutoExternalEgoLinks), the
-// AI gateway (egos/TrovaAutoAiGateway), the summaries of their
-// configuration, and manual driving (egos/TrovaAutoManualDrive).
+// the live communication with them (TrovaAutoExternalEgoLinks), the AI
+// gateway (TrovaAutoAiGateway), the summaries of their configuration, and
+// manual driving (TrovaAutoManualDrive).
 class TrovaAutoVehiclesUnderTest : public QObject
 {
     Q_OBJECT
