@@ -139,6 +139,13 @@ bool TrovaAutoWorkspaceContext::sceneEditLocked() const
     return mSimulationBusy || mSimulationState != TrovaAutoStateWords::Run::SimIdle;
 }
 
+bool TrovaAutoWorkspaceContext::runStartAllowed() const
+{
+    return projectOpen() && mScene.state != TrovaAutoStateWords::Scene::NoScene && !mScene.id.isEmpty()
+           && !mSimulationBusy && !sceneDraftActive() && !routeDrawingInProgress()
+           && mSimulationState == TrovaAutoStateWords::Run::SimIdle;
+}
+
 bool TrovaAutoWorkspaceContext::routeDrawingInProgress() const
 {
     return mCanvas && mCanvas->hasRouteDraftPoints();

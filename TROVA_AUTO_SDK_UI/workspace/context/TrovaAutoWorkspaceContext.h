@@ -90,6 +90,9 @@ public:
     void setSimulationBusy(bool busy);
     // A run going or a run command under way: the scene may not change.
     bool sceneEditLocked() const;
+    // The selected scene may be started: a project open, no run command,
+    // draft or route drawing under way, and the run idle.
+    bool runStartAllowed() const;
 
     // A route is being drawn: the canvas's route draft holds a point.
     bool routeDrawingInProgress() const;

@@ -36,6 +36,8 @@ public:
     // The state the host reports, completed with the defaults of what it
     // leaves out; the canvas's placement mode follows it.
     void setManualDriveState(const QVariantMap &manualDrive) { mManualDrive.setState(manualDrive); }
+    // A run command's answer data: its manual driving, when it has one.
+    void takeRunData(const QVariantMap &data);
     void setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration)
     {
         mManualDrive.setRunIdentifiers(projectSessionToken, runGeneration);

@@ -2,7 +2,6 @@
 
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneDrafts.h"
-#include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
@@ -39,12 +38,10 @@ QString summaryText(const TrovaAutoWorkspaceSnapshot &snapshot)
 } // namespace
 
 TrovaAutoWorkspaceProject::TrovaAutoWorkspaceProject(TrovaAutoWorkspaceContext &context,
-                                                     TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneDrafts &drafts,
-                                                     TrovaAutoSceneEditing &editing)
+                                                     TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneDrafts &drafts)
     : mContext(context)
     , mMessages(messages)
     , mDrafts(drafts)
-    , mEditing(editing)
 {
 }
 
@@ -223,7 +220,7 @@ void TrovaAutoWorkspaceProject::forgetSnapshot(const QString &reason)
     mLastSnapshotValid = false;
     mLastSnapshotError = reason;
     mNetwork = TrovaAutoNetworkSlice();
-    mEditing.resetSceneValidationSummary(reason);
+    emit snapshotForgotten(reason);
 }
 
 bool TrovaAutoWorkspaceProject::roadNetworkReady() const

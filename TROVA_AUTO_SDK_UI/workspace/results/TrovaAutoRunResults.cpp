@@ -155,6 +155,12 @@ bool TrovaAutoRunResults::setReplaySpeed(double)
     return requestReplayCommand(QStringLiteral("replay.speed"));
 }
 
+bool TrovaAutoRunResults::isOutputCommand(const QString &commandKey)
+{
+    return commandKey == QLatin1String("output")
+           || commandKey == QLatin1String(TrovaAutoHostProtocol::Command::SimOutput);
+}
+
 // The guard in front of finalising a run's result.
 bool TrovaAutoRunResults::exportLatestResultArchive()
 {

@@ -71,6 +71,9 @@ public:
 
     bool requestReplayCommand(const QString &commandKey);
     bool setReplaySpeed(double replaySpeed);
+    // The run bar's result output ("output"), which finalises the last
+    // run's result.
+    static bool isOutputCommand(const QString &commandKey);
     bool exportLatestResultArchive();
     bool loadResultArchive(const QString &archivePath);
     bool confirmLegacyReplay();

@@ -4,7 +4,6 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoRunHostCalls.h"
-#include "TrovaAutoRunResults.h"
 #include "TrovaAutoRunSlice.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -62,11 +61,9 @@ Run stateOf(const TrovaAutoRunSlice &run)
 
 } // namespace
 
-TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                                         TrovaAutoRunResults &results)
+TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages)
     : mContext(context)
     , mMessages(messages)
-    , mResults(results)
 {
 }
 
@@ -87,13 +84,6 @@ QString TrovaAutoRunControl::simulationStatusText() const
         return stateDisplayText(state);
     return mSimulationMode == QLatin1String(RunMode::Preview) ? QStringLiteral("虚拟仿真待开始")
                                                               : QStringLiteral("实车仿真待开始");
-}
-
-bool TrovaAutoRunControl::simulationStartEnabled() const
-{
-    return mContext.projectOpen() && mContext.selectedScene().state != TrovaAutoStateWords::Scene::NoScene
-           && !mContext.selectedSceneId().isEmpty() && !mContext.simulationBusy() && !mContext.sceneDraftActive()
-           && !mContext.routeDrawingInProgress() && mContext.simulationState() == Run::SimIdle;
 }
 
 bool TrovaAutoRunControl::simulationPauseEnabled() const
@@ -242,6 +232,7 @@ void TrovaAutoRunControl::beginStart()
 {
     mStartRunGeneration = mRunGeneration;
     mStartPending = true;
+    emit startSent();
 }
 
 void TrovaAutoRunControl::confirmStarted(bool active, qint64 simulationTimeMs, quint64 runGeneration)
@@ -249,7 +240,6 @@ void TrovaAutoRunControl::confirmStarted(bool active, qint64 simulationTimeMs, q
     if (!mStartPending || !active || simulationTimeMs <= 0 || runGeneration <= mStartRunGeneration)
         return;
     mStartPending = false;
-    mResults.takeRunStart();
     mMessages.setUserMessage(QStringLiteral("仿真已经开始。"), QStringLiteral("info"));
     emit simulationStartConfirmed();
 }
@@ -281,8 +271,10 @@ bool TrovaAutoRunControl::setSimulationMode(const QString &simulationMode)
 {
     const bool preview = simulationMode == QLatin1String(RunMode::Preview);
     if (!preview && simulationMode != QLatin1String(RunMode::Live)) {
-        if (simulationMode == QLatin1String("replay"))
-            return mResults.requestReplayCommand(QStringLiteral("replay.selectMode"));
+        if (simulationMode == QLatin1String("replay")) {
+            emit replayRequested(QStringLiteral("replay.selectMode"));
+            return false;
+        }
         const QString message = QStringLiteral("未知 TROVA DUDA 仿真方式：%1").arg(simulationMode);
         qWarning("%s", qUtf8Printable(message));
         mMessages.setUserMessage(message, Warning);
