@@ -28,8 +28,17 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
         if (TrovaAutoCanvasController *canvas = mContext.canvas())
             canvas->setSignalLampBindingItems(mEditing.signalPlanSummary().value(QStringLiteral("lamps")).toList());
     });
+    connectParts();
+}
 
-    // What one part's change asks of another.
+// The parts and their timers go with the object; the service and the
+// canvas controller belong to the UI bridge.
+TrovaAutoWorkspaceController::~TrovaAutoWorkspaceController() = default;
+
+// What one part's change asks of another.
+void TrovaAutoWorkspaceController::connectParts()
+{
+    using Self = TrovaAutoWorkspaceController;
     using EditCommands = TrovaAutoEditCommands;
     connect(&mDrafts, &TrovaAutoSceneDrafts::signalPlanWanted, &mEditCommands, &EditCommands::requestSignalPlan);
     connect(&mSelection, &TrovaAutoSceneSelection::signalPlanWanted, &mEditCommands,
@@ -38,32 +47,46 @@ TrovaAutoWorkspaceController::TrovaAutoWorkspaceController(QObject *parent)
             &EditCommands::requestSignalPlan);
     connect(&mSelection, &TrovaAutoSceneSelection::editorDataWanted, &mEntries,
             &TrovaAutoEditEntries::refreshEditorData);
-    connect(&mRuns, &TrovaAutoRunControl::modeSwitched, &mPanels, [this] {
+    connect(&mSelection, &TrovaAutoSceneSelection::routeToolWanted, &mRoutes,
+            [this](const QString &kind, const QString &level) { mRoutes.startRouteCreation(kind, level, false); });
+
+    // A run's events: the results stop calculating the last run's
+    // evaluation, the panels show the monitor, the run data reach the parts.
+    using Runs = TrovaAutoRunControl;
+    connect(&mRuns, &Runs::modeSwitched, &mPanels, [this] {
         if (mRuns.simulationMode() != QLatin1String(TrovaAutoHostProtocol::RunMode::Live)
             && mPanels.monitorTab() == QLatin1String("communication"))
             mPanels.setMonitorTab(QStringLiteral("metrics"));
     });
+    connect(&mRunStart, &TrovaAutoRunStart::startRequested, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mRuns, &Runs::startSent, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mRuns, &Runs::simulationStartConfirmed, &mResults, &TrovaAutoRunResults::takeRunStart);
+    connect(&mRuns, &Runs::replayRequested, &mResults, &TrovaAutoRunResults::requestReplayCommand);
+    connect(&mRunCommands, &TrovaAutoRunCommands::runDataArrived, this, &Self::takeRunData);
+    connect(&mRunCommands, &TrovaAutoRunCommands::monitorWanted, &mPanels,
+            [this] { mPanels.setRightTab(QStringLiteral("monitor")); });
+
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::resultOutputDirectoryChosen, &mResults,
             &TrovaAutoRunResults::rebuildEvaluationArchiveList);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runtimeMonitoringToggled, &mMonitors,
             &TrovaAutoRunMonitors::resetRunData);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runSettingsSaved, &mEditing,
             &TrovaAutoSceneEditing::takeEditorData);
+    connect(&mEditing, &TrovaAutoSceneEditing::editorDataChanged, &mConfiguration,
+            [this] { mConfiguration.followSimulationAccuracy(mEditing.simulationAccuracy()); });
     connect(&mFileCommands, &TrovaAutoFileCommands::networkOpened, this, &Self::takeOpenedNetwork);
     connect(&mFileCommands, &TrovaAutoFileCommands::newNetworkMade, &mProject,
             [this] { mProject.setActivePlatform(QStringLiteral("CorvexCompatActive")); });
     connect(&mFileCommands, &TrovaAutoFileCommands::networkSaved, &mChanges,
             &TrovaAutoSceneChanges::captureSceneElementBaseline);
+    connect(&mProject, &TrovaAutoWorkspaceProject::snapshotForgotten, &mEditing,
+            &TrovaAutoSceneEditing::resetSceneValidationSummary);
     connect(&mProject, &TrovaAutoWorkspaceProject::workbenchReturned, &mValidation, [this] {
         mValidation.requestValidation();
         mValidation.scheduleValidation();
     });
     connect(&mSceneSave, &TrovaAutoSceneSave::sceneRenamed, &mLibrary, &TrovaAutoSceneLibrary::renameSceneRow);
 }
-
-// The parts and their timers go with the object; the service and the
-// canvas controller belong to the UI bridge.
-TrovaAutoWorkspaceController::~TrovaAutoWorkspaceController() = default;
 
 void TrovaAutoWorkspaceController::relaySignals()
 {
@@ -236,7 +259,7 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mEditCommands.requestSignalPlanOnce();
 
     mRuns.takeRunMode(snapshot.run);
-    const QString previousState = mContext.simulationState();
+    const TrovaAutoStateWords::Run previousState = mContext.simulationState();
     mRuns.takeRunState(snapshot.run);
     if (finalizing)
         mResults.keepCalculating(*finalizing);
@@ -251,6 +274,16 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mLibrary.rebuildSceneLibraryTree(false);
     mProject.finishValidSnapshot(snapshot, restored);
     mLibrary.noteRead();
+}
+
+// A run command's answer as a snapshot would bring the run: the manual
+// driving first (its availability follows the state the run had), then the
+// run's state, then the monitors of the run generation it names.
+void TrovaAutoWorkspaceController::takeRunData(const QVariantMap &data)
+{
+    mVehicles.takeRunData(data);
+    mRuns.applyRunData(data);
+    mMonitors.takeRunData(data, mRuns.runGeneration());
 }
 
 QString TrovaAutoWorkspaceController::liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const

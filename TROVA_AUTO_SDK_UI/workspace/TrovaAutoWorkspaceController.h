@@ -201,12 +201,12 @@ public:
 
     // Property getters.
     QString activePlatform() const { return mProject.activePlatform(); }
-    QString projectState() const { return mContext.projectState(); }
-    QString sceneState() const { return mContext.selectedScene().state; }
+    QString projectState() const { return TrovaAutoStateWords::word(mContext.projectState()); }
+    QString sceneState() const { return TrovaAutoStateWords::word(mContext.selectedScene().state); }
     QString fileCommandBusyText() const { return mFileCommands.fileCommandBusyText(); }
     QString rightTab() const { return mPanels.rightTab(); }
     bool selectedSceneDirty() const { return mDrafts.selectedSceneDirty(); }
-    QString sceneSaveState() const { return mDrafts.sceneSaveState(); }
+    QString sceneSaveState() const { return TrovaAutoStateWords::word(mDrafts.sceneSaveState()); }
     QString currentProjectName() const { return mContext.projectName(); }
     QString currentProjectPath() const { return mContext.projectPath(); }
     QString currentSceneName() const { return mContext.selectedScene().name; }
@@ -244,13 +244,13 @@ public:
     QString lastUserMessageLevel() const { return mMessages.lastUserMessageLevel(); }
     bool fileCommandBusy() const { return mContext.fileCommandBusy(); }
     QVariantMap resultOutputConfig() const { return mConfiguration.resultOutputConfig(); }
-    QString simulationState() const { return mContext.simulationState(); }
+    QString simulationState() const { return TrovaAutoStateWords::word(mContext.simulationState()); }
     QString simulationMode() const { return mRuns.simulationMode(); }
     QString simulationModeText() const { return mRuns.simulationModeText(); }
     QString simulationStatusText() const { return mRuns.simulationStatusText(); }
     int simulationFps() const { return mRuns.simulationFps(); }
     int simulationMultiplier() const { return mRuns.simulationMultiplier(); }
-    bool simulationStartEnabled() const { return mRuns.simulationStartEnabled(); }
+    bool simulationStartEnabled() const { return mContext.runStartAllowed(); }
     bool simulationPauseEnabled() const { return mRuns.simulationPauseEnabled(); }
     bool simulationStopEnabled() const { return mRuns.simulationStopEnabled(); }
     bool simulationBusy() const { return mContext.simulationBusy(); }
@@ -412,7 +412,7 @@ public:
     Q_INVOKABLE void useDefaultEvaluationProfile() { mConfiguration.useDefaultEvaluationProfile(); }
     Q_INVOKABLE void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary)
     {
-        mConfiguration.acknowledgeNetworkDependencyWarnings(summary);
+        mValidation.acknowledgeNetworkDependencyWarnings(summary);
     }
     Q_INVOKABLE QVariantMap kernelVisualizationOptions() { return mConfiguration.kernelVisualizationOptions(); }
 
@@ -441,8 +441,11 @@ public:
     {
         return mRuns.setSimulationMode(simulationMode);
     }
+    // The result output is the results' command, the others the run's.
     Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey)
     {
+        if (TrovaAutoRunResults::isOutputCommand(commandKey))
+            return mResults.exportLatestResultArchive();
         return mRunCommands.requestSimulationCommand(commandKey);
     }
     Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRunCommands.evaluationExpectedAfterStop(); }
@@ -631,9 +634,11 @@ signals:
 
 private:
     void relaySignals();
+    void connectParts();
     void refreshFromInvalidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
     void refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
     void takeOpenedNetwork(const QString &projectPath);
+    void takeRunData(const QVariantMap &data);
 
     TrovaAutoWorkspaceContext mContext;
     TrovaAutoWorkspaceMessages mMessages;
@@ -643,25 +648,24 @@ private:
     TrovaAutoSceneDrafts mDrafts{mContext, mMessages, mHistory};
     TrovaAutoSceneChanges mChanges{mContext, mEditing, mDrafts};
     TrovaAutoFileCommands mFileCommands{mContext, mMessages, mHistory, mDrafts};
-    TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands, mEditing};
+    TrovaAutoWorkspaceConfiguration mConfiguration{mContext, mMessages, mHistory, mDrafts, mFileCommands};
     TrovaAutoHistoryCommands mHistoryCommands{mContext, mMessages, mHistory, mDrafts, mConfiguration};
     TrovaAutoRunMonitors mMonitors{mMessages, mPanels, mConfiguration};
     TrovaAutoVehiclesUnderTest mVehicles{mContext, mMessages};
     TrovaAutoRunResults mResults{mContext, mMessages, mConfiguration};
-    TrovaAutoRunControl mRuns{mContext, mMessages, mResults};
-    TrovaAutoRunCommands mRunCommands{mContext,      mMessages,      mRuns,   mMonitors, mVehicles,
-                                      mDrafts,       mFileCommands, mConfiguration, mPanels,   mResults};
-    TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts, mEditing};
+    TrovaAutoRunControl mRuns{mContext, mMessages};
+    TrovaAutoRunCommands mRunCommands{mContext, mMessages, mRuns, mDrafts, mFileCommands, mConfiguration};
+    TrovaAutoWorkspaceProject mProject{mContext, mMessages, mDrafts};
     TrovaAutoNetworkValidation mValidation{mContext, mMessages, mConfiguration, mProject};
     TrovaAutoRouteDrawing mRoutes{mContext, mMessages, mDrafts, mEditing, mProject, mPanels};
     TrovaAutoRouteCommit mRouteCommit{mContext, mMessages, mHistory, mDrafts, mEditing, mRoutes};
     TrovaAutoSceneLibrary mLibrary{mContext, mMessages, mPanels, mDrafts};
     TrovaAutoEgoAssignments mAssignments{mContext, mLibrary, mVehicles};
-    TrovaAutoRunStart mRunStart{mContext, mMessages, mRuns, mRunCommands, mAssignments, mVehicles, mResults};
+    TrovaAutoRunStart mRunStart{mContext, mMessages, mRuns, mRunCommands, mAssignments, mVehicles};
     TrovaAutoEditCommands mEditCommands{mContext, mMessages, mHistory, mDrafts, mRoutes, mEditing};
     TrovaAutoSceneParticipants mParticipants{mContext, mMessages, mDrafts, mPanels, mEditing, mEditCommands};
     TrovaAutoEditEntries mEntries{mContext, mMessages, mDrafts, mPanels, mRoutes, mEditing, mLibrary};
-    TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels, mRoutes, mRuns};
+    TrovaAutoSceneSelection mSelection{mContext, mMessages, mLibrary, mDrafts, mPanels};
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
     TrovaAutoSignalPlanFiles mSignalPlanFiles{mContext, mMessages};
     TrovaAutoTrajectoryFiles mTrajectoryFiles{mDrafts, mMessages};

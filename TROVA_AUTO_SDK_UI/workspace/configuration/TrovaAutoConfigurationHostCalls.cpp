@@ -1,8 +1,23 @@
 #include "TrovaAutoConfigurationHostCalls.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 using namespace TrovaAutoHostProtocol;
+using TrovaAutoProtocolKeys::key;
+
+TrovaAutoRunSettings TrovaAutoRunSettings::fromDialog(const QVariantMap &payload)
+{
+    return {payload.value(key(Payload::SimulationDurationSec)), payload.value(key(Payload::SimulationAccuracy)),
+            payload.value(key(Payload::SimulationMultiplier)), payload.value(key(Payload::RandomSeed))};
+}
+
+int TrovaAutoRunSettings::accuracyHz() const
+{
+    bool isNumber = false;
+    const int hertz = accuracy.toInt(&isNumber);
+    return isNumber ? hertz : -1;
+}
 
 QVariantMap TrovaAutoConfigurationHostCalls::readVisualization(TrovaAutoProjectOpenService &service)
 {
@@ -15,6 +30,20 @@ TrovaAutoHostAnswer TrovaAutoConfigurationHostCalls::configureVisualization(Trov
                                                                             const QVariantMap &options)
 {
     return TrovaAutoHostAnswer::of(TrovaAutoHostCall::run(service, Command::SimulationVisualizationConfigure, options));
+}
+
+TrovaAutoRunSettingsAnswer TrovaAutoConfigurationHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
+                                                                            const TrovaAutoRunSettings &settings,
+                                                                            const QString &sceneKey)
+{
+    const TrovaAutoWorkspaceCommandResult result =
+        TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
+                               {{key(Payload::SceneId), sceneKey},
+                                {key(Payload::SimulationDurationSec), settings.durationSec},
+                                {key(Payload::SimulationAccuracy), settings.accuracy},
+                                {key(Payload::SimulationMultiplier), settings.multiplier},
+                                {key(Payload::RandomSeed), settings.randomSeed}});
+    return {TrovaAutoHostAnswer::of(result), result.data};
 }
 
 TrovaAutoHostAnswer TrovaAutoConfigurationHostCalls::recordWeights(TrovaAutoProjectOpenService &service,

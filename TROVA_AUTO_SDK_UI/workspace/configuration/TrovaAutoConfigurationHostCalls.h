@@ -3,9 +3,33 @@
 #include "TrovaAutoEvaluationWeights.h"
 #include "TrovaAutoHostAnswer.h"
 
+#include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 class TrovaAutoProjectOpenService;
+
+// The network's run settings as the simulation configuration dialog hands
+// them over.
+struct TrovaAutoRunSettings
+{
+    QVariant durationSec;
+    QVariant accuracy;
+    QVariant multiplier;
+    QVariant randomSeed;
+
+    static TrovaAutoRunSettings fromDialog(const QVariantMap &payload);
+    // The accuracy in hertz as a whole number; -1 when it is none.
+    int accuracyHz() const;
+};
+
+// What saving the run settings answers: the editor data (the network's run
+// settings and the selected scene's basic properties) as they now are.
+struct TrovaAutoRunSettingsAnswer
+{
+    TrovaAutoHostAnswer answer;
+    QVariantMap editorData;
+};
 
 // The host commands of the configuration, each built from the protocol's
 // names and read into what the configuration needs of its answer.
@@ -15,6 +39,10 @@ namespace TrovaAutoConfigurationHostCalls {
 // empty when the host has none to give.
 QVariantMap readVisualization(TrovaAutoProjectOpenService &service);
 TrovaAutoHostAnswer configureVisualization(TrovaAutoProjectOpenService &service, const QVariantMap &options);
+// The network's run settings (editor.saveBasic), with the selected scene's
+// key (empty: none), whose editor data the answer is.
+TrovaAutoRunSettingsAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings,
+                                           const QString &sceneKey);
 // Makes the change of the evaluation weights a step of the host's history.
 TrovaAutoHostAnswer recordWeights(TrovaAutoProjectOpenService &service, const TrovaAutoEvaluationWeights &before,
                                   const TrovaAutoEvaluationWeights &after);

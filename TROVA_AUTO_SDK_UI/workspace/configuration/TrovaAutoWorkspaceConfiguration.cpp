@@ -1,11 +1,9 @@
 #include "TrovaAutoWorkspaceConfiguration.h"
 
 #include "TrovaAutoConfigurationHostCalls.h"
-#include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoSceneDrafts.h"
-#include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoSceneHistory.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -33,22 +31,23 @@ const QString RunConfigurationTitle = QStringLiteral("保存仿真运行配置")
 
 } // namespace
 
-TrovaAutoWorkspaceConfiguration::TrovaAutoWorkspaceConfiguration(
-    TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneHistory &history,
-    TrovaAutoSceneDrafts &drafts, TrovaAutoFileCommands &fileCommands, const TrovaAutoSceneEditing &editing)
+TrovaAutoWorkspaceConfiguration::TrovaAutoWorkspaceConfiguration(TrovaAutoWorkspaceContext &context,
+                                                                 TrovaAutoWorkspaceMessages &messages,
+                                                                 TrovaAutoSceneHistory &history,
+                                                                 TrovaAutoSceneDrafts &drafts,
+                                                                 TrovaAutoFileCommands &fileCommands)
     : mContext(context)
     , mMessages(messages)
     , mHistory(history)
     , mDrafts(drafts)
     , mFileCommands(fileCommands)
-    , mEditing(editing)
 {
     resetResultOutputConfig();
 }
 
 QVariantMap TrovaAutoWorkspaceConfiguration::resultOutputConfig() const
 {
-    const int accuracy = mEditing.simulationAccuracy();
+    const int accuracy = mSimulationAccuracy;
     return {
         {QStringLiteral("directory"), mResultOutputDirectory},
         {QStringLiteral("communicationStatusRefreshSeconds"), 3},
@@ -240,8 +239,8 @@ bool TrovaAutoWorkspaceConfiguration::saveSimulationConfiguration(const QVariant
         return false;
     }
 
-    const TrovaAutoEditorAnswer saved =
-        TrovaAutoEditorHostCalls::saveRunSettings(*mContext.service(), settings, mContext.selectedSceneId());
+    const TrovaAutoRunSettingsAnswer saved =
+        Calls::saveRunSettings(*mContext.service(), settings, mContext.selectedSceneId());
     const QString savedLevel = saved.answer.levelOrDefault();
     if (!saved.answer.success) {
         mMessages.setUserMessage(saved.answer.message, savedLevel);

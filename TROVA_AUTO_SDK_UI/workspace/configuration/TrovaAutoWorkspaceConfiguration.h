@@ -12,7 +12,6 @@
 
 class TrovaAutoFileCommands;
 class TrovaAutoSceneDrafts;
-class TrovaAutoSceneEditing;
 class TrovaAutoSceneHistory;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
@@ -35,7 +34,7 @@ public:
 
     TrovaAutoWorkspaceConfiguration(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
                                     TrovaAutoSceneHistory &history, TrovaAutoSceneDrafts &drafts,
-                                    TrovaAutoFileCommands &fileCommands, const TrovaAutoSceneEditing &editing);
+                                    TrovaAutoFileCommands &fileCommands);
 
     QVariantMap resultOutputConfig() const;
     // Absolute and cleaned; empty when unset.
@@ -44,6 +43,9 @@ public:
     bool evaluatesAfterRun() const { return mResultOutputEnabled && mEvaluationEnabled && mAutoFinalize; }
     // The run monitors follow the vehicles and events of a run.
     bool runtimeMonitoringEnabled() const { return mRuntimeMonitoringEnabled; }
+    // The network's run accuracy in hertz as the editor data gives it: the
+    // trajectory output's frequency follows it.
+    void followSimulationAccuracy(int hertz) { mSimulationAccuracy = hertz; }
 
     void setFolderChooser(FolderChooser chooser) { mFolderChooser = std::move(chooser); }
     void setFileChooser(FileChooser chooser) { mFileChooser = std::move(chooser); }
@@ -71,7 +73,6 @@ public:
     // The open project's acknowledged network-dependency warnings.
     QSet<QString> acknowledgedNetworkDependencyWarnings() const;
     void storeAcknowledgedNetworkDependencyWarnings(const QSet<QString> &keys);
-    void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary);
 
     // One line of the result archive's diagnostics.
     static void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
@@ -99,7 +100,7 @@ private:
     TrovaAutoSceneHistory &mHistory;
     TrovaAutoSceneDrafts &mDrafts;
     TrovaAutoFileCommands &mFileCommands;
-    const TrovaAutoSceneEditing &mEditing;
+    int mSimulationAccuracy = 10;
 
     QString mResultOutputDirectory;
     bool mIncludeTrajectory = true;

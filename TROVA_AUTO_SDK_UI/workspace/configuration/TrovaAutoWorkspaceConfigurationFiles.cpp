@@ -3,7 +3,6 @@
 #include "TrovaAutoAtomicFile.h"
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoPathKind.h"
 #include "TrovaAutoSimulationConfigFile.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -224,23 +223,4 @@ void TrovaAutoWorkspaceConfiguration::storeAcknowledgedNetworkDependencyWarnings
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qWarning("TROVA DUDA network dependency warning settings save failed: %d", int(settings.status()));
-}
-
-void TrovaAutoWorkspaceConfiguration::acknowledgeNetworkDependencyWarnings(const QVariantMap &summary)
-{
-    QSet<QString> keys = acknowledgedNetworkDependencyWarnings();
-    const int before = keys.size();
-    namespace Validation = TrovaAutoHostProtocol::Validation;
-    for (const QVariant &value : summary.value(QLatin1String(Validation::Issues)).toList()) {
-        const QVariantMap issue = value.toMap();
-        const QString key = TrovaAutoNetworkValidation::issueKey(issue);
-        if (issue.value(QLatin1String(Validation::Severity)).toString()
-                == QLatin1String(TrovaAutoHostProtocol::ValidationSeverity::Warning)
-            && !key.isEmpty())
-            keys.insert(key);
-    }
-    if (keys.size() == before)
-        return;
-    storeAcknowledgedNetworkDependencyWarnings(keys);
-    qInfo("TROVA DUDA network dependency warnings acknowledged: %d", keys.size() - before);
 }

@@ -3,7 +3,6 @@
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
@@ -62,11 +61,11 @@ void TrovaAutoManualDrive::setState(const QVariantMap &manualDrive)
     fill(ControlActive, false);
     const QString unavailable = QStringLiteral("手动驾驶仅可在实车仿真或未暂停的虚拟仿真中使用。");
     if (!state.contains(QLatin1String(Available))) {
-        const QString run = mContext.simulationState();
-        const bool available = run == QLatin1String(TrovaAutoRunWords::LiveRunning)
-                               || run == QLatin1String(TrovaAutoRunWords::PreviewRunning);
+        using Run = TrovaAutoStateWords::Run;
+        const Run run = mContext.simulationState();
+        const bool available = run == Run::LiveRunning || run == Run::PreviewRunning;
         state.insert(QLatin1String(Available), available);
-        state.insert(QLatin1String(PreviewTwoDException), run == QLatin1String(TrovaAutoRunWords::PreviewRunning));
+        state.insert(QLatin1String(PreviewTwoDException), run == Run::PreviewRunning);
         state.insert(QLatin1String(InputEnabled), available && state.value(QLatin1String(ControlActive)).toBool());
         state.insert(QLatin1String(AvailabilityReason), available ? QString() : unavailable);
     } else if (!state.contains(QLatin1String(AvailabilityReason))) {

@@ -173,7 +173,7 @@ TrovaAutoFileAnswer TrovaAutoFileCommands::saveNetwork(const char *hostCommand, 
         mHistory.takeAnswered(saved.answer);
         mContext.setProjectDirty(false);
         emit networkSaved();
-        mContext.setProjectState(QStringLiteral("ProjectOpen"));
+        mContext.setProjectState(TrovaAutoStateWords::Project::ProjectOpen);
     }
     return saved;
 }

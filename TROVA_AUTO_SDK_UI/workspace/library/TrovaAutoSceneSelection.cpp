@@ -1,8 +1,6 @@
 #include "TrovaAutoSceneSelection.h"
 
 #include "TrovaAutoCanvasController.h"
-#include "TrovaAutoRouteDrawing.h"
-#include "TrovaAutoRunControl.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneLibrary.h"
 #include "TrovaAutoSceneLibraryKeys.h"
@@ -20,7 +18,7 @@ using namespace TrovaAutoMessageWords;
 
 namespace {
 
-TrovaAutoSelectedScene selectedOf(const TrovaAutoWorkspaceListItem &row, const QString &state)
+TrovaAutoSelectedScene selectedOf(const TrovaAutoWorkspaceListItem &row, TrovaAutoStateWords::Scene state)
 {
     return {row.id, row.name, row.type, row.status, row.summary, row.warningLevel, state};
 }
@@ -29,15 +27,12 @@ TrovaAutoSelectedScene selectedOf(const TrovaAutoWorkspaceListItem &row, const Q
 
 TrovaAutoSceneSelection::TrovaAutoSceneSelection(TrovaAutoWorkspaceContext &context,
                                                  TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneLibrary &library,
-                                                 TrovaAutoSceneDrafts &drafts, TrovaAutoWorkspacePanels &panels,
-                                                 TrovaAutoRouteDrawing &routes, const TrovaAutoRunControl &runs)
+                                                 TrovaAutoSceneDrafts &drafts, TrovaAutoWorkspacePanels &panels)
     : mContext(context)
     , mMessages(messages)
     , mLibrary(library)
     , mDrafts(drafts)
     , mPanels(panels)
-    , mRoutes(routes)
-    , mRuns(runs)
 {
     connect(&library, &TrovaAutoSceneLibrary::treeRebuilt, this, &TrovaAutoSceneSelection::refreshSelectedSceneRow);
     connect(&drafts, &TrovaAutoSceneDrafts::draftCommitted, this, &TrovaAutoSceneSelection::followCommittedDraft);
@@ -82,8 +77,9 @@ void TrovaAutoSceneSelection::selectScene(const QString &sceneId)
         return;
     }
 
-    const QString state = row.type == QLatin1String(Continuous) ? QStringLiteral("ContinuousSceneSelected")
-                                                                : QStringLiteral("FragmentSceneSelected");
+    using Scene = TrovaAutoStateWords::Scene;
+    const Scene state =
+        row.type == QLatin1String(Continuous) ? Scene::ContinuousSceneSelected : Scene::FragmentSceneSelected;
     mPanels.showSceneTab(row.type);
     mContext.setSelectedScene(selectedOf(row, state));
     if (TrovaAutoCanvasController *canvas = mContext.canvas()) {
@@ -92,18 +88,19 @@ void TrovaAutoSceneSelection::selectScene(const QString &sceneId)
     }
     emit selectionControlsChanged();
     qInfo("TROVA DUDA scene selected for simulation: %s %s startEnabled=%s", qUtf8Printable(row.id),
-          qUtf8Printable(state), mRuns.simulationStartEnabled() ? "true" : "false");
+          qUtf8Printable(TrovaAutoStateWords::word(state)), mContext.runStartAllowed() ? "true" : "false");
     mMessages.appendOperationLog(QStringLiteral("选择场景"), QStringLiteral("operation"), QStringLiteral("完成"),
                                  row.name, QStringLiteral("info"));
     emit editorDataWanted();
-    if (state == QLatin1String("FragmentSceneSelected") && !mContext.sceneEditLocked())
-        mRoutes.startRouteCreation(QStringLiteral("ego"), QStringLiteral("lane"), false);
+    if (state == Scene::FragmentSceneSelected && !mContext.sceneEditLocked())
+        emit routeToolWanted(QStringLiteral("ego"), QStringLiteral("lane"));
 }
 
 void TrovaAutoSceneSelection::clearSceneSelection()
 {
     const TrovaAutoSelectedScene before = mContext.selectedScene();
-    const bool changed = !before.id.isEmpty() || !before.name.isEmpty() || before.state != QLatin1String("NoScene");
+    const bool changed =
+        !before.id.isEmpty() || !before.name.isEmpty() || before.state != TrovaAutoStateWords::Scene::NoScene;
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->setSelectedSceneFilter(QString());
     mContext.setSelectedScene(TrovaAutoSelectedScene());
@@ -215,7 +212,7 @@ bool TrovaAutoSceneSelection::beginNewScene(const QString &sceneName, const QStr
     if (list.success)
         mMessages.setUserMessage(result.message, result.level);
     mMessages.appendOperationLog(title, Edit, QStringLiteral("完成"), result.message, result.level);
-    mRoutes.startRouteCreation(QStringLiteral("ego"), QStringLiteral("lane"), false);
+    emit routeToolWanted(QStringLiteral("ego"), QStringLiteral("lane"));
     // The scene is there and open, but the network's file does not list it:
     // the caller is told so (the dialog stays with the error shown).
     return list.success;

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class TrovaAutoRouteDrawing;
-class TrovaAutoRunControl;
 class TrovaAutoSceneDrafts;
 class TrovaAutoSceneLibrary;
 class TrovaAutoWorkspaceContext;
@@ -23,8 +21,7 @@ class TrovaAutoSceneSelection : public QObject
 public:
     TrovaAutoSceneSelection(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
                             TrovaAutoSceneLibrary &library, TrovaAutoSceneDrafts &drafts,
-                            TrovaAutoWorkspacePanels &panels, TrovaAutoRouteDrawing &routes,
-                            const TrovaAutoRunControl &runs);
+                            TrovaAutoWorkspacePanels &panels);
 
     void selectScene(const QString &sceneId);
     void clearSceneSelection();
@@ -42,6 +39,9 @@ signals:
     void selectionControlsChanged();
     // A new scene's signal plans are to be read.
     void signalPlanWanted();
+    // A fragment scene was selected or made: the route tool of the kind and
+    // level (its ego vehicle's lane-level route) is to be armed, quietly.
+    void routeToolWanted(const QString &participantKind, const QString &routeLevel);
 
 private:
     void refreshSelectedSceneRow();
@@ -52,6 +52,4 @@ private:
     TrovaAutoSceneLibrary &mLibrary;
     TrovaAutoSceneDrafts &mDrafts;
     TrovaAutoWorkspacePanels &mPanels;
-    TrovaAutoRouteDrawing &mRoutes;
-    const TrovaAutoRunControl &mRuns;
 };

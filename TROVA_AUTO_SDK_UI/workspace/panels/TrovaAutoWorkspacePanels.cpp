@@ -1,7 +1,6 @@
 #include "TrovaAutoWorkspacePanels.h"
 
 #include "TrovaAutoCanvasController.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoSceneLibraryKeys.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -148,13 +147,13 @@ void TrovaAutoWorkspacePanels::setElementSubTab(const QString &elementSubTab)
 
 // A run that begins shows the monitor's metrics; one that ends the scene's
 // panel.
-void TrovaAutoWorkspacePanels::followRunState(const QString &previous, const QString &current)
+void TrovaAutoWorkspacePanels::followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current)
 {
-    if (previous == QLatin1String(TrovaAutoRunWords::Idle) && TrovaAutoRunWords::isRun(current)) {
+    using Run = TrovaAutoStateWords::Run;
+    if (previous == Run::SimIdle && TrovaAutoStateWords::isRun(current)) {
         setMonitorTab(QStringLiteral("metrics"));
         setRightTab(QStringLiteral("monitor"));
-    } else if (previous != QLatin1String(TrovaAutoRunWords::Idle)
-               && current == QLatin1String(TrovaAutoRunWords::Idle)) {
+    } else if (previous != Run::SimIdle && current == Run::SimIdle) {
         setMonitorTab(QStringLiteral("metrics"));
         setRightTab(mContext.selectedScene().type == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous)
                         ? QStringLiteral("chain")

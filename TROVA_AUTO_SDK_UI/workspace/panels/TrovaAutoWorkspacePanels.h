@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
+
 #include <QObject>
 #include <QString>
 
@@ -44,7 +46,7 @@ signals:
     void elementSubTabChanged();
 
 private:
-    void followRunState(const QString &previous, const QString &current);
+    void followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;

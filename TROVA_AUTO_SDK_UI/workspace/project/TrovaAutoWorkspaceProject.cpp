@@ -1,9 +1,7 @@
 #include "TrovaAutoWorkspaceProject.h"
 
 #include "TrovaAutoProjectOpenService.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoSceneDrafts.h"
-#include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
@@ -40,12 +38,10 @@ QString summaryText(const TrovaAutoWorkspaceSnapshot &snapshot)
 } // namespace
 
 TrovaAutoWorkspaceProject::TrovaAutoWorkspaceProject(TrovaAutoWorkspaceContext &context,
-                                                     TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneDrafts &drafts,
-                                                     TrovaAutoSceneEditing &editing)
+                                                     TrovaAutoWorkspaceMessages &messages, TrovaAutoSceneDrafts &drafts)
     : mContext(context)
     , mMessages(messages)
     , mDrafts(drafts)
-    , mEditing(editing)
 {
 }
 
@@ -106,7 +102,7 @@ void TrovaAutoWorkspaceProject::setActivePlatform(const QString &activePlatform)
     QString message;
     if (toCompat)
         message = QStringLiteral("已切换到 CORVEX 工作台，可通过返回条或 Ctrl+Tab 回到 TROVA DUDA。");
-    else if (mContext.simulationState() != QLatin1String(TrovaAutoRunWords::Idle))
+    else if (mContext.simulationState() != TrovaAutoStateWords::Run::SimIdle)
         message = QStringLiteral("已返回 TROVA DUDA 工作台，仿真仍在运行。");
     else if (!error.isEmpty())
         message = QStringLiteral("已返回 TROVA DUDA 工作台，但部分恢复操作未完成：%1").arg(error);
@@ -155,7 +151,7 @@ bool TrovaAutoWorkspaceProject::switchTo(const QString &projectPath)
 
 void TrovaAutoWorkspaceProject::openProject(const QString &projectPath)
 {
-    mContext.setProjectState(QStringLiteral("ProjectOpen"));
+    mContext.setProjectState(TrovaAutoStateWords::Project::ProjectOpen);
     mContext.setProjectName(QFileInfo(QFileInfo(projectPath).absoluteFilePath()).fileName());
 }
 
@@ -167,7 +163,7 @@ bool TrovaAutoWorkspaceProject::followIdentity(const QString &projectPath)
     const bool pathChanged = mContext.setProjectPath(absolutePath);
     if (!fileName.isEmpty())
         mContext.setProjectName(fileName);
-    mContext.setProjectState(QStringLiteral("ProjectOpen"));
+    mContext.setProjectState(TrovaAutoStateWords::Project::ProjectOpen);
     return pathChanged;
 }
 
@@ -224,7 +220,7 @@ void TrovaAutoWorkspaceProject::forgetSnapshot(const QString &reason)
     mLastSnapshotValid = false;
     mLastSnapshotError = reason;
     mNetwork = TrovaAutoNetworkSlice();
-    mEditing.resetSceneValidationSummary(reason);
+    emit snapshotForgotten(reason);
 }
 
 bool TrovaAutoWorkspaceProject::roadNetworkReady() const

@@ -6,7 +6,6 @@
 #include <QString>
 
 class TrovaAutoSceneDrafts;
-class TrovaAutoSceneEditing;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
 struct TrovaAutoWorkspaceSnapshot;
@@ -21,7 +20,7 @@ class TrovaAutoWorkspaceProject : public QObject
 
 public:
     TrovaAutoWorkspaceProject(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                              TrovaAutoSceneDrafts &drafts, TrovaAutoSceneEditing &editing);
+                              TrovaAutoSceneDrafts &drafts);
 
     QString activePlatform() const { return mActivePlatform; }
     QString projectSummary() const { return mProjectSummary; }
@@ -70,6 +69,9 @@ signals:
     void projectSummaryChanged();
     // The workbench is back in front: the network may have changed.
     void workbenchReturned();
+    // The snapshot no longer counts (why, when there is a reason): what
+    // was checked against it is void.
+    void snapshotForgotten(const QString &reason);
 
 private:
     void setProjectSummary(const QString &summary);
@@ -77,7 +79,6 @@ private:
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoSceneDrafts &mDrafts;
-    TrovaAutoSceneEditing &mEditing;
     QString mActivePlatform = QStringLiteral("AutoActive");
     QString mProjectSummary;
     bool mLastSnapshotValid = false;

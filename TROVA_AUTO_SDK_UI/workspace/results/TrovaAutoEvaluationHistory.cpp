@@ -7,7 +7,6 @@
 #include "TrovaAutoHostAnswer.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoPathInUse.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -331,7 +330,7 @@ bool TrovaAutoRunResults::openResultReport()
 
 bool TrovaAutoRunResults::finalizeRunResult()
 {
-    if (!mContext.service() || mContext.simulationState() != QLatin1String(TrovaAutoRunWords::Idle)) {
+    if (!mContext.service() || mContext.simulationState() != TrovaAutoStateWords::Run::SimIdle) {
         mMessages.setUserMessage(QStringLiteral("请在仿真停止后生成结果。"), Warning);
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -21,13 +20,13 @@ TrovaAutoRunResults::TrovaAutoRunResults(TrovaAutoWorkspaceContext &context, Tro
 
 // A run that begins is not calculated and has no replay yet; one that ends
 // is calculated when its results are written and evaluated on their own.
-void TrovaAutoRunResults::followRunState(const QString &previous, const QString &current)
+void TrovaAutoRunResults::followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current)
 {
-    if (previous == QLatin1String(TrovaAutoRunWords::Idle) && TrovaAutoRunWords::isRun(current)) {
+    using Run = TrovaAutoStateWords::Run;
+    if (previous == Run::SimIdle && TrovaAutoStateWords::isRun(current)) {
         setEvaluationCalculating(false);
         resetReplayState(QStringLiteral("正在采集最近运行快照。"));
-    } else if (previous != QLatin1String(TrovaAutoRunWords::Idle)
-               && current == QLatin1String(TrovaAutoRunWords::Idle)) {
+    } else if (previous != Run::SimIdle && current == Run::SimIdle) {
         setEvaluationCalculating(mConfiguration.evaluatesAfterRun());
     }
 }
@@ -156,12 +155,18 @@ bool TrovaAutoRunResults::setReplaySpeed(double)
     return requestReplayCommand(QStringLiteral("replay.speed"));
 }
 
+bool TrovaAutoRunResults::isOutputCommand(const QString &commandKey)
+{
+    return commandKey == QLatin1String("output")
+           || commandKey == QLatin1String(TrovaAutoHostProtocol::Command::SimOutput);
+}
+
 // The guard in front of finalising a run's result.
 bool TrovaAutoRunResults::exportLatestResultArchive()
 {
     const QString title = QStringLiteral("测试数据输出");
     const QString simulation = QStringLiteral("simulation");
-    if (mContext.simulationBusy() || mContext.simulationState() != QLatin1String(TrovaAutoRunWords::Idle)) {
+    if (mContext.simulationBusy() || mContext.simulationState() != TrovaAutoStateWords::Run::SimIdle) {
         const QString message = QStringLiteral("请在仿真停止并完成最终快照后再输出结果归档。");
         mMessages.setUserMessage(message, QStringLiteral("warning"));
         mMessages.appendOperationLog(title, simulation, QStringLiteral("未执行"), message, QStringLiteral("warning"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
 #include "TrovaAutoWorkspaceListModel.h"
 
 #include <QJsonObject>
@@ -70,6 +71,9 @@ public:
 
     bool requestReplayCommand(const QString &commandKey);
     bool setReplaySpeed(double replaySpeed);
+    // The run bar's result output ("output"), which finalises the last
+    // run's result.
+    static bool isOutputCommand(const QString &commandKey);
     bool exportLatestResultArchive();
     bool loadResultArchive(const QString &archivePath);
     bool confirmLegacyReplay();
@@ -93,7 +97,7 @@ signals:
     void replayControlsChanged();
 
 private:
-    void followRunState(const QString &previous, const QString &current);
+    void followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
     void applyRunResult(const TrovaAutoWorkspaceSnapshot &snapshot, bool finalizing);
     void setEvaluationCalculating(bool calculating);
     void setEvaluationResult(const QVariantMap &result);

@@ -1,7 +1,6 @@
 #include "TrovaAutoEgoAssignments.h"
 
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoSceneLibrary.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -331,9 +330,9 @@ void TrovaAutoEgoAssignments::clearLiveRunEgoRecord()
     mLiveRunRoutingNames.clear();
 }
 
-void TrovaAutoEgoAssignments::followRunState(const QString &previous, const QString &current)
+void TrovaAutoEgoAssignments::followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current)
 {
-    if (previous == QLatin1String(TrovaAutoRunWords::Idle) || current != QLatin1String(TrovaAutoRunWords::Idle))
+    if (previous == TrovaAutoStateWords::Run::SimIdle || current != TrovaAutoStateWords::Run::SimIdle)
         return;
     if (mLiveRunEgoIds.isEmpty() && mLiveRunRoutingNames.isEmpty())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
+
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -68,7 +70,7 @@ private:
                                 const QHash<qint64, qint64> &remembered) const;
     QSet<qint64> offeredEgos(const QString &mode) const;
     QHash<qint64, qint64> rememberedEgos(const QString &mode) const;
-    void followRunState(const QString &previous, const QString &current);
+    void followRunState(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
 
     TrovaAutoWorkspaceContext &mContext;
     const TrovaAutoSceneLibrary &mLibrary;

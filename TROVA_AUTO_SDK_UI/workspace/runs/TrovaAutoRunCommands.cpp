@@ -6,19 +6,14 @@
 #include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoRunControl.h"
 #include "TrovaAutoRunHostCalls.h"
-#include "TrovaAutoRunMonitors.h"
-#include "TrovaAutoRunResults.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoSceneDrafts.h"
-#include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
-#include "TrovaAutoWorkspacePanels.h"
 
 using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::key;
-namespace Words = TrovaAutoRunWords;
+using Run = TrovaAutoStateWords::Run;
 
 namespace {
 
@@ -32,21 +27,15 @@ const QString CommandBlocked = QStringLiteral("仿真命令阻止");
 } // namespace
 
 TrovaAutoRunCommands::TrovaAutoRunCommands(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                                           TrovaAutoRunControl &runs, TrovaAutoRunMonitors &monitors,
-                                           TrovaAutoVehiclesUnderTest &vehicles, TrovaAutoSceneDrafts &drafts,
+                                           TrovaAutoRunControl &runs, TrovaAutoSceneDrafts &drafts,
                                            TrovaAutoFileCommands &fileCommands,
-                                           const TrovaAutoWorkspaceConfiguration &configuration,
-                                           TrovaAutoWorkspacePanels &panels, TrovaAutoRunResults &results)
+                                           const TrovaAutoWorkspaceConfiguration &configuration)
     : mContext(context)
     , mMessages(messages)
     , mRuns(runs)
-    , mMonitors(monitors)
-    , mVehicles(vehicles)
     , mDrafts(drafts)
     , mFileCommands(fileCommands)
     , mConfiguration(configuration)
-    , mPanels(panels)
-    , mResults(results)
 {
 }
 
@@ -63,14 +52,12 @@ bool TrovaAutoRunCommands::requestSimulationCommand(const QString &commandKey)
     const auto is = [&commandKey](const char *shortKey, const char *longKey) {
         return commandKey == QLatin1String(shortKey) || commandKey == QLatin1String(longKey);
     };
-    if (is("output", Command::SimOutput))
-        return mResults.exportLatestResultArchive();
     const bool start = is("start", Command::SimStart);
     if (start && !startChecksPass())
         return false;
     if (!mContext.projectOpen())
         return refuse(CommandBlocked, QStringLiteral("请先打开真实项目，再使用仿真控制。"));
-    if (mContext.selectedScene().state == QLatin1String("NoScene") || mContext.selectedSceneId().isEmpty())
+    if (mContext.selectedScene().state == TrovaAutoStateWords::Scene::NoScene || mContext.selectedSceneId().isEmpty())
         return refuse(CommandBlocked, QStringLiteral("请先从左侧选择场景，再开始虚拟仿真或实车仿真。"));
     if (mContext.simulationBusy())
         return refuse(CommandBlocked, QStringLiteral("仿真命令处理中，请等待当前命令完成。"));
@@ -93,7 +80,7 @@ bool TrovaAutoRunCommands::requestSimulationCommand(const QString &commandKey)
                           QStringLiteral("实车仿真不支持暂停；如需暂停或恢复，请切换为虚拟仿真后重新开始。"));
         if (!mRuns.simulationPauseEnabled())
             return refuse(QStringLiteral("虚拟仿真暂停阻止"), QStringLiteral("当前没有可暂停或可恢复的虚拟仿真。"));
-        const bool resume = mContext.simulationState() == QLatin1String(Words::PreviewPaused);
+        const bool resume = mContext.simulationState() == Run::PreviewPaused;
         return send(resume ? Command::SimPreviewResume : Command::SimPreviewPause,
                     resume ? QStringLiteral("恢复虚拟仿真") : QStringLiteral("暂停虚拟仿真"), false, false, false);
     }
@@ -105,6 +92,14 @@ bool TrovaAutoRunCommands::requestSimulationCommand(const QString &commandKey)
     const QString message = QStringLiteral("未知 TROVA DUDA 仿真命令：%1").arg(commandKey);
     qWarning("%s", qUtf8Printable(message));
     return refuse(QStringLiteral("仿真命令失败"), message, Warning, Failed);
+}
+
+bool TrovaAutoRunCommands::startWith(const QVariantList &egoAssignments)
+{
+    mEgoAssignments = egoAssignments;
+    const bool started = requestSimulationCommand(QStringLiteral("start"));
+    mEgoAssignments.clear();
+    return started;
 }
 
 // What only a start checks before the project: no route being drawn, no
@@ -148,7 +143,7 @@ bool TrovaAutoRunCommands::readOpenDraft()
 // The network saved, then a fragment scene's signal plan in force.
 bool TrovaAutoRunCommands::prepareStart(bool *signalsApplied)
 {
-    if (!mRuns.simulationStartEnabled())
+    if (!mContext.runStartAllowed())
         return refuse(StartBlocked, QStringLiteral("当前仿真状态不是空闲，不能重复启动。"));
     if (!mFileCommands.requestFileCommand(QLatin1String(Command::FileSaveNet))) {
         const QString message = mMessages.lastUserMessage();
@@ -188,22 +183,20 @@ QVariantMap TrovaAutoRunCommands::payload(bool start) const
 
 bool TrovaAutoRunCommands::send(const char *command, const QString &title, bool start, bool stop, bool signalsApplied)
 {
-    const QString fallback = mContext.simulationState();
-    if (start) {
+    const Run fallback = mContext.simulationState();
+    if (start)
         mRuns.beginStart();
-        mResults.takeRunStart();
-    } else if (stop) {
+    else if (stop)
         mRuns.dropPendingStart();
-    }
     mRuns.setSimulationBusy(true);
     if (stop)
-        mRuns.setSimulationState(QLatin1String(fallback.startsWith(QLatin1String("Live")) ? Words::LiveStopping
-                                                                                           : Words::PreviewStopping));
+        mRuns.setSimulationState(TrovaAutoStateWords::isLive(fallback) ? Run::LiveStopping : Run::PreviewStopping);
     // A snapshot published inside the call may move the state on; only the
     // word set here is taken back after a failure.
-    const QString sent = mContext.simulationState();
+    const Run sent = mContext.simulationState();
     const TrovaAutoRunAnswer result = TrovaAutoRunHostCalls::run(*mContext.service(), command, payload(start));
-    applyRuntimeSnapshotState(result.data);
+    if (!result.data.isEmpty())
+        emit runDataArrived(result.data);
     mRuns.setSimulationBusy(false);
     const QString level = result.answer.levelOrDefault();
     const QString hostKey = QLatin1String(command);
@@ -224,13 +217,13 @@ bool TrovaAutoRunCommands::send(const char *command, const QString &title, bool 
     }
 
     if (stop)
-        mRuns.setSimulationState(QLatin1String(Words::Idle));
+        mRuns.setSimulationState(Run::SimIdle);
     else if (hostKey == QLatin1String(Command::SimPreviewPause))
-        mRuns.setSimulationState(QLatin1String(Words::PreviewPaused));
+        mRuns.setSimulationState(Run::PreviewPaused);
     else if (hostKey == QLatin1String(Command::SimPreviewResume))
-        mRuns.setSimulationState(QLatin1String(Words::PreviewRunning));
+        mRuns.setSimulationState(Run::PreviewRunning);
     if (!stop)
-        mPanels.setRightTab(QStringLiteral("monitor"));
+        emit monitorWanted();
     QString message = result.answer.message;
     const QVariantMap output = mConfiguration.resultOutputConfig();
     if (stop && output.value(QStringLiteral("enabled")).toBool() && output.value(QStringLiteral("autoFinalize")).toBool())
@@ -255,22 +248,6 @@ QString TrovaAutoRunCommands::restoreSignalsAfterFailure(const QString &message)
               qUtf8Printable(restored.message));
     const QString failure = QStringLiteral("恢复原路网信号配时失败：%1").arg(restored.message);
     return message.isEmpty() ? failure : message + QStringLiteral("；") + failure;
-}
-
-void TrovaAutoRunCommands::applyRuntimeSnapshotState(const QVariantMap &data)
-{
-    if (data.isEmpty())
-        return;
-    const auto manualDrive = data.constFind(key(Snapshot::ManualDrive));
-    if (manualDrive != data.cend())
-        mVehicles.setManualDriveState(manualDrive->toMap());
-    const auto continuous = data.constFind(key(Snapshot::ContinuousRuntime));
-    if (continuous != data.cend())
-        mMonitors.setContinuousRuntimeData(continuous->toMap());
-    mRuns.applyRunData(data);
-    const auto warnings = data.constFind(key(Snapshot::RuntimeWarnings));
-    if (warnings != data.cend())
-        mMonitors.reportTriggerRuntimeWarnings(warnings->toList(), mRuns.runGeneration());
 }
 
 bool TrovaAutoRunCommands::evaluationExpectedAfterStop() const

@@ -7,40 +7,40 @@
 
 class TrovaAutoFileCommands;
 class TrovaAutoRunControl;
-class TrovaAutoRunMonitors;
-class TrovaAutoRunResults;
 class TrovaAutoSceneDrafts;
-class TrovaAutoVehiclesUnderTest;
 class TrovaAutoWorkspaceConfiguration;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
-class TrovaAutoWorkspacePanels;
 
-// The run commands of the run bar: start, pause or resume, stop and the
-// result output, each checked, sent to the host while the run is marked
-// busy, and reported. A start goes out only with the assignments the start
-// dialog confirmed (TrovaAutoRunStart hands them in); before it the network
-// is saved and a fragment scene's signal plan is put in force, and taken
-// back when the start fails.
+// The run commands of the run bar: start, pause or resume, and stop, each
+// checked, sent to the host while the run is marked busy, and reported. A
+// start goes out only with the assignments the start dialog confirmed
+// (TrovaAutoRunStart hands them in); before it the network is saved and a
+// fragment scene's signal plan is put in force, and taken back when the
+// start fails. What an answer reports of the run (its state among it) goes
+// out as runDataArrived.
 class TrovaAutoRunCommands : public QObject
 {
     Q_OBJECT
 
 public:
     TrovaAutoRunCommands(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                         TrovaAutoRunControl &runs, TrovaAutoRunMonitors &monitors,
-                         TrovaAutoVehiclesUnderTest &vehicles, TrovaAutoSceneDrafts &drafts,
-                         TrovaAutoFileCommands &fileCommands, const TrovaAutoWorkspaceConfiguration &configuration,
-                         TrovaAutoWorkspacePanels &panels, TrovaAutoRunResults &results);
+                         TrovaAutoRunControl &runs, TrovaAutoSceneDrafts &drafts, TrovaAutoFileCommands &fileCommands,
+                         const TrovaAutoWorkspaceConfiguration &configuration);
 
     bool requestSimulationCommand(const QString &commandKey);
-    // The assignments a start sends; empty outside a confirmed start.
-    void setEgoAssignments(const QVariantList &assignments) { mEgoAssignments = assignments; }
-    // A run command's answer data, the run state first mapped as a
-    // snapshot's would be.
-    void applyRuntimeSnapshotState(const QVariantMap &data);
+    // The start with the assignments the start dialog confirmed.
+    bool startWith(const QVariantList &egoAssignments);
     // A stop now will have its result written and evaluated.
     bool evaluationExpectedAfterStop() const;
+
+signals:
+    // A run command's answer data: the run, its manual driving, a
+    // continuous scene's progress and the trigger warnings, as a snapshot
+    // would bring them.
+    void runDataArrived(const QVariantMap &data);
+    // A run command other than the stop went through: the monitor shows it.
+    void monitorWanted();
 
 private:
     // Refusal with a user message and an operation-log row.
@@ -56,12 +56,9 @@ private:
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoRunControl &mRuns;
-    TrovaAutoRunMonitors &mMonitors;
-    TrovaAutoVehiclesUnderTest &mVehicles;
     TrovaAutoSceneDrafts &mDrafts;
     TrovaAutoFileCommands &mFileCommands;
     const TrovaAutoWorkspaceConfiguration &mConfiguration;
-    TrovaAutoWorkspacePanels &mPanels;
-    TrovaAutoRunResults &mResults;
+    // The assignments a start sends; empty outside a confirmed start.
     QVariantList mEgoAssignments;
 };

@@ -4,14 +4,12 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoRunHostCalls.h"
-#include "TrovaAutoRunResults.h"
 #include "TrovaAutoRunSlice.h"
-#include "TrovaAutoRunWords.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
 namespace RunMode = TrovaAutoHostProtocol::RunMode;
-using namespace TrovaAutoRunWords;
+using Run = TrovaAutoStateWords::Run;
 
 namespace {
 
@@ -21,20 +19,24 @@ const QString Warning = QStringLiteral("warning");
 
 } // namespace
 
-QString TrovaAutoRunControl::stateDisplayText(const QString &state)
+QString TrovaAutoRunControl::stateDisplayText(Run state)
 {
-    if (state == QLatin1String(LiveRunning))
+    switch (state) {
+    case Run::LiveRunning:
         return QStringLiteral("实车仿真运行中");
-    if (state == QLatin1String(LiveStopping))
+    case Run::LiveStopping:
         return QStringLiteral("实车仿真停止中");
-    if (state == QLatin1String(LivePaused))
+    case Run::LivePaused:
         return QStringLiteral("实车仿真已暂停");
-    if (state == QLatin1String(PreviewRunning))
+    case Run::PreviewRunning:
         return QStringLiteral("虚拟仿真运行中");
-    if (state == QLatin1String(PreviewPaused))
+    case Run::PreviewPaused:
         return QStringLiteral("虚拟仿真已暂停");
-    if (state == QLatin1String(PreviewStopping))
+    case Run::PreviewStopping:
         return QStringLiteral("虚拟仿真停止中");
+    case Run::SimIdle:
+        break;
+    }
     return QStringLiteral("仿真空闲");
 }
 
@@ -47,23 +49,21 @@ QString hostMode(const TrovaAutoRunSlice &run)
                                                                  : QLatin1String(RunMode::Live);
 }
 
-QString stateWordOf(const TrovaAutoRunSlice &run)
+Run stateOf(const TrovaAutoRunSlice &run)
 {
     const bool preview = hostMode(run) == QLatin1String(RunMode::Preview);
     if (run.simulationPaused)
-        return QLatin1String(preview ? PreviewPaused : LivePaused);
+        return preview ? Run::PreviewPaused : Run::LivePaused;
     if (run.simulationRunning)
-        return QLatin1String(preview ? PreviewRunning : LiveRunning);
-    return QLatin1String(Idle);
+        return preview ? Run::PreviewRunning : Run::LiveRunning;
+    return Run::SimIdle;
 }
 
 } // namespace
 
-TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                                         TrovaAutoRunResults &results)
+TrovaAutoRunControl::TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages)
     : mContext(context)
     , mMessages(messages)
-    , mResults(results)
 {
 }
 
@@ -74,35 +74,28 @@ QString TrovaAutoRunControl::simulationModeText() const
 
 QString TrovaAutoRunControl::simulationStatusText() const
 {
-    const QString state = mContext.simulationState();
+    const Run state = mContext.simulationState();
     if (mContext.simulationBusy()) {
-        if (state == QLatin1String(LiveStopping) || state == QLatin1String(PreviewStopping))
+        if (state == Run::LiveStopping || state == Run::PreviewStopping)
             return stateDisplayText(state);
         return QStringLiteral("仿真命令处理中");
     }
-    if (state != QLatin1String(Idle))
+    if (state != Run::SimIdle)
         return stateDisplayText(state);
     return mSimulationMode == QLatin1String(RunMode::Preview) ? QStringLiteral("虚拟仿真待开始")
                                                               : QStringLiteral("实车仿真待开始");
 }
 
-bool TrovaAutoRunControl::simulationStartEnabled() const
-{
-    return mContext.projectOpen() && mContext.selectedScene().state != QLatin1String("NoScene")
-           && !mContext.selectedSceneId().isEmpty() && !mContext.simulationBusy() && !mContext.sceneDraftActive()
-           && !mContext.routeDrawingInProgress() && mContext.simulationState() == QLatin1String(Idle);
-}
-
 bool TrovaAutoRunControl::simulationPauseEnabled() const
 {
-    const QString state = mContext.simulationState();
+    const Run state = mContext.simulationState();
     return mSimulationMode == QLatin1String(RunMode::Preview) && !mContext.simulationBusy()
-           && (state == QLatin1String(PreviewRunning) || state == QLatin1String(PreviewPaused));
+           && (state == Run::PreviewRunning || state == Run::PreviewPaused);
 }
 
 bool TrovaAutoRunControl::simulationStopEnabled() const
 {
-    return !mContext.simulationBusy() && isRun(mContext.simulationState());
+    return !mContext.simulationBusy() && TrovaAutoStateWords::isRun(mContext.simulationState());
 }
 
 QVariantList TrovaAutoRunControl::simulationSpeedMultipliers() const
@@ -135,9 +128,9 @@ void TrovaAutoRunControl::setSimulationBusy(bool busy)
 
 // The context announces the change first: the results and the panels follow
 // a run that begins or ends.
-void TrovaAutoRunControl::setSimulationState(const QString &state)
+void TrovaAutoRunControl::setSimulationState(Run state)
 {
-    const QString previous = mContext.simulationState();
+    const Run previous = mContext.simulationState();
     if (state == previous)
         return;
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
@@ -196,7 +189,7 @@ void TrovaAutoRunControl::takeRunMode(const TrovaAutoRunSlice &run)
 void TrovaAutoRunControl::takeRunState(const TrovaAutoRunSlice &run)
 {
     mRunGeneration = run.runGeneration;
-    setSimulationState(stateWordOf(run));
+    setSimulationState(stateOf(run));
     confirmStarted(run.active(), run.simulationTimeMs, run.runGeneration);
 }
 
@@ -227,7 +220,7 @@ void TrovaAutoRunControl::applyRunData(const QVariantMap &data)
         run.simulationMode = reportedMode;
         run.simulationRunning = running;
         run.simulationPaused = paused;
-        setSimulationState(stateWordOf(run));
+        setSimulationState(stateOf(run));
         confirmStarted(running || paused, value(Snapshot::SimulationTimeMs).toLongLong(),
                        value(Snapshot::RunGeneration).toULongLong());
     }
@@ -239,6 +232,7 @@ void TrovaAutoRunControl::beginStart()
 {
     mStartRunGeneration = mRunGeneration;
     mStartPending = true;
+    emit startSent();
 }
 
 void TrovaAutoRunControl::confirmStarted(bool active, qint64 simulationTimeMs, quint64 runGeneration)
@@ -246,20 +240,19 @@ void TrovaAutoRunControl::confirmStarted(bool active, qint64 simulationTimeMs, q
     if (!mStartPending || !active || simulationTimeMs <= 0 || runGeneration <= mStartRunGeneration)
         return;
     mStartPending = false;
-    mResults.takeRunStart();
     mMessages.setUserMessage(QStringLiteral("仿真已经开始。"), QStringLiteral("info"));
     emit simulationStartConfirmed();
 }
 
 void TrovaAutoRunControl::resetLoggedState()
 {
-    mLastLoggedSimulationState = QLatin1String(Idle);
+    mLastLoggedSimulationState = Run::SimIdle;
 }
 
 void TrovaAutoRunControl::resetForProject()
 {
     setSimulationBusy(false);
-    setSimulationState(QLatin1String(Idle));
+    setSimulationState(Run::SimIdle);
     if (mSimulationMode != QLatin1String(RunMode::Preview)) {
         mSimulationMode = QLatin1String(RunMode::Preview);
         emit simulationModeChanged();
@@ -278,14 +271,16 @@ bool TrovaAutoRunControl::setSimulationMode(const QString &simulationMode)
 {
     const bool preview = simulationMode == QLatin1String(RunMode::Preview);
     if (!preview && simulationMode != QLatin1String(RunMode::Live)) {
-        if (simulationMode == QLatin1String("replay"))
-            return mResults.requestReplayCommand(QStringLiteral("replay.selectMode"));
+        if (simulationMode == QLatin1String("replay")) {
+            emit replayRequested(QStringLiteral("replay.selectMode"));
+            return false;
+        }
         const QString message = QStringLiteral("未知 TROVA DUDA 仿真方式：%1").arg(simulationMode);
         qWarning("%s", qUtf8Printable(message));
         mMessages.setUserMessage(message, Warning);
         return false;
     }
-    if (mContext.simulationBusy() || mContext.simulationState() != QLatin1String(Idle)) {
+    if (mContext.simulationBusy() || mContext.simulationState() != Run::SimIdle) {
         const QString message = QStringLiteral("请先结束当前虚拟仿真、实车仿真或回放，再切换运行方式。");
         mMessages.setUserMessage(message, Warning);
         mMessages.appendOperationLog(QStringLiteral("仿真方式切换"), Simulation, QStringLiteral("未执行"), message,
@@ -325,9 +320,8 @@ bool TrovaAutoRunControl::setSimulationSpeed(int multiplier)
     }
     if (mPreviewSpeedMultiplier == multiplier && mSimulationMultiplier == multiplier)
         return true;
-    const QString state = mContext.simulationState();
-    if (state != QLatin1String(Idle) && state != QLatin1String(PreviewRunning)
-        && state != QLatin1String(PreviewPaused)) {
+    const Run state = mContext.simulationState();
+    if (state != Run::SimIdle && state != Run::PreviewRunning && state != Run::PreviewPaused) {
         mMessages.setUserMessage(QStringLiteral("当前仿真状态不能调整速度。"), Warning);
         return false;
     }

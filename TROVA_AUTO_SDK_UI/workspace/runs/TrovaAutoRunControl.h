@@ -1,16 +1,17 @@
 #pragma once
 
+#include "TrovaAutoStateWords.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class TrovaAutoRunResults;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
 struct TrovaAutoRunSlice;
 
 // The run of the selected scene as the run bar shows and steers it: the
-// state word (kept in the context, where results and panels follow it), the
+// state (kept in the context, where results and panels follow it), the
 // mode, the speed and frame rate, the bar's texts and switches, and the
 // confirmation that a started run is under way. The run commands that
 // change it are TrovaAutoRunCommands'.
@@ -19,15 +20,13 @@ class TrovaAutoRunControl : public QObject
     Q_OBJECT
 
 public:
-    TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
-                        TrovaAutoRunResults &results);
+    TrovaAutoRunControl(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages);
 
     QString simulationMode() const { return mSimulationMode; }
     QString simulationModeText() const;
     QString simulationStatusText() const;
     int simulationFps() const { return mSimulationFps; }
     int simulationMultiplier() const { return mSimulationMultiplier; }
-    bool simulationStartEnabled() const;
     bool simulationPauseEnabled() const;
     bool simulationStopEnabled() const;
     QVariantList simulationSpeedMultipliers() const;
@@ -35,12 +34,12 @@ public:
     bool startPending() const { return mStartPending; }
     quint64 runGeneration() const { return mRunGeneration; }
     int previewSpeedMultiplier() const { return mPreviewSpeedMultiplier; }
-    static QString stateDisplayText(const QString &state);
+    static QString stateDisplayText(TrovaAutoStateWords::Run state);
 
     // The multiplier of the speed list nearest to the value.
     static int nearestSimulationMultiplier(int value);
 
-    void setSimulationState(const QString &state);
+    void setSimulationState(TrovaAutoStateWords::Run state);
     void setSimulationBusy(bool busy);
 
     // A snapshot's run: its mode, frame rate and speed; then its state word,
@@ -49,7 +48,7 @@ public:
     void takeRunState(const TrovaAutoRunSlice &run);
     // A run command's answer data: the same rules, for the keys it has.
     void applyRunData(const QVariantMap &data);
-    // A start is sent, or a stop: what confirms a start changes.
+    // A start is sent (startSent), or a stop: what confirms a start changes.
     void beginStart();
     void dropPendingStart() { mStartPending = false; }
 
@@ -67,9 +66,13 @@ signals:
     void simulationModeChanged();
     void simulationBusyChanged();
     void simulationControlsChanged();
+    // A start was sent; a snapshot or answer confirmed that the run started.
+    void startSent();
     void simulationStartConfirmed();
     // The user chose another mode: the monitor of live links goes with live.
     void modeSwitched();
+    // The mode "replay", which the results answer.
+    void replayRequested(const QString &commandKey);
 
 private:
     void confirmStarted(bool active, qint64 simulationTimeMs, quint64 runGeneration);
@@ -79,7 +82,6 @@ private:
 
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
-    TrovaAutoRunResults &mResults;
     QString mSimulationMode = QStringLiteral("preview");
     int mPreviewSpeedMultiplier = 1;
     int mSimulationFps = 0;
@@ -87,5 +89,5 @@ private:
     bool mStartPending = false;
     quint64 mStartRunGeneration = 0;
     quint64 mRunGeneration = 0;
-    QString mLastLoggedSimulationState = QStringLiteral("SimIdle");
+    TrovaAutoStateWords::Run mLastLoggedSimulationState = TrovaAutoStateWords::Run::SimIdle;
 };

@@ -1,5 +1,7 @@
 #include "TrovaAutoRunMonitors.h"
 
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspacePanels.h"
@@ -34,6 +36,18 @@ void TrovaAutoRunMonitors::takeRuntime(const TrovaAutoWorkspaceSnapshot &snapsho
     setContinuousRuntimeData(snapshot.run.continuousRuntime);
     setTriggerTtcItems(snapshot.monitor.triggerTtcItems);
     reportTriggerRuntimeWarnings(snapshot.run.runtimeWarnings, snapshot.run.runGeneration);
+}
+
+void TrovaAutoRunMonitors::takeRunData(const QVariantMap &data, quint64 runGeneration)
+{
+    namespace Snapshot = TrovaAutoHostProtocol::Snapshot;
+    using TrovaAutoProtocolKeys::key;
+    const auto continuous = data.constFind(key(Snapshot::ContinuousRuntime));
+    if (continuous != data.cend())
+        setContinuousRuntimeData(continuous->toMap());
+    const auto warnings = data.constFind(key(Snapshot::RuntimeWarnings));
+    if (warnings != data.cend())
+        reportTriggerRuntimeWarnings(warnings->toList(), runGeneration);
 }
 
 // A run going steadily rebuilds at most every 500 ms of snapshot time: the

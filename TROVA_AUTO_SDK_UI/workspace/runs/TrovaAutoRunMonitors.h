@@ -53,16 +53,14 @@ public:
     void takeRuntime(const TrovaAutoWorkspaceSnapshot &snapshot);
     void rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged,
                       const TrovaAutoRunMetricRows::Context &context);
-    // Each warning text once per run generation, as an operation-log row;
-    // a generation of 0 keeps the run of the last one.
-    void reportTriggerRuntimeWarnings(const QVariantList &warnings, quint64 runGeneration);
+    // A run command's answer data: the continuous progress and the trigger
+    // warnings it reports, of the run generation the run took from it.
+    void takeRunData(const QVariantMap &data, quint64 runGeneration);
     // The lists and selections emptied; the next snapshot rebuilds.
     void resetRunData();
     // The trigger marks and continuous progress gone (a snapshot that
     // could not be read, another project).
     void clearRuntime();
-    // A continuous scene's progress as a run command reports it.
-    void setContinuousRuntimeData(const QVariantMap &data);
     // At shutdown: everything emptied without signals.
     void clear();
 
@@ -75,6 +73,10 @@ signals:
 
 private:
     void setTriggerTtcItems(const QVariantList &items);
+    void setContinuousRuntimeData(const QVariantMap &data);
+    // Each warning text once per run generation, as an operation-log row;
+    // a generation of 0 keeps the run of the last one.
+    void reportTriggerRuntimeWarnings(const QVariantList &warnings, quint64 runGeneration);
 
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoWorkspacePanels &mPanels;

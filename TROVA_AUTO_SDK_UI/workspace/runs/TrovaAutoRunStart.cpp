@@ -5,7 +5,6 @@
 #include "TrovaAutoRunCommands.h"
 #include "TrovaAutoRunControl.h"
 #include "TrovaAutoRunHostCalls.h"
-#include "TrovaAutoRunResults.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
@@ -14,15 +13,13 @@ namespace RunMode = TrovaAutoHostProtocol::RunMode;
 
 TrovaAutoRunStart::TrovaAutoRunStart(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
                                      TrovaAutoRunControl &runs, TrovaAutoRunCommands &commands,
-                                     TrovaAutoEgoAssignments &assignments, TrovaAutoVehiclesUnderTest &vehicles,
-                                     TrovaAutoRunResults &results)
+                                     TrovaAutoEgoAssignments &assignments, TrovaAutoVehiclesUnderTest &vehicles)
     : mContext(context)
     , mMessages(messages)
     , mRuns(runs)
     , mCommands(commands)
     , mAssignments(assignments)
     , mVehicles(vehicles)
-    , mResults(results)
 {
 }
 
@@ -49,11 +46,8 @@ bool TrovaAutoRunStart::startLiveSimulation(const QVariantList &assignments)
         return false;
     }
 
-    mResults.takeRunStart();
-    mCommands.setEgoAssignments(check.confirmed);
-    const bool started = mCommands.requestSimulationCommand(QStringLiteral("start"));
-    mCommands.setEgoAssignments({});
-    if (!started)
+    emit startRequested();
+    if (!mCommands.startWith(check.confirmed))
         return false;
     if (mode == QLatin1String(RunMode::Live))
         mAssignments.setLiveRunEgoRecord(check.confirmed);

@@ -7,7 +7,6 @@
 class TrovaAutoEgoAssignments;
 class TrovaAutoRunCommands;
 class TrovaAutoRunControl;
-class TrovaAutoRunResults;
 class TrovaAutoVehiclesUnderTest;
 class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
@@ -24,11 +23,13 @@ class TrovaAutoRunStart : public QObject
 public:
     TrovaAutoRunStart(TrovaAutoWorkspaceContext &context, TrovaAutoWorkspaceMessages &messages,
                       TrovaAutoRunControl &runs, TrovaAutoRunCommands &commands, TrovaAutoEgoAssignments &assignments,
-                      TrovaAutoVehiclesUnderTest &vehicles, TrovaAutoRunResults &results);
+                      TrovaAutoVehiclesUnderTest &vehicles);
 
     bool startLiveSimulation(const QVariantList &assignments);
 
 signals:
+    // A start was asked for with the dialog's assignments.
+    void startRequested();
     // The live link state was read afresh for the start.
     void externalEgoItemsReplaced();
 
@@ -41,5 +42,4 @@ private:
     TrovaAutoRunCommands &mCommands;
     TrovaAutoEgoAssignments &mAssignments;
     TrovaAutoVehiclesUnderTest &mVehicles;
-    TrovaAutoRunResults &mResults;
 };

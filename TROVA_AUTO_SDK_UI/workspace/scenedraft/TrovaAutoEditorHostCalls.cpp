@@ -20,19 +20,6 @@ TrovaAutoEditorAnswer editorAnswer(const TrovaAutoWorkspaceCommandResult &result
 
 } // namespace
 
-TrovaAutoRunSettings TrovaAutoRunSettings::fromDialog(const QVariantMap &payload)
-{
-    return {payload.value(key(Payload::SimulationDurationSec)), payload.value(key(Payload::SimulationAccuracy)),
-            payload.value(key(Payload::SimulationMultiplier)), payload.value(key(Payload::RandomSeed))};
-}
-
-int TrovaAutoRunSettings::accuracyHz() const
-{
-    bool isNumber = false;
-    const int hertz = accuracy.toInt(&isNumber);
-    return isNumber ? hertz : -1;
-}
-
 TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::read(TrovaAutoProjectOpenService &service, const QString &sceneKey,
                                                      const QString &currentSceneName)
 {
@@ -50,18 +37,6 @@ TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveSceneProperties(TrovaAutoPro
     payload.insert(key(Payload::SceneId), sceneKey);
     payload.insert(key(Payload::CurrentSceneName), currentSceneName);
     return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic, payload));
-}
-
-TrovaAutoEditorAnswer TrovaAutoEditorHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
-                                                                const TrovaAutoRunSettings &settings,
-                                                                const QString &sceneKey)
-{
-    return editorAnswer(TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
-                                               {{key(Payload::SceneId), sceneKey},
-                                                {key(Payload::SimulationDurationSec), settings.durationSec},
-                                                {key(Payload::SimulationAccuracy), settings.accuracy},
-                                                {key(Payload::SimulationMultiplier), settings.multiplier},
-                                                {key(Payload::RandomSeed), settings.randomSeed}}));
 }
 
 QVariantMap TrovaAutoEditorHostCalls::emptyEditorData()

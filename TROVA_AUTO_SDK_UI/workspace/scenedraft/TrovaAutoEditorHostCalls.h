@@ -3,7 +3,6 @@
 #include "TrovaAutoHostAnswer.h"
 
 #include <QString>
-#include <QVariant>
 #include <QVariantMap>
 
 class TrovaAutoProjectOpenService;
@@ -19,20 +18,6 @@ struct TrovaAutoEditorAnswer
     bool sceneNameWritable = false;
 };
 
-// The network's run settings as the simulation configuration dialog hands
-// them over.
-struct TrovaAutoRunSettings
-{
-    QVariant durationSec;
-    QVariant accuracy;
-    QVariant multiplier;
-    QVariant randomSeed;
-
-    static TrovaAutoRunSettings fromDialog(const QVariantMap &payload);
-    // The accuracy in hertz as a whole number; -1 when it is none.
-    int accuracyHz() const;
-};
-
 // The host commands of the editor data, each built from the protocol's
 // names and read into a TrovaAutoEditorAnswer.
 namespace TrovaAutoEditorHostCalls {
@@ -44,10 +29,6 @@ TrovaAutoEditorAnswer read(TrovaAutoProjectOpenService &service, const QString &
 // The basic properties the dialog gives, for the selected scene.
 TrovaAutoEditorAnswer saveSceneProperties(TrovaAutoProjectOpenService &service, const QVariantMap &properties,
                                           const QString &sceneKey, const QString &currentSceneName);
-// The network's run settings, with the selected scene's key (empty: none),
-// whose editor data the answer is.
-TrovaAutoEditorAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings,
-                                      const QString &sceneKey);
 
 // The editor data before any is read: nothing available, no types.
 QVariantMap emptyEditorData();

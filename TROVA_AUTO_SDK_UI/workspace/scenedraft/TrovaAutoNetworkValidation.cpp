@@ -95,6 +95,24 @@ bool TrovaAutoNetworkValidation::keepIssue(const QSet<QString> &acknowledged, co
     return isError(issue) || !acknowledged.contains(issueKey(issue));
 }
 
+void TrovaAutoNetworkValidation::acknowledgeNetworkDependencyWarnings(const QVariantMap &summary)
+{
+    QSet<QString> keys = mConfiguration.acknowledgedNetworkDependencyWarnings();
+    const int before = keys.size();
+    for (const QVariant &value : summary.value(key(Validation::Issues)).toList()) {
+        const QVariantMap issue = value.toMap();
+        const QString issueKey = TrovaAutoNetworkValidation::issueKey(issue);
+        if (issue.value(key(Validation::Severity)).toString()
+                == QLatin1String(TrovaAutoHostProtocol::ValidationSeverity::Warning)
+            && !issueKey.isEmpty())
+            keys.insert(issueKey);
+    }
+    if (keys.size() == before)
+        return;
+    mConfiguration.storeAcknowledgedNetworkDependencyWarnings(keys);
+    qInfo("TROVA DUDA network dependency warnings acknowledged: %d", keys.size() - before);
+}
+
 void TrovaAutoNetworkValidation::scheduleValidation()
 {
     if (mScheduled || !mPending)

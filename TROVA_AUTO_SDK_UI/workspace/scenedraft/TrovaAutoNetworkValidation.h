@@ -29,6 +29,8 @@ public:
     static bool isError(const QVariantMap &issue);
     // Only warnings can be acknowledged away.
     static bool keepIssue(const QSet<QString> &acknowledged, const QVariantMap &issue);
+    // The summary's warnings are left out of later checks of the project.
+    void acknowledgeNetworkDependencyWarnings(const QVariantMap &summary);
 
     // A check is due; it runs when scheduled, once the project's snapshot
     // is in and the workbench is in front.

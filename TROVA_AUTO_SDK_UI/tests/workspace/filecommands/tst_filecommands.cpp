@@ -96,13 +96,13 @@ void TestFileCommands::fileCommandGuards()
     if (setup == QLatin1String("busy"))
         w.controller.context().setFileCommandBusy(true);
     else if (setup == QLatin1String("paused"))
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewPaused"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewPaused);
     else if (setup == QLatin1String("dirty draft"))
         w.controller.context().setSceneDraft(activeDraft(1, true), true);
     else if (setup == QLatin1String("no service"))
         w.controller.setProjectOpenService(nullptr);
     else if (setup == QLatin1String("no project"))
-        w.controller.context().setProjectState(QStringLiteral("NoProject"));
+        w.controller.context().setProjectState(TrovaAutoStateWords::Project::NoProject);
     QVERIFY(!w.controller.requestFileCommand(key));
     QCOMPARE(w.controller.lastUserMessage(), message);
     QCOMPARE(w.lastRow(), row + QLatin1Char('/') + message);

@@ -115,7 +115,7 @@ void TestSceneLibraryCommands::libraryLock()
     QVERIFY(w.opened);
     w.controller.context().setSceneDraft(draft, true);
     if (running)
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     w.controller.context().setFileCommandBusy(fileBusy);
     const int rows = w.rowCount();
 

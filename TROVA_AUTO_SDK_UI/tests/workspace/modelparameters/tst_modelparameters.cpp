@@ -1,3 +1,4 @@
+#include "TrovaAutoModelParameterFields.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
@@ -96,15 +97,14 @@ void TestModelParameters::withoutServiceNothingIsSent()
 // The dialogs lay out every key of their panels; each field has a range.
 void TestModelParameters::fieldTables()
 {
-    TrovaAutoWorkspaceController controller;
     const QList<QPair<QString, int>> counts{{"following", 34}, {"laneChange", 36}, {"pedestrian", 10}, {"detour", 8}};
     for (const auto &count : counts) {
-        const QVariantList fields = controller.modelParameterFields(count.first);
+        const QVariantList fields = TrovaAutoModelParameterFields::fieldItems(count.first);
         QCOMPARE(fields.size(), count.second);
         for (const QVariant &field : fields)
             QVERIFY(field.toMap().value("minimum").toDouble() < field.toMap().value("maximum").toDouble());
     }
-    QVERIFY(controller.modelParameterFields("unknown").isEmpty());
+    QVERIFY(TrovaAutoModelParameterFields::fieldItems("unknown").isEmpty());
 }
 
 QTEST_MAIN(TestModelParameters)

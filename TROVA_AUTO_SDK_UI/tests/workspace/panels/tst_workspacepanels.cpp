@@ -1,5 +1,7 @@
 #include "MessageCapture.h"
-#include "TrovaAutoWorkspaceController.h"
+#include "TrovaAutoWorkspaceContext.h"
+#include "TrovaAutoWorkspaceMessages.h"
+#include "TrovaAutoWorkspacePanels.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,17 +18,19 @@ private slots:
 
 void TestWorkspacePanels::tabs()
 {
-    TrovaAutoWorkspaceController controller;
-    QSignalSpy right(&controller, &TrovaAutoWorkspaceController::rightTabChanged);
-    QSignalSpy monitor(&controller, &TrovaAutoWorkspaceController::monitorTabChanged);
+    TrovaAutoWorkspaceContext context;
+    TrovaAutoWorkspaceMessages log;
+    TrovaAutoWorkspacePanels panels(context, log);
+    QSignalSpy right(&panels, &TrovaAutoWorkspacePanels::rightTabChanged);
+    QSignalSpy monitor(&panels, &TrovaAutoWorkspacePanels::monitorTabChanged);
     MessageCapture messages;
-    controller.setRightTab(QStringLiteral("elements"));
-    controller.setRightTab(QStringLiteral("elements"));
-    controller.setRightTab(QStringLiteral("Elements"));
-    controller.setMonitorTab(QStringLiteral("events"));
-    controller.setMonitorTab(QStringLiteral("replay"));
-    QCOMPARE(controller.rightTab(), QStringLiteral("elements"));
-    QCOMPARE(controller.monitorTab(), QStringLiteral("events"));
+    panels.setRightTab(QStringLiteral("elements"));
+    panels.setRightTab(QStringLiteral("elements"));
+    panels.setRightTab(QStringLiteral("Elements"));
+    panels.setMonitorTab(QStringLiteral("events"));
+    panels.setMonitorTab(QStringLiteral("replay"));
+    QCOMPARE(panels.rightTab(), QStringLiteral("elements"));
+    QCOMPARE(panels.monitorTab(), QStringLiteral("events"));
     QCOMPARE(right.count(), 1);
     QCOMPARE(monitor.count(), 1);
     QCOMPARE(messages.of(QtWarningMsg), (QStringList{"Invalid TROVA DUDA workspace right tab: Elements",

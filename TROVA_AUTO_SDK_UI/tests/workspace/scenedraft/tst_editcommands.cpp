@@ -137,7 +137,7 @@ void TestEditCommands::refusals()
         w.canvas.beginRouteCreation("motor", "背景机动车路径创建", QString(), "r", 5, "lane");
         w.canvas.appendRouteDraftPoint(1, 1);
     } else if (setup == QLatin1String("running")) {
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     } else if (setup == QLatin1String("continuous")) {
         w.controller.setContinuousSceneFeatureEnabled(true);
         w.controller.setSceneTypeFilter(QStringLiteral("continuous"));

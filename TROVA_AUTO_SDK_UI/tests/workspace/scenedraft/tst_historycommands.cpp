@@ -114,7 +114,7 @@ void TestHistoryCommands::refusals()
     if (setup == QLatin1String("dirty draft"))
         w.controller.context().setSceneDraft(draftOf(1, true));
     if (setup == QLatin1String("running"))
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     if (setup == QLatin1String("drawing")) {
         canvas.beginRouteCreation("motor", "背景机动车路径创建", QString(), "r", 5, "lane");
         canvas.appendRouteDraftPoint(1, 1);

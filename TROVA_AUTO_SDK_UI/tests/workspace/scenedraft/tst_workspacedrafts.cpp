@@ -179,7 +179,7 @@ void TestWorkspaceDrafts::newSceneRefusals()
     Workspace w;
     QVERIFY(w.opened);
     if (running)
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     const int rows = w.rows().size();
     QVERIFY(!w.controller.beginNewScene(name, folder));
     QCOMPARE(w.message(), message);
@@ -479,7 +479,7 @@ void TestWorkspaceDrafts::discardingChanges()
     QCOMPARE(w.controller.sceneSaveState(), QStringLiteral("SceneSaved"));
     QCOMPARE(w.controller.projectState(), QStringLiteral("ProjectOpen"));
 
-    w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+    w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     QVERIFY(!w.controller.discardCurrentSceneChanges());
     QCOMPARE(w.message(), QStringLiteral("仿真未停止，不能放弃未保存场景。"));
 }
@@ -559,7 +559,7 @@ void TestWorkspaceDrafts::routeCreationRefusals()
         w.selectSceneOne();
     if (setup == QLatin1String("running")) {
         QVERIFY(w.controller.cancelSceneDraft());
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     }
     if (setup == QLatin1String("continuous")) {
         QVERIFY(w.controller.setContinuousSceneFeatureEnabled(true));
@@ -872,7 +872,7 @@ void TestWorkspaceDrafts::sceneSaveFailures()
         w.canvas.appendRouteDraftPoint(1, 1);
     if (setup == QLatin1String("running")) {
         QVERIFY(w.controller.cancelSceneDraft());
-        w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+        w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     }
     if (setup == QLatin1String("commit") || setup == QLatin1String("file")) {
         w.answer("scene.draft.begin", succeeds(draftRecord(1, true)));

@@ -216,7 +216,7 @@ void TestSignalControl::planFileChooser()
     QCOMPARE(dialogs.last(), QStringLiteral("open|导入信控方案|%1|信控方案 JSON (*.json)").arg(config));
     QCOMPARE(w.rows(true).last(), QStringLiteral("选择导入信控方案/完成/早高峰.json"));
 
-    w.controller.runs().setSimulationState(QStringLiteral("PreviewRunning"));
+    w.controller.runs().setSimulationState(TrovaAutoStateWords::Run::PreviewRunning);
     QCOMPARE(w.controller.chooseSignalPlanFile(true), QString());
     QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("仿真运行或停止处理中不能导入信控方案。"));
     QCOMPARE(dialogs.size(), 1);

@@ -1,6 +1,8 @@
 #include "TrovaAutoVehiclesUnderTest.h"
 
+#include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoProtocolKeys.h"
 
 TrovaAutoVehiclesUnderTest::TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext &context,
                                                        TrovaAutoWorkspaceMessages &messages)
@@ -17,6 +19,13 @@ TrovaAutoVehiclesUnderTest::TrovaAutoVehiclesUnderTest(TrovaAutoWorkspaceContext
             &Self::communicationRefreshSecondsAccepted);
     connect(&mManualDrive, &TrovaAutoManualDrive::stateChanged, this, &Self::manualDriveStateChanged);
     connect(&mGateway, &TrovaAutoAiGateway::statusChanged, this, &Self::aiGatewayStatusChanged);
+}
+
+void TrovaAutoVehiclesUnderTest::takeRunData(const QVariantMap &data)
+{
+    const auto manualDrive = data.constFind(TrovaAutoProtocolKeys::key(TrovaAutoHostProtocol::Snapshot::ManualDrive));
+    if (manualDrive != data.cend())
+        setManualDriveState(manualDrive->toMap());
 }
 
 void TrovaAutoVehiclesUnderTest::resetSummaries()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrovaAutoRunWords.h"
+#include "TrovaAutoStateWords.h"
 
 #include <QObject>
 #include <QString>
@@ -9,8 +9,7 @@
 class TrovaAutoCanvasController;
 class TrovaAutoProjectOpenService;
 
-// The selected scene of the library: its key and row, and the state word
-// ("NoScene", "FragmentSceneSelected", "ContinuousSceneSelected").
+// The selected scene of the library: its key and row, and its state.
 struct TrovaAutoSelectedScene
 {
     QString id;
@@ -19,7 +18,7 @@ struct TrovaAutoSelectedScene
     QString status;
     QString summary;
     QString warningLevel;
-    QString state = QStringLiteral("NoScene");
+    TrovaAutoStateWords::Scene state = TrovaAutoStateWords::Scene::NoScene;
 
     bool operator==(const TrovaAutoSelectedScene &other) const;
     bool operator!=(const TrovaAutoSelectedScene &other) const { return !(*this == other); }
@@ -44,12 +43,11 @@ public:
     void setCanvas(TrovaAutoCanvasController *canvas) { mCanvas = canvas; }
 
     // The project (written by the project part, the history and the file
-    // commands): the state word "NoProject", "ProjectOpen" or
-    // "ProjectDirty", the dirty mark of a change without history, the
+    // commands): its state, the dirty mark of a change without history, the
     // absolute path and file name, and whether a file command runs.
-    QString projectState() const { return mProjectState; }
-    bool projectOpen() const;
-    void setProjectState(const QString &state);
+    TrovaAutoStateWords::Project projectState() const { return mProjectState; }
+    bool projectOpen() const { return mProjectState != TrovaAutoStateWords::Project::NoProject; }
+    void setProjectState(TrovaAutoStateWords::Project state);
     bool projectDirty() const { return mProjectDirty; }
     void setProjectDirty(bool dirty) { mProjectDirty = dirty; }
     void markProjectDirty();
@@ -84,15 +82,17 @@ public:
     // The library key of that scene; empty for a new one.
     QString draftSceneKey() const;
 
-    // The run (written by the run control): the state word ("SimIdle",
-    // "PreviewRunning", "LivePaused", ...) and whether a run command is
-    // being carried out.
-    QString simulationState() const { return mSimulationState; }
-    void setSimulationState(const QString &state);
+    // The run (written by the run control): its state and whether a run
+    // command is being carried out.
+    TrovaAutoStateWords::Run simulationState() const { return mSimulationState; }
+    void setSimulationState(TrovaAutoStateWords::Run state);
     bool simulationBusy() const { return mSimulationBusy; }
     void setSimulationBusy(bool busy);
     // A run going or a run command under way: the scene may not change.
     bool sceneEditLocked() const;
+    // The selected scene may be started: a project open, no run command,
+    // draft or route drawing under way, and the run idle.
+    bool runStartAllowed() const;
 
     // A route is being drawn: the canvas's route draft holds a point.
     bool routeDrawingInProgress() const;
@@ -108,15 +108,15 @@ signals:
     void selectedSceneChanged();
     void selectedSceneKeyChanged();
     void sceneDraftChanged();
-    // The run's state word moved from `previous` to `current`.
-    void runStateChanged(const QString &previous, const QString &current);
+    // The run's state moved from `previous` to `current`.
+    void runStateChanged(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
     void simulationBusyChanged();
 
 private:
     TrovaAutoProjectOpenService *mService = nullptr;
     TrovaAutoCanvasController *mCanvas = nullptr;
 
-    QString mProjectState = QStringLiteral("NoProject");
+    TrovaAutoStateWords::Project mProjectState = TrovaAutoStateWords::Project::NoProject;
     bool mProjectDirty = false;
     QString mProjectPath;
     QString mProjectName;
@@ -125,6 +125,6 @@ private:
     TrovaAutoSelectedScene mScene;
     QVariantMap mSceneDraft;
 
-    QString mSimulationState = QLatin1String(TrovaAutoRunWords::Idle);
+    TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;
 };

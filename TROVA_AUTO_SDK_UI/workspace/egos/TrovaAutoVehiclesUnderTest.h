@@ -13,9 +13,9 @@ class TrovaAutoWorkspaceContext;
 class TrovaAutoWorkspaceMessages;
 
 // The vehicles under test: the external ego vehicles the host lists and
-// the live communication with them (egos/TrovaAutoExternalEgoLinks), the
-// AI gateway (egos/TrovaAutoAiGateway), the summaries of their
-// configuration, and manual driving (egos/TrovaAutoManualDrive).
+// the live communication with them (TrovaAutoExternalEgoLinks), the AI
+// gateway (TrovaAutoAiGateway), the summaries of their configuration, and
+// manual driving (TrovaAutoManualDrive).
 class TrovaAutoVehiclesUnderTest : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
     // The state the host reports, completed with the defaults of what it
     // leaves out; the canvas's placement mode follows it.
     void setManualDriveState(const QVariantMap &manualDrive) { mManualDrive.setState(manualDrive); }
+    // A run command's answer data: its manual driving, when it has one.
+    void takeRunData(const QVariantMap &data);
     void setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration)
     {
         mManualDrive.setRunIdentifiers(projectSessionToken, runGeneration);

@@ -18,12 +18,7 @@ TrovaAutoWorkspaceContext::TrovaAutoWorkspaceContext(QObject *parent)
 {
 }
 
-bool TrovaAutoWorkspaceContext::projectOpen() const
-{
-    return mProjectState != QLatin1String("NoProject");
-}
-
-void TrovaAutoWorkspaceContext::setProjectState(const QString &state)
+void TrovaAutoWorkspaceContext::setProjectState(TrovaAutoStateWords::Project state)
 {
     if (mProjectState == state)
         return;
@@ -34,7 +29,7 @@ void TrovaAutoWorkspaceContext::setProjectState(const QString &state)
 void TrovaAutoWorkspaceContext::markProjectDirty()
 {
     mProjectDirty = true;
-    setProjectState(QStringLiteral("ProjectDirty"));
+    setProjectState(TrovaAutoStateWords::Project::ProjectDirty);
 }
 
 bool TrovaAutoWorkspaceContext::setProjectPath(const QString &path)
@@ -122,11 +117,11 @@ QString TrovaAutoWorkspaceContext::draftSceneKey() const
         continuousDraftActive() ? QLatin1String(TrovaAutoSceneLibraryKeys::Continuous) : QString(), sceneId);
 }
 
-void TrovaAutoWorkspaceContext::setSimulationState(const QString &state)
+void TrovaAutoWorkspaceContext::setSimulationState(TrovaAutoStateWords::Run state)
 {
     if (state == mSimulationState)
         return;
-    const QString previous = mSimulationState;
+    const TrovaAutoStateWords::Run previous = mSimulationState;
     mSimulationState = state;
     emit runStateChanged(previous, state);
 }
@@ -141,7 +136,14 @@ void TrovaAutoWorkspaceContext::setSimulationBusy(bool busy)
 
 bool TrovaAutoWorkspaceContext::sceneEditLocked() const
 {
-    return mSimulationBusy || mSimulationState != QLatin1String(TrovaAutoRunWords::Idle);
+    return mSimulationBusy || mSimulationState != TrovaAutoStateWords::Run::SimIdle;
+}
+
+bool TrovaAutoWorkspaceContext::runStartAllowed() const
+{
+    return projectOpen() && mScene.state != TrovaAutoStateWords::Scene::NoScene && !mScene.id.isEmpty()
+           && !mSimulationBusy && !sceneDraftActive() && !routeDrawingInProgress()
+           && mSimulationState == TrovaAutoStateWords::Run::SimIdle;
 }
 
 bool TrovaAutoWorkspaceContext::routeDrawingInProgress() const

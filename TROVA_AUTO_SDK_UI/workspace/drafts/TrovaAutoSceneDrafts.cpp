@@ -35,25 +35,26 @@ bool TrovaAutoSceneDrafts::selectedSceneDirty() const
     return mHistory.sceneDirty(mContext.selectedSceneId());
 }
 
-QString TrovaAutoSceneDrafts::sceneSaveState() const
+TrovaAutoStateWords::SceneSave TrovaAutoSceneDrafts::sceneSaveState() const
 {
+    using SceneSave = TrovaAutoStateWords::SceneSave;
     if (mContext.sceneDraftActive()) {
         if (mContext.draftSourceSceneId() <= 0)
-            return QStringLiteral("SceneNew");
+            return SceneSave::SceneNew;
         const bool cleanNew = TrovaAutoDraftRecord(mContext.sceneDraft()).newlyCreated() && !mContext.sceneDraftDirty();
-        return mContext.sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? QStringLiteral("SceneDirty")
-                                                                                 : QStringLiteral("SceneSaved");
+        return mContext.sceneDraftDirty() || (!cleanNew && selectedSceneDirty()) ? SceneSave::SceneDirty
+                                                                                 : SceneSave::SceneSaved;
     }
     if (mContext.selectedSceneId().isEmpty())
-        return QStringLiteral("NoScene");
-    return selectedSceneDirty() ? QStringLiteral("SceneDirty") : QStringLiteral("SceneSaved");
+        return SceneSave::NoScene;
+    return selectedSceneDirty() ? SceneSave::SceneDirty : SceneSave::SceneSaved;
 }
 
 bool TrovaAutoSceneDrafts::sceneWorkUnsaved() const
 {
-    const QString saveState = sceneSaveState();
-    return saveState == QLatin1String("SceneNew") || saveState == QLatin1String("SceneDirty")
-           || mContext.routeDrawingInProgress();
+    using SceneSave = TrovaAutoStateWords::SceneSave;
+    const SceneSave saveState = sceneSaveState();
+    return saveState == SceneSave::SceneNew || saveState == SceneSave::SceneDirty || mContext.routeDrawingInProgress();
 }
 
 bool TrovaAutoSceneDrafts::sceneEditBlockReason(QString *reason) const
@@ -62,7 +63,8 @@ bool TrovaAutoSceneDrafts::sceneEditBlockReason(QString *reason) const
     if (!mContext.projectOpen())
         text = QStringLiteral("请先打开真实项目，再使用 TROVA DUDA 编辑入口。");
     else if (!mContext.sceneDraftActive()
-             && (mContext.selectedScene().state == QLatin1String("NoScene") || mContext.selectedSceneId().isEmpty()))
+             && (mContext.selectedScene().state == TrovaAutoStateWords::Scene::NoScene
+                 || mContext.selectedSceneId().isEmpty()))
         text = QStringLiteral("请先从左侧选择场景，再使用编辑入口。");
     else if (mContext.sceneEditLocked())
         text = QStringLiteral("仿真运行或停止处理中不能修改场景结构。");
@@ -82,11 +84,11 @@ void TrovaAutoSceneDrafts::reportUnsavedGate(const QString &scope, const QString
     const QString line =
         QStringLiteral("scope=%1 action=%2 decision=%3 scene=%4 sceneState=%5 draftActive=%6 "
                        "draftDirty=%7 historyDirty=%8 routePoints=%9")
-            .arg(scope, action, decision, mContext.selectedSceneId(), sceneSaveState(),
+            .arg(scope, action, decision, mContext.selectedSceneId(), TrovaAutoStateWords::word(sceneSaveState()),
                  TrovaAutoLogFlag::digit(mContext.sceneDraftActive()),
                  TrovaAutoLogFlag::digit(mContext.sceneDraftDirty()), TrovaAutoLogFlag::digit(selectedSceneDirty()),
                  QString::number(canvas ? canvas->routeDraftPointCount() : 0))
-        + QStringLiteral(" projectState=") + mContext.projectState();
+        + QStringLiteral(" projectState=") + TrovaAutoStateWords::word(mContext.projectState());
     TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("scene.unsaved-gate"), line);
 }
 

@@ -51,8 +51,8 @@ void TrovaAutoSceneHistory::apply(const QVariantMap &history)
         return;
     mState = state;
     if (mContext.projectOpen())
-        mContext.setProjectState(state.dirty || mContext.projectDirty() ? QStringLiteral("ProjectDirty")
-                                                                        : QStringLiteral("ProjectOpen"));
+        mContext.setProjectState(state.dirty || mContext.projectDirty() ? TrovaAutoStateWords::Project::ProjectDirty
+                                                                        : TrovaAutoStateWords::Project::ProjectOpen);
     emit historyChanged();
 }
 

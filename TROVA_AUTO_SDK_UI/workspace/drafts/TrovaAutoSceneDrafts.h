@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoDraftHostCalls.h"
+#include "TrovaAutoStateWords.h"
 
 #include <QObject>
 #include <QSet>
@@ -27,8 +28,7 @@ public:
 
     // The selected scene differs from its file.
     bool selectedSceneDirty() const;
-    // "NoScene", "SceneNew", "SceneDirty" or "SceneSaved".
-    QString sceneSaveState() const;
+    TrovaAutoStateWords::SceneSave sceneSaveState() const;
     // A new or changed scene, or a route being drawn.
     bool sceneWorkUnsaved() const;
     // Whether editing may go on; else `reason` says why (no project, no

@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Lists which area folders of the workbench's workspace include which, and
+checks them against the order of layers below: an area includes only areas
+of its own layer and of the layers below it, no two areas include each other
+(nor close a longer circle), and none includes the front.
+
+Usage: scripts/area-includes.py [WORKSPACE_DIR]
+Prints one line per pair of areas (how many includes, and one of them) and
+exits 1 when a rule is broken, naming each break.
+"""
+
+import pathlib
+import re
+import sys
+
+# Bottom first. Keep it in step with the layer table of
+# TROVA_AUTO_SDK_UI/README.md ("The workspace controller").
+LAYERS = [
+    ["context"],
+    ["messages", "history", "panels", "drafts"],
+    ["filecommands", "configuration", "project", "library", "egos"],
+    ["scenedraft", "modelparameters", "trajectories", "signals", "continuous"],
+    ["results", "runs"],
+]
+FRONT = "(front)"
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def area_of(path, root):
+    parts = path.relative_to(root).parts
+    return parts[0] if len(parts) > 1 else FRONT
+
+
+def include_pairs(root):
+    """{(from area, to area): [file that includes, ...]} over the sources."""
+    sources = [p for p in sorted(root.rglob("*")) if p.suffix in (".h", ".cpp")]
+    owner = {}
+    for path in sources:
+        owner.setdefault(path.name, area_of(path, root))
+    pairs = {}
+    for path in sources:
+        source_area = area_of(path, root)
+        for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            target_area = owner.get(pathlib.PurePosixPath(name).name)
+            if target_area is None or target_area == source_area:
+                continue
+            pairs.setdefault((source_area, target_area), []).append(f"{path.relative_to(root)} -> {name}")
+    return pairs
+
+
+def circles(pairs):
+    """The areas' strongly connected groups of more than one area."""
+    graph = {}
+    for source, target in pairs:
+        graph.setdefault(source, set()).add(target)
+        graph.setdefault(target, set())
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(graph[node]):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return groups
+
+
+def check(root):
+    pairs = include_pairs(root)
+    layer_of = {area: level for level, areas in enumerate(LAYERS) for area in areas}
+    areas = {area_of(p, root) for p in root.rglob("*") if p.suffix in (".h", ".cpp")} - {FRONT}
+    breaks = [f"area {area}/ has no layer" for area in sorted(areas - layer_of.keys())]
+    breaks += [f"layer names {area}/, which does not exist" for area in sorted(layer_of.keys() - areas)]
+
+    for (source, target), files in sorted(pairs.items()):
+        print(f"{source} -> {target}: {len(files)} ({files[0]})")
+        if source == FRONT:
+            continue
+        if target == FRONT:
+            breaks.append(f"{source}/ includes the front: {files[0]}")
+        elif source in layer_of and target in layer_of and layer_of[target] > layer_of[source]:
+            breaks.append(f"{source}/ includes {target}/ of a higher layer: {files[0]}")
+    area_pairs = [pair for pair in pairs if FRONT not in pair]
+    both_ways = sorted({tuple(sorted(pair)) for pair in area_pairs if pair[::-1] in pairs})
+    breaks += [f"{a}/ and {b}/ include each other" for a, b in both_ways]
+    breaks += [f"circle: {' -> '.join(group)}" for group in circles(area_pairs) if len(group) > 2]
+    print(f"{len(area_pairs)} area-to-area pairs, {len(both_ways)} both ways")
+    for line in breaks:
+        print(f"BREAK {line}")
+    return not breaks
+
+
+def main():
+    default = pathlib.Path(__file__).resolve().parent.parent / "TROVA_AUTO_SDK_UI" / "workspace"
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
+    if not root.is_dir():
+        print(f"no such folder: {root}", file=sys.stderr)
+        return 2
+    return 0 if check(root) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
