@@ -23,6 +23,8 @@ public:
 
     static QVariantMap answer(bool success, const QString &message, const QVariantMap &data = {},
                               bool refreshSnapshot = false);
+    // A failed command's answer: the reason alone.
+    static QVariantMap fail(const QString &message) { return answer(false, message); }
 
 private:
     QHash<QString, Handler> mHandlers;
