@@ -91,17 +91,13 @@ void HostMainWindow::saveFromMenu(const QString &path)
         QMessageBox::warning(this, QStringLiteral("保存路网"), error);
 }
 
-QString HostMainWindow::askOpenPath()
+// The workbench hears of the user's choice.
+QString HostMainWindow::chooseNetworkToOpen()
 {
     const QString start = mSession.isOpen() && !mSession.hasTemporaryPath()
                               ? QFileInfo(mSession.net().filePath()).absolutePath()
                               : QDir::homePath();
-    return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
-}
-
-QString HostMainWindow::chooseNetworkToOpen()
-{
-    const QString path = askOpenPath();
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
     if (!path.isEmpty())
         emit signalAutoOpenNetFileSelected();
     return path;

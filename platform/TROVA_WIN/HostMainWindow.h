@@ -141,6 +141,7 @@ private:
     void wireViewTools();
     // Runs a run command from the Simulation menu; a failure is shown.
     void runFromMenu(const QVariantMap &answer, const QString &title);
+    // The Simulation menu's speeds follow the run's.
     void checkSpeed(int multiplier);
     void openWorkbench();
     // A plug-in's part (HostMainWindowPlugin.cpp).
@@ -172,9 +173,8 @@ private:
     // Saves from the menu, telling the user what failed; an empty path is a
     // cancelled dialog.
     void saveFromMenu(const QString &path);
-    QString askOpenPath();
 
-    // Draws a frame of the run.
+    // Draws a frame of the run, and no more vehicles once its frames stop.
     void showTraffic(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame);
     void endTraffic();
 
@@ -196,6 +196,7 @@ private:
     QList<QAction *> mSpeedActions;
     int mNewNetCount = 0;
     bool mWorkbenchRequested = false;
+    // The open project, which the view draws and the server serves.
     HostSession mSession;
     std::unique_ptr<HostCommandServer> mServer;
 };

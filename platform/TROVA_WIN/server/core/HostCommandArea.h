@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostAnswer.h"
 #include "HostCommandTable.h"
 #include "HostSession.h"
 
@@ -16,9 +17,9 @@ protected:
     static QVariantMap answer(bool success, const QString &message, const QVariantMap &data = {},
                               bool refreshSnapshot = false)
     {
-        return HostCommandTable::answer(success, message, data, refreshSnapshot);
+        return HostAnswer::make(success, message, data, refreshSnapshot);
     }
-    static QVariantMap fail(const QString &message) { return HostCommandTable::fail(message); }
+    static QVariantMap fail(const QString &message) { return HostAnswer::fail(message); }
 
     TROVA_NET::RoadNet &net() const { return mSession.net(); }
     HostSimulation &simulation() const { return mSession.simulation(); }

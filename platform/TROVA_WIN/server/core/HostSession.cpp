@@ -1,6 +1,6 @@
 #include "HostSession.h"
 
-#include "HostCommandTable.h"
+#include "HostAnswer.h"
 #include "HostEgos.h"
 #include "HostSceneItems.h"
 #include "NetCallbacks.h"
@@ -78,7 +78,7 @@ QString HostSession::draftRefusal(bool changes, DraftKind kind) const
 
 QVariantMap HostSession::draftAnswer(const QString &message) const
 {
-    return HostCommandTable::answer(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet)), true);
+    return HostAnswer::make(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet)), true);
 }
 
 HostManualDrive::Run HostSession::manualDriveRun() const
