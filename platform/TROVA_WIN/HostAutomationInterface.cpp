@@ -1,6 +1,6 @@
 #include "HostAutomationInterface.h"
 
-#include "HostCommandTable.h"
+#include "HostAnswer.h"
 #include "HostMainWindow.h"
 #include "TrovaAutoHostProtocol.h"
 
@@ -27,11 +27,11 @@ QVariantMap HostAutomationInterface::invoke(const QString &toolName, const QVari
                                             const QVariantMap &context)
 {
     if (!mWindow)
-        return HostCommandTable::answer(false, QStringLiteral("主机窗口已关闭。"));
+        return HostAnswer::fail(QStringLiteral("主机窗口已关闭。"));
     if (QThread::currentThread() != mWindow->thread())
-        return HostCommandTable::answer(false, QStringLiteral("自动化工具只在主机窗口的线程上运行。"));
+        return HostAnswer::fail(QStringLiteral("自动化工具只在主机窗口的线程上运行。"));
     QVariantMap answer;
     if (!mWindow->automationTools().invoke(toolName, arguments, context, &answer))
-        return HostCommandTable::answer(false, QStringLiteral("未知的工具“%1”。").arg(toolName));
+        return HostAnswer::fail(QStringLiteral("未知的工具“%1”。").arg(toolName));
     return answer;
 }

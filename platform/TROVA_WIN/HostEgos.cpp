@@ -1,6 +1,6 @@
 #include "HostEgos.h"
 
-#include "HostCommandTable.h"
+#include "HostAnswer.h"
 #include "HostEgoRecords.h"
 #include "HostEgoVehicles.h"
 #include "TrovaAutoHostProtocol.h"
@@ -9,7 +9,6 @@
 #include <QtMath>
 
 #include <algorithm>
-
 #include <cmath>
 
 using namespace TrovaAutoHostProtocol;
@@ -122,8 +121,7 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
                                   const QList<RoadExternalEgo> &records)
 {
     const auto answer = [&](bool success, const QString &message) {
-        return HostCommandTable::answer(success, message,
-                                        {{QLatin1String(AnswerData::Items), items(records)}});
+        return HostAnswer::make(success, message, {{QLatin1String(AnswerData::Items), items(records)}});
     };
     if (command == QLatin1String(Command::ExternalCommunicationStatus))
         return answer(true, QString());

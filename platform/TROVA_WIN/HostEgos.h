@@ -20,7 +20,7 @@
 // The vehicles under test of a host window: the links to the user's
 // controller programs (one per vehicle, opened by a test or a start and
 // kept until stopped or the project closes), their place in a run, and
-// keyboard driving. The window keeps the records; this keeps what runs.
+// keyboard driving. The network keeps the records; this keeps what runs.
 class TROVA_WIN_EXPORT HostEgos : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "HostMainWindow.h"
 
+#include "HostCommandServer.h"
+#include "HostRunCommands.h"
 #include "NewNetworkDialog.h"
 #include "RoadNetFile.h"
 #include "RoadNetInterfaces.h"
@@ -45,6 +47,7 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     , mConfig(config)
     , mNetCallbacks(std::make_shared<NetCallbacks>())
     , mScene(std::make_unique<RoadNetworkScene>(mNetCallbacks))
+    , mSession(mNetCallbacks)
 {
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
@@ -58,11 +61,14 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     mParts = std::make_unique<HostWindowParts>(this, mViewHolder);
     mStatusLabel = new QLabel(QStringLiteral("没有打开的路网"), this);
     statusBar()->addWidget(mStatusLabel, 1);
+    HostServerWindow &served = *this;
+    mServer = std::make_unique<HostCommandServer>(mSession, served);
+    HostRunCommands &runs = mServer->runs();
+    connect(&runs, &HostRunCommands::frameShown, this, &HostMainWindow::showTraffic);
+    connect(&runs, &HostRunCommands::trafficEnded, this, &HostMainWindow::endTraffic);
+    connect(&runs, &HostRunCommands::runEnded, this, &HostMainWindow::runEnded);
+    connect(&mSession, &HostSession::multiplierChanged, this, &HostMainWindow::checkSpeed);
     buildMenus();
-    registerCommands();
-    registerAutomationTools();
-    mTrafficTimer.setInterval(40);
-    connect(&mTrafficTimer, &QTimer::timeout, this, &HostMainWindow::showTraffic);
     resize(1280, 800);
     // Nothing of the autonomous-driving model needs preparing here.
     setProperty(HostProperty::HiddenHostInitialized, true);
@@ -78,12 +84,6 @@ HostMainWindow::~HostMainWindow()
     qInfo("TROVA_WIN: main window closed");
 }
 
-void HostMainWindow::buildMenus()
-{
-    wireActions();
-    buildRunMenu();
-}
-
 void HostMainWindow::saveFromMenu(const QString &path)
 {
     const QString error = path.isEmpty() ? QString() : saveNetwork(path);
@@ -91,26 +91,26 @@ void HostMainWindow::saveFromMenu(const QString &path)
         QMessageBox::warning(this, QStringLiteral("保存路网"), error);
 }
 
-QString HostMainWindow::askOpenPath()
+// The workbench hears of the user's choice.
+QString HostMainWindow::chooseNetworkToOpen()
 {
-    const QString start =
-        mNetOpen && !hasTemporaryPath() ? QFileInfo(mNet.filePath()).absolutePath() : QDir::homePath();
-    return QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
+    const QString start = mSession.isOpen() && !mSession.hasTemporaryPath()
+                              ? QFileInfo(mSession.net().filePath()).absolutePath()
+                              : QDir::homePath();
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开路网"), start, netFileFilter());
+    if (!path.isEmpty())
+        emit signalAutoOpenNetFileSelected();
+    return path;
 }
 
-QString HostMainWindow::askSavePath()
+QString HostMainWindow::chooseSavePath()
 {
-    const QString start = hasTemporaryPath() ? QDir::homePath() : mNet.filePath();
+    const QString start = mSession.hasTemporaryPath() ? QDir::homePath() : mSession.net().filePath();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("路网另存为"), start, netFileFilter());
     const QString suffix = mNetCallbacks->netFileSuffix();
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
         path += QLatin1Char('.') + suffix;
     return path;
-}
-
-bool HostMainWindow::hasTemporaryPath() const
-{
-    return QFileInfo(mNet.filePath()).suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0;
 }
 
 // The plug-in hears of a load before it and after a load that succeeded.
@@ -133,14 +133,15 @@ QString HostMainWindow::saveNetwork(const QString &path)
     const auto plugInTables = [this](QSqlDatabase &database, QString *reason) {
         return mNetCallbacks->writeCustomerTables(database, reason);
     };
-    const bool saved = mNetOpen && TROVA_NET::RoadNetFile::save(mNet, absolute, &error, plugInTables);
-    if (!mNetOpen)
+    TROVA_NET::RoadNet &net = mSession.net();
+    const bool saved = mSession.isOpen() && TROVA_NET::RoadNetFile::save(net, absolute, &error, plugInTables);
+    if (!mSession.isOpen())
         error = QStringLiteral("当前没有打开的路网。");
     setProperty(HostProperty::LastSaveSucceeded, saved);
     if (!saved)
         return error;
-    mNet.setFilePath(absolute);
-    mHistory.markSaved(documentState());
+    net.setFilePath(absolute);
+    mSession.history().markSaved(mSession.documentState());
     setProperty(HostProperty::LastSavedNetFile, absolute);
     showNetwork();
     return {};
@@ -157,14 +158,14 @@ void HostMainWindow::newNetwork()
 
 void HostMainWindow::newNetworkFromMenu()
 {
-    const bool dirty = mNetOpen && mHistory.savedState() != documentState();
+    const bool dirty = mSession.isOpen() && mSession.history().savedState() != mSession.documentState();
     if (dirty
         && QMessageBox::question(this, QStringLiteral("新建路网"),
                                  QStringLiteral("当前路网有未保存的修改，新建路网后这些修改将丢失。要继续吗？"))
                != QMessageBox::Yes)
         return;
-    const QString folder = mNetOpen && !hasTemporaryPath()
-                               ? QFileInfo(mNet.filePath()).absolutePath()
+    const QString folder = mSession.isOpen() && !mSession.hasTemporaryPath()
+                               ? QFileInfo(mSession.net().filePath()).absolutePath()
                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     NewNetworkDialog dialog(folder, mNetCallbacks->netFileSuffix(), netFileFilter(), this);
     if (dialog.exec() != QDialog::Accepted)
@@ -195,32 +196,14 @@ QString HostMainWindow::createNetwork(const TROVA_NET::RoadNetSampleRecipe &reci
     error = saveNetwork(path);
     if (!error.isEmpty())
         return QStringLiteral("路网已生成，但没有保存：%1").arg(error);
-    qInfo("TROVA_WIN: made the %s network in %s", qUtf8Printable(recipe.kind), qUtf8Printable(mNet.filePath()));
+    qInfo("TROVA_WIN: made the %s network in %s", qUtf8Printable(recipe.kind),
+          qUtf8Printable(mSession.net().filePath()));
     return {};
 }
 
 void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 {
-    // The interface objects answer from the network they were made for; a
-    // run's plug-in calls use them until the run has ended. A result still
-    // to be written is written for the network it belongs to.
-    if (mSimulation.resultPending())
-        mSimulation.writeResult(mNet.filePath());
-    mSimulation.reset();
-    mNetCallbacks->setInterfaces(nullptr);
-    mNetInterfaces.reset();
-    mNet = std::move(net);
-    mNetInterfaces = std::make_unique<TROVA_NET::RoadNetInterfaces>(mNet);
-    mNetCallbacks->setInterfaces(mNetInterfaces.get());
-    mNetOpen = true;
-    ++mSessionToken;
-    endTraffic();
-    mEgos->closeAll();
-    mSimulation.reset();
-    mSceneSignals.clear();
-    mDraft.close();
-    mHistory.reset(documentState());
-    applyRunSettingsSpeed();
+    mSession.adopt(std::move(net));
     // The items of the network before, the pedestrians' among them, go.
     mScene->clearNetwork();
     showNetwork();
@@ -228,37 +211,102 @@ void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
 
 void HostMainWindow::showNetwork()
 {
-    mScene->showNetwork(mNet);
-    mShownSteps = -1;
+    mScene->showNetwork(mSession.net());
+    mServer->runs().showAgain();
     mView->fitNetworkWhenShown();
     showNetworkStatus();
 }
 
 void HostMainWindow::showNetworkStatus()
 {
-    const QString fileName = QFileInfo(mNet.filePath()).fileName();
+    const TROVA_NET::RoadNet &net = mSession.net();
+    const QString fileName = QFileInfo(net.filePath()).fileName();
     setWindowTitle(QStringLiteral("Corvex - %1").arg(fileName));
     QString status = QStringLiteral("%1：路段 %2，车道 %3，连接段 %4，信号灯 %5")
                          .arg(fileName)
-                         .arg(mNet.linkCount())
-                         .arg(mNet.laneCount())
-                         .arg(mNet.connectorCount())
-                         .arg(mNet.signalLampCount());
+                         .arg(net.linkCount())
+                         .arg(net.laneCount())
+                         .arg(net.connectorCount())
+                         .arg(net.signalLampCount());
     // This window draws no roads: a blank network is filled from a sample.
-    if (mNet.linkCount() == 0)
+    if (net.linkCount() == 0)
         status += QStringLiteral("　·　文件 → 新建路网 可从模板生成能运行的路网");
     mStatusLabel->setText(status);
+}
+
+QRectF HostMainWindow::networkBounds() const
+{
+    return mScene->networkRect();
+}
+
+void HostMainWindow::showTraffic(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame)
+{
+    mScene->showTraffic(frame);
+    const TROVA_MODEL::SimulationCounts &counts = frame->counts;
+    QString text = QStringLiteral("仿真 %1 秒%2：路网内车辆 %3，已进入 %4，已离开 %5")
+                       .arg(frame->timeMs / 1000.0, 0, 'f', 1)
+                       .arg(mSession.simulation().paused() ? QStringLiteral("（已暂停）") : QString())
+                       .arg(counts.totalRunning())
+                       .arg(counts.totalEntered())
+                       .arg(counts.totalLeft());
+    if (counts.pedestriansEntered > 0)
+        text += QStringLiteral("；行人 %1，已出发 %2，已离开 %3")
+                    .arg(counts.pedestriansRunning)
+                    .arg(counts.pedestriansEntered)
+                    .arg(counts.pedestriansLeft);
+    mStatusLabel->setText(text);
+}
+
+void HostMainWindow::endTraffic()
+{
+    mScene->clearTraffic();
+    if (mSession.isOpen())
+        showNetworkStatus();
+}
+
+QVariantMap HostMainWindow::startScriptRun(const HostRunOptions &overrides)
+{
+    return mServer->runs().start({}, false, overrides);
+}
+
+QVariantMap HostMainWindow::pauseRun(bool pause)
+{
+    return mServer->runs().pause(pause);
+}
+
+QVariantMap HostMainWindow::stopRun()
+{
+    return mServer->runs().stop();
+}
+
+QVariantMap HostMainWindow::setRunSpeed(int multiplier)
+{
+    return mServer->runs().setSpeed(multiplier);
+}
+
+QString HostMainWindow::changeLibraryForScript(const QString &label,
+                                               const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit)
+{
+    const QString error = mServer->sceneChanges().changeLibrary(label, edit);
+    if (error.isEmpty())
+        networkChangedByScript();
+    return error;
+}
+
+HostAutomationTools &HostMainWindow::automationTools()
+{
+    return mServer->automationTools();
 }
 
 void HostMainWindow::openFileByPath(QString absolutePath)
 {
     const QString error = loadNetwork(absolutePath);
     setProperty(HostProperty::LastOpenSucceeded, error.isEmpty());
-    setProperty(HostProperty::LastLoadedNetFile, error.isEmpty() ? mNet.filePath() : QString());
+    setProperty(HostProperty::LastLoadedNetFile, error.isEmpty() ? mSession.net().filePath() : QString());
     setProperty(HostProperty::LastOpenError, error);
     if (error.isEmpty()) {
-        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
-        startRunForTests();
+        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mSession.net().filePath()));
+        mServer->runs().startForTests();
     } else
         qWarning("TROVA_WIN: cannot open %s: %s", qUtf8Printable(absolutePath), qUtf8Printable(error));
 }
@@ -284,9 +332,29 @@ bool HostMainWindow::trovaAutoRestoreGraphicsView()
     return true;
 }
 
+QVariantMap HostMainWindow::trovaAutoWorkspaceCommand(QString key, QVariantMap payload)
+{
+    return mServer->run(key, payload);
+}
+
+QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
+{
+    return mServer->snapshot(true);
+}
+
+QVariantMap HostMainWindow::trovaAutoRuntimeSnapshotForUi()
+{
+    return mServer->snapshot(false);
+}
+
+QVariantMap HostMainWindow::trovaAutoRuntimeSnapshot()
+{
+    return mServer->runtimeState();
+}
+
 bool HostMainWindow::trovaAutoEvaluationPendingForClose()
 {
-    return mSimulation.evaluationPendingForClose();
+    return mSession.simulation().evaluationPendingForClose();
 }
 
 void HostMainWindow::showEvent(QShowEvent *event)

@@ -1,23 +1,40 @@
 #include "HostMainWindow.h"
 
+#include "HostCommandServer.h"
+#include "HostRunCommands.h"
 #include "RoadNetworkView.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMenu>
 #include <QMessageBox>
 
 using namespace TrovaAutoHostProtocol;
 
 // The named actions the host does something for: the file commands, the
-// view's tools and zoom, and the run. The others stay disabled (the host has
-// no editor or dialog behind them).
+// view's tools and zoom, and the run with its speeds. The others stay
+// disabled (the host has no editor or dialog behind them).
 
 namespace {
 
 constexpr qreal ZoomStep = 1.25;
 
+// The speeds the workbench offers, and so the Simulation menu.
+const int Multipliers[] = {1, 2, 5, 10, 20, 50, 100, 1000};
+
+QString speedText(int multiplier)
+{
+    return QStringLiteral("%1 倍").arg(multiplier);
+}
+
 } // namespace
+
+void HostMainWindow::buildMenus()
+{
+    wireActions();
+    buildRunMenu();
+}
 
 void HostMainWindow::wireActions()
 {
@@ -30,22 +47,23 @@ void HostMainWindow::wireActions()
     };
     wire("actionNewFile", [this] { newNetworkFromMenu(); })->setShortcut(QKeySequence::New);
     wire("actionOpenFile", [this] {
-        const QString path = askOpenPath();
+        const QString path = chooseNetworkToOpen();
         if (path.isEmpty())
             return;
-        emit signalAutoOpenNetFileSelected();
         const QString error = loadNetwork(path);
         if (!error.isEmpty())
             QMessageBox::warning(this, QStringLiteral("打开路网"), error);
     })->setShortcut(QKeySequence::Open);
     wire("actionSave", [this] {
-        saveFromMenu(hasTemporaryPath() ? askSavePath() : mNet.filePath());
+        saveFromMenu(mSession.hasTemporaryPath() ? chooseSavePath() : mSession.net().filePath());
     })->setShortcut(QKeySequence::Save);
-    wire("actionSaveOther", [this] { saveFromMenu(askSavePath()); })->setShortcut(QKeySequence::SaveAs);
+    wire("actionSaveOther", [this] { saveFromMenu(chooseSavePath()); })->setShortcut(QKeySequence::SaveAs);
     wire("actionExit", [this] { close(); });
-    wire("actionRun", [this] { runFromMenu(startCommand({}, false), QStringLiteral("开始仿真")); });
-    wire("actionPause", [this] { runFromMenu(pauseCommand(!mSimulation.paused()), QStringLiteral("暂停仿真")); });
-    wire("actionStop", [this] { runFromMenu(stopCommand(), QStringLiteral("停止仿真")); });
+    HostRunCommands &runs = mServer->runs();
+    wire("actionRun", [this, &runs] { runFromMenu(runs.start({}, false), QStringLiteral("开始仿真")); });
+    wire("actionPause",
+         [this, &runs] { runFromMenu(runs.pause(!mSession.simulation().paused()), QStringLiteral("暂停仿真")); });
+    wire("actionStop", [this, &runs] { runFromMenu(runs.stop(), QStringLiteral("停止仿真")); });
     wire("actionZoomIn", [this] { mView->trovaAutoScaleAt(ZoomStep, mView->viewport()->rect().center()); });
     wire("actionZoomOut", [this] { mView->trovaAutoScaleAt(1 / ZoomStep, mView->viewport()->rect().center()); });
     wire("actionZoomFullExtent", [this] { mView->trovaAutoFitNetwork(); });
@@ -73,4 +91,33 @@ void HostMainWindow::wireViewTools()
                 mView->setDragMode(mode);
         });
     }
+}
+
+// The run actions are wired with the others; the Simulation menu adds the
+// speeds.
+void HostMainWindow::buildRunMenu()
+{
+    QMenu *speed = mParts->menu(HostWindowParts::Menu::Simu)->addMenu(QStringLiteral("仿真倍速"));
+    auto *speeds = new QActionGroup(speed);
+    for (int multiplier : Multipliers) {
+        QAction *action = speed->addAction(speedText(multiplier), this, [this, multiplier] {
+            runFromMenu(mServer->runs().setSpeed(multiplier), QStringLiteral("仿真倍速"));
+        });
+        action->setCheckable(true);
+        action->setChecked(multiplier == mSession.simulation().multiplier());
+        speeds->addAction(action);
+        mSpeedActions.append(action);
+    }
+}
+
+void HostMainWindow::checkSpeed(int multiplier)
+{
+    for (QAction *action : qAsConst(mSpeedActions))
+        action->setChecked(action->text() == speedText(multiplier));
+}
+
+void HostMainWindow::runFromMenu(const QVariantMap &answer, const QString &title)
+{
+    if (!answer.value(QLatin1String(Answer::Success)).toBool())
+        QMessageBox::warning(this, title, answer.value(QLatin1String(Answer::Message)).toString());
 }

@@ -4,13 +4,14 @@
 
 #include "HostMainWindow.h"
 
+#include "HostCommandServer.h"
+#include "HostRunCommands.h"
 #include "LinkPropertiesDialog.h"
 #include "PluginVehicleDrawing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
-#include "SimulationRunner.h"
 
 #include <QFileInfo>
 #include <QLineF>
@@ -43,9 +44,9 @@ void HostMainWindow::setCustomerNet(CustomerNet *net)
 
 void HostMainWindow::setCustomerSimulator(CustomerSimulator *simulator)
 {
-    mSimulation.setCustomerSimulator(simulator);
+    mSession.simulation().setCustomerSimulator(simulator);
     if (simulator)
-        mScene->setVehicleDrawing(PluginVehicleDrawing(mSimulation));
+        mScene->setVehicleDrawing(PluginVehicleDrawing(mSession.simulation()));
     else
         mScene->setVehicleDrawing(nullptr);
 }
@@ -54,25 +55,13 @@ QString HostMainWindow::openNetwork(const QString &path)
 {
     const QString error = loadNetwork(path);
     if (error.isEmpty())
-        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mNet.filePath()));
+        qInfo("TROVA_WIN: opened %s", qUtf8Printable(mSession.net().filePath()));
     return error;
 }
 
 QString HostMainWindow::startScriptedRun(int seconds, std::optional<qint64> seed)
 {
-    if (!mNetOpen)
-        return QStringLiteral("当前没有打开的路网。");
-    mSimulation.setMultiplier(TROVA_MODEL::SimulationRunner::clampedMultiplier(1000));
-    HostRunOptions options;
-    options.seed = seed;
-    options.durationSec = seconds;
-    const QString error = mSimulation.start(mNet, false, QString(), mSessionToken, options, mNetInterfaces.get());
-    if (!error.isEmpty())
-        return QStringLiteral("仿真未启动：%1").arg(error);
-    mShownSteps = -1;
-    mTrafficTimer.start();
-    showTraffic();
-    return {};
+    return mServer->runs().startScripted(seconds, seed);
 }
 
 QString HostMainWindow::netFileFilter() const
@@ -82,7 +71,7 @@ QString HostMainWindow::netFileFilter() const
 
 void HostMainWindow::moveLinkVertex(qint64 linkId, int vertexIndex, QPointF pressPoint, QPointF releasePoint)
 {
-    TROVA_NET::RoadLink *link = mNetOpen ? mNet.link(linkId) : nullptr;
+    TROVA_NET::RoadLink *link = mSession.isOpen() ? mSession.net().link(linkId) : nullptr;
     if (!link || !std::isfinite(releasePoint.x()) || !std::isfinite(releasePoint.y()))
         return;
     QVector<QPointF> centerLine = link->centerLine();
@@ -102,15 +91,16 @@ void HostMainWindow::networkChangedByScript()
 
 void HostMainWindow::pedestriansChangedByScript()
 {
-    mScene->syncPedestrians(mNet);
+    mScene->syncPedestrians(mSession.net());
     showNetworkStatus();
 }
 
 void HostMainWindow::redrawNetwork()
 {
-    mScene->showNetwork(mNet);
-    mShownSteps = -1;
-    if (const auto frame = mSimulation.active() ? mSimulation.takenFrame() : nullptr)
+    HostSimulation &simulation = mSession.simulation();
+    mScene->showNetwork(mSession.net());
+    mServer->runs().showAgain();
+    if (const auto frame = simulation.active() ? simulation.takenFrame() : nullptr)
         mScene->showTraffic(frame);
 }
 
@@ -118,16 +108,16 @@ void HostMainWindow::redrawNetwork()
 // meanwhile has other links, and the dialog goes with the one it was for.
 void HostMainWindow::editLink(qint64 linkId)
 {
-    const TROVA_NET::RoadLink *link = mNetOpen ? mNet.link(linkId) : nullptr;
+    const TROVA_NET::RoadLink *link = mSession.isOpen() ? mSession.net().link(linkId) : nullptr;
     if (!link)
         return;
     const QStringList linkTypes = mNetCallbacks->linkTypes(hostLinkTypes());
     const QStringList laneTypes = mNetCallbacks->laneTypes(hostLaneTypes());
     auto *dialog = new LinkPropertiesDialog(*link, linkTypes, laneTypes, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const quint64 session = mSessionToken;
+    const quint64 session = mSession.token();
     connect(dialog, &QDialog::accepted, this, [this, dialog, session] {
-        TROVA_NET::RoadLink *edited = session == mSessionToken ? mNet.link(dialog->linkId()) : nullptr;
+        TROVA_NET::RoadLink *edited = session == mSession.token() ? mSession.net().link(dialog->linkId()) : nullptr;
         if (!edited)
             return;
         edited->setName(dialog->name());

@@ -1,6 +1,6 @@
 #include "HostManualDrive.h"
 
-#include "HostCommandTable.h"
+#include "HostAnswer.h"
 #include "HostEgoVehicles.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -76,7 +76,7 @@ QString HostManualDrive::runRefusal(const QVariantMap &payload, const Run &run) 
 
 QVariantMap HostManualDrive::answer(bool success, const QString &message, const Run &run) const
 {
-    return HostCommandTable::answer(success, message, {{QLatin1String(Snapshot::ManualDrive), state(run)}});
+    return HostAnswer::make(success, message, {{QLatin1String(Snapshot::ManualDrive), state(run)}});
 }
 
 QVariantMap HostManualDrive::arm(const QVariantMap &payload, const Run &run)

@@ -186,6 +186,21 @@ RoadSceneSignalControl HostSceneSignals::fromNetwork(const RoadNet &net)
     return control;
 }
 
+bool HostSceneSignals::runsPhase(const RoadSceneSignalControl &control, const RoadNet &net, qint64 phaseId)
+{
+    if (phaseId < 1)
+        return false;
+    if (control.isEmpty())
+        return net.signalPlanOfPhase(phaseId) != nullptr;
+    for (const RoadSceneSignalPlan &plan : control.plans) {
+        for (const RoadSceneSignalPhase &phase : plan.phases) {
+            if (phase.id == phaseId)
+                return true;
+        }
+    }
+    return false;
+}
+
 QVariantList HostSceneSignals::sourceMappings(const RoadSceneSignalControl &control)
 {
     QVariantList mappings;

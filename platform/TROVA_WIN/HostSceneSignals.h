@@ -22,6 +22,10 @@ public:
     static TROVA_NET::RoadSceneSignalControl fromNetwork(const TROVA_NET::RoadNet &net);
     // The draft's sourceControllerMappings: the inherited controllers.
     static QVariantList sourceMappings(const TROVA_NET::RoadSceneSignalControl &control);
+    // Whether a scene with this control runs the phase: of its own plans
+    // when it has them, else of the network's.
+    static bool runsPhase(const TROVA_NET::RoadSceneSignalControl &control, const TROVA_NET::RoadNet &net,
+                          qint64 phaseId);
 
     QString createController(QString *name);
     QString inheritNetwork();

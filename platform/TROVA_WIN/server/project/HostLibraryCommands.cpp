@@ -1,5 +1,6 @@
-#include "HostMainWindow.h"
+#include "HostLibraryCommands.h"
 
+#include "HostSceneChanges.h"
 #include "HostSceneLibraryEditor.h"
 #include "RoadNetFile.h"
 #include "TrovaAutoHostProtocol.h"
@@ -74,16 +75,22 @@ using LibraryEdit = std::function<QString(HostSceneLibraryEditor &)>;
 
 } // namespace
 
-void HostMainWindow::registerLibraryCommands()
+HostLibraryCommands::HostLibraryCommands(HostSession &session, HostSceneChanges &changes)
+    : HostCommandArea(session)
+    , mChanges(changes)
 {
-    mCommands.add(Command::SceneLibraryFolderCreate, [this](const QVariantMap &p) {
+}
+
+void HostLibraryCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::SceneLibraryFolderCreate, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const RoadSceneType type = payload.sceneType();
         const qint64 parentId = payload.id(Payload::ParentFolderId);
         if (!payload.fault().isEmpty())
             return fail(payload.fault());
         const QString name = payload.name().trimmed();
-        return changeLibrary(
+        return change(
             QStringLiteral("新建场景文件夹"),
             [&](HostSceneLibraryEditor &editor) {
                 qint64 id = 0;
@@ -91,39 +98,39 @@ void HostMainWindow::registerLibraryCommands()
             },
             QStringLiteral("已新建场景文件夹“%1”。").arg(name));
     });
-    mCommands.add(Command::SceneLibraryFolderRename, [this](const QVariantMap &p) {
+    table.add(Command::SceneLibraryFolderRename, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         if (!payload.fault().isEmpty())
             return fail(payload.fault());
-        return changeLibrary(
+        return change(
             QStringLiteral("重命名场景文件夹"),
             [&](HostSceneLibraryEditor &editor) { return editor.renameFolder(id, payload.name()); },
             QStringLiteral("场景文件夹已重命名为“%1”。").arg(payload.name().trimmed()));
     });
-    mCommands.add(Command::SceneLibraryFolderMove, [this](const QVariantMap &p) {
+    table.add(Command::SceneLibraryFolderMove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         const qint64 parentId = payload.id(Payload::ParentFolderId);
         const int index = payload.targetIndex();
         if (!payload.fault().isEmpty())
             return fail(payload.fault());
-        return changeLibrary(
+        return change(
             QStringLiteral("调整文件夹顺序"),
             [&](HostSceneLibraryEditor &editor) { return editor.moveFolder(id, parentId, index); },
             QStringLiteral("场景文件夹已移动。"));
     });
-    mCommands.add(Command::SceneLibraryFolderRemove, [this](const QVariantMap &p) {
+    table.add(Command::SceneLibraryFolderRemove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const qint64 id = payload.id(Payload::FolderId);
         if (!payload.fault().isEmpty())
             return fail(payload.fault());
-        const TROVA_NET::RoadSceneFolder *folder = mNet.sceneLibrary().folder(id);
-        return changeLibrary(
+        const TROVA_NET::RoadSceneFolder *folder = net().sceneLibrary().folder(id);
+        return change(
             QStringLiteral("删除场景文件夹"), [&](HostSceneLibraryEditor &editor) { return editor.removeFolder(id); },
             QStringLiteral("场景文件夹“%1”已删除，其中的内容已移到上一级。").arg(folder ? folder->name : QString()));
     });
-    mCommands.add(Command::SceneLibrarySceneMove, [this](const QVariantMap &p) {
+    table.add(Command::SceneLibrarySceneMove, [this](const QVariantMap &p) {
         LibraryPayload payload(p);
         const RoadSceneType type = payload.sceneType();
         const qint64 id = payload.id(Payload::SceneId);
@@ -131,13 +138,12 @@ void HostMainWindow::registerLibraryCommands()
         const int index = payload.targetIndex();
         if (!payload.fault().isEmpty())
             return fail(payload.fault());
-        return changeLibrary(
+        return change(
             QStringLiteral("移动场景"),
             [&](HostSceneLibraryEditor &editor) { return editor.moveScene(type, id, folderId, index); },
             QStringLiteral("场景已移动。"));
     });
-    mCommands.add(Command::SceneLibrarySelectionDuplicate,
-                  [this](const QVariantMap &p) { return duplicateCommand(p); });
+    table.add(Command::SceneLibrarySelectionDuplicate, [this](const QVariantMap &p) { return duplicate(p); });
 
     // Renaming and removing a scene, one command per scene type.
     for (const RoadSceneType type : {RoadSceneType::Fragment, RoadSceneType::Continuous}) {
@@ -145,67 +151,45 @@ void HostMainWindow::registerLibraryCommands()
         const QString word = HostSceneLibraryEditor::typeWord(type);
         const char *rename = continuous ? Command::ContinuousRename : Command::SceneRename;
         const char *remove = continuous ? Command::ContinuousRemove : Command::SceneRemove;
-        mCommands.add(rename, [this, type, word](const QVariantMap &p) {
+        table.add(rename, [this, type, word](const QVariantMap &p) {
             LibraryPayload payload(p);
             const qint64 id = payload.id(Payload::SceneId);
             if (!payload.fault().isEmpty())
                 return fail(payload.fault());
-            return changeLibrary(
+            return change(
                 QStringLiteral("重命名") + word,
                 [&](HostSceneLibraryEditor &editor) { return editor.renameScene(type, id, payload.name()); },
                 QStringLiteral("%1已重命名为“%2”。").arg(word, payload.name().trimmed()));
         });
-        mCommands.add(remove, [this, type, word](const QVariantMap &p) {
+        table.add(remove, [this, type, word](const QVariantMap &p) {
             LibraryPayload payload(p);
             const qint64 id = payload.id(Payload::SceneId);
             if (!payload.fault().isEmpty())
                 return fail(payload.fault());
-            return changeLibrary(
+            return change(
                 QStringLiteral("删除") + word,
                 [&](HostSceneLibraryEditor &editor) { return editor.removeScene(type, id); },
                 QStringLiteral("%1已删除。").arg(word));
         });
     }
-    mCommands.add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneListCommand(p); });
+    table.add(Command::FileSaveSceneList, [this](const QVariantMap &p) { return saveSceneList(p); });
 }
 
-QVariantMap HostMainWindow::changeLibrary(const QString &label, const LibraryEdit &edit, const QString &done)
+// Inside a transaction the workbench reads the library once, at its end.
+QVariantMap HostLibraryCommands::change(const QString &label, const LibraryEdit &edit, const QString &done)
 {
-    if (!mNetOpen)
-        return fail(QStringLiteral("当前没有打开的路网。"));
-    const HostDocumentState before = documentState();
-    TROVA_NET::RoadSceneLibrary library = mNet.sceneLibrary();
-    HostSceneLibraryEditor editor(library);
-    const QString error = edit(editor);
+    const QString error = mChanges.changeLibrary(label, [&edit](TROVA_NET::RoadSceneLibrary &library) {
+        HostSceneLibraryEditor editor(library);
+        return edit(editor);
+    });
     if (!error.isEmpty())
         return fail(error);
-    mNet.sceneLibrary() = library;
-    followLibrary(false);
-    mHistory.record(label, before, documentState());
-    // Inside a transaction the workbench reads the library once, at its end.
-    return HostCommandTable::answer(true, done, historyData(), !mHistory.inTransaction());
-}
-
-QString HostMainWindow::changeLibraryForScript(const QString &label,
-                                              const std::function<QString(TROVA_NET::RoadSceneLibrary &)> &edit)
-{
-    if (!mNetOpen)
-        return QStringLiteral("当前没有打开的路网。");
-    const HostDocumentState before = documentState();
-    TROVA_NET::RoadSceneLibrary library = mNet.sceneLibrary();
-    const QString error = edit(library);
-    if (!error.isEmpty())
-        return error;
-    mNet.sceneLibrary() = library;
-    followLibrary(false);
-    mHistory.record(label, before, documentState());
-    networkChangedByScript();
-    return {};
+    return answer(true, done, mSession.historyData(), !history().inTransaction());
 }
 
 // A list of folders and scenes, the folders beside themselves and the
 // scenes into the target folder; or one folder or scene, beside itself.
-QVariantMap HostMainWindow::duplicateCommand(const QVariantMap &p)
+QVariantMap HostLibraryCommands::duplicate(const QVariantMap &p)
 {
     LibraryPayload payload(p);
     const RoadSceneType type = payload.sceneType();
@@ -231,11 +215,11 @@ QVariantMap HostMainWindow::duplicateCommand(const QVariantMap &p)
     if (folders.isEmpty() && scenes.isEmpty())
         return fail(QStringLiteral("没有要复制的场景或文件夹。"));
 
-    return changeLibrary(
+    return change(
         QStringLiteral("复制场景与文件夹"),
         [&](HostSceneLibraryEditor &editor) {
             for (const qint64 id : qAsConst(folders)) {
-                const TROVA_NET::RoadSceneFolder *folder = mNet.sceneLibrary().folder(id);
+                const TROVA_NET::RoadSceneFolder *folder = net().sceneLibrary().folder(id);
                 if (folder && folder->sceneType != type)
                     return QStringLiteral("场景文件夹 %1 不存放%2。")
                         .arg(id)
@@ -264,31 +248,31 @@ QVariantMap HostMainWindow::duplicateCommand(const QVariantMap &p)
 // changes are saved with the scene. A network that has no file yet keeps its
 // scene list until it is saved. The payload may name a new scene that must
 // be in the list.
-QVariantMap HostMainWindow::saveSceneListCommand(const QVariantMap &payload)
+QVariantMap HostLibraryCommands::saveSceneList(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QVariant ensured = payload.value(QLatin1String(Payload::EnsureEmptyFragmentSceneId));
-    if (ensured.isValid() && !mNet.sceneLibrary().fragmentScene(ensured.toLongLong()))
+    if (ensured.isValid() && !net().sceneLibrary().fragmentScene(ensured.toLongLong()))
         return fail(QStringLiteral("片段式场景“%1”不存在，场景列表未写入。").arg(ensured.toString()));
-    if (hasTemporaryPath())
-        return HostCommandTable::answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
+    if (mSession.hasTemporaryPath())
+        return answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
     // The scenes' content, the compositions and the model parameters as the
     // file holds them: their changes wait for the network's save.
-    const HostDocumentState current = documentState();
-    const HostDocumentState &file = mHistory.savedState();
-    const HostDocumentState listed{libraryWithSavedContent(), mNet.runSettings(), mNet.externalEgos(),
+    const HostDocumentState current = mSession.documentState();
+    const HostDocumentState &file = history().savedState();
+    const HostDocumentState listed{mChanges.libraryWithSavedContent(), net().runSettings(), net().externalEgos(),
                                    file.compositions, file.modelParameters};
     QString error;
-    mNet.sceneLibrary() = listed.library;
-    const bool compositionsKept = mNet.replaceVehicleCompositions(listed.compositions, &error);
-    mNet.setModelParameters(listed.modelParameters);
-    const bool saved = compositionsKept && TROVA_NET::RoadNetFile::save(mNet, mNet.filePath(), &error);
-    mNet.sceneLibrary() = current.library;
-    mNet.replaceVehicleCompositions(current.compositions);
-    mNet.setModelParameters(current.modelParameters);
+    net().sceneLibrary() = listed.library;
+    const bool compositionsKept = net().replaceVehicleCompositions(listed.compositions, &error);
+    net().setModelParameters(listed.modelParameters);
+    const bool saved = compositionsKept && TROVA_NET::RoadNetFile::save(net(), net().filePath(), &error);
+    net().sceneLibrary() = current.library;
+    net().replaceVehicleCompositions(current.compositions);
+    net().setModelParameters(current.modelParameters);
     if (!saved)
         return fail(QStringLiteral("场景列表未能写入路网文件：%1").arg(error));
-    mHistory.markSaved(listed);
-    return HostCommandTable::answer(true, QStringLiteral("场景列表已写入路网文件。"));
+    history().markSaved(listed);
+    return answer(true, QStringLiteral("场景列表已写入路网文件。"));
 }

@@ -1,7 +1,9 @@
-#include "HostMainWindow.h"
+#include "HostSceneElementCommands.h"
 
 #include "HostRoutePlanner.h"
+#include "HostSceneChanges.h"
 #include "HostSceneItems.h"
+#include "HostSceneSignals.h"
 #include "HostValues.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -97,79 +99,54 @@ QString nextTriggerName(const QVector<RoadSceneRoute> &routes)
 
 } // namespace
 
-void HostMainWindow::registerSceneElementCommands()
+HostSceneElementCommands::HostSceneElementCommands(HostSession &session, HostSceneChanges &changes)
+    : HostCommandArea(session)
+    , mChanges(changes)
 {
-    mCommands.add(Command::ObstacleCreate, [this](const QVariantMap &p) { return saveObstacleCommand(p, true); });
-    mCommands.add(Command::ObstacleUpdate, [this](const QVariantMap &p) { return saveObstacleCommand(p, false); });
-    mCommands.add(Command::ObstacleRemove, [this](const QVariantMap &p) { return removeObstacleCommand(p); });
-    mCommands.add(Command::SignalCreate, [this](const QVariantMap &p) { return createLampCommand(p); });
-    mCommands.add(Command::TriggerUpdate, [this](const QVariantMap &p) { return updateTriggerCommand(p); });
-    mCommands.add(Command::TriggerRemove, [this](const QVariantMap &p) { return removeTriggerCommand(p); });
-    mCommands.add(Command::SceneDraftRemoveParticipant,
-                  [this](const QVariantMap &p) { return removeParticipantCommand(p); });
-    mCommands.add(Command::SceneDraftBindRouting, [this](const QVariantMap &p) { return bindRoutingCommand(p); });
+}
+
+void HostSceneElementCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::ObstacleCreate, [this](const QVariantMap &p) { return saveObstacle(p, true); });
+    table.add(Command::ObstacleUpdate, [this](const QVariantMap &p) { return saveObstacle(p, false); });
+    table.add(Command::ObstacleRemove, [this](const QVariantMap &p) { return removeObstacle(p); });
+    table.add(Command::SignalCreate, [this](const QVariantMap &p) { return createLamp(p); });
+    table.add(Command::TriggerUpdate, [this](const QVariantMap &p) { return updateTrigger(p); });
+    table.add(Command::TriggerRemove, [this](const QVariantMap &p) { return removeTrigger(p); });
+    table.add(Command::SceneDraftRemoveParticipant, [this](const QVariantMap &p) { return removeParticipant(p); });
+    table.add(Command::SceneDraftBindRouting, [this](const QVariantMap &p) { return bindRouting(p); });
 }
 
 // The fragment scene that holds the obstacle, the draft's content first.
-qint64 HostMainWindow::sceneOfObstacle(qint64 obstacleId) const
+qint64 HostSceneElementCommands::sceneOfObstacle(qint64 obstacleId) const
 {
     const auto holds = [obstacleId](const QVector<RoadSceneObstacle> &obstacles) {
         return std::any_of(obstacles.cbegin(), obstacles.cend(),
                            [obstacleId](const RoadSceneObstacle &o) { return o.id == obstacleId; });
     };
-    if (mDraft.isOpen() && !mDraft.continuous() && holds(mDraft.obstacles()))
-        return mDraft.sceneId();
-    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
+    if (draft().isOpen() && !draft().continuous() && holds(draft().obstacles()))
+        return draft().sceneId();
+    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes()) {
         if (holds(scene.obstacles))
             return scene.id;
     }
     return 0;
 }
 
-// Changes a fragment scene's content as one step of the history: the
-// draft's content when the draft edits that scene (the draft then matches
-// the library), else the stored scene's. `edit` returns why not, and then
-// nothing has changed.
-QString HostMainWindow::changeSceneContent(qint64 sceneId, const QString &label,
-                                           const std::function<QString(RoadFragmentScene &)> &edit)
-{
-    if (!mNetOpen)
-        return QStringLiteral("当前没有打开的路网。");
-    if (mSimulation.active())
-        return QStringLiteral("仿真运行或暂停期间不能修改场景。");
-    const RoadFragmentScene *stored = mNet.sceneLibrary().fragmentScene(sceneId);
-    if (!stored)
-        return QStringLiteral("片段式场景 %1 不存在。").arg(sceneId);
-    const bool inDraft = mDraft.isOpen() && !mDraft.continuous() && mDraft.sceneId() == sceneId;
-    RoadFragmentScene scene = inDraft ? mDraft.withContent(*stored) : *stored;
-    QString reason = edit(scene);
-    if (!reason.isEmpty())
-        return reason;
-    RoadSceneLibrary changed = mNet.sceneLibrary();
-    if (!changed.updateFragmentScene(scene, &reason))
-        return reason;
-    const HostDocumentState before = documentState();
-    mNet.sceneLibrary() = changed;
-    if (inDraft)
-        mDraft.reload(mNet.sceneLibrary());
-    mHistory.record(label, before, documentState());
-    return {};
-}
-
 // A new obstacle of the payload's scene, or a stored one changed (its
 // polygon, name and time).
-QVariantMap HostMainWindow::saveObstacleCommand(const QVariantMap &payload, bool create)
+QVariantMap HostSceneElementCommands::saveObstacle(const QVariantMap &payload, bool create)
 {
     const qint64 obstacleId = idOf(payload, Payload::ObstacleId);
     if (create != (obstacleId < 1))
         return fail(create ? QStringLiteral("新障碍物不能带障碍物标识。")
                            : QStringLiteral("障碍物修改需要指明要修改的障碍物。"));
-    const qint64 sceneId = create ? sceneOfKey(payload.value(key(Payload::SceneId)).toString())
-                                  : sceneOfObstacle(obstacleId);
+    const qint64 sceneId =
+        create ? sceneOfKey(payload.value(key(Payload::SceneId)).toString()) : sceneOfObstacle(obstacleId);
     if (sceneId == 0)
         return fail(create ? QStringLiteral("障碍物所属的场景不是片段式场景。")
                            : QStringLiteral("没有场景障碍物 %1。").arg(obstacleId));
-    if (create && (!mDraft.isOpen() || mDraft.continuous() || mDraft.sceneId() != sceneId))
+    if (create && (!draft().isOpen() || draft().continuous() || draft().sceneId() != sceneId))
         return fail(QStringLiteral("障碍物所属的场景不是当前场景草稿的场景。"));
     RoadSceneObstacle given;
     QString reason = readPolygon(payload, &given.polygon);
@@ -186,64 +163,65 @@ QVariantMap HostMainWindow::saveObstacleCommand(const QVariantMap &payload, bool
         return fail(QStringLiteral("障碍物的起止时间必须是不小于 0 的有限秒数，且结束不早于开始。"));
 
     qint64 madeId = obstacleId;
-    reason = changeSceneContent(
-        sceneId, create ? QStringLiteral("障碍物创建") : QStringLiteral("障碍物修改"),
-        [&](RoadFragmentScene &scene) {
-            if (create) {
-                given.id = mDraft.nextRouteId(mNet.sceneLibrary());
-                if (given.id == 0)
-                    return QStringLiteral("没有可用的障碍物标识。");
-                madeId = given.id;
-                scene.obstacles.append(given);
-                return QString();
-            }
-            // What the workbench does not edit stays as a script gave it.
-            for (RoadSceneObstacle &obstacle : scene.obstacles) {
-                if (obstacle.id == obstacleId) {
-                    given.id = obstacleId;
-                    given.obstacleType = obstacle.obstacleType;
-                    given.isStatic = obstacle.isStatic;
-                    given.elevationMeters = obstacle.elevationMeters;
-                    given.heightMeters = obstacle.heightMeters;
-                    obstacle = given;
-                }
-            }
-            return QString();
-        });
+    reason = mChanges.changeSceneContent(sceneId, create ? QStringLiteral("障碍物创建") : QStringLiteral("障碍物修改"),
+                                         [&](RoadFragmentScene &scene) {
+                                             if (create) {
+                                                 given.id = draft().nextRouteId(net().sceneLibrary());
+                                                 if (given.id == 0)
+                                                     return QStringLiteral("没有可用的障碍物标识。");
+                                                 madeId = given.id;
+                                                 scene.obstacles.append(given);
+                                                 return QString();
+                                             }
+                                             // What the workbench does not edit stays as a script gave it.
+                                             for (RoadSceneObstacle &obstacle : scene.obstacles) {
+                                                 if (obstacle.id == obstacleId) {
+                                                     given.id = obstacleId;
+                                                     given.obstacleType = obstacle.obstacleType;
+                                                     given.isStatic = obstacle.isStatic;
+                                                     given.elevationMeters = obstacle.elevationMeters;
+                                                     given.heightMeters = obstacle.heightMeters;
+                                                     obstacle = given;
+                                                 }
+                                             }
+                                             return QString();
+                                         });
     if (!reason.isEmpty())
         return fail(reason);
-    return HostCommandTable::answer(
-        true,
-        create ? QStringLiteral("已创建障碍物“%1”。").arg(given.name) : QStringLiteral("已更新障碍物“%1”。").arg(given.name),
-        historyData({{key(AnswerData::ObstacleId), madeId}, {key(AnswerData::Name), given.name}}), true);
+    return answer(true,
+                  create ? QStringLiteral("已创建障碍物“%1”。").arg(given.name)
+                         : QStringLiteral("已更新障碍物“%1”。").arg(given.name),
+                  mSession.historyData({{key(AnswerData::ObstacleId), madeId}, {key(AnswerData::Name), given.name}}),
+                  true);
 }
 
-QVariantMap HostMainWindow::removeObstacleCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::removeObstacle(const QVariantMap &payload)
 {
     const qint64 obstacleId = idOf(payload, Payload::ObstacleId);
     const qint64 sceneId = obstacleId > 0 ? sceneOfObstacle(obstacleId) : 0;
     if (sceneId == 0)
         return fail(QStringLiteral("没有场景障碍物 %1。").arg(obstacleId));
     const QString reason =
-        changeSceneContent(sceneId, QStringLiteral("障碍物删除"), [obstacleId](RoadFragmentScene &scene) {
-            scene.obstacles.erase(std::remove_if(scene.obstacles.begin(), scene.obstacles.end(),
-                                                 [obstacleId](const RoadSceneObstacle &o) { return o.id == obstacleId; }),
-                                  scene.obstacles.end());
+        mChanges.changeSceneContent(sceneId, QStringLiteral("障碍物删除"), [obstacleId](RoadFragmentScene &scene) {
+            scene.obstacles.erase(
+                std::remove_if(scene.obstacles.begin(), scene.obstacles.end(),
+                               [obstacleId](const RoadSceneObstacle &o) { return o.id == obstacleId; }),
+                scene.obstacles.end());
             return QString();
         });
     if (!reason.isEmpty())
         return fail(reason);
-    return HostCommandTable::answer(true, QStringLiteral("已删除障碍物 %1。").arg(obstacleId), historyData(), true);
+    return answer(true, QStringLiteral("已删除障碍物 %1。").arg(obstacleId), mSession.historyData(), true);
 }
 
 // A lamp of the draft's scene on the lane nearest its one point, showing a
 // phase of the plans the scene runs.
-QVariantMap HostMainWindow::createLampCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::createLamp(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    if (sceneOfKey(payload.value(key(Payload::SceneId)).toString()) != mDraft.sceneId())
+    if (sceneOfKey(payload.value(key(Payload::SceneId)).toString()) != draft().sceneId())
         return fail(QStringLiteral("信号灯所属的场景不是当前场景草稿的场景。"));
     QVector<RoadSceneWaypoint> points;
     QString reason;
@@ -253,42 +231,40 @@ QVariantMap HostMainWindow::createLampCommand(const QVariantMap &payload)
         return fail(QStringLiteral("信号灯需要恰好一个落点。"));
     RoadSceneLamp lamp;
     lamp.phaseId = idOf(payload, Payload::PhaseId);
-    if (!draftRunsPhase(lamp.phaseId))
+    if (!HostSceneSignals::runsPhase(draft().signalControl(), net(), lamp.phaseId))
         return fail(QStringLiteral("信号相位 %1 不存在。").arg(lamp.phaseId));
     lamp.name = payload.value(key(Payload::RouteName)).toString().trimmed();
     if (lamp.name.isEmpty())
         return fail(QStringLiteral("信号灯名称不能为空。"));
     HostRoutePlanner::Anchor anchor;
-    reason = HostRoutePlanner(mNet).resolve(points.first().position, RoadRouteLevel::Lane, &anchor);
+    reason = HostRoutePlanner(net()).resolve(points.first().position, RoadRouteLevel::Lane, &anchor);
     if (!reason.isEmpty())
         return fail(reason);
     lamp.position = anchor.position;
     lamp.laneId = anchor.lane->id();
-    lamp.id = mDraft.nextRouteId(mNet.sceneLibrary());
+    lamp.id = draft().nextRouteId(net().sceneLibrary());
     if (lamp.id == 0)
         return fail(QStringLiteral("没有可用的信号灯标识。"));
-    mDraft.lamps().append(lamp);
-    return HostCommandTable::answer(true, QStringLiteral("已创建信号灯“%1”。").arg(lamp.name),
-                                    {{key(AnswerData::SignalLampId), lamp.id},
-                                     {key(AnswerData::SignalLampName), lamp.name}},
-                                    true);
+    draft().lamps().append(lamp);
+    return answer(true, QStringLiteral("已创建信号灯“%1”。").arg(lamp.name),
+                  {{key(AnswerData::SignalLampId), lamp.id}, {key(AnswerData::SignalLampName), lamp.name}}, true);
 }
 
 // Sets the trigger of a background route of the draft, moving it from the
 // route it was on (sourceRoutingId) when that is another one.
-QVariantMap HostMainWindow::updateTriggerCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::updateTrigger(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    QVector<RoadSceneRoute> routes = mDraft.routes();
+    QVector<RoadSceneRoute> routes = draft().routes();
     const qint64 routingId = idOf(payload, Payload::RoutingId);
     RoadSceneRoute *target = routeIn(routes, routingId);
     if (!target)
         return fail(QStringLiteral("场景草稿中没有路径 %1。").arg(routingId));
-    const bool eligible = target->kind == RoadParticipantKind::Motor || target->kind == RoadParticipantKind::NonMotor
-                          || (target->kind == RoadParticipantKind::Pedestrian
-                              && target->level == RoadRouteLevel::Trajectory);
+    const bool eligible =
+        target->kind == RoadParticipantKind::Motor || target->kind == RoadParticipantKind::NonMotor
+        || (target->kind == RoadParticipantKind::Pedestrian && target->level == RoadRouteLevel::Trajectory);
     if (!eligible)
         return fail(QStringLiteral("路径“%1”不能设置触发器。").arg(target->name));
     const qint64 egoId = idOf(payload, Payload::ExecutiveRoutingId);
@@ -303,8 +279,8 @@ QVariantMap HostMainWindow::updateTriggerCommand(const QVariantMap &payload)
     if (!readReal(payload, RouteItem::DesiredParamValue, 0.8, &target_ttc) || std::abs(target_ttc) > 60)
         return fail(QStringLiteral("目标 TTC 必须是 -60 到 60 秒之间的有限数值。"));
 
-    const qint64 sourceId = payload.contains(key(Payload::SourceRoutingId)) ? idOf(payload, Payload::SourceRoutingId)
-                                                                             : routingId;
+    const qint64 sourceId =
+        payload.contains(key(Payload::SourceRoutingId)) ? idOf(payload, Payload::SourceRoutingId) : routingId;
     RoadSceneTrigger trigger = target->trigger;
     if (sourceId != routingId) {
         RoadSceneRoute *source = routeIn(routes, sourceId);
@@ -322,33 +298,33 @@ QVariantMap HostMainWindow::updateTriggerCommand(const QVariantMap &payload)
     trigger.targetTtcSec = std::round(target_ttc * 100) / 100;
     trigger.protectThirdParties = payload.value(key(RouteItem::ProtectThirdParties), true).toBool();
     routeIn(routes, routingId)->trigger = trigger;
-    mDraft.routes() = routes;
-    return draftAnswer(QStringLiteral("触发器“%1”已保存。").arg(trigger.name));
+    draft().routes() = routes;
+    return mSession.draftAnswer(QStringLiteral("触发器“%1”已保存。").arg(trigger.name));
 }
 
-QVariantMap HostMainWindow::removeTriggerCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::removeTrigger(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     const qint64 routingId = idOf(payload, Payload::RoutingId);
-    RoadSceneRoute *route = mDraft.route(routingId);
+    RoadSceneRoute *route = draft().route(routingId);
     if (!route || route->trigger.scriptType <= 0)
         return fail(QStringLiteral("路径 %1 上没有触发器。").arg(routingId));
     const QString name = route->trigger.name;
     route->trigger = RoadSceneTrigger();
-    return draftAnswer(QStringLiteral("触发器“%1”已删除。").arg(name));
+    return mSession.draftAnswer(QStringLiteral("触发器“%1”已删除。").arg(name));
 }
 
 // Removes a route of the draft with the triggers that go with it: its own,
 // and, for an ego route, those bound to it.
-QVariantMap HostMainWindow::removeParticipantCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::removeParticipant(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     const qint64 routingId = idOf(payload, Payload::RoutingId);
-    QVector<RoadSceneRoute> routes = mDraft.routes();
+    QVector<RoadSceneRoute> routes = draft().routes();
     const auto it =
         std::find_if(routes.begin(), routes.end(), [routingId](const RoadSceneRoute &r) { return r.id == routingId; });
     if (it == routes.end())
@@ -362,8 +338,8 @@ QVariantMap HostMainWindow::removeParticipantCommand(const QVariantMap &payload)
             ++removedTriggers;
         }
     }
-    mDraft.routes() = routes;
-    QVariantMap answer = draftAnswer(QStringLiteral("已删除路径“%1”。").arg(name));
+    draft().routes() = routes;
+    QVariantMap answer = mSession.draftAnswer(QStringLiteral("已删除路径“%1”。").arg(name));
     QVariantMap data = answer.value(key(Answer::Data)).toMap();
     data.insert(key(AnswerData::RemovedTriggerCount), removedTriggers);
     answer.insert(key(Answer::Data), data);
@@ -373,13 +349,13 @@ QVariantMap HostMainWindow::removeParticipantCommand(const QVariantMap &payload)
 // Takes a routing of the network into the draft as a link-level route of
 // the kind: through the middle of each of its links, from the start of the
 // first to the end of the last.
-QVariantMap HostMainWindow::bindRoutingCommand(const QVariantMap &payload)
+QVariantMap HostSceneElementCommands::bindRouting(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     const qint64 routingId = idOf(payload, Payload::RoutingId);
-    const RoadRouting *routing = routingId > 0 ? mNet.routing(routingId) : nullptr;
+    const RoadRouting *routing = routingId > 0 ? net().routing(routingId) : nullptr;
     if (!routing || routing->linkIds.isEmpty())
         return fail(QStringLiteral("路网中没有独立路径 %1。").arg(routingId));
     RoadSceneRoute route;
@@ -387,9 +363,9 @@ QVariantMap HostMainWindow::bindRoutingCommand(const QVariantMap &payload)
     if (!RoadSceneRouteWords::kindFromName(kind, &route.kind) || route.kind == RoadParticipantKind::Pedestrian)
         return fail(QStringLiteral("独立路径只能作为主车、背景机动车或背景非机动车路径加入场景。"));
     if (route.kind != RoadParticipantKind::Ego) {
-        const auto category =
-            route.kind == RoadParticipantKind::Motor ? RoadVehicleType::Category::Motor : RoadVehicleType::Category::NonMotor;
-        const QVector<RoadVehicleType> types = mNet.vehicleTypes();
+        const auto category = route.kind == RoadParticipantKind::Motor ? RoadVehicleType::Category::Motor
+                                                                       : RoadVehicleType::Category::NonMotor;
+        const QVector<RoadVehicleType> types = net().vehicleTypes();
         const auto type = std::find_if(types.cbegin(), types.cend(),
                                        [category](const RoadVehicleType &t) { return t.category == category; });
         if (type == types.cend())
@@ -398,7 +374,7 @@ QVariantMap HostMainWindow::bindRoutingCommand(const QVariantMap &payload)
     }
     QVector<HostRoutePlanner::Anchor> anchors;
     for (int i = 0; i < routing->linkIds.size(); ++i) {
-        const RoadLink *link = mNet.link(routing->linkIds.at(i));
+        const RoadLink *link = net().link(routing->linkIds.at(i));
         if (!link)
             return fail(QStringLiteral("独立路径 %1 经过不存在的路段。").arg(routingId));
         const qreal length = RoadGeometry::length(link->centerLine());
@@ -412,7 +388,7 @@ QVariantMap HostMainWindow::bindRoutingCommand(const QVariantMap &payload)
             anchors << anchor;
         }
     }
-    QString reason = HostRoutePlanner(mNet).path(anchors, &route.path);
+    QString reason = HostRoutePlanner(net()).path(anchors, &route.path);
     if (!reason.isEmpty())
         return fail(reason);
     route.level = RoadRouteLevel::Link;
@@ -423,9 +399,9 @@ QVariantMap HostMainWindow::bindRoutingCommand(const QVariantMap &payload)
         waypoint.desiredSpeedKmh = route.kind == RoadParticipantKind::NonMotor ? 15 : 60;
         route.waypoints << waypoint;
     }
-    route.id = mDraft.nextRouteId(mNet.sceneLibrary());
+    route.id = draft().nextRouteId(net().sceneLibrary());
     if (route.id == 0)
         return fail(QStringLiteral("没有可用的路径标识。"));
-    mDraft.addRoute(route);
-    return draftAnswer(QStringLiteral("已将独立路径“%1”加入场景草稿。").arg(route.name));
+    draft().addRoute(route);
+    return mSession.draftAnswer(QStringLiteral("已将独立路径“%1”加入场景草稿。").arg(route.name));
 }

@@ -1,4 +1,4 @@
-#include "HostMainWindow.h"
+#include "HostPedestrianRouteCommands.h"
 
 #include "HostPedestrianWalks.h"
 #include "HostSceneItems.h"
@@ -28,8 +28,8 @@ bool readPositive(const QVariantMap &payload, const char *name, qint64 highest, 
 {
     const QVariant value = payload.value(key(name));
     qint64 whole = 0;
-    if (!value.isValid() || value.userType() == QMetaType::Bool || !HostValues::wholeNumber(value, &whole)
-        || whole < 1 || whole > highest)
+    if (!value.isValid() || value.userType() == QMetaType::Bool || !HostValues::wholeNumber(value, &whole) || whole < 1
+        || whole > highest)
         return false;
     *number = int(whole);
     return true;
@@ -64,37 +64,43 @@ qint64 pathIdOf(const QVariantMap &payload)
 
 } // namespace
 
-void HostMainWindow::registerPedestrianRouteCommands()
+HostPedestrianRouteCommands::HostPedestrianRouteCommands(HostSession &session)
+    : HostCommandArea(session)
 {
-    mCommands.add(Command::PedestrianPreview, [this](const QVariantMap &p) { return previewPedestrianRouteCommand(p); });
-    mCommands.add(Command::PedestrianCreate, [this](const QVariantMap &p) { return createPedestrianRouteCommand(p); });
-    mCommands.add(Command::PedestrianUpdate, [this](const QVariantMap &p) { return updatePedestrianRouteCommand(p); });
-    mCommands.add(Command::PedestrianRemove, [this](const QVariantMap &p) { return removePedestrianRouteCommand(p); });
 }
 
-const HostPedestrianWalks &HostMainWindow::pedestrianWalks() const
+HostPedestrianRouteCommands::~HostPedestrianRouteCommands() = default;
+
+void HostPedestrianRouteCommands::addTo(HostCommandTable &table)
 {
-    if (!mPedestrianWalks || !mPedestrianWalks->madeOver(mNet.pedestrians()))
-        mPedestrianWalks = std::make_shared<const HostPedestrianWalks>(mNet.pedestrians());
+    table.add(Command::PedestrianPreview, [this](const QVariantMap &p) { return preview(p); });
+    table.add(Command::PedestrianCreate, [this](const QVariantMap &p) { return create(p); });
+    table.add(Command::PedestrianUpdate, [this](const QVariantMap &p) { return update(p); });
+    table.add(Command::PedestrianRemove, [this](const QVariantMap &p) { return remove(p); });
+}
+
+const HostPedestrianWalks &HostPedestrianRouteCommands::pedestrianWalks() const
+{
+    if (!mPedestrianWalks || !mPedestrianWalks->madeOver(net().pedestrians()))
+        mPedestrianWalks = std::make_shared<const HostPedestrianWalks>(net().pedestrians());
     return *mPedestrianWalks;
 }
 
-// The waypoints of an area route's payload, in the scene's frame, and the
-// way through them; empty when they are good, else why not.
-QString HostMainWindow::planPedestrianRoute(const QVariantMap &payload, QVector<QPointF> *waypoints,
-                                            QVector<QPointF> *way) const
+QString HostPedestrianRouteCommands::plan(const QVariantMap &payload, QVector<QPointF> *waypoints,
+                                          QVector<QPointF> *way) const
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return refusal;
     const HostPedestrianWalks &walks = pedestrianWalks();
     if (!walks.hasAreas())
         return QStringLiteral("当前路网没有行人面域，不能生成面域级背景行人路径。");
-    if (payload.value(key(Payload::ParticipantKind)).toString() != RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian)
+    if (payload.value(key(Payload::ParticipantKind)).toString()
+            != RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian)
         || payload.value(key(Payload::RouteLevel)).toString() != RoadSceneRouteWords::levelName(RoadRouteLevel::Lane))
         return QStringLiteral("面域级背景行人路径必须是车道级（面域级）的背景行人路径。");
     const QString sceneKey = payload.value(key(Payload::SceneId)).toString();
-    if (sceneKey != QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(mDraft.sceneId()))
+    if (sceneKey != QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(draft().sceneId()))
         return QStringLiteral("路径所属的场景“%1”不是当前场景草稿的场景。").arg(sceneKey);
     QVector<RoadSceneWaypoint> points;
     QString reason;
@@ -108,11 +114,11 @@ QString HostMainWindow::planPedestrianRoute(const QVariantMap &payload, QVector<
 
 // The waypoints as the route takes them, the last one new, and the way
 // walked through them; nothing changes.
-QVariantMap HostMainWindow::previewPedestrianRouteCommand(const QVariantMap &payload)
+QVariantMap HostPedestrianRouteCommands::preview(const QVariantMap &payload)
 {
     QVector<QPointF> waypoints;
     QVector<QPointF> way;
-    const QString reason = planPedestrianRoute(payload, &waypoints, &way);
+    const QString reason = plan(payload, &waypoints, &way);
     if (!reason.isEmpty())
         return fail(reason);
     QVariantList points;
@@ -122,15 +128,15 @@ QVariantMap HostMainWindow::previewPedestrianRouteCommand(const QVariantMap &pay
         point.insert(HostSceneItems::pointItem(waypoints.at(i)));
         points << point;
     }
-    return HostCommandTable::answer(
+    return answer(
         true, QStringLiteral("行人实际行走路径已生成。"),
         {{key(AnswerData::Points), points}, {key(AnswerData::RouteGeometry), HostSceneItems::lineItems(way)}});
 }
 
-QVariantMap HostMainWindow::createPedestrianRouteCommand(const QVariantMap &payload)
+QVariantMap HostPedestrianRouteCommands::create(const QVariantMap &payload)
 {
     RoadScenePedestrianRoute route;
-    QString reason = planPedestrianRoute(payload, &route.waypoints, &route.path);
+    QString reason = plan(payload, &route.waypoints, &route.path);
     if (!reason.isEmpty())
         return fail(reason);
     route.name = payload.value(key(Payload::RouteName)).toString().trimmed();
@@ -139,34 +145,35 @@ QVariantMap HostMainWindow::createPedestrianRouteCommand(const QVariantMap &payl
     if (route.waypoints.size() < 2 || route.path.size() < 2)
         return fail(QStringLiteral("至少需要两个路径点才能创建路径。"));
     Walkers walkers;
-    reason = readWalkers(payload, mNet.pedestrians(), &walkers);
+    reason = readWalkers(payload, net().pedestrians(), &walkers);
     if (!reason.isEmpty())
         return fail(reason);
     route.compositionId = walkers.compositionId;
     route.durationSec = walkers.durationSec;
     route.pedestrianCount = walkers.pedestrianCount;
-    route.id = mDraft.nextRouteId(mNet.sceneLibrary());
+    route.id = draft().nextRouteId(net().sceneLibrary());
     if (route.id == 0)
         return fail(QStringLiteral("没有可用的路径标识。"));
-    mDraft.pedestrianRoutes().append(route);
-    return HostCommandTable::answer(true, QStringLiteral("已创建背景行人路径“%1”。").arg(route.name),
-                                    {{key(AnswerData::CreatedPathId), route.id},
-                                     {key(AnswerData::RouteName), route.name},
-                                     {key(AnswerData::WaypointCount), route.waypoints.size()},
-                                     {key(AnswerData::Dirty), mDraft.differsFrom(mNet.sceneLibrary())}},
-                                    true);
+    draft().pedestrianRoutes().append(route);
+    return answer(true, QStringLiteral("已创建背景行人路径“%1”。").arg(route.name),
+                  {{key(AnswerData::CreatedPathId), route.id},
+                   {key(AnswerData::RouteName), route.name},
+                   {key(AnswerData::WaypointCount), route.waypoints.size()},
+                   {key(AnswerData::Dirty), draft().differsFrom(net().sceneLibrary())}},
+                  true);
 }
 
 // New walkers (and a new name when one is given) for an area route of the
 // draft; its way stays.
-QVariantMap HostMainWindow::updatePedestrianRouteCommand(const QVariantMap &payload)
+QVariantMap HostPedestrianRouteCommands::update(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    RoadScenePedestrianRoute *route = mDraft.pedestrianRoute(pathIdOf(payload));
+    RoadScenePedestrianRoute *route = draft().pedestrianRoute(pathIdOf(payload));
     if (!route)
-        return fail(QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
+        return fail(
+            QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
     QString name = route->name;
     if (payload.contains(key(Payload::Name))) {
         name = payload.value(key(Payload::Name)).toString().trimmed();
@@ -174,29 +181,30 @@ QVariantMap HostMainWindow::updatePedestrianRouteCommand(const QVariantMap &payl
             return fail(QStringLiteral("路径名称不能为空。"));
     }
     Walkers walkers;
-    const QString reason = readWalkers(payload, mNet.pedestrians(), &walkers);
+    const QString reason = readWalkers(payload, net().pedestrians(), &walkers);
     if (!reason.isEmpty())
         return fail(reason);
     route->name = name;
     route->compositionId = walkers.compositionId;
     route->durationSec = walkers.durationSec;
     route->pedestrianCount = walkers.pedestrianCount;
-    return draftAnswer(QStringLiteral("背景行人路径“%1”已更新。").arg(name));
+    return mSession.draftAnswer(QStringLiteral("背景行人路径“%1”已更新。").arg(name));
 }
 
-QVariantMap HostMainWindow::removePedestrianRouteCommand(const QVariantMap &payload)
+QVariantMap HostPedestrianRouteCommands::remove(const QVariantMap &payload)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    const RoadScenePedestrianRoute *route = mDraft.pedestrianRoute(pathIdOf(payload));
+    const RoadScenePedestrianRoute *route = draft().pedestrianRoute(pathIdOf(payload));
     if (!route)
-        return fail(QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
+        return fail(
+            QStringLiteral("场景草稿中没有背景行人路径 %1。").arg(payload.value(key(Payload::PathId)).toString()));
     const QString name = route->name;
     const qint64 id = route->id;
-    QVector<RoadScenePedestrianRoute> &routes = mDraft.pedestrianRoutes();
-    routes.erase(std::remove_if(routes.begin(), routes.end(),
-                                [id](const RoadScenePedestrianRoute &r) { return r.id == id; }),
-                 routes.end());
-    return draftAnswer(QStringLiteral("已删除背景行人路径“%1”。").arg(name));
+    QVector<RoadScenePedestrianRoute> &routes = draft().pedestrianRoutes();
+    routes.erase(
+        std::remove_if(routes.begin(), routes.end(), [id](const RoadScenePedestrianRoute &r) { return r.id == id; }),
+        routes.end());
+    return mSession.draftAnswer(QStringLiteral("已删除背景行人路径“%1”。").arg(name));
 }

@@ -1,4 +1,4 @@
-#include "HostMainWindow.h"
+#include "HostSceneControlCommands.h"
 
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
@@ -9,21 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-// What a scene runs besides its routes: its signal control (the signal.*
-// commands, edited in the open draft), the vehicle compositions its flows
-// draw from, and the project's model parameters.
-
 using namespace TrovaAutoHostProtocol;
-using TrovaAutoProtocolKeys::key;
-using TrovaAutoProtocolKeys::put;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadModelParameters;
 using TROVA_NET::RoadSceneSignalControl;
 using TROVA_NET::RoadVehicleComposition;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
 
 namespace {
-
-using Edit = std::function<QString(HostSceneSignals &, QVariantMap *data)>;
 
 qint64 fragmentIdOf(const QString &sceneKey)
 {
@@ -44,12 +38,17 @@ QString modelLabel(const QString &modelType)
 
 } // namespace
 
-void HostMainWindow::registerSceneControlCommands()
+HostSceneControlCommands::HostSceneControlCommands(HostSession &session)
+    : HostCommandArea(session)
 {
-    mCommands.add(Command::SignalOpenPlan, [this](const QVariantMap &p) { return openSignalPlanCommand(p); });
-    mCommands.add(Command::SignalExportPlan, [this](const QVariantMap &p) { return exportSignalPlanCommand(p); });
-    const auto edit = [this](const char *command, const QString &done, Edit change) {
-        mCommands.add(command, [this, done, change](const QVariantMap &p) { return signalEditCommand(p, done, change); });
+}
+
+void HostSceneControlCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::SignalOpenPlan, [this](const QVariantMap &p) { return openSignalPlan(p); });
+    table.add(Command::SignalExportPlan, [this](const QVariantMap &p) { return exportSignalPlan(p); });
+    const auto edit = [this, &table](const char *command, const QString &done, SignalEdit change) {
+        table.add(command, [this, done, change](const QVariantMap &p) { return editSignals(p, done, change); });
     };
     edit(Command::SignalCreateController, QStringLiteral("已新建信号机。"), [](HostSceneSignals &s, QVariantMap *data) {
         QString name;
@@ -76,123 +75,107 @@ void HostMainWindow::registerSceneControlCommands()
     };
     for (const auto &entry : payloadEdits) {
         const auto member = entry.second;
-        mCommands.add(entry.first, [this, member](const QVariantMap &p) {
-            return signalEditCommand(p, QStringLiteral("场景信控已更新。"),
-                                     [member, p](HostSceneSignals &s, QVariantMap *) { return (s.*member)(p); });
+        table.add(entry.first, [this, member](const QVariantMap &p) {
+            return editSignals(p, QStringLiteral("场景信控已更新。"),
+                               [member, p](HostSceneSignals &s, QVariantMap *) { return (s.*member)(p); });
         });
     }
-    mCommands.add(Command::SignalImportPlan, [this](const QVariantMap &p) {
+    table.add(Command::SignalImportPlan, [this](const QVariantMap &p) {
         const QString path = p.value(key(SignalControl::FilePath)).toString();
-        return signalEditCommand(p, QStringLiteral("已导入信控方案。"),
-                                 [path](HostSceneSignals &s, QVariantMap *) { return s.importPlan(path); });
+        return editSignals(p, QStringLiteral("已导入信控方案。"),
+                           [path](HostSceneSignals &s, QVariantMap *) { return s.importPlan(path); });
     });
-    mCommands.add(Command::SignalUpdate, [this](const QVariantMap &p) { return updateSceneLampCommand(p, false); });
-    mCommands.add(Command::SignalRemove, [this](const QVariantMap &p) { return updateSceneLampCommand(p, true); });
-    mCommands.add(Command::VehicleCompositionSave, [this](const QVariantMap &p) { return saveCompositionCommand(p); });
-    mCommands.add(Command::VehicleCompositionRemove,
-                  [this](const QVariantMap &p) { return removeCompositionCommand(p); });
-    mCommands.add(Command::ModelParameterRead, [this](const QVariantMap &p) { return readModelCommand(p); });
-    mCommands.add(Command::ModelParameterSave, [this](const QVariantMap &p) { return saveModelCommand(p); });
+    table.add(Command::SignalUpdate, [this](const QVariantMap &p) { return updateSceneLamp(p, false); });
+    table.add(Command::SignalRemove, [this](const QVariantMap &p) { return updateSceneLamp(p, true); });
+    table.add(Command::VehicleCompositionSave, [this](const QVariantMap &p) { return saveComposition(p); });
+    table.add(Command::VehicleCompositionRemove, [this](const QVariantMap &p) { return removeComposition(p); });
+    table.add(Command::ModelParameterRead, [this](const QVariantMap &p) { return readModel(p); });
+    table.add(Command::ModelParameterSave, [this](const QVariantMap &p) { return saveModel(p); });
 }
 
 // The selected scene's control: the draft's while it edits that scene.
-bool HostMainWindow::sceneSignalControl(const QVariantMap &payload, RoadSceneSignalControl *control,
-                                        QString *sceneName) const
+bool HostSceneControlCommands::sceneSignalControl(const QVariantMap &payload, RoadSceneSignalControl *control,
+                                                  QString *sceneName) const
 {
     const qint64 id = fragmentIdOf(payload.value(key(Payload::SelectedSceneId)).toString());
-    const RoadFragmentScene *scene = id ? mNet.sceneLibrary().fragmentScene(id) : nullptr;
+    const RoadFragmentScene *scene = id ? net().sceneLibrary().fragmentScene(id) : nullptr;
     if (!scene)
         return false;
-    const bool drafted = mDraft.isOpen() && !mDraft.continuous() && mDraft.sceneId() == id;
-    *control = drafted ? mDraft.signalControl() : scene->signalControl;
+    const bool drafted = draft().isOpen() && !draft().continuous() && draft().sceneId() == id;
+    *control = drafted ? draft().signalControl() : scene->signalControl;
     *sceneName = scene->name;
     return true;
 }
 
-QVariantMap HostMainWindow::openSignalPlanCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::openSignalPlan(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     RoadSceneSignalControl control;
     QString name;
     if (!sceneSignalControl(payload, &control, &name))
-        return HostCommandTable::answer(true, QStringLiteral("没有选择片段式场景，没有场景级信控方案。"),
-                                        HostSceneSignals::summary(RoadSceneSignalControl(), mNet));
+        return answer(true, QStringLiteral("没有选择片段式场景，没有场景级信控方案。"),
+                      HostSceneSignals::summary(RoadSceneSignalControl(), net()));
     const QString message = control.isEmpty()
                                 ? QStringLiteral("场景“%1”没有自己的信控方案，运行时使用路网的信控方案。").arg(name)
                                 : QStringLiteral("已读取场景“%1”的信控方案。").arg(name);
-    return HostCommandTable::answer(true, message, HostSceneSignals::summary(control, mNet));
+    return answer(true, message, HostSceneSignals::summary(control, net()));
 }
 
-QVariantMap HostMainWindow::exportSignalPlanCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::exportSignalPlan(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     RoadSceneSignalControl control;
     QString name;
     if (!sceneSignalControl(payload, &control, &name))
         return fail(QStringLiteral("请先选择片段式场景再导出信控方案。"));
     const QString path = payload.value(key(SignalControl::FilePath)).toString();
-    const QString error = HostSceneSignals(control, mNet).exportPlan(path);
-    return error.isEmpty() ? HostCommandTable::answer(true, QStringLiteral("已导出信控方案到“%1”。").arg(path))
-                           : fail(error);
+    const QString error = HostSceneSignals(control, net()).exportPlan(path);
+    return error.isEmpty() ? answer(true, QStringLiteral("已导出信控方案到“%1”。").arg(path)) : fail(error);
 }
 
 // A change of the open fragment draft's signal control, made on a copy: a
 // refused one changes nothing. The workbench makes it a step of the history
 // with the draft's checkpoint.
-QVariantMap HostMainWindow::signalEditCommand(const QVariantMap &payload, const QString &done,
-                                              const std::function<QString(HostSceneSignals &, QVariantMap *)> &change)
+QVariantMap HostSceneControlCommands::editSignals(
+    const QVariantMap &payload, const QString &done,
+    const std::function<QString(HostSceneSignals &, QVariantMap *)> &change)
 {
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     const qint64 selected = fragmentIdOf(payload.value(key(Payload::SelectedSceneId)).toString());
-    if (selected != mDraft.sceneId())
+    if (selected != draft().sceneId())
         return fail(QStringLiteral("信控命令的场景不是正在编辑的场景。"));
-    RoadSceneSignalControl control = mDraft.signalControl();
-    HostSceneSignals signalControl(control, mNet);
+    RoadSceneSignalControl control = draft().signalControl();
+    HostSceneSignals signalControl(control, net());
     QVariantMap data;
     const QString error = change(signalControl, &data);
     if (!error.isEmpty())
         return fail(error);
-    mDraft.signalControl() = control;
-    return HostCommandTable::answer(true, done, historyData(data), true);
+    draft().signalControl() = control;
+    return answer(true, done, mSession.historyData(data), true);
 }
 
-bool HostMainWindow::draftRunsPhase(qint64 phaseId) const
+QVariantMap HostSceneControlCommands::updateSceneLamp(const QVariantMap &payload, bool remove)
 {
-    if (phaseId < 1)
-        return false;
-    if (mDraft.signalControl().isEmpty())
-        return mNet.signalPlanOfPhase(phaseId) != nullptr;
-    for (const TROVA_NET::RoadSceneSignalPlan &plan : mDraft.signalControl().plans) {
-        for (const TROVA_NET::RoadSceneSignalPhase &phase : plan.phases) {
-            if (phase.id == phaseId)
-                return true;
-        }
-    }
-    return false;
-}
-
-QVariantMap HostMainWindow::updateSceneLampCommand(const QVariantMap &payload, bool remove)
-{
-    const QString refusal = draftRefusal(true, DraftKind::Fragment);
+    const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     bool isNumber = false;
     const qint64 lampId = payload.value(key(SignalControl::SignalLampId)).toLongLong(&isNumber);
-    QVector<TROVA_NET::RoadSceneLamp> &lamps = mDraft.lamps();
+    QVector<TROVA_NET::RoadSceneLamp> &lamps = draft().lamps();
     const auto lamp = std::find_if(lamps.begin(), lamps.end(),
                                    [lampId](const TROVA_NET::RoadSceneLamp &l) { return l.id == lampId; });
     if (!isNumber || lamp == lamps.end())
-        return fail(mNet.signalLamp(lampId)
+        return fail(net().signalLamp(lampId)
                         ? QStringLiteral("信号灯 %1 属于路网，只能绑定相位，不能在场景中修改或删除。").arg(lampId)
                         : QStringLiteral("场景草稿中没有信号灯 %1。").arg(lampId));
     if (remove) {
         const QString name = lamp->name;
         lamps.erase(lamp);
-        return HostCommandTable::answer(true, QStringLiteral("已删除信号灯“%1”。").arg(name), historyData(), true);
+        return answer(true, QStringLiteral("已删除信号灯“%1”。").arg(name), mSession.historyData(), true);
     }
     TROVA_NET::RoadSceneLamp changed = *lamp;
     const QVariant name = payload.value(key(SignalControl::Name));
@@ -204,83 +187,82 @@ QVariantMap HostMainWindow::updateSceneLampCommand(const QVariantMap &payload, b
     const QVariant phase = payload.value(key(SignalControl::PhaseId));
     if (phase.isValid()) {
         changed.phaseId = phase.toLongLong(&isNumber);
-        if (!isNumber || !draftRunsPhase(changed.phaseId))
+        if (!isNumber || !HostSceneSignals::runsPhase(draft().signalControl(), net(), changed.phaseId))
             return fail(QStringLiteral("信号相位 %1 不存在。").arg(phase.toString()));
     }
     *lamp = changed;
-    return HostCommandTable::answer(true, QStringLiteral("已更新信号灯“%1”。").arg(changed.name),
-                                    historyData({{key(AnswerData::SignalLampId), changed.id},
-                                                 {key(AnswerData::SignalLampName), changed.name}}),
-                                    true);
+    return answer(true, QStringLiteral("已更新信号灯“%1”。").arg(changed.name),
+                  mSession.historyData(
+                      {{key(AnswerData::SignalLampId), changed.id}, {key(AnswerData::SignalLampName), changed.name}}),
+                  true);
 }
 
-QVariantMap HostMainWindow::saveCompositionCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::saveComposition(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
-    if (mSimulation.active())
+    if (simulation().active())
         return fail(QStringLiteral("仿真运行或暂停期间不能修改车型组成。"));
     RoadVehicleComposition composition;
     QString error;
-    if (!HostSceneFlows::readComposition(payload, mNet, &composition, &error))
+    if (!HostSceneFlows::readComposition(payload, net(), &composition, &error))
         return fail(error);
-    const HostDocumentState before = documentState();
-    const RoadVehicleComposition *saved = composition.id ? mNet.updateVehicleComposition(composition, &error)
-                                                         : mNet.addVehicleComposition(composition, &error);
+    const HostDocumentState before = mSession.documentState();
+    const RoadVehicleComposition *saved = composition.id ? net().updateVehicleComposition(composition, &error)
+                                                         : net().addVehicleComposition(composition, &error);
     if (!saved)
         return fail(error);
-    mHistory.record(QStringLiteral("车型组成编辑"), before, documentState());
+    history().record(QStringLiteral("车型组成编辑"), before, mSession.documentState());
     QVariantMap data;
     put(data, VehicleComposition::Code, saved->id);
-    return HostCommandTable::answer(true, QStringLiteral("车型组成“%1”已保存。").arg(saved->name), historyData(data),
-                                    true);
+    return answer(true, QStringLiteral("车型组成“%1”已保存。").arg(saved->name), mSession.historyData(data), true);
 }
 
-QVariantMap HostMainWindow::removeCompositionCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::removeComposition(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
-    if (mSimulation.active())
+    if (simulation().active())
         return fail(QStringLiteral("仿真运行或暂停期间不能修改车型组成。"));
     bool isNumber = false;
     const qint64 code = payload.value(key(VehicleComposition::Code)).toLongLong(&isNumber);
-    const RoadVehicleComposition *composition = isNumber ? mNet.vehicleComposition(code) : nullptr;
+    const RoadVehicleComposition *composition = isNumber ? net().vehicleComposition(code) : nullptr;
     if (!composition)
         return fail(QStringLiteral("没有车型组成 %1。").arg(payload.value(key(VehicleComposition::Code)).toString()));
     const QString name = composition->name;
-    for (const TROVA_NET::RoadSceneRoute &route : mDraft.routes()) {
+    for (const TROVA_NET::RoadSceneRoute &route : draft().routes()) {
         for (const TROVA_NET::RoadFlowInterval &interval : route.dispatchIntervals) {
             if (interval.compositionId == code)
                 return fail(QStringLiteral("车型组成“%1”正被路径“%2”的交通流使用。").arg(name, route.name));
         }
     }
-    const HostDocumentState before = documentState();
+    const HostDocumentState before = mSession.documentState();
     QString error;
-    if (!mNet.removeVehicleComposition(code, &error))
+    if (!net().removeVehicleComposition(code, &error))
         return fail(QStringLiteral("车型组成“%1”仍在使用，不能删除：%2").arg(name, error));
-    mHistory.record(QStringLiteral("车型组成删除"), before, documentState());
-    return HostCommandTable::answer(true, QStringLiteral("车型组成“%1”已删除。").arg(name), historyData(), true);
+    history().record(QStringLiteral("车型组成删除"), before, mSession.documentState());
+    return answer(true, QStringLiteral("车型组成“%1”已删除。").arg(name), mSession.historyData(), true);
 }
 
-QVariantMap HostMainWindow::readModelCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::readModel(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QString type = payload.value(key(ModelParameter::ModelType)).toString();
     if (!RoadModelParameters::knownModel(type))
         return fail(QStringLiteral("未知的模型类型“%1”。").arg(type));
     QVariantMap data;
     put(data, ModelParameter::ModelType, type);
-    put(data, ModelParameter::Values, mNet.modelParameters().effective(type));
-    put(data, ModelParameter::MotorModelIndex, mNet.modelParameters().motorModelIndex);
-    return HostCommandTable::answer(true, QStringLiteral("已读取%1参数。").arg(modelLabel(type)), data);
+    put(data, ModelParameter::Values, net().modelParameters().effective(type));
+    put(data, ModelParameter::MotorModelIndex, net().modelParameters().motorModelIndex);
+    return answer(true, QStringLiteral("已读取%1参数。").arg(modelLabel(type)), data);
 }
 
 // Every value must be a known key's number (the detour switch a bool); the
 // whole set replaces the model's, as one step of the history.
-QVariantMap HostMainWindow::saveModelCommand(const QVariantMap &payload)
+QVariantMap HostSceneControlCommands::saveModel(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QString type = payload.value(key(ModelParameter::ModelType)).toString();
     if (!RoadModelParameters::knownModel(type))
@@ -289,7 +271,7 @@ QVariantMap HostMainWindow::saveModelCommand(const QVariantMap &payload)
     const QVariant given = payload.value(key(ModelParameter::Values));
     if (given.userType() != QMetaType::QVariantMap)
         return fail(QStringLiteral("模型参数必须是键值映射。"));
-    QVariantMap values = mNet.modelParameters().values.value(type);
+    QVariantMap values = net().modelParameters().values.value(type);
     const QVariantMap changes = given.toMap();
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         if (!defaults.contains(it.key()))
@@ -299,11 +281,12 @@ QVariantMap HostMainWindow::saveModelCommand(const QVariantMap &payload)
         if (flag ? valueType != QMetaType::Bool
                  : (valueType == QMetaType::QString || valueType == QMetaType::Bool || !it.value().canConvert<double>()
                     || !std::isfinite(it.value().toDouble())))
-            return fail(QStringLiteral("参数“%1”的值“%2”不是%3。")
-                            .arg(it.key(), it.value().toString(), flag ? QStringLiteral("开关") : QStringLiteral("数值")));
+            return fail(
+                QStringLiteral("参数“%1”的值“%2”不是%3。")
+                    .arg(it.key(), it.value().toString(), flag ? QStringLiteral("开关") : QStringLiteral("数值")));
         values.insert(it.key(), it.value());
     }
-    RoadModelParameters parameters = mNet.modelParameters();
+    RoadModelParameters parameters = net().modelParameters();
     parameters.values.insert(type, values);
     if (payload.contains(key(ModelParameter::MotorModelIndex))) {
         bool isNumber = false;
@@ -312,13 +295,13 @@ QVariantMap HostMainWindow::saveModelCommand(const QVariantMap &payload)
             return fail(QStringLiteral("机动车跟驰模型编号应为 0 到 3。"));
         parameters.motorModelIndex = index;
     }
-    const HostDocumentState before = documentState();
-    mNet.setModelParameters(parameters);
-    mHistory.record(QStringLiteral("%1参数修改").arg(modelLabel(type)), before, documentState());
+    const HostDocumentState before = mSession.documentState();
+    net().setModelParameters(parameters);
+    history().record(QStringLiteral("%1参数修改").arg(modelLabel(type)), before, mSession.documentState());
     QVariantMap data;
     put(data, ModelParameter::ModelType, type);
     put(data, ModelParameter::Values, parameters.effective(type));
     put(data, ModelParameter::MotorModelIndex, parameters.motorModelIndex);
-    return HostCommandTable::answer(true, QStringLiteral("%1参数已保存，下次仿真生效。").arg(modelLabel(type)),
-                                    historyData(data));
+    return answer(true, QStringLiteral("%1参数已保存，下次仿真生效。").arg(modelLabel(type)),
+                  mSession.historyData(data));
 }

@@ -6,11 +6,8 @@
 
 #include <functional>
 
-// The workbench's commands as the host answers them: one handler per
-// dotted key. An answer is a map with "success", "message", "data" and,
-// when the workbench should read a new full snapshot at once,
-// "refreshSnapshot"; without a "level" the workbench takes "info" for a
-// success and "warning" otherwise.
+// The workbench's commands as the host answers them (HostAnswer): one
+// handler per dotted key.
 class HostCommandTable
 {
 public:
@@ -20,9 +17,6 @@ public:
     void add(const char *key, Handler handler);
     // An unknown key is answered with a warning, never dropped silently.
     QVariantMap run(const QString &key, const QVariantMap &payload) const;
-
-    static QVariantMap answer(bool success, const QString &message, const QVariantMap &data = {},
-                              bool refreshSnapshot = false);
 
 private:
     QHash<QString, Handler> mHandlers;

@@ -1,4 +1,4 @@
-#include "HostMainWindow.h"
+#include "HostValidationCommands.h"
 
 #include "HostPedestrianWalks.h"
 #include "HostRoutePlanner.h"
@@ -11,13 +11,13 @@
 #include <optional>
 
 using namespace TrovaAutoHostProtocol;
-using TrovaAutoProtocolKeys::key;
-using TrovaAutoProtocolKeys::put;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadParticipantKind;
 using TROVA_NET::RoadRouteLevel;
 using TROVA_NET::RoadScenePedestrianRoute;
 using TROVA_NET::RoadSceneRoute;
+using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
 
 namespace {
 
@@ -73,8 +73,7 @@ public:
     }
 
 private:
-    void add(const RoadSceneRoute &route, bool error, const QString &what, const QString &field,
-             const QString &detail)
+    void add(const RoadSceneRoute &route, bool error, const QString &what, const QString &field, const QString &detail)
     {
         add(route.id, route.name, route.kind, error, what, field, detail);
     }
@@ -167,17 +166,22 @@ private:
 
 } // namespace
 
-void HostMainWindow::registerValidationCommands()
+HostValidationCommands::HostValidationCommands(HostSession &session)
+    : HostCommandArea(session)
 {
-    mCommands.add(Command::SceneValidate, [this](const QVariantMap &p) { return validateCommand(p); });
+}
+
+void HostValidationCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::SceneValidate, [this](const QVariantMap &p) { return validate(p); });
 }
 
 // Every stored fragment scene's routes against the network as it is now.
 // Each scene's issues are also the project's, so that a project with a
 // problem never counts as passed.
-QVariantMap HostMainWindow::validateCommand(const QVariantMap &payload)
+QVariantMap HostValidationCommands::validate(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QString scope = payload.value(key(Payload::Scope)).toString();
     if (scope != QLatin1String(ValidationScope::NetworkDependencies))
@@ -185,15 +189,15 @@ QVariantMap HostMainWindow::validateCommand(const QVariantMap &payload)
     QVariantList issues;
     QVariantList affected;
     int errors = 0;
-    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
-        const QVariantList sceneIssues = SceneCheck(mNet, scene).issues();
+    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes()) {
+        const QVariantList sceneIssues = SceneCheck(net(), scene).issues();
         if (sceneIssues.isEmpty())
             continue;
         for (const QVariant &issue : sceneIssues) {
-            errors += issue.toMap().value(key(Validation::Severity)).toString()
-                              == QLatin1String(ValidationSeverity::Error)
-                          ? 1
-                          : 0;
+            errors +=
+                issue.toMap().value(key(Validation::Severity)).toString() == QLatin1String(ValidationSeverity::Error)
+                    ? 1
+                    : 0;
         }
         issues += sceneIssues;
         QVariantMap sceneItem;
@@ -208,8 +212,9 @@ QVariantMap HostMainWindow::validateCommand(const QVariantMap &payload)
     put(data, Validation::WarningCount, issues.size() - errors);
     put(data, Validation::AffectedScenes, affected);
     put(data, Validation::AffectedSceneCount, affected.size());
-    const QString message = issues.isEmpty()
-                                ? QStringLiteral("路网依赖核验完成，场景与路网一致。")
-                                : QStringLiteral("路网依赖核验完成：%1 个场景有 %2 项问题。").arg(affected.size()).arg(issues.size());
-    return HostCommandTable::answer(true, message, data);
+    const QString message =
+        issues.isEmpty()
+            ? QStringLiteral("路网依赖核验完成，场景与路网一致。")
+            : QStringLiteral("路网依赖核验完成：%1 个场景有 %2 项问题。").arg(affected.size()).arg(issues.size());
+    return answer(true, message, data);
 }

@@ -1,15 +1,17 @@
-#include "HostMainWindow.h"
+#include "HostSnapshots.h"
 
 #include "HostContinuousScenes.h"
+#include "HostEgos.h"
 #include "HostPedestrianWalks.h"
 #include "HostSceneItems.h"
+#include "HostServerWindow.h"
+#include "HostSession.h"
 #include "HostTrajectoryBatches.h"
-#include "TrovaAutoProtocolKeys.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
-#include "RoadNetworkScene.h"
 #include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <QDateTime>
 
@@ -136,18 +138,26 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
 
 } // namespace
 
+HostSnapshots::HostSnapshots(HostSession &session, const HostServerWindow &window)
+    : mSession(session)
+    , mWindow(window)
+{
+}
+
 // The network's lamps, with the colour each shows in the frame the run keys
 // were taken from ("off" when no run is going or no plan controls it).
-QVariantList HostMainWindow::signalItems()
+QVariantList HostSnapshots::signalItems()
 {
+    HostSimulation &simulation = mSession.simulation();
+    const TROVA_NET::RoadNet &net = mSession.net();
     QHash<qint64, TROVA_MODEL::LampColour> colours;
-    const auto frame = mSimulation.takenFrame();
-    if (mSimulation.active() && frame) {
+    const auto frame = simulation.takenFrame();
+    if (simulation.active() && frame) {
         for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps)
             colours.insert(lamp.id, lamp.colour);
     }
     QVariantList items;
-    for (const TROVA_NET::RoadSignalLamp *lamp : mNet.signalLamps()) {
+    for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         QVariantMap item;
         put(item, SignalItem::Id, lamp->id());
         put(item, SignalItem::Name, lamp->name());
@@ -163,7 +173,7 @@ QVariantList HostMainWindow::signalItems()
     }
     // While a fragment scene runs, its own lamps show their colours too.
     const TROVA_NET::RoadFragmentScene *scene =
-        mSimulation.active() ? mNet.sceneLibrary().fragmentScene(mSimulation.fragmentSceneId()) : nullptr;
+        simulation.active() ? net.sceneLibrary().fragmentScene(simulation.fragmentSceneId()) : nullptr;
     for (const TROVA_NET::RoadSceneLamp &lamp : scene ? scene->lamps : QVector<TROVA_NET::RoadSceneLamp>()) {
         QVariantMap item;
         put(item, SignalItem::Id, lamp.id);
@@ -182,61 +192,73 @@ QVariantList HostMainWindow::signalItems()
 
 // What every snapshot says: whether there is a network and which, and the
 // run: its state, vehicles, counts, events and result, and the lamps.
-QVariantMap HostMainWindow::snapshot(bool full)
+QVariantMap HostSnapshots::snapshot(bool full)
 {
-    if (!mNetOpen) {
+    if (!mSession.isOpen()) {
         QVariantMap map = runtimeState();
         put(map, Snapshot::Valid, false);
         put(map, Snapshot::ErrorText, QStringLiteral("CORVEX 当前没有打开的路网。"));
         return map;
     }
+    HostSimulation &simulation = mSession.simulation();
+    const TROVA_NET::RoadNet &net = mSession.net();
     // The run's keys below hold the run flags too.
     QVariantMap map;
     put(map, Snapshot::Valid, true);
-    put(map, Snapshot::ProjectPath, mNet.filePath());
-    put(map, Snapshot::SourceNetPath, mNet.filePath());
-    put(map, Snapshot::ProjectSessionToken, mSessionToken);
+    put(map, Snapshot::ProjectPath, net.filePath());
+    put(map, Snapshot::SourceNetPath, net.filePath());
+    put(map, Snapshot::ProjectSessionToken, mSession.token());
     put(map, Snapshot::SnapshotTimestampMs, QDateTime::currentMSecsSinceEpoch());
-    mSimulation.addRunKeys(map, !full);
+    simulation.addRunKeys(map, !full);
     put(map, Snapshot::SignalItems, signalItems());
-    put(map, Snapshot::SignalLampCount, mNet.signalLampCount());
+    put(map, Snapshot::SignalLampCount, net.signalLampCount());
     putEgoKeys(map, full);
     if (!full)
         return map;
-    put(map, Snapshot::LinkCount, mNet.linkCount());
-    put(map, Snapshot::LaneCount, mNet.laneCount());
-    put(map, Snapshot::ConnectorCount, mNet.connectorCount());
-    put(map, Snapshot::LaneConnectorCount, mNet.laneConnectorCount());
-    // The scene shows the network and knows its bounds.
-    const QRectF bounds = mScene->networkRect();
+    put(map, Snapshot::LinkCount, net.linkCount());
+    put(map, Snapshot::LaneCount, net.laneCount());
+    put(map, Snapshot::ConnectorCount, net.connectorCount());
+    put(map, Snapshot::LaneConnectorCount, net.laneConnectorCount());
+    // The window draws the network and knows its bounds.
+    const QRectF bounds = mWindow.networkBounds();
     put(map, Snapshot::RoadBoundsValid, !bounds.isNull());
     put(map, Snapshot::RoadBoundsX, bounds.x());
     put(map, Snapshot::RoadBoundsY, bounds.y());
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
-    putSceneLibrary(map, mNet.sceneLibrary());
-    putSceneRoutes(map, mNet, mDraft);
-    put(map, Snapshot::AutoHistory, mHistory.state(documentState()));
+    putSceneLibrary(map, net.sceneLibrary());
+    putSceneRoutes(map, net, mSession.draft());
+    put(map, Snapshot::AutoHistory, mSession.history().state(mSession.documentState()));
     return map;
 }
 
-QVariantMap HostMainWindow::runtimeState() const
+QVariantMap HostSnapshots::runtimeState() const
 {
-    return {{QLatin1String(Snapshot::SimulationRunning), mSimulation.active()},
-            {QLatin1String(Snapshot::SimulationPaused), mSimulation.active() && mSimulation.paused()}};
+    const HostSimulation &simulation = mSession.simulation();
+    return {{QLatin1String(Snapshot::SimulationRunning), simulation.active()},
+            {QLatin1String(Snapshot::SimulationPaused), simulation.active() && simulation.paused()}};
 }
 
-QVariantMap HostMainWindow::trovaAutoWorkspaceSnapshot()
+// The snapshot's vehicles under test, the keyboard driving, and the run's
+// vehicles, the driven ones named as the egos they are: typed in the runtime
+// snapshot, a list of maps in the full one.
+void HostSnapshots::putEgoKeys(QVariantMap &map, bool full) const
 {
-    return snapshot(true);
-}
-
-QVariantMap HostMainWindow::trovaAutoRuntimeSnapshotForUi()
-{
-    return snapshot(false);
-}
-
-QVariantMap HostMainWindow::trovaAutoRuntimeSnapshot()
-{
-    return runtimeState();
+    HostEgos &egos = mSession.egos();
+    map.insert(QLatin1String(Snapshot::ManualDrive), egos.manualDrive().state(mSession.manualDriveRun()));
+    if (full)
+        map.insert(QLatin1String(Snapshot::ExternalEgoItems), egos.items(mSession.net().externalEgos()));
+    TrovaAutoRuntimeVehicleItems vehicles = mSession.simulation().vehicleItems();
+    for (int i = 0; i < vehicles.size(); ++i) {
+        if (vehicles.vehicles.at(i).rawId < TROVA_MODEL::DrivenVehicles::FirstId)
+            continue;
+        TrovaAutoRuntimeVehicle &item = vehicles.vehicles[i];
+        item.spellTexts();
+        item.name = egos.drivenName(item.rawId);
+        item.role = QStringLiteral("ego");
+        item.external = true;
+        item.manualDriveSlot = egos.manualDrive().slotOf(item.rawId);
+        item.keys |= TrovaAutoRuntimeVehicle::ManualDriveSlot;
+    }
+    map.insert(QLatin1String(Snapshot::VehicleItems), full ? QVariant(vehicles.toList()) : vehicles.toVariant());
 }

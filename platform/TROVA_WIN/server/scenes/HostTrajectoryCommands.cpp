@@ -1,5 +1,6 @@
-#include "HostMainWindow.h"
+#include "HostTrajectoryCommands.h"
 
+#include "HostSceneChanges.h"
 #include "HostTrajectoryBatches.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -16,63 +17,68 @@ using TrovaAutoProtocolKeys::key;
 // kind) as one step of the history; a removal takes a batch's routes out
 // of its scene. The whole file is checked before anything changes.
 
-void HostMainWindow::registerTrajectoryCommands()
+HostTrajectoryCommands::HostTrajectoryCommands(HostSession &session, HostSceneChanges &changes)
+    : HostCommandArea(session)
+    , mChanges(changes)
 {
-    mCommands.add(Command::TrajectoryPreview, [this](const QVariantMap &p) { return importTrajectoryCommand(p, true); });
-    mCommands.add(Command::TrajectoryImport, [this](const QVariantMap &p) { return importTrajectoryCommand(p, false); });
-    mCommands.add(Command::TrajectoryRemove, [this](const QVariantMap &p) { return removeTrajectoryCommand(p); });
 }
 
-QVariantMap HostMainWindow::importTrajectoryCommand(const QVariantMap &payload, bool preview)
+void HostTrajectoryCommands::addTo(HostCommandTable &table)
 {
-    const QString refusal = draftRefusal(!preview, DraftKind::Fragment);
+    table.add(Command::TrajectoryPreview, [this](const QVariantMap &p) { return import(p, true); });
+    table.add(Command::TrajectoryImport, [this](const QVariantMap &p) { return import(p, false); });
+    table.add(Command::TrajectoryRemove, [this](const QVariantMap &p) { return remove(p); });
+}
+
+QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool preview)
+{
+    const QString refusal = mSession.draftRefusal(!preview, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
     HostTrajectoryBatches::Request request;
     QString reason = HostTrajectoryBatches::readRequest(payload, &request);
     if (!reason.isEmpty())
         return fail(reason);
-    if (request.fragmentSceneId != mDraft.sceneId())
+    if (request.fragmentSceneId != draft().sceneId())
         return fail(QStringLiteral("外部轨迹只能导入当前场景草稿的场景。"));
     QVector<HostTrajectoryCsv::Object> objects;
     reason = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects);
     if (!reason.isEmpty())
         return fail(reason);
-    const auto early = std::find_if(objects.cbegin(), objects.cend(), [](const HostTrajectoryCsv::Object &o) {
-        return o.points.first().timeSec < 0;
-    });
+    const auto early = std::find_if(objects.cbegin(), objects.cend(),
+                                    [](const HostTrajectoryCsv::Object &o) { return o.points.first().timeSec < 0; });
     if (early != objects.cend())
         return fail(QStringLiteral("对象“%1”的轨迹时间早于场景开始，请调整时间偏移。").arg(early->objectId));
     int points = 0;
     for (const HostTrajectoryCsv::Object &object : objects)
         points += object.points.size();
     if (preview) {
-        return HostCommandTable::answer(
-            true, QStringLiteral("已解析 %1 个对象、%2 个轨迹点。").arg(objects.size()).arg(points),
-            {{key(AnswerData::Preview), HostTrajectoryBatches::previewData(objects)}});
+        return answer(true, QStringLiteral("已解析 %1 个对象、%2 个轨迹点。").arg(objects.size()).arg(points),
+                      {{key(AnswerData::Preview), HostTrajectoryBatches::previewData(objects)}});
     }
 
-    const qint64 firstRoute = mDraft.nextRouteId(mNet.sceneLibrary());
-    qint64 highestBatch = HostTrajectoryBatches::highestBatchId(mDraft.routes());
-    for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes())
+    const qint64 firstRoute = draft().nextRouteId(net().sceneLibrary());
+    qint64 highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
+    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
         highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
     if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
         return fail(QStringLiteral("没有可用的路径标识。"));
     const QVector<RoadSceneRoute> routes =
-        HostTrajectoryBatches::routesOf(mNet, request, objects, firstRoute, highestBatch + 1);
+        HostTrajectoryBatches::routesOf(net(), request, objects, firstRoute, highestBatch + 1);
     for (const RoadSceneRoute &route : routes)
-        mDraft.addRoute(route);
-    reason = takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
+        draft().addRoute(route);
+    reason = mChanges.takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
     if (!reason.isEmpty()) {
-        mDraft.routes().erase(std::remove_if(mDraft.routes().begin(), mDraft.routes().end(),
-                                             [firstRoute](const RoadSceneRoute &r) { return r.id >= firstRoute; }),
-                              mDraft.routes().end());
+        draft().routes().erase(std::remove_if(draft().routes().begin(), draft().routes().end(),
+                                              [firstRoute](const RoadSceneRoute &r) { return r.id >= firstRoute; }),
+                               draft().routes().end());
         return fail(reason);
     }
-    return draftAnswer(QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(objects.size()).arg(points));
+    return mSession.draftAnswer(
+        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(objects.size()).arg(points));
 }
 
-QVariantMap HostMainWindow::removeTrajectoryCommand(const QVariantMap &payload)
+QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
 {
     bool isNumber = false;
     const qint64 batchId = payload.value(key(TrajectoryImport::Id)).toLongLong(&isNumber);
@@ -82,10 +88,10 @@ QVariantMap HostMainWindow::removeTrajectoryCommand(const QVariantMap &payload)
     };
     qint64 sceneId = 0;
     if (isNumber && batchId > 0) {
-        if (mDraft.isOpen() && !mDraft.continuous() && holds(mDraft.routes())) {
-            sceneId = mDraft.sceneId();
+        if (draft().isOpen() && !draft().continuous() && holds(draft().routes())) {
+            sceneId = draft().sceneId();
         } else {
-            for (const RoadFragmentScene &scene : mNet.sceneLibrary().fragmentScenes()) {
+            for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes()) {
                 if (holds(scene.routes))
                     sceneId = scene.id;
             }
@@ -94,8 +100,8 @@ QVariantMap HostMainWindow::removeTrajectoryCommand(const QVariantMap &payload)
     if (sceneId == 0)
         return fail(QStringLiteral("没有外部轨迹组 %1。").arg(payload.value(key(TrajectoryImport::Id)).toString()));
     int removed = 0;
-    const QString reason =
-        changeSceneContent(sceneId, QStringLiteral("外部轨迹删除"), [batchId, &removed](RoadFragmentScene &scene) {
+    const QString reason = mChanges.changeSceneContent(
+        sceneId, QStringLiteral("外部轨迹删除"), [batchId, &removed](RoadFragmentScene &scene) {
             const auto end = std::remove_if(scene.routes.begin(), scene.routes.end(),
                                             [batchId](const RoadSceneRoute &r) { return r.import.batchId == batchId; });
             removed = int(scene.routes.end() - end);
@@ -105,7 +111,7 @@ QVariantMap HostMainWindow::removeTrajectoryCommand(const QVariantMap &payload)
     if (!reason.isEmpty())
         return fail(reason);
     const QString message = QStringLiteral("已删除外部轨迹组 %1（%2 条轨迹）。").arg(batchId).arg(removed);
-    if (mDraft.isOpen() && !mDraft.continuous() && mDraft.sceneId() == sceneId)
-        return draftAnswer(message);
-    return HostCommandTable::answer(true, message, historyData(), true);
+    if (draft().isOpen() && !draft().continuous() && draft().sceneId() == sceneId)
+        return mSession.draftAnswer(message);
+    return answer(true, message, mSession.historyData(), true);
 }

@@ -1,11 +1,11 @@
-#include "HostMainWindow.h"
+#include "HostRouteCommands.h"
 
-#include "TrovaAutoProtocolKeys.h"
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <cmath>
 
@@ -69,25 +69,31 @@ bool readCount(const QVariant &value, qint64 *number)
 
 } // namespace
 
-void HostMainWindow::registerRouteCommands()
+HostRouteCommands::HostRouteCommands(HostSession &session)
+    : HostCommandArea(session)
 {
-    mCommands.add(Command::RoutingPreview, [this](const QVariantMap &p) { return previewRouteCommand(p); });
-    mCommands.add(Command::RoutingCreate, [this](const QVariantMap &p) { return createRouteCommand(p); });
+}
+
+void HostRouteCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::RoutingPreview, [this](const QVariantMap &p) { return preview(p); });
+    table.add(Command::RoutingCreate, [this](const QVariantMap &p) { return create(p); });
 }
 
 // The points as the route would take them, the last one new, and the line
 // through them; nothing changes.
-QVariantMap HostMainWindow::previewRouteCommand(const QVariantMap &payload)
+QVariantMap HostRouteCommands::preview(const QVariantMap &payload)
 {
     RouteRequest request;
-    QString reason = readRequest(draftRefusal(true, DraftKind::Fragment), payload, mDraft.sceneId(), &request);
+    QString reason = readRequest(mSession.draftRefusal(true, HostSession::DraftKind::Fragment), payload,
+                                 draft().sceneId(), &request);
     if (!reason.isEmpty())
         return fail(reason);
     if (request.waypoints.isEmpty())
         return fail(QStringLiteral("没有要核验的路径点。"));
     QVector<QPointF> path;
     QVector<HostRoutePlanner::Anchor> anchors;
-    reason = HostRoutePlanner(mNet).place(request.level, &request.waypoints, &path, &anchors);
+    reason = HostRoutePlanner(net()).place(request.level, &request.waypoints, &path, &anchors);
     if (!reason.isEmpty())
         return fail(reason);
     QVariantList points;
@@ -101,15 +107,16 @@ QVariantMap HostMainWindow::previewRouteCommand(const QVariantMap &payload)
         }
         points << point;
     }
-    return HostCommandTable::answer(
+    return answer(
         true, QStringLiteral("路径点已核验。"),
         {{key(AnswerData::Points), points}, {key(AnswerData::RouteGeometry), HostSceneItems::lineItems(path)}});
 }
 
-QVariantMap HostMainWindow::createRouteCommand(const QVariantMap &payload)
+QVariantMap HostRouteCommands::create(const QVariantMap &payload)
 {
     RouteRequest request;
-    QString reason = readRequest(draftRefusal(true, DraftKind::Fragment), payload, mDraft.sceneId(), &request);
+    QString reason = readRequest(mSession.draftRefusal(true, HostSession::DraftKind::Fragment), payload,
+                                 draft().sceneId(), &request);
     if (!reason.isEmpty())
         return fail(reason);
     RoadSceneRoute route;
@@ -124,7 +131,7 @@ QVariantMap HostMainWindow::createRouteCommand(const QVariantMap &payload)
     qint64 typeId = 0;
     if (!readCount(payload.value(key(Payload::VehicleTypeCode)), &typeId))
         return fail(QStringLiteral("车辆类型编码不是不小于 0 的整数。"));
-    const RoadVehicleType *type = mNet.vehicleType(typeId);
+    const RoadVehicleType *type = net().vehicleType(typeId);
     switch (route.kind) {
     case RoadParticipantKind::Ego:
         if (typeId != 0)
@@ -154,20 +161,20 @@ QVariantMap HostMainWindow::createRouteCommand(const QVariantMap &payload)
         return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
 
     QVector<HostRoutePlanner::Anchor> anchors;
-    reason = HostRoutePlanner(mNet).place(request.level, &request.waypoints, &route.path, &anchors);
+    reason = HostRoutePlanner(net()).place(request.level, &request.waypoints, &route.path, &anchors);
     if (!reason.isEmpty())
         return fail(reason);
     if (route.path.size() < 2)
         return fail(QStringLiteral("路径太短，请把路径点放得更开一些。"));
     route.waypoints = request.waypoints;
-    route.id = mDraft.nextRouteId(mNet.sceneLibrary());
+    route.id = draft().nextRouteId(net().sceneLibrary());
     if (route.id == 0)
         return fail(QStringLiteral("没有可用的路径标识。"));
-    mDraft.addRoute(route);
-    return HostCommandTable::answer(true, QStringLiteral("已创建路径“%1”。").arg(route.name),
-                                    {{key(AnswerData::RoutingId), route.id},
-                                     {key(AnswerData::RouteName), route.name},
-                                     {key(AnswerData::WaypointCount), route.waypoints.size()},
-                                     {key(AnswerData::DraftDirty), mDraft.differsFrom(mNet.sceneLibrary())}},
-                                    true);
+    draft().addRoute(route);
+    return answer(true, QStringLiteral("已创建路径“%1”。").arg(route.name),
+                  {{key(AnswerData::RoutingId), route.id},
+                   {key(AnswerData::RouteName), route.name},
+                   {key(AnswerData::WaypointCount), route.waypoints.size()},
+                   {key(AnswerData::DraftDirty), draft().differsFrom(net().sceneLibrary())}},
+                  true);
 }

@@ -1,4 +1,4 @@
-#include "HostMainWindow.h"
+#include "HostSettingsCommands.h"
 
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
@@ -39,22 +39,27 @@ bool takeSetting(const QVariantMap &payload, const char *key, qint64 minimum, qi
 
 } // namespace
 
-void HostMainWindow::registerSettingsCommands()
+HostSettingsCommands::HostSettingsCommands(HostSession &session)
+    : HostCommandArea(session)
 {
     for (const auto &option : VisualizationDefaults)
         mVisualizationOptions.insert(QLatin1String(option.first), option.second);
-    mCommands.add(Command::SimulationVisualizationRead, [this](const QVariantMap &) {
-        return HostCommandTable::answer(true, QStringLiteral("已读取仿真显示选项。"), mVisualizationOptions);
+}
+
+void HostSettingsCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::SimulationVisualizationRead, [this](const QVariantMap &) {
+        return answer(true, QStringLiteral("已读取仿真显示选项。"), mVisualizationOptions);
     });
-    mCommands.add(Command::SimulationVisualizationConfigure,
-                  [this](const QVariantMap &p) { return configureVisualizationCommand(p); });
-    mCommands.add(Command::EditorRead, [this](const QVariantMap &p) { return readEditorCommand(p); });
-    mCommands.add(Command::EditorSaveBasic, [this](const QVariantMap &p) { return saveBasicCommand(p); });
+    table.add(Command::SimulationVisualizationConfigure,
+              [this](const QVariantMap &p) { return configureVisualization(p); });
+    table.add(Command::EditorRead, [this](const QVariantMap &p) { return readEditor(p); });
+    table.add(Command::EditorSaveBasic, [this](const QVariantMap &p) { return saveBasic(p); });
 }
 
 // Every option of the payload must be known and true or false; nothing
 // changes otherwise.
-QVariantMap HostMainWindow::configureVisualizationCommand(const QVariantMap &payload)
+QVariantMap HostSettingsCommands::configureVisualization(const QVariantMap &payload)
 {
     for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
         if (!mVisualizationOptions.contains(it.key()))
@@ -64,35 +69,35 @@ QVariantMap HostMainWindow::configureVisualizationCommand(const QVariantMap &pay
     }
     for (auto it = payload.cbegin(); it != payload.cend(); ++it)
         mVisualizationOptions.insert(it.key(), it.value());
-    return HostCommandTable::answer(true, QStringLiteral("仿真显示选项已应用。"), mVisualizationOptions);
+    return answer(true, QStringLiteral("仿真显示选项已应用。"), mVisualizationOptions);
 }
 
 // The selected scene's basic properties: its name, and the network's run
 // settings, which every scene runs with.
-QVariantMap HostMainWindow::readEditorCommand(const QVariantMap &payload)
+QVariantMap HostSettingsCommands::readEditor(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     QVariantMap data;
     QString reason;
     if (!editorData(payload.value(QLatin1String(Payload::SceneId)).toString(), &data, &reason))
         return fail(reason);
-    return HostCommandTable::answer(true, QStringLiteral("已读取基本属性。"), data);
+    return answer(true, QStringLiteral("已读取基本属性。"), data);
 }
 
 // The network's basic run parameters, and for a scene's key also the
 // scene's name (the payload's sceneName); a parameter the payload leaves
 // out (or gives as null) keeps its value. One step of the history.
-QVariantMap HostMainWindow::saveBasicCommand(const QVariantMap &payload)
+QVariantMap HostSettingsCommands::saveBasic(const QVariantMap &payload)
 {
-    if (!mNetOpen)
+    if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QString sceneKey = payload.value(QLatin1String(Payload::SceneId)).toString();
     QVariantMap data;
     QString reason;
     if (!editorData(sceneKey, &data, &reason))
         return fail(reason);
-    TROVA_NET::RoadRunSettings settings = mNet.runSettings();
+    TROVA_NET::RoadRunSettings settings = net().runSettings();
     using Settings = TROVA_NET::RoadRunSettings;
     if (!takeSetting(payload, Payload::SimulationDurationSec, 1, std::numeric_limits<int>::max(),
                      &settings.durationSec))
@@ -104,14 +109,14 @@ QVariantMap HostMainWindow::saveBasicCommand(const QVariantMap &payload)
     if (!takeSetting(payload, Payload::RandomSeed, 0, std::numeric_limits<qint64>::max(), &settings.randomSeed))
         return fail(QStringLiteral("随机种子必须是不小于 0 的整数。"));
 
-    TROVA_NET::RoadSceneLibrary library = mNet.sceneLibrary();
+    TROVA_NET::RoadSceneLibrary library = net().sceneLibrary();
     const QVariant name = payload.value(QLatin1String(Payload::SceneName));
     const bool renamed = !sceneKey.isEmpty() && name.isValid()
                          && name.toString().trimmed() != data.value(QLatin1String(Payload::SceneName)).toString();
     if (renamed) {
         const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
-        const QString prefix = QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix
-                                                        : SceneLibraryWord::ScenePrefix);
+        const QString prefix =
+            QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix : SceneLibraryWord::ScenePrefix);
         const QString error = HostSceneLibraryEditor(library).renameScene(
             continuous ? TROVA_NET::RoadSceneType::Continuous : TROVA_NET::RoadSceneType::Fragment,
             sceneKey.mid(prefix.size()).toLongLong(), name.toString());
@@ -119,32 +124,32 @@ QVariantMap HostMainWindow::saveBasicCommand(const QVariantMap &payload)
             return fail(error);
     }
 
-    const HostDocumentState before = documentState();
-    mNet.sceneLibrary() = library;
-    mNet.setRunSettings(settings);
-    mHistory.record(sceneKey.isEmpty() ? QStringLiteral("仿真运行参数") : QStringLiteral("场景基本属性"), before,
-                    documentState());
-    applyRunSettingsSpeed();
+    const HostDocumentState before = mSession.documentState();
+    net().sceneLibrary() = library;
+    net().setRunSettings(settings);
+    history().record(sceneKey.isEmpty() ? QStringLiteral("仿真运行参数") : QStringLiteral("场景基本属性"), before,
+                     mSession.documentState());
+    mSession.applyRunSettingsSpeed();
     editorData(sceneKey, &data, &reason);
-    return HostCommandTable::answer(
-        true, sceneKey.isEmpty() ? QStringLiteral("路网运行参数已保存。") : QStringLiteral("场景基本属性已保存。"),
-        historyData(data), renamed);
+    return answer(true,
+                  sceneKey.isEmpty() ? QStringLiteral("路网运行参数已保存。") : QStringLiteral("场景基本属性已保存。"),
+                  mSession.historyData(data), renamed);
 }
 
-bool HostMainWindow::editorData(const QString &sceneKey, QVariantMap *data, QString *reason) const
+bool HostSettingsCommands::editorData(const QString &sceneKey, QVariantMap *data, QString *reason) const
 {
     QString sceneName;
     QString typeText = QStringLiteral("路网");
     if (!sceneKey.isEmpty()) {
         const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
-        const QString prefix = QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix
-                                                        : SceneLibraryWord::ScenePrefix);
+        const QString prefix =
+            QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix : SceneLibraryWord::ScenePrefix);
         bool isNumber = false;
         const qint64 id = sceneKey.startsWith(prefix) ? sceneKey.mid(prefix.size()).toLongLong(&isNumber) : 0;
-        const TROVA_NET::RoadSceneLibrary &library = mNet.sceneLibrary();
-        const bool found = isNumber && id > 0
-                           && (continuous ? library.continuousScene(id) != nullptr
-                                          : library.fragmentScene(id) != nullptr);
+        const TROVA_NET::RoadSceneLibrary &library = net().sceneLibrary();
+        const bool found =
+            isNumber && id > 0
+            && (continuous ? library.continuousScene(id) != nullptr : library.fragmentScene(id) != nullptr);
         if (!found) {
             *reason = QStringLiteral("场景“%1”不存在。").arg(sceneKey);
             return false;
@@ -153,12 +158,13 @@ bool HostMainWindow::editorData(const QString &sceneKey, QVariantMap *data, QStr
         typeText = HostSceneLibraryEditor::typeWord(continuous ? TROVA_NET::RoadSceneType::Continuous
                                                                : TROVA_NET::RoadSceneType::Fragment);
     }
-    const TROVA_NET::RoadRunSettings settings = mNet.runSettings();
+    const TROVA_NET::RoadRunSettings settings = net().runSettings();
     *data = {{QLatin1String(EditorData::Available), true},
              {QLatin1String(EditorData::SceneNameWritable), !sceneKey.isEmpty()},
              {QLatin1String(EditorData::Message),
-              sceneKey.isEmpty() ? QStringLiteral("路网的运行参数，所有场景共用。")
-                                 : QStringLiteral("场景名称属于场景；仿真时长、精度、倍速和随机种子属于路网，所有场景共用。")},
+              sceneKey.isEmpty()
+                  ? QStringLiteral("路网的运行参数，所有场景共用。")
+                  : QStringLiteral("场景名称属于场景；仿真时长、精度、倍速和随机种子属于路网，所有场景共用。")},
              {QLatin1String(Payload::SceneId), sceneKey},
              {QLatin1String(Payload::SceneName), sceneName},
              {QLatin1String(EditorData::SceneTypeText), typeText},
@@ -166,12 +172,6 @@ bool HostMainWindow::editorData(const QString &sceneKey, QVariantMap *data, QStr
              {QLatin1String(Payload::SimulationAccuracy), settings.accuracyHz},
              {QLatin1String(Payload::SimulationMultiplier), settings.multiplier},
              {QLatin1String(Payload::RandomSeed), settings.randomSeed}};
-    HostSceneItems::putTypeChoices(*data, mNet);
+    HostSceneItems::putTypeChoices(*data, net());
     return true;
-}
-
-void HostMainWindow::applyRunSettingsSpeed()
-{
-    if (!mSimulation.active())
-        speedCommand({{QLatin1String(Payload::Multiplier), mNet.runSettings().multiplier}});
 }

@@ -1,0 +1,16 @@
+#include "HostCommandTable.h"
+
+#include "HostAnswer.h"
+
+void HostCommandTable::add(const char *key, Handler handler)
+{
+    mHandlers.insert(QLatin1String(key), std::move(handler));
+}
+
+QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload) const
+{
+    const auto it = mHandlers.constFind(key);
+    if (it == mHandlers.constEnd())
+        return HostAnswer::fail(QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(key));
+    return (*it)(payload);
+}

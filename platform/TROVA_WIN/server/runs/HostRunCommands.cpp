@@ -1,0 +1,264 @@
+#include "HostRunCommands.h"
+
+#include "HostEgos.h"
+#include "HostSceneRun.h"
+#include "SimulationRunner.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
+
+#include <QFileInfo>
+
+using namespace TrovaAutoHostProtocol;
+
+HostRunCommands::HostRunCommands(HostSession &session, QObject *parent)
+    : QObject(parent)
+    , HostCommandArea(session)
+{
+    mTrafficTimer.setInterval(40);
+    connect(&mTrafficTimer, &QTimer::timeout, this, &HostRunCommands::takeFrame);
+    connect(&session, &HostSession::adopted, this, &HostRunCommands::endTraffic);
+}
+
+void HostRunCommands::addTo(HostCommandTable &table)
+{
+    table.add(Command::SimPreviewStart, [this](const QVariantMap &p) { return start(p, false); });
+    table.add(Command::SimLiveStart, [this](const QVariantMap &p) { return start(p, true); });
+    table.add(Command::SimStart, [this](const QVariantMap &p) {
+        return start(p, p.value(QLatin1String(Payload::Mode)).toString() == QLatin1String(RunMode::Live));
+    });
+    table.add(Command::SimPreviewPause, [this](const QVariantMap &) { return pause(true); });
+    table.add(Command::SimPreviewResume, [this](const QVariantMap &) { return pause(false); });
+    table.add(Command::SimPause, [this](const QVariantMap &) { return pause(!simulation().paused()); });
+    table.add(Command::SimPreviewSpeed, [this](const QVariantMap &p) { return speed(p); });
+    table.add(Command::SimStop, [this](const QVariantMap &) { return stop(); });
+    table.add(Command::SimOutput, [this](const QVariantMap &) { return output(); });
+    table.add(Command::ResultFinalize, [this](const QVariantMap &p) { return finalize(p); });
+    table.add(Command::SceneSignalApply, [this](const QVariantMap &p) { return sceneSignals(p, true); });
+    table.add(Command::SceneSignalRestoreNetwork, [this](const QVariantMap &p) { return sceneSignals(p, false); });
+    table.add(Command::SceneSignalShowNetwork, [this](const QVariantMap &) { return signalProjection(true); });
+    table.add(Command::SceneSignalRestoreAuto, [this](const QVariantMap &) { return signalProjection(false); });
+}
+
+// A run of the selected scene with the network's own traffic: each ego
+// route the payload assigns gets its vehicle under test, and a fragment
+// scene's pedestrian routes walk. A preview runs at the payload's speed,
+// when it gives one.
+QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const HostRunOptions &overrides)
+{
+    if (!mSession.isOpen())
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    if (simulation().active())
+        return fail(QStringLiteral("仿真已在运行，请先停止当前仿真。"));
+    const HostSceneRun::Plan plan =
+        HostSceneRun::build(net(), payload.value(QLatin1String(Payload::SelectedSceneId)).toString(),
+                            payload.value(QLatin1String(Payload::EgoAssignments)).toList());
+    if (!plan.error.isEmpty())
+        return fail(QStringLiteral("仿真未启动：%1").arg(plan.error));
+    const QVariant multiplier = payload.value(QLatin1String(Payload::SimulationMultiplier));
+    if (!live && multiplier.isValid()) {
+        const QVariantMap answer = speed({{QLatin1String(Payload::Multiplier), multiplier}});
+        if (!answer.value(QLatin1String(Answer::Success)).toBool())
+            return answer;
+    }
+    // The last run's result is written before the next one begins.
+    if (simulation().resultPending())
+        simulation().writeResult(net().filePath());
+    HostRunOptions options = overrides;
+    options.scene = plan.scene;
+    options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
+    for (const TROVA_NET::RoadExternalEgo &ego : net().externalEgos())
+        options.egoVehicleNames.insert(ego.id, ego.name);
+    options.sceneId =
+        TrovaAutoProtocolKeys::fragmentSceneId(payload.value(QLatin1String(Payload::SelectedSceneId)).toString());
+    const QString error =
+        simulation().start(net(), live, plan.scene.name, mSession.token(), options, mSession.interfaces());
+    if (!error.isEmpty())
+        return fail(QStringLiteral("仿真未启动：%1").arg(error));
+    mSession.egos().beginRun(mSession.manualDriveRun(),
+                             QStringLiteral("run-%1-%2").arg(mSession.token()).arg(simulation().generation()),
+                             plan.scene.name, simulation().stepMs() / 1000.0, plan.outsideEgos, net().externalEgos());
+    qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
+          static_cast<unsigned long long>(simulation().generation()));
+    beginTraffic();
+    return answer(true, live ? QStringLiteral("实车仿真已启动。") : QStringLiteral("虚拟仿真已启动。"),
+                  simulation().runState());
+}
+
+QString HostRunCommands::startScripted(int seconds, std::optional<qint64> seed)
+{
+    if (!mSession.isOpen())
+        return QStringLiteral("当前没有打开的路网。");
+    simulation().setMultiplier(TROVA_MODEL::SimulationRunner::clampedMultiplier(1000));
+    HostRunOptions options;
+    options.seed = seed;
+    options.durationSec = seconds;
+    const QString error = simulation().start(net(), false, QString(), mSession.token(), options, mSession.interfaces());
+    if (!error.isEmpty())
+        return QStringLiteral("仿真未启动：%1").arg(error);
+    beginTraffic();
+    return {};
+}
+
+void HostRunCommands::startForTests()
+{
+    bool ok = false;
+    const int multiplier = qEnvironmentVariableIntValue("TROVA_WIN_START_RUN", &ok);
+    if (!ok)
+        return;
+    const QVariantMap answer = start({{QLatin1String(Payload::SimulationMultiplier), multiplier}}, false);
+    if (!answer.value(QLatin1String(Answer::Success)).toBool())
+        qWarning("TROVA_WIN: %s", qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
+}
+
+QVariantMap HostRunCommands::pause(bool paused)
+{
+    if (!simulation().active())
+        return fail(QStringLiteral("当前没有正在运行的仿真。"));
+    if (simulation().live())
+        return fail(QStringLiteral("实车仿真不支持暂停。"));
+    simulation().setPaused(paused);
+    return answer(true, paused ? QStringLiteral("仿真已暂停。") : QStringLiteral("仿真已继续。"),
+                  simulation().runState());
+}
+
+QVariantMap HostRunCommands::setSpeed(int multiplier)
+{
+    return speed({{QLatin1String(Payload::Multiplier), multiplier}});
+}
+
+QVariantMap HostRunCommands::speed(const QVariantMap &payload)
+{
+    const QVariant value = payload.value(QLatin1String(Payload::Multiplier));
+    bool isNumber = false;
+    const int multiplier = value.toInt(&isNumber);
+    if (!isNumber || multiplier != TROVA_MODEL::SimulationRunner::clampedMultiplier(multiplier))
+        return fail(QStringLiteral("仿真倍速无效：%1；倍速为 1 到 1000 的整数。").arg(value.toString()));
+    if (simulation().active() && simulation().live())
+        return fail(QStringLiteral("实车仿真固定为 1 倍。"));
+    mSession.setMultiplier(multiplier);
+    return answer(true, QStringLiteral("仿真倍速：%1 倍。").arg(multiplier), simulation().runState());
+}
+
+// The run ends with its result, and the network's own signal plans are in
+// force again.
+QVariantMap HostRunCommands::stop()
+{
+    if (!simulation().active())
+        return answer(true, QStringLiteral("当前没有运行的仿真。"), simulation().runState());
+    simulation().stop();
+    mSession.egos().endRun(QStringLiteral("仿真已停止。"));
+    endTraffic();
+    qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(simulation().summary()));
+    emit runEnded();
+    return answer(true, QStringLiteral("仿真已停止。%1").arg(simulation().summary()), simulation().runState(), true);
+}
+
+QVariantMap HostRunCommands::output()
+{
+    const QVariantMap output = simulation().output();
+    if (output.isEmpty())
+        return fail(QStringLiteral("还没有运行过仿真。"));
+    return answer(true, simulation().summary(), output);
+}
+
+// The last run's result, written on the next turn of the event loop, so
+// that a snapshot between shows it "finalizing".
+QVariantMap HostRunCommands::finalize(const QVariantMap &payload)
+{
+    if (!mSession.isOpen())
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    const QString projectPath = payload.value(QLatin1String(Payload::ProjectPath)).toString();
+    if (!projectPath.isEmpty()
+        && QFileInfo(projectPath).absoluteFilePath() != QFileInfo(net().filePath()).absoluteFilePath())
+        return fail(QStringLiteral("结果所属的项目不是当前打开的路网。"));
+    QString message;
+    const QString refusal = simulation().requestResult(&message);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    scheduleResult();
+    return answer(true, message, {}, true);
+}
+
+void HostRunCommands::scheduleResult()
+{
+    if (simulation().resultPending())
+        QTimer::singleShot(0, this, [this] { simulation().writeResult(net().filePath()); });
+}
+
+QVariantMap HostRunCommands::sceneSignals(const QVariantMap &payload, bool apply)
+{
+    if (!mSession.isOpen())
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    if (!apply) {
+        mSceneSignals.clear();
+        return answer(true, QStringLiteral("已恢复路网自身的信控方案。"));
+    }
+    const QString sceneKey = payload.value(QLatin1String(Payload::SelectedSceneId)).toString();
+    const QLatin1String prefix(SceneLibraryWord::ScenePrefix);
+    const TROVA_NET::RoadFragmentScene *scene =
+        sceneKey.startsWith(prefix) ? net().sceneLibrary().fragmentScene(sceneKey.mid(prefix.size()).toLongLong())
+                                    : nullptr;
+    mSceneSignals = sceneKey;
+    if (!scene || scene->signalControl.isEmpty())
+        return answer(true, QStringLiteral("场景 %1 没有自己的信控方案，仿真使用路网的信控方案。").arg(sceneKey));
+    // The run of the scene follows its own plans; they must be able to run.
+    const TROVA_NET::RoadSceneSignalControl &control = scene->signalControl;
+    for (const TROVA_NET::RoadSceneSignalPlan &plan : control.plans) {
+        if (plan.phases.isEmpty() || !(plan.cycle > 0)) {
+            mSceneSignals.clear();
+            return fail(
+                QStringLiteral("场景“%1”的信控方案“%2”没有相位或周期，不能用于仿真。").arg(scene->name, plan.name));
+        }
+    }
+    return answer(true, QStringLiteral("已应用场景“%1”的信控方案：%2 台信号机，%3 个方案。")
+                            .arg(scene->name)
+                            .arg(control.controllers.size())
+                            .arg(control.plans.size()));
+}
+
+QVariantMap HostRunCommands::signalProjection(bool networkPlans)
+{
+    mSignalProjection = networkPlans ? QStringLiteral("network") : QStringLiteral("auto");
+    return answer(true, networkPlans ? QStringLiteral("已显示路网自身的信控配置。")
+                                     : QStringLiteral("已恢复 TROVA DUDA 场景信控配置。"));
+}
+
+void HostRunCommands::beginTraffic()
+{
+    mShownSteps = -1;
+    mTrafficTimer.start();
+    takeFrame();
+}
+
+void HostRunCommands::takeFrame()
+{
+    const auto frame = simulation().frame();
+    if (!simulation().active()) {
+        // The run ended on its own.
+        mSession.egos().endRun(QStringLiteral("仿真已结束。"));
+        endTraffic();
+        emit runEnded();
+        return;
+    }
+    if (!frame || frame->steps == mShownSteps)
+        return;
+    // The run ends when the network's run settings say it has lasted long enough.
+    if (frame->timeMs >= simulation().durationMs()) {
+        stop();
+        return;
+    }
+    mShownSteps = frame->steps;
+    mSession.egos().takeFrame(*frame);
+    emit frameShown(frame);
+}
+
+// However the run ended, the network's own signal plans are in force
+// again, so that a save after it writes no scene's plan.
+void HostRunCommands::endTraffic()
+{
+    scheduleResult();
+    mSceneSignals.clear();
+    mTrafficTimer.stop();
+    mShownSteps = -1;
+    emit trafficEnded();
+}
