@@ -1,19 +1,38 @@
 # Build-wide switches: compiler launcher, warnings and the test helpers.
 
+# Paths below the checkout reach ccache relative to it, and the build folder
+# is left out of the hash, so clones in other folders (CI's, a second
+# worktree) and build-asan/ beside build/ hit what one of them compiled.
 find_program(TROVA_CCACHE ccache)
 if(TROVA_CCACHE)
-    set(CMAKE_C_COMPILER_LAUNCHER ${TROVA_CCACHE})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${TROVA_CCACHE})
+    set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${TROVA_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# lld links the big debug-info objects several times faster than ld.bfd;
+# links are the part of a build that ccache cannot serve.
+find_program(TROVA_LLD ld.lld)
+if(TROVA_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Sanitized builds run checks, not debuggers: -O1 halves their compile time
+# and keeps the sanitizers' findings, line tables keep file and line in
+# their reports.
 set(TROVA_SANITIZE "" CACHE STRING "Sanitizer for the whole build: address, thread or empty")
 if(TROVA_SANITIZE STREQUAL "address")
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=address,undefined)
 elseif(TROVA_SANITIZE STREQUAL "thread")
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=thread)
 endif()
+
+# A library's moc runs as soon as its sources are there, not after the
+# libraries it links are built: no generated header crosses targets, and
+# the library chain then compiles side by side.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # Our own code builds with warnings on; generated code does not use this.
 function(trova_warnings target)
