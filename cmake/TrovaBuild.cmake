@@ -50,21 +50,35 @@ set(TROVA_TEST_ENV
     XDG_DATA_HOME=${TROVA_TEST_HOME}/data
     XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
 
-# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB])
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [QML_CASES <files>])
 # XVFB: the test runs on a virtual X display of its own, for what only a real
 # window system shows (native windows stacked over Qt Quick, screenshots).
+# QML_CASES: a Qt Quick Test program runs as one test per QML file
+# (<name>_<file without tst_>), so that ctest runs the files side by side.
 function(trova_add_qtest name)
-    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV;QML_CASES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     trova_warnings(${name})
+    set(runner "")
     if(T_XVFB)
-        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh $<TARGET_FILE:${name}>)
-    else()
-        add_test(NAME ${name} COMMAND ${name})
+        set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
+    set(tests ${name})
+    if(T_QML_CASES)
+        set(tests)
+        foreach(file IN LISTS T_QML_CASES)
+            get_filename_component(file ${file} ABSOLUTE)
+            get_filename_component(case ${file} NAME_WE)
+            string(REGEX REPLACE "^tst_" "" case ${case})
+            add_test(NAME ${name}_${case} COMMAND ${runner} $<TARGET_FILE:${name}> -input ${file})
+            list(APPEND tests ${name}_${case})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
+    endif()
+    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
 endfunction()
 
 # The suites that run again in a sanitized build: `sanitized_checks` builds
