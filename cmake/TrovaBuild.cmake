@@ -1,19 +1,38 @@
 # Build-wide switches: compiler launcher, warnings and the test helpers.
 
+# Paths below the checkout reach ccache relative to it, and the build folder
+# is left out of the hash, so clones in other folders (CI's, a second
+# worktree) and build-asan/ beside build/ hit what one of them compiled.
 find_program(TROVA_CCACHE ccache)
 if(TROVA_CCACHE)
-    set(CMAKE_C_COMPILER_LAUNCHER ${TROVA_CCACHE})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${TROVA_CCACHE})
+    set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${TROVA_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# lld links the big debug-info objects several times faster than ld.bfd;
+# links are the part of a build that ccache cannot serve.
+find_program(TROVA_LLD ld.lld)
+if(TROVA_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Sanitized builds run checks, not debuggers: -O1 halves their compile time
+# and keeps the sanitizers' findings, line tables keep file and line in
+# their reports.
 set(TROVA_SANITIZE "" CACHE STRING "Sanitizer for the whole build: address, thread or empty")
 if(TROVA_SANITIZE STREQUAL "address")
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=address,undefined)
 elseif(TROVA_SANITIZE STREQUAL "thread")
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=thread)
 endif()
+
+# A library's moc runs as soon as its sources are there, not after the
+# libraries it links are built: no generated header crosses targets, and
+# the library chain then compiles side by side.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # Our own code builds with warnings on; generated code does not use this.
 function(trova_warnings target)
@@ -31,21 +50,35 @@ set(TROVA_TEST_ENV
     XDG_DATA_HOME=${TROVA_TEST_HOME}/data
     XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
 
-# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB])
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [QML_CASES <files>])
 # XVFB: the test runs on a virtual X display of its own, for what only a real
 # window system shows (native windows stacked over Qt Quick, screenshots).
+# QML_CASES: a Qt Quick Test program runs as one test per QML file
+# (<name>_<file without tst_>), so that ctest runs the files side by side.
 function(trova_add_qtest name)
-    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV;QML_CASES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     trova_warnings(${name})
+    set(runner "")
     if(T_XVFB)
-        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh $<TARGET_FILE:${name}>)
-    else()
-        add_test(NAME ${name} COMMAND ${name})
+        set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
+    set(tests ${name})
+    if(T_QML_CASES)
+        set(tests)
+        foreach(file IN LISTS T_QML_CASES)
+            get_filename_component(file ${file} ABSOLUTE)
+            get_filename_component(case ${file} NAME_WE)
+            string(REGEX REPLACE "^tst_" "" case ${case})
+            add_test(NAME ${name}_${case} COMMAND ${runner} $<TARGET_FILE:${name}> -input ${file})
+            list(APPEND tests ${name}_${case})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
+    endif()
+    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
 endfunction()
 
 # The suites that run again in a sanitized build: `sanitized_checks` builds

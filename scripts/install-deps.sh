@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n
   qtdeclarative5-dev qtdeclarative5-dev-tools qtquickcontrols2-5-dev
   libqt5svg5 libqt5svg5-dev libqt5sql5-sqlite libsqlite3-dev

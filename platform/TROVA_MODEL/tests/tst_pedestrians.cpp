@@ -299,7 +299,10 @@ void TestPedestrians::walkersKeepTheirRadii()
                 const double gap = QLineF(p, walkers.position(active[b])).length() - walkers.radius(active[a])
                                    - walkers.radius(active[b]);
                 closest = std::min(closest, gap);
-                QVERIFY2(gap > -1e-9, qPrintable(QStringLiteral("%1 m too close at %2 s").arg(-gap).arg(i / 10.0)));
+                // QVERIFY2 would format its message for each of the millions
+                // of pairs, passed or not.
+                if (!(gap > -1e-9))
+                    QFAIL(qPrintable(QStringLiteral("%1 m too close at %2 s").arg(-gap).arg(i / 10.0)));
             }
         }
     }
