@@ -208,13 +208,10 @@ bool matchesProject(const QJsonObject &metadata, const QString &projectSha256, c
     if (projectPath.isEmpty())
         return false;
     const QString recorded = metadata.value(QStringLiteral("sourceNetSha256")).toString();
-    if (projectSha256.size() == 64 && recorded.size() == 64) {
-        if (recorded == projectSha256)
-            return true;
-        // Another project's content: the same file name does not make it ours.
-        if (recorded.compare(projectSha256, Qt::CaseInsensitive) != 0)
-            return false;
-    }
+    if (projectSha256.size() == 64 && recorded.size() == 64 && recorded == projectSha256)
+        return true;
+    // A scene edited and saved since the run changes the file's content, not
+    // the project: its results stay with the file of that name.
     const QString name = lastPathPart(metadata.value(QStringLiteral("sourceNetFileName")).toString());
     return !name.isEmpty() && name.compare(QFileInfo(projectPath).fileName(), Qt::CaseInsensitive) == 0;
 }

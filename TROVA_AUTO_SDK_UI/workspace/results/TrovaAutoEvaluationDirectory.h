@@ -27,7 +27,7 @@ QString projectSha256(const QString &projectPath, QString *error = nullptr);
 
 // Whether a result (its run-result `metadata`) belongs to the project at
 // `projectPath` with the fingerprint `projectSha256`: the same fingerprint,
-// or the same file name when the result records no other fingerprint.
+// or the same file name (ignoring case) whatever fingerprint it records.
 bool matchesProject(const QJsonObject &metadata, const QString &projectSha256, const QString &projectPath);
 
 // A directory the host is still writing.

@@ -251,8 +251,8 @@ void TestEvaluationDirectory::projectIdentity_data()
     QTest::newRow("name differing in case") << "DEMO.trova" << "" << a << "/p/demo.trova" << true;
     QTest::newRow("another name") << "other.trova" << "" << a << "/p/demo.trova" << false;
     QTest::newRow("same fingerprint, another name") << "other.trova" << a << a << "/p/demo.trova" << true;
-    // Another project of the same file name: its content differs.
-    QTest::newRow("same name, other fingerprint") << "demo.trova" << b << a << "/p/demo.trova" << false;
+    // The project edited and saved since the run: same name, new content.
+    QTest::newRow("same name, other fingerprint") << "demo.trova" << b << a << "/p/demo.trova" << true;
     QTest::newRow("upper-case fingerprint matches by name") << "demo.trova" << a.toUpper() << a << "/p/demo.trova"
                                                             << true;
     QTest::newRow("upper-case fingerprint, another name") << "other.trova" << a.toUpper() << a << "/p/demo.trova"

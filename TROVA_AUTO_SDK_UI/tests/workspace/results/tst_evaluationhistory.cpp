@@ -104,6 +104,7 @@ private slots:
     void clearsAllOrNothing();
     void opensTheShownResult();
     void liveResultWhileAStoredOneIsShown();
+    void resultsStayWithTheFileAfterItsSaved();
 };
 
 void TestEvaluationHistory::listsTheProjectsResults()
@@ -119,9 +120,8 @@ void TestEvaluationHistory::listsTheProjectsResults()
     // Still being written, however complete.
     t.add("g2/.staging-a", named("Staging A"), 5);
     t.add("g2/b.staging", named("Staging B"), 5);
-    // Another project's results: by name, and by content under the same name.
+    // Another project's result, by name.
     t.add("g1/other", evaluation("other.trova"), 5);
-    t.add("g1/same-name", evaluation("demo.trova", QString(64, QLatin1Char('b'))), 5);
     // One level below the output folder only, and a deeper one.
     writeResult(t.output + "/flat");
     t.add("g3/deep/run", named("Deep"), 5);
@@ -321,6 +321,34 @@ void TestEvaluationHistory::liveResultWhileAStoredOneIsShown()
     t.controller.releaseEvaluationArchiveSelection();
     QCOMPARE(t.controller.evaluationResult().value("runId").toString(), QStringLiteral("run-4"));
     QCOMPARE(t.shownPath(), run);
+}
+
+// A result of the project as it was at the run, listed and shown; then a
+// scene edited and saved changes the file's content and fingerprint: the
+// result still belongs to the file of that name. One written under another
+// name with the same content belongs to it as well.
+void TestEvaluationHistory::resultsStayWithTheFileAfterItsSaved()
+{
+    ResultTree t;
+    const QString atRun = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayLiteral("network"), QCryptographicHash::Sha256).toHex());
+    QCOMPARE(TrovaAutoEvaluationDirectory::projectSha256(t.project), atRun);
+    const QString stored = t.add("g/run", named("Run", {{"score", 70.0}}), 20);
+    t.add("g/renamed", evaluation("renamed.trova", atRun), 30);
+    t.controller.refreshEvaluationArchives();
+    QCOMPARE(t.column(Model::NameRole), QStringList({"Run", "Cut-in"}));
+
+    writeFile(t.project, "network, a scene edited and saved");
+    QVERIFY(TrovaAutoEvaluationDirectory::projectSha256(t.project) != atRun);
+    QJsonObject edited = named("Run", {{"score", 70.0}});
+    edited.insert("sourceNetSha256", atRun.toUpper());
+    t.add("g/run", edited, 20);
+    t.controller.refreshEvaluationArchives();
+    QCOMPARE(t.column(Model::NameRole), QStringList({"Run"}));
+    QCOMPARE(t.shownPath(), QFileInfo(stored).canonicalFilePath());
+    QVERIFY(t.controller.selectEvaluationArchive(stored));
+    QVERIFY(t.controller.removeEvaluationArchive(stored));
+    QCOMPARE(t.message(), QStringLiteral("评价历史已移除"));
 }
 
 QTEST_MAIN(TestEvaluationHistory)
