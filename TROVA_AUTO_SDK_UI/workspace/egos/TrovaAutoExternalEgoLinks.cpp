@@ -95,9 +95,7 @@ void TrovaAutoExternalEgoLinks::report(qlonglong externalEgoId, const QString &t
         mMessages.setUserMessage(result.message, TrovaAutoMessageWords::Warning);
         return;
     }
-    const QVariantList items = itemsOf(result.data);
-    if (!items.isEmpty())
-        replaceItems(items);
+    replaceItems(itemsOf(result.data));
     for (const QVariant &entry : qAsConst(mItems)) {
         const QVariantMap item = entry.toMap();
         if (item.value(QLatin1String(ExternalEgoItem::Id)).toLongLong() != externalEgoId)
@@ -117,8 +115,7 @@ void TrovaAutoExternalEgoLinks::report(qlonglong externalEgoId, const QString &t
     }
 }
 
-// The host always lists its built-in vehicles: an answer that lists
-// nothing keeps the items as they were.
+// The status answer is the whole list: one that lists nothing empties it.
 bool TrovaAutoExternalEgoLinks::refreshStatus()
 {
     TrovaAutoProjectOpenService *service = mContext.service();
@@ -129,7 +126,7 @@ bool TrovaAutoExternalEgoLinks::refreshStatus()
     if (!result.success)
         return false;
     const QVariantList items = itemsOf(result.data);
-    if (!items.isEmpty() && items != mItems)
+    if (items != mItems)
         replaceItems(items);
     return true;
 }

@@ -57,12 +57,13 @@ bool TrovaAutoRunStart::startLiveSimulation(const QVariantList &assignments)
     return true;
 }
 
-// A failed read, or one that lists nothing, keeps the vehicles as they were.
+// A failed read keeps the vehicles as they were; a read that lists none
+// leaves none.
 void TrovaAutoRunStart::refreshLiveLinks()
 {
     TrovaAutoProjectOpenService *service = mContext.service();
     QVariantList items;
-    if (!service || !TrovaAutoRunHostCalls::communicationStatus(*service, &items) || items.isEmpty())
+    if (!service || !TrovaAutoRunHostCalls::communicationStatus(*service, &items))
         return;
     mVehicles.takeExternalEgoItems(items);
     emit externalEgoItemsReplaced();

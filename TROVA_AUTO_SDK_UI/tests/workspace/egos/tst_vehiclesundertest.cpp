@@ -35,6 +35,8 @@ private slots:
     void reportAfterTheDelay_data();
     void reportAfterTheDelay();
     void refreshWithTheSameItemsIsSilent();
+    void statusListingNoneEmptiesTheItems_data();
+    void statusListingNoneEmptiesTheItems();
     void gatewayPortsOutsideTheRangeAreRefused();
     void manualDriveStateIsCompleted_data();
     void manualDriveStateIsCompleted();
@@ -118,6 +120,50 @@ void TestVehiclesUnderTest::refreshWithTheSameItemsIsSilent()
     QVERIFY(w.controller.setCommunicationStatusRefreshSeconds(10));
     QCOMPARE(w.controller.vehicles().links().refreshIntervalMs(), 3000);
     QVERIFY(!w.controller.setCommunicationStatusRefreshSeconds(61));
+}
+
+// A status answer is the whole list, wherever it is read: one listing no
+// vehicle leaves none. A link command's answer listing none changes nothing.
+void TestVehiclesUnderTest::statusListingNoneEmptiesTheItems_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("status refresh") << "refresh" << true;
+    QTest::newRow("deferred report of a stop") << "report" << true;
+    QTest::newRow("live start's read") << "start" << true;
+    QTest::newRow("link command's own answer") << "command" << false;
+}
+
+void TestVehiclesUnderTest::statusListingNoneEmptiesTheItems()
+{
+    QFETCH(QString, reader);
+    QFETCH(bool, emptied);
+    WorkspaceOnHost w;
+    w.answer("externalCommunication.status", statusAnswer({egoItem(5), egoItem(-1)}));
+    QVERIFY(w.controller.refreshExternalCommunicationStatus());
+    QCOMPARE(w.controller.externalEgoItems().size(), 2);
+
+    w.answer("externalCommunication.status", statusAnswer({}));
+    w.answer("externalCommunication.stop", statusAnswer({}));
+    w.answer("externalCommunication.test", statusAnswer({}));
+    QSignalSpy changed(&w.controller, &TrovaAutoWorkspaceController::externalCommunicationItemsChanged);
+    if (reader == QLatin1String("refresh")) {
+        QVERIFY(w.controller.refreshExternalCommunicationStatus());
+    } else if (reader == QLatin1String("start")) {
+        QVERIFY(w.controller.setSimulationMode(QStringLiteral("live")));
+        QVERIFY(!w.controller.startLiveSimulation({}));
+    } else if (reader == QLatin1String("report")) {
+        QVERIFY(w.controller.requestExternalCommunicationCommand("externalCommunication.stop",
+                                                                  {{"externalEgoId", 5}}));
+        QVERIFY(w.controller.externalEgoItems().size() == 2);
+        QTRY_VERIFY(changed.count() > 0);
+    } else {
+        // Its own report reads the status only 1.25 s later.
+        QVERIFY(w.controller.requestExternalCommunicationCommand("externalCommunication.test",
+                                                                  {{"externalEgoId", 5}}));
+    }
+    QCOMPARE(w.controller.externalEgoItems().isEmpty(), emptied);
+    QCOMPARE(changed.count() > 0, emptied);
 }
 
 void TestVehiclesUnderTest::gatewayPortsOutsideTheRangeAreRefused()

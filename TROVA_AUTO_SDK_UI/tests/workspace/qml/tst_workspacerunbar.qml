@@ -39,6 +39,9 @@ Item {
         // A page with the run library open and the scene selected.
         function openPage(sceneKey) {
             workbench = workbenches.create()
+            // The link status lists the vehicles the snapshot does.
+            workbench.setAnswer("externalCommunication.status",
+                                { success: true, data: { items: workbenches.runLibrary().externalEgoItems } })
             verify(workbench.openProject(workbenches.runLibrary()))
             var bridge = workbench.bridge
             var page = createTemporaryObject(pageComponent, scene, {

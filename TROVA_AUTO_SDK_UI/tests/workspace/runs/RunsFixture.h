@@ -101,6 +101,9 @@ struct Runs : WorkspaceOnHost
     {
         QObject::connect(link.service.data(), &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed, &controller,
                          &TrovaAutoWorkspaceController::refreshFromWorkspaceSnapshot);
+        // The link status lists the same vehicles as the snapshot.
+        answer(QStringLiteral("externalCommunication.status"),
+               {{"success", true}, {"data", QVariantMap{{"items", vehicles()}}}});
         controller.refreshFromWorkspaceSnapshot(WorkspaceFixture::snapshot(library()));
         if (sceneKey.startsWith(QLatin1String("continuous:")))
             showContinuousScenes();
