@@ -96,3 +96,32 @@ QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::build(const TrovaAut
                   QStringLiteral("当前场景已配置触发器")),
     };
 }
+
+QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot)
+{
+    const TrovaAutoMonitorSlice &monitor = snapshot.monitor;
+    QVector<TrovaAutoWorkspaceListItem> rows;
+    appendParticipantCountItem(rows, QStringLiteral("evaluation:ego-count"), QStringLiteral("主车"),
+                               monitor.egoVehicleRunningCount, monitor.egoVehicleCreatedCount);
+    appendParticipantCountItem(rows, QStringLiteral("evaluation:motor-count"), QStringLiteral("背景机动车"),
+                               monitor.backgroundMotorVehicleRunningCount, monitor.backgroundMotorVehicleCreatedCount);
+    appendParticipantCountItem(rows, QStringLiteral("evaluation:nonmotor-count"), QStringLiteral("背景非机动车"),
+                               monitor.backgroundNonMotorVehicleRunningCount,
+                               monitor.backgroundNonMotorVehicleCreatedCount);
+    appendParticipantCountItem(rows, QStringLiteral("evaluation:pedestrian-count"), QStringLiteral("背景行人"),
+                               monitor.pedestrianRunningCount, monitor.pedestrianCreatedCount);
+    return rows;
+}
+
+void TrovaAutoRunMetricRows::appendParticipantCountItem(QVector<TrovaAutoWorkspaceListItem> &rows, const QString &id,
+                                                        const QString &name, int runningCount, int createdCount)
+{
+    TrovaAutoWorkspaceListItem row;
+    row.id = id;
+    row.name = name;
+    row.type = QStringLiteral("participantCount");
+    row.status = QString::number(runningCount);
+    row.summary = QString::number(createdCount);
+    row.warningLevel = QStringLiteral("info");
+    rows.append(row);
+}

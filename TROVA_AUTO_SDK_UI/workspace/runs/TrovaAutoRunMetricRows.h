@@ -10,7 +10,7 @@ struct TrovaAutoWorkspaceSnapshot;
 
 // The eleven fixed rows of the run overview: mode, time, accuracy, speed,
 // the running participants by kind, and the lamps, obstacles and triggers
-// of the selected scene.
+// of the selected scene; and the four participant count rows beside them.
 namespace TrovaAutoRunMetricRows {
 
 // What the rows take from outside the snapshot.
@@ -23,5 +23,11 @@ struct Context
 };
 
 QVector<TrovaAutoWorkspaceListItem> build(const TrovaAutoWorkspaceSnapshot &snapshot, const Context &context);
+
+// The participants of the run by kind, running now and created so far: the
+// rows of the evaluation's vehicle count table.
+QVector<TrovaAutoWorkspaceListItem> evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot);
+void appendParticipantCountItem(QVector<TrovaAutoWorkspaceListItem> &rows, const QString &id, const QString &name,
+                                int runningCount, int createdCount);
 
 } // namespace TrovaAutoRunMetricRows

@@ -63,6 +63,7 @@ void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapsh
         return;
     mLastMetricsRebuildMs = now;
     mMetricModel.resetItems(TrovaAutoRunMetricRows::build(snapshot, context));
+    mEvaluationMetricModel.resetItems(TrovaAutoRunMetricRows::evaluationCountRows(snapshot));
     if (!mConfiguration.runtimeMonitoringEnabled())
         return;
     mVehicles.rebuild(snapshot.run.runGeneration, snapshot.run.simulationTimeMs, snapshot.monitor.vehicleItems);

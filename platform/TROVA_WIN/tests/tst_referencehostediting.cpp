@@ -175,6 +175,14 @@ void TestReferenceHostEditing::editorData()
                            value(editor, Payload::SimulationMultiplier), value(editor, Payload::RandomSeed)}),
              (QVariantList{3600, 10, 1, qint64(1)}));
     QCOMPARE(value(editor, SceneDraft::MotorVehicleTypes).toList().size(), 2);
+    // The workbench reads a continuous scene's editor data from its entry
+    // in the snapshot: the same run settings, so one rate shows everywhere.
+    if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix))) {
+        const QVariantMap entry = continuousItem(host, 2);
+        for (const char *key : {Payload::SimulationDurationSec, Payload::SimulationAccuracy,
+                                Payload::SimulationMultiplier, Payload::RandomSeed})
+            QCOMPARE(value(entry, key), value(editor, key));
+    }
 }
 
 // A scene's name and the run settings change in one step, which undo and

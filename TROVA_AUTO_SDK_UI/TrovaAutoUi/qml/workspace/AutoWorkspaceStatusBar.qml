@@ -35,11 +35,11 @@ Rectangle {
         if (!controllerReady || !canvasController)
             return []
         if (runActive) {
-            var accuracy = workspaceController.editorData.simulationAccuracy
+            var accuracy = Number(workspaceController.editorData.simulationAccuracy || 20)
             var multiplier = workspaceController.simulationMultiplier
             return ["仿真模式：" + workspaceController.simulationModeText,
                     "仿真时间：" + (canvasController.simulationTimeMs / 1000).toFixed(2) + "s",
-                    "仿真精度：" + (accuracy === undefined ? 20 : accuracy) + " FPS",
+                    "仿真精度：" + accuracy + " FPS",
                     "实时倍率：" + (multiplier > 0 ? "倍率 " + multiplier + "x" : "倍率 --")]
         }
         if (canvasController.developerSimulationTimingEnabled && canvasController.developerSimulationElapsedMs > 0)

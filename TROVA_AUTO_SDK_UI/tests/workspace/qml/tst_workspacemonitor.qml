@@ -36,8 +36,10 @@ Item {
         name: "AutoWorkspaceMonitor"
         when: windowShown
 
-        function openRunningPage() {
+        function openRunningPage(editorData) {
             workbench = workbenches.create()
+            if (editorData)
+                workbench.setAnswer("editor.read", { success: true, data: editorData })
             verify(workbench.openProject(workbenches.runLibrary()))
             var bridge = workbench.bridge
             var page = createTemporaryObject(pageComponent, scene, {
@@ -60,7 +62,9 @@ Item {
                       hasFrontVehicle: true, frontVehicleId: "8", frontVehicleGap: 12, trovaAutoVehicleRole: "ego" },
                     { id: "8", rawId: 8, hasStatus: true, speed: 9, acce: 0 }
                 ],
-                triggerTtcItems: ttcItems || []
+                triggerTtcItems: ttcItems || [],
+                egoVehicleRunningCount: 1, egoVehicleCreatedCount: 1,
+                backgroundMotorVehicleRunningCount: 1, backgroundMotorVehicleCreatedCount: 3
             }
         }
 
@@ -92,6 +96,16 @@ Item {
             verify(shown.indexOf("暂无碰撞事件") >= 0)
             tryVerify(function() { return controller().metricModel.rowCount() === 11 })
 
+            // "车辆统计": each kind of participant, running now and created so far.
+            var counts = item(page, "participantCountTableList")
+            tryCompare(counts, "count", 4)
+            waitForRendering(counts)
+            var countTexts = texts(item(page, "participantCountTable"))
+            for (var c = 0; c < 7; ++c)
+                verify(countTexts.indexOf(["车辆统计", "车辆类型", "实时", "累计", "主车", "背景机动车", "3"][c]) >= 0,
+                       "count table shows " + c)
+            compare(texts(counts.itemAtIndex(1)), ["背景机动车", "1", "3"])
+
             mouseClick(item(page, "rightTab_vehicles"))
             compare(controller().monitorTab, "vehicles")
             compare(controller().selectedMetricVehicleId, "7")
@@ -105,6 +119,26 @@ Item {
             compare(controller().selectedMetricVehicleId, "8")
             tryVerify(function() { return item(page, "chartCanvas_frontVehicleGap").drawnPoints === 0 })
             tryVerify(function() { return speed.drawnPoints === 2 })
+        }
+
+        // The rate of the run in the status bar: the network's, 20 when the
+        // editor data has none or 0.
+        function test_statusBarRate_data() {
+            return [
+                { tag: "absent", editorData: {}, text: "仿真精度：20 FPS" },
+                { tag: "zero", editorData: { simulationAccuracy: 0 }, text: "仿真精度：20 FPS" },
+                { tag: "the network's", editorData: { simulationAccuracy: 50 }, text: "仿真精度：50 FPS" }
+            ]
+        }
+
+        function test_statusBarRate(data) {
+            var page = openRunningPage(data.editorData)
+            workbench.reportRuntime(runtime(1000))
+            tryCompare(controller(), "simulationState", "PreviewRunning")
+            var bar = item(page, "workspaceStatusBar")
+            tryVerify(function() { return bar.runTexts.length === 4 })
+            compare(bar.runTexts[2], data.text)
+            verify(texts(bar).indexOf(data.text) >= 0)
         }
 
         function test_ttcToolTip() {

@@ -87,6 +87,7 @@ private slots:
     void initTestCase();
     void metricRows_data();
     void metricRows();
+    void participantCountRows();
     void collisionsNewestFirst();
     void filterAndSelectionRules();
     void vehicleRowsAndHistory();
@@ -167,6 +168,51 @@ void TestRunMonitors::metricRows()
     QCOMPARE(cell(metrics, row, StatusRole).toString(), status);
     QCOMPARE(cell(metrics, row, LevelRole).toString(), QStringLiteral("info"));
     QCOMPARE(cell(metrics, 0, StatusRole).toString(), p.controller.simulationModeText());
+}
+
+// Running and created participants by kind, rebuilt with the metric rows
+// and emptied with the run data.
+void TestRunMonitors::participantCountRows()
+{
+    OpenProject p;
+    QVariantMap map = library();
+    map.insert({{"egoVehicleRunningCount", 1},
+                {"egoVehicleCreatedCount", 1},
+                {"backgroundMotorVehicleRunningCount", 2},
+                {"backgroundMotorVehicleCreatedCount", 5},
+                {"backgroundNonMotorVehicleRunningCount", 0},
+                {"backgroundNonMotorVehicleCreatedCount", 3},
+                {"pedestrianRunningCount", 4},
+                {"pedestrianCreatedCount", 9}});
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(map));
+
+    QAbstractItemModel *counts = p.controller.evaluationMetricModel();
+    QCOMPARE(column(counts, IdRole), (QStringList{"evaluation:ego-count", "evaluation:motor-count",
+                                                  "evaluation:nonmotor-count", "evaluation:pedestrian-count"}));
+    QCOMPARE(column(counts, NameRole), (QStringList{"主车", "背景机动车", "背景非机动车", "背景行人"}));
+    QCOMPARE(column(counts, StatusRole), (QStringList{"1", "2", "0", "4"}));
+    QCOMPARE(column(counts, SummaryRole), (QStringList{"1", "5", "3", "9"}));
+    QCOMPARE(column(counts, TypeRole).join(','), QStringLiteral("participantCount,participantCount,participantCount,"
+                                                                "participantCount"));
+    QCOMPARE(column(counts, LevelRole).join(','), QStringLiteral("info,info,info,info"));
+
+    // A steady run holds both tables back alike.
+    const auto tick = [&](qint64 stampMs, int motorsRunning) {
+        QVariantMap running = runMap(1, stampMs, {});
+        running.insert({{"simulationRunning", true},
+                        {"simulationMode", "preview"},
+                        {"snapshotTimestampMs", stampMs},
+                        {"backgroundMotorVehicleRunningCount", motorsRunning}});
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(running, true));
+        return QStringList{cell(p.controller.metricModel(), 5, StatusRole).toString(),
+                           cell(counts, 1, StatusRole).toString()};
+    };
+    QCOMPARE(tick(10000, 6), (QStringList{"6", "6"}));
+    QCOMPARE(tick(10200, 7), (QStringList{"6", "6"}));
+    QCOMPARE(tick(10600, 8), (QStringList{"8", "8"}));
+
+    emit p.controller.configuration().runtimeMonitoringToggled();
+    QCOMPARE(counts->rowCount(), 0);
 }
 
 void TestRunMonitors::collisionsNewestFirst()

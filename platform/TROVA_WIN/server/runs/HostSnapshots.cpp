@@ -8,6 +8,7 @@
 #include "HostSession.h"
 #include "HostTrajectoryBatches.h"
 #include "RoadLane.h"
+#include "RoadRunSettings.h"
 #include "RoadLaneConnector.h"
 #include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
@@ -42,7 +43,10 @@ QVariantMap placementItem(TROVA_NET::RoadSceneType type, qint64 sceneId, qint64 
 }
 
 // The scene library's folders, placements, fragment and continuous scenes.
-void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library)
+// A continuous scene's entry is its editor data: it carries the network's
+// run settings, which every scene runs with.
+void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library,
+                     const TROVA_NET::RoadRunSettings &settings)
 {
     using TROVA_NET::RoadSceneType;
     QVariantList folders;
@@ -83,6 +87,10 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::LoopCount, scene.loopCount);
         put(item, SceneLibraryItem::SequencePolicy, QLatin1String(HostContinuousScenes::OrderedPolicy));
         put(item, SceneLibraryItem::Segments, segments);
+        put(item, Payload::SimulationDurationSec, settings.durationSec);
+        put(item, Payload::SimulationAccuracy, settings.accuracyHz);
+        put(item, Payload::SimulationMultiplier, settings.multiplier);
+        put(item, Payload::RandomSeed, settings.randomSeed);
         continuous << item;
         placements << placementItem(RoadSceneType::Continuous, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -226,7 +234,7 @@ QVariantMap HostSnapshots::snapshot(bool full)
     put(map, Snapshot::RoadBoundsY, bounds.y());
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
-    putSceneLibrary(map, net.sceneLibrary());
+    putSceneLibrary(map, net.sceneLibrary(), net.runSettings());
     putSceneRoutes(map, net, mSession.draft());
     put(map, Snapshot::AutoHistory, mSession.history().state(mSession.documentState()));
     return map;

@@ -6,7 +6,8 @@ import "../../theme"
 import "AutoTriggerTtc.js" as Ttc
 
 // The run's monitors in the right panel: "总体状态" with the metric rows,
-// the trigger TTC table and the collisions with the selected one's detail;
+// the trigger TTC table, the collisions with the selected one's detail and
+// the participant counts ("车辆统计");
 // "单车数据" with the run's vehicles and the charts of the selected one.
 Item {
     id: monitor
@@ -135,6 +136,18 @@ Item {
                 font.family: AutoTheme.fontFamily
                 font.pixelSize: 11
                 color: detail.hasData ? AutoTheme.dangerRed : AutoTheme.mutedText
+            }
+
+            AutoMonitorTable {
+                objectName: "participantCountTable"
+                width: parent.width
+                title: "车辆统计"
+                headers: [{ text: "车辆类型", share: 0.4 }, { text: "实时", share: 0.3 }, { text: "累计", share: 0.3 }]
+                model: monitor.workspaceController.evaluationMetricModel
+                rowShown: function(row) { return row.type === "participantCount" }
+                cellsOf: function(row) {
+                    return [{ text: row.name }, { text: row.status }, { text: row.summary }]
+                }
             }
         }
     }
