@@ -240,8 +240,9 @@ void TrovaAutoWorkspaceController::refreshFromInvalidSnapshot(const TrovaAutoWor
 void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
     const bool restored = mProject.validSnapshotRestores();
+    mContext.setProjectSessionToken(snapshot.projectSessionToken);
+    mContext.setRunGeneration(snapshot.run.runGeneration);
     mMonitors.takeRuntime(snapshot);
-    mVehicles.setRunIdentifiers(snapshot.projectSessionToken, snapshot.run.runGeneration);
     if (!snapshot.run.manualDrive.isEmpty())
         mVehicles.setManualDriveState(snapshot.run.manualDrive);
     const std::optional<bool> finalizing = mResults.takeResult(snapshot, mRuns.startPending());
@@ -276,14 +277,19 @@ void TrovaAutoWorkspaceController::refreshFromValidSnapshot(const TrovaAutoWorks
     mLibrary.noteRead();
 }
 
-// A run command's answer as a snapshot would bring the run: the manual
-// driving first (its availability follows the state the run had), then the
-// run's state, then the monitors of the run generation it names.
+// A run command's answer as a snapshot would bring the run: the run
+// generation it names and the trigger warnings of that run first, the
+// manual driving (its availability follows the state the run had) and the
+// continuous progress, then the run's state.
 void TrovaAutoWorkspaceController::takeRunData(const QVariantMap &data)
 {
+    if (data.isEmpty())
+        return;
+    mRuns.takeRunGeneration(data);
+    mMonitors.takeRunWarnings(data, mContext.runGeneration());
     mVehicles.takeRunData(data);
+    mMonitors.takeRunProgress(data);
     mRuns.applyRunData(data);
-    mMonitors.takeRunData(data, mRuns.runGeneration());
 }
 
 QString TrovaAutoWorkspaceController::liveSimulationEgoAssignmentRowProblem(const QVariantMap &row) const
@@ -321,7 +327,8 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     mDrafts.forgetDraftHiddenRoutes();
     if (TrovaAutoCanvasController *canvas = mContext.canvas())
         canvas->beginWorkspaceLoading(projectPath);
-    mVehicles.setRunIdentifiers(0, 0);
+    mContext.setProjectSessionToken(0);
+    mContext.setRunGeneration(0);
     mVehicles.setManualDriveState(QVariantMap());
     mAssignments.clearLiveRunEgoRecord();
     mProject.openProject(projectPath);

@@ -97,6 +97,15 @@ public:
     // A route is being drawn: the canvas's route draft holds a point.
     bool routeDrawingInProgress() const;
 
+    // The run identifiers the host last reported (0: none yet): the project
+    // opening's token and the run generation, written from each snapshot by
+    // the front and from a run command's answer by the run control.
+    // Commands meant for the current run carry both.
+    quint64 projectSessionToken() const { return mProjectSessionToken; }
+    void setProjectSessionToken(quint64 token) { mProjectSessionToken = token; }
+    quint64 runGeneration() const { return mRunGeneration; }
+    void setRunGeneration(quint64 generation) { mRunGeneration = generation; }
+
 signals:
     void projectStateChanged();
     void currentProjectPathChanged();
@@ -127,4 +136,6 @@ private:
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;
+    quint64 mProjectSessionToken = 0;
+    quint64 mRunGeneration = 0;
 };

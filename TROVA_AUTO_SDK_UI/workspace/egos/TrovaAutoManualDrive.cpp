@@ -40,12 +40,6 @@ TrovaAutoManualDrive::TrovaAutoManualDrive(TrovaAutoWorkspaceContext &context, T
     setState(QVariantMap());
 }
 
-void TrovaAutoManualDrive::setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration)
-{
-    mProjectSessionToken = projectSessionToken;
-    mRunGeneration = runGeneration;
-}
-
 void TrovaAutoManualDrive::setState(const QVariantMap &manualDrive)
 {
     using namespace ManualDriveState;
@@ -94,14 +88,16 @@ bool TrovaAutoManualDrive::execute(const QString &commandKey, QVariantMap payloa
     // Cancel and neutralise always reach the host: they only let go.
     if (commandKey != QLatin1String(Command::ManualDriveCancel)
         && commandKey != QLatin1String(Command::ManualDriveNeutralize)) {
-        if (mProjectSessionToken == 0 || mRunGeneration == 0) {
+        const quint64 sessionToken = mContext.projectSessionToken();
+        const quint64 runGeneration = mContext.runGeneration();
+        if (sessionToken == 0 || runGeneration == 0) {
             if (reported)
                 mMessages.setUserMessage(QStringLiteral("当前运行批次尚未就绪，不能执行手动驾驶命令。"),
                                          TrovaAutoMessageWords::Warning);
             return false;
         }
-        payload.insert(QLatin1String(EgoPayload::ProjectSessionToken), mProjectSessionToken);
-        payload.insert(QLatin1String(EgoPayload::RunGeneration), mRunGeneration);
+        payload.insert(QLatin1String(EgoPayload::ProjectSessionToken), sessionToken);
+        payload.insert(QLatin1String(EgoPayload::RunGeneration), runGeneration);
     }
     const TrovaAutoWorkspaceCommandResult result = service->runWorkspaceCommand(commandKey, payload);
     const QVariantMap manualDrive = result.data.value(QLatin1String(Snapshot::ManualDrive)).toMap();

@@ -11,8 +11,8 @@ class TrovaAutoWorkspaceMessages;
 // with defaults for what the host leaves out, the canvas's placement and
 // key modes following it), and the canvas's and panel's requests turned
 // into host commands. Commands that arm, place or steer carry the run
-// identifiers of the latest snapshot, so that the host can refuse those
-// meant for an earlier run.
+// identifiers the host last reported (the context's), so that the host can
+// refuse those meant for an earlier run.
 class TrovaAutoManualDrive : public QObject
 {
     Q_OBJECT
@@ -22,11 +22,6 @@ public:
 
     QVariantMap state() const { return mState; }
     void setState(const QVariantMap &state);
-    // The run identifiers of the latest snapshot (0: none yet).
-    void setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration);
-    quint64 projectSessionToken() const { return mProjectSessionToken; }
-    quint64 runGeneration() const { return mRunGeneration; }
-
     // The one way commands are sent; `reported` ones tell the user.
     bool execute(const QString &commandKey, QVariantMap payload, bool reported);
 
@@ -46,6 +41,4 @@ private:
     TrovaAutoWorkspaceContext &mContext;
     TrovaAutoWorkspaceMessages &mMessages;
     QVariantMap mState;
-    quint64 mProjectSessionToken = 0;
-    quint64 mRunGeneration = 0;
 };

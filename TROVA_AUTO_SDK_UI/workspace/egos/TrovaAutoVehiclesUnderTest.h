@@ -38,10 +38,6 @@ public:
     void setManualDriveState(const QVariantMap &manualDrive) { mManualDrive.setState(manualDrive); }
     // A run command's answer data: its manual driving, when it has one.
     void takeRunData(const QVariantMap &data);
-    void setRunIdentifiers(quint64 projectSessionToken, quint64 runGeneration)
-    {
-        mManualDrive.setRunIdentifiers(projectSessionToken, runGeneration);
-    }
     void resetSummaries();
     // The status is refreshed while a project is open.
     void startStatusRefresh() { mLinks.startStatusRefresh(); }

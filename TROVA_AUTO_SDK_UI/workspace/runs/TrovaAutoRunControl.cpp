@@ -188,9 +188,15 @@ void TrovaAutoRunControl::takeRunMode(const TrovaAutoRunSlice &run)
 
 void TrovaAutoRunControl::takeRunState(const TrovaAutoRunSlice &run)
 {
-    mRunGeneration = run.runGeneration;
     setSimulationState(stateOf(run));
     confirmStarted(run.active(), run.simulationTimeMs, run.runGeneration);
+}
+
+void TrovaAutoRunControl::takeRunGeneration(const QVariantMap &data)
+{
+    const auto generation = data.constFind(QLatin1String(TrovaAutoHostProtocol::Snapshot::RunGeneration));
+    if (generation != data.cend())
+        mContext.setRunGeneration(generation->toULongLong());
 }
 
 // Only the keys the data has count: an answer without the run flags
@@ -202,8 +208,6 @@ void TrovaAutoRunControl::applyRunData(const QVariantMap &data)
         return;
     const auto has = [&data](const char *key) { return data.contains(QLatin1String(key)); };
     const auto value = [&data](const char *key) { return data.value(QLatin1String(key)); };
-    if (has(Snapshot::RunGeneration))
-        mRunGeneration = value(Snapshot::RunGeneration).toULongLong();
     const bool flagged = has(Snapshot::SimulationRunning);
     const bool running = flagged && value(Snapshot::SimulationRunning).toBool();
     const bool paused = flagged && value(Snapshot::SimulationPaused).toBool();
@@ -230,7 +234,7 @@ void TrovaAutoRunControl::applyRunData(const QVariantMap &data)
 
 void TrovaAutoRunControl::beginStart()
 {
-    mStartRunGeneration = mRunGeneration;
+    mStartRunGeneration = mContext.runGeneration();
     mStartPending = true;
     emit startSent();
 }
@@ -258,7 +262,7 @@ void TrovaAutoRunControl::resetForProject()
         emit simulationModeChanged();
         emit simulationControlsChanged();
     }
-    mRunGeneration = 0;
+    mContext.setRunGeneration(0);
     if (mSimulationFps != 0 || mSimulationMultiplier != 1 || mPreviewSpeedMultiplier != 1) {
         mSimulationFps = 0;
         mSimulationMultiplier = 1;

@@ -32,7 +32,6 @@ public:
     QVariantList simulationSpeedMultipliers() const;
     // A start was asked for and no snapshot has shown the run yet.
     bool startPending() const { return mStartPending; }
-    quint64 runGeneration() const { return mRunGeneration; }
     int previewSpeedMultiplier() const { return mPreviewSpeedMultiplier; }
     static QString stateDisplayText(TrovaAutoStateWords::Run state);
 
@@ -46,7 +45,10 @@ public:
     // and whether it confirms a start.
     void takeRunMode(const TrovaAutoRunSlice &run);
     void takeRunState(const TrovaAutoRunSlice &run);
-    // A run command's answer data: the same rules, for the keys it has.
+    // A run command's answer data: its run generation, when it names one,
+    // first; then, after the other parts took theirs, the same rules as a
+    // snapshot's for the keys it has.
+    void takeRunGeneration(const QVariantMap &data);
     void applyRunData(const QVariantMap &data);
     // A start is sent (startSent), or a stop: what confirms a start changes.
     void beginStart();
@@ -88,6 +90,5 @@ private:
     int mSimulationMultiplier = 1;
     bool mStartPending = false;
     quint64 mStartRunGeneration = 0;
-    quint64 mRunGeneration = 0;
     TrovaAutoStateWords::Run mLastLoggedSimulationState = TrovaAutoStateWords::Run::SimIdle;
 };

@@ -38,16 +38,19 @@ void TrovaAutoRunMonitors::takeRuntime(const TrovaAutoWorkspaceSnapshot &snapsho
     reportTriggerRuntimeWarnings(snapshot.run.runtimeWarnings, snapshot.run.runGeneration);
 }
 
-void TrovaAutoRunMonitors::takeRunData(const QVariantMap &data, quint64 runGeneration)
+void TrovaAutoRunMonitors::takeRunWarnings(const QVariantMap &data, quint64 runGeneration)
 {
-    namespace Snapshot = TrovaAutoHostProtocol::Snapshot;
     using TrovaAutoProtocolKeys::key;
-    const auto continuous = data.constFind(key(Snapshot::ContinuousRuntime));
+    reportTriggerRuntimeWarnings(data.value(key(TrovaAutoHostProtocol::Snapshot::RuntimeWarnings)).toList(),
+                                 runGeneration);
+}
+
+void TrovaAutoRunMonitors::takeRunProgress(const QVariantMap &data)
+{
+    using TrovaAutoProtocolKeys::key;
+    const auto continuous = data.constFind(key(TrovaAutoHostProtocol::Snapshot::ContinuousRuntime));
     if (continuous != data.cend())
         setContinuousRuntimeData(continuous->toMap());
-    const auto warnings = data.constFind(key(Snapshot::RuntimeWarnings));
-    if (warnings != data.cend())
-        reportTriggerRuntimeWarnings(warnings->toList(), runGeneration);
 }
 
 // A run going steadily rebuilds at most every 500 ms of snapshot time: the

@@ -53,9 +53,11 @@ public:
     void takeRuntime(const TrovaAutoWorkspaceSnapshot &snapshot);
     void rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapshot, bool stateChanged,
                       const TrovaAutoRunMetricRows::Context &context);
-    // A run command's answer data: the continuous progress and the trigger
-    // warnings it reports, of the run generation the run took from it.
-    void takeRunData(const QVariantMap &data, quint64 runGeneration);
+    // A run command's answer data: the trigger warnings it reports (none
+    // when it has no list) of the run generation the run took from it; and
+    // the continuous progress, when it has one.
+    void takeRunWarnings(const QVariantMap &data, quint64 runGeneration);
+    void takeRunProgress(const QVariantMap &data);
     // The lists and selections emptied; the next snapshot rebuilds.
     void resetRunData();
     // The trigger marks and continuous progress gone (a snapshot that

@@ -10,6 +10,7 @@
 
 using namespace RunsFixture;
 using WorkspaceFixture::eventTitles;
+using WorkspaceFixture::operationTitles;
 
 namespace {
 
@@ -53,6 +54,7 @@ private slots:
     void replayEntriesRefused();
     void snapshotInsideStartConfirms();
     void snapshotInsideFailedStopIsKept();
+    void answerDataNamesTheRunFirst();
 };
 
 // Each refusal ends the call before the host hears of the command; only
@@ -445,6 +447,40 @@ void TestRunCommands::snapshotInsideFailedStopIsKept()
     QCOMPARE(replay.count(), 0);
     // Into stopping, then idle: no way back to running.
     QCOMPARE(eventTitles(w.controller).count(QStringLiteral("仿真状态")), stateRows + 2);
+}
+
+// A command's answer data: the run generation it names is the one run
+// generation (the keyboard driving's commands carry it), and its trigger
+// warnings are handed over before the state word is mapped, so the state
+// row tops the event log. Data of a newer run without warnings still
+// starts that run's warnings afresh.
+void TestRunCommands::answerDataNamesTheRunFirst()
+{
+    Runs w;
+    w.publish(run(true, false, 3, 500));
+    QVariantMap data = run(true, true, 4, 600);
+    data.insert("runtimeWarnings", QVariantList{QStringLiteral(" 触发器 T1 无法生效 ")});
+    w.answer("sim.preview.pause", {{"success", true}, {"message", "已暂停"}, {"data", data}});
+    QVERIFY(w.controller.requestSimulationCommand(QStringLiteral("pause")));
+    QCOMPARE(w.controller.simulationState(), QStringLiteral("PreviewPaused"));
+    const QStringList titles = eventTitles(w.controller);
+    QVERIFY(titles.contains(QStringLiteral("触发器运行警告")));
+    QVERIFY(titles.indexOf(QStringLiteral("仿真状态")) < titles.indexOf(QStringLiteral("触发器运行警告")));
+
+    w.link.host->commands.clear();
+    w.controller.vehicles().sendManualDriveKey(Qt::Key_W, true);
+    QCOMPARE(w.sent(), QStringList{"manualDrive.key"});
+    QCOMPARE(w.payload(0).value("runGeneration").toULongLong(), 4ULL);
+    QCOMPARE(w.payload(0).value("projectSessionToken").toULongLong(), 7ULL);
+
+    // Run 5 named without warnings, then its snapshot repeats run 4's one:
+    // a new run's warning, reported again.
+    w.answer("sim.preview.resume", {{"success", true}, {"data", run(true, false, 5, 700)}});
+    QVERIFY(w.controller.requestSimulationCommand(QStringLiteral("pause")));
+    QVariantMap repeated = run(true, false, 5, 800);
+    repeated.insert("runtimeWarnings", QVariantList{QStringLiteral("触发器 T1 无法生效")});
+    w.publish(repeated);
+    QCOMPARE(operationTitles(w.controller).count(QStringLiteral("触发器运行警告")), 2);
 }
 
 QTEST_MAIN(TestRunCommands)
