@@ -162,6 +162,102 @@ Item {
             tryCompare(page, "simulationStartPreparing", false)
         }
 
+        // Picks the vehicle `id` in a row's box as a user would: by mouse in
+        // its list, by keyboard in its list (Space, arrows, Enter) or by the
+        // arrows on the closed box.
+        function pick(combo, id, input) {
+            var target = -1
+            for (var i = 0; i < combo.model.length; ++i) {
+                if (Number(combo.model[i].id) === id)
+                    target = i
+            }
+            verify(target >= 0, "vehicle " + id + " offered")
+            var steps = target - combo.currentIndex
+            var key = steps < 0 ? Qt.Key_Up : Qt.Key_Down
+            if (input === "mouse") {
+                mouseClick(combo)
+                tryCompare(combo.popup, "opened", true)
+                var list = combo.popup.contentItem
+                tryVerify(function() { return list.itemAtIndex(target) !== null })
+                mouseClick(list.itemAtIndex(target))
+            } else if (input === "keys") {
+                combo.forceActiveFocus()
+                keyClick(Qt.Key_Space)
+                tryCompare(combo.popup, "opened", true)
+                for (var k = 0; k < Math.abs(steps); ++k)
+                    keyClick(key)
+                keyClick(Qt.Key_Return)
+            } else {
+                combo.forceActiveFocus()
+                for (var a = 0; a < Math.abs(steps); ++a)
+                    keyClick(key)
+                keyClick(Qt.Key_Return)
+            }
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        // A row's box once the dialog's list has made it.
+        function rowBox(dialog, row) {
+            var name = "startDialogChoice_" + row
+            tryVerify(function() { return findChild(dialog.contentItem, name) !== null }, 5000, name)
+            return item(dialog.contentItem, name)
+        }
+
+        function test_choiceSticksToItsRow_data() {
+            return [
+                { tag: "mouse", input: "mouse" },
+                { tag: "keyboard in the list", input: "keys" },
+                { tag: "arrows on the closed box", input: "arrows" }
+            ]
+        }
+
+        // A live run with a user vehicle on the second route and a keyboard
+        // car on the first, each chosen in its own row, then started.
+        function test_choiceSticksToItsRow(data) {
+            var page = openPage("scene:1")
+            verify(controller().setSimulationMode("live"))
+            var dialog = page.runFlow.startDialog.create()
+            mouseClick(item(page, "ribbonTool_start"))
+            tryCompare(dialog, "opened", true)
+            var ids = function() { return dialog.rows.map(function(row) { return row.externalEgoId }) }
+            compare(ids(), [-1, -1])
+
+            var second = rowBox(dialog, 1)
+            pick(second, 5, data.input)
+            compare(ids(), [-1, 5])
+            compare(second.displayText, "Vehicle 5")
+            compare(item(dialog.contentItem, "startDialogState_1").text, "可用")
+
+            var first = rowBox(dialog, 0)
+            pick(first, -3, data.input)
+            compare(ids(), [-3, 5])
+            compare(first.displayText, "Vehicle -3")
+            compare(second.displayText, "Vehicle 5")
+            // The box keeps the keyboard for the next choice.
+            if (data.input !== "mouse")
+                verify(first.activeFocus)
+
+            var status = item(dialog.contentItem, "startDialogStatus")
+            compare(status.text, "关联已就绪：所有主车路径都已经选择主车。")
+            mouseClick(item(dialog.contentItem, "startDialogStartButton"))
+            tryCompare(dialog, "visible", false)
+            tryVerify(function() { return sent("sim.live.start").length === 1 })
+            compare(sent("sim.live.start")[0].payload.egoAssignments.map(function(a) { return a.externalEgoId }),
+                    [-3, 5])
+        }
+
+        // A continuous scene shows one row: its choice drives every fragment.
+        function test_continuousChoiceByMouse() {
+            var page = openPage("continuous:1")
+            var dialog = page.runFlow.startDialog.create()
+            page.runFlow.requestStart()
+            tryCompare(dialog, "opened", true)
+            pick(rowBox(dialog, 0), -2, "mouse")
+            compare(dialog.rows.map(function(row) { return row.externalEgoId }), [-2, -2])
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+        }
+
         // The configuration opens over the start dialog, which stays open.
         function test_startDialogOpensTheVehicleConfiguration() {
             var page = openPage("scene:1")

@@ -9,11 +9,17 @@ function idOf(config) {
 }
 
 function configById(configs, id) {
+    var index = indexOfConfig(configs, id)
+    return index < 0 ? null : configs[index]
+}
+
+// The place of the configuration `id` in `configs`; -1 when absent.
+function indexOfConfig(configs, id) {
     for (var i = 0; i < configs.length; ++i) {
         if (idOf(configs[i]) === Number(id))
-            return configs[i]
+            return i
     }
-    return null
+    return -1
 }
 
 // A preview run takes the built-in vehicles only.

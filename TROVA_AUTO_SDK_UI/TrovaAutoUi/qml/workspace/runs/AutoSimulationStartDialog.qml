@@ -21,7 +21,7 @@ AutoDialog {
 
     readonly property var configs: workspaceController ? workspaceController.externalEgoItems : []
     readonly property var status: StartRules.check(rows, configs, runMode, continuous, rowProblem)
-    readonly property var shownRows: continuous ? rows.slice(0, 1) : rows
+    readonly property int shownRowCount: continuous ? Math.min(1, rows.length) : rows.length
 
     signal startRequested(var assignments)
     signal closedWithoutStart()
@@ -118,15 +118,21 @@ AutoDialog {
             Layout.preferredHeight: Math.min(300, contentHeight)
             clip: true
             spacing: 6
-            model: dialog.shownRows
+            // A count, not the rows: a choice changes the rows, and the row
+            // being chosen in keeps its box and the keyboard focus.
+            model: dialog.shownRowCount
             boundsBehavior: Flickable.StopAtBounds
 
             ScrollBar.vertical: ScrollBar {}
 
             delegate: RowLayout {
-                readonly property var offered: StartRules.offered(dialog.configs, dialog.rows, index, dialog.runMode,
-                                                                  dialog.continuous)
-                readonly property var chosen: StartRules.configById(dialog.configs, modelData.externalEgoId)
+                id: rowItem
+
+                readonly property int rowIndex: index
+                readonly property var row: dialog.rows[rowIndex] || {}
+                readonly property var offered: StartRules.offered(dialog.configs, dialog.rows, rowIndex,
+                                                                  dialog.runMode, dialog.continuous)
+                readonly property var chosen: StartRules.configById(dialog.configs, row.externalEgoId)
                 readonly property var state: StartRules.stateOf(chosen, dialog.runMode)
 
                 width: rowList.width
@@ -134,7 +140,7 @@ AutoDialog {
 
                 Text {
                     Layout.preferredWidth: dialog.availableWidth * 0.38
-                    text: dialog.continuous ? "连续式场景主车" : modelData.routingName
+                    text: dialog.continuous ? "连续式场景主车" : rowItem.row.routingName
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
                     color: AutoTheme.primaryText
@@ -142,25 +148,29 @@ AutoDialog {
                 }
 
                 AutoComboBox {
-                    objectName: "startDialogChoice_" + index
+                    objectName: "startDialogChoice_" + rowItem.rowIndex
                     Layout.preferredWidth: dialog.availableWidth * 0.42
-                    model: parent.offered
+                    model: rowItem.offered
                     textRole: "name"
                     valueRole: "id"
-                    enabled: parent.offered.length > 0
-                    displayText: parent.chosen ? parent.chosen.name : "请选择被测车辆"
-                    currentIndex: indexOfValue(modelData.externalEgoId)
-                    onActivated: dialog.choose(index, currentValue)
+                    enabled: rowItem.offered.length > 0
+                    displayText: rowItem.chosen ? rowItem.chosen.name : "请选择被测车辆"
+                    // Follows the row through every new list of offers.
+                    currentIndex: StartRules.indexOfConfig(rowItem.offered, rowItem.row.externalEgoId)
+                    // `picked` is the entry's place in the list; the row is this delegate's.
+                    onActivated: function(picked) {
+                        dialog.choose(rowItem.rowIndex, StartRules.idOf(rowItem.offered[picked]))
+                    }
                 }
 
                 Text {
-                    objectName: "startDialogState_" + index
+                    objectName: "startDialogState_" + rowItem.rowIndex
                     Layout.preferredWidth: dialog.availableWidth * 0.2
-                    text: parent.state.text
+                    text: rowItem.state.text
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
-                    color: parent.state.kind === "occupied" ? AutoTheme.warningOrange
-                         : parent.state.kind === "ok" ? AutoTheme.successGreen
+                    color: rowItem.state.kind === "occupied" ? AutoTheme.warningOrange
+                         : rowItem.state.kind === "ok" ? AutoTheme.successGreen
                          : dialog.runMode === "live" ? AutoTheme.warningOrange : AutoTheme.dangerRed
                 }
             }
