@@ -266,4 +266,13 @@ QString write(const HostResultContent &content, QString *error)
     return target;
 }
 
+HostResultWritten evaluateAndWrite(HostResultContent content)
+{
+    HostResultWritten written;
+    content.evaluation = TROVA_MODEL::evaluateRun(*content.record, content.input);
+    written.archivePath = write(content, &written.error);
+    written.evaluation = std::move(content.evaluation);
+    return written;
+}
+
 } // namespace HostResultFiles

@@ -27,6 +27,15 @@ struct HostResultContent
     QVector<QPair<QString, TROVA_MODEL::SimulationObstacle>> obstacles;
 };
 
+// A run's result once evaluated and written: the directory, or empty with
+// the error that stopped it.
+struct HostResultWritten
+{
+    QString archivePath;
+    QString error;
+    TROVA_MODEL::RunEvaluation evaluation;
+};
+
 // Writes a run's result directory: the nine files under a staging name,
 // each locked (flock) while written, renamed to the run's name once all
 // are complete, so that nobody reads or deletes a half-written result.
@@ -37,5 +46,9 @@ QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtU
 
 // The directory written, or empty with `error`.
 QString write(const HostResultContent &content, QString *error);
+
+// Evaluates the content's record and writes the directory. Reads nothing
+// but the content, so it may run on any thread.
+HostResultWritten evaluateAndWrite(HostResultContent content);
 
 } // namespace HostResultFiles

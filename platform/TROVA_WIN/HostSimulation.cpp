@@ -9,6 +9,7 @@
 #include "TrovaAutoHostProtocol.h"
 
 #include <QDateTime>
+#include <QObject>
 
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
@@ -28,7 +29,12 @@ qint64 forcedCollisionMs()
 
 HostSimulation::HostSimulation() = default;
 
-HostSimulation::~HostSimulation() = default;
+// A result being written is finished: its directory is never left half
+// written.
+HostSimulation::~HostSimulation()
+{
+    dropResultWriter();
+}
 
 QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QString &sceneName, quint64 session,
                               const HostRunOptions &runOptions, TROVA_NET::RoadNetInterfaces *objects)
@@ -162,6 +168,7 @@ void HostSimulation::withVehicles(const std::function<void(const QHash<qint64, I
 
 void HostSimulation::reset()
 {
+    dropResultWriter();
     mRunner.reset();
     mDriven.reset();
     mFrame.reset();

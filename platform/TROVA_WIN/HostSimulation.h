@@ -17,6 +17,10 @@
 
 class CustomerSimulator;
 class IVehicle;
+class QObject;
+class QThread;
+struct HostResultContent;
+struct HostResultWritten;
 
 namespace TROVA_NET { class RoadNet; class RoadNetInterfaces; }
 namespace TROVA_MODEL { class RunRecord; class Simulation; class SimulationInterfaces; class SimulationRunner; }
@@ -118,9 +122,12 @@ public:
 
     // The run's result directory (HostSimulationResult.cpp). Pending: the
     // result is "finalizing" and waits for writeResult(), which ends it
-    // "ready", "warning" or "error" whatever happens.
+    // "ready", "warning" or "error" whatever happens. A result written in
+    // the background stays pending (and the host's thread goes on) until
+    // its writer is done; writeResult() waits for one under way.
     bool resultPending() const;
     void writeResult(const QString &projectPath);
+    void writeResultInBackground(const QString &projectPath);
     // Asks for the last run's result to be written: empty when it will be
     // (or is), else why not; `message` says which.
     QString requestResult(QString *message);
@@ -174,6 +181,12 @@ private:
     void addCounts(QVariantMap &map) const;
     void addResult(QVariantMap &map) const;
     QString runId() const;
+    HostResultContent resultContent(const QString &projectPath) const;
+    void takeWrittenResult(const HostResultWritten &written);
+    // Waits for the background writer and takes its result; false without one.
+    bool finishResultWriting();
+    // Waits for the background writer and forgets it.
+    void dropResultWriter();
 
     CustomerSimulator *mCustomerSimulator = nullptr;
     bool mScriptObjects = false;
@@ -203,6 +216,11 @@ private:
     QString mArchivePath;
     // The written evaluation's keys, as the snapshot reports them.
     QVariantMap mEvaluationKeys;
+    // The thread writing the result in the background, what it wrote, and
+    // the receiver of its end on this thread (gone with this object).
+    QThread *mResultWriter = nullptr;
+    std::shared_ptr<HostResultWritten> mResultWritten;
+    std::unique_ptr<QObject> mResultReceiver;
     // The frames' events as the workbench takes them, converted once each.
     TrovaAutoRuntimeEventItems mEventItems;
 };

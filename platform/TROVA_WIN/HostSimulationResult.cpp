@@ -6,6 +6,8 @@
 #include "RunRecord.h"
 #include "TrovaAutoHostProtocol.h"
 
+#include <QThread>
+
 using namespace TROVA_MODEL;
 using namespace TrovaAutoHostProtocol;
 
@@ -60,10 +62,8 @@ QString HostSimulation::requestResult(QString *message)
     return {};
 }
 
-void HostSimulation::writeResult(const QString &projectPath)
+HostResultContent HostSimulation::resultContent(const QString &projectPath) const
 {
-    if (!resultPending())
-        return;
     HostResultContent content;
     content.outputDirectory = mOutput.directory;
     content.projectPath = projectPath;
@@ -87,20 +87,71 @@ void HostSimulation::writeResult(const QString &projectPath)
         for (const SimulationObstacle &obstacle : segment.obstacles)
             content.obstacles.append({segment.name, obstacle});
     }
-    content.evaluation = evaluateRun(*mRecord, input);
+    return content;
+}
 
+void HostSimulation::writeResult(const QString &projectPath)
+{
+    if (finishResultWriting() || !resultPending())
+        return;
+    takeWrittenResult(HostResultFiles::evaluateAndWrite(resultContent(projectPath)));
+}
+
+// A long run's evaluation and files take seconds: the host's thread (the
+// workbench's too) goes on meanwhile, and the snapshots say "finalizing".
+// The writer holds the record; the run that ended no longer feeds it.
+void HostSimulation::writeResultInBackground(const QString &projectPath)
+{
+    if (mResultWriter || !resultPending())
+        return;
+    auto written = std::make_shared<HostResultWritten>();
+    mResultWritten = written;
+    HostResultContent content = resultContent(projectPath);
+    std::shared_ptr<const RunRecord> record = mRecord;
+    mResultWriter = QThread::create([written, content, record]() mutable {
+        content.record = record.get();
+        *written = HostResultFiles::evaluateAndWrite(std::move(content));
+    });
+    if (!mResultReceiver)
+        mResultReceiver = std::make_unique<QObject>();
+    QObject::connect(mResultWriter, &QThread::finished, mResultReceiver.get(), [this] { finishResultWriting(); });
+    mResultWriter->start();
+}
+
+bool HostSimulation::finishResultWriting()
+{
+    if (!mResultWriter)
+        return false;
+    const std::shared_ptr<HostResultWritten> written = mResultWritten;
+    dropResultWriter();
+    takeWrittenResult(*written);
+    return true;
+}
+
+void HostSimulation::dropResultWriter()
+{
+    if (!mResultWriter)
+        return;
+    mResultWriter->wait();
+    // Its end may still be on its way to the receiver: that finds no writer.
+    mResultWriter->deleteLater();
+    mResultWriter = nullptr;
+    mResultWritten.reset();
+}
+
+void HostSimulation::takeWrittenResult(const HostResultWritten &written)
+{
     // A result that could not be written keeps its record: asking again
     // tries again.
-    QString error;
-    mArchivePath = HostResultFiles::write(content, &error);
+    mArchivePath = written.archivePath;
     if (mArchivePath.isEmpty()) {
         mResultState = QLatin1String(ResultState::Error);
-        mResultMessage = error;
-        qWarning("TROVA_WIN: %s", qUtf8Printable(error));
+        mResultMessage = written.error;
+        qWarning("TROVA_WIN: %s", qUtf8Printable(written.error));
         return;
     }
     mRecord.reset();
-    const RunEvaluation &e = content.evaluation;
+    const RunEvaluation &e = written.evaluation;
     mEvaluationKeys = {
         {QLatin1String(Snapshot::ResultQuality), e.quality.toVariantMap()},
         {QLatin1String(Snapshot::EvaluationSummary), e.summary.toVariantMap()},

@@ -141,6 +141,42 @@ Item {
             verify(texts(bar).indexOf(data.text) >= 0)
         }
 
+        // "停止仿真" with an evaluation to come: "评价计算" shows before the
+        // stop is sent and stays while the host calculates; the result
+        // closes it and opens the history on itself.
+        function test_stopWaitsForTheEvaluation() {
+            var page = openRunningPage()
+            workbench.reportRuntime(runtime(1000))
+            tryCompare(controller(), "simulationState", "PreviewRunning")
+            verify(controller().evaluationExpectedAfterStop())
+            var shownBeforeStop = false
+            page.evaluationFlow.waitingChanged.connect(function() {
+                if (page.evaluationFlow.waiting && sent("sim.stop").length === 0)
+                    shownBeforeStop = true
+            })
+            mouseClick(item(page, "ribbonTool_stop"))
+            tryVerify(function() { return sent("sim.stop").length === 1 })
+            verify(shownBeforeStop)
+            workbench.reportRuntime({
+                valid: true, simulationRunning: false, simulationPaused: false, projectSessionToken: 7,
+                runGeneration: 1, resultProjectSessionToken: 7, resultRunGeneration: 1, resultContractVersion: 3,
+                resultRunId: "7-1", resultState: "finalizing", vehicleItems: []
+            })
+            tryCompare(controller(), "simulationState", "SimIdle")
+            var waitDialog = findChild(page, "evaluationWaitDialog")
+            verify(waitDialog)
+            tryCompare(waitDialog, "opened", true)
+            wait(600)
+            verify(waitDialog.visible)
+            verify(/^已等待：0 分 \d+\.\d\d 秒$/.test(item(waitDialog.contentItem, "evaluationWaitedText").text))
+            workbench.reportRuntime({ resultState: "ready", evaluationSummary: { score: 80, passed: true } })
+            tryCompare(waitDialog, "visible", false)
+            tryVerify(function() {
+                var history = findChild(page, "evaluationHistoryDialog")
+                return history !== null && history.visible
+            })
+        }
+
         function test_ttcToolTip() {
             var page = openRunningPage()
             workbench.reportRuntime(runtime(1000, [

@@ -3,7 +3,9 @@
 #include "TrovaAutoWorkspaceConfiguration.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +15,24 @@
 // lists the result once the project is opened again.
 
 using ReferenceProject::OpenedProject;
+
+namespace {
+
+// The run directories below the output folder that hold their nine files.
+QStringList completeResults(const QString &output)
+{
+    QStringList runs;
+    for (const QFileInfo &group : QDir(output).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &run : QDir(group.absoluteFilePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!TrovaAutoEvaluationDirectory::isStagingName(run.fileName())
+                && TrovaAutoEvaluationDirectory::read(run.absoluteFilePath()))
+                runs << run.absoluteFilePath();
+        }
+    }
+    return runs;
+}
+
+} // namespace
 
 class TestWorkspaceResults : public QObject
 {
@@ -70,6 +90,16 @@ void TestWorkspaceResults::collisionRunIsEvaluatedAndStored()
         QSignalSpy completed(workspace, &TrovaAutoWorkspaceController::evaluationCompleted);
         QVERIFY(workspace->requestSimulationCommand(QStringLiteral("stop")));
         qunsetenv("TROVA_WIN_FORCE_COLLISION_MS");
+        QVERIFY(workspace->evaluationCalculating());
+        // The result is written off the workbench's thread: it appears while
+        // this thread runs no event, and the waiting goes on until then.
+        QVERIFY(opened.bridge.evaluationPendingForClose());
+        QElapsedTimer waited;
+        waited.start();
+        while (completeResults(output).isEmpty() && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        QCOMPARE(completeResults(output).size(), 1);
+        QCOMPARE(completed.count(), 0);
         QVERIFY(workspace->evaluationCalculating());
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
         QVERIFY(!workspace->evaluationCalculating());

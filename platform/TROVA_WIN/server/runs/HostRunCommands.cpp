@@ -161,8 +161,8 @@ QVariantMap HostRunCommands::output()
     return answer(true, simulation().summary(), output);
 }
 
-// The last run's result, written on the next turn of the event loop, so
-// that a snapshot between shows it "finalizing".
+// The last run's result, written in the background: the snapshots show it
+// "finalizing" until it is written.
 QVariantMap HostRunCommands::finalize(const QVariantMap &payload)
 {
     if (!mSession.isOpen())
@@ -181,8 +181,7 @@ QVariantMap HostRunCommands::finalize(const QVariantMap &payload)
 
 void HostRunCommands::scheduleResult()
 {
-    if (simulation().resultPending())
-        QTimer::singleShot(0, this, [this] { simulation().writeResult(net().filePath()); });
+    simulation().writeResultInBackground(net().filePath());
 }
 
 QVariantMap HostRunCommands::sceneSignals(const QVariantMap &payload, bool apply)

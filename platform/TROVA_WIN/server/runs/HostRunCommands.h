@@ -60,7 +60,8 @@ private:
     // Takes the latest frame of the run, when there is a new one.
     void takeFrame();
     void endTraffic();
-    // Has the stopped run's result written soon, when it waits for that.
+    // Has the stopped run's result written in the background, when it waits
+    // for that.
     void scheduleResult();
 
     // Takes the run's frames while one runs.
