@@ -15,6 +15,12 @@ QString escaped(const QJsonValue &value)
     return value.toString().toHtmlEscaped();
 }
 
+// A score as the workbench's evaluation panel writes it: one decimal.
+QString score(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(value.toDouble(), 'f', 1) : QStringLiteral("--");
+}
+
 QString row(const QStringList &cells, const QString &tag = QStringLiteral("td"))
 {
     QString html = QStringLiteral("<tr>");
@@ -66,19 +72,33 @@ QString html(const QJsonObject &evaluation)
                      QDateTime::fromMSecsSinceEpoch(qint64(evaluation.value(QStringLiteral("generatedAtUtcMs")).toDouble()),
                                                     Qt::UTC)
                          .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // Each vehicle under test with the total and verdict the workbench's
+    // overview shows for it, in its order; then the whole run's, named as
+    // such, so that no figure stands for another.
+    const QJsonArray vehicles = evaluation.value(QStringLiteral("vehicleItems")).toArray();
     html += QStringLiteral("<h2>总览</h2>\n<table>\n")
-            + row({QStringLiteral("总分"), escaped(summary.value(QStringLiteral("score")))})
-            + row({QStringLiteral("等级"), escaped(summary.value(QStringLiteral("grade")))})
-            + row({QStringLiteral("结论"), escaped(summary.value(QStringLiteral("judgement")))})
-            + row({QStringLiteral("碰撞"), escaped(summary.value(QStringLiteral("collision")))})
-            + QStringLiteral("</table>\n");
+            + row({QStringLiteral("被测车辆"), QStringLiteral("总分"), QStringLiteral("等级"), QStringLiteral("结论")},
+                  QStringLiteral("th"));
+    for (const QJsonValue &v : vehicles) {
+        const QJsonObject vehicle = v.toObject();
+        html += row({QStringLiteral("%1（ID：%2）")
+                         .arg(escaped(vehicle.value(QStringLiteral("vehicleName"))),
+                              escaped(vehicle.value(QStringLiteral("vehicleId")))),
+                     score(vehicle.value(QStringLiteral("score"))), escaped(vehicle.value(QStringLiteral("grade"))),
+                     escaped(vehicle.value(QStringLiteral("judgement")))});
+    }
+    html += QStringLiteral("</table>\n<p>本次运行共 %1 辆被测车：平均总分 %2，等级 %3，%4；碰撞：%5。</p>\n")
+                .arg(vehicles.size())
+                .arg(score(summary.value(QStringLiteral("score"))), escaped(summary.value(QStringLiteral("grade"))),
+                     escaped(summary.value(QStringLiteral("judgement"))),
+                     escaped(summary.value(QStringLiteral("collision"))));
 
-    for (const QJsonValue &v : evaluation.value(QStringLiteral("vehicleItems")).toArray()) {
+    for (const QJsonValue &v : vehicles) {
         const QJsonObject vehicle = v.toObject();
         html += QStringLiteral("<h2>%1（ID：%2）：%3 分，%4</h2>\n")
                     .arg(escaped(vehicle.value(QStringLiteral("vehicleName"))),
                          escaped(vehicle.value(QStringLiteral("vehicleId"))),
-                         escaped(vehicle.value(QStringLiteral("score"))),
+                         score(vehicle.value(QStringLiteral("score"))),
                          escaped(vehicle.value(QStringLiteral("judgement"))));
         html += dimensionTable(vehicle.value(QStringLiteral("dimensionItems")).toArray());
     }
@@ -133,7 +153,8 @@ QString description()
         "| 评价报告.html | 由评价结果生成的网页版报告 |\n"
         "| 数据说明.md | 本说明 |\n\n"
         "评价方法：安全性看碰撞、最小碰撞时间（TTC）与闯红灯；效率看是否驶完路径、通行时间与平均速度相对期望速度；"
-        "舒适性看最大纵向加速度与加加速度。总分为三个维度按评价权重的加权平均，60 分及以上且无碰撞、已完成任务为通过。\n");
+        "舒适性看最大纵向加速度与加加速度。每辆被测车的总分为三个维度按评价权重的加权平均，60 分及以上且无碰撞、已完成任务为通过；"
+        "本次运行的平均总分为各被测车总分的平均，全部被测车通过才为通过。\n");
 }
 
 } // namespace HostResultReport

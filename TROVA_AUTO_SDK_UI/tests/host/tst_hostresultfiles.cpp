@@ -1,7 +1,9 @@
 #include "HostResultFiles.h"
+#include "HostResultReport.h"
 #include "TrovaAutoEvaluationDirectory.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +58,7 @@ class TestHostResultFiles : public QObject
 private slots:
     void writesTheNineFiles();
     void failureLeavesNothing();
+    void reportOverviewIsPerVehicle();
 };
 
 void TestHostResultFiles::writesTheNineFiles()
@@ -144,6 +147,34 @@ void TestHostResultFiles::failureLeavesNothing()
     QVERIFY(error.startsWith(QStringLiteral("无法创建结果目录：")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("demo")});
+}
+
+// Two vehicles under test, one passing: the report's overview gives each
+// the total and verdict the workbench's overview shows for it (one
+// decimal, its own judgement), first the one shown first, and names the
+// run's average as the whole run's.
+void TestHostResultFiles::reportOverviewIsPerVehicle()
+{
+    const auto vehicle = [](const QString &name, int id, double score, const QString &grade, bool passed,
+                            const QString &judgement) {
+        return QJsonObject{{"scope", "scene"}, {"sceneInstanceId", "scene-1"}, {"vehicleName", name},
+                           {"vehicleId", QString::number(id)}, {"score", score}, {"grade", grade},
+                           {"passed", passed}, {"judgement", judgement}};
+    };
+    const QJsonObject evaluation{
+        {"sceneName", "Loop"},
+        {"summary", QJsonObject{{"score", 49.8}, {"grade", "E"}, {"passed", false}, {"judgement", "未通过"},
+                                {"collision", false}}},
+        {"vehicleItems", QJsonArray{vehicle("Car A", 7, 66.54, "D", true, "通过"),
+                                    vehicle("Car B", 9, 33.06, "E", false, "未通过 · 未完成任务")}}};
+    const QString html = HostResultReport::html(evaluation);
+    const QString overview = html.section(QStringLiteral("<h2>总览</h2>"), 1).section(QStringLiteral("<h2>"), 0, 0);
+    QVERIFY(overview.contains(QStringLiteral("<tr><td>Car A（ID：7）</td><td>66.5</td><td>D</td><td>通过</td></tr>")));
+    QVERIFY(overview.contains(
+        QStringLiteral("<tr><td>Car B（ID：9）</td><td>33.1</td><td>E</td><td>未通过 · 未完成任务</td></tr>")));
+    QVERIFY(overview.indexOf(QStringLiteral("66.5")) < overview.indexOf(QStringLiteral("49.8")));
+    QVERIFY(overview.contains(QStringLiteral("本次运行共 2 辆被测车：平均总分 49.8，等级 E，未通过；碰撞：否。")));
+    QVERIFY(html.contains(QStringLiteral("<h2>Car A（ID：7）：66.5 分，通过</h2>")));
 }
 
 QTEST_GUILESS_MAIN(TestHostResultFiles)

@@ -1,5 +1,6 @@
 #include "HostRunCommands.h"
 
+#include "HostEgoVehicles.h"
 #include "HostEgos.h"
 #include "HostSceneRun.h"
 #include "SimulationRunner.h"
@@ -66,6 +67,9 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
     HostRunOptions options = overrides;
     options.scene = plan.scene;
     options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
+    // The result names each vehicle under test as the workbench does.
+    for (const HostEgoVehicles::Builtin &vehicle : HostEgoVehicles::builtins())
+        options.egoVehicleNames.insert(vehicle.id, vehicle.name);
     for (const TROVA_NET::RoadExternalEgo &ego : net().externalEgos())
         options.egoVehicleNames.insert(ego.id, ego.name);
     options.sceneId =
