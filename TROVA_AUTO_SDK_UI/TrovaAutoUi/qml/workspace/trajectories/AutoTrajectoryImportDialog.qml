@@ -9,7 +9,8 @@ import "AutoTrajectoryImport.js" as Import
 // draft: the CSV file (its header read here), which column holds each
 // value, the corrections of place, time and heading, and the host's preview
 // with an execution mode per trajectory. Only a preview of the current
-// settings can be imported.
+// settings can be imported. Why the host refused a preview or an import
+// stays in the dialog's status line.
 AutoDialog {
     id: dialog
 
@@ -30,6 +31,8 @@ AutoDialog {
     property string offsetXText: "0.00"
     property string offsetYText: "0.00"
     property string timeOffsetText: "0.00"
+    property string statusText: ""
+    property string statusLevel: "info"
 
     // The page's tab to show after a successful import.
     signal imported(string participantTab)
@@ -61,6 +64,7 @@ AutoDialog {
         offsetXText = "0.00"
         offsetYText = "0.00"
         timeOffsetText = "0.00"
+        statusText = ""
         open()
     }
 
@@ -74,10 +78,28 @@ AutoDialog {
         return false
     }
 
+    // The controller's message of the last request, for the status line.
+    function showOutcome() {
+        statusText = workspaceController.lastUserMessage
+        statusLevel = workspaceController.lastUserMessageLevel
+    }
+
+    // A cancelled save says nothing; a written or failed one says so here.
+    function saveSample() {
+        var reported = false
+        var note = function() { reported = true }
+        workspaceController.userMessageChanged.connect(note)
+        workspaceController.saveExternalTrajectorySample()
+        workspaceController.userMessageChanged.disconnect(note)
+        if (reported)
+            showOutcome()
+    }
+
     function chooseFile() {
         var path = workspaceController.chooseExternalTrajectoryFile()
         if (path === "")
             return
+        statusText = ""
         sourceFilePath = path
         var inspection = workspaceController.inspectExternalTrajectoryCsv(path)
         csvInspectionReady = inspection.valid === true
@@ -107,8 +129,11 @@ AutoDialog {
         resultReady = false
         trajectoryModes = ({})
         if (workspaceController.requestEditCommand("trajectory.preview", Import.payload(importState(), rows))) {
+            statusText = ""
             resultReady = true
             stepKey = "confirm"
+        } else {
+            showOutcome()
         }
     }
 
@@ -132,6 +157,7 @@ AutoDialog {
             return
         var tab = Import.tabAfterImport(preview)
         if (!workspaceController.requestEditCommand("trajectory.import", Import.payload(importState(), resultRows))) {
+            showOutcome()
             resultReady = false
             stepKey = "align"
             return
@@ -248,7 +274,7 @@ AutoDialog {
                     AutoActionButton {
                         objectName: "downloadSampleButton"
                         text: "下载样例数据"
-                        onClicked: dialog.workspaceController.saveExternalTrajectorySample()
+                        onClicked: dialog.saveSample()
                     }
                 }
                 Text {
@@ -315,6 +341,12 @@ AutoDialog {
                                                         : text === "×" ? AutoTheme.dangerRed : AutoTheme.secondaryText
                                 }
                             }
+                            Hint {
+                                objectName: "rule_" + modelData.key
+                                Layout.fillWidth: true
+                                visible: modelData.showHelp === true
+                                text: modelData.help || ""
+                            }
                         }
                     }
                 }
@@ -364,6 +396,7 @@ AutoDialog {
                         }
                     }
                 }
+                Hint { objectName: "axesNote"; Layout.fillWidth: true; text: Import.axesText }
                 Caption { text: "数据容错说明" }
                 Hint { Layout.fillWidth: true; text: Import.toleranceText }
                 Item { Layout.fillHeight: true }
@@ -426,7 +459,16 @@ AutoDialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "importStatus"
+                Layout.fillWidth: true
+                text: dialog.statusText
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                color: dialog.statusLevel === "error" ? AutoTheme.dangerRed
+                     : dialog.statusLevel === "warning" ? AutoTheme.warningOrange : AutoTheme.successGreen
+            }
             AutoActionButton {
                 objectName: "cancelButton"
                 text: "取消"
