@@ -7,7 +7,7 @@ import "../../theme"
 // One behaviour model's parameters: the host's values, edited in the
 // model's panel and saved whole. The controller checks every value against
 // its field's range and sends numbers; a refused save leaves the dialog open
-// with the edits.
+// with the edits and says why in its status line.
 AutoDialog {
     id: dialog
 
@@ -17,6 +17,9 @@ AutoDialog {
     property int motorModelIndex: 0
     property real pageWidth: 1200
     property real pageHeight: 800
+    // Why the last save was refused, by the workbench or the host.
+    property string statusText: ""
+    property string statusLevel: "warning"
     readonly property var titles: ({ following: "跟驰模型参数设置", laneChange: "变道模型参数",
                                      pedestrian: "行人模型参数编辑", detour: "绕行模型参数编辑" })
     readonly property var panelSources: ({ following: "AutoFollowingParameterPanel.qml",
@@ -41,6 +44,7 @@ AutoDialog {
         draftValues = JSON.parse(JSON.stringify(values))
         motorModelIndex = configuration && configuration.motorModelIndex !== undefined
                           ? Number(configuration.motorModelIndex) : 0
+        statusText = ""
         open()
     }
 
@@ -60,6 +64,15 @@ AutoDialog {
                 values["w99.CC4"] = -number
         }
         draftValues = values
+        statusText = ""
+    }
+
+    // Why the value under the key could not be saved; empty when it could
+    // or the key holds none.
+    function problemOf(key) {
+        if (!workspaceController || !(key in draftValues))
+            return ""
+        return workspaceController.modelParameterProblem(parameterType, key, draftValues[key])
     }
 
     // A field's description for the panels: its label and range from the
@@ -72,8 +85,12 @@ AutoDialog {
     function saveConfiguration() {
         if (workspaceController.requestEditCommand("modelParameter.save",
                                                    { modelType: parameterType, values: draftValues,
-                                                     motorModelIndex: motorModelIndex }))
+                                                     motorModelIndex: motorModelIndex })) {
             close()
+            return
+        }
+        statusText = workspaceController.lastUserMessage
+        statusLevel = workspaceController.lastUserMessageLevel
     }
 
     title: titles[parameterType] || titles.detour
@@ -106,8 +123,18 @@ AutoDialog {
         }
 
         RowLayout {
-            Layout.alignment: Qt.AlignRight
+            Layout.fillWidth: true
             spacing: 8
+
+            Text {
+                objectName: "modelParameterStatus"
+                Layout.fillWidth: true
+                text: dialog.statusText
+                font.family: AutoTheme.fontFamily
+                font.pixelSize: 12
+                color: dialog.statusLevel === "error" ? AutoTheme.dangerRed : AutoTheme.warningOrange
+                wrapMode: Text.Wrap
+            }
 
             AutoActionButton {
                 Layout.preferredWidth: 88
