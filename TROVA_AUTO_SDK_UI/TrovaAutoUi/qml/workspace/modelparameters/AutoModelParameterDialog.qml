@@ -17,9 +17,6 @@ AutoDialog {
     property int motorModelIndex: 0
     property real pageWidth: 1200
     property real pageHeight: 800
-    // Why the last save was refused, by the workbench or the host.
-    property string statusText: ""
-    property string statusLevel: "warning"
     readonly property var titles: ({ following: "跟驰模型参数设置", laneChange: "变道模型参数",
                                      pedestrian: "行人模型参数编辑", detour: "绕行模型参数编辑" })
     readonly property var panelSources: ({ following: "AutoFollowingParameterPanel.qml",
@@ -44,7 +41,7 @@ AutoDialog {
         draftValues = JSON.parse(JSON.stringify(values))
         motorModelIndex = configuration && configuration.motorModelIndex !== undefined
                           ? Number(configuration.motorModelIndex) : 0
-        statusText = ""
+        status.clear()
         open()
     }
 
@@ -64,7 +61,7 @@ AutoDialog {
                 values["w99.CC4"] = -number
         }
         draftValues = values
-        statusText = ""
+        status.clear()
     }
 
     // Why the value under the key could not be saved; empty when it could
@@ -89,8 +86,7 @@ AutoDialog {
             close()
             return
         }
-        statusText = workspaceController.lastUserMessage
-        statusLevel = workspaceController.lastUserMessageLevel
+        status.showFrom(workspaceController)
     }
 
     title: titles[parameterType] || titles.detour
@@ -126,15 +122,14 @@ AutoDialog {
             Layout.fillWidth: true
             spacing: 8
 
-            Text {
+            // Why the last save was refused, by the workbench or the host.
+            AutoStatusLine {
+                id: status
+
                 objectName: "modelParameterStatus"
                 Layout.fillWidth: true
-                text: dialog.statusText
-                font.family: AutoTheme.fontFamily
-                font.pixelSize: 12
-                color: dialog.statusLevel === "error" ? AutoTheme.dangerRed : AutoTheme.warningOrange
-                wrapMode: Text.Wrap
             }
+            Item { Layout.fillWidth: !status.visible }
 
             AutoActionButton {
                 Layout.preferredWidth: 88

@@ -31,8 +31,6 @@ AutoDialog {
     property string offsetXText: "0.00"
     property string offsetYText: "0.00"
     property string timeOffsetText: "0.00"
-    property string statusText: ""
-    property string statusLevel: "info"
 
     // The page's tab to show after a successful import.
     signal imported(string participantTab)
@@ -64,7 +62,7 @@ AutoDialog {
         offsetXText = "0.00"
         offsetYText = "0.00"
         timeOffsetText = "0.00"
-        statusText = ""
+        status.clear()
         open()
     }
 
@@ -78,12 +76,6 @@ AutoDialog {
         return false
     }
 
-    // The controller's message of the last request, for the status line.
-    function showOutcome() {
-        statusText = workspaceController.lastUserMessage
-        statusLevel = workspaceController.lastUserMessageLevel
-    }
-
     // A cancelled save says nothing; a written or failed one says so here.
     function saveSample() {
         var reported = false
@@ -92,14 +84,14 @@ AutoDialog {
         workspaceController.saveExternalTrajectorySample()
         workspaceController.userMessageChanged.disconnect(note)
         if (reported)
-            showOutcome()
+            status.showFrom(workspaceController)
     }
 
     function chooseFile() {
         var path = workspaceController.chooseExternalTrajectoryFile()
         if (path === "")
             return
-        statusText = ""
+        status.clear()
         sourceFilePath = path
         var inspection = workspaceController.inspectExternalTrajectoryCsv(path)
         csvInspectionReady = inspection.valid === true
@@ -129,11 +121,11 @@ AutoDialog {
         resultReady = false
         trajectoryModes = ({})
         if (workspaceController.requestEditCommand("trajectory.preview", Import.payload(importState(), rows))) {
-            statusText = ""
+            status.clear()
             resultReady = true
             stepKey = "confirm"
         } else {
-            showOutcome()
+            status.showFrom(workspaceController)
         }
     }
 
@@ -157,7 +149,7 @@ AutoDialog {
             return
         var tab = Import.tabAfterImport(preview)
         if (!workspaceController.requestEditCommand("trajectory.import", Import.payload(importState(), resultRows))) {
-            showOutcome()
+            status.showFrom(workspaceController)
             resultReady = false
             stepKey = "align"
             return
@@ -459,16 +451,13 @@ AutoDialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            AutoStatusLine {
+                id: status
+
                 objectName: "importStatus"
                 Layout.fillWidth: true
-                text: dialog.statusText
-                font.family: AutoTheme.fontFamily
-                font.pixelSize: 12
-                wrapMode: Text.Wrap
-                color: dialog.statusLevel === "error" ? AutoTheme.dangerRed
-                     : dialog.statusLevel === "warning" ? AutoTheme.warningOrange : AutoTheme.successGreen
             }
+            Item { Layout.fillWidth: !status.visible }
             AutoActionButton {
                 objectName: "cancelButton"
                 text: "取消"
