@@ -531,6 +531,11 @@ public:
     {
         return TrovaAutoModelParameterFields::fieldItems(modelType);
     }
+    // Why a typed parameter value would be refused; empty when it would not.
+    Q_INVOKABLE QString modelParameterProblem(const QString &modelType, const QString &key, const QVariant &value) const
+    {
+        return TrovaAutoModelParameterFields::problemOf(modelType, key, value);
+    }
     Q_INVOKABLE bool refreshEditorData() { return mEntries.refreshEditorData(); }
     Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }

@@ -100,17 +100,18 @@ QString HostAutoHistory::end(const HostDocumentState &current)
     return {};
 }
 
-QString HostAutoHistory::undo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label)
+QString HostAutoHistory::undo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label, bool drop)
 {
-    return takeStep(true, state, uiConfigStates, label);
+    return takeStep(true, !drop, state, uiConfigStates, label);
 }
 
 QString HostAutoHistory::redo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label)
 {
-    return takeStep(false, state, uiConfigStates, label);
+    return takeStep(false, true, state, uiConfigStates, label);
 }
 
-QString HostAutoHistory::takeStep(bool back, HostDocumentState *state, QVariantList *uiConfigStates, QString *label)
+QString HostAutoHistory::takeStep(bool back, bool keep, HostDocumentState *state, QVariantList *uiConfigStates,
+                                  QString *label)
 {
     if (mTransaction.open)
         return (back ? QStringLiteral("历史事务“%1”进行中，不能撤销。")
@@ -129,7 +130,8 @@ QString HostAutoHistory::takeStep(bool back, HostDocumentState *state, QVariantL
         uiConfigStates->append(uiConfigState(change.configKey, back ? change.before : change.after));
     }
     *label = step.label;
-    (back ? mRedo : mUndo).append(std::move(step));
+    if (keep)
+        (back ? mRedo : mUndo).append(std::move(step));
     return {};
 }
 

@@ -66,7 +66,8 @@ public:
     // Takes one step back or forward: `state` becomes the state to restore,
     // `uiConfigStates` the settings to restore. Empty on success with the
     // step's label in `label`, else why not; nothing changes then.
-    QString undo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
+    // A dropped step is not kept for redo.
+    QString undo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label, bool drop = false);
     QString redo(HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
 
     // The history as the workbench reads it (TrovaAutoHostProtocol::History):
@@ -85,7 +86,7 @@ private:
     };
 
     void push(Step step);
-    QString takeStep(bool back, HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
+    QString takeStep(bool back, bool keep, HostDocumentState *state, QVariantList *uiConfigStates, QString *label);
 
     struct Transaction
     {

@@ -135,7 +135,7 @@ QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::
             put(record, TrajectoryImport::ObjectId, object.objectId);
             put(record, TrajectoryImport::TimeMs, qRound64(point.timeSec * 1000));
             put(record, TrajectoryImport::X, point.position.x());
-            put(record, TrajectoryImport::Y, -point.position.y());
+            put(record, TrajectoryImport::Y, point.position.y());
             records << record;
         }
     }

@@ -46,22 +46,16 @@ bool kindOfType(const QString &text, RoadParticipantKind fallback, RoadParticipa
     return true;
 }
 
-// The file's heading (degrees) as counterclockwise from the x axis of the
-// file's own frame.
-qreal counterclockwiseFromX(qreal heading, const QString &convention)
+// The file's heading (degrees) as the network's: from +x towards +y. The
+// file shares the network's axes, so "counterclockwise" turns from +x
+// towards +y and "clockwise" from +y towards +x, as a map with +y up reads.
+qreal networkHeading(qreal heading, const QString &convention)
 {
     if (convention == QLatin1String(TrajectoryWord::XAxisCounterclockwise))
         return heading;
     if (convention == QLatin1String(TrajectoryWord::XAxisClockwise))
         return -heading;
     return 90 - heading;
-}
-
-// A heading of the network's frame (its y axis points the other way than
-// the file's), degrees.
-qreal networkHeading(qreal counterclockwise)
-{
-    return -counterclockwise;
 }
 
 } // namespace
@@ -191,10 +185,9 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
             object.width = values[Width];
         Row row;
         row.point.timeSec = values[Time] + settings.timeOffsetSec;
-        row.point.position = QPointF(values[X] + settings.offsetX, -(values[Y] + settings.offsetY));
+        row.point.position = QPointF(values[X] + settings.offsetX, values[Y] + settings.offsetY);
         row.hasHeading = given[Heading];
-        row.point.headingDeg =
-            given[Heading] ? networkHeading(counterclockwiseFromX(values[Heading], settings.headingConvention)) : 0;
+        row.point.headingDeg = given[Heading] ? networkHeading(values[Heading], settings.headingConvention) : 0;
         row.hasSpeed = given[Speed];
         row.point.speedKmh = given[Speed] ? values[Speed] : 0;
         row.line = l + 1;

@@ -10,8 +10,10 @@
 // Reading a trajectory CSV file: UTF-8 (with or without a byte-order
 // mark), comma-separated, fields optionally in double quotes (a comma
 // inside is part of the field, two double quotes stand for one), a header
-// line first. Every point of an object becomes a recorded point in the
-// network's frame; objects keep the order of their first row.
+// line first. The file's x and y are the network's own coordinates (the
+// axes of its tables, the Python API and the result files), moved only by
+// the offsets; every point of an object becomes a recorded point, and
+// objects keep the order of their first row.
 namespace HostTrajectoryCsv {
 
 // One line split into its fields, each trimmed.

@@ -269,6 +269,9 @@ inline constexpr char SelectionType[] = "selectionType";
 // Of the history commands.
 inline constexpr char Label[] = "label";
 inline constexpr char AllowActiveSceneDraft[] = "allowActiveSceneDraft";
+// Of history.undo: the step is rolled back and dropped, leaving nothing to
+// redo (a change whose save failed).
+inline constexpr char DiscardStep[] = "discardStep";
 inline constexpr char ConfigKey[] = "configKey";
 inline constexpr char Before[] = "before";
 inline constexpr char After[] = "after";

@@ -18,6 +18,16 @@ Item {
         property var calls: []
         property var participantTrajectoryImportSummary: ({})
         property bool previewSucceeds: true
+        property bool importSucceeds: true
+        property string refusal: ""
+        property string lastUserMessage: ""
+        property string lastUserMessageLevel: "info"
+        signal userMessageChanged()
+        function setUserMessage(message, level) {
+            lastUserMessage = message
+            lastUserMessageLevel = level
+            userMessageChanged()
+        }
         property bool sceneDraftActive: true
         property bool sceneEditLocked: false
         property string currentSceneType: "continuous"
@@ -43,7 +53,13 @@ Item {
         function inspectExternalTrajectoryCsv(path) {
             return { valid: true, message: "已读取 4 个 CSV 字段。", columns: ["OBJECT_ID", "time", "x", "y"] }
         }
-        function saveExternalTrajectorySample() { record("sample", []); return true }
+        property bool sampleChosen: true
+        function saveExternalTrajectorySample() {
+            record("sample", [])
+            if (sampleChosen)
+                setUserMessage("外部轨迹样例已保存：/tmp/样例.csv", "info")
+            return sampleChosen
+        }
         function requestEditCommand(key, payload) {
             record(key, [payload])
             if (key === "trajectory.preview" && previewSucceeds)
@@ -53,7 +69,10 @@ Item {
                         { participantType: "motor", objectId: "m", timeMs: 1000, x: 0, y: 0 },
                         { participantType: "bus", objectId: "p", timeMs: 3000, x: 3, y: 4 },
                         { participantType: "motor", objectId: "m", timeMs: 2000, x: 6, y: 8 }] } }
-            return key !== "trajectory.preview" || previewSucceeds
+            var done = key === "trajectory.preview" ? previewSucceeds
+                     : key === "trajectory.import" ? importSucceeds : true
+            setUserMessage(done ? "已完成" : refusal, done ? "info" : "warning")
+            return done
         }
         property bool appliesMoves: false
         function moveContinuousDraftSegment(from, to) {
@@ -140,16 +159,57 @@ Item {
             compare(shown, "motor")
         }
 
-        // A refused preview stays on the correction step with no result.
+        // A refused preview stays on the correction step with no result and
+        // says why in the dialog; so does a refused import, back on that step.
         function test_refusedPreview() {
             controller.previewSucceeds = false
+            controller.refusal = "对象“a”的时间戳 0 s 重复（第 3 行）。"
             wizard.openForParticipant("mixed")
             wizard.chooseFile()
             wizard.stepKey = "align"
-            wizard.next()
+            var status = findChild(wizard.contentItem, "importStatus")
+            compare(status.text, "")
+            mouseClick(findChild(wizard.contentItem, "nextButton"))
             compare(wizard.stepKey, "align")
             verify(!wizard.resultReady)
+            compare(status.text, controller.refusal)
+            verify(status.visible)
+
             controller.previewSucceeds = true
+            controller.importSucceeds = false
+            controller.refusal = "第 5 行：“横坐标（m）”的值“abc”不是有限数值。"
+            mouseClick(findChild(wizard.contentItem, "nextButton"))
+            compare(wizard.stepKey, "confirm")
+            compare(status.text, "")
+            mouseClick(findChild(wizard.contentItem, "nextButton"))
+            compare(wizard.stepKey, "align")
+            compare(status.text, controller.refusal)
+            controller.importSucceeds = true
+            wizard.close()
+        }
+
+        // The types the file may name are shown under their field, and the
+        // axes on the correction step; the sample's save is reported here,
+        // its cancellation is not.
+        function test_typesAxesAndSample() {
+            wizard.openForParticipant("mixed")
+            wizard.chooseFile()
+            wizard.stepKey = "mapping"
+            var rule = findChild(wizard.contentItem, "rule_participant_type")
+            verify(rule.visible)
+            verify(rule.text.indexOf("机动车/非机动车/行人") >= 0)
+            verify(!findChild(wizard.contentItem, "rule_speed").visible)
+            wizard.stepKey = "align"
+            verify(findChild(wizard.contentItem, "axesNote").text.indexOf("路网坐标") >= 0)
+            wizard.stepKey = "upload"
+            var status = findChild(wizard.contentItem, "importStatus")
+            controller.sampleChosen = false
+            controller.setUserMessage("older", "warning")
+            mouseClick(findChild(wizard.contentItem, "downloadSampleButton"))
+            compare(status.text, "")
+            controller.sampleChosen = true
+            mouseClick(findChild(wizard.contentItem, "downloadSampleButton"))
+            compare(status.text, "外部轨迹样例已保存：/tmp/样例.csv")
             wizard.close()
         }
     }

@@ -89,11 +89,12 @@ TrovaAutoHostAnswer TrovaAutoDraftHostCalls::saveSceneListKeeping(TrovaAutoProje
                     {{key(Payload::EnsureEmptyFragmentSceneId), qlonglong(emptyFragmentSceneId)}});
 }
 
-TrovaAutoHostAnswer TrovaAutoDraftHostCalls::undo(TrovaAutoProjectOpenService &service, bool allowActiveDraft)
+TrovaAutoHostAnswer TrovaAutoDraftHostCalls::rollBack(TrovaAutoProjectOpenService &service, bool allowActiveDraft)
 {
-    if (!allowActiveDraft)
-        return runPlain(service, Command::HistoryUndo);
-    return runPlain(service, Command::HistoryUndo, {{key(Payload::AllowActiveSceneDraft), true}});
+    QVariantMap payload{{key(Payload::DiscardStep), true}};
+    if (allowActiveDraft)
+        payload.insert(key(Payload::AllowActiveSceneDraft), true);
+    return runPlain(service, Command::HistoryUndo, payload);
 }
 
 TrovaAutoHostAnswer TrovaAutoDraftHostCalls::beginTransaction(TrovaAutoProjectOpenService &service,

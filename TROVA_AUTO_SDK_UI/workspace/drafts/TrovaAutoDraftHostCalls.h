@@ -46,7 +46,9 @@ TrovaAutoDraftAnswer cancel(TrovaAutoProjectOpenService &service, bool continuou
 // fragment scene of a new draft in it.
 TrovaAutoHostAnswer saveSceneList(TrovaAutoProjectOpenService &service);
 TrovaAutoHostAnswer saveSceneListKeeping(TrovaAutoProjectOpenService &service, qint64 emptyFragmentSceneId);
-TrovaAutoHostAnswer undo(TrovaAutoProjectOpenService &service, bool allowActiveDraft = false);
+// Takes back the last step of a change that could not be kept, leaving
+// nothing to redo.
+TrovaAutoHostAnswer rollBack(TrovaAutoProjectOpenService &service, bool allowActiveDraft = false);
 // One step of the history back (`undo`) or forward.
 TrovaAutoRestoreAnswer step(TrovaAutoProjectOpenService &service, bool undo);
 TrovaAutoHostAnswer beginTransaction(TrovaAutoProjectOpenService &service, const QString &label);

@@ -126,7 +126,7 @@ bool TrovaAutoSceneLibraryCommands::persistSceneList(const QString &title)
     const TrovaAutoHostAnswer save = TrovaAutoDraftHostCalls::saveSceneList(*mContext.service());
     if (save.success)
         return true;
-    const TrovaAutoHostAnswer undo = TrovaAutoDraftHostCalls::undo(*mContext.service(), true);
+    const TrovaAutoHostAnswer undo = TrovaAutoDraftHostCalls::rollBack(*mContext.service(), true);
     // One pass each: a "%" in a host message is never filled in again.
     const QString message =
         undo.success
@@ -492,7 +492,7 @@ bool TrovaAutoSceneLibraryCommands::runRemovalBatch(const QStringList &scenes, c
                                .arg(failure.message, end.message)
                          : QStringLiteral("批量删除的历史事务未能结束，删除前状态未能恢复：%1").arg(end.message);
     } else if (removedScenes > 0 || removedFolders > 0) {
-        const TrovaAutoHostAnswer undo = TrovaAutoDraftHostCalls::undo(service);
+        const TrovaAutoHostAnswer undo = TrovaAutoDraftHostCalls::rollBack(service);
         message = undo.success ? failure.message
                                : QStringLiteral("批量删除失败：%1；回滚也失败，删除前状态未能恢复：%2")
                                      .arg(failure.message, undo.message);

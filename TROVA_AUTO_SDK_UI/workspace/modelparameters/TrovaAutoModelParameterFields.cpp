@@ -170,6 +170,25 @@ QVariantList fieldItems(const QString &modelType)
     return items;
 }
 
+QString problemOf(const QString &modelType, const QString &key, const QVariant &value)
+{
+    for (const Field &field : fieldsOf(modelType)) {
+        if (key != QLatin1String(field.key))
+            continue;
+        const QString text = value.toString().trimmed();
+        if (value.isNull() || text.isEmpty())
+            return QStringLiteral("不能为空");
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(number) || (field.integer && number != std::floor(number)))
+            return field.integer ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数值");
+        if (number < field.minimum || number > field.maximum)
+            return QStringLiteral("应在 %1 到 %2 之间").arg(rangeText(field.minimum), rangeText(field.maximum));
+        return {};
+    }
+    return {};
+}
+
 bool checkedValues(const QString &modelType, const QVariantMap &values, QVariantMap *checked, QString *refusal)
 {
     *checked = values;
@@ -177,24 +196,12 @@ bool checkedValues(const QString &modelType, const QVariantMap &values, QVariant
         const QString key = QLatin1String(field.key);
         if (!field.editable || !values.contains(key))
             continue;
-        const QVariant value = values.value(key);
-        const QString text = value.toString().trimmed();
-        if (value.isNull() || text.isEmpty()) {
-            *refusal = QStringLiteral("模型参数%1不能为空。").arg(nameOf(field));
+        const QString problem = problemOf(modelType, key, values.value(key));
+        if (!problem.isEmpty()) {
+            *refusal = QStringLiteral("模型参数%1%2。").arg(nameOf(field), problem);
             return false;
         }
-        bool isNumber = false;
-        const double number = text.toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(number) || (field.integer && number != std::floor(number))) {
-            *refusal = QStringLiteral("模型参数%1不是有效的%2。")
-                           .arg(nameOf(field), field.integer ? QStringLiteral("整数") : QStringLiteral("数值"));
-            return false;
-        }
-        if (number < field.minimum || number > field.maximum) {
-            *refusal = QStringLiteral("模型参数%1应在 %2 到 %3 之间。")
-                           .arg(nameOf(field), rangeText(field.minimum), rangeText(field.maximum));
-            return false;
-        }
+        const double number = values.value(key).toString().trimmed().toDouble();
         checked->insert(key, field.integer ? QVariant(qlonglong(number)) : QVariant(number));
     }
     const QString cc5 = QStringLiteral("w99.CC5");

@@ -29,6 +29,10 @@ QVector<Field> fieldsOf(const QString &modelType);
 // integer and editable, for the dialogs.
 QVariantList fieldItems(const QString &modelType);
 
+// Why a field's value cannot be saved ("不能为空", "应在 0 到 99 之间", ...);
+// empty when it can, or when the key is no field of the type.
+QString problemOf(const QString &modelType, const QString &key, const QVariant &value);
+
 // The values to save: each editable field of the type that the map holds
 // becomes a number (an integer field an integer; a bool stays a bool), and
 // w99.CC4 follows w99.CC5 as its negation. False with the refusal, naming

@@ -533,8 +533,14 @@ void TestReferenceHostLibrary::failedSceneListWriteLeavesTheFile()
     QVERIFY2(message(save).startsWith(QStringLiteral("场景列表未能写入路网文件：")), qPrintable(message(save)));
     QVERIFY(value(host.history(), History::Dirty).toBool());
     QVERIFY(QFileInfo(mPath).isDir());
-    QVERIFY(succeeded(host.run(Command::HistoryUndo, {{Payload::AllowActiveSceneDraft, true}})));
+    // Rolled back and dropped: nothing is left to redo.
+    const QVariantMap before = host.history();
+    QVERIFY(value(before, History::CanUndo).toBool());
+    QVERIFY(succeeded(
+        host.run(Command::HistoryUndo, {{Payload::AllowActiveSceneDraft, true}, {Payload::DiscardStep, true}})));
     QCOMPARE(outline(host.snapshot()), SampleFragments);
+    QVERIFY(!value(host.history(), History::CanRedo).toBool());
+    QVERIFY(!succeeded(host.run(Command::HistoryRedo)));
 }
 
 void TestReferenceHostLibrary::unsavedNetworkKeepsItsSceneList()

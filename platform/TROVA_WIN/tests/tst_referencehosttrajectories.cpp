@@ -1,14 +1,19 @@
 #include "ReferenceHostScenes.h"
+#include "RoadGeometry.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
+#include "TrovaAutoEvaluationFile.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineF>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 
 // Trajectories recorded outside, through the reference host's own
@@ -74,6 +79,7 @@ private slots:
     void fileFaults_data();
     void fileFaults();
     void replayedInThePreview();
+    void lanePointKeepsItsLane();
     void continuousSceneRunsInOrder();
 
 private:
@@ -169,7 +175,7 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
     QCOMPARE(stored.import.objectId, QStringLiteral("motor_001"));
     QCOMPARE(stored.import.timeline.size(), 6);
     QCOMPARE(stored.import.timeline.at(3).timeSec, 3.0);
-    QCOMPARE(stored.import.timeline.at(3).position, QPointF(5, -5));
+    QCOMPARE(stored.import.timeline.at(3).position, QPointF(5, 5));
     QCOMPARE(stored.import.timeline.at(3).speedKmh, 36.0);
 
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
@@ -251,8 +257,7 @@ void TestReferenceHostTrajectories::replayedInThePreview()
                                                                     {Payload::EgoAssignments, assignments},
                                                                     {Payload::SimulationMultiplier, 5}});
     QVERIFY2(succeeded(started), qPrintable(message(started)));
-    // motor_001: x from -25 m at 0 s at 10 m/s, y 5 m (the network's y is
-    // the other way round).
+    // motor_001: x from -25 m at 0 s at 10 m/s, y 5 m.
     int checked = 0;
     QElapsedTimer clock;
     clock.start();
@@ -263,7 +268,7 @@ void TestReferenceHostTrajectories::replayedInThePreview()
         const double t = value(runtime, Snapshot::SimulationTimeMs).toDouble() / 1000;
         if (t <= 0.05 || t >= 4.95)
             continue;
-        const QPointF expected(-25 + 10 * t, -5);
+        const QPointF expected(-25 + 10 * t, 5);
         double nearest = 1e9;
         for (const QVariant &v : value(runtime, Snapshot::VehicleItems).toList()) {
             const QVariantMap vehicle = v.toMap();
@@ -276,6 +281,123 @@ void TestReferenceHostTrajectories::replayedInThePreview()
     QVERIFY(succeeded(host.run(Command::SimStop)));
     QVERIFY2(checked >= 5, qPrintable(QString::number(checked)));
     QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
+}
+
+// A file written in the network's coordinates: points taken from a lane's
+// centre line, in its direction of travel, stay on that lane in the file,
+// the run and the result files, heading the lane's way.
+void TestReferenceHostTrajectories::lanePointKeepsItsLane()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    const TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
+    // A lane whose points lie off the x axis, so that a mirrored y would
+    // leave it, and long enough for six points 10 m apart.
+    QVector<QPointF> lane;
+    for (const TROVA_NET::RoadLink *link : net.links()) {
+        const QVector<QPointF> line = link->lanes().first()->centerLine();
+        bool offAxis = TROVA_NET::RoadGeometry::length(line) > 70;
+        for (qreal d = 10; offAxis && d <= 60; d += 10)
+            offAxis = std::abs(TROVA_NET::RoadGeometry::pointAt(line, d).y()) > 3;
+        if (offAxis) {
+            lane = line;
+            break;
+        }
+    }
+    QVERIFY(!lane.isEmpty());
+    QVector<QPointF> points;
+    for (int i = 0; i < 6; ++i)
+        points << TROVA_NET::RoadGeometry::pointAt(lane, 10 + 10 * i);
+    const QLineF travel(points.first(), points.last());
+    const qreal headingDeg = qRadiansToDegrees(std::atan2(travel.dy(), travel.dx()));
+
+    QString csv = QStringLiteral("object_id,participant_type,time,x,y,heading,speed\n");
+    const auto exact = [](qreal v) { return QString::number(v, 'g', 17); };
+    for (int i = 0; i < points.size(); ++i)
+        csv += QStringLiteral("car,机动车,%1,%2,%3,%4,36\n").arg(i).arg(exact(points[i].x()), exact(points[i].y()),
+                                                                   exact(headingDeg));
+    const QString csvPath = writeFile(mDir, QStringLiteral("lane.csv"), csv.toUtf8());
+    const QString path = mDir.filePath(QStringLiteral("lane.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QString sceneKey = QStringLiteral("scene:%1").arg(scene.id);
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
+    QVariantMap payload = importPayload(scene.id, csvPath, TrajectoryWord::TimestampExact);
+    payload.insert(TrajectoryImport::HeadingConvention, TrajectoryWord::XAxisCounterclockwise);
+    payload.insert(TrajectoryImport::TrajectoryModes,
+                   QVariantList{QVariantMap{{TrajectoryImport::ParticipantType, TrajectoryWord::Motor},
+                                            {TrajectoryImport::ObjectId, "car"},
+                                            {TrajectoryImport::ExecutionMode, TrajectoryWord::TimestampExact}}});
+
+    // The preview shows the file's values.
+    const QVariantMap preview = host.run(Command::TrajectoryPreview, payload);
+    QVERIFY2(succeeded(preview), qPrintable(message(preview)));
+    const QVariantMap first =
+        data(preview).value(AnswerData::Preview).toMap().value(TrajectoryImport::Records).toList().first().toMap();
+    QCOMPARE(first.value(TrajectoryImport::X).toDouble(), points.first().x());
+    QCOMPARE(first.value(TrajectoryImport::Y).toDouble(), points.first().y());
+
+    QVERIFY(succeeded(host.run(Command::TrajectoryImport, payload)));
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    TROVA_NET::RoadNet reread;
+    QVERIFY(TROVA_NET::RoadNetFile::load(path, reread));
+    const TROVA_NET::RoadSceneRoute &stored = reread.sceneLibrary().fragmentScene(scene.id)->routes.last();
+    QCOMPARE(stored.import.objectId, QStringLiteral("car"));
+    for (int i = 0; i < points.size(); ++i) {
+        QCOMPARE(stored.import.timeline.at(i).position, points[i]);
+        QCOMPARE(stored.path.at(i), points[i]);
+    }
+    QVERIFY(std::abs(stored.import.timeline.first().headingDeg - headingDeg) < 1e-9);
+
+    QTemporaryDir results;
+    QVERIFY(results.isValid());
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene.id},
+                                               {EgoAssignment::RoutingId, scene.routes.first().id},
+                                               {EgoAssignment::ExternalEgoId, -1}}};
+    const QVariantMap output{{ResultOutput::Enabled, true},
+                             {ResultOutput::EvaluationEnabled, true},
+                             {ResultOutput::Directory, results.path()}};
+    const QVariantMap started = host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
+                                                                    {Payload::SelectedSceneId, sceneKey},
+                                                                    {Payload::EgoAssignments, assignments},
+                                                                    {Payload::ResultOutputConfig, output},
+                                                                    {Payload::SimulationMultiplier, 5}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    QTRY_VERIFY_WITH_TIMEOUT(value(host.snapshot(), Snapshot::SimulationTimeMs).toLongLong() >= 4500, 30000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    const QVariantMap finalized = host.run(Command::ResultFinalize, {{Payload::ProjectPath, path}});
+    QVERIFY2(succeeded(finalized), qPrintable(message(finalized)));
+    QTRY_VERIFY_WITH_TIMEOUT(!value(host.snapshot(), Snapshot::ResultArchivePath).toString().isEmpty(), 30000);
+
+    // The result's rows of the route: on the lane at their times, heading
+    // the lane's way.
+    QFile states(value(host.snapshot(), Snapshot::ResultArchivePath).toString() + QLatin1Char('/')
+                 + QString::fromUtf8(TrovaAutoEvaluationFile::VehicleStates));
+    QVERIFY(states.open(QIODevice::ReadOnly));
+    const QStringList header = QString::fromUtf8(states.readLine()).trimmed().split(QLatin1Char(','));
+    const int routeColumn = header.indexOf(QStringLiteral("routeId"));
+    const int timeColumn = header.indexOf(QStringLiteral("timeMs"));
+    const int xColumn = header.indexOf(QStringLiteral("x"));
+    const int headingColumn = header.indexOf(QStringLiteral("headingRad"));
+    int rows = 0;
+    while (!states.atEnd()) {
+        const QStringList row = QString::fromUtf8(states.readLine()).trimmed().split(QLatin1Char(','));
+        const double t = row.value(timeColumn).toDouble() / 1000;
+        if (row.value(routeColumn).toLongLong() != stored.id || t <= 0.1 || t >= 4.9)
+            continue;
+        const QPointF at(row.value(xColumn).toDouble(), row.value(xColumn + 1).toDouble());
+        const QPointF expected = TROVA_NET::RoadGeometry::pointAt(lane, 10 + 10 * t);
+        QVERIFY2(QLineF(at, expected).length() < 0.1,
+                 qPrintable(QStringLiteral("%1 s: (%2, %3)").arg(t).arg(at.x()).arg(at.y())));
+        const double turn = std::remainder(row.value(headingColumn).toDouble() - qDegreesToRadians(headingDeg), 2 * M_PI);
+        QVERIFY2(std::abs(turn) < 0.1, qPrintable(row.value(headingColumn)));
+        ++rows;
+    }
+    QVERIFY2(rows >= 10, qPrintable(QString::number(rows)));
 }
 
 // Two fragment scenes chained through continuous.draft.update run one

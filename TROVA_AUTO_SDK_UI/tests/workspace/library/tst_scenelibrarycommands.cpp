@@ -198,7 +198,7 @@ void TestSceneLibraryCommands::failedSceneListWriteIsTakenBack()
     w.answer(QStringLiteral("history.undo"), undoAnswer);
     QVERIFY(!w.controller.createSceneFolder(QStringLiteral("New"), QString()));
     QCOMPARE(w.sent(), (QStringList{"sceneLibrary.folder.create", "file.saveSceneList", "history.undo"}));
-    QCOMPARE(w.payload(2), (QVariantMap{{"allowActiveSceneDraft", true}}));
+    QCOMPARE(w.payload(2), (QVariantMap{{"allowActiveSceneDraft", true}, {"discardStep", true}}));
     QCOMPARE(w.controller.lastUserMessage(), message);
     QCOMPARE(w.controller.lastUserMessageLevel(), QStringLiteral("error"));
     QCOMPARE(w.lastRow(), QStringLiteral("新建场景文件夹/保存失败/") + message);

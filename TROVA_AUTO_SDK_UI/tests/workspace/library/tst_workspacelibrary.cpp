@@ -2,6 +2,8 @@
 #include "TrovaAutoCanvasController.h"
 #include "WorkspaceFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void openedLibraryFillsTheModel();
     void changesSurviveSaveAndReopen();
     void drawnRouteSurvivesSaveAndReopen();
+    void refusedChangeLeavesNoStep();
 
 private:
     // The folders, placements and scenes of the workspace's library.
@@ -231,4 +234,37 @@ void TestWorkspaceLibrary::drawnRouteSurvivesSaveAndReopen()
 }
 
 QTEST_MAIN(TestWorkspaceLibrary)
+// A project whose file cannot be written (its place taken by a folder, as
+// a read-only folder does for a user without rights): a new folder is
+// refused and rolled back, and the history is as it was, with nothing to
+// redo.
+void TestWorkspaceLibrary::refusedChangeLeavesNoStep()
+{
+    const QString path = sampleProject(QStringLiteral("readonly.trova"));
+    QVERIFY(!path.isEmpty());
+    OpenedProject project(path);
+    TrovaAutoWorkspaceController *workspace = project.workspace();
+    QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+    QVERIFY(workspace->createSceneFolder(QStringLiteral("Kept"), QString()));
+    const QStringList rows = rowNames(workspace->sceneModel());
+    const QString undoLabel = workspace->autoUndoLabel();
+    QVERIFY(workspace->autoUndoAvailable());
+    QVERIFY(!workspace->autoRedoAvailable());
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!workspace->createSceneFolder(QStringLiteral("Refused"), QString()));
+    QVERIFY2(workspace->lastUserMessage().startsWith(QStringLiteral("新建场景文件夹未能写入当前路网，已撤销本次修改：")),
+             qPrintable(workspace->lastUserMessage()));
+    QCOMPARE(workspace->lastUserMessageLevel(), QStringLiteral("error"));
+    // The host's next snapshot agrees: no step to redo, the undo as before.
+    QTest::qWait(300);
+    QCOMPARE(rowNames(workspace->sceneModel()), rows);
+    QVERIFY(!workspace->autoRedoAvailable());
+    QVERIFY(workspace->autoUndoAvailable());
+    QCOMPARE(workspace->autoUndoLabel(), undoLabel);
+    QVERIFY(project.close());
+}
+
 #include "tst_workspacelibrary.moc"

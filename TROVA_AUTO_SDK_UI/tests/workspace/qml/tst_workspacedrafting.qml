@@ -267,6 +267,7 @@ Item {
             keyClick(Qt.Key_Return)
             compare(controller().lastUserMessage, "请输入场景名称。")
             verify(dialog.opened)
+            compare(item(dialog.contentItem, "sceneNameStatus").text, "请输入场景名称。")
 
             workbench.setAnswer("scene.draft.begin", { success: true, data: draft(6) })
             field.text = " Merge "
@@ -279,7 +280,7 @@ Item {
         }
 
         // A list that did not reach the file keeps the dialog open with the
-        // host's reason.
+        // host's reason, shown in the dialog.
         function test_newSceneDialogStaysWhenTheListIsNotWritten() {
             var page = openPage()
             verify(controller().cancelSceneDraft())
@@ -292,6 +293,34 @@ Item {
             mouseClick(item(dialog.contentItem, "sceneNameCreateButton"))
             compare(controller().lastUserMessage, "空白场景已创建，但场景列表写入路网失败：磁盘已满")
             verify(dialog.opened)
+            var status = item(dialog.contentItem, "sceneNameStatus")
+            verify(status.visible)
+            compare(status.text, "空白场景已创建，但场景列表写入路网失败：磁盘已满")
+            dialog.close()
+        }
+
+        // A new folder the file cannot take stays in its dialog with the
+        // reason; opened again, the dialog starts without it.
+        function test_newFolderDialogSaysWhyItWasRefused() {
+            var page = openPage()
+            verify(controller().cancelSceneDraft())
+            mouseClick(item(page, "sceneAction_newFolder"))
+            var dialog = item(page, "newSceneFolderDialog")
+            tryCompare(dialog, "opened", true)
+            workbench.setAnswer("sceneLibrary.folder.create", { success: true, data: {} })
+            workbench.setAnswer("file.saveSceneList", { success: false, message: "路网文件夹只读" })
+            workbench.setAnswer("history.undo", { success: true })
+            item(dialog.contentItem, "sceneNameField").text = "Merges"
+            mouseClick(item(dialog.contentItem, "sceneNameCreateButton"))
+            verify(dialog.opened)
+            var status = item(dialog.contentItem, "sceneNameStatus")
+            compare(status.text, "新建场景文件夹未能写入当前路网，已撤销本次修改：路网文件夹只读")
+            compare(status.level, "error")
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+            mouseClick(item(page, "sceneAction_newFolder"))
+            tryCompare(dialog, "opened", true)
+            verify(!status.visible)
             dialog.close()
         }
 

@@ -194,5 +194,61 @@ Item {
             verify(dialog.visible)
             dialog.close()
         }
+
+        function typeInto(field, keys) {
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (var i = 0; i < keys.length; ++i)
+                keyClick(keys[i])
+        }
+
+        // A minus sign is typed where the range has negatives; a value
+        // beyond the range stays as typed, its field says why, and "确定"
+        // says it in the dialog without sending.
+        function test_typedParametersSayWhyTheyAreRefused() {
+            var page = openPage()
+            workbench.setAnswer("modelParameter.read", {
+                success: true, message: "已读取",
+                data: { values: { "nonmotor.safeTimeInterval": 1, "w99.CC3": -8, "w99.CC5": 0.35 },
+                        motorModelIndex: 3 } })
+            mouseClick(item(page, "ribbonTool_modelParameters"))
+            var selector = findChild(page, "modelParameterSelectorDialog")
+            tryVerify(function() { return selector.opened })
+            mouseClick(item(selector.contentItem, "modelChoice_following"))
+            var dialog = page.dialogs.followingModelParameters.create()
+            tryVerify(function() { return dialog.opened })
+            mouseClick(item(dialog.contentItem, "motorModelRadio"))
+
+            var cc3 = item(dialog.contentItem, "parameter_w99.CC3")
+            typeInto(cc3, [Qt.Key_Minus, Qt.Key_5])
+            compare(cc3.text, "-5")
+            compare(dialog.draftValues["w99.CC3"], "-5")
+            compare(item(dialog.contentItem, "parameterProblem_w99.CC3").text, "")
+            typeInto(cc3, [Qt.Key_Minus, Qt.Key_1])
+            compare(item(dialog.contentItem, "parameterProblem_w99.CC3").text, "应在 -10 到 -2 之间")
+            typeInto(cc3, [Qt.Key_Minus, Qt.Key_3])
+
+            mouseClick(item(dialog.contentItem, "nonmotorModelRadio"))
+            var gap = item(dialog.contentItem, "parameter_nonmotor.safeTimeInterval")
+            typeInto(gap, [Qt.Key_Minus, Qt.Key_9, Qt.Key_9, Qt.Key_9, Qt.Key_9, Qt.Key_9])
+            compare(gap.text, "99999")
+            var problem = item(dialog.contentItem, "parameterProblem_nonmotor.safeTimeInterval")
+            verify(problem.visible)
+            compare(problem.text, "应在 0 到 99 之间")
+            mouseClick(item(dialog.contentItem, "modelParameterSaveButton"))
+            compare(sent("modelParameter.save").length, 0)
+            verify(dialog.visible)
+            compare(item(dialog.contentItem, "modelParameterStatus").text,
+                    "模型参数“非机动车 安全时距(s)”应在 0 到 99 之间。")
+
+            typeInto(gap, [Qt.Key_2])
+            compare(problem.text, "")
+            compare(item(dialog.contentItem, "modelParameterStatus").text, "")
+            mouseClick(item(dialog.contentItem, "modelParameterSaveButton"))
+            compare(sent("modelParameter.save").length, 1)
+            compare(sent("modelParameter.save")[0].payload.values["w99.CC3"], -3)
+            tryVerify(function() { return !dialog.visible })
+        }
     }
 }

@@ -23,7 +23,8 @@ void HostHistoryCommands::addTo(HostCommandTable &table)
 // Undo and redo restore the state before or after the step, and hand the
 // workbench the settings of that state. An open scene draft must be closed
 // first, unless the payload allows it: the draft then follows the restored
-// scene, keeping changes of its own.
+// scene, keeping changes of its own. A discarded step is rolled back and
+// not kept for redo.
 QVariantMap HostHistoryCommands::step(bool undo, const QVariantMap &payload)
 {
     if (!mSession.isOpen())
@@ -36,8 +37,9 @@ QVariantMap HostHistoryCommands::step(bool undo, const QVariantMap &payload)
     HostDocumentState state = mSession.documentState();
     QVariantList uiConfigStates;
     QString label;
-    const QString error =
-        undo ? history().undo(&state, &uiConfigStates, &label) : history().redo(&state, &uiConfigStates, &label);
+    const bool discard = undo && payload.value(QLatin1String(Payload::DiscardStep)).toBool();
+    const QString error = undo ? history().undo(&state, &uiConfigStates, &label, discard)
+                               : history().redo(&state, &uiConfigStates, &label);
     if (!error.isEmpty())
         return fail(error);
     // The compositions come back before the scenes whose flows use them;

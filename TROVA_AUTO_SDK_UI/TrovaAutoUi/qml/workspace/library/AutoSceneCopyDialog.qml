@@ -6,7 +6,8 @@ import "../../theme"
 
 // Confirms a copy of the chosen scenes and folders and asks where single
 // scenes go. `copy` receives the target folder's key ("" for the root) and
-// answers whether it worked; only then does the dialog close.
+// answers whether it worked; only then does the dialog close, else it says
+// why above its buttons.
 AutoDialog {
     id: dialog
 
@@ -16,6 +17,7 @@ AutoDialog {
     // The copy targets: maps with "id" and "name", the root first.
     property var targetOptions: []
     property var copy: function(targetFolderKey) { return false }
+    property QtObject workspaceController
     readonly property string targetFolderKey: targetCombo.currentIndex >= 0 && targetCombo.currentIndex < targetOptions.length
                                               ? targetOptions[targetCombo.currentIndex].id : ""
 
@@ -25,7 +27,17 @@ AutoDialog {
     anchors.centerIn: parent
     width: Math.min(460, parent ? parent.width * 0.9 : 460)
     standardButtons: Dialog.NoButton
-    onAboutToShow: targetCombo.currentIndex = 0
+    onAboutToShow: {
+        targetCombo.currentIndex = 0
+        status.clear()
+    }
+
+    function submit() {
+        if (copy(targetFolderKey))
+            close()
+        else if (workspaceController)
+            status.showFrom(workspaceController)
+    }
 
     ColumnLayout {
         width: dialog.availableWidth
@@ -74,6 +86,13 @@ AutoDialog {
             wrapMode: Text.Wrap
         }
 
+        AutoStatusLine {
+            id: status
+
+            objectName: "sceneCopyStatus"
+            Layout.fillWidth: true
+        }
+
         RowLayout {
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 4
@@ -90,7 +109,7 @@ AutoDialog {
                 Layout.preferredWidth: 88
                 primary: true
                 text: "复制"
-                onClicked: if (dialog.copy(dialog.targetFolderKey)) dialog.close()
+                onClicked: dialog.submit()
             }
         }
     }

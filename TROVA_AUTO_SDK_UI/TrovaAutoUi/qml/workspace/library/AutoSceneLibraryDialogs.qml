@@ -48,6 +48,7 @@ QtObject {
         component: Component {
             AutoSceneCopyDialog {
                 objectName: "sceneCopyDialog"
+                workspaceController: dialogs.library.workspaceController
                 sceneCount: dialogs.selection.selectedSceneCopyKeys().length
                 folderCount: dialogs.selection.selectedFolderCopyKeys().length
                 folderSceneCount: dialogs.selection.selectedFolderCopySceneCount()
@@ -68,6 +69,7 @@ QtObject {
         component: Component {
             AutoSceneNameDialog {
                 objectName: "newSceneFolderDialog"
+                workspaceController: dialogs.library.workspaceController
                 title: "新建场景文件夹"
                 label: "文件夹名称"
                 placeholder: "请输入文件夹名称"
@@ -83,6 +85,7 @@ QtObject {
         component: Component {
             AutoSceneNameDialog {
                 objectName: "newSceneDialog"
+                workspaceController: dialogs.library.workspaceController
                 title: dialogs.library.continuousShown ? "新建连续式场景" : "新建片段式场景"
                 label: "场景名称"
                 placeholder: "请输入场景名称"

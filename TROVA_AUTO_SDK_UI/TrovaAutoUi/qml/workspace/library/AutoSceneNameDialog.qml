@@ -5,19 +5,23 @@ import "../../components"
 import "../../theme"
 
 // Asks for the name of a new folder or scene. `create` receives the text as
-// typed and answers whether it was created; only then does the dialog close.
-// Enter creates even with an empty field: the controller answers that.
+// typed and answers whether it was created; only then does the dialog close,
+// else it says why under the field. Enter creates even with an empty field:
+// the controller answers that.
 AutoDialog {
     id: dialog
 
     property string label
     property string placeholder
     property var create: function(name) { return false }
+    property QtObject workspaceController
     readonly property bool nameGiven: nameField.text.trim() !== ""
 
     function submit() {
         if (dialog.create(nameField.text))
             dialog.close()
+        else if (workspaceController)
+            status.showFrom(workspaceController)
     }
 
     modal: true
@@ -25,7 +29,10 @@ AutoDialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width * 0.9 : 420)
     standardButtons: Dialog.NoButton
-    onAboutToShow: nameField.text = ""
+    onAboutToShow: {
+        nameField.text = ""
+        status.clear()
+    }
     onOpened: nameField.forceActiveFocus()
 
     ColumnLayout {
@@ -47,6 +54,13 @@ AutoDialog {
             Layout.fillWidth: true
             placeholderText: dialog.placeholder
             onAccepted: dialog.submit()
+        }
+
+        AutoStatusLine {
+            id: status
+
+            objectName: "sceneNameStatus"
+            Layout.fillWidth: true
         }
 
         RowLayout {

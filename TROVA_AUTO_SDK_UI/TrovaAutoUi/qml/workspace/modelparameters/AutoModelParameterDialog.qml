@@ -7,7 +7,7 @@ import "../../theme"
 // One behaviour model's parameters: the host's values, edited in the
 // model's panel and saved whole. The controller checks every value against
 // its field's range and sends numbers; a refused save leaves the dialog open
-// with the edits.
+// with the edits and says why in its status line.
 AutoDialog {
     id: dialog
 
@@ -41,6 +41,7 @@ AutoDialog {
         draftValues = JSON.parse(JSON.stringify(values))
         motorModelIndex = configuration && configuration.motorModelIndex !== undefined
                           ? Number(configuration.motorModelIndex) : 0
+        status.clear()
         open()
     }
 
@@ -60,6 +61,15 @@ AutoDialog {
                 values["w99.CC4"] = -number
         }
         draftValues = values
+        status.clear()
+    }
+
+    // Why the value under the key could not be saved; empty when it could
+    // or the key holds none.
+    function problemOf(key) {
+        if (!workspaceController || !(key in draftValues))
+            return ""
+        return workspaceController.modelParameterProblem(parameterType, key, draftValues[key])
     }
 
     // A field's description for the panels: its label and range from the
@@ -72,8 +82,11 @@ AutoDialog {
     function saveConfiguration() {
         if (workspaceController.requestEditCommand("modelParameter.save",
                                                    { modelType: parameterType, values: draftValues,
-                                                     motorModelIndex: motorModelIndex }))
+                                                     motorModelIndex: motorModelIndex })) {
             close()
+            return
+        }
+        status.showFrom(workspaceController)
     }
 
     title: titles[parameterType] || titles.detour
@@ -106,8 +119,17 @@ AutoDialog {
         }
 
         RowLayout {
-            Layout.alignment: Qt.AlignRight
+            Layout.fillWidth: true
             spacing: 8
+
+            // Why the last save was refused, by the workbench or the host.
+            AutoStatusLine {
+                id: status
+
+                objectName: "modelParameterStatus"
+                Layout.fillWidth: true
+            }
+            Item { Layout.fillWidth: !status.visible }
 
             AutoActionButton {
                 Layout.preferredWidth: 88

@@ -3,9 +3,12 @@ import QtQuick.Layouts 1.15
 import "../../components"
 import "../../theme"
 
-// A parameter's label and text field. The field limits what can be typed to
-// its range; every keystroke stores the text in the dialog's values, which
-// the controller checks and turns into numbers on saving.
+// A parameter's label and text field. The field takes any number of the
+// field's form (a minus sign only where the range has negatives, an
+// integer field no decimals); a value outside the range stays as typed and
+// the field says why it cannot be saved. Every keystroke stores the text in
+// the dialog's values, which the controller checks and turns into numbers
+// on saving.
 ColumnLayout {
     id: item
 
@@ -16,7 +19,10 @@ ColumnLayout {
     property real fieldWidth: 120
     readonly property var description: dialog ? dialog.field(key) : ({})
     readonly property bool editable: description.editable !== false
+    readonly property bool negativeAllowed: description.minimum === undefined || description.minimum < 0
     readonly property alias field: input
+    // Why the typed value would be refused; empty while it would not.
+    readonly property string problem: editable && dialog ? dialog.problemOf(key) : ""
 
     spacing: 4
 
@@ -38,24 +44,21 @@ ColumnLayout {
         readOnly: !item.editable
         color: item.editable ? AutoTheme.primaryText : AutoTheme.mutedText
         text: item.dialog ? item.dialog.valueText(item.key) : ""
-        validator: item.description.integer
-                   ? intValidator : decimalValidator
+        validator: RegularExpressionValidator {
+            regularExpression: new RegExp("^" + (item.negativeAllowed ? "-?" : "")
+                                          + (item.description.integer ? "\\d*$" : "\\d*(\\.\\d{0,6})?$"))
+        }
         onTextEdited: item.dialog.setValue(item.key, text)
+    }
 
-        IntValidator {
-            id: intValidator
-
-            bottom: Math.min(0, Math.floor(item.description.minimum === undefined ? 0 : item.description.minimum))
-            top: Math.ceil(item.description.maximum === undefined ? 1e9 : item.description.maximum)
-        }
-
-        DoubleValidator {
-            id: decimalValidator
-
-            bottom: Math.min(0, item.description.minimum === undefined ? 0 : item.description.minimum)
-            top: item.description.maximum === undefined ? 1e9 : item.description.maximum
-            decimals: 6
-            notation: DoubleValidator.StandardNotation
-        }
+    Text {
+        objectName: "parameterProblem_" + item.key
+        visible: text !== ""
+        text: item.problem
+        font.family: AutoTheme.fontFamily
+        font.pixelSize: 11
+        color: AutoTheme.dangerRed
+        wrapMode: Text.Wrap
+        Layout.maximumWidth: Math.max(item.fieldWidth, 160)
     }
 }

@@ -9,7 +9,8 @@ var fields = [
     { key: "z", label: "高程 Z（m）", help: "不填写时不使用轨迹显式高程，运行时沿路网或路径高程计算。" },
     { key: "heading", label: "航向角（°）", help: "不填写时不使用轨迹显式航向角，运行时按相邻轨迹点方向计算。" },
     { key: "speed", label: "速度（km/h）", help: "不填写时按相邻轨迹点的位移和时间差计算速度。" },
-    { key: "participant_type", label: "参与者类型",
+    // The accepted values are shown under the field, not only on its mark.
+    { key: "participant_type", label: "参与者类型", showHelp: true,
       help: "取值要求：机动车/非机动车/行人。不填写时沿用本次导入的参与者类型；混合导入默认按机动车处理。" },
     { key: "length", label: "长度（m）", help: "不填写时保留该对象对应车型的默认长度。" },
     { key: "width", label: "宽度（m）", help: "不填写时保留该对象对应车型的默认宽度。" },
@@ -33,6 +34,9 @@ var executionModes = [
     { value: "trajectory_follow", label: "仿真控制（允许交通交互）" },
     { value: "timestamp_exact", label: "完全映射（严格按时间戳复现）" }
 ]
+
+var axesText = "横坐标、纵坐标与路网坐标相同（米），与路网数据、Python 接口和结果文件一致；"
+        + "航向角在同一坐标轴中计量，逆时针指由 X 正轴转向 Y 正轴。"
 
 var toleranceText = "轨迹点会先按时间戳排序；自动忽略空白行，字段名不区分大小写；参与者类型缺失时按机动车处理；"
         + "可选数值留空允许导入，速度缺失时按相邻轨迹点计算。速度、长度、宽度和高度填入时必须为正值；"

@@ -9,7 +9,8 @@ import "AutoTrajectoryImport.js" as Import
 // draft: the CSV file (its header read here), which column holds each
 // value, the corrections of place, time and heading, and the host's preview
 // with an execution mode per trajectory. Only a preview of the current
-// settings can be imported.
+// settings can be imported. Why the host refused a preview or an import
+// stays in the dialog's status line.
 AutoDialog {
     id: dialog
 
@@ -61,6 +62,7 @@ AutoDialog {
         offsetXText = "0.00"
         offsetYText = "0.00"
         timeOffsetText = "0.00"
+        status.clear()
         open()
     }
 
@@ -74,10 +76,22 @@ AutoDialog {
         return false
     }
 
+    // A cancelled save says nothing; a written or failed one says so here.
+    function saveSample() {
+        var reported = false
+        var note = function() { reported = true }
+        workspaceController.userMessageChanged.connect(note)
+        workspaceController.saveExternalTrajectorySample()
+        workspaceController.userMessageChanged.disconnect(note)
+        if (reported)
+            status.showFrom(workspaceController)
+    }
+
     function chooseFile() {
         var path = workspaceController.chooseExternalTrajectoryFile()
         if (path === "")
             return
+        status.clear()
         sourceFilePath = path
         var inspection = workspaceController.inspectExternalTrajectoryCsv(path)
         csvInspectionReady = inspection.valid === true
@@ -107,8 +121,11 @@ AutoDialog {
         resultReady = false
         trajectoryModes = ({})
         if (workspaceController.requestEditCommand("trajectory.preview", Import.payload(importState(), rows))) {
+            status.clear()
             resultReady = true
             stepKey = "confirm"
+        } else {
+            status.showFrom(workspaceController)
         }
     }
 
@@ -132,6 +149,7 @@ AutoDialog {
             return
         var tab = Import.tabAfterImport(preview)
         if (!workspaceController.requestEditCommand("trajectory.import", Import.payload(importState(), resultRows))) {
+            status.showFrom(workspaceController)
             resultReady = false
             stepKey = "align"
             return
@@ -248,7 +266,7 @@ AutoDialog {
                     AutoActionButton {
                         objectName: "downloadSampleButton"
                         text: "下载样例数据"
-                        onClicked: dialog.workspaceController.saveExternalTrajectorySample()
+                        onClicked: dialog.saveSample()
                     }
                 }
                 Text {
@@ -315,6 +333,12 @@ AutoDialog {
                                                         : text === "×" ? AutoTheme.dangerRed : AutoTheme.secondaryText
                                 }
                             }
+                            Hint {
+                                objectName: "rule_" + modelData.key
+                                Layout.fillWidth: true
+                                visible: modelData.showHelp === true
+                                text: modelData.help || ""
+                            }
                         }
                     }
                 }
@@ -364,6 +388,7 @@ AutoDialog {
                         }
                     }
                 }
+                Hint { objectName: "axesNote"; Layout.fillWidth: true; text: Import.axesText }
                 Caption { text: "数据容错说明" }
                 Hint { Layout.fillWidth: true; text: Import.toleranceText }
                 Item { Layout.fillHeight: true }
@@ -426,7 +451,13 @@ AutoDialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Item { Layout.fillWidth: true }
+            AutoStatusLine {
+                id: status
+
+                objectName: "importStatus"
+                Layout.fillWidth: true
+            }
+            Item { Layout.fillWidth: !status.visible }
             AutoActionButton {
                 objectName: "cancelButton"
                 text: "取消"
