@@ -164,11 +164,15 @@ private:
         QPointF start;
     };
     enum HandleKind { AnchorHandle = 1, IncomingHandle = 2, OutgoingHandle = 3 };
+    // A left press on a trajectory handle drags it once the pointer has
+    // moved; released where it was pressed it is a click.
     struct HandleDrag
     {
         bool active = false;
         int pointIndex = -1;
         int kind = 0;
+        bool moved = false;
+        QPoint pressPoint;
     };
 
     // Embedding.

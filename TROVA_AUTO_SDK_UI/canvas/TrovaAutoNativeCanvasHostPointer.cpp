@@ -105,6 +105,7 @@ bool TrovaAutoNativeCanvasHost::startHandleDrag(const QPoint &position)
     }
     if (!found.active)
         return false;
+    found.pressPoint = position;
     mHandleDrag = found;
     return true;
 }
@@ -161,6 +162,10 @@ bool TrovaAutoNativeCanvasHost::handleMouseMove(QMouseEvent *event)
 {
     const bool leftHeld = event->buttons().testFlag(Qt::LeftButton);
     if (mHandleDrag.active && leftHeld) {
+        if (!mHandleDrag.moved
+            && (event->pos() - mHandleDrag.pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        mHandleDrag.moved = true;
         const QPointF point = mAttachedView->mapToScene(event->pos());
         if (mHandleDrag.kind == AnchorHandle)
             emit trajectoryAnchorMoveRequested(mHandleDrag.pointIndex, point.x(), -point.y());
@@ -211,7 +216,12 @@ bool TrovaAutoNativeCanvasHost::handleMouseRelease(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return true;
     if (mHandleDrag.active) {
+        // A click on a handle, the last point included, finishes the route
+        // as a click anywhere else does.
+        const bool clicked = !mHandleDrag.moved;
         endPointerInteraction();
+        if (clicked)
+            selectRouteAt(event->pos());
     } else if (mObstacleDrag.active) {
         const qlonglong obstacleId = mObstacleDrag.obstacleId;
         const QPointF offset = mAttachedView->mapToScene(event->pos()) - mObstacleDrag.start;

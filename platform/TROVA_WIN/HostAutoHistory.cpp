@@ -26,8 +26,10 @@ QStringList changedScenes(const TROVA_NET::RoadSceneLibrary &current, const TROV
             keys << QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id);
     }
     for (const TROVA_NET::RoadContinuousScene &scene : current.continuousScenes()) {
+        // A continuous scene reaches the file only by its save: one the file
+        // lacks is changed, even with nothing in it yet.
         const TROVA_NET::RoadContinuousScene *savedScene = saved.continuousScene(scene.id);
-        if (!scene.runsAs(savedScene ? *savedScene : TROVA_NET::RoadContinuousScene()))
+        if (!savedScene || !scene.runsAs(*savedScene))
             keys << QLatin1String(SceneLibraryWord::ContinuousPrefix) + QString::number(scene.id);
     }
     return keys;

@@ -149,7 +149,10 @@ QVariantMap HostContinuousScenes::draftRecord(const HostSceneDraft &draft, const
     put(record, SceneDraft::DraftType, QLatin1String(SceneLibraryWord::Continuous));
     put(record, SceneDraft::SourceSceneId, scene.id);
     put(record, SceneDraft::Name, scene.name);
-    put(record, SceneDraft::NewlyCreated, draft.newlyCreated());
+    // Unlike a new fragment scene, whose empty form the scene list writes
+    // at once, a new continuous scene is in the file only once saved: it
+    // never counts as saved before that.
+    put(record, SceneDraft::NewlyCreated, false);
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
     put(record, SceneDraft::Segments, segmentItems(scene, library));

@@ -20,12 +20,11 @@ void HostSceneDraft::open(const RoadFragmentScene &scene, bool newlyCreated)
     mLamps = scene.lamps;
 }
 
-void HostSceneDraft::openContinuous(const RoadContinuousScene &scene, bool newlyCreated)
+void HostSceneDraft::openContinuous(const RoadContinuousScene &scene)
 {
     *this = HostSceneDraft();
     mOpen = true;
     mContinuous = true;
-    mNewlyCreated = newlyCreated;
     mContinuousScene = scene;
 }
 

@@ -19,11 +19,11 @@ public:
     bool continuous() const { return mContinuous; }
     // The scene the draft edits; 0 for a continuous scene not stored yet.
     qint64 sceneId() const { return mContinuous ? mContinuousScene.id : mSceneId; }
-    // Opened on a scene made for it, which had nothing in it yet.
+    // Opened on a fragment scene made for it, which had nothing in it yet.
     bool newlyCreated() const { return mNewlyCreated; }
 
     void open(const TROVA_NET::RoadFragmentScene &scene, bool newlyCreated);
-    void openContinuous(const TROVA_NET::RoadContinuousScene &scene, bool newlyCreated);
+    void openContinuous(const TROVA_NET::RoadContinuousScene &scene);
     void close();
     // Takes the scene's content as it is in the library again.
     void reload(const TROVA_NET::RoadSceneLibrary &library);

@@ -85,6 +85,8 @@ private slots:
     void manualDriveKeyRelease();
     void obstacleDrag();
     void trajectoryHandleDrag();
+    void trajectoryHandleClickFinishes_data();
+    void trajectoryHandleClickFinishes();
     void signalLampContext();
     void hitTestTrigger_data();
     void hitTestTrigger();
@@ -368,6 +370,35 @@ void TestCanvasInput::trajectoryHandleDrag()
     sendMouse(f.viewport(), QEvent::MouseButtonRelease, f.at(90, -20), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(log.take(), (QStringList{"canvasPressed", "canvasPressed", "trajectoryAnchorMoveRequested:1,90,-20",
                                       "trajectoryControlMoveRequested:0,false,40,10"}));
+}
+
+// On a trajectory route a left click on a handle, the last point or a
+// control point, finishes the route; only a press that moves drags.
+void TestCanvasInput::trajectoryHandleClickFinishes_data()
+{
+    QTest::addColumn<QPointF>("at");
+    QTest::newRow("last point") << QPointF(100, 0);
+    QTest::newRow("a little beside the last point") << QPointF(97, 2);
+    QTest::newRow("control point") << QPointF(30, 0);
+    QTest::newRow("off the handles") << QPointF(50, 40);
+}
+
+void TestCanvasInput::trajectoryHandleClickFinishes()
+{
+    QFETCH(QPointF, at);
+    CanvasFixture f;
+    const QVariantList draft{
+        QVariantMap{
+            {"x", 0}, {"y", 0}, {"hasOutgoingControl", true}, {"outgoingControlX", 30}, {"outgoingControlY", 0}},
+        QVariantMap{{"x", 100}, {"y", 0}}};
+    f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("trajectory"), draft);
+    CanvasSignalLog log(f.canvas);
+    const QPoint point = f.at(at.x(), at.y());
+    sendMouse(f.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(f.viewport(), QEvent::MouseMove, point + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
+    sendMouse(f.viewport(), QEvent::MouseButtonRelease, point + QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(log.take(), (QStringList{"canvasPressed", "routeCommitRequested"}));
+    QCOMPARE(f.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestCanvasInput::signalLampContext()

@@ -281,6 +281,53 @@ Item {
             elements.visible = false
         }
 
+        // A lamp bound elsewhere (the canvas's binding window) shows on the
+        // card at once: the summary changes, the card does not.
+        function test_cardShowsANewBinding() {
+            var body = signalBody()
+            var card = findChild(elements, "elementCard_signal_2")
+            compare(body.rows[1].lamps, [4])
+            var summary = JSON.parse(JSON.stringify(controller.signalPlanSummary))
+            summary.phases[1].signalLampIdList = [4, 6]
+            controller.signalPlanSummary = summary
+            compare(findChild(elements, "elementCard_signal_2"), card)
+            compare(body.rows[1].lamps, [4, 6])
+            verify(!body.dirty)
+            controller.signalPlanSummary = ({})
+            elements.visible = false
+        }
+
+        // Typed durations count at once, so the first click on "确定" after
+        // typing takes the colours.
+        function test_colourDurationsCountAsTyped() {
+            var body = signalBody()
+            body.openColourEditor(0)
+            var editor = body.colourEditor
+            tryCompare(editor, "visible", true)
+            var root = editor.contentItem
+            var accept = findChild(root, "acceptColoursButton")
+            mouseClick(findChild(root, "addColourButton"))
+            tryVerify(function() { return findChild(root, "colourDuration_0") !== null })
+            var first = findChild(root, "colourDuration_0")
+            mouseClick(first)
+            // Typed: "5" leaves 6 s for 60, "59" makes 60.
+            first.selectAll()
+            first.remove(0, first.length)
+            first.insert(0, "5")
+            compare(editor.totalTime, 6)
+            verify(!accept.enabled)
+            first.insert(1, "9")
+            compare(editor.totalTime, 60)
+            verify(accept.enabled)
+            mouseClick(accept)
+            tryCompare(editor, "visible", false)
+            compare(controller.calls.length, 1)
+            compare(controller.calls[0].args[0][0].payload.colorIntervals,
+                    [{ color: "green", interval: 59 }, { color: "red", interval: 1 }])
+            controller.signalPlanSummary = ({})
+            elements.visible = false
+        }
+
         // "确定" only while the colours add up to the cycle; at most 32
         // colours, never fewer than one; accepting writes the phase.
         function test_colourEditor() {

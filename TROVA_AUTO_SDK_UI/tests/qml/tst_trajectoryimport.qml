@@ -84,7 +84,15 @@ Item {
             }
             return true
         }
-        function addContinuousDraftSegment(id) { record("add", [id]); return true }
+        property bool appliesAdds: false
+        function addContinuousDraftSegment(id) {
+            record("add", [id])
+            if (appliesAdds)
+                sceneDraftData = Object.assign({}, sceneDraftData, {
+                    issues: [], segments: sceneDraftData.segments.concat([{ fragmentSceneId: id, fragmentName: "#" + id }])
+                })
+            return true
+        }
         function updateSceneDraft(payload) { record("update", [payload]); return true }
         function updateContinuousDraftSegment(index, payload) { record("segment", [index, payload]); return true }
         function removeContinuousDraftSegment(index) { record("remove", [index]); return true }
@@ -227,6 +235,16 @@ Item {
             controller.calls = []
         }
 
+        // A test that changes the draft leaves it here for cleanup().
+        property var savedDraft: null
+
+        function cleanup() {
+            controller.appliesAdds = false
+            if (savedDraft)
+                controller.sceneDraftData = savedDraft
+            savedDraft = null
+        }
+
         function handle(index) { return findChild(editor, "dragHandle_" + index) }
 
         // Pressed on the row's handle, moved and released over the list; the
@@ -251,6 +269,25 @@ Item {
             compare(groups.length, 1)
             compare(groups[0].title, "单场景")
             compare(groups[0].scenes.map(function(s) { return s.sceneId }), [5, 4])
+        }
+
+        // The first scene added takes the draft's only issue away; the rows
+        // left do not move, so "+" clicked twice in one place adds the scene
+        // that took the first one's row.
+        function test_offeredRowsStayUnderThePointer() {
+            savedDraft = controller.sceneDraftData
+            controller.sceneDraftData = { draftType: "continuous", infiniteLoop: false, segments: [],
+                                          issues: [{ message: "连续场景还没有片段式场景，请从左侧加入片段式场景。" }] }
+            controller.appliesAdds = true
+            var plus = findChild(editor, "addSegment_5")
+            verify(plus)
+            waitForRendering(editor)
+            var point = plus.mapToItem(editor, plus.width / 2, plus.height / 2)
+            mouseClick(editor, point.x, point.y)
+            waitForRendering(editor)
+            wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+            mouseClick(editor, point.x, point.y)
+            compare(controller.calls.map(function(call) { return call.args[0] }), [5, 4])
         }
 
         function test_dragMovesOnce() {

@@ -121,6 +121,20 @@ TrovaAutoDraftAnswer TrovaAutoSceneDrafts::beginNewDraft(bool continuous, const 
     return begun;
 }
 
+bool TrovaAutoSceneDrafts::closeForHostStep()
+{
+    emit draftSuspended();
+    if (cancelSceneDraftInternal(false))
+        return true;
+    emit draftResumed(false);
+    return false;
+}
+
+void TrovaAutoSceneDrafts::reopenAfterHostStep()
+{
+    emit draftResumed(!mContext.selectedSceneId().isEmpty() && beginEditSelectedScene());
+}
+
 // An open draft counts only when it is the selected scene's: edits meant for
 // the selected scene never go into another scene's draft.
 bool TrovaAutoSceneDrafts::beginEditSelectedScene()

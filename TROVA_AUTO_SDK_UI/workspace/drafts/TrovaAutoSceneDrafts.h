@@ -47,6 +47,11 @@ public:
     bool commitSceneDraftInternal(bool silent);
     bool cancelSceneDraft();
     bool cancelSceneDraftInternal(bool silent);
+    // The host takes no history step under an open draft: a clean one is
+    // closed for the step and the selected scene's opened again after it.
+    // Between the two the draft counts as the one that went on.
+    bool closeForHostStep();
+    void reopenAfterHostStep();
     // Drops a draft of a stored scene that holds no change, before an
     // action that leaves the scene; false (with the user told) when the
     // draft has changes or the cancel failed.
@@ -70,6 +75,10 @@ public:
 signals:
     // A draft was begun: its record is what its changes are counted against.
     void draftBegun(const QVariantMap &record);
+    // The open draft closes for a host step, and is opened again after it
+    // (`reopened` false when it could not be).
+    void draftSuspended();
+    void draftResumed(bool reopened);
     // A draft was committed into the scene of the key (empty: none known).
     void draftCommitted(const QString &sceneKey);
     // A draft was cancelled; `newScene` when it was a new scene's.

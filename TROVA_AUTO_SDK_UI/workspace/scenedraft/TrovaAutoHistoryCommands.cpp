@@ -55,10 +55,8 @@ bool TrovaAutoHistoryCommands::requestAutoHistoryCommand(const QString &commandK
         return refuse(action, QStringLiteral("未执行"),
                       QStringLiteral("当前有未落历史的草稿修改、路径绘制或仿真未停止，不能执行 DUDA %1。").arg(action));
 
-    // The host takes no step under an open draft: a clean one is closed
-    // for it and opened again after.
     const bool draftWasOpen = mContext.sceneDraftActive();
-    if (draftWasOpen && !mDrafts.cancelSceneDraftInternal(false)) {
+    if (draftWasOpen && !mDrafts.closeForHostStep()) {
         mMessages.setUserMessage(QStringLiteral("当前干净编辑草稿未能暂时关闭，不能执行 DUDA %1。").arg(action), Error);
         return false;
     }
@@ -75,8 +73,8 @@ bool TrovaAutoHistoryCommands::requestAutoHistoryCommand(const QString &commandK
             message = result.message + QStringLiteral("，但关联的软件配置写入失败。");
         }
     }
-    if (draftWasOpen && !mContext.selectedSceneId().isEmpty())
-        mDrafts.beginEditSelectedScene();
+    if (draftWasOpen)
+        mDrafts.reopenAfterHostStep();
     mMessages.setUserMessage(message, level);
     const bool done = result.success && level != Error;
     if (done)

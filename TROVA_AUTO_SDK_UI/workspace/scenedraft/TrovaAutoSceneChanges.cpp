@@ -7,6 +7,8 @@
 #include "TrovaAutoSceneLibraryKeys.h"
 #include "TrovaAutoWorkspaceContext.h"
 
+#include <utility>
+
 TrovaAutoSceneChanges::TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &context,
                                              const TrovaAutoSceneEditing &editing, TrovaAutoSceneDrafts &drafts)
     : mContext(context)
@@ -27,6 +29,21 @@ TrovaAutoSceneChanges::TrovaAutoSceneChanges(const TrovaAutoWorkspaceContext &co
             return;
         mSignalPlanBaseline = plans;
         mSignalPlanBaselineReady = true;
+    });
+    // An undo or redo closes the draft and opens it again: what the draft
+    // changed before still counts.
+    connect(&drafts, &TrovaAutoSceneDrafts::draftSuspended, this, [this] {
+        mSuspended = {true, mContext.draftSourceSceneId(), mSceneDraftBaseline, mSignalPlanBaseline,
+                      mSignalPlanBaselineReady};
+    });
+    connect(&drafts, &TrovaAutoSceneDrafts::draftResumed, this, [this](bool reopened) {
+        const Suspended suspended = std::exchange(mSuspended, Suspended());
+        if (!reopened || !suspended.active || mContext.draftSourceSceneId() != suspended.sceneId)
+            return;
+        mSceneDraftBaseline = suspended.sceneDraftBaseline;
+        mSignalPlanBaseline = suspended.signalPlanBaseline;
+        mSignalPlanBaselineReady = suspended.signalPlanBaselineReady;
+        emit sceneChangeStatsChanged();
     });
     connect(&drafts, &TrovaAutoSceneDrafts::draftCancelled, this, [this](bool continuous) {
         mSceneDraftBaseline.clear();

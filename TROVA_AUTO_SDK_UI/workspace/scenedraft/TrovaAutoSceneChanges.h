@@ -36,6 +36,17 @@ signals:
 private:
     void resetSignalPlanBaseline();
 
+    // The references of a draft closed for a host step, taken up again
+    // when the same scene's draft opens after it.
+    struct Suspended
+    {
+        bool active = false;
+        qint64 sceneId = 0;
+        QVariantMap sceneDraftBaseline;
+        QVariantMap signalPlanBaseline;
+        bool signalPlanBaselineReady = false;
+    };
+
     const TrovaAutoWorkspaceContext &mContext;
     const TrovaAutoSceneEditing &mEditing;
     QVariantMap mSceneDraftBaseline;
@@ -43,4 +54,5 @@ private:
     bool mObstacleBaselineCaptured = false;
     QVariantMap mSignalPlanBaseline;
     bool mSignalPlanBaselineReady = false;
+    Suspended mSuspended;
 };

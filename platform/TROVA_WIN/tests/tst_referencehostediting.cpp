@@ -246,7 +246,8 @@ void TestReferenceHostEditing::newContinuousScene()
         QCOMPARE(value(draft, SceneDraft::DraftType), QVariant("continuous"));
         QCOMPARE(value(draft, SceneDraft::SourceSceneId).toLongLong(), 0);
         QCOMPARE(value(draft, SceneDraft::Name), QVariant("Loop"));
-        QCOMPARE(value(draft, SceneDraft::NewlyCreated), QVariant(true));
+        // Nothing of it is in the file before its save.
+        QCOMPARE(value(draft, SceneDraft::NewlyCreated), QVariant(false));
         QCOMPARE(value(draft, SceneDraft::Dirty), QVariant(false));
         QCOMPARE(value(draft, SceneDraft::Valid), QVariant(false));
         QCOMPARE(value(draft, SceneLibraryItem::SequencePolicy), QVariant("ordered"));
@@ -266,6 +267,7 @@ void TestReferenceHostEditing::newContinuousScene()
         QVERIFY2(succeeded(checkpoint), qPrintable(message(checkpoint)));
         QCOMPARE(value(data(checkpoint), SceneDraft::SourceSceneId).toLongLong(), 3);
         QCOMPARE(value(data(checkpoint), SceneDraft::Dirty), QVariant(false));
+        QCOMPARE(value(data(checkpoint), SceneDraft::NewlyCreated), QVariant(false));
         const QVariantMap history = value(data(checkpoint), AnswerData::History).toMap();
         QCOMPARE(value(history, History::UndoLabel), QVariant("撤销：场景选择与排序"));
         QCOMPARE(value(history, History::DirtySceneKeys).toStringList(), QStringList{"continuous:3"});

@@ -99,6 +99,38 @@ Item {
             compare(page.canvasTools.creationLevelForKind("ego"), "lane")
         }
 
+        // Switching categories with the panel's bar keeps the level chosen
+        // for each kind.
+        function test_categoryBarKeepsTheChosenLevel() {
+            var page = openPage()
+            mouseClick(menuEntryOf(page, "motor", "link"))
+            compare(canvas().routeDraftLevel, "link")
+            mouseClick(item(page, "editCategory_ego"))
+            compare(controller().participantSubTab, "ego")
+            compare(canvas().routeDraftKind, "ego")
+            compare(canvas().routeDraftLevel, "lane")
+            mouseClick(item(page, "editCategory_motor"))
+            compare(controller().participantSubTab, "motor")
+            compare(canvas().routeDraftKind, "motor")
+            compare(canvas().routeDraftLevel, "link")
+            compare(page.canvasTools.creationLevelForKind("motor"), "link")
+            // An element category still arms its own tool.
+            mouseClick(item(page, "rightTab_elements"))
+            mouseClick(item(page, "editCategory_obstacle"))
+            compare(controller().elementSubTab, "obstacle")
+            compare(canvas().routeDraftKind, "obstacle")
+        }
+
+        // The level entry of a participant tool's menu, opened by pointing
+        // at the tool.
+        function menuEntryOf(page, kind, level) {
+            var menu = item(page, "participantLevelMenu")
+            mouseMove(item(page, "ribbonTool_" + kind), 10, 10)
+            tryCompare(menu, "visible", true)
+            compare(menu.kind, kind)
+            return menuEntry(menu, level)
+        }
+
         function test_levelMenuOfAParticipantTool() {
             var page = openPage()
             var motor = item(page, "ribbonTool_motor")

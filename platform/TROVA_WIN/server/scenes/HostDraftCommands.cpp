@@ -145,7 +145,7 @@ QVariantMap HostDraftCommands::beginContinuous(const QVariantMap &payload)
         const RoadContinuousScene *scene = net().sceneLibrary().continuousScene(id);
         if (!scene)
             return fail(QStringLiteral("连续场景 %1 不存在。").arg(id));
-        draft().openContinuous(*scene, false);
+        draft().openContinuous(*scene);
         return mSession.draftAnswer(QStringLiteral("已开始编辑连续场景“%1”。").arg(scene->name));
     }
 
@@ -162,7 +162,7 @@ QVariantMap HostDraftCommands::beginContinuous(const QVariantMap &payload)
         return fail(reason);
     scene = *trial.continuousScene(id);
     scene.id = 0;
-    draft().openContinuous(scene, true);
+    draft().openContinuous(scene);
     return mSession.draftAnswer(QStringLiteral("已新建连续场景草稿“%1”，请加入片段式场景。").arg(scene.name));
 }
 

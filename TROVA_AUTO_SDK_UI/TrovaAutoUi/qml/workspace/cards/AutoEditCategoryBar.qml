@@ -3,12 +3,16 @@ import "../../theme"
 import "AutoEditCardItems.js" as Items
 
 // The categories of the shown editing tab with their card counts; a click
-// switches the category and arms its canvas tool.
+// asks for the category (`categoryActivated`), which switches it and arms
+// its canvas tool.
 Rectangle {
     id: bar
 
     property QtObject workspaceController
     property Item editPanel
+
+    signal categoryActivated(string key)
+
     readonly property bool participants: editPanel && editPanel.participantsPanel
     readonly property var categories: participants ? Items.participantCategories : Items.elementCategories
     readonly property string current: !workspaceController ? ""
@@ -64,7 +68,7 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: bar.workspaceController.activateEditEntry("edit-" + modelData.key)
+                    onClicked: bar.categoryActivated(modelData.key)
                 }
             }
         }

@@ -15,12 +15,7 @@ Column {
     readonly property Item panel: card.panel
     readonly property QtObject controller: panel.workspaceController
     readonly property var summary: controller ? controller.signalPlanSummary : ({})
-    readonly property var plan: {
-        var plans = (summary.plans || []).filter(function(entry) {
-            return Number(entry.controllerId) === Number(card.item.rawId)
-        })
-        return plans.length > 0 ? plans[0] : null
-    }
+    readonly property var plan: planOf(summary)
     readonly property var phases: Signal.phases(summary, plan)
     readonly property var lamps: Signal.lamps(summary)
     readonly property bool editable: panel.signalEditEnabled
@@ -32,10 +27,21 @@ Column {
     property double lampListClosedAt: 0
     readonly property alias colourEditor: colourWindow
 
+    function planOf(plans) {
+        var own = (plans.plans || []).filter(function(entry) {
+            return Number(entry.controllerId) === Number(card.item.rawId)
+        })
+        return own.length > 0 ? own[0] : null
+    }
+
+    // The card's state from the controller's summary as it is now.
     function rebuild() {
-        cycleText = plan ? String(Signal.planCycle(plan)) : "60"
-        rows = phases.map(Signal.phaseRow)
-        newPhaseName = Signal.nextPhaseName(phases)
+        var current = controller ? controller.signalPlanSummary : ({})
+        var currentPlan = planOf(current)
+        var currentPhases = Signal.phases(current, currentPlan)
+        cycleText = currentPlan ? String(Signal.planCycle(currentPlan)) : "60"
+        rows = currentPhases.map(Signal.phaseRow)
+        newPhaseName = Signal.nextPhaseName(currentPhases)
     }
 
     function touch() {
@@ -62,8 +68,15 @@ Column {
     }
 
     spacing: 8
-    // The card is made anew for every summary, so one read suffices.
     Component.onCompleted: rebuild()
+
+    // A new summary is the card's state again, also when the card itself
+    // stays (a lamp bound on the canvas leaves the controller's row as it
+    // was, so the list of cards is not made anew).
+    Connections {
+        target: signalBody.controller
+        function onSignalPlanSummaryChanged() { signalBody.rebuild() }
+    }
 
     component Heading: Text {
         font.family: AutoTheme.fontFamily

@@ -135,16 +135,21 @@ Window {
                         Layout.preferredWidth: 1
                         model: Signal.colourCodes.map(function(entry) { return entry.label })
                         currentIndex: Math.max(0, Signal.colourCodes.map(function(entry) { return entry.code })
-                                                      .indexOf(editor.colours[index].color))
+                                                      .indexOf((editor.colours[index] || {}).color))
                         onActivated: editor.setEntry(index, "color", Signal.colourCodes[currentIndex].code)
                     }
                     AutoTextField {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        objectName: "colourDuration_" + index
                         placeholderText: "时长（s）"
-                        text: String(editor.colours[index].interval)
+                        readonly property var entry: editor.colours[index]
+                        text: entry ? String(entry.interval) : ""
                         validator: IntValidator { bottom: 1 }
-                        onEditingFinished: if (acceptableInput) editor.setEntry(index, "interval", Number(text))
+                        // Each keystroke that leaves a valid duration counts, so
+                        // the total and "确定" follow the typing.
+                        onTextChanged: if (entry && acceptableInput && Number(text) !== entry.interval)
+                                           editor.setEntry(index, "interval", Number(text))
                     }
                     AutoActionButton {
                         objectName: "deleteColour_" + index

@@ -98,6 +98,15 @@ Item {
         return groups.filter(function(group) { return group.scenes.length > 0 })
     }
 
+    // The offered list loses the scene added; the rows left stay where
+    // they were scrolled to.
+    function addSegment(sceneId) {
+        var scrolled = offeredList.contentY
+        workspaceController.addContinuousDraftSegment(sceneId)
+        offeredList.forceLayout()
+        offeredList.contentY = Math.max(0, Math.min(scrolled, offeredList.contentHeight - offeredList.height))
+    }
+
     function setPolicy(loop) {
         if (editable)
             workspaceController.updateSceneDraft({ infiniteLoop: loop, loopCount: 1, sequencePolicy: "ordered" })
@@ -131,39 +140,6 @@ Item {
         ColumnLayout {
             width: editor.width - 8
             spacing: 12
-
-            Rectangle {
-                id: issuesBox
-
-                objectName: "continuousIssues"
-                visible: editor.issues.length > 0
-                Layout.fillWidth: true
-                implicitHeight: visible ? issueColumn.implicitHeight + 16 : 0
-                radius: 6
-                color: AutoTheme.toastWarningBackground
-                Column {
-                    id: issueColumn
-                    anchors.fill: parent
-                    anchors.margins: 8
-                    spacing: 4
-                    Text {
-                        text: "待完善设置 " + editor.issues.length + " 项"
-                        font.family: AutoTheme.fontFamily
-                        font.bold: true
-                        color: AutoTheme.warningOrange
-                    }
-                    Repeater {
-                        model: editor.issues
-                        delegate: Text {
-                            width: issueColumn.width
-                            wrapMode: Text.Wrap
-                            text: modelData.message
-                            font.family: AutoTheme.fontFamily
-                            color: AutoTheme.toastWarningText
-                        }
-                    }
-                }
-            }
 
             ColumnLayout {
                 id: policyBox
@@ -247,7 +223,7 @@ Item {
                                         enabled: editor.editable
                                         ToolTip.visible: hovered
                                         ToolTip.text: "加入场景"
-                                        onClicked: editor.workspaceController.addContinuousDraftSegment(modelData.sceneId)
+                                        onClicked: editor.addSegment(modelData.sceneId)
                                     }
                                 }
                             }
@@ -288,6 +264,41 @@ Item {
                         Layout.fillWidth: true
                         Layout.preferredHeight: editor.listHeight
                         panel: editor
+                    }
+                }
+            }
+
+            // Below the lists: an issue that goes (the first scene added,
+            // a route chosen) must not move the rows under the pointer.
+            Rectangle {
+                id: issuesBox
+
+                objectName: "continuousIssues"
+                visible: editor.issues.length > 0
+                Layout.fillWidth: true
+                implicitHeight: visible ? issueColumn.implicitHeight + 16 : 0
+                radius: 6
+                color: AutoTheme.toastWarningBackground
+                Column {
+                    id: issueColumn
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 4
+                    Text {
+                        text: "待完善设置 " + editor.issues.length + " 项"
+                        font.family: AutoTheme.fontFamily
+                        font.bold: true
+                        color: AutoTheme.warningOrange
+                    }
+                    Repeater {
+                        model: editor.issues
+                        delegate: Text {
+                            width: issueColumn.width
+                            wrapMode: Text.Wrap
+                            text: modelData.message
+                            font.family: AutoTheme.fontFamily
+                            color: AutoTheme.toastWarningText
+                        }
                     }
                 }
             }

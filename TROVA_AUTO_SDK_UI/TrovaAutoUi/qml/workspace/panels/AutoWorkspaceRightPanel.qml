@@ -159,6 +159,14 @@ Rectangle {
             workspaceController: panel.workspaceController
             editPanel: panel.controllerReady && panel.workspaceController.rightTab === "elements" ? elementEditPanel
                                                                                              : participantEditPanel
+            // A participant category draws at the level last chosen for it,
+            // as its ribbon tool does.
+            onCategoryActivated: {
+                if (editPanel === participantEditPanel)
+                    panel.page.canvasTools.startParticipantTool(key)
+                else
+                    panel.workspaceController.activateEditEntry("edit-" + key)
+            }
         }
 
         Item {
