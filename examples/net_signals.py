@@ -66,17 +66,18 @@ def report(net):
 
 
 def run(root):
-    """Runs the open network for RUN_SECONDS; the detectors' records."""
+    """Runs the open network for RUN_SECONDS of simulated time (the run ends
+    by itself); the collectors' records and the queue counters' intervals."""
     simu = root.simuInterface()
+    simu.setSimuIntervalScheming(RUN_SECONDS)
     simu.setAcceMultiples(1000)
     simu.startSimu()
-    steps = RUN_SECONDS * 10
     deadline = time.monotonic() + 120
-    while simu.batchNumber() < steps and time.monotonic() < deadline:
+    while simu.isRunning() and time.monotonic() < deadline:
         QApplication.processEvents()
         time.sleep(0.01)
     simu.stopSimu()
-    return simu.getVehisInfoCollected(), simu.getVehisQueueCounted()
+    return simu.getVehisInfoCollected(), simu.getVehisQueueAggregated()
 
 
 def main():
@@ -104,7 +105,9 @@ def main():
         count = sum(1 for r in collected if r.collectorId == collector.id())
         print('  collector {} on lane {}: {} vehicles'.format(collector.id(), collector.lane().id(), count))
     for counter in net.vehiQueueCounters():
-        longest = max((r.queueLength for r in queued if r.counterId == counter.id()), default=0.0)
+        # Each interval's longest queue; a counted record is the queue of
+        # the counter's last second only.
+        longest = max((r.maxQueueLength for r in queued if r.counterId == counter.id()), default=0.0)
         print('  queue counter {}: longest queue {:.1f} m'.format(counter.id(), longest))
 
 

@@ -220,19 +220,21 @@ def report(net):
 
 
 def run(root):
-    """Runs the open network for RUN_SECONDS; the collectors' records and
-    the longest queue each counter saw (a counter tells its queue now)."""
+    """Runs the open network for RUN_SECONDS of simulated time (the run ends
+    by itself); the collectors' records and the longest queue each counter
+    saw in its intervals."""
     simu = root.simuInterface()
+    simu.setSimuIntervalScheming(RUN_SECONDS)
     simu.setAcceMultiples(1000)
     simu.startSimu()
-    longest = {}
     deadline = time.monotonic() + 120
-    while simu.batchNumber() < RUN_SECONDS * 10 and time.monotonic() < deadline:
+    while simu.isRunning() and time.monotonic() < deadline:
         QApplication.processEvents()
-        for record in simu.getVehisQueueCounted():
-            longest[record.counterId] = max(longest.get(record.counterId, 0.0), record.queueLength)
         time.sleep(0.01)
     simu.stopSimu()
+    longest = {}
+    for record in simu.getVehisQueueAggregated():
+        longest[record.counterId] = max(longest.get(record.counterId, 0.0), record.maxQueueLength)
     return simu.getVehisInfoCollected(), longest
 
 

@@ -41,8 +41,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
     , mFacilityServed(mNetwork.facilities.size(), 0)
 {
-    for (size_t f = 0; f < mFlows.size(); ++f)
-        mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+    restartFlows();
     for (const SimulationNetwork::BusLine &line : mNetwork.busLines)
         mBusBoarded.emplace_back(line.stops.size(), 0);
     mLampPaths.resize(mNetwork.lamps.size());
@@ -160,13 +159,46 @@ void Simulation::spawn()
                 state.first = drawArrival(flow);
                 state.firstDrawn = true;
             }
-            if (!enter(int(f), state.first))
+            if (!enter(int(f), state.first)) {
+                // A dispatch interval that does not force its departures
+                // drops the vehicles that find no room.
+                if (flow.dropWhenFull) {
+                    state.waiting = 0;
+                    state.firstDrawn = false;
+                }
                 break;
+            }
             --state.waiting;
             state.firstDrawn = false;
         }
         mCounts.waiting += state.waiting;
     }
+    if (!mNetwork.dispatchTimes.empty())
+        spawnDispatchTimes();
+}
+
+void Simulation::restartFlows()
+{
+    mFlows.assign(mNetwork.flows.size(), FlowState());
+    for (size_t f = 0; f < mFlows.size(); ++f)
+        mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+}
+
+// Each dispatch time's vehicle waits at its place until there is room.
+void Simulation::spawnDispatchTimes()
+{
+    const std::vector<SimulationNetwork::DispatchTime> &times = mNetwork.dispatchTimes;
+    for (; mNextDispatchTime < times.size() && times[mNextDispatchTime].time <= mTime; ++mNextDispatchTime) {
+        const SimulationNetwork::DispatchTime &due = times[mNextDispatchTime];
+        const double speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
+        mDispatchWaiting.push_back({int(mNextDispatchTime), {due.type, speedFactor, -1}});
+    }
+    const auto entered = [this](const std::pair<int, Arrival> &waiting) {
+        return enterPath(mNetwork.dispatchTimes[size_t(waiting.first)].path, waiting.second);
+    };
+    mDispatchWaiting.erase(std::remove_if(mDispatchWaiting.begin(), mDispatchWaiting.end(), entered),
+                           mDispatchWaiting.end());
+    mCounts.waiting += qint64(mDispatchWaiting.size());
 }
 
 // Its type by the composition's shares, its speed factor and the connector
@@ -178,8 +210,11 @@ Simulation::Arrival Simulation::drawArrival(const SimulationNetwork::Flow &flow)
     arrival.type = pickShare(mix.types, mix.thresholds, mRandom.uniform());
     arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
     const SimulationNetwork::Routing *routing = flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
+    // A dispatch point on a lane connector: its vehicles plan their way on
+    // the link it leads to.
     arrival.nextConnector = routing && !routing->connectors.empty() ? routing->connectors.front()
-                                                                    : pickConnector(flow.link);
+                            : flow.link >= 0                      ? pickConnector(flow.link)
+                                                                  : -1;
     return arrival;
 }
 
@@ -196,6 +231,8 @@ double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index
 bool Simulation::enter(int flow, const Arrival &arrival)
 {
     const SimulationNetwork::Flow &f = mNetwork.flows[size_t(flow)];
+    if (f.dispatchPoint >= 0 && mNetwork.dispatchPoints[size_t(f.dispatchPoint)].path >= 0)
+        return enterPath(mNetwork.dispatchPoints[size_t(f.dispatchPoint)].path, arrival);
     const SimulationNetwork::Link &link = mNetwork.links[size_t(f.link)];
     const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
     Route entering{};
@@ -209,9 +246,7 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
         if (anyLeadsOn && wayOn(entering, lane) < 0)
             continue;
-        const std::vector<int> &on = mOccupants[size_t(lane)];
-        const double room = on.empty() ? mNetwork.paths[size_t(lane)].length + type.minGap + 1
-                                       : mMotion[size_t(on.back())].position - mDrivers[size_t(on.back())].length;
+        const double room = roomAtStart(lane, type);
         if (room > bestRoom) {
             best = lane;
             bestRoom = room;
@@ -219,12 +254,7 @@ bool Simulation::enter(int flow, const Arrival &arrival)
     }
     if (best < 0 || bestRoom < type.minGap + 1)
         return false;
-    // No faster than closes the gap to the vehicle ahead within a few seconds.
-    const std::vector<int> &ahead = mOccupants[size_t(best)];
-    const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(best)].speedLimit);
-    const double safe =
-        ahead.empty() ? desired : mMotion[size_t(ahead.back())].speed + (bestRoom - type.minGap) / EntryClosingSeconds;
-    const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, std::min(desired, safe));
+    const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, entrySpeed(best, bestRoom, arrival));
     Route &route = mRoutes[size_t(slot)];
     route.routing = f.routing;
     route.busLine = f.busLine;
@@ -238,6 +268,41 @@ bool Simulation::enter(int flow, const Arrival &arrival)
         pluginChoseLaneConnector(slot);
     passDecisionPoints(slot, -1, 0);
     return true;
+}
+
+bool Simulation::enterPath(int path, const Arrival &arrival)
+{
+    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
+    const double room = roomAtStart(path, type);
+    if (room < type.minGap + 1)
+        return false;
+    const int slot = newVehicle(arrival.type, arrival.speedFactor, path, 0, entrySpeed(path, room, arrival));
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    if (!here.isLaneConnector) {
+        enterLink(slot, -1);
+        return true;
+    }
+    // On a lane connector it gives way to foes inside the junction, as one
+    // that could not stop does.
+    mRoutes[size_t(slot)].yielding = here.conflictEnd > here.conflictBegin;
+    return true;
+}
+
+double Simulation::roomAtStart(int path, const SimulationNetwork::VehicleType &type) const
+{
+    const std::vector<int> &on = mOccupants[size_t(path)];
+    return on.empty() ? mNetwork.paths[size_t(path)].length + type.minGap + 1
+                      : mMotion[size_t(on.back())].position - mDrivers[size_t(on.back())].length;
+}
+
+double Simulation::entrySpeed(int path, double room, const Arrival &arrival) const
+{
+    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
+    const std::vector<int> &ahead = mOccupants[size_t(path)];
+    const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(path)].speedLimit);
+    const double safe =
+        ahead.empty() ? desired : mMotion[size_t(ahead.back())].speed + (room - type.minGap) / EntryClosingSeconds;
+    return std::min(desired, safe);
 }
 
 int Simulation::newVehicle(int type, double speedFactor, int path, double position, double speed)
@@ -414,8 +479,10 @@ SimulationFrame Simulation::frame() const
         frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp))});
     frame.events = mEvents;
     frame.counts = mCounts;
-    for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes)
+    for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes) {
         frame.vehicleTypeNames.append(type.name);
+        frame.vehicleTypeIds.append(type.id);
+    }
     // An obstacle on no lane may still stand in the way of participants.
     for (const auto &[obstacle, warning] : mNetwork.obstaclesOnNoLane) {
         if (!mScene || !mScene->inTheWay(obstacle))

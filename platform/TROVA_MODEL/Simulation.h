@@ -202,6 +202,8 @@ private:
         int busStop = 0;           // the index of the line's stop it heads for
         double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
         int busPassengers = 0;     // on board of a bus
+        int busAlighting = 0;      // got off and on at the stop it stands at
+        int busBoarding = 0;
     };
 
     struct Arrival
@@ -228,7 +230,16 @@ private:
     void stepScene();
     Arrival drawArrival(const SimulationNetwork::Flow &flow);
     double arrivalTime(const SimulationNetwork::Flow &flow, qint64 index);
+    // Flows start afresh (a plug-in changed them before the first step).
+    void restartFlows();
+    void spawnDispatchTimes();
     bool enter(int flow, const Arrival &arrival);
+    // At the start of one path (a dispatch point's lane or lane connector).
+    bool enterPath(int path, const Arrival &arrival);
+    // The room at the start of a path, behind its last vehicle.
+    double roomAtStart(int path, const SimulationNetwork::VehicleType &type) const;
+    // No faster than closes the gap to the vehicle ahead within a few seconds.
+    double entrySpeed(int path, double room, const Arrival &arrival) const;
     int newVehicle(int type, double speedFactor, int path, double position, double speed);
     void leave(int slot);
     int pickConnector(int link);
@@ -385,6 +396,13 @@ private:
     int pluginRouting(int decisionPoint);
     void pluginAfterStep();
     void pluginHeading(int slot, double &heading) const;
+    void pluginDispatchIntervals();
+    void pluginBusLines();
+    // A bus comes to stand at its stop (busOnArriving), stands there with
+    // who got off and on (busArriving), and leaves (busOnLeaving).
+    enum class BusMoment { Arriving, Standing, Leaving };
+    void pluginBusAtStop(int slot, const SimulationNetwork::BusStop &stop, BusMoment moment);
+    void pluginParks(int slot);
     // Signal control (SimulationPluginSignals.cpp).
     void pluginSignalTimings();
     void pluginLampColours();
@@ -415,6 +433,10 @@ private:
     std::vector<qint64> mClaimed;
     std::vector<qint64> mOverrunClaimed;
     std::vector<FlowState> mFlows;
+    // Dispatch times: the next one due (into the network's), and those due
+    // that wait for room, with their draws.
+    size_t mNextDispatchTime = 0;
+    std::vector<std::pair<int, Arrival>> mDispatchWaiting;
     std::vector<StopUse> mStopUses;
     std::vector<int> mPullingIn;
     std::vector<int> mParked;

@@ -55,6 +55,8 @@ double Simulation::busDwell(int slot, const SimulationNetwork::BusStop &stop)
     boarded += boarding;
     route.busPassengers = int(std::min(qint64(route.busPassengers) - alighting + boarding,
                                        qint64(std::numeric_limits<int>::max())));
+    route.busAlighting = alighting;
+    route.busBoarding = boarding;
     return std::max(stop.dwell, boarding * stop.boardingSeconds + alighting * stop.alightingSeconds);
 }
 
@@ -77,9 +79,17 @@ void Simulation::serveBusStops()
                 || (onStopLink && m.position > stop->position + StopPassedDistance);
             const bool standing = route.path == stop->lane && m.speed < StandingSpeed
                 && std::abs(stop->position - m.position) < StopPassedDistance;
-            if (standing && route.busDwellUntil < 0)
+            if (standing && route.busDwellUntil < 0) {
+                if (mPlugin)
+                    pluginBusAtStop(slot, *stop, BusMoment::Arriving);
                 route.busDwellUntil = mTime + busDwell(slot, *stop);
+                if (mPlugin)
+                    pluginBusAtStop(slot, *stop, BusMoment::Standing);
+            }
             if (passed || (standing && mTime >= route.busDwellUntil)) {
+                // One that stood here leaves; one that passed by never came.
+                if (mPlugin && route.busDwellUntil >= 0)
+                    pluginBusAtStop(slot, *stop, BusMoment::Leaving);
                 ++route.busStop;
                 route.busDwellUntil = -1;
                 chooseLane(slot);

@@ -139,11 +139,14 @@ void Simulation::countQueue(int counter, double time)
     int queued = 0;
     for (int slot : mOccupants[size_t(d.path)]) {
         const Motion &m = mMotion[size_t(slot)];
-        if (m.position > d.distance)
+        const double vehicleRear = m.position - mDrivers[size_t(slot)].length;
+        // Wholly past the line it is in no queue of it; one that stands over
+        // the line heads the queue.
+        if (vehicleRear >= d.distance)
             continue;
-        if (m.speed > QueueSpeed || rear - m.position > QueueGap)
+        if (m.speed > QueueSpeed || rear - std::min(m.position, d.distance) > QueueGap)
             break;
-        rear = m.position - mDrivers[size_t(slot)].length;
+        rear = vehicleRear;
         ++queued;
     }
     Online::VehiQueueCounted &record = mDetections.queueCounted[counter];

@@ -84,6 +84,7 @@ struct SimulationFrame
     QVector<SimulationEvent> events;
     SimulationCounts counts;
     QStringList vehicleTypeNames;
+    QVector<qint64> vehicleTypeIds;
     // The scene's triggers, and what went wrong with them (each text once).
     QVector<SimulationTriggerState> triggers;
     QStringList warnings;

@@ -437,6 +437,16 @@ IDecisionPoint *SimulationInterfaces::decisionPointObject(qint64 id) const
     return mNetwork ? mNetwork->decisionPoint(id) : nullptr;
 }
 
+IBusLine *SimulationInterfaces::busLineObject(qint64 id) const
+{
+    return mNetwork ? mNetwork->busLine(id) : nullptr;
+}
+
+IBusStationLine *SimulationInterfaces::busStopObject(qint64 stopId) const
+{
+    return mNetwork ? mNetwork->busStationLine(stopId) : nullptr;
+}
+
 int SimulationInterfaces::pathOf(const ILaneObject *laneObject) const
 {
     return mPathOfObject.value(laneObject, -1);

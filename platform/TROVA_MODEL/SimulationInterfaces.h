@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+class IBusLine;
+class IBusStationLine;
 class IDecisionPoint;
 class ILane;
 class ILaneConnector;
@@ -152,6 +154,9 @@ public:
     ILaneConnector *laneConnectorOf(int path) const;
     IRouting *routingObject(int routing) const;
     IDecisionPoint *decisionPointObject(qint64 id) const;
+    // A bus line, and a stop of one (by the stop's id), of the network.
+    IBusLine *busLineObject(qint64 id) const;
+    IBusStationLine *busStopObject(qint64 stopId) const;
     int pathOf(const ILaneObject *laneObject) const;
     int routingOf(const IRouting *routing) const;
     int linkIndex(qint64 id) const;

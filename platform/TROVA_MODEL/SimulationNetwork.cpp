@@ -85,4 +85,28 @@ int SimulationNetwork::vehicleTypeIndex(qint64 id) const
     return it == vehicleTypes.end() ? -1 : int(it - vehicleTypes.begin());
 }
 
+int SimulationNetwork::compositionIndex(qint64 id) const
+{
+    const auto it = std::find_if(compositions.begin(), compositions.end(),
+                                 [id](const Composition &composition) { return id && composition.id == id; });
+    return it == compositions.end() ? -1 : int(it - compositions.begin());
+}
+
+int SimulationNetwork::dispatchPointIndex(qint64 id) const
+{
+    const auto it = std::find_if(dispatchPoints.begin(), dispatchPoints.end(),
+                                 [id](const DispatchPoint &point) { return point.id == id; });
+    return it == dispatchPoints.end() ? -1 : int(it - dispatchPoints.begin());
+}
+
+void SimulationNetwork::addDispatchInterval(int point, int composition, double from, double to, int count, bool force)
+{
+    if (count <= 0 || to <= from || compositions[size_t(composition)].types.empty())
+        return;
+    Flow flow{0, dispatchPoints[size_t(point)].link, composition, count / (to - from), from, to, -1};
+    flow.dispatchPoint = point;
+    flow.dropWhenFull = !force;
+    flows.push_back(flow);
+}
+
 } // namespace TROVA_MODEL

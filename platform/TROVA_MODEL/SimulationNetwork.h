@@ -30,8 +30,9 @@ using LampColour = TROVA_NET::RoadLampColour;
 // connectors (in id order). Ids of the network stay beside each entry.
 //
 // build() copies what it needs, so the simulation never touches the
-// RoadNet again, and refuses traffic that cannot run (no flows, a routing
-// that leads nowhere, a plan without phases) with a message that names it.
+// RoadNet again, and refuses traffic that cannot run (no flows or dispatch
+// points, a routing that leads nowhere, a plan without phases) with a
+// message that names it.
 class TROVA_MODEL_EXPORT SimulationNetwork
 {
     Q_DECLARE_TR_FUNCTIONS(SimulationNetwork)
@@ -206,6 +207,7 @@ public:
         std::vector<int> types;
         // Running sums of the shares, scaled to end at 1.
         std::vector<double> thresholds;
+        qint64 id; // 0: one the run made (a bus line's)
     };
 
     struct Routing
@@ -299,6 +301,31 @@ public:
         double endTime;
         int routing; // -1: none
         int busLine = -1; // the bus line whose buses it sends; -1: none
+        // A dispatch point's interval: the point (into dispatchPoints; -1:
+        // none), and whether a vehicle that finds no room is dropped
+        // rather than kept waiting.
+        int dispatchPoint = -1;
+        bool dropWhenFull = false;
+    };
+
+    // Where a dispatch point sends its vehicles: the start of a link (path
+    // -1: into the lane with the most room, as a flow does) or of a lane
+    // connector (that path).
+    struct DispatchPoint
+    {
+        qint64 id;
+        int link;
+        int path;
+    };
+
+    // One vehicle of a type a dispatch point sends at a time (seconds of
+    // the run) from the start of a path; it waits there for room.
+    struct DispatchTime
+    {
+        double time;
+        int type;
+        int path;
+        int dispatchPoint;
     };
 
     // Passengers that come to a bus stop evenly from `start` to `end`
@@ -324,6 +351,7 @@ public:
         double boardingSeconds = 0;  // each passenger getting on
         double alightingSeconds = 0; // each passenger getting off
         std::vector<PassengerWindow> arrivals;
+        qint64 id = 0; // the line's stop
     };
 
     struct BusLine
@@ -396,6 +424,11 @@ public:
     int laneConnectorFrom(int lane, int connector) const;
     int pathOfLane(qint64 laneId) const;
     int vehicleTypeIndex(qint64 id) const;
+    int compositionIndex(qint64 id) const;
+    int dispatchPointIndex(qint64 id) const;
+    // The flows of a dispatch point's intervals, from `from` to `to` seconds
+    // of the run: `count` vehicles of a composition, spread as a flow's.
+    void addDispatchInterval(int point, int composition, double from, double to, int count, bool force);
 
     std::vector<Path> paths;
     std::vector<Link> links;
@@ -419,6 +452,9 @@ public:
     std::vector<Routing> routings;
     std::vector<DecisionPoint> decisionPoints;
     std::vector<Flow> flows;
+    std::vector<DispatchPoint> dispatchPoints;
+    // By time.
+    std::vector<DispatchTime> dispatchTimes;
     std::vector<FacilityStop> facilityStops;
     std::vector<Facility> facilities;
     std::vector<FacilityRouting> facilityRoutings;

@@ -59,12 +59,12 @@ public:
             return false;
         n.name = mNet.name();
         if (!addLinks() || !addConnectors() || !addSignals() || !addTypes() || !addRoutings() || !addFlows()
-            || !n.addFacilities(mNet, mError) || !addBusLines()
+            || !addDispatchPoints() || !n.addFacilities(mNet, mError) || !addBusLines()
             || !PedestrianNetwork::build(mNet, n, n.pedestrians, mError, sceneId))
             return false;
         findConflicts();
         n.addDetectorsAndZones(mNet, mScene.obstacles);
-        if (mRequireTraffic && n.flows.empty() && !n.pedestrians.hasTraffic())
+        if (mRequireTraffic && n.flows.empty() && n.dispatchTimes.empty() && !n.pedestrians.hasTraffic())
             return fail(mError, tr("The network has no flows, so no vehicle would ever enter it."));
         return true;
     }
@@ -326,6 +326,7 @@ private:
                 [](const RoadVehicleComposition::Share &s) { return s.share; }, c.types, c.thresholds);
             if (!c.thresholds.empty())
                 c.thresholds.back() = 1;
+            c.id = composition.id;
             n.compositions.push_back(c);
         }
         return true;
@@ -424,6 +425,42 @@ private:
         return true;
     }
 
+    // A dispatch point sends by its mode: its intervals one after the other
+    // from the run's start, each spread over its seconds as a flow's
+    // vehicles; or one vehicle at each of its times. On a lane connector its
+    // vehicles enter there.
+    bool addDispatchPoints()
+    {
+        for (const RoadDispatchPoint &point : mNet.dispatchPoints()) {
+            const int index = int(n.dispatchPoints.size());
+            const int link = point.linkId ? mLinkIndex.value(point.linkId) : -1;
+            const int path = point.linkId ? -1 : mLaneConnectorIndex.value(point.laneConnectorId);
+            n.dispatchPoints.push_back({point.id, link, path});
+            if (point.mode == RoadDispatchPoint::ByIntervals) {
+                double from = 0;
+                for (const RoadDispatchPoint::Interval &interval : point.intervals) {
+                    const int composition = mCompositionIndex.value(interval.compositionId);
+                    if (interval.vehicleCount > 0 && n.compositions[size_t(composition)].types.empty())
+                        return fail(mError,
+                                    tr("Dispatch interval %1 uses vehicle composition %2, which has no vehicle types.")
+                                        .arg(interval.id)
+                                        .arg(interval.compositionId));
+                    n.addDispatchInterval(index, composition, from, from + interval.duration, interval.vehicleCount,
+                                          interval.forceDeparture);
+                    from += interval.duration;
+                }
+                continue;
+            }
+            for (const RoadDispatchPoint::Time &time : point.times) {
+                const int lane = link >= 0 ? n.links[size_t(link)].firstLane + time.laneNumber : path;
+                n.dispatchTimes.push_back({time.time, mTypeIndex.value(time.vehicleTypeId), lane, index});
+            }
+        }
+        std::stable_sort(n.dispatchTimes.begin(), n.dispatchTimes.end(),
+                         [](const auto &a, const auto &b) { return a.time < b.time; });
+        return true;
+    }
+
     // Each bus line sends its buses as a flow of a vehicle type of its own
     // ("公交车", 12 m by 2.5 m, at the line's desired speed) along its
     // links, from the start of the first.
@@ -458,6 +495,7 @@ private:
                 served.getOutShare = stop.getOutPercent / 100;
                 served.boardingSeconds = stop.getOnTimePerPerson;
                 served.alightingSeconds = stop.getOutTimePerPerson;
+                served.id = stop.id;
                 for (const RoadBusLine::PassengerArrival &arrival : stop.passengerArrivals)
                     served.arrivals.push_back(
                         {double(arrival.startTime), double(arrival.endTime), arrival.passengerCount});
@@ -466,7 +504,7 @@ private:
             n.vehicleTypes.push_back({++typeId, QStringLiteral("公交车"), false, BusLength, BusWidth,
                                       line.desiredSpeed * KmhToMs, BusAcceleration, BusDeceleration,
                                       BusMaxDeceleration, BusMinGap, BusTimeHeadway});
-            n.compositions.push_back({{int(n.vehicleTypes.size()) - 1}, {1.0}});
+            n.compositions.push_back({{int(n.vehicleTypes.size()) - 1}, {1.0}, 0});
             n.routings.push_back(routing);
             SimulationNetwork::Flow flow{0,
                                          routing.links.front(),

@@ -16,6 +16,9 @@ struct SimulationOptions
     // vehicle found following another on its lane runs into it
     // (Simulation::forceCollision).
     qint64 forcedCollisionMs = -1;
+    // The run ends by itself after the step that reaches this simulated
+    // time (ms; none when 0 or less), however loaded the machine.
+    qint64 endMs = 0;
 };
 
 } // namespace TROVA_MODEL

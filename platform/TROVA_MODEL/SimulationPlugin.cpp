@@ -8,6 +8,7 @@
 
 #include "Simulation.h"
 
+#include "CompositionShares.h"
 #include "ModelVehicle.h"
 #include "SimulationInterfaces.h"
 #include "SimulationPlugin.h"
@@ -21,6 +22,7 @@
 #include <CustomerSimulator.h>
 #include <ILaneConnector.h>
 #include <ILink.h>
+#include <Online/DispatchInterval.h>
 #include <Online/SimuConfig.h>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,8 @@ QString Simulation::begin(Online::SimuConfig &config)
             mOptions.stepMs = std::max(1, int(std::lround(1000.0 / std::min(config.simuAccuracy, 1000))));
             mStepSeconds = mOptions.stepMs / 1000.0;
         }
+        if (config.simuTimeInterval > 0)
+            mOptions.endMs = qint64(config.simuTimeInterval) * 1000;
     }
     // Car following by category and by vehicle type, for the vehicles to
     // come.
@@ -115,9 +119,8 @@ QString Simulation::begin(Online::SimuConfig &config)
     pluginSignalTimings();
     mSignals.restart(mTime);
     mInterfaces->publishSignals();
-    // The run has no dispatch points: it asks, as a host does, and has
-    // nothing to dispatch by the answer.
-    plugin.calcDynaDispatchParameters();
+    pluginBusLines();
+    pluginDispatchIntervals();
     plugin.afterStart();
     pluginPhasePeriods();
     return {};
@@ -166,6 +169,99 @@ QString Simulation::end(const QString &resultDir)
     plugin.writeSimuResult(folder);
     plugin.exportVehiTrace(folder);
     return folder;
+}
+
+// The plug-in's intervals take the place of those of the dispatch points
+// they name; a composition is the record's shares of vehicle types, else
+// the network's of its id.
+void Simulation::pluginDispatchIntervals()
+{
+    std::vector<bool> replaced(mNetwork.dispatchPoints.size(), false);
+    for (const Online::DispatchInterval &interval : mPlugin->callbacks->calcDynaDispatchParameters()) {
+        const int point = mNetwork.dispatchPointIndex(interval.dispatchId);
+        if (point < 0)
+            continue;
+        if (!replaced[size_t(point)]) {
+            replaced[size_t(point)] = true;
+            std::vector<SimulationNetwork::Flow> &flows = mNetwork.flows;
+            flows.erase(std::remove_if(flows.begin(), flows.end(),
+                                       [point](const SimulationNetwork::Flow &f) { return f.dispatchPoint == point; }),
+                        flows.end());
+        }
+        int composition = mNetwork.compositionIndex(interval.vehiConsId);
+        if (!interval.mlVehicleConsDetail.isEmpty()) {
+            SimulationNetwork::Composition shares{{}, {}, 0};
+            QList<Online::VehiComposition> known;
+            for (const Online::VehiComposition &share : interval.mlVehicleConsDetail) {
+                if (mNetwork.vehicleTypeIndex(share.vehiTypeCode) >= 0 && usable(share.proportion)
+                    && share.proportion > 0)
+                    known.append(share);
+            }
+            addShares(
+                known, [this](const Online::VehiComposition &s) { return mNetwork.vehicleTypeIndex(s.vehiTypeCode); },
+                [](const Online::VehiComposition &s) { return double(s.proportion); }, shares.types, shares.thresholds);
+            if (!shares.thresholds.empty())
+                shares.thresholds.back() = 1;
+            composition = int(mNetwork.compositions.size());
+            mNetwork.compositions.push_back(shares);
+        }
+        if (composition >= 0)
+            mNetwork.addDispatchInterval(point, composition, double(interval.fromTime), double(interval.toTime),
+                                         interval.vehiCount, interval.bForceDeparture);
+    }
+    if (std::find(replaced.begin(), replaced.end(), true) != replaced.end())
+        restartFlows();
+}
+
+// Before a line's buses are made: a line the plug-in holds back
+// (`keepOn` false, which only ref_beforeCreateGVehiclesForBusLine can set)
+// sends none.
+void Simulation::pluginBusLines()
+{
+    std::vector<int> held;
+    for (size_t line = 0; line < mNetwork.busLines.size(); ++line) {
+        bool keepOn = true;
+        mPlugin->callbacks->beforeCreateGVehiclesForBusLine(mInterfaces->busLineObject(mNetwork.busLines[line].id),
+                                                           keepOn);
+        if (!keepOn)
+            held.push_back(int(line));
+    }
+    if (held.empty())
+        return;
+    std::vector<SimulationNetwork::Flow> &flows = mNetwork.flows;
+    flows.erase(std::remove_if(flows.begin(), flows.end(),
+                               [&held](const SimulationNetwork::Flow &f) {
+                                   return std::find(held.begin(), held.end(), f.busLine) != held.end();
+                               }),
+                flows.end());
+    restartFlows();
+}
+
+void Simulation::pluginBusAtStop(int slot, const SimulationNetwork::BusStop &stop, BusMoment moment)
+{
+    IVehicle *vehicle = pluginVehicle(slot);
+    if (!vehicle)
+        return;
+    CustomerSimulator &plugin = *mPlugin->callbacks;
+    IBusStationLine *station = mInterfaces->busStopObject(stop.id);
+    if (moment == BusMoment::Arriving) {
+        plugin.busOnArriving(vehicle, station);
+        return;
+    }
+    const Route &route = mRoutes[size_t(slot)];
+    const int alightingTime = int(std::lround(route.busAlighting * stop.alightingSeconds));
+    const int boardingTime = int(std::lround(route.busBoarding * stop.boardingSeconds));
+    if (moment == BusMoment::Standing)
+        plugin.busArriving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime);
+    else
+        plugin.busOnLeaving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime,
+                            route.busPassengers);
+}
+
+void Simulation::pluginParks(int slot)
+{
+    if (IVehicle *vehicle = pluginVehicle(slot))
+        mPlugin->callbacks->beforeParking(vehicle);
 }
 
 IVehicle *Simulation::pluginVehicle(int slot) const

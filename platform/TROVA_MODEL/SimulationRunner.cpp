@@ -16,6 +16,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto PublishInterval = std::chrono::milliseconds(20);
 
+thread_local const Simulation *tSteppedHere = nullptr;
+
 } // namespace
 
 SimulationRunner::SimulationRunner(std::unique_ptr<Simulation> simulation, int multiplier)
@@ -91,7 +93,18 @@ bool SimulationRunner::finished() const
 
 bool SimulationRunner::onRunThread() const
 {
-    return std::this_thread::get_id() == mThread.get_id();
+    return std::this_thread::get_id() == mThreadId.load();
+}
+
+const Simulation *SimulationRunner::steppedHere()
+{
+    return tSteppedHere;
+}
+
+bool SimulationRunner::reachedEnd() const
+{
+    const qint64 end = mSimulation->options().endMs;
+    return end > 0 && mSimulation->timeMs() >= end;
 }
 
 void SimulationRunner::stepOnce()
@@ -170,6 +183,8 @@ void SimulationRunner::stepWhilePaused(std::unique_lock<std::mutex> &lock)
     publish();
     lock.lock();
     mStepsTaken = asked;
+    if (reachedEnd())
+        mStopping = true;
     mPausedOrDone.notify_all();
 }
 
@@ -247,6 +262,8 @@ void SimulationRunner::publish()
 // wakes early for a pause, a new pace or the stop.
 void SimulationRunner::run()
 {
+    mThreadId = std::this_thread::get_id();
+    tSteppedHere = mSimulation.get();
     bool started = false;
     try {
         started = begin();
@@ -276,6 +293,7 @@ void SimulationRunner::run()
         const std::lock_guard<std::mutex> lock(mSimulationMutex);
         mSimulation.reset();
     }
+    tSteppedHere = nullptr;
     const std::lock_guard<std::mutex> lock(mMutex);
     mBegun = true;
     mDone = true;
@@ -332,6 +350,9 @@ void SimulationRunner::steps()
         }
         const qint64 stepsBefore = mSimulation->steps();
         mSimulation->step();
+        // The end is the run's own: it does not wait for a reader to see it.
+        if (reachedEnd())
+            break;
         const auto now = Clock::now();
         if (mSimulation->steps() == stepsBefore) {
             // Its driving tasks hold the run: look again one step later.

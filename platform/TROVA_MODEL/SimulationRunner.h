@@ -9,6 +9,7 @@
 
 #include <Online/SimuConfig.h>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ public:
     void requestStop();
     bool finished() const;
     bool onRunThread() const;
+    // Whether this thread steps a run, and the simulation it steps (null
+    // elsewhere): also while the run begins, before its runner is known.
+    static const Simulation *steppedHere();
     // While paused: runs one step and returns once its frame is published.
     // Nothing on the run's own thread, which cannot wait for itself.
     void stepOnce();
@@ -101,6 +105,7 @@ private:
     void publish();
     void fail(const char *reason);
     bool failed() const;
+    bool reachedEnd() const;
 
     std::unique_ptr<Simulation> mSimulation;
     // Held while another thread uses the run's objects, and for freeing a
@@ -129,6 +134,7 @@ private:
     std::array<char, 512> mFailure{};
     mutable std::mutex mFrameMutex;
     std::shared_ptr<const SimulationFrame> mFrame;
+    std::atomic<std::thread::id> mThreadId{};
     std::thread mThread;
 };
 

@@ -228,6 +228,8 @@ void Simulation::reachStop(int slot, int path)
 void Simulation::pullIn()
 {
     for (int slot : mPullingIn) {
+        if (mPlugin)
+            pluginParks(slot);
         Route &route = mRoutes[size_t(slot)];
         std::vector<int> &on = mOccupants[size_t(route.path)];
         on.erase(std::find(on.begin(), on.end(), slot));

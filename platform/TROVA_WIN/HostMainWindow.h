@@ -122,7 +122,7 @@ public:
     // Runs the open network's traffic for that many simulated seconds, as
     // fast as it goes, with the seed given or the network's own; empty on
     // success, else why not.
-    QString startScriptedRun(int seconds, std::optional<qint64> seed);
+    QString startScriptedRun(qint64 seconds, std::optional<qint64> seed);
 
 signals:
     // The user chose a network file to open in this window.

@@ -59,7 +59,7 @@ QString HostMainWindow::openNetwork(const QString &path)
     return error;
 }
 
-QString HostMainWindow::startScriptedRun(int seconds, std::optional<qint64> seed)
+QString HostMainWindow::startScriptedRun(qint64 seconds, std::optional<qint64> seed)
 {
     return mServer->runs().startScripted(seconds, seed);
 }

@@ -25,6 +25,12 @@ void warnOnFailure(const QVariantMap &answer, const char *what)
         qWarning("TROVA_WIN: %s: %s", what, qUtf8Printable(answer.value(QLatin1String(Answer::Message)).toString()));
 }
 
+// The settings of the run in progress, where it is readable.
+std::optional<HostSimulation::RunSettings> runSettingsOf(const HostSimulation *run)
+{
+    return run ? run->runSettings() : std::nullopt;
+}
+
 } // namespace
 
 HostSimuInterface::HostSimuInterface()
@@ -108,7 +114,7 @@ void HostSimuInterface::startSimu()
     if (mSeed)
         options.seed = *mSeed;
     if (mIntervalScheming)
-        options.durationSec = int(*mIntervalScheming);
+        options.durationSec = *mIntervalScheming;
     options.accuracyHz = mAccuracy;
     mTraces.clear();
     mTracedSteps = -1;
@@ -202,16 +208,26 @@ void HostSimuInterface::setIsRecordSignalLampStatus(bool bRecord)
     mRecordLampStatus = bRecord;
 }
 
-// Simulated seconds a run lasts.
+// Simulated seconds a run lasts: the run's own while one goes.
 long HostSimuInterface::simuIntervalScheming()
 {
+    if (const auto settings = runSettingsOf(readableRun()))
+        return long(settings->durationSec);
     if (mIntervalScheming)
         return *mIntervalScheming;
     return mWindow && onHostThread() ? mWindow->network().runSettings().durationSec : 0;
 }
 
+// The run's clock counts milliseconds in 64 bits: a longer run is refused,
+// not cut short.
 void HostSimuInterface::setSimuIntervalScheming(long interval)
 {
+    if (interval > HostSimulation::MaximumDurationSec) {
+        qWarning("TROVA_WIN: setSimuIntervalScheming: %ld s is longer than a run can last (at most %lld s); the "
+                 "interval stays %ld s",
+                 interval, HostSimulation::MaximumDurationSec, simuIntervalScheming());
+        return;
+    }
     if (interval > 0)
         mIntervalScheming = interval;
 }
@@ -219,6 +235,8 @@ void HostSimuInterface::setSimuIntervalScheming(long interval)
 // Steps per simulated second.
 int HostSimuInterface::simuAccuracy()
 {
+    if (const auto settings = runSettingsOf(readableRun()))
+        return settings->accuracyHz;
     if (mAccuracy)
         return *mAccuracy;
     return mWindow && onHostThread() ? mWindow->network().runSettings().accuracyHz : 10;
@@ -250,6 +268,8 @@ void HostSimuInterface::setThreadCount(int count)
 
 int HostSimuInterface::randSeed()
 {
+    if (const auto settings = runSettingsOf(readableRun()))
+        return int(settings->seed);
     if (mSeed)
         return *mSeed;
     return mWindow && onHostThread() ? int(mWindow->network().runSettings().randomSeed) : 0;
@@ -273,8 +293,11 @@ qreal HostSimuInterface::acceMultiplesReally()
     return wall > 0 ? qreal(frame->timeMs) / qreal(wall) : 0.0;
 }
 
+// The last completed step, as the vehicles read it.
 long HostSimuInterface::batchNumber()
 {
+    if (TROVA_MODEL::SimulationInterfaces *objects = runObjects())
+        return long(objects->batchNumber());
     const auto frame = latestFrame();
     return frame ? long(frame->steps) : 0;
 }
@@ -286,7 +309,15 @@ qint64 HostSimuInterface::timeOnBatchNumber(long batchNumber)
     HostSimulation *run = readableRun();
     if (!run || !run->startUtcMs())
         return 0;
-    return run->startUtcMs() + qint64(batchNumber) * stepMs();
+    // A batch beyond the 64-bit clock has no time.
+    qint64 sinceStart = 0;
+    qint64 time = 0;
+    if (__builtin_mul_overflow(qint64(batchNumber), qint64(stepMs()), &sinceStart)
+        || __builtin_add_overflow(run->startUtcMs(), sinceStart, &time)) {
+        qWarning("TROVA_WIN: timeOnBatchNumber: batch %ld lies beyond the clock", batchNumber);
+        return 0;
+    }
+    return time;
 }
 
 qreal HostSimuInterface::batchIntervalReally()

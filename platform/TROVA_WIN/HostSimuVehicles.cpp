@@ -20,6 +20,8 @@
 #include <IVehicleSupervisor.h>
 #include <InterfaceUnits.h>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 // The vehicles, pedestrians, signal colours, detector results and snapshots
 // of the window's runs.
@@ -94,40 +96,68 @@ QList<IVehicle *> HostSimuInterface::allVehicle()
     return allVehiStarted();
 }
 
-// The vehicles of the latest step; another batch number than 0 or the
-// latest one's has none.
+// The vehicles of the last completed step, those allVehiStarted() lists,
+// read together so that no step comes between (once the run has ended,
+// those of its last frame); another batch number than 0 or that step's has
+// none.
 QList<Online::VehicleStatus> HostSimuInterface::getVehisStatus(long batchNumber, UnitOfMeasure unit)
 {
-    QList<Online::VehicleStatus> list;
-    const auto frame = latestFrame();
-    if (!frame || (batchNumber != 0 && batchNumber != frame->steps))
-        return list;
-    SimulationInterfaces *objects = runObjects();
-    list.reserve(frame->vehicles.size());
-    for (const SimulationFrame::Vehicle &vehicle : frame->vehicles) {
+    const auto statusOf = [unit](const SimulationFrame::Vehicle &vehicle, qint64 timeMs, qint64 steps) {
         Online::VehicleStatus status;
         status.vehiId = long(vehicle.id);
         status.mrLength = Units::length(vehicle.length, unit);
         status.mrWidth = Units::length(vehicle.width, unit);
-        status.vehiType = vehicle.type;
-        status.mrDatetime = long(frame->timeMs);
+        status.mrDatetime = long(timeMs);
         status.mrSpeed = Units::speed(vehicle.speed * KmhPerMs, unit);
         status.mrAcce = Units::length(vehicle.acceleration, unit);
         const QPointF point = Units::point(vehicle.position, unit);
         status.mPoint = QVector3D(float(point.x()), float(point.y()), 0.0f);
         status.mrAngle = qRadiansToDegrees(vehicle.heading);
         status.mEuler = QVector3D(0.0f, 0.0f, float(status.mrAngle));
-        status.mrBatchNumber = long(frame->steps);
+        status.mrBatchNumber = long(steps);
         status.roadType = vehicle.onLaneConnector ? QStringLiteral("LaneConnector") : QStringLiteral("Link");
-        if (IVehicle *object = objects ? objects->vehicle(vehicle.id) : nullptr) {
+        return status;
+    };
+    SimulationInterfaces *objects = runObjects();
+    if (!objects) {
+        QList<Online::VehicleStatus> list;
+        const auto frame = latestFrame();
+        if (!frame || (batchNumber != 0 && batchNumber != frame->steps))
+            return list;
+        for (const SimulationFrame::Vehicle &vehicle : frame->vehicles) {
+            list.append(statusOf(vehicle, frame->timeMs, frame->steps));
+            list.last().vehiType = vehicle.type >= 0 ? long(frame->vehicleTypeIds.value(vehicle.type)) : 0;
+        }
+        return list;
+    }
+    const TROVA_MODEL::SimulationNetwork &network = objects->network();
+    return objects->readStep([&] {
+        QList<Online::VehicleStatus> list;
+        const qint64 steps = objects->batchNumber();
+        if (batchNumber != 0 && batchNumber != steps)
+            return list;
+        for (IVehicle *object : objects->vehicles()) {
+            const TROVA_MODEL::VehicleStep &step = static_cast<TROVA_MODEL::ModelVehicle *>(object)->step();
+            const int path = step.path.get();
+            SimulationFrame::Vehicle vehicle{};
+            vehicle.id = object->id();
+            vehicle.length = step.length.get();
+            vehicle.width = step.width.get();
+            vehicle.speed = step.speed.get();
+            vehicle.acceleration = step.acceleration.get();
+            vehicle.onLaneConnector = network.paths[size_t(path)].isLaneConnector;
+            vehicle.position = network.pointAt(path, std::max(0.0, step.position.get() - vehicle.length / 2),
+                                               step.lateral.get(), &vehicle.heading);
+            Online::VehicleStatus status = statusOf(vehicle, objects->timeMs(), steps);
+            status.vehiType = object->vehicleTypeCode();
             status.startLinkId = object->startLink() ? object->startLink()->id() : 0;
             status.mrRoadId = object->roadId();
             if (IVehicleDriving *driving = object->vehicleDriving())
                 status.mrDrivDistance = driving->getVehiDrivDistance(unit);
+            list.append(status);
         }
-        list.append(status);
-    }
-    return list;
+        return list;
+    });
 }
 
 QList<Online::VehiclePosition> HostSimuInterface::getVehiTrace(long vehiId, UnitOfMeasure unit)
@@ -454,14 +484,20 @@ bool HostSimuInterface::loadSnapshotFromString(QString data)
     if (snapshot.value(QLatin1String(Key::NetworkFile)).toString() != mWindow->network().filePath())
         return false;
     const QJsonObject settings = snapshot.value(QLatin1String(Key::Settings)).toObject();
-    const auto number = [&settings](const char *key, int *value) {
+    // Each setting in its own range: a value beyond it refuses the snapshot
+    // rather than turning into another one.
+    const auto number = [&settings](const char *key, auto *value) {
+        using Value = std::remove_pointer_t<decltype(value)>;
         const QJsonValue json = settings.value(QLatin1String(key));
-        if (!json.isDouble() || json.toDouble() != std::floor(json.toDouble()))
+        const double read = json.toDouble();
+        if (!json.isDouble() || read != std::floor(read) || read < double(std::numeric_limits<Value>::min())
+            || read >= std::ldexp(1.0, std::numeric_limits<Value>::digits))
             return false;
-        *value = json.toInt();
+        *value = Value(read);
         return true;
     };
-    int seed = 0, accuracy = 0, interval = 0, multiple = 0;
+    int seed = 0, accuracy = 0, multiple = 0;
+    long interval = 0;
     if (!number(Key::RandSeed, &seed) || !number(Key::SimuAccuracy, &accuracy)
         || !number(Key::SimuIntervalScheming, &interval) || !number(Key::AcceMultiples, &multiple)
         || !settings.value(QLatin1String(Key::RecordTrace)).isBool())

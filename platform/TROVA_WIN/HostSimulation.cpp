@@ -54,11 +54,13 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     // The network's seed: the same network runs the same way each time.
     const TROVA_NET::RoadRunSettings settings = net.runSettings();
     SimulationOptions options;
-    options.seed = quint64(runOptions.seed.value_or(settings.randomSeed));
+    mSeed = runOptions.seed.value_or(settings.randomSeed);
+    options.seed = quint64(mSeed);
     options.stepMs = qMax(1, qRound(1000.0 / runOptions.accuracyHz.value_or(settings.accuracyHz)));
     options.forcedCollisionMs = forcedCollisionMs();
     mStepMs = options.stepMs;
-    mDurationMs = qint64(runOptions.durationSec.value_or(settings.durationSec)) * 1000;
+    mDurationMs = qMin(runOptions.durationSec.value_or(settings.durationSec), MaximumDurationSec) * 1000;
+    options.endMs = mDurationMs;
     mLive = live;
     mPaused = false;
     ++mGeneration;
@@ -87,9 +89,15 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
         simulation->interfaces(objects);
     if (mCustomerSimulator && objects)
         simulation->setCustomerSimulator(mCustomerSimulator);
+    // The plug-in's start runs on the run's thread before the runner is
+    // ours: the run is known by its simulation meanwhile.
+    mSimulation = simulation.get();
+    mStarting = true;
     mRunner = std::make_unique<SimulationRunner>(std::move(simulation), live ? 1 : mMultiplier);
+    mStarting = false;
     const QString refusal = mRunner->refusal();
     if (!refusal.isEmpty()) {
+        mSimulation = nullptr;
         mRunner.reset();
         mRecord.reset();
         mResultState.clear();
@@ -134,6 +142,7 @@ void HostSimulation::stop()
     mFailure = mRunner->failure();
     mDetections = mRunner->finalDetections();
     mRunner.reset();
+    mSimulation = nullptr;
     mDriven.reset();
     mPaused = false;
     mEndUtcMs = QDateTime::currentMSecsSinceEpoch();
@@ -170,6 +179,7 @@ void HostSimulation::reset()
 {
     dropResultWriter();
     mRunner.reset();
+    mSimulation = nullptr;
     mDriven.reset();
     mFrame.reset();
     mRecord.reset();
@@ -196,12 +206,30 @@ std::shared_ptr<const SimulationFrame> HostSimulation::frame()
 
 SimulationInterfaces *HostSimulation::objects() const
 {
-    return mRunner ? mRunner->interfaces() : nullptr;
+    if (mRunner)
+        return mRunner->interfaces();
+    return onRunThread() ? SimulationRunner::steppedHere()->existingInterfaces() : nullptr;
 }
 
 bool HostSimulation::onRunThread() const
 {
-    return mRunner && mRunner->onRunThread();
+    return mSimulation && SimulationRunner::steppedHere() == mSimulation;
+}
+
+// On the run's thread the simulation's own options: the plug-in's start
+// may have changed them before the window took them over.
+std::optional<HostSimulation::RunSettings> HostSimulation::runSettings() const
+{
+    if (!active())
+        return std::nullopt;
+    int stepMs = mStepMs;
+    qint64 durationMs = mDurationMs;
+    if (onRunThread()) {
+        const SimulationOptions &options = SimulationRunner::steppedHere()->options();
+        stepMs = options.stepMs;
+        durationMs = options.endMs;
+    }
+    return RunSettings{mSeed, qMax(1, qRound(1000.0 / stepMs)), durationMs / 1000};
 }
 
 void HostSimulation::requestStop()
@@ -223,6 +251,8 @@ bool HostSimulation::withSimulation(const std::function<void(Simulation &)> &wor
 
 std::shared_ptr<const SimulationFrame> HostSimulation::peekFrame() const
 {
+    if (mStarting)
+        return nullptr;
     return mRunner ? mRunner->latestFrame() : mFrame;
 }
 

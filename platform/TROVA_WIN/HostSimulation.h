@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -51,7 +52,8 @@ struct HostResultOutput
 struct HostRunOptions
 {
     std::optional<qint64> seed;
-    std::optional<int> durationSec;
+    // Simulated seconds, up to MaximumDurationSec.
+    std::optional<qint64> durationSec;
     // Steps per simulated second, in place of the network's accuracy.
     std::optional<int> accuracyHz;
     // The fragment scene whose pedestrians walk too (0: none).
@@ -67,6 +69,19 @@ struct HostRunOptions
 class HostSimulation
 {
 public:
+    // The longest run the simulation's clock (ms in 64 bits) can hold.
+    static constexpr qint64 MaximumDurationSec = std::numeric_limits<qint64>::max() / 1000;
+
+    // The settings the run in progress runs by: its seed, steps per
+    // simulated second and length in simulated seconds, once the plug-in
+    // set them.
+    struct RunSettings
+    {
+        qint64 seed;
+        int accuracyHz;
+        qint64 durationSec;
+    };
+
     HostSimulation();
     ~HostSimulation();
     HostSimulation(const HostSimulation &) = delete;
@@ -90,7 +105,11 @@ public:
     // (the host's thread takes the end), one step while paused, work with
     // the simulation between two steps (false once the run has ended).
     TROVA_MODEL::SimulationInterfaces *objects() const;
+    // The run's own thread, also while the run begins (the plug-in's start).
     bool onRunThread() const;
+    // The settings of the run in progress, on the window's thread or the
+    // run's own; nothing without a run.
+    std::optional<RunSettings> runSettings() const;
     void requestStop();
     void stepOnce();
     bool withSimulation(const std::function<void(TROVA_MODEL::Simulation &)> &work);
@@ -136,7 +155,8 @@ public:
     // Forgets the run and its result (another network was opened).
     void reset();
 
-    bool active() const { return mRunner != nullptr; }
+    // A run is in progress, also while it begins.
+    bool active() const { return mRunner != nullptr || mStarting; }
     // The vehicles the host drives in the run in progress; null without one.
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> drivenVehicles() const { return mDriven; }
     int stepMs() const { return mStepMs; }
@@ -144,8 +164,6 @@ public:
     bool live() const { return mLive; }
     int multiplier() const { return mMultiplier; }
     quint64 generation() const { return mGeneration; }
-    // How long the network's run settings let the run go, in simulated ms.
-    qint64 durationMs() const { return mDurationMs; }
     // Whether a run has been started since the last reset.
     bool hasRun() const { return mGeneration > 0 && mFrame != nullptr; }
 
@@ -192,6 +210,11 @@ private:
     bool mScriptObjects = false;
     TROVA_MODEL::SimulationDetections mDetections;
     std::unique_ptr<TROVA_MODEL::SimulationRunner> mRunner;
+    // The run's simulation, to know its thread by (compared, never used:
+    // the runner owns it); and whether the runner is being made.
+    const TROVA_MODEL::Simulation *mSimulation = nullptr;
+    bool mStarting = false;
+    qint64 mSeed = 0;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
     int mStepMs = 100;

@@ -4,13 +4,14 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // The longest run a configuration may ask for: a simulated year.
 constexpr double MaximumRunSeconds = 365.0 * 24 * 3600;
-// Integers up to 2^53 come through JSON's doubles exactly.
-constexpr double MaximumSeed = 9007199254740992.0;
+// A run's seed is answered as an int (SimuInterface::randSeed()).
+constexpr double MaximumSeed = std::numeric_limits<int>::max();
 
 QString wrongKind(const char *key, const char *wanted)
 {
@@ -73,7 +74,7 @@ bool PluginHostConfig::read(const QJsonObject &object, PluginHostConfig *config,
     if (!seed.isUndefined()) {
         const double value = seed.toDouble(-1);
         if (!seed.isDouble() || value < 0 || value > MaximumSeed || value != std::floor(value)) {
-            *error = wrongKind(Seed, "a whole number of 0 or more");
+            *error = wrongKind(Seed, "a whole number from 0 to 2147483647");
             return false;
         }
         if (!read.runSeconds) {

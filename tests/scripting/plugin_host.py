@@ -2,6 +2,8 @@
 its main window and road-network view, and what the tests look at in
 them."""
 
+import time
+
 import pytest
 from PySide2.QtCore import QEventLoop, QTimer
 from PySide2.QtGui import QColor
@@ -19,6 +21,26 @@ def host_windows():
     if not application:
         return []
     return [widget for widget in application.topLevelWidgets() if widget.objectName() == 'TrovaHostMainWindow']
+
+
+class SimulatorPlugin(trovaauto.TrovaPlugin):
+    """A plug-in that hands the host that simulation callback object."""
+
+    def __init__(self, simulator, name='simulation'):
+        super().__init__(name)
+        self.simulator = simulator
+
+    def customerSimulator(self):
+        return self.simulator
+
+
+def until(condition, seconds=30):
+    """Lets the event loop run until the condition holds, for at most that
+    long; whether it holds."""
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        settle(20)
+    return condition()
 
 
 def settle(milliseconds=0):

@@ -365,5 +365,46 @@ def test_the_example_signalises_a_crossroads_and_reads_its_detectors(tmp_path):
                          '  8 collectors, 8 queue counters']
     counts = [int(line.split()[-2]) for line in lines if line.startswith('  collector ')]
     queues = [float(line.split()[-2]) for line in lines if line.startswith('  queue counter ')]
-    # Every entering lane carries traffic; red lamps hold some of it up.
-    assert len(counts) == 8 and min(counts) > 0 and len(queues) == 8 and max(queues) > 0
+    # Every entering lane carries traffic, and its red lamp holds some of it
+    # up in each cycle.
+    assert len(counts) == 8 and min(counts) > 0 and len(queues) == 8 and min(queues) > 0
+
+
+def test_queue_counters_count_the_vehicles_standing_at_their_lamps(host, tmp_path):
+    net = host.root.netInterface()
+    net.openNetFle(str(write_crossroads(tmp_path / 'queues.trova', '--flow', '900', '--plan')))
+    for lamp in net.signalLamps():
+        net.createVehiQueueCounterOnLink(net.findLane(lamp.laneObject().id()), lamp.laneObject().length() - 1)
+    reopen(net)
+    lanes = {counter.id(): (counter.lane().id(), counter.distToStart()) for counter in net.vehiQueueCounters()}
+    simu = host.root.simuInterface()
+    simu.setAcceMultiples(1000)
+    simu.startSimu()
+    assert until(lambda: simu.batchNumber() > 1200)
+    simu.pauseSimu()
+    # Counters count at each whole second.
+    while simu.batchNumber() % 10:
+        simu.stepSimu()
+    second = simu.batchNumber() // 10
+    records = simu.getVehisQueueCounted()
+    standing = {counter: standing_queue(simu.vehisInLane(lane), line) for counter, (lane, line) in lanes.items()}
+    simu.stopSimu()
+    assert {r.simuTime for r in records} == {second}
+    assert {r.counterId: (r.vehiCount, round(r.queueLength, 6)) for r in records} == standing
+    assert max(count for count, _ in standing.values()) > 1
+
+
+def standing_queue(vehicles, line):
+    """The vehicles that stand in a queue up to the line (slower than
+    5 km/h, each within 10 m of the line or the one ahead; one standing
+    over the line heads it): their count and the queue's length."""
+    rear, count = line, 0
+    ahead_first = sorted(vehicles, key=lambda v: v.vehicleDriving().currDistanceInRoad(), reverse=True)
+    for vehicle in ahead_first:
+        front = vehicle.vehicleDriving().currDistanceInRoad()
+        if front - vehicle.length() >= line:
+            continue
+        if vehicle.currSpeed() >= 5 or rear - min(front, line) > 10:
+            break
+        rear, count = front - vehicle.length(), count + 1
+    return count, round(line - rear, 6) if count else 0.0

@@ -129,9 +129,12 @@ def test_concrete_types_answer_with_the_host_librarys_own_implementation(name, r
     (trovaauto.Online.RoutingFlowRatio, 'RoutingFlowRatio(self, RoutingFlowRatio: trovaauto.Online.RoutingFlowRatio)'
                                         ' -> None\nRoutingFlowRatio(self, id: int, r: float) -> None'),
 ])
-def test_help_shows_the_signatures(subject, text):
-    assert subject.__doc__ == text
-    assert text.split('\n')[0] in pydoc.render_doc(subject, renderer=pydoc.plaintext)
+def test_help_shows_each_signature_once(subject, text):
+    shown = pydoc.render_doc(subject, renderer=pydoc.plaintext)
+    assert all(shown.count(line) == 1 for line in text.split('\n'))
+    # help() writes a single signature from __signature__; the text holds
+    # an overloaded object's signatures.
+    assert subject.__doc__ == (text if '\n' in text else None)
 
 
 def test_help_texts_of_other_modules_stay_theirs():
@@ -143,4 +146,5 @@ def test_help_texts_of_other_modules_stay_theirs():
     assert Documented.__doc__ == 'Changed.'
     assert QPointF.setX.__doc__ == 'setX(self, x: float) -> None'
     assert len.__doc__.startswith('Return the number of items')
-    assert trovaauto.ILink.__init__.__doc__.startswith('__init__(self) -> None\n')
+    assert trovaauto.ILink.__init__.__doc__.startswith('Initialize self.')
+    assert pydoc.render_doc(trovaauto.ILink.__init__, renderer=pydoc.plaintext).count('__init__(self) -> None') == 1

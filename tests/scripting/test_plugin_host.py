@@ -95,7 +95,8 @@ def test_a_host_without_plugin_and_the_loading_callbacks_of_later_opens(crossroa
     ({'showWindow': 'yes'}, 'the configuration\'s "showWindow" must be true or false.', False),
     ({'runSeconds': 10}, 'the configuration\'s "runSeconds" needs a network to run ("netFile").', False),
     ({'netFile': 'cross', 'runSeconds': 1.5}, '"runSeconds" must be a whole number of seconds', False),
-    ({'netFile': 'cross', 'runSeconds': 10, 'seed': -1}, '"seed" must be a whole number of 0 or more.', False),
+    ({'netFile': 'cross', 'runSeconds': 10, 'seed': -1}, '"seed" must be a whole number from 0 to 2147483647.',
+     False),
     ({'netFile': 'cross', 'seed': 3}, '"seed" is the seed of a run ("runSeconds")', False),
     ({'netFile': '/no/such/network.trova'}, 'The file "/no/such/network.trova" does not exist.', True),
 ])

@@ -1,5 +1,7 @@
 #include "HelpTexts.h"
 
+#include "SignatureSupport.h"
+
 #include <autodecref.h>
 #include <basewrapper.h>
 #include <sbkpython.h>
@@ -82,6 +84,31 @@ PyObject *signatureHelpText(PyObject *object)
     return PyObject_CallFunctionObjArgs(makeHelpText, object, nullptr);
 }
 
+// help() shows the signature of an object that has one (not overloaded)
+// from its __signature__, above its text: the text leaves that line out.
+PyObject *withoutSingleSignature(PyObject *object, PyObject *text)
+{
+    Shiboken::AutoDecRef signature(PyObject_GetAttrString(object, "__signature__"));
+    if (signature.isNull() || signature == Py_None || PyList_Check(signature)) {
+        PyErr_Clear();
+        return text;
+    }
+    Shiboken::AutoDecRef owned(text);
+    Shiboken::AutoDecRef lines(PyUnicode_Splitlines(text, 0));
+    const Py_ssize_t count = lines.isNull() ? 0 : PyList_Size(lines);
+    if (count <= 1) {
+        PyErr_Clear();
+        Py_RETURN_NONE;
+    }
+    Shiboken::AutoDecRef rest(PyList_GetSlice(lines, 1, count));
+    Shiboken::AutoDecRef newline(PyUnicode_FromString("\n"));
+    PyObject *joined = PyUnicode_Join(newline, rest);
+    if (!joined)
+        return nullptr;
+    Shiboken::AutoDecRef stripped(joined);
+    return PyObject_CallMethod(stripped, "strip", nullptr);
+}
+
 PyObject *helpText(PyObject *object, void *closure)
 {
     const auto kind = static_cast<Kind>(reinterpret_cast<intptr_t>(closure));
@@ -89,6 +116,8 @@ PyObject *helpText(PyObject *object, void *closure)
     if (helpTextsInProgress == 0 && isOfTheModules(object, kind)) {
         ++helpTextsInProgress;
         PyObject *text = signatureHelpText(object);
+        if (text)
+            text = withoutSingleSignature(object, text);
         --helpTextsInProgress;
         if (text)
             return text;
@@ -143,6 +172,7 @@ void provideHelpTexts(const char *moduleName)
         return;
     }
     moduleNames().emplace_back(moduleName);
+    quietSignatureSupport();
 }
 
 } // namespace TrovaBinding

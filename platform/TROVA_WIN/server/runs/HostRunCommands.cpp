@@ -88,7 +88,7 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
                   simulation().runState());
 }
 
-QString HostRunCommands::startScripted(int seconds, std::optional<qint64> seed)
+QString HostRunCommands::startScripted(qint64 seconds, std::optional<qint64> seed)
 {
     if (!mSession.isOpen())
         return QStringLiteral("当前没有打开的路网。");
@@ -245,11 +245,6 @@ void HostRunCommands::takeFrame()
     }
     if (!frame || frame->steps == mShownSteps)
         return;
-    // The run ends when the network's run settings say it has lasted long enough.
-    if (frame->timeMs >= simulation().durationMs()) {
-        stop();
-        return;
-    }
     mShownSteps = frame->steps;
     mSession.egos().takeFrame(*frame);
     emit frameShown(frame);

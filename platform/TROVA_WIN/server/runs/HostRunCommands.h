@@ -33,7 +33,7 @@ public:
     // Runs the network's traffic for that many simulated seconds, as fast as
     // it goes, with the seed given or the network's own; empty on success,
     // else why not.
-    QString startScripted(int seconds, std::optional<qint64> seed);
+    QString startScripted(qint64 seconds, std::optional<qint64> seed);
     // The test switch TROVA_WIN_START_RUN=<multiplier>: a preview run of the
     // network starts as soon as it is open, so that a test can end the
     // process in the middle of one.
