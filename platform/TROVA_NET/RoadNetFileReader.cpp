@@ -319,10 +319,10 @@ bool RoadNetFileReader::readLinks(QSqlDatabase database, RoadNet &net, QString *
                 link->setLinkType(row.text("link_type"));
                 const QVector<qreal> linkHeights = heights.take(id);
                 if (!linkHeights.isEmpty() && !link->setHeights(linkHeights))
-                    return fail(reason, damaged(tr("link %1 has %2 heights for %3 points.")
-                                                    .arg(id)
-                                                    .arg(linkHeights.size())
-                                                    .arg(link->centerLine().size())));
+                    return fail(reason, tr("link %1 has %2 heights for %3 points.")
+                                            .arg(id)
+                                            .arg(linkHeights.size())
+                                            .arg(link->centerLine().size()));
             }
             return link && row.ok();
         },

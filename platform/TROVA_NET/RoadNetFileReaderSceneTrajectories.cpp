@@ -32,8 +32,8 @@ bool RoadNetFileReader::readSceneTrajectories(QSqlDatabase database, RoadNet &ne
                 return false;
             if (import.batchId < 1 || (import.executionMode != 0 && import.executionMode != 1) || import.length < 0
                 || import.width < 0)
-                return fail(reason, damaged(tr("the imported route %1 has an unknown batch or execution mode, or a size below 0.")
-                                                .arg(routeId)));
+                return fail(reason, tr("the imported route %1 has an unknown batch or execution mode, or a size below 0.")
+                                        .arg(routeId));
             imports.insert(routeId, import);
             return true;
         },

@@ -355,7 +355,7 @@ bool RoadNetFileReader::readContinuousScenes(QSqlDatabase database, RoadSceneLib
                QStringLiteral("SELECT d.scene_id FROM continuous_segment_detail d LEFT JOIN continuous_scene_segment s"
                               " ON s.scene_id = d.scene_id AND s.seq = d.seq WHERE s.scene_id IS NULL LIMIT 1"),
                [this](SqlRowReader &, QString *reason) {
-                   return fail(reason, damaged(tr("the continuous_segment_detail table has a row of no segment.")));
+                   return fail(reason, tr("the continuous_segment_detail table has a row of no segment."));
                },
                error);
 }

@@ -3,13 +3,16 @@
 #include "TrovaAutoHostProtocol.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +25,13 @@ namespace {
 // A request line longer than this closes the connection.
 constexpr int MaximumLineBytes = 64 * 1024;
 constexpr int MaximumClients = 16;
+// Answers a client has not read yet, beyond which it is no longer served.
+constexpr qint64 MaximumUnreadBytes = 256 * 1024;
+// How long a client may leave that many answers unread before it is closed.
+constexpr int UnreadTimeoutMs = 2000;
+// One slice of serving a client, before the others and the window get a turn.
+constexpr int SliceMs = 5;
+constexpr int SliceRequests = 64;
 
 // Compares without stopping at the first difference.
 bool sameSecret(const QByteArray &a, const QByteArray &b)
@@ -41,6 +51,13 @@ QByteArray line(const QJsonObject &object)
 
 } // namespace
 
+struct HostAgentGateway::Client
+{
+    bool scheduled = false;
+    // Runs while the client's unread answers are over the bound.
+    QTimer unread;
+};
+
 HostAgentGateway::HostAgentGateway(Methods methods, QObject *parent)
     : QObject(parent)
     , mMethods(std::move(methods))
@@ -51,14 +68,24 @@ HostAgentGateway::HostAgentGateway(Methods methods, QObject *parent)
 
 HostAgentGateway::~HostAgentGateway()
 {
-    if (mServer.isListening())
-        QFile::remove(tokenPath());
+    close();
 }
 
-QString HostAgentGateway::tokenPath()
+QString HostAgentGateway::tokenPath(int port)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("trova-agent-gateway.token"));
+        .filePath(QStringLiteral("trova-agent-gateway-%1.token").arg(port));
+}
+
+// Stops listening and drops the clients; the token file goes only when this
+// gateway wrote it: the same port may be another host's.
+void HostAgentGateway::close()
+{
+    if (mServer.isListening())
+        QFile::remove(tokenPath(mPort));
+    mServer.close();
+    for (QTcpSocket *client : mClients.keys())
+        drop(client);
 }
 
 QString HostAgentGateway::configure(bool enabled, int port)
@@ -67,23 +94,19 @@ QString HostAgentGateway::configure(bool enabled, int port)
         mLastError = QStringLiteral("端口 %1 无效，须为 1—65535。").arg(port);
         return mLastError;
     }
-    mServer.close();
-    for (QTcpSocket *client : mBuffers.keys())
-        client->abort();
+    close();
     mEnabled = enabled;
     mPort = enabled ? port : 0;
     mLastError.clear();
-    if (!enabled) {
-        QFile::remove(tokenPath());
+    if (!enabled)
         return {};
-    }
     if (!mServer.listen(QHostAddress::LocalHost, quint16(port))) {
         mLastError = QStringLiteral("无法在 127.0.0.1:%1 上监听：%2").arg(port).arg(mServer.errorString());
         return mLastError;
     }
     mLastError = writeToken();
     if (!mLastError.isEmpty())
-        mServer.close();
+        close();
     return mLastError;
 }
 
@@ -93,7 +116,7 @@ QString HostAgentGateway::writeToken()
 {
     mToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
              + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    const QString path = tokenPath();
+    const QString path = tokenPath(mPort);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -113,39 +136,93 @@ QVariantMap HostAgentGateway::status() const
             {QLatin1String(Address), QStringLiteral("127.0.0.1")},
             {QLatin1String(Port), mPort},
             {QLatin1String(Listening), mServer.isListening()},
-            {QLatin1String(Clients), mBuffers.size()},
+            {QLatin1String(Clients), mClients.size()},
             {QLatin1String(LastError), mLastError},
-            {QLatin1String(TokenFile), mServer.isListening() ? tokenPath() : QString()}};
+            {QLatin1String(TokenFile), mServer.isListening() ? tokenPath(mPort) : QString()}};
 }
 
 void HostAgentGateway::accept()
 {
     while (QTcpSocket *client = mServer.nextPendingConnection()) {
-        if (mBuffers.size() >= MaximumClients) {
+        if (mClients.size() >= MaximumClients) {
             client->abort();
             client->deleteLater();
             continue;
         }
-        mBuffers.insert(client, {});
-        connect(client, &QTcpSocket::readyRead, this, [this, client] { read(client); });
-        connect(client, &QTcpSocket::disconnected, this, [this, client] {
-            mBuffers.remove(client);
-            client->deleteLater();
+        // What the socket takes in is bounded too: a client that writes on
+        // waits in the kernel, not in this process.
+        client->setReadBufferSize(MaximumLineBytes + 1);
+        auto *state = new Client;
+        state->unread.setSingleShot(true);
+        state->unread.setInterval(UnreadTimeoutMs);
+        // Dropped after the timer's own signal has returned.
+        connect(&state->unread, &QTimer::timeout, client, [this, client] {
+            QMetaObject::invokeMethod(this, [this, client = QPointer<QTcpSocket>(client)] { drop(client); },
+                                      Qt::QueuedConnection);
         });
+        mClients.insert(client, state);
+        connect(client, &QTcpSocket::readyRead, this, [this, client] { schedule(client); });
+        connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
+            if (client->bytesToWrite() < MaximumUnreadBytes) {
+                mClients.value(client)->unread.stop();
+                schedule(client);
+            }
+        });
+        connect(client, &QTcpSocket::disconnected, this, [this, client] { drop(client); });
     }
 }
 
-void HostAgentGateway::read(QTcpSocket *client)
+void HostAgentGateway::drop(QTcpSocket *client)
 {
-    QByteArray &buffer = mBuffers[client];
-    buffer.append(client->readAll());
-    int end;
-    while ((end = buffer.indexOf('\n')) >= 0) {
-        const QByteArray request = buffer.left(end);
-        buffer.remove(0, end + 1);
+    if (!client)
+        return;
+    Client *state = mClients.take(client);
+    if (!state)
+        return;
+    delete state;
+    client->disconnect(this);
+    client->abort();
+    client->deleteLater();
+}
+
+// Serving waits for the event loop, so that every client and the window
+// get their turn between slices.
+void HostAgentGateway::schedule(QTcpSocket *client)
+{
+    Client *state = mClients.value(client);
+    if (!state || state->scheduled)
+        return;
+    state->scheduled = true;
+    QMetaObject::invokeMethod(this, [this, client = QPointer<QTcpSocket>(client)] { serve(client); },
+                              Qt::QueuedConnection);
+}
+
+void HostAgentGateway::serve(QTcpSocket *client)
+{
+    Client *state = client ? mClients.value(client) : nullptr;
+    if (!state)
+        return;
+    state->scheduled = false;
+    QElapsedTimer slice;
+    slice.start();
+    for (int served = 0; client->canReadLine(); ++served) {
+        if (client->bytesToWrite() >= MaximumUnreadBytes) {
+            if (!state->unread.isActive())
+                state->unread.start();
+            return;
+        }
+        if (served == SliceRequests || slice.elapsed() >= SliceMs) {
+            schedule(client);
+            return;
+        }
+        QByteArray request = client->readLine();
+        request.chop(1);
         client->write(answer(request));
+        // A failed write may have dropped the client.
+        if (!mClients.contains(client))
+            return;
     }
-    if (buffer.size() > MaximumLineBytes) {
+    if (client->bytesAvailable() > MaximumLineBytes) {
         client->write(line({{QStringLiteral("error"), QStringLiteral("请求过长。")}}));
         client->disconnectFromHost();
     }

@@ -19,7 +19,12 @@ class QTcpSocket;
 // request's "id" and either "result" or "error". Only requests whose token
 // equals the one the gateway writes, readable by the user alone, into the
 // runtime folder are answered: other local users and web pages reaching the
-// loopback port cannot use it.
+// loopback port cannot use it. The token file is named after the port, so
+// two hosts of one user each keep their own.
+//
+// A client is served in short slices so that one flooding client cannot hold
+// the thread; while its unread answers exceed a bound it is not served, and
+// a client that leaves them unread for too long is closed.
 class TROVA_WIN_EXPORT HostAgentGateway : public QObject
 {
     Q_OBJECT
@@ -37,14 +42,19 @@ public:
     QString configure(bool enabled, int port);
     // Keys of TrovaAutoHostProtocol::AgentGateway.
     QVariantMap status() const;
-    // Where the token is written.
-    static QString tokenPath();
+    // Where the token of the gateway on that port is written.
+    static QString tokenPath(int port);
 
 private:
+    struct Client;
+
     void accept();
-    void read(QTcpSocket *client);
+    void schedule(QTcpSocket *client);
+    void serve(QTcpSocket *client);
+    void drop(QTcpSocket *client);
     QByteArray answer(const QByteArray &line) const;
     QString writeToken();
+    void close();
 
     Methods mMethods;
     QTcpServer mServer;
@@ -52,5 +62,5 @@ private:
     bool mEnabled = false;
     int mPort = 0;
     QString mLastError;
-    QHash<QTcpSocket *, QByteArray> mBuffers;
+    QHash<QTcpSocket *, Client *> mClients;
 };

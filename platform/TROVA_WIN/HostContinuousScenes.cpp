@@ -142,6 +142,10 @@ QVariantMap HostContinuousScenes::draftRecord(const HostSceneDraft &draft, const
             issue(QStringLiteral("片段式场景“%1”没有主车路径。").arg(fragment->name));
         else if (segment.executiveRoutingId == 0)
             issue(QStringLiteral("片段式场景“%1”还没有选择主车路径。").arg(fragment->name));
+        else if (!isEgoRoute(*fragment, segment.executiveRoutingId))
+            issue(QStringLiteral("片段式场景“%1”的主车路径 %2 不是它的主车路径。")
+                      .arg(fragment->name)
+                      .arg(segment.executiveRoutingId));
     }
     QVariantMap record;
     put(record, SceneDraft::Active, true);

@@ -1,9 +1,12 @@
 #include "HostSceneElementsRun.h"
 
+#include "Online/OnlineEnums.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadNet.h"
+
+#include <cmath>
 
 using namespace TROVA_NET;
 using TROVA_MODEL::SimulationNetwork;
@@ -62,10 +65,16 @@ QVector<TROVA_MODEL::SimulationObstacle> HostSceneElementsRun::obstacles(const R
     return closed;
 }
 
+bool HostSceneElementsRun::triggerRuns(const RoadSceneTrigger &trigger)
+{
+    return trigger.scriptType == int(Online::ScriptType::InteractionTtc) && std::isfinite(trigger.targetTtcSec)
+           && std::abs(trigger.targetTtcSec) <= LongestTargetTtcSec;
+}
+
 void HostSceneElementsRun::addTrigger(TROVA_MODEL::SceneParticipant &participant, const RoadSceneRoute &route)
 {
     const RoadSceneTrigger &trigger = route.trigger;
-    if (trigger.scriptType <= 0)
+    if (!triggerRuns(trigger))
         return;
     participant.triggered = true;
     participant.trigger = {trigger.name, trigger.executiveRoutingId, trigger.targetTtcSec};

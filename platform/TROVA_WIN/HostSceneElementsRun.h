@@ -24,7 +24,16 @@ QVector<TROVA_NET::RoadSignalPlan> signalPlans(const TROVA_NET::RoadSceneSignalC
 
 QVector<TROVA_MODEL::SimulationObstacle> obstacles(const TROVA_NET::RoadFragmentScene &scene);
 
-// The participant of a route with a TTC trigger stands until it releases it.
+// The target TTC (s) a trigger may ask for either way: further apart the two
+// never meet as a test means.
+constexpr qreal LongestTargetTtcSec = 60;
+// Whether a run can carry out the trigger: a TTC interaction with a target
+// TTC within reach.
+bool triggerRuns(const TROVA_NET::RoadSceneTrigger &trigger);
+
+// The participant of a route with a trigger that runs stands until it
+// releases it; one that cannot run holds nobody back (the scene check
+// reports it).
 void addTrigger(TROVA_MODEL::SceneParticipant &participant, const TROVA_NET::RoadSceneRoute &route);
 
 } // namespace HostSceneElementsRun

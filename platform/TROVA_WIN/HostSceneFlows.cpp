@@ -118,6 +118,30 @@ QVariantList intervalItems(const QVector<RoadFlowInterval> &intervals)
     return items;
 }
 
+// A flow may last 30 days at most and send a lane's worth of vehicles many
+// times over, but no more.
+constexpr int LongestFlowSec = 30 * 86400;
+constexpr int MostFlowVehicles = 100000;
+
+QString intervalFault(const RoadNet &net, RoadParticipantKind kind, const RoadFlowInterval &interval)
+{
+    if (kind == RoadParticipantKind::Ego)
+        return QStringLiteral("主车路径没有交通流。");
+    if (interval.fromTime < 1 || interval.toTime < interval.fromTime || interval.toTime > LongestFlowSec)
+        return QStringLiteral("起止秒 %1—%2 无效（从第 1 秒起，结束不早于开始，至多 30 天）。")
+            .arg(interval.fromTime)
+            .arg(interval.toTime);
+    if (interval.vehicleCount < 0 || interval.vehicleCount > MostFlowVehicles)
+        return QStringLiteral("数量 %1 应为 0 到 %2 的整数。").arg(interval.vehicleCount).arg(MostFlowVehicles);
+    if (interval.compositionId != 0) {
+        const RoadVehicleComposition *mix = net.vehicleComposition(interval.compositionId);
+        RoadVehicleType::Category wanted;
+        if (!mix || !categoryOf(kind, &wanted) || !servesKind(net, *mix, wanted))
+            return QStringLiteral("车型组成 %1 不存在或不适用于该参与者。").arg(interval.compositionId);
+    }
+    return {};
+}
+
 bool readIntervals(const QVariant &value, const RoadNet &net, RoadParticipantKind kind,
                    QVector<RoadFlowInterval> *intervals, QString *reason)
 {
@@ -139,30 +163,18 @@ bool readIntervals(const QVariant &value, const RoadNet &net, RoadParticipantKin
         qint64 to = 0;
         qint64 count = 0;
         qint64 composition = 0;
-        if (!readWhole(item, FlowInterval::FromTime, 1, 0, &from) || from < 1
-            || !readWhole(item, FlowInterval::ToTime, from, 0, &to) || to < from || to > 30 * 86400) {
-            *reason = QStringLiteral("%1的起止秒无效（从第 1 秒起，结束不早于开始）。").arg(where);
+        if (!readWhole(item, FlowInterval::FromTime, 1, 0, &from) || from > LongestFlowSec
+            || !readWhole(item, FlowInterval::ToTime, from, 0, &to) || to > LongestFlowSec) {
+            *reason = QStringLiteral("%1的起止秒无效（从第 1 秒起，结束不早于开始，至多 30 天）。").arg(where);
             return false;
         }
-        if (from <= lastEnd) {
-            *reason = QStringLiteral("%1与前一时段重叠。").arg(where);
-            return false;
-        }
-        if (!readWhole(item, FlowInterval::VehicleCount, 0, 0, &count) || count > 100000) {
-            *reason = QStringLiteral("%1的数量应为 0 到 100000 的整数。").arg(where);
+        if (!readWhole(item, FlowInterval::VehicleCount, 0, 0, &count) || count > MostFlowVehicles) {
+            *reason = QStringLiteral("%1的数量应为 0 到 %2 的整数。").arg(where).arg(MostFlowVehicles);
             return false;
         }
         if (!readWhole(item, FlowInterval::VehicleCompositionId, 0, 0, &composition)) {
             *reason = QStringLiteral("%1的车型组成编号无效。").arg(where);
             return false;
-        }
-        if (composition > 0) {
-            const RoadVehicleComposition *mix = net.vehicleComposition(composition);
-            RoadVehicleType::Category wanted;
-            if (!mix || !categoryOf(kind, &wanted) || !servesKind(net, *mix, wanted)) {
-                *reason = QStringLiteral("%1的车型组成 %2 不存在或不适用于该参与者。").arg(where).arg(composition);
-                return false;
-            }
         }
         const QVariant force = item.value(key(FlowInterval::ForceDeparture));
         RoadFlowInterval interval;
@@ -171,6 +183,15 @@ bool readIntervals(const QVariant &value, const RoadNet &net, RoadParticipantKin
         interval.vehicleCount = int(count);
         interval.compositionId = composition;
         interval.forceDeparture = !force.isValid() || force.isNull() || force.toString().isEmpty() || force.toBool();
+        const QString fault = intervalFault(net, kind, interval);
+        if (!fault.isEmpty()) {
+            *reason = where + QStringLiteral("的") + fault;
+            return false;
+        }
+        if (interval.fromTime <= lastEnd) {
+            *reason = QStringLiteral("%1与前一时段重叠。").arg(where);
+            return false;
+        }
         read << interval;
         lastEnd = interval.toTime;
     }
@@ -247,7 +268,8 @@ QMap<qint64, QVector<double>> HostSceneFlows::departures(const RoadNet &net, con
 {
     QMap<qint64, QVector<double>> times;
     for (const RoadFlowInterval &interval : route.dispatchIntervals) {
-        if (interval.vehicleCount <= 0 || interval.toTime < interval.fromTime)
+        // One that cannot run sends nothing: the scene check reports it.
+        if (interval.vehicleCount <= 0 || !intervalFault(net, route.kind, interval).isEmpty())
             continue;
         const RoadVehicleComposition *composition = net.vehicleComposition(interval.compositionId);
         const QVector<RoadVehicleComposition::Share> shares =

@@ -25,6 +25,11 @@ QVariantList typeItems(const TROVA_NET::RoadNet &net, TROVA_NET::RoadParticipant
 QVariantList typeItems(const TROVA_NET::RoadNet &net, TROVA_NET::RoadVehicleType::Category category);
 QVariantList intervalItems(const QVector<TROVA_NET::RoadFlowInterval> &intervals);
 
+// Why a flow interval cannot run on a route of the kind (a text naming the
+// value), or empty.
+QString intervalFault(const TROVA_NET::RoadNet &net, TROVA_NET::RoadParticipantKind kind,
+                      const TROVA_NET::RoadFlowInterval &interval);
+
 // A route's flow from a draft update: in time order, without overlaps,
 // each composition one the route's kind may use. False with the reason.
 bool readIntervals(const QVariant &value, const TROVA_NET::RoadNet &net, TROVA_NET::RoadParticipantKind kind,

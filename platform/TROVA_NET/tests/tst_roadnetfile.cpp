@@ -854,6 +854,8 @@ void TestRoadNetFile::loadErrors_data()
             "CREATE TABLE link_point (link_id INTEGER, seq INTEGER, y REAL, x REAL AS (length(zeroblob(1e9))))",
             "INSERT INTO link_point (link_id, seq, y) SELECT link_id, seq, y FROM p", "DROP TABLE p"},
            "\" is not a TROVA road network: the column \"x\" of \"link_point\" is computed, not stored.");
+    damage("heights not matching points", crossroads, {"INSERT INTO link_point_height VALUES (1, 0, 1.5)"},
+           "\" is damaged: link 1 has 1 heights for ");
     damage("no network row", crossroads, {"DELETE FROM network"},
            "\" is damaged: the network table has 0 rows instead of one.");
     damage("lane on unknown link", crossroads, {"UPDATE lane SET link_id = 999 WHERE id = 1"},
@@ -1128,6 +1130,7 @@ void TestRoadNetFile::loadErrors()
     QString actual;
     QVERIFY(!RoadNetFile::load(file, net, &actual));
     QVERIFY2(actual.contains(QStringLiteral("\"%1").arg(file) + error), qPrintable(actual));
+    QVERIFY2(actual.count(QLatin1String("is damaged:")) <= 1, qPrintable(actual));
     QVERIFY(net == sample("ring"));
     QCOMPARE(net.filePath(), QStringLiteral("/projects/ring.trova"));
 }
@@ -1465,6 +1468,8 @@ void TestRoadNetFile::importedTrajectoryFaults_data()
                                    << "the scene_route_import table names the unknown route 999.";
     QTest::newRow("times not increasing") << "UPDATE scene_route_timeline SET time_sec = 0.5"
                                           << "the recorded times of the imported route %1 do not increase.";
+    QTest::newRow("negative size") << "UPDATE scene_route_import SET length = -1"
+                                   << "is damaged: the imported route %1 has an unknown batch or execution mode";
 }
 
 // A file whose imported routes cannot be read is refused with the fault.
@@ -1820,7 +1825,11 @@ QString TestRoadNetFile::refusalAfter(const RoadNet &net, const QString &sql) co
         return QStringLiteral("not saved: ") + reason;
     runSql(file, {sql});
     RoadNet loaded;
-    return RoadNetFile::load(file, loaded, &reason) ? QString() : reason;
+    if (RoadNetFile::load(file, loaded, &reason))
+        return QString();
+    if (reason.count(QLatin1String("is damaged:")) > 1)
+        QTest::qFail(qPrintable(QStringLiteral("the damage is told twice: ") + reason), __FILE__, __LINE__);
+    return reason;
 }
 
 // What scripts give toll lanes, parking regions, scene routes, their

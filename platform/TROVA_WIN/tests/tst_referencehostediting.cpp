@@ -5,12 +5,15 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "Online/OnlineEnums.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <tuple>
 
 // The reference host's continuous scene drafts, the scenes' basic
 // properties, the check of the scenes against a changed network, and the
@@ -71,6 +74,8 @@ private slots:
     void continuousRefusals_data();
     void continuousRefusals();
     void networkChangesAreFound();
+    void sceneValuesThatCannotRunAreReported_data();
+    void sceneValuesThatCannotRunAreReported();
     void freshSceneHasNoSignalControl();
 
 private:
@@ -80,6 +85,7 @@ private:
     QPointF onLane(qint64 linkId, qreal share) const;
     // Moves the file's link by `distance` metres along both axes.
     void shiftLink(qint64 linkId, qreal distance);
+    void buildWithSceneValues(const QString &change, TROVA_NET::RoadNet &net) const;
 
     QTemporaryDir mDir;
     QString mPath;
@@ -409,6 +415,171 @@ void TestReferenceHostEditing::networkChangesAreFound()
         data(away.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
     QVERIFY(value(failed, Validation::ErrorCount).toInt() >= 1);
     QVERIFY(value(failed, Validation::Issues).toList().size() >= value(failed, Validation::ErrorCount).toInt());
+}
+
+namespace {
+
+constexpr qint64 EgoRoute = 9001;
+constexpr qint64 BackgroundRoute = 9002;
+
+} // namespace
+
+// Scene 1 ("Cut-in") with an ego route, a background route with a flow and
+// a trigger, a lamp and a pedestrian area route, run by continuous scene 1
+// with its ego route; then one value changed.
+void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA_NET::RoadNet &net) const
+{
+    using namespace TROVA_NET;
+    RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    RoadNetSamples::addFlows(net, 600);
+    RoadNetSamples::addSceneLibrary(net);
+    RoadSceneLibrary &library = net.sceneLibrary();
+    RoadFragmentScene scene = *library.fragmentScene(1);
+    RoadFragmentScene other = *library.fragmentScene(2);
+    const auto routeOf = [this](qint64 id, RoadParticipantKind kind) {
+        RoadSceneRoute route;
+        route.id = id;
+        route.name = QStringLiteral("路径%1").arg(id);
+        route.kind = kind;
+        RoadSceneWaypoint from;
+        from.position = onLane(1, 0.3);
+        RoadSceneWaypoint to;
+        to.position = onLane(1, 0.7);
+        route.waypoints = {from, to};
+        route.path = {from.position, to.position};
+        return route;
+    };
+    RoadSceneRoute ego = routeOf(EgoRoute, RoadParticipantKind::Ego);
+    RoadSceneRoute background = routeOf(BackgroundRoute, RoadParticipantKind::Motor);
+    background.vehicleTypeId = net.vehicleTypes().first().id;
+    RoadFlowInterval interval;
+    interval.fromTime = 1;
+    interval.toTime = 60;
+    interval.vehicleCount = 10;
+    background.dispatchIntervals = {interval};
+    background.trigger.scriptType = int(Online::ScriptType::InteractionTtc);
+    background.trigger.name = QStringLiteral("触发器1");
+    background.trigger.executiveRoutingId = EgoRoute;
+    RoadSceneLamp lamp;
+    lamp.id = 9003;
+    lamp.name = QStringLiteral("信号灯1");
+    lamp.laneId = net.link(1)->lanes().first()->id();
+    lamp.position = onLane(1, 0.9);
+    RoadScenePedestrianRoute walkers;
+    walkers.id = 9004;
+    walkers.name = QStringLiteral("行人路径1");
+    walkers.waypoints = {onLane(1, 0.3), onLane(1, 0.4)};
+    walkers.path = walkers.waypoints;
+    RoadContinuousScene continuous = library.continuousScenes().first();
+    continuous.segments.first().executiveRoutingId = EgoRoute;
+    RoadSceneRoute otherEgo = routeOf(9005, RoadParticipantKind::Ego);
+
+    RoadFlowInterval &flow = background.dispatchIntervals.first();
+    if (change == QLatin1String("negative count"))
+        flow.vehicleCount = -10;
+    else if (change == QLatin1String("reversed times"))
+        std::tie(flow.fromTime, flow.toTime) = std::make_pair(60, 1);
+    else if (change == QLatin1String("unknown composition"))
+        flow.compositionId = 999;
+    else if (change == QLatin1String("flow on the ego route"))
+        ego.dispatchIntervals = {flow};
+    else if (change == QLatin1String("a billion in a second"))
+        std::tie(flow.toTime, flow.vehicleCount) = std::make_pair(1, 1000000000);
+    else if (change == QLatin1String("trigger on ego route 999"))
+        background.trigger.executiveRoutingId = 999;
+    else if (change == QLatin1String("trigger on another scene's ego route"))
+        background.trigger.executiveRoutingId = otherEgo.id;
+    else if (change == QLatin1String("trigger of type 99"))
+        background.trigger.scriptType = 99;
+    else if (change == QLatin1String("trigger TTC beyond a minute"))
+        background.trigger.targetTtcSec = -500;
+    else if (change == QLatin1String("trigger TTC of -5 s"))
+        background.trigger.targetTtcSec = -5;
+    else if (change == QLatin1String("lamp on phase 999"))
+        lamp.phaseId = 999;
+    else if (change == QLatin1String("lamp on lane 999"))
+        lamp.laneId = 999;
+    else if (change == QLatin1String("segment on ego route 999"))
+        continuous.segments.first().executiveRoutingId = 999;
+    else if (change == QLatin1String("segment on a motor route"))
+        continuous.segments.first().executiveRoutingId = BackgroundRoute;
+    walkers.compositionId = 999;
+    scene.routes = {ego, background};
+    scene.lamps = {lamp};
+    if (change == QLatin1String("walkers of composition 999"))
+        scene.pedestrianRoutes = {walkers};
+    other.routes = {otherEgo};
+    QString error;
+    QVERIFY2(library.updateFragmentScene(scene, &error), qPrintable(error));
+    QVERIFY2(library.updateFragmentScene(other, &error), qPrintable(error));
+    QVERIFY2(library.updateContinuousScene(continuous, &error), qPrintable(error));
+}
+
+void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported_data()
+{
+    QTest::addColumn<QString>("scene");
+    // Empty: the value can run and nothing is said of it.
+    QTest::addColumn<QString>("detail");
+    const auto row = [](const char *change, const char *scene, const QString &detail) {
+        QTest::newRow(change) << QString::fromUtf8(scene) << detail;
+    };
+    row("as made", "Cut-in", QString());
+    row("negative count", "Cut-in", QStringLiteral("第 1 个交通流时段的数量 -10 应为 0 到 100000 的整数。"));
+    row("reversed times", "Cut-in", QStringLiteral("第 1 个交通流时段的起止秒 60—1 无效"));
+    row("unknown composition", "Cut-in", QStringLiteral("第 1 个交通流时段的车型组成 999 不存在或不适用于该参与者。"));
+    row("flow on the ego route", "Cut-in", QStringLiteral("主车路径没有交通流，却有 1 个交通流时段。"));
+    row("a billion in a second", "Cut-in", QStringLiteral("第 1 个交通流时段的数量 1000000000 应为 0 到 100000 的整数。"));
+    row("trigger on ego route 999", "Cut-in", QStringLiteral("绑定的主车路径 999 不是本场景的主车路径。"));
+    row("trigger on another scene's ego route", "Cut-in", QStringLiteral("绑定的主车路径 9005 不是本场景的主车路径。"));
+    row("trigger of type 99", "Cut-in", QStringLiteral("触发器类型 99 不存在（只有 TTC 交互 4）。"));
+    row("trigger TTC beyond a minute", "Cut-in", QStringLiteral("目标 TTC -500 s 不在 -60 到 60 秒之间。"));
+    // A negative TTC is one the ego vehicle reaches first.
+    row("trigger TTC of -5 s", "Cut-in", QString());
+    row("lamp on phase 999", "Cut-in", QStringLiteral("绑定的相位 999 不在场景运行的信号方案中。"));
+    row("lamp on lane 999", "Cut-in", QStringLiteral("所在的车道 999 已不在路网中。"));
+    row("segment on ego route 999", "Morning commute", QStringLiteral("第 1 个片段的主车路径 999 不是片段式场景“Cut-in”的主车路径。"));
+    row("segment on a motor route", "Morning commute",
+        QStringLiteral("第 1 个片段的主车路径 9002 不是片段式场景“Cut-in”的主车路径。"));
+    row("walkers of composition 999", "Cut-in", QStringLiteral("行人组成 999 已不在路网中或没有行人类型。"));
+}
+
+// Scene values that name nothing or cannot run open, so that they can be
+// mended, and the check before a run reports each as an error naming the
+// scene and the value; values that can run are not reported.
+void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, detail);
+    TROVA_NET::RoadNet net;
+    buildWithSceneValues(QTest::currentDataTag(), net);
+    if (QTest::currentTestFailed())
+        return;
+    QString error;
+    QVERIFY2(TROVA_NET::RoadNetFile::save(net, mPath, &error), qPrintable(error));
+    Host host;
+    QVERIFY(open(host));
+    const QVariantMap checked =
+        data(host.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
+    // The sample's routes and walkers are placed by hand: only these kinds
+    // of issue are this test's.
+    const QStringList theirs{"flow", "type", "ego", "ttc", "phase", "lane"};
+    QStringList found;
+    for (const QVariant &item : value(checked, Validation::AffectedScenes).toList()) {
+        for (const QVariant &issue : value(item.toMap(), Validation::Issues).toList()) {
+            const QVariantMap map = issue.toMap();
+            const QString kind = value(map, Validation::IssueKey).toString().section(QLatin1Char('|'), -1);
+            const QString text = value(map, Validation::Detail).toString();
+            if (!theirs.contains(kind) && !(kind == QLatin1String("unknown") && text.contains(QStringLiteral("行人组成"))))
+                continue;
+            QCOMPARE(value(map, Validation::Severity).toString(), QString(ValidationSeverity::Error));
+            QVERIFY2(value(map, Validation::Message).toString().startsWith(scene), qPrintable(value(map, Validation::Message).toString()));
+            found << text;
+        }
+    }
+    if (detail.isEmpty())
+        QCOMPARE(found, QStringList());
+    else
+        QVERIFY2(found.size() == 1 && found.first().startsWith(detail), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 // The selected scene's signal control is read, empty but for the

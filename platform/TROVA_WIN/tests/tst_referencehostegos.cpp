@@ -16,6 +16,14 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 using namespace TrovaAutoHostProtocol;
 using ReferenceHostWindow::message;
 using ReferenceHostWindow::succeeded;
@@ -56,6 +64,30 @@ int freePort()
     return server.serverPort();
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A blocking loopback socket of its own thread, with timeouts on both ways.
+int connectLoopback(int port, int timeoutMs)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 // The reference host's vehicles under test: the user's records in the
@@ -76,6 +108,8 @@ private slots:
     void silentControllerStopsItsVehicle();
     void keyboardDrivesAPlacedVehicle();
     void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
+    void twoGatewaysKeepTheirOwnTokenFiles();
+    void floodingClientLeavesOthersServed();
 
 private:
     // A saved crossroads with light traffic and an ego route in scene 1.
@@ -442,6 +476,99 @@ void TestReferenceHostEgos::gatewayNeedsTheTokenAndListensOnLoopbackOnly()
 
     QVERIFY(succeeded(host.run(Command::AutomationGatewayConfigure, {{AgentGateway::Enabled, false}, {AgentGateway::Port, port}})));
     QVERIFY(!tokenFile.exists());
+}
+
+
+// Two hosts of one user: each gateway has its own token, and closing one
+// leaves the other's file and clients alone.
+void TestReferenceHostEgos::twoGatewaysKeepTheirOwnTokenFiles()
+{
+    const auto methods = [](const QString &, const QVariantMap &, QVariantMap *) { return true; };
+    HostAgentGateway first(methods);
+    const int firstPort = freePort();
+    QCOMPARE(first.configure(true, firstPort), QString());
+    const QString firstFile = first.status().value(AgentGateway::TokenFile).toString();
+    const QByteArray firstToken = readAll(firstFile);
+    QVERIFY(!firstToken.isEmpty());
+    {
+        HostAgentGateway second(methods);
+        // The port is taken: refused, and the first's file is untouched.
+        QVERIFY(second.configure(true, firstPort).contains(QString::number(firstPort)));
+        QCOMPARE(readAll(firstFile), firstToken);
+        QCOMPARE(second.configure(true, freePort()), QString());
+        const QString secondFile = second.status().value(AgentGateway::TokenFile).toString();
+        QVERIFY(secondFile != firstFile);
+        QVERIFY(!readAll(secondFile).isEmpty());
+        QVERIFY(readAll(secondFile) != firstToken);
+        QCOMPARE(readAll(firstFile), firstToken);
+        QCOMPARE(second.configure(false, 0), QString());
+        QVERIFY(!QFile::exists(secondFile));
+        QCOMPARE(second.configure(true, freePort()), QString());
+    }
+    QCOMPARE(readAll(firstFile), firstToken);
+    QVERIFY(first.status().value(AgentGateway::Listening).toBool());
+    QCOMPARE(first.configure(false, 0), QString());
+    QVERIFY(!QFile::exists(firstFile));
+}
+
+// A client that sends requests without end and reads nothing is closed; an
+// honest client is answered meanwhile, and the window's thread keeps turning.
+void TestReferenceHostEgos::floodingClientLeavesOthersServed()
+{
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const int port = freePort();
+    const QVariantMap answer =
+        host.run(Command::AutomationGatewayConfigure, {{AgentGateway::Enabled, true}, {AgentGateway::Port, port}});
+    QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+    const QByteArray token = readAll(value(answer, Answer::Data).toMap().value(AgentGateway::TokenFile).toString());
+    const QByteArray request = R"({"id":1,"method":"run.state","token":")" + token + "\"}\n";
+
+    std::atomic<bool> flooderClosed{false};
+    std::atomic<bool> stop{false};
+    std::thread flooder([&] {
+        const int fd = connectLoopback(port, 200);
+        QByteArray burst;
+        for (int i = 0; i < 64; ++i)
+            burst += request;
+        while (!stop) {
+            if (::send(fd, burst.constData(), size_t(burst.size()), MSG_NOSIGNAL) < 0 && errno != EAGAIN
+                && errno != EWOULDBLOCK) {
+                flooderClosed = true;
+                break;
+            }
+        }
+        ::close(fd);
+    });
+    std::atomic<bool> honestAnswered{false};
+    std::thread honest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const int fd = connectLoopback(port, 5000);
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        char byte = 0;
+        QByteArray reply;
+        while (byte != '\n' && ::recv(fd, &byte, 1, 0) == 1)
+            reply += byte;
+        honestAnswered = QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
+        ::close(fd);
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longestTurn = 0;
+    while (!(flooderClosed && honestAnswered) && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestTurn = qMax(longestTurn, clock.elapsed() - last);
+        last = clock.elapsed();
+    }
+    stop = true;
+    flooder.join();
+    honest.join();
+    qInfo("longest turn of the event loop during the flood: %lld ms", longestTurn);
+    QVERIFY(honestAnswered);
+    QVERIFY(flooderClosed);
+    QTRY_COMPARE(value(host.run(Command::AutomationGatewayStatus), Answer::Data).toMap().value(AgentGateway::Clients).toInt(), 0);
 }
 
 QTEST_MAIN(TestReferenceHostEgos)

@@ -2,6 +2,7 @@
 
 #include "HostRoutePlanner.h"
 #include "HostSceneChanges.h"
+#include "HostSceneElementsRun.h"
 #include "HostSceneItems.h"
 #include "HostSceneSignals.h"
 #include "HostValues.h"
@@ -276,7 +277,7 @@ QVariantMap HostSceneElementCommands::updateTrigger(const QVariantMap &payload)
     if (!isNumber || scriptType != TtcScriptType)
         return fail(QStringLiteral("不支持的触发器类型：%1。").arg(payload.value(key(Payload::ScriptType)).toString()));
     qreal target_ttc = 0;
-    if (!readReal(payload, RouteItem::DesiredParamValue, 0.8, &target_ttc) || std::abs(target_ttc) > 60)
+    if (!readReal(payload, RouteItem::DesiredParamValue, 0.8, &target_ttc) || std::abs(target_ttc) > HostSceneElementsRun::LongestTargetTtcSec)
         return fail(QStringLiteral("目标 TTC 必须是 -60 到 60 秒之间的有限数值。"));
 
     const qint64 sourceId =

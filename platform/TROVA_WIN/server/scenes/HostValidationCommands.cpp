@@ -2,15 +2,22 @@
 
 #include "HostPedestrianWalks.h"
 #include "HostRoutePlanner.h"
+#include "HostSceneElementsRun.h"
+#include "HostSceneFlows.h"
+#include "Online/OnlineEnums.h"
+#include "RoadLane.h"
+#include "RoadLaneConnector.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QLineF>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace TrovaAutoHostProtocol;
+using TROVA_NET::RoadContinuousScene;
 using TROVA_NET::RoadFragmentScene;
 using TROVA_NET::RoadParticipantKind;
 using TROVA_NET::RoadRouteLevel;
@@ -51,6 +58,51 @@ bool sameLine(const QVector<QPointF> &a, const QVector<QPointF> &b)
     return true;
 }
 
+// An error or warning of a scene (source: its key), under a key that stays
+// the same from one check to the next while the cause does.
+QVariantMap issueOf(const QString &source, const QString &sceneName, const QString &category, const QString &label,
+                    const QString &fieldPath, const QString &elementName, bool error, const QString &what,
+                    const QString &detail)
+{
+    QVariantMap issue;
+    put(issue, Validation::Severity, QLatin1String(error ? ValidationSeverity::Error : ValidationSeverity::Warning));
+    put(issue, Validation::IssueKey, source + QLatin1Char('|') + fieldPath + QLatin1Char('|') + what);
+    put(issue, Validation::Source, source);
+    put(issue, Validation::FieldPath, fieldPath);
+    put(issue, Validation::Category, category);
+    put(issue, Validation::CategoryLabel, label);
+    put(issue, Validation::ElementName, elementName);
+    put(issue, Validation::Detail, detail);
+    put(issue, Validation::Message, QStringLiteral("%1“%2”：%3").arg(sceneName, elementName, detail));
+    return issue;
+}
+
+// A continuous scene runs each segment's fragment with the ego route it
+// names.
+QVariantList continuousIssues(const RoadContinuousScene &scene, const TROVA_NET::RoadSceneLibrary &library)
+{
+    QVariantList issues;
+    const QString source = QLatin1String(SceneLibraryWord::ContinuousPrefix) + QString::number(scene.id);
+    for (int i = 0; i < scene.segments.size(); ++i) {
+        const TROVA_NET::RoadContinuousSegment &segment = scene.segments.at(i);
+        const RoadFragmentScene *fragment = library.fragmentScene(segment.fragmentSceneId);
+        if (!fragment || segment.executiveRoutingId == 0)
+            continue;
+        const auto ego = std::find_if(fragment->routes.cbegin(), fragment->routes.cend(), [&](const RoadSceneRoute &r) {
+            return r.id == segment.executiveRoutingId && r.kind == RoadParticipantKind::Ego;
+        });
+        if (ego == fragment->routes.cend())
+            issues << issueOf(source, scene.name, QStringLiteral("ego"), categoryLabel(RoadParticipantKind::Ego),
+                              QStringLiteral("segments/%1/executiveRoutingId").arg(i), fragment->name, true,
+                              QStringLiteral("ego"),
+                              QStringLiteral("第 %1 个片段的主车路径 %2 不是片段式场景“%3”的主车路径。")
+                                  .arg(i + 1)
+                                  .arg(segment.executiveRoutingId)
+                                  .arg(fragment->name));
+    }
+    return issues;
+}
+
 // The issues of one scene's routes, each under a key that stays the same
 // from one check to the next while the cause does.
 class SceneCheck
@@ -65,10 +117,15 @@ public:
 
     QVariantList issues()
     {
-        for (const RoadSceneRoute &route : mScene.routes)
+        for (const RoadSceneRoute &route : mScene.routes) {
+            checkFlow(route);
+            checkTrigger(route);
             checkRoute(route);
+        }
         for (const RoadScenePedestrianRoute &route : mScene.pedestrianRoutes)
             checkPedestrianRoute(route);
+        for (const TROVA_NET::RoadSceneLamp &lamp : mScene.lamps)
+            checkLamp(lamp);
         return mIssues;
     }
 
@@ -81,20 +138,97 @@ private:
     void add(qint64 routeId, const QString &routeName, RoadParticipantKind kind, bool error, const QString &what,
              const QString &field, const QString &detail)
     {
-        const QString source = QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(mScene.id);
-        const QString fieldPath = QStringLiteral("routes/%1/%2").arg(routeId).arg(field);
-        QVariantMap issue;
-        put(issue, Validation::Severity,
-            QLatin1String(error ? ValidationSeverity::Error : ValidationSeverity::Warning));
-        put(issue, Validation::IssueKey, source + QLatin1Char('|') + fieldPath + QLatin1Char('|') + what);
-        put(issue, Validation::Source, source);
-        put(issue, Validation::FieldPath, fieldPath);
-        put(issue, Validation::Category, TROVA_NET::RoadSceneRouteWords::kindName(kind));
-        put(issue, Validation::CategoryLabel, categoryLabel(kind));
-        put(issue, Validation::ElementName, routeName);
-        put(issue, Validation::Detail, detail);
-        put(issue, Validation::Message, QStringLiteral("%1“%2”：%3").arg(mScene.name, routeName, detail));
-        mIssues << issue;
+        add(TROVA_NET::RoadSceneRouteWords::kindName(kind), categoryLabel(kind), QStringLiteral("routes/%1/%2").arg(routeId).arg(field),
+            routeName, error, what, detail);
+    }
+
+    void add(const QString &category, const QString &label, const QString &fieldPath, const QString &elementName,
+             bool error, const QString &what, const QString &detail)
+    {
+        mIssues << issueOf(QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(mScene.id), mScene.name,
+                           category, label, fieldPath, elementName, error, what, detail);
+    }
+
+    // A background route's flow runs only in intervals it can send.
+    void checkFlow(const RoadSceneRoute &route)
+    {
+        if (route.kind == RoadParticipantKind::Ego && !route.dispatchIntervals.isEmpty()) {
+            add(route, true, QStringLiteral("flow"), QStringLiteral("dispatchIntervals"),
+                QStringLiteral("主车路径没有交通流，却有 %1 个交通流时段。").arg(route.dispatchIntervals.size()));
+            return;
+        }
+        for (int i = 0; i < route.dispatchIntervals.size(); ++i) {
+            const QString fault = HostSceneFlows::intervalFault(mNet, route.kind, route.dispatchIntervals.at(i));
+            if (!fault.isEmpty())
+                add(route, true, QStringLiteral("flow"), QStringLiteral("dispatchIntervals/%1").arg(i),
+                    QStringLiteral("第 %1 个交通流时段的%2").arg(i + 1).arg(fault));
+        }
+    }
+
+    // A trigger waits for an ego vehicle of its own scene, with a TTC it
+    // can reach.
+    void checkTrigger(const RoadSceneRoute &route)
+    {
+        const TROVA_NET::RoadSceneTrigger &trigger = route.trigger;
+        if (trigger.scriptType == 0)
+            return;
+        const QString name = trigger.name.isEmpty() ? route.name : trigger.name;
+        const QString field = QStringLiteral("routes/%1/trigger").arg(route.id);
+        const auto flag = [&](const QString &what, const QString &detail) {
+            add(QStringLiteral("trigger"), QStringLiteral("触发器"), field, name, true, what, detail);
+        };
+        if (trigger.scriptType != int(Online::ScriptType::InteractionTtc)) {
+            flag(QStringLiteral("type"), QStringLiteral("触发器类型 %1 不存在（只有 TTC 交互 %2）。")
+                                             .arg(trigger.scriptType)
+                                             .arg(int(Online::ScriptType::InteractionTtc)));
+            return;
+        }
+        const auto ego = std::find_if(mScene.routes.cbegin(), mScene.routes.cend(), [&](const RoadSceneRoute &r) {
+            return r.id == trigger.executiveRoutingId && r.kind == RoadParticipantKind::Ego;
+        });
+        if (ego == mScene.routes.cend())
+            flag(QStringLiteral("ego"), QStringLiteral("绑定的主车路径 %1 不是本场景的主车路径。").arg(trigger.executiveRoutingId));
+        if (!std::isfinite(trigger.targetTtcSec)
+            || std::abs(trigger.targetTtcSec) > HostSceneElementsRun::LongestTargetTtcSec)
+            flag(QStringLiteral("ttc"), QStringLiteral("目标 TTC %1 s 不在 -60 到 60 秒之间。").arg(trigger.targetTtcSec));
+    }
+
+    // A lamp stands on a lane or lane connector of the network and shows a
+    // phase of the plans the scene runs (its own, else the network's).
+    void checkLamp(const TROVA_NET::RoadSceneLamp &lamp)
+    {
+        const QString field = QStringLiteral("lamps/%1").arg(lamp.id);
+        const auto flag = [&](const QString &what, const QString &detail) {
+            add(QStringLiteral("signal"), QStringLiteral("信号灯"), field, lamp.name, true, what, detail);
+        };
+        const bool onLane = lamp.laneId != 0 && mNet.lane(lamp.laneId);
+        const bool onConnector = lamp.laneConnectorId != 0 && mNet.laneConnector(lamp.laneConnectorId);
+        if (!onLane && !onConnector)
+            flag(QStringLiteral("lane"), lamp.laneConnectorId != 0
+                                             ? QStringLiteral("所在的车道连接 %1 已不在路网中。").arg(lamp.laneConnectorId)
+                                             : QStringLiteral("所在的车道 %1 已不在路网中。").arg(lamp.laneId));
+        if (lamp.phaseId != 0 && !hasPhase(lamp.phaseId))
+            flag(QStringLiteral("phase"), QStringLiteral("绑定的相位 %1 不在场景运行的信号方案中。").arg(lamp.phaseId));
+    }
+
+    bool hasPhase(qint64 phaseId) const
+    {
+        if (!mScene.signalControl.isEmpty()) {
+            for (const auto &plan : mScene.signalControl.plans) {
+                for (const auto &phase : plan.phases) {
+                    if (phase.id == phaseId)
+                        return true;
+                }
+            }
+            return false;
+        }
+        for (const auto &plan : mNet.signalPlans()) {
+            for (const auto &phase : plan.phases) {
+                if (phase.id == phaseId)
+                    return true;
+            }
+        }
+        return false;
     }
 
     void checkRoute(const RoadSceneRoute &route)
@@ -176,7 +310,8 @@ void HostValidationCommands::addTo(HostCommandTable &table)
     table.add(Command::SceneValidate, [this](const QVariantMap &p) { return validate(p); });
 }
 
-// Every stored fragment scene's routes against the network as it is now.
+// Every stored scene against the network as it is now: fragment scenes'
+// routes, flows, triggers and lamps, continuous scenes' ego routes.
 // Each scene's issues are also the project's, so that a project with a
 // problem never counts as passed.
 QVariantMap HostValidationCommands::validate(const QVariantMap &payload)
@@ -189,10 +324,9 @@ QVariantMap HostValidationCommands::validate(const QVariantMap &payload)
     QVariantList issues;
     QVariantList affected;
     int errors = 0;
-    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes()) {
-        const QVariantList sceneIssues = SceneCheck(net(), scene).issues();
+    const auto take = [&](const QString &sceneName, const QString &sceneKey, const QVariantList &sceneIssues) {
         if (sceneIssues.isEmpty())
-            continue;
+            return;
         for (const QVariant &issue : sceneIssues) {
             errors +=
                 issue.toMap().value(key(Validation::Severity)).toString() == QLatin1String(ValidationSeverity::Error)
@@ -201,11 +335,18 @@ QVariantMap HostValidationCommands::validate(const QVariantMap &payload)
         }
         issues += sceneIssues;
         QVariantMap sceneItem;
-        put(sceneItem, Validation::SceneName, scene.name);
-        put(sceneItem, SceneLibraryItem::Id, QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id));
+        put(sceneItem, Validation::SceneName, sceneName);
+        put(sceneItem, SceneLibraryItem::Id, sceneKey);
         put(sceneItem, Validation::Issues, sceneIssues);
         affected << sceneItem;
-    }
+    };
+    const TROVA_NET::RoadSceneLibrary &library = net().sceneLibrary();
+    for (const RoadFragmentScene &scene : library.fragmentScenes())
+        take(scene.name, QLatin1String(SceneLibraryWord::ScenePrefix) + QString::number(scene.id),
+             SceneCheck(net(), scene).issues());
+    for (const RoadContinuousScene &scene : library.continuousScenes())
+        take(scene.name, QLatin1String(SceneLibraryWord::ContinuousPrefix) + QString::number(scene.id),
+             continuousIssues(scene, library));
     QVariantMap data;
     put(data, Validation::Issues, issues);
     put(data, Validation::ErrorCount, errors);
