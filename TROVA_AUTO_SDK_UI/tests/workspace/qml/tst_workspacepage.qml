@@ -399,6 +399,27 @@ Item {
             compare(sent("history.recordUiConfig").length, 1)
         }
 
+        // "关于 DUDA" names no address the project does not have.
+        function test_aboutShowsNoInventedAddress() {
+            var page = openPage(null)
+            var dialog = page.dialogs.about.create()
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            var texts = []
+            var collect = function(node) {
+                if (node.text !== undefined && typeof node.text === "string")
+                    texts.push(node.text)
+                for (var i = 0; i < node.children.length; ++i)
+                    collect(node.children[i])
+            }
+            collect(dialog.contentItem)
+            verify(texts.indexOf("版本 V1.0") >= 0, texts.join(" | "))
+            verify(texts.indexOf("版权与联系") >= 0, texts.join(" | "))
+            for (var text of texts)
+                verify(!/https?:|www\.|example\.org/.test(text), text)
+            dialog.close()
+        }
+
         // Ten thousand folders, side by side or each inside the one before,
         // open about as fast as the small sample: the page's work grows with
         // the number of folders, not with its square (a nested chain took
