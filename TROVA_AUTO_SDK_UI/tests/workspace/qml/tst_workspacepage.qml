@@ -123,6 +123,22 @@ Item {
             verify(findChild(page, "rightTab_participants"))
         }
 
+        // On a full-HD screen the whole ribbon shows, "关于 DUDA" too,
+        // without scroll arrows.
+        function test_theRibbonFitsAFullHdWindow() {
+            scene.width = 1920
+            try {
+                var page = openPage(workbenches.sampleLibrary())
+                var strip = item(page, "ribbonStrip")
+                verify(!strip.overflowing, "the ribbon's tools need " + strip.contentWidth + " of " + strip.width)
+                var about = item(page, "ribbonTool_about")
+                var right = about.mapToItem(page.ribbon, about.width, 0).x
+                verify(right <= page.ribbon.width, right + " > " + page.ribbon.width)
+            } finally {
+                scene.width = 1500
+            }
+        }
+
         function test_searchCountsMatchesOfTheType() {
             var page = openPage(workbenches.sampleLibrary())
             var search = item(page, "sceneSearchField")
