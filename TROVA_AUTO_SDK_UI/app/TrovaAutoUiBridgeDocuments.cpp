@@ -1,12 +1,11 @@
 #include "TrovaAutoUiBridge.h"
 
+#include "TrovaAutoLocalOpen.h"
 #include "TrovaAutoProtocolExport.h"
 #include "TrovaAutoWorkspacePaths.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -24,11 +23,6 @@ void logWarning(const QString &category, const QString &message)
     TrovaAutoLogger::log(TrovaAutoLogLevel::Warning, category, message);
 }
 
-bool openLocalFile(const QString &path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}
-
 QString manualEntry(const QString &folder)
 {
     return QDir(runtimeDirectory()).filePath(folder + QStringLiteral("/index.html"));
@@ -44,10 +38,11 @@ QString TrovaAutoUiBridge::openUserManual()
         logWarning(kUserManualCategory, QStringLiteral("entry missing"));
         return QStringLiteral("用户手册文件缺失，请修复或重新安装 TROVA DUDA。");
     }
-    if (!openLocalFile(entry)) {
+    if (!TrovaAutoLocalOpen::open(entry)) {
         logStatus(kUserManualCategory, QStringLiteral("open-rejected"));
         logWarning(kUserManualCategory, QStringLiteral("open rejected"));
-        return QStringLiteral("无法使用系统默认浏览器打开用户手册，请检查默认浏览器设置。");
+        return TrovaAutoLocalOpen::withLocation(
+            QStringLiteral("无法使用系统默认浏览器打开用户手册，请检查默认浏览器设置。"), entry, kUserManualCategory);
     }
     logStatus(kUserManualCategory, QStringLiteral("open-dispatched"));
     return {};
@@ -60,9 +55,10 @@ QString TrovaAutoUiBridge::openDeveloperManual()
         logWarning(kDeveloperManualCategory, QStringLiteral("entry missing"));
         return QStringLiteral("二次开发手册文件缺失，请修复或重新安装 TROVA DUDA。");
     }
-    if (!openLocalFile(entry)) {
+    if (!TrovaAutoLocalOpen::open(entry)) {
         logWarning(kDeveloperManualCategory, QStringLiteral("open rejected"));
-        return QStringLiteral("无法使用系统默认浏览器打开二次开发手册，请检查默认浏览器设置。");
+        return TrovaAutoLocalOpen::withLocation(
+            QStringLiteral("无法使用系统默认浏览器打开二次开发手册，请检查默认浏览器设置。"), entry, kDeveloperManualCategory);
     }
     TrovaAutoLogger::log(TrovaAutoLogLevel::Info, kDeveloperManualCategory, QStringLiteral("open dispatched"));
     return {};
@@ -80,10 +76,11 @@ QString TrovaAutoUiBridge::openExternalEgoProtocol()
         logStatus(kProtocolCategory, QString::fromLatin1(result.status));
         return result.errorMessage;
     }
-    if (!openLocalFile(result.htmlPath)) {
+    if (!TrovaAutoLocalOpen::open(result.htmlPath)) {
         logStatus(kProtocolCategory, QStringLiteral("open-rejected"));
         logWarning(kProtocolCategory, QStringLiteral("open rejected"));
-        return QStringLiteral("无法使用系统默认浏览器打开通信协议，请检查默认浏览器设置。");
+        return TrovaAutoLocalOpen::withLocation(
+            QStringLiteral("无法使用系统默认浏览器打开通信协议，请检查默认浏览器设置。"), result.htmlPath, kProtocolCategory);
     }
     logStatus(kProtocolCategory, QStringLiteral("open-dispatched"));
     return {};

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QTransform>
 #include <QVariantList>
 #include <QWidget>
 
@@ -224,6 +225,7 @@ private:
     void drawRouteItems(const QVariantList &items, bool inSceneList, qreal scale);
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);
+    void layOutRouteLabels();
     qreal routeBaseOpacity(const QGraphicsItem *group) const;
     void forgetRoutes();
     void stopRouteBlink();
@@ -304,6 +306,8 @@ private:
     TrovaAutoOverlayLayer mTtcLayer{1000360};
     TrovaAutoOverlayLayer mVehicleInfoLayer{1000400};
     QGraphicsItemGroup *mRouteLabelLayer = nullptr;
+    // The view's zoom the route labels were last laid out for.
+    QTransform mRouteLabelTransform;
     QHash<qlonglong, QGraphicsItemGroup *> mRouteItems;
     QHash<qlonglong, QPointF> mRouteCentres;
     QHash<qlonglong, QPainterPath> mRoutePaths;

@@ -168,8 +168,11 @@ bool TrovaAutoNativeCanvasHost::filterViewEvent(QObject *watched, QEvent *event)
     const bool onViewport = watched == mAttachedView->viewport();
     switch (event->type()) {
     case QEvent::Paint:
-        if (onViewport)
+        if (onViewport) {
             countViewportPaint();
+            if (mAttachedView->transform() != mRouteLabelTransform)
+                layOutRouteLabels();
+        }
         return false;
     case QEvent::FocusOut:
         endPointerInteraction();

@@ -110,6 +110,7 @@ void TrovaAutoNativeCanvasHost::rebuildRouteOverlays()
         if (scale > 0) {
             drawRouteItems(mSceneRouteItems, true, scale);
             drawRouteItems(mDraftBoundRouteItems, false, scale);
+            layOutRouteLabels();
         } else {
             qCritical("TROVA DUDA cannot draw route overlays with invalid scene scale: %g", scale);
         }
@@ -285,6 +286,39 @@ void TrovaAutoNativeCanvasHost::drawRouteLabel(const QPointF &position, const QS
     plateItem->setBrush(withAlpha(colours.labelPlate, 210));
     plateItem->setPen(cosmeticPen(routeColour, 1));
     plateItem->setZValue(-1);
+}
+
+// Labels keep their pixel size at any zoom, so routes that start close
+// together (a lead and a following vehicle) would have their labels cover
+// one another: at the view's zoom each label that would cover one drawn
+// before it is lifted just above it. Runs again whenever the zoom changes,
+// also when the view zoomed by itself (kept fitted as it was resized).
+void TrovaAutoNativeCanvasHost::layOutRouteLabels()
+{
+    if (!mRouteLabelLayer || !mAttachedView)
+        return;
+    constexpr qreal Gap = 2;
+    const QTransform toView = mAttachedView->transform();
+    mRouteLabelTransform = toView;
+    QVector<QRectF> placed;
+    for (QGraphicsItem *label : mRouteLabelLayer->childItems()) {
+        // Its anchor without the lift it may already have.
+        const QPointF anchor = toView.map(mRouteLabelLayer->mapToScene(label->pos()));
+        const QRectF own = label->childrenBoundingRect().translated(anchor);
+        qreal lift = 0;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &other : qAsConst(placed)) {
+                const QRectF rect = own.translated(0, -lift);
+                if (rect.intersects(other)) {
+                    lift = own.bottom() - other.top() + Gap;
+                    moved = true;
+                }
+            }
+        }
+        label->setTransform(QTransform::fromTranslate(0, -lift));
+        placed << own.translated(0, -lift);
+    }
 }
 
 qreal TrovaAutoNativeCanvasHost::routeBaseOpacity(const QGraphicsItem *group) const

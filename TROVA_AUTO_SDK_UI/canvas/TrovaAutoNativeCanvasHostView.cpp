@@ -34,6 +34,7 @@ bool shownAndLive(const QWidget *widget)
 
 void TrovaAutoNativeCanvasHost::emitZoomPercent()
 {
+    layOutRouteLabels();
     emit zoomPercentChanged(int(std::floor(mAttachedView->transform().m11() * 100 + 0.5)));
 }
 

@@ -2,7 +2,7 @@
 """Turns a manual's Markdown pages into HTML pages.
 
 Usage: build_manual.py --source DIR --output DIR --title TITLE --root DIR
-                       [--images DIR]
+                       [--images DIR] [--language en|zh-CN]
 
 Every page of the source folder becomes a page of the output folder, in the
 template below with the stylesheet beside it, a table of contents of its own
@@ -29,6 +29,8 @@ from markdown.treeprocessors import Treeprocessor
 HERE = pathlib.Path(__file__).resolve().parent
 INCLUDE = re.compile(r'^\{\{include ([^}]+)\}\}\s*$', re.MULTILINE)
 LANGUAGES = {'.py': 'python', '.cpp': 'cpp', '.h': 'cpp', '.sh': 'bash', '.json': 'json'}
+# The heading of a page's own table of contents, in the manual's language.
+TOC_HEADINGS = {'en': 'On this page', 'zh-CN': '本页内容'}
 
 
 class ManualError(Exception):
@@ -113,7 +115,7 @@ def side_bar(order, titles, current):
     return '<ul>\n{}\n</ul>'.format('\n'.join(items))
 
 
-def build(source, output, title, root, images):
+def build(source, output, title, root, images, language='en'):
     pages = sorted(path.name for path in source.glob('*.md'))
     if 'index.md' not in pages:
         raise ManualError('{}: the manual has no index.md'.format(source))
@@ -139,8 +141,8 @@ def build(source, output, title, root, images):
     template = (HERE / 'template.html').read_text(encoding='utf-8')
     for name in pages:
         body, toc = converted[name]
-        toc = '<nav class="toc">\n<p>On this page</p>\n{}</nav>\n'.format(toc) if '<li>' in toc else ''
-        page = template.format(manual=html.escape(title), title=html.escape(titles[name]),
+        toc = '<nav class="toc">\n<p>{}</p>\n{}</nav>\n'.format(TOC_HEADINGS[language], toc) if '<li>' in toc else ''
+        page = template.format(language=language, manual=html.escape(title), title=html.escape(titles[name]),
                                pages=side_bar(order, titles, name), toc=toc, body=body)
         (output / (name[:-3] + '.html')).write_text(page, encoding='utf-8')
     for name, found in targets.items():
@@ -156,10 +158,11 @@ def main():
     parser.add_argument('--title', required=True)
     parser.add_argument('--root', required=True, type=pathlib.Path)
     parser.add_argument('--images', type=pathlib.Path)
+    parser.add_argument('--language', choices=sorted(TOC_HEADINGS), default='en')
     arguments = parser.parse_args()
     try:
         build(arguments.source.resolve(), arguments.output.resolve(), arguments.title, arguments.root.resolve(),
-              arguments.images.resolve() if arguments.images else None)
+              arguments.images.resolve() if arguments.images else None, arguments.language)
     except (ManualError, OSError) as error:
         sys.exit('build_manual.py: {}'.format(error))
 

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QVector3D>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -132,7 +133,7 @@ bool RoadNetFileReader::copyInto(const SqliteConnection &from, const SqliteConne
         if (sqlite3_backup_finish(backup) == SQLITE_OK)
             return true;
     }
-    return fail(error, QString::fromUtf8(sqlite3_errmsg(to.handle())));
+    return fail(error, SqliteConnection::reasonOf(to.handle()));
 }
 
 bool RoadNetFileReader::bounded(const SqliteConnection &connection, QString *error,
@@ -174,8 +175,11 @@ bool RoadNetFileReader::checkFile(QString *error) const
     if (!kind.isEmpty())
         return fail(error, tr("\"%1\" is %2, not a network file.").arg(mPath, kind));
     QFile file(mPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, tr("The file \"%1\" cannot be read: %2").arg(mPath, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString reason = errno ? RegularFile::systemError(errno) : file.errorString();
+        return fail(error, tr("The file \"%1\" cannot be read: %2").arg(mPath, reason));
+    }
     if (file.read(SqliteHeader.size()) != SqliteHeader)
         return fail(error, notNetwork(tr("it is not an SQLite database.")));
     return true;
@@ -196,10 +200,10 @@ bool RoadNetFileReader::checkTable(QSqlDatabase database, const QString &table, 
 {
     QSqlQuery query(database);
     if (!query.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE")))
-        return fail(error, unreadable(query.lastError().text()));
+        return fail(error, unreadable(SqliteConnection::reasonOf(query.lastError())));
     query.addBindValue(table);
     if (!query.exec())
-        return fail(error, unreadable(query.lastError().text()));
+        return fail(error, unreadable(SqliteConnection::reasonOf(query.lastError())));
     if (!query.next()) {
         return fail(error, table == MetaTable ? notNetwork(tr("it has no meta table."))
                                               : damaged(tr("the %1 table is missing.").arg(table)));
@@ -213,10 +217,10 @@ bool RoadNetFileReader::checkTable(QSqlDatabase database, const QString &table, 
         return fail(error, notNetwork(tr("\"%1\" is a virtual table, not a stored one.").arg(table)));
 
     if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 0")))
-        return fail(error, unreadable(query.lastError().text()));
+        return fail(error, unreadable(SqliteConnection::reasonOf(query.lastError())));
     query.addBindValue(table);
     if (!query.exec())
-        return fail(error, unreadable(query.lastError().text()));
+        return fail(error, unreadable(SqliteConnection::reasonOf(query.lastError())));
     if (query.next()) {
         return fail(error, notNetwork(tr("the column \"%1\" of \"%2\" is computed, not stored.")
                                           .arg(query.value(0).toString(), table)));
@@ -229,7 +233,7 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, int *version, QString *
     QSqlQuery query(database);
     QHash<QString, QVariant> meta;
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta")))
-        return fail(error, unreadable(query.lastError().text()));
+        return fail(error, unreadable(SqliteConnection::reasonOf(query.lastError())));
     while (query.next()) {
         const QString key = query.value(0).toString();
         // The key is the table's primary key: a second row is no version of ours.
@@ -440,7 +444,7 @@ bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, 
     sqlite3 *connection = SqliteConnection::handleOf(database);
     sqlite3_stmt *statement = nullptr;
     if (!connection || sqlite3_prepare_v2(connection, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        return fail(error, unreadable(connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+        return fail(error, unreadable(connection ? SqliteConnection::reasonOf(connection)
                                                  : tr("the SQLite driver gives no handle")));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizer(statement, sqlite3_finalize);
     const SqlRowReader::ColumnNames columns = SqlRowReader::columnNames(statement);
@@ -452,7 +456,7 @@ bool RoadNetFileReader::forEachRow(QSqlDatabase database, const QString &table, 
             return fail(error, damaged(row.ok() ? reason : row.fault()));
     }
     if (step != SQLITE_DONE)
-        return fail(error, unreadable(QString::fromUtf8(sqlite3_errmsg(connection))));
+        return fail(error, unreadable(SqliteConnection::reasonOf(connection)));
     return true;
 }
 

@@ -150,8 +150,9 @@ bool RoadNetFileWriter::write(QString *error)
         return fail(error, tr("the folder does not exist."));
     removeStaleTemporaries(target);
     QTemporaryFile temporary(target.dir().filePath(temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX")));
+    errno = 0;
     if (!temporary.open())
-        return fail(error, temporary.errorString());
+        return fail(error, errno ? RegularFile::systemError(errno) : temporary.errorString());
     // Held until the temporary is renamed: it is in use, not left behind.
     ::flock(temporary.handle(), LOCK_EX | LOCK_NB);
     if (!writeDatabase(temporary.fileName(), &reason))
@@ -171,13 +172,13 @@ bool RoadNetFileWriter::writeDatabase(const QString &databasePath, QString *reas
         return false;
     QSqlDatabase database = connection.database();
     if (!database.transaction()) {
-        *reason = database.lastError().text();
+        *reason = SqliteConnection::reasonOf(database.lastError());
         return false;
     }
     if (writeRows(database, reason) && (!mExtra || mExtra(database, reason)) && database.commit())
         return true;
     if (reason->isEmpty())
-        *reason = database.lastError().text();
+        *reason = SqliteConnection::reasonOf(database.lastError());
     database.rollback();
     return false;
 }
@@ -272,7 +273,7 @@ bool RoadNetFileWriter::replaceTarget(const QString &finishedPath, QString *reas
     // rename() replaces the target in one step, unlike QFile::rename.
     if (std::rename(QFile::encodeName(finishedPath).constData(), QFile::encodeName(mPath).constData()) == 0)
         return true;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    *reason = RegularFile::systemError(errno);
     return false;
 }
 

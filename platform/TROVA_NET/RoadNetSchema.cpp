@@ -1,6 +1,7 @@
 #include "RoadNetSchema.h"
 
 #include "SqlInsert.h"
+#include "SqliteConnection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -523,7 +524,7 @@ bool RoadNetSchema::upgrade(QSqlDatabase database, int fromVersion, QString *rea
         for (const char *statement : Steps[version - 1]) {
             QSqlQuery query(database);
             if (!query.exec(QString::fromLatin1(statement))) {
-                *reason = query.lastError().text();
+                *reason = SqliteConnection::reasonOf(query.lastError());
                 return false;
             }
         }

@@ -1,4 +1,5 @@
 #include "SqlInsert.h"
+#include "SqliteConnection.h"
 
 #include <QSqlError>
 
@@ -21,7 +22,7 @@ bool SqlInsert::run(const QVariantList &values, QString *reason)
         if (mQuery.exec())
             return true;
     }
-    *reason = mQuery.lastError().text();
+    *reason = SqliteConnection::reasonOf(mQuery.lastError());
     return false;
 }
 

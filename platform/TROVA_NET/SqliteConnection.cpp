@@ -13,6 +13,35 @@ namespace {
 const QString DriverName = QStringLiteral("QSQLITE");
 QAtomicInteger<quint64> gConnectionCount;
 
+// SQLite's texts for its common primary result codes.
+struct CodeReason
+{
+    int code;
+    const char *text;
+};
+const CodeReason CodeReasons[] = {
+    {SQLITE_PERM, QT_TRANSLATE_NOOP("SqliteConnection", "access permission denied")},
+    {SQLITE_BUSY, QT_TRANSLATE_NOOP("SqliteConnection", "database is locked")},
+    {SQLITE_LOCKED, QT_TRANSLATE_NOOP("SqliteConnection", "database table is locked")},
+    {SQLITE_NOMEM, QT_TRANSLATE_NOOP("SqliteConnection", "out of memory")},
+    {SQLITE_READONLY, QT_TRANSLATE_NOOP("SqliteConnection", "attempt to write a readonly database")},
+    {SQLITE_IOERR, QT_TRANSLATE_NOOP("SqliteConnection", "disk I/O error")},
+    {SQLITE_CORRUPT, QT_TRANSLATE_NOOP("SqliteConnection", "database disk image is malformed")},
+    {SQLITE_FULL, QT_TRANSLATE_NOOP("SqliteConnection", "database or disk is full")},
+    {SQLITE_CANTOPEN, QT_TRANSLATE_NOOP("SqliteConnection", "unable to open database file")},
+    {SQLITE_TOOBIG, QT_TRANSLATE_NOOP("SqliteConnection", "string or blob too big")},
+    {SQLITE_NOTADB, QT_TRANSLATE_NOOP("SqliteConnection", "file is not a database")},
+};
+
+QString reasonOfCode(int code, const QString &fallback)
+{
+    for (const CodeReason &known : CodeReasons) {
+        if (known.code == (code & 0xff))
+            return SqliteConnection::tr(known.text);
+    }
+    return fallback;
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection(const QString &path, Mode mode)
@@ -43,7 +72,7 @@ bool SqliteConnection::open(QString *error)
     }
     if (mDatabase.open())
         return true;
-    *error = mDatabase.lastError().text();
+    *error = reasonOf(mDatabase.lastError());
     return false;
 }
 
@@ -53,6 +82,18 @@ sqlite3 *SqliteConnection::handleOf(const QSqlDatabase &database)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QString SqliteConnection::reasonOf(sqlite3 *handle)
+{
+    return reasonOfCode(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+QString SqliteConnection::reasonOf(const QSqlError &error)
+{
+    bool isCode = false;
+    const int code = error.nativeErrorCode().toInt(&isCode);
+    return isCode ? reasonOfCode(code, error.text()) : error.text();
 }
 
 } // namespace TROVA_NET

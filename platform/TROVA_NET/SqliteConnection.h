@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
 struct sqlite3;
 
 namespace TROVA_NET {
@@ -30,6 +31,12 @@ public:
     sqlite3 *handle() const { return handleOf(mDatabase); }
     // That of any open QSQLITE database; null for any other.
     static sqlite3 *handleOf(const QSqlDatabase &database);
+
+    // Why SQLite failed, in the user's words where a translation is
+    // installed: the common causes by their result code, any other by
+    // SQLite's own message.
+    static QString reasonOf(sqlite3 *handle);
+    static QString reasonOf(const QSqlError &error);
 
 private:
     QString mName;

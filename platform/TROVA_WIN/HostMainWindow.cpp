@@ -2,6 +2,7 @@
 
 #include "HostCommandServer.h"
 #include "HostRunCommands.h"
+#include "HostTranslation.h"
 #include "NewNetworkDialog.h"
 #include "RoadNetFile.h"
 #include "RoadNetInterfaces.h"
@@ -49,6 +50,7 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     , mScene(std::make_unique<RoadNetworkScene>(mNetCallbacks))
     , mSession(mNetCallbacks)
 {
+    HostTranslation::install();
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
     mViewHolder = new QWidget(this);

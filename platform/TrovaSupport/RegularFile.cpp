@@ -1,5 +1,6 @@
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -11,29 +12,62 @@
 namespace RegularFile {
 namespace {
 
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("RegularFile", text);
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a folder"));
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe (FIFO)");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a named pipe (FIFO)"));
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a socket"));
     if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a character device"));
     if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    return QStringLiteral("not a regular file");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a block device"));
+    return translated(QT_TRANSLATE_NOOP("RegularFile", "not a regular file"));
 }
+
+// The system's texts for the causes a user meets when opening or saving.
+struct ErrnoReason
+{
+    int number;
+    const char *text;
+};
+const ErrnoReason ErrnoReasons[] = {
+    {EPERM, QT_TRANSLATE_NOOP("RegularFile", "Operation not permitted")},
+    {ENOENT, QT_TRANSLATE_NOOP("RegularFile", "No such file or directory")},
+    {EIO, QT_TRANSLATE_NOOP("RegularFile", "Input/output error")},
+    {EACCES, QT_TRANSLATE_NOOP("RegularFile", "Permission denied")},
+    {EBUSY, QT_TRANSLATE_NOOP("RegularFile", "Device or resource busy")},
+    {EEXIST, QT_TRANSLATE_NOOP("RegularFile", "File exists")},
+    {EXDEV, QT_TRANSLATE_NOOP("RegularFile", "Invalid cross-device link")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("RegularFile", "Not a directory")},
+    {EISDIR, QT_TRANSLATE_NOOP("RegularFile", "Is a directory")},
+    {EMFILE, QT_TRANSLATE_NOOP("RegularFile", "Too many open files")},
+    {ENOSPC, QT_TRANSLATE_NOOP("RegularFile", "No space left on device")},
+    {EROFS, QT_TRANSLATE_NOOP("RegularFile", "Read-only file system")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("RegularFile", "File name too long")},
+    {ELOOP, QT_TRANSLATE_NOOP("RegularFile", "Too many levels of symbolic links")},
+    {EDQUOT, QT_TRANSLATE_NOOP("RegularFile", "Disk quota exceeded")},
+};
+
+} // namespace
 
 QString systemError(int number)
 {
+    for (const ErrnoReason &known : ErrnoReasons) {
+        if (known.number == number)
+            return translated(known.text);
+    }
     return QString::fromLocal8Bit(std::strerror(number));
 }
-
-} // namespace
 
 QString otherKind(const QString &path)
 {
@@ -42,7 +76,7 @@ QString otherKind(const QString &path)
         return kindOf(status.st_mode);
     if (errno == ENOENT || errno == ENOTDIR)
         return {};
-    return QStringLiteral("a path that cannot be examined (%1)").arg(systemError(errno));
+    return translated(QT_TRANSLATE_NOOP("RegularFile", "a path that cannot be examined (%1)")).arg(systemError(errno));
 }
 
 bool read(const QString &path, qint64 maxBytes, QByteArray *content, QString *error)
@@ -63,10 +97,10 @@ bool read(const QString &path, qint64 maxBytes, QByteArray *content, QString *er
     }
     const QString kind = kindOf(status.st_mode);
     if (!kind.isEmpty()) {
-        *error = QStringLiteral("it is %1, not a regular file").arg(kind);
+        *error = translated(QT_TRANSLATE_NOOP("RegularFile", "it is %1, not a regular file")).arg(kind);
         return false;
     }
-    const QString tooLarge = QStringLiteral("it is larger than %1 bytes").arg(maxBytes);
+    const QString tooLarge = translated(QT_TRANSLATE_NOOP("RegularFile", "it is larger than %1 bytes")).arg(maxBytes);
     if (status.st_size > maxBytes) {
         *error = tooLarge;
         return false;

@@ -19,4 +19,8 @@ TROVASUPPORT_EXPORT QString otherKind(const QString &path);
 // `maxBytes`; false, with the reason, for anything else.
 TROVASUPPORT_EXPORT bool read(const QString &path, qint64 maxBytes, QByteArray *content, QString *error);
 
+// The system's reason for the error number, in the user's words where a
+// translation is installed.
+TROVASUPPORT_EXPORT QString systemError(int number);
+
 } // namespace RegularFile

@@ -3,8 +3,12 @@
 #include "TrovaAutoUiBridge.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +51,7 @@ private slots:
     void blankFolderIsRefused();
     void userManual();
     void developerManualFolderIsNoFile();
+    void withoutABrowserTheMessageSaysWhereTheFileIs();
 
 private:
     QString runtimePath(const QString &relative) const { return mRuntime->filePath(relative); }
@@ -175,6 +180,46 @@ void TestDocuments::developerManualFolderIsNoFile()
     QCOMPARE(bridge.openDeveloperManual(), QStringLiteral("二次开发手册文件缺失，请修复或重新安装 TROVA DUDA。"));
     QVERIFY(hasLogRecord(QStringLiteral("warning"), QStringLiteral("ui.developer-manual"), QStringLiteral("entry missing")));
     QVERIFY(mBrowser.urls.isEmpty());
+}
+
+// A machine without a browser: the desktop cannot open the document, and
+// the user is told where it is, to open it by hand.
+void TestDocuments::withoutABrowserTheMessageSaysWhereTheFileIs()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const auto restore = qScopeGuard([this] {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &mBrowser, "openUrl");
+    });
+    for (const char *folder : {"UserManual", "DeveloperManual"}) {
+        QVERIFY(QDir().mkpath(runtimePath(QLatin1String(folder))));
+        QFile entry(runtimePath(QLatin1String(folder) + QStringLiteral("/index.html")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+    }
+    const QString doc = runtimePath(QStringLiteral("Doc/"));
+
+    TrovaAutoUiBridge bridge(nullptr, nullptr);
+    const struct {
+        std::function<QString()> open;
+        QString message;
+        QString path;
+        QString category;
+    } cases[] = {
+        {[&] { return bridge.openUserManual(); },
+         QStringLiteral("无法使用系统默认浏览器打开用户手册，请检查默认浏览器设置。"),
+         runtimePath(QStringLiteral("UserManual/index.html")), QStringLiteral("ui.user-manual")},
+        {[&] { return bridge.openDeveloperManual(); },
+         QStringLiteral("无法使用系统默认浏览器打开二次开发手册，请检查默认浏览器设置。"),
+         runtimePath(QStringLiteral("DeveloperManual/index.html")), QStringLiteral("ui.developer-manual")},
+        {[&] { return bridge.openExternalEgoProtocol(); },
+         QStringLiteral("无法使用系统默认浏览器打开通信协议，请检查默认浏览器设置。"), doc + kHtml,
+         QStringLiteral("ui.external-ego-protocol")},
+    };
+    for (const auto &c : cases) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl|openDocument|launcher")));
+        QCOMPARE(c.open(), c.message + QStringLiteral("文件位于：") + c.path);
+        QVERIFY(hasLogRecord(QStringLiteral("warning"), c.category, QStringLiteral("open rejected")));
+        QVERIFY(hasLogRecord(QStringLiteral("warning"), c.category, QStringLiteral("location=") + c.path));
+    }
 }
 
 QTEST_MAIN(TestDocuments)

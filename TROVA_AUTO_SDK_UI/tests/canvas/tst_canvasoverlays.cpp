@@ -108,6 +108,7 @@ private slots:
     void connectionRoute();
     void pedestrianRouteWithoutGeometry();
     void markersAndLabel();
+    void labelsOfRoutesThatStartTogetherDoNotOverlap();
     void obstacleStripes();
     void themeRecoloursLabels();
     void routeBlink();
@@ -370,6 +371,44 @@ void TestCanvasOverlays::markersAndLabel()
     QCOMPARE(plate->brush().color(), QColor(0x07, 0x18, 0x27, 210));
     QCOMPARE(plate->pen().color(), QColor("#ffb43b"));
     QCOMPARE(plate->zValue(), -1.0);
+}
+
+// A lead and a following vehicle start a few metres apart: their labels,
+// which keep their pixel size, are stacked, at any zoom.
+void TestCanvasOverlays::labelsOfRoutesThatStartTogetherDoNotOverlap()
+{
+    CanvasFixture f;
+    f.canvas->setRouteOverlayItems({routeItem(1, "ego", "lane", {{0, 0}, {0, 200}}, {{"name", "Ego route"}}),
+                                    routeItem(2, "motor", "lane", {{1, 0}, {1, 200}}, {{"name", "Following"}}),
+                                    routeItem(3, "motor", "lane", {{0, 2}, {0, 200}}, {{"name", "Lead"}}),
+                                    routeItem(4, "motor", "lane", {{300, 0}, {300, 200}}, {{"name", "Far"}})},
+                                   {});
+    const auto platesOnScreen = [&f] {
+        QVector<QRectF> rects;
+        for (QGraphicsItem *label : labelLayer(f)->childItems())
+            rects << label->deviceTransform(f.view->viewportTransform()).mapRect(label->childrenBoundingRect());
+        return rects;
+    };
+    for (const qreal zoom : {1.0, 0.2, 8.0}) {
+        f.canvas->zoomAt(zoom, f.viewport()->rect().center());
+        const QVector<QRectF> rects = platesOnScreen();
+        QCOMPARE(rects.size(), 4);
+        for (int i = 0; i < rects.size(); ++i) {
+            for (int j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QStringLiteral("labels %1 and %2 at zoom %3").arg(i).arg(j).arg(zoom)));
+        }
+    }
+    // The first label and one with room keep their place.
+    QVERIFY(labelLayer(f)->childItems().first()->transform().isIdentity());
+    QVERIFY(labelLayer(f)->childItems().last()->transform().isIdentity());
+
+    // The view zooms by itself too (kept fitted as the window is resized):
+    // the labels follow at its next paint.
+    f.view->scale(0.1, 0.1);
+    f.viewport()->grab();
+    const QVector<QRectF> rects = platesOnScreen();
+    for (int i = 1; i < rects.size(); ++i)
+        QVERIFY2(!rects[i].intersects(rects[0]), qPrintable(QStringLiteral("label %1 after the view zoomed").arg(i)));
 }
 
 void TestCanvasOverlays::obstacleStripes()

@@ -7,6 +7,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,6 +30,7 @@ private slots:
     void unknownCommandIsRefused();
     void platformRoundTripSavesTheNetwork();
     void saveAsRefusesASpecialFile();
+    void aSaveTheSystemRefusesSaysWhyInChinese();
     void refusedOpensSayWhy_data();
     void refusedOpensSayWhy();
 
@@ -120,9 +122,9 @@ void TestReferenceHost::refusedOpensSayWhy_data()
     QTest::addColumn<QString>("error");
     const QString notLoaded = QStringLiteral("TROVA 真实项目打开链路未报告成功，已保持在启动页。原因：");
     QTest::newRow("not a database")
-        << "text.trova" << notLoaded + "The file \"%1\" is not a TROVA road network: it is not an SQLite database.";
+        << "text.trova" << notLoaded + "文件“%1”不是 TROVA 路网：它不是 SQLite 数据库。";
     QTest::newRow("a database without a meta table")
-        << "foreign.trova" << notLoaded + "The file \"%1\" is not a TROVA road network: it has no meta table.";
+        << "foreign.trova" << notLoaded + "文件“%1”不是 TROVA 路网：它没有 meta 表。";
     QTest::newRow("a folder") << "folder.trova"
                               << "项目路径是文件夹，不是项目文件：%1";
     QTest::newRow("a named pipe") << "fifo.trova"
@@ -202,13 +204,29 @@ void TestReferenceHost::saveAsRefusesASpecialFile()
     const TrovaAutoWorkspaceCommandResult saved =
         mFixture.service->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", pipe}});
     QVERIFY(!saved.success);
-    QCOMPARE(saved.message, QStringLiteral("Cannot save the network to \"%1\": it is a named pipe (FIFO), "
-                                           "not a regular file.")
-                                .arg(pipe));
+    QCOMPARE(saved.message, QStringLiteral("无法将路网保存到“%1”：它是命名管道（FIFO），不是普通文件。").arg(pipe));
     struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(mFixture.service->currentSnapshot().projectPath, path);
+}
+
+// The system's reason reaches the workbench in the user's language, not as
+// an English sentence after a Chinese one. /proc and /sys take no new files,
+// not even from root.
+void TestReferenceHost::aSaveTheSystemRefusesSaysWhyInChinese()
+{
+    QVERIFY(mFixture.service->openProject(sample(QStringLiteral("straight"), QStringLiteral("straight.trova"))).ok);
+    for (const QString &target : {QStringLiteral("/proc/net.trova"), QStringLiteral("/sys/net.trova")}) {
+        const TrovaAutoWorkspaceCommandResult saved =
+            mFixture.service->runWorkspaceCommand(QStringLiteral("file.saveNetAs"), {{"path", target}});
+        QVERIFY(!saved.success);
+        const QString prefix = QStringLiteral("无法将路网保存到“%1”：").arg(target);
+        QVERIFY2(saved.message.startsWith(prefix), qPrintable(saved.message));
+        const QString reason = saved.message.mid(prefix.size());
+        QVERIFY2(!reason.isEmpty() && !reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(saved.message));
+    }
 }
 
 QTEST_MAIN(TestReferenceHost)

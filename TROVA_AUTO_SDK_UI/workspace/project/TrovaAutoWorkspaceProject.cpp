@@ -1,14 +1,13 @@
 #include "TrovaAutoWorkspaceProject.h"
 
+#include "TrovaAutoLocalOpen.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 // The switch between the workbench and the host's compatibility window, the
 // project's summary from the snapshots, and its folder.
@@ -136,9 +135,11 @@ bool TrovaAutoWorkspaceProject::openCurrentProjectDirectory()
         mMessages.setUserMessage(QStringLiteral("路网文件所在文件夹不存在。"), QStringLiteral("warning"));
         return false;
     }
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const bool opened = TrovaAutoLocalOpen::open(folder);
     if (!opened)
-        mMessages.setUserMessage(QStringLiteral("系统无法打开路网文件所在文件夹。"), QStringLiteral("error"));
+        mMessages.setUserMessage(TrovaAutoLocalOpen::withLocation(QStringLiteral("系统无法打开路网文件所在文件夹。"),
+                                                                  folder, QStringLiteral("workspace.project-folder")),
+                                 QStringLiteral("error"));
     return opened;
 }
 

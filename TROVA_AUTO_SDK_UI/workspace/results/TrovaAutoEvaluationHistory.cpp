@@ -6,19 +6,18 @@
 #include "TrovaAutoEvaluationFile.h"
 #include "TrovaAutoHostAnswer.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoLocalOpen.h"
 #include "TrovaAutoPathInUse.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -31,6 +30,7 @@ const QString ResultType = QStringLiteral("evaluation-result");
 const QString Info = QStringLiteral("info");
 const QString Warning = QStringLiteral("warning");
 const QString Error = QStringLiteral("error");
+const QString kResultOpenCategory = QStringLiteral("workspace.result-open");
 
 QString cleanAbsolute(const QString &path)
 {
@@ -306,8 +306,10 @@ bool TrovaAutoRunResults::openResultDirectory()
         mMessages.setUserMessage(QStringLiteral("当前没有可打开的结果目录。"), Warning);
         return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(directory))) {
-        mMessages.setUserMessage(QStringLiteral("系统无法打开结果目录。"), Error);
+    if (!TrovaAutoLocalOpen::open(directory)) {
+        mMessages.setUserMessage(TrovaAutoLocalOpen::withLocation(QStringLiteral("系统无法打开结果目录。"), directory,
+                                                                  kResultOpenCategory),
+                                 Error);
         return false;
     }
     return true;
@@ -321,8 +323,10 @@ bool TrovaAutoRunResults::openResultReport()
         mMessages.setUserMessage(QStringLiteral("当前没有可打开的评价报告。"), Warning);
         return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(report.absoluteFilePath()))) {
-        mMessages.setUserMessage(QStringLiteral("系统无法打开评价报告。"), Error);
+    if (!TrovaAutoLocalOpen::open(report.absoluteFilePath())) {
+        mMessages.setUserMessage(TrovaAutoLocalOpen::withLocation(QStringLiteral("系统无法打开评价报告。"),
+                                                                  report.absoluteFilePath(), kResultOpenCategory),
+                                 Error);
         return false;
     }
     return true;

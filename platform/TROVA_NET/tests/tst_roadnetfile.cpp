@@ -817,7 +817,7 @@ void TestRoadNetFile::loadErrors_data()
                                 << "\" is not a TROVA road network: it is not an SQLite database.";
     QTest::newRow("garbage after the SQLite header")
         << "raw" << QString() << QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a') << QStringList()
-        << "\": file is not a database Unable to execute statement";
+        << "\": file is not a database";
     damage("other SQLite database", QString(), {"CREATE TABLE other (x)"},
            "\" is not a TROVA road network: it has no meta table.");
     damage("other format", crossroads, {"UPDATE meta SET value = 'city-model' WHERE key = 'format'"},

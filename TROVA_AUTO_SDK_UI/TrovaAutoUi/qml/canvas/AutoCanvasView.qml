@@ -205,7 +205,9 @@ Item {
         onHeightChanged: Qt.callLater(view.syncNativeRect)
         onVisibleChanged: Qt.callLater(view.syncNativeRect)
 
-        // The still picture QML draws while the native canvas is hidden.
+        // The still picture QML draws while the native canvas is hidden, at
+        // its own size from the top-left corner: stretched to a size that
+        // changed meanwhile it would show the network at another zoom.
         Image {
             id: snapshotImage
 
@@ -213,7 +215,10 @@ Item {
             anchors.fill: parent
             source: view.blockedCanvasSnapshot
             visible: view.blockedCanvasSnapshot !== ""
-            fillMode: Image.Stretch
+            fillMode: Image.Pad
+            horizontalAlignment: Image.AlignLeft
+            verticalAlignment: Image.AlignTop
+            clip: true
             asynchronous: false
             cache: false
             smooth: true

@@ -23,7 +23,8 @@ Item {
     signal activated()
     signal arrowActivated()
 
-    implicitWidth: Math.max(52, labelText.implicitWidth + 16 + (split ? 10 : 0))
+    // Narrow margins: the whole ribbon fits a full-HD window.
+    implicitWidth: Math.max(52, labelText.implicitWidth + 10 + (split ? 14 : 0))
     implicitHeight: AutoTheme.toolButtonHeight
     opacity: available ? 1 : 0.38
 

@@ -113,7 +113,6 @@ QtObject {
             AutoAboutDialog {
                 objectName: "aboutDialog"
                 host: dialogs.page
-                canvasView: dialogs.canvasView
                 trovaAutoUiBridge: dialogs.uiBridge
                 resizable: false
             }

@@ -228,6 +228,7 @@ Rectangle {
     Flickable {
         id: strip
 
+        objectName: "ribbonStrip"
         readonly property bool overflowing: groupRow.implicitWidth > ribbon.width - 16
         readonly property real scrollStep: Math.max(280, width * 0.65)
 
@@ -273,8 +274,8 @@ Rectangle {
 
                     Column {
                         topPadding: 4
-                        leftPadding: 8
-                        rightPadding: 8
+                        leftPadding: 6
+                        rightPadding: 6
                         spacing: 2
 
                         Row {

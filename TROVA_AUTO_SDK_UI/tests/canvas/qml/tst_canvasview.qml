@@ -175,6 +175,24 @@ Item {
             tryCompare(view, "blockedCanvasSnapshot", "", 1000)
         }
 
+        // The picture shows the canvas as it was, at its zoom, also when the
+        // window changes size while a dialog is open: never stretched.
+        function test_blockedPictureKeepsItsScale() {
+            const view = makeView()
+            trovaAutoUiBridge.snapshot = trovaAutoUiBridge.pictureUrl()
+            view.nativeCanvasBlocked = true
+            const picture = findChild(view, "blockedCanvasSnapshot")
+            tryCompare(picture, "status", Image.Ready)
+            for (const width of [800, 500, 1200]) {
+                view.width = width
+                waitForRendering(view)
+                compare(picture.paintedWidth, 40)
+                compare(picture.paintedHeight, 30)
+                compare(picture.horizontalAlignment, Image.AlignLeft)
+            }
+            view.nativeCanvasBlocked = false
+        }
+
         function test_blockedWithoutUsablePicture_data() {
             return [{ tag: "no picture", snapshot: "" },
                     { tag: "broken picture", snapshot: "data:image/png;base64,AAAA" }]

@@ -4,6 +4,7 @@
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,7 @@ private slots:
     void returnRunsWhileTheServiceIsStillAway();
     void refusals();
     void withoutService();
+    void projectFolderWithoutAFileManager();
 
 private:
     QTemporaryDir mDir;
@@ -162,6 +164,21 @@ void TestWorkspacePlatform::withoutService()
     // Already in the workbench, with nothing to be in sync with.
     controller.setActivePlatform(QStringLiteral("AutoActive"));
     QCOMPARE(platform.count(), 0);
+}
+
+// Without a file manager the message says where the project's folder is.
+void TestWorkspacePlatform::projectFolderWithoutAFileManager()
+{
+    Workspace w;
+    QVERIFY(w.opened);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl|openDocument|launcher")));
+    QVERIFY(!w.controller.openCurrentProjectDirectory());
+    const QString folder = QFileInfo(w.link.dir.path()).absoluteFilePath();
+    QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("系统无法打开路网文件所在文件夹。文件夹位于：") + folder);
+    QCOMPARE(w.controller.lastUserMessageLevel(), QStringLiteral("error"));
+    QCOMPARE(countLogRecords(QStringLiteral("warning"), QStringLiteral("workspace.project-folder"),
+                             QStringLiteral("location=") + folder),
+             1);
 }
 
 QTEST_MAIN(TestWorkspacePlatform)

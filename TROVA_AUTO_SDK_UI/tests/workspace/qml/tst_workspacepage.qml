@@ -123,6 +123,22 @@ Item {
             verify(findChild(page, "rightTab_participants"))
         }
 
+        // On a full-HD screen the whole ribbon shows, "关于 DUDA" too,
+        // without scroll arrows.
+        function test_theRibbonFitsAFullHdWindow() {
+            scene.width = 1920
+            try {
+                var page = openPage(workbenches.sampleLibrary())
+                var strip = item(page, "ribbonStrip")
+                verify(!strip.overflowing, "the ribbon's tools need " + strip.contentWidth + " of " + strip.width)
+                var about = item(page, "ribbonTool_about")
+                var right = about.mapToItem(page.ribbon, about.width, 0).x
+                verify(right <= page.ribbon.width, right + " > " + page.ribbon.width)
+            } finally {
+                scene.width = 1500
+            }
+        }
+
         function test_searchCountsMatchesOfTheType() {
             var page = openPage(workbenches.sampleLibrary())
             var search = item(page, "sceneSearchField")
@@ -397,6 +413,27 @@ Item {
             tryCompare(dialog, "visible", false)
             compare(controller().resultOutputConfig.evaluationDimensionWeights.efficiency, 50)
             compare(sent("history.recordUiConfig").length, 1)
+        }
+
+        // "关于 DUDA" names no address the project does not have.
+        function test_aboutShowsNoInventedAddress() {
+            var page = openPage(null)
+            var dialog = page.dialogs.about.create()
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            var texts = []
+            var collect = function(node) {
+                if (node.text !== undefined && typeof node.text === "string")
+                    texts.push(node.text)
+                for (var i = 0; i < node.children.length; ++i)
+                    collect(node.children[i])
+            }
+            collect(dialog.contentItem)
+            verify(texts.indexOf("版本 V1.0") >= 0, texts.join(" | "))
+            verify(texts.indexOf("版权与联系") >= 0, texts.join(" | "))
+            for (var text of texts)
+                verify(!/https?:|www\.|example\.org/.test(text), text)
+            dialog.close()
         }
 
         // Ten thousand folders, side by side or each inside the one before,

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,6 +104,7 @@ private slots:
     void removesOneResult();
     void clearsAllOrNothing();
     void opensTheShownResult();
+    void withoutAFileManagerTheMessageSaysWhereTheResultIs();
     void liveResultWhileAStoredOneIsShown();
     void resultsStayWithTheFileAfterItsSaved();
 };
@@ -284,6 +286,22 @@ void TestEvaluationHistory::opensTheShownResult()
     QCOMPARE(t.message(), QStringLiteral("当前没有可打开的结果目录。"));
     QVERIFY(!t.controller.openResultReport());
     QCOMPARE(urls.opened.size(), 2);
+}
+
+// A machine without a file manager or browser: the message says where the
+// folder and the report are, to open them by hand.
+void TestEvaluationHistory::withoutAFileManagerTheMessageSaysWhereTheResultIs()
+{
+    ResultTree t;
+    const QString run = QFileInfo(t.add("g/run")).canonicalFilePath();
+    t.controller.refreshEvaluationArchives();
+    const QRegularExpression noHandler(QStringLiteral("openUrl|openDocument|launcher"));
+    QTest::ignoreMessage(QtWarningMsg, noHandler);
+    QVERIFY(!t.controller.openResultDirectory());
+    QCOMPARE(t.message(), QStringLiteral("系统无法打开结果目录。文件夹位于：") + run);
+    QTest::ignoreMessage(QtWarningMsg, noHandler);
+    QVERIFY(!t.controller.openResultReport());
+    QCOMPARE(t.message(), QStringLiteral("系统无法打开评价报告。文件位于：") + run + QStringLiteral("/评价报告.html"));
 }
 
 // While the history shows a stored result (even none), a live result that

@@ -9,7 +9,6 @@ AutoDialog {
     id: dialog
 
     property QtObject host
-    property QtObject canvasView
     property QtObject trovaAutoUiBridge
 
     readonly property string productName: host && host.productName ? host.productName : "TROVA DUDA"
@@ -17,21 +16,13 @@ AutoDialog {
     readonly property string version: trovaAutoUiBridge ? trovaAutoUiBridge.applicationVersion : ""
     readonly property string fontFamily: host && host.appFont ? host.appFont : AutoTheme.fontFamily
     readonly property real cardHeight: Math.max(270, brandColumn.implicitHeight + 36, detailColumn.implicitHeight + 36)
-    // The project's own notice and contacts; the address is a placeholder
-    // that names no publisher.
+    // The project's own notice and contacts. The project has no public
+    // homepage, so no address is shown rather than an invented one.
     readonly property string noticeText: "本软件由 TROVA DUDA 项目组开发，按随附的许可条款使用。"
     readonly property var contactRows: [
-        { label: "项目", value: "TROVA DUDA 自动驾驶二维仿真软件", link: "" },
-        { label: "主页", value: "https://example.org/trova-duda", link: "https://example.org/trova-duda" },
-        { label: "反馈", value: "请在项目的问题跟踪中提交反馈。", link: "" }
+        { label: "项目", value: "TROVA DUDA 自动驾驶二维仿真软件" },
+        { label: "反馈", value: "请在项目的问题跟踪中提交反馈。" }
     ]
-
-    function openLink(link) {
-        if (Qt.openUrlExternally(link))
-            return
-        if (canvasView && typeof canvasView.showUserMessage === "function")
-            canvasView.showUserMessage("系统无法打开 TROVA DUDA 官网。", "error")
-    }
 
     title: "关于 TROVA DUDA"
     modal: true
@@ -206,16 +197,8 @@ AutoDialog {
                             textFormat: Text.PlainText
                             font.family: dialog.fontFamily
                             font.pixelSize: 12
-                            font.underline: modelData.link !== ""
-                            color: modelData.link !== "" ? AutoTheme.actionBlue : AutoTheme.primaryText
+                            color: AutoTheme.primaryText
                             wrapMode: Text.WrapAnywhere
-
-                            MouseArea {
-                                anchors.fill: parent
-                                enabled: modelData.link !== ""
-                                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                onClicked: dialog.openLink(modelData.link)
-                            }
                         }
                     }
                 }
