@@ -45,10 +45,14 @@ void HostMainWindow::setCustomerNet(CustomerNet *net)
 void HostMainWindow::setCustomerSimulator(CustomerSimulator *simulator)
 {
     mSession.simulation().setCustomerSimulator(simulator);
-    if (simulator)
-        mScene->setVehicleDrawing(PluginVehicleDrawing(mSession.simulation()));
-    else
+    if (simulator) {
+        PluginVehicleDrawing drawing(mSession.simulation());
+        mScene->setVehicleDrawing(drawing);
+        mScene->setVehicleRunInfo([drawing](qint64 vehicle) mutable { return drawing.runInfo(vehicle); });
+    } else {
         mScene->setVehicleDrawing(nullptr);
+        mScene->setVehicleRunInfo(nullptr);
+    }
 }
 
 QString HostMainWindow::openNetwork(const QString &path)

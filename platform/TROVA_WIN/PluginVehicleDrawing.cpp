@@ -57,3 +57,16 @@ bool PluginVehicleDrawing::operator()(QPainter *painter, const TROVA_MODEL::Simu
     });
     return drew;
 }
+
+QString PluginVehicleDrawing::runInfo(qint64 vehicleId)
+{
+    CustomerSimulator *plugin = mSimulation.customerSimulator();
+    QString text;
+    if (plugin) {
+        mSimulation.withVehicles([&](const QHash<qint64, IVehicle *> &vehicles) {
+            if (IVehicle *vehicle = vehicles.value(vehicleId))
+                text = plugin->vehiRunInfo(vehicle);
+        });
+    }
+    return text;
+}

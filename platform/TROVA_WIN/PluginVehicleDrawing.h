@@ -2,6 +2,8 @@
 
 #include "SimulationFrame.h"
 
+#include <QString>
+
 class HostSimulation;
 class QPainter;
 
@@ -20,6 +22,10 @@ public:
 
     // False when the plug-in drew nothing: the view draws the frame then.
     bool operator()(QPainter *painter, const TROVA_MODEL::SimulationFrame &frame);
+    // The plug-in's run information on a vehicle of the run (vehiRunInfo),
+    // which the view shows over it; empty when it has none, or the vehicle
+    // cannot be held now.
+    QString runInfo(qint64 vehicleId);
 
 private:
     HostSimulation &mSimulation;

@@ -16,7 +16,9 @@
 #include <QBrush>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
+#include <QGraphicsSceneHelpEvent>
 #include <QPen>
+#include <QToolTip>
 
 #include <utility>
 
@@ -242,6 +244,18 @@ void RoadNetworkScene::setVehicleDrawing(std::function<bool(QPainter *, const TR
     mVehicleDrawing = std::move(drawing);
     if (mVehicles)
         mVehicles->setDrawing(mVehicleDrawing);
+}
+
+void RoadNetworkScene::helpEvent(QGraphicsSceneHelpEvent *event)
+{
+    const qint64 vehicle = mVehicleRunInfo && mVehicles ? mVehicles->vehicleAt(event->scenePos()) : 0;
+    const QString text = vehicle ? mVehicleRunInfo(vehicle) : QString();
+    if (text.isEmpty()) {
+        QGraphicsScene::helpEvent(event);
+        return;
+    }
+    QToolTip::showText(event->screenPos(), text, event->widget());
+    event->accept();
 }
 
 void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame)

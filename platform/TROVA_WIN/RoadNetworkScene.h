@@ -63,6 +63,12 @@ public:
     // How the vehicles are drawn in place of the layer's own way, from now
     // on (VehicleLayerItem::setDrawing).
     void setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing);
+    // The text a tooltip over a vehicle of the run shows, by its id (empty:
+    // none). Null: none.
+    void setVehicleRunInfo(std::function<QString(qint64)> runInfo) { mVehicleRunInfo = std::move(runInfo); }
+
+protected:
+    void helpEvent(QGraphicsSceneHelpEvent *event) override;
 
 private:
     struct Palette;
@@ -80,6 +86,7 @@ private:
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
+    std::function<QString(qint64)> mVehicleRunInfo;
     PedestrianNetworkItem *mPedestrianNetwork = nullptr;
     HostRegionRecord::Sink mPedestrianRegionSink;
     QRectF mNetworkRect;

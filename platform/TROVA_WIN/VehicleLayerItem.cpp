@@ -43,6 +43,25 @@ void VehicleLayerItem::setFrame(std::shared_ptr<const TROVA_MODEL::SimulationFra
     update();
 }
 
+// The point in each vehicle's own frame: within its rectangle, turned its
+// way, where the layer draws it.
+qint64 VehicleLayerItem::vehicleAt(const QPointF &scenePoint) const
+{
+    if (!mFrame)
+        return 0;
+    const QPointF point = mapFromScene(scenePoint);
+    for (const TROVA_MODEL::SimulationFrame::Vehicle &vehicle : mFrame->vehicles) {
+        if (vehicle.driven)
+            continue;
+        const QPointF offset = point - vehicle.position;
+        const double along = offset.x() * std::cos(vehicle.heading) + offset.y() * std::sin(vehicle.heading);
+        const double across = -offset.x() * std::sin(vehicle.heading) + offset.y() * std::cos(vehicle.heading);
+        if (std::abs(along) <= vehicle.length / 2 && std::abs(across) <= vehicle.width / 2)
+            return vehicle.id;
+    }
+    return 0;
+}
+
 void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     if (!mFrame)

@@ -27,6 +27,10 @@ public:
     using Drawing = std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)>;
     void setDrawing(Drawing drawing) { mDrawing = std::move(drawing); }
 
+    // The id of the frame's vehicle (not a driven one) at that point of
+    // the scene, 0 for none.
+    qint64 vehicleAt(const QPointF &scenePoint) const;
+
     QRectF boundingRect() const override { return mArea; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

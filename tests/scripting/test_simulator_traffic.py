@@ -1,14 +1,18 @@
 """What a reference run sends into the network and the callbacks that go
 with it: dispatch points (by intervals, by times, and the plug-in's own
-intervals), buses at their stops and cars parking."""
+intervals), buses at their stops and cars parking; and a vehicle's run
+information, which the view shows over it."""
 
 import threading
 
 import pytest
+from PySide2.QtCore import QEvent, QPointF
+from PySide2.QtGui import QHelpEvent
+from PySide2.QtWidgets import QApplication, QToolTip
 
 import trovaauto
 from network_host import write_crossroads
-from plugin_host import BuiltHost, SimulatorPlugin, until
+from plugin_host import BuiltHost, SimulatorPlugin, settle, until
 
 BUS = '公交车'
 
@@ -152,3 +156,29 @@ def test_buses_run_when_the_plugin_lets_them(buses_and_parking):
     callbacks = simulator()
     run(callbacks, buses_and_parking, 120)
     assert BUS in callbacks.type_names
+
+
+def test_the_view_shows_a_vehicles_run_information_over_it(tmp_path):
+    network = str(write_crossroads(tmp_path / 'info.trova', '--flow', '900'))
+    callbacks = simulator(vehiRunInfo=lambda self, vehicle: 'vehicle {}'.format(vehicle.id()))
+    host = BuiltHost(SimulatorPlugin(callbacks), netFile=network, showWindow=True)
+    host.window.resize(900, 700)
+    simu = host.root.simuInterface()
+    assert host.command('sim.preview.start', simulationMultiplier=20)['success']
+    assert until(lambda: simu.vehiCountRunning() > 3)
+    host.command('sim.pause')
+    settle(200)
+    viewport = host.view.viewport()
+
+    def tooltip_at(point):
+        QToolTip.hideText()
+        settle(400)  # a tooltip goes after a moment
+        spot = host.view.mapFromScene(point)
+        QApplication.sendEvent(viewport, QHelpEvent(QEvent.ToolTip, spot, viewport.mapToGlobal(spot)))
+        return QToolTip.text() if QToolTip.isVisible() else ''
+
+    [first, *_] = simu.getVehisStatus()
+    assert tooltip_at(first.mPoint.toPointF()) == 'vehicle {}'.format(first.vehiId)
+    assert tooltip_at(first.mPoint.toPointF() + QPointF(0, 40)) == ''
+    host.command('sim.stop')
+    host.end()
