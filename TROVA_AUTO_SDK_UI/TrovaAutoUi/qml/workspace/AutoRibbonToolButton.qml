@@ -90,6 +90,7 @@ Item {
     }
 
     AutoToolTip {
+        objectName: "ribbonToolTip"
         visible: pointer.containsMouse && tool.toolTipText !== ""
         text: tool.toolTipText
     }
