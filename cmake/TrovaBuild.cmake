@@ -78,8 +78,22 @@ function(trova_add_qtest name)
     else()
         add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
     endif()
-    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300)
+    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300
+                         FAIL_REGULAR_EXPRESSION "${TROVA_QML_WARNING_PATTERNS}")
 endfunction()
+
+# What the QML engine writes when a document is at fault: a warning with the
+# document's line (a TypeError, a binding loop, an unknown property), one
+# without a location, a component that did not load, a polish loop. Any of
+# them fails the test that printed it; a test that provokes one on purpose
+# says so with QTest::ignoreMessage or TestCase.ignoreWarning, which keep it
+# out of the output.
+set(TROVA_QML_WARNING_PATTERNS
+    "\\.qml:[0-9]+(:[0-9]+)?: "
+    "<Unknown File>: "
+    "QQmlComponent: "
+    "QQmlExpression: "
+    "polish\\(\\) loop")
 
 # The suites that run again in a sanitized build: `sanitized_checks` builds
 # what they need, `ctest -L sanitized` runs them.

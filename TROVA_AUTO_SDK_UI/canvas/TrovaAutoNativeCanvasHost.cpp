@@ -8,6 +8,8 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +18,19 @@
 using namespace TrovaAutoHostProtocol;
 
 namespace {
+
+// The keyboard is with a field that takes text (a library rename, a
+// dialog's field): the canvas shown again must not take the keys typed
+// into it, Space starts a run there.
+bool textInputHasFocus()
+{
+    QObject *focused = QGuiApplication::focusObject();
+    if (!focused)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focused, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
 
 QString hex(const void *pointer)
 {
@@ -325,7 +340,8 @@ void TrovaAutoNativeCanvasHost::showEvent(QShowEvent *event)
     if (!mAttachedView)
         return;
     mAttachedView->show();
-    mAttachedView->viewport()->setFocus(Qt::OtherFocusReason);
+    if (!textInputHasFocus())
+        mAttachedView->viewport()->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, &TrovaAutoNativeCanvasHost::repaintAfterShow);
 }
 

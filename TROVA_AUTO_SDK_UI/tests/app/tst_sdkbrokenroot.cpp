@@ -27,6 +27,9 @@ void TestSdkBrokenRoot::failsCleanlyAndKeepsTheHost()
 
     QPointer<QWidget> host = new QMainWindow;
     host->show();
+    // The broken document's own error, which this test provokes.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("AutoApp\\.qml:4:1: NoSuchRootItem is not a type")));
     QVERIFY(!trovaAutoShowSdkWindow(host, QStringLiteral("project.trova")));
 
     QVERIFY(hasLogRecord(QStringLiteral("error"), QStringLiteral("sdk.ui"), QStringLiteral("failed to load AutoApp.qml")));

@@ -4,19 +4,25 @@
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "TROVA_WIN.h"
+#include "TrovaAutoCanvasController.h"
+#include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoSdkEntry.h"
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QGraphicsView>
 #include <QImage>
 #include <QProcess>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 // For the tests that run the whole workbench on a real X display.
 
@@ -54,6 +60,23 @@ inline QQuickWindow *findToolWindow(const QString &objectName)
             return qobject_cast<QQuickWindow *>(window);
     }
     return nullptr;
+}
+
+// The first item below `item` whose property `name` has the value.
+inline QQuickItem *findItem(QQuickItem *item, const char *name, const QVariant &value)
+{
+    if (item->property(name) == value)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name, value))
+            return found;
+    }
+    return nullptr;
+}
+
+inline QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // What the user does, through the X server as a mouse and keyboard would.
@@ -103,6 +126,39 @@ struct CrossroadsWorkbench
         return host && trovaAutoShowSdkWindow(host, path);
     }
 
+    // Once the network's view shows on the canvas, the shell is made active
+    // (no window manager does it here) and the canvas has its snapshot: the
+    // view, or null when any of it does not come.
+    QGraphicsView *readyView()
+    {
+        TrovaAutoShellWindow *shell = findShell();
+        TrovaAutoUiBridge *bridge = findBridge();
+        if (!shell || !findQuickView() || !bridge)
+            return nullptr;
+        TrovaAutoNativeCanvasHost *host = shell->nativeCanvasHost();
+        if (!QTest::qWaitFor([host] { return host->hasGraphicsView() && host->isVisible() && host->width() > 200; },
+                             20000))
+            return nullptr;
+        auto *view = host->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
+        shell->activateWindow();
+        if (!view || !QTest::qWaitForWindowActive(shell))
+            return nullptr;
+        TrovaAutoCanvasController *canvas = bridge->canvasController();
+        return QTest::qWaitFor([canvas] { return canvas->snapshotState() == QLatin1String("WorkspaceReady"); }, 10000)
+                   ? view
+                   : nullptr;
+    }
+
     QTemporaryDir dir;
     TROVA_NET::RoadNet net;
 };
+
+// Closes the workbench as its window's close button would; false when it
+// stays.
+inline bool closeWorkbench(TrovaAutoShellWindow *shell)
+{
+    QTimer::singleShot(0, shell, &QWidget::close);
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return !findShell();
+}

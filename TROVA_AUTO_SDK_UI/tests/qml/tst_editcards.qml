@@ -196,6 +196,30 @@ Item {
             compare(controller.calls[1].args[0].dispatchTimes[0].time, 8)
         }
 
+        // A waypoint speed typed into a saved scene's card opens the draft
+        // and reaches it: no script error, and the draft takes the speed.
+        function test_typedWaypointSpeedReachesTheDraft() {
+            controller.sceneDraftActive = false
+            controller.fragmentSceneItems = [{ rawId: 3, participants: [
+                { routingId: 7, participantKind: "motor", routeLevel: "lane",
+                  waypoints: [{ id: 41, desiredSpeedKmh: 30, stopTimeSec: 0 }] }] }]
+            controller.participantSubTab = "motor"
+            controller.workspaceSnapshotChanged()
+            waitForRendering(participants)
+            var field = findChild(findChild(participants, "participantCard_7"), "waypointSpeed_0")
+            verify(field)
+            mouseClick(field.input)
+            field.input.selectAll()
+            keyClick(Qt.Key_5)
+            keyClick(Qt.Key_5)
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return controller.calls.length > 1 })
+            compare(controller.calls[0].name, "begin")
+            compare(controller.calls[1].name, "update")
+            var settings = controller.calls[1].args[0].waypointSettings
+            compare(settings.filter(function(s) { return s.id === 41 })[0].desiredSpeedKmh, 55)
+        }
+
         function test_departureWithoutRecordTakesFirstType() {
             var draft = scene.draft()
             draft.participants[1].dispatchTimes = []

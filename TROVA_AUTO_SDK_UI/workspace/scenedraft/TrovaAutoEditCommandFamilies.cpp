@@ -81,8 +81,12 @@ bool TrovaAutoEditCommands::runVehicleComposition(const QString &key, const QVar
         return false;
     }
     const TrovaAutoEditAnswer edit = Calls::run(*mContext.service(), key, payload);
-    if (edit.answer.success)
+    if (edit.answer.success) {
+        // Outside the flow dialog's transaction the change is a step of
+        // its own.
+        mHistory.takeFromAnswer(edit.answer);
         mDrafts.rereadSceneDraft();
+    }
     report(edit, QStringLiteral("车型组成编辑"));
     return edit.answer.success;
 }
@@ -109,6 +113,9 @@ bool TrovaAutoEditCommands::runModelParameter(const QString &key, const QVariant
     const QString level = edit.answer.levelOrDefault();
     if (edit.answer.success)
         mEditing.takeModelParameterConfig(edit.data);
+    // A save is a step of the host's history: the undo tool names it.
+    if (edit.answer.success && is(key, Command::ModelParameterSave))
+        mHistory.takeFromAnswer(edit.answer);
     mMessages.setUserMessage(edit.answer.message, level);
     const QString result = !edit.answer.success                  ? QStringLiteral("失败")
                            : is(key, Command::ModelParameterRead) ? QStringLiteral("读取")

@@ -91,6 +91,7 @@ Item {
     }
 
     AutoToolTip {
+        objectName: "ribbonToolTip"
         visible: pointer.containsMouse && tool.toolTipText !== ""
         text: tool.toolTipText
     }

@@ -194,12 +194,16 @@ Item {
         }
 
         function test_blockedWithoutUsablePicture_data() {
-            return [{ tag: "no picture", snapshot: "" },
-                    { tag: "broken picture", snapshot: "data:image/png;base64,AAAA" }]
+            return [{ tag: "no picture", snapshot: "", warning: "" },
+                    { tag: "broken picture", snapshot: "data:image/png;base64,AAAA",
+                      warning: /QML Image: Error decoding: data:image\/png;base64,AAAA/ }]
         }
 
         function test_blockedWithoutUsablePicture(data) {
             const view = makeView()
+            // The image element says the picture is broken; that is expected.
+            if (data.warning !== "")
+                ignoreWarning(data.warning)
             trovaAutoUiBridge.snapshot = data.snapshot
             view.nativeCanvasBlocked = true
             tryCompare(view, "nativeCanvasSuppressed", true, 1000)

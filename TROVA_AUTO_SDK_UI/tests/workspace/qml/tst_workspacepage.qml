@@ -139,6 +139,28 @@ Item {
             }
         }
 
+        // Pointed at, the undo tool names the step undo takes back, also
+        // when that step is a model parameter save.
+        function test_undoToolTipNamesTheLastStep() {
+            var page = openPage(workbenches.sampleLibrary())
+            workbench.setAnswer("modelParameter.save", { success: true, message: "跟驰模型参数已保存，下次仿真生效。",
+                data: { modelType: "following", values: {}, motorModelIndex: 0,
+                        history: { canUndo: true, canRedo: false, undoLabel: "撤销：跟驰模型参数修改",
+                                   redoLabel: "重做", dirty: true, dirtySceneKeys: [] } } })
+            verify(controller().requestEditCommand("modelParameter.save", { modelType: "following", values: {},
+                                                                            motorModelIndex: 0 }))
+            var undo = item(page, "ribbonTool_undo")
+            compare(undo.disabledReason, "")
+            mouseMove(undo, undo.width / 2, undo.height / 2)
+            var tip = null
+            tryVerify(function() {
+                tip = findChild(undo, "ribbonToolTip")
+                return !!tip && tip.visible
+            })
+            compare(tip.text, "撤销：跟驰模型参数修改")
+            mouseMove(page, 5, page.height - 5)
+        }
+
         function test_searchCountsMatchesOfTheType() {
             var page = openPage(workbenches.sampleLibrary())
             var search = item(page, "sceneSearchField")

@@ -14,27 +14,10 @@
 
 namespace {
 
-// The first item below `item` whose property `name` has the value.
-QQuickItem *findItem(QQuickItem *item, const char *name, const QVariant &value)
-{
-    if (item->property(name) == value)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name, value))
-            return found;
-    }
-    return nullptr;
-}
-
 bool click(QPoint global, int button)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
                     QStringLiteral("click"), QString::number(button)});
-}
-
-QPoint centreOf(const QQuickItem *item)
-{
-    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 } // namespace
@@ -66,10 +49,7 @@ void TestRouteDraftingOnScreen::cleanup()
         if (bridge->workspaceController()->sceneSaveState() != QStringLiteral("SceneSaved"))
             bridge->workspaceController()->discardCurrentSceneChanges();
     }
-    QTimer::singleShot(0, shell, &QWidget::close);
-    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
-    QVERIFY(!findShell());
+    QVERIFY(closeWorkbench(shell));
 }
 
 void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
@@ -78,21 +58,12 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
         QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true, true));
-    TrovaAutoShellWindow *shell = findShell();
+    QGraphicsView *view = workbench.readyView();
+    QVERIFY(view);
     QQuickView *quick = findQuickView();
     TrovaAutoUiBridge *bridge = findBridge();
-    QVERIFY(shell && quick && bridge);
-    TrovaAutoNativeCanvasHost *canvasHost = shell->nativeCanvasHost();
-    QTRY_VERIFY_WITH_TIMEOUT(canvasHost->hasGraphicsView() && canvasHost->isVisible() && canvasHost->width() > 200,
-                             20000);
-    auto *view = canvasHost->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
-    QVERIFY(view);
-    // No window manager activates the window here.
-    shell->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(shell));
     TrovaAutoCanvasController *canvas = bridge->canvasController();
     TrovaAutoWorkspaceController *workspace = bridge->workspaceController();
-    QTRY_COMPARE_WITH_TIMEOUT(canvas->snapshotState(), QStringLiteral("WorkspaceReady"), 10000);
     QVERIFY(canvas->fitNetworkInView());
 
     QQuickItem *root = quick->rootObject();

@@ -319,6 +319,15 @@ void TestWorkspaceEditing::undoNamesTheStepItUndoes()
     QVERIFY2(workspace->renameScene(sceneKey, QStringLiteral("Undo three")), qPrintable(workspace->lastUserMessage()));
     settle();
     checkUndoName(workspace, QStringLiteral("rename"));
+
+    // A model parameter saved is a step of its own, named at once.
+    QVERIFY(workspace->requestEditCommand("modelParameter.read", {{"modelType", "following"}}));
+    QVariantMap values = workspace->modelParameterConfig().value("values").toMap();
+    values.insert("motor.safeTimeInterval", "2.4");
+    QVERIFY2(workspace->requestEditCommand("modelParameter.save",
+                                           {{"modelType", "following"}, {"values", values}, {"motorModelIndex", 0}}),
+             qPrintable(workspace->lastUserMessage()));
+    checkUndoName(workspace, QStringLiteral("model parameters"));
     QVERIFY(project.close());
 }
 
