@@ -1,9 +1,13 @@
-// The reference host's import of a trajectory CSV of one million rows
-// (1,000 objects of 1,000 points, every column given) into a scene draft
-// (trajectory.import: the whole file read and checked, one route per
-// object, one step of the history), against its floor: reading the same
-// file and splitting it into lines and fields. The two alternate, three
-// times each, in one run; the medians and their ratio are printed.
+// The reference host's preview and import of a trajectory CSV of one
+// million rows (1,000 objects of 1,000 points, every column given) into a
+// scene draft (trajectory.preview: the file read and checked, a row per
+// object; trajectory.import: the same, one route per object, one step of
+// the history), against the baseline: reading the same file line by line
+// and splitting each line into its fields. Besides the times: the memory
+// each command takes above what the process held before it, and the
+// longest the window's thread went without turning its event loop (a
+// 10 ms timer's largest gap). They alternate, three times each, in one run;
+// the medians and their ratios are printed, the ratio last.
 
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
@@ -17,6 +21,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -48,17 +55,62 @@ bool writeCsv(const QString &path)
     return true;
 }
 
-// The floor: the bytes read, decoded and split into fields.
+// The baseline: the file read line by line, each line decoded and split
+// into its fields.
 qint64 splitFields(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QString text = QString::fromUtf8(file.readAll());
     qint64 fields = 0;
-    for (const QStringRef &line : text.splitRef(QLatin1Char('\n')))
-        fields += line.split(QLatin1Char(',')).size();
+    while (!file.atEnd())
+        fields += QString::fromUtf8(file.readLine()).splitRef(QLatin1Char(',')).size();
     return fields;
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// One command's time, its memory above the process's before it and the
+// longest gap of the window thread's event loop while it ran.
+struct Run
+{
+    double ms = 0;
+    double mib = 0;
+    double stallMs = 0;
+    bool succeeded = false;
+    QString message;
+};
+
+Run measure(HostMainWindow &host, const char *command, const QVariantMap &payload)
+{
+    Run run;
+    const double before = residentMiB();
+    double peak = before;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        run.stallMs = std::max(run.stallMs, double(now - last));
+        last = now;
+        peak = std::max(peak, residentMiB());
+    });
+    clock.start();
+    ticker.start();
+    const QVariantMap answer = host.trovaAutoWorkspaceCommand(QLatin1String(command), payload);
+    run.ms = clock.nsecsElapsed() / 1e6;
+    run.stallMs = std::max(run.stallMs, double(clock.elapsed() - last));
+    run.mib = std::max(peak, residentMiB()) - before;
+    run.succeeded = answer.value(QLatin1String(Answer::Success)).toBool();
+    run.message = answer.value(QLatin1String(Answer::Message)).toString();
+    return run;
 }
 
 QVariantMap payload(qint64 sceneId, const QString &path)
@@ -92,31 +144,43 @@ int main(int argc, char **argv)
     config.compatHost = true;
     HostMainWindow host(config);
 
-    std::vector<double> imports;
+    std::vector<double> previews, previewMiB, previewStalls;
+    std::vector<double> imports, importMiB, importStalls;
     std::vector<double> floors;
     for (int round = 0; round < Rounds; ++round) {
         host.trovaAutoWorkspaceCommand(QLatin1String(Command::FileOpenNet), {{Payload::Path, network}});
         host.trovaAutoWorkspaceCommand(QLatin1String(Command::SceneDraftBegin),
                                        {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}});
+        const Run preview = measure(host, Command::TrajectoryPreview, payload(sceneId, csv));
+        const Run import = measure(host, Command::TrajectoryImport, payload(sceneId, csv));
+        for (const Run &run : {preview, import}) {
+            if (!run.succeeded) {
+                std::fprintf(stderr, "refused: %s\n", qPrintable(run.message));
+                return 1;
+            }
+        }
+        previews.push_back(preview.ms);
+        previewMiB.push_back(preview.mib);
+        previewStalls.push_back(preview.stallMs);
+        imports.push_back(import.ms);
+        importMiB.push_back(import.mib);
+        importStalls.push_back(import.stallMs);
         QElapsedTimer clock;
         clock.start();
-        const QVariantMap answer =
-            host.trovaAutoWorkspaceCommand(QLatin1String(Command::TrajectoryImport), payload(sceneId, csv));
-        imports.push_back(clock.nsecsElapsed() / 1e6);
-        if (!answer.value(QLatin1String(Answer::Success)).toBool()) {
-            std::fprintf(stderr, "import refused: %s\n",
-                         qPrintable(answer.value(QLatin1String(Answer::Message)).toString()));
-            return 1;
-        }
-        clock.restart();
         const qint64 fields = splitFields(csv);
         floors.push_back(clock.nsecsElapsed() / 1e6);
         if (fields < qint64(Objects) * Points * 11)
             return 1;
     }
-    const double import = BenchSupport::median(imports);
-    const double floor = BenchSupport::median(floors);
-    std::printf("import of %d rows: %.0f ms; reading and splitting the file: %.0f ms; ratio %.2fx\n",
-                Objects * Points, import, floor, import / floor);
+    using BenchSupport::median;
+    const double floor = median(floors);
+    std::printf("%d rows, %.0f MiB of CSV\n", Objects * Points, QFile(csv).size() / double(1 << 20));
+    std::printf("preview: %.0f ms, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+                median(previews), median(previewMiB), median(previewStalls));
+    std::printf("import:  %.0f ms, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+                median(imports), median(importMiB), median(importStalls));
+    std::printf("reading and splitting the file line by line: %.0f ms\n", floor);
+    std::printf("ratio: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
+                median(imports) / floor);
     return 0;
 }

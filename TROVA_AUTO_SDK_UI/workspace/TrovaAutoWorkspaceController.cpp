@@ -132,6 +132,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this,
             &Self::participantTrajectoryImportSummaryChanged);
     connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);
+    connect(&mEditCommands.trajectoryRead(), &TrovaAutoTrajectoryRead::progressChanged, this,
+            &Self::trajectoryReadProgressChanged);
     connect(&mValidation, &TrovaAutoNetworkValidation::networkDependencyValidationFinished, this,
             &Self::networkDependencyValidationFinished);
     connect(&mChanges, &TrovaAutoSceneChanges::sceneChangeStatsChanged, this, &Self::sceneChangeStatsChanged);

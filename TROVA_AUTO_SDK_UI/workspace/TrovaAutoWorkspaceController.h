@@ -164,6 +164,7 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(QVariantMap sceneValidationSummary READ sceneValidationSummary NOTIFY sceneValidationSummaryChanged)
     Q_PROPERTY(QVariantMap participantTrajectoryImportSummary READ participantTrajectoryImportSummary NOTIFY
                    participantTrajectoryImportSummaryChanged)
+    Q_PROPERTY(QVariantMap trajectoryReadProgress READ trajectoryReadProgress NOTIFY trajectoryReadProgressChanged)
     Q_PROPERTY(QVariantList sceneChangeStats READ sceneChangeStats NOTIFY sceneChangeStatsChanged)
     Q_PROPERTY(QVariantMap modelParameterConfig READ modelParameterConfig NOTIFY modelParameterConfigChanged)
 
@@ -298,6 +299,7 @@ public:
     QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }
+    QVariantMap trajectoryReadProgress() const { return mEditCommands.trajectoryRead().progress(); }
     QVariantList sceneChangeStats() const { return mChanges.sceneChangeStats(); }
     QVariantMap modelParameterConfig() const { return mEditing.modelParameterConfig(); }
 
@@ -516,6 +518,7 @@ public:
     }
     Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mTrajectoryFiles.chooseExternalTrajectoryFile(); }
     Q_INVOKABLE bool saveExternalTrajectorySample() { return mTrajectoryFiles.saveExternalTrajectorySample(); }
+    Q_INVOKABLE bool cancelTrajectoryRead() { return mEditCommands.trajectoryRead().cancel(); }
     Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath)
     {
         return TrovaAutoTrajectoryFiles::inspectExternalTrajectoryCsv(filePath);
@@ -609,6 +612,7 @@ signals:
     void sceneValidationSummaryChanged();
     void sceneValidationFinished(bool passed);
     void participantTrajectoryImportSummaryChanged();
+    void trajectoryReadProgressChanged();
     void egoConfigSummaryChanged();
     void egoExternalControlSummaryChanged();
     void sceneTypeFilterChanged();

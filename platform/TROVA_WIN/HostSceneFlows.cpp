@@ -268,8 +268,10 @@ QMap<qint64, QVector<double>> HostSceneFlows::departures(const RoadNet &net, con
 {
     QMap<qint64, QVector<double>> times;
     for (const RoadFlowInterval &interval : route.dispatchIntervals) {
-        // One that cannot run sends nothing: the scene check reports it.
-        if (interval.vehicleCount <= 0 || !intervalFault(net, route.kind, interval).isEmpty())
+        // One whose count or times cannot run sends nothing (the scene check
+        // reports it); one of an unknown composition sends the route's type.
+        if (interval.vehicleCount <= 0 || interval.vehicleCount > MostFlowVehicles || interval.fromTime < 1
+            || interval.toTime < interval.fromTime || interval.toTime > LongestFlowSec)
             continue;
         const RoadVehicleComposition *composition = net.vehicleComposition(interval.compositionId);
         const QVector<RoadVehicleComposition::Share> shares =

@@ -47,6 +47,20 @@ QVariantList HostSceneItems::lineItems(const QVector<QPointF> &sceneLine)
     return items;
 }
 
+// A recorded line as drawn: at most ShownPoints of its points, spread
+// evenly, its ends kept. A file of a million points stays with the host.
+QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
+{
+    const int n = line.size();
+    if (n <= ShownPoints)
+        return line;
+    QVector<QPointF> shown;
+    shown.reserve(ShownPoints);
+    for (int i = 0; i < ShownPoints; ++i)
+        shown.append(line[int(qint64(i) * (n - 1) / (ShownPoints - 1))]);
+    return shown;
+}
+
 QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
 {
     QVariantMap item = pointItem(waypoint.position);
@@ -100,7 +114,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::EgoAssertiveToBackground, route.egoAssertiveToBackground);
     put(item, RouteItem::Waypoints, waypoints);
     put(item, RouteItem::WaypointCount, waypoints.size());
-    put(item, RouteItem::Points, lineItems(route.path));
+    put(item, RouteItem::Points, lineItems(route.import.isImported() ? shownLine(route.path) : route.path));
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
     put(item, RouteItem::DispatchTimes, HostRouteSettings::departureItems(route));
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));

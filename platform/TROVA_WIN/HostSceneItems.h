@@ -16,6 +16,9 @@ namespace HostSceneItems {
 
 QVariantMap pointItem(QPointF scenePoint);
 QVariantList lineItems(const QVector<QPointF> &sceneLine);
+// A recorded line thinned to what a view draws.
+constexpr int ShownPoints = 64;
+QVector<QPointF> shownLine(const QVector<QPointF> &line);
 QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 
 // A route of the fragment scene; bindingState says whether it belongs to

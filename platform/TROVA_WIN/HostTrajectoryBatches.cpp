@@ -6,6 +6,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QFileInfo>
+#include <QLineF>
 #include <QMap>
 
 #include <algorithm>
@@ -123,24 +124,28 @@ QString HostTrajectoryBatches::readRequest(const QVariantMap &payload, Request *
     return {};
 }
 
+// One row per object, as the wizard shows them: what is sent grows with the
+// objects, not with their points.
 QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::Object> &objects)
 {
-    QVariantList records;
+    QVariantList rows;
     int counts[3] = {0, 0, 0};
     for (const HostTrajectoryCsv::Object &object : objects) {
         ++counts[int(object.kind) - 1];
-        for (const RoadTimedPoint &point : object.points) {
-            QVariantMap record;
-            put(record, TrajectoryImport::ParticipantType, QLatin1String(typeWord(object.kind)));
-            put(record, TrajectoryImport::ObjectId, object.objectId);
-            put(record, TrajectoryImport::TimeMs, qRound64(point.timeSec * 1000));
-            put(record, TrajectoryImport::X, point.position.x());
-            put(record, TrajectoryImport::Y, point.position.y());
-            records << record;
-        }
+        qreal length = 0;
+        for (int i = 1; i < object.points.size(); ++i)
+            length += QLineF(object.points[i - 1].position, object.points[i].position).length();
+        QVariantMap row;
+        put(row, TrajectoryImport::ParticipantType, QLatin1String(typeWord(object.kind)));
+        put(row, TrajectoryImport::ObjectId, object.objectId);
+        put(row, TrajectoryImport::PointCount, object.points.size());
+        put(row, TrajectoryImport::FirstTimeMs, qRound64(object.points.first().timeSec * 1000));
+        put(row, TrajectoryImport::LastTimeMs, qRound64(object.points.last().timeSec * 1000));
+        put(row, TrajectoryImport::PathLengthMeters, length);
+        rows << row;
     }
     QVariantMap preview;
-    put(preview, TrajectoryImport::Records, records);
+    put(preview, TrajectoryImport::Objects, rows);
     put(preview, TrajectoryImport::MotorObjectCount, counts[0]);
     put(preview, TrajectoryImport::NonMotorObjectCount, counts[1]);
     put(preview, TrajectoryImport::PedestrianObjectCount, counts[2]);

@@ -16,8 +16,15 @@ using TROVA_NET::RoadTimedPoint;
 
 namespace {
 
-// Files beyond this are refused before they are read whole.
+// Files beyond this are refused before they are read.
 constexpr qint64 MaxFileBytes = qint64(1) << 30;
+// A line beyond this holds no trajectory point: it is refused, not held.
+constexpr int MaxLineBytes = 1 << 20;
+// The longest a run lasts (s), as the network's run settings hold it.
+constexpr qreal LongestTimeSec = 2147483647;
+// How far from the origin (m) a point may lie: 10,000 km, so that the
+// distances between points keep their centimetres.
+constexpr qreal LargestCoordinate = 1e7;
 
 enum Column { ObjectId, Time, X, Y, Heading, Speed, Type, Length, Width, Height, ColumnCount };
 
@@ -58,41 +65,67 @@ qreal networkHeading(qreal heading, const QString &convention)
     return 90 - heading;
 }
 
-} // namespace
-
-QStringList HostTrajectoryCsv::splitLine(const QString &line)
+// The fields of one line as bytes, trimmed; unquoted fields point into the
+// line, quoted ones are copied out.
+void splitBytes(const QByteArray &line, QVector<QByteArray> *fields)
 {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
+    fields->clear();
+    const char *data = line.constData();
     const int n = line.size();
+    int start = 0;
+    QByteArray unquoted;
+    bool hadQuotes = false;
+    bool quoted = false;
     for (int i = 0; i < n; ++i) {
-        const QChar c = line.at(i);
+        const char c = data[i];
         if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
+            if (c == '"') {
+                if (i + 1 < n && data[i + 1] == '"') {
+                    unquoted += c;
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
-                field += c;
+                unquoted += c;
             }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field.trimmed();
-            field.clear();
-        } else {
-            field += c;
+        } else if (c == '"') {
+            if (!hadQuotes)
+                unquoted = QByteArray(data + start, i - start);
+            hadQuotes = quoted = true;
+        } else if (c == ',') {
+            fields->append((hadQuotes ? unquoted : QByteArray::fromRawData(data + start, i - start)).trimmed());
+            start = i + 1;
+            unquoted.clear();
+            hadQuotes = false;
+        } else if (hadQuotes) {
+            unquoted += c;
         }
     }
-    fields << field.trimmed();
-    return fields;
+    fields->append((hadQuotes ? unquoted : QByteArray::fromRawData(data + start, n - start)).trimmed());
 }
 
-QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, QVector<Object> *objects)
+// Whether the bytes hold a character no number or name has: NUL and the
+// other control characters.
+bool hasControl(const QByteArray &field)
+{
+    return std::any_of(field.cbegin(), field.cend(), [](char c) { return uchar(c) < 0x20 && c != '\t'; });
+}
+
+QString shown(const QByteArray &field)
+{
+    return QString::fromUtf8(field);
+}
+
+} // namespace
+
+QString HostTrajectoryCsv::cancelledText()
+{
+    return QStringLiteral("已停止读取轨迹文件。");
+}
+
+QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, QVector<Object> *objects,
+                                Progress *progress)
 {
     objects->clear();
     if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
@@ -102,19 +135,48 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         return QStringLiteral("无法读取轨迹文件：%1").arg(file.errorString());
     if (file.size() > MaxFileBytes)
         return QStringLiteral("轨迹文件超过 1 GiB，不能导入。");
-    QString text = QString::fromUtf8(file.readAll());
-    text.remove(QChar(0xFEFF));
-    QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
-    int headerLine = 0;
-    while (headerLine < lines.size() && lines[headerLine].trimmed().isEmpty())
-        ++headerLine;
-    if (headerLine >= lines.size())
+    if (progress)
+        progress->bytesTotal = file.size();
+
+    // Reads the next line, without its end, into one buffer kept for all
+    // lines; false at the end of the file. A line longer than a field can
+    // be refuses the file.
+    QByteArray buffer(MaxLineBytes + 2, Qt::Uninitialized);
+    QByteArray line;
+    int lineNumber = 0;
+    QString lineRefusal;
+    const auto nextLine = [&]() {
+        if (file.atEnd())
+            return false;
+        qint64 length = file.readLine(buffer.data(), buffer.size());
+        if (length < 0)
+            return false;
+        ++lineNumber;
+        if (length > MaxLineBytes && buffer.at(int(length) - 1) != '\n') {
+            lineRefusal = QStringLiteral("第 %1 行超过 %2 MiB，不能导入。").arg(lineNumber).arg(MaxLineBytes >> 20);
+            return false;
+        }
+        while (length > 0 && (buffer.at(int(length) - 1) == '\n' || buffer.at(int(length) - 1) == '\r'))
+            --length;
+        const int start = lineNumber == 1 && buffer.startsWith("\xEF\xBB\xBF") && length >= 3 ? 3 : 0;
+        line = QByteArray::fromRawData(buffer.constData() + start, int(length) - start);
+        if (progress && (lineNumber & 1023) == 0)
+            progress->bytesRead = file.pos();
+        return true;
+    };
+    bool headerFound = false;
+    while (!headerFound && nextLine())
+        headerFound = !line.trimmed().isEmpty();
+    if (!lineRefusal.isEmpty())
+        return lineRefusal;
+    if (!headerFound)
         return QStringLiteral("CSV 轨迹文件为空。");
 
+    QVector<QByteArray> fields;
+    splitBytes(line, &fields);
     QHash<QString, int> columnOf;
-    const QStringList header = splitLine(lines[headerLine].toString());
-    for (int i = 0; i < header.size(); ++i) {
-        const QString name = header[i].toLower();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString name = QString::fromUtf8(fields[i]).remove(QChar(0xFEFF)).trimmed().toLower();
         if (!name.isEmpty() && !columnOf.contains(name))
             columnOf.insert(name, i);
     }
@@ -137,18 +199,22 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         bool hasSpeed;
         int line;
     };
-    QHash<QString, int> objectOf;
+    QHash<QByteArray, int> objectOf;
     QVector<QVector<Row>> rows;
-    for (int l = headerLine + 1; l < lines.size(); ++l) {
-        if (lines[l].trimmed().isEmpty())
+    while (nextLine()) {
+        if (progress && progress->cancelled)
+            return cancelledText();
+        if (line.trimmed().isEmpty())
             continue;
-        const QStringList fields = splitLine(lines[l].toString());
-        const QString where = QStringLiteral("第 %1 行").arg(l + 1);
-        const auto field = [&](int c) { return index[c] >= 0 ? fields.value(index[c]) : QString(); };
+        splitBytes(line, &fields);
+        const QString where = QStringLiteral("第 %1 行").arg(lineNumber);
+        const auto field = [&](int c) { return index[c] >= 0 ? fields.value(index[c]) : QByteArray(); };
         qreal values[ColumnCount] = {};
         bool given[ColumnCount] = {};
         for (int c : {Time, X, Y, Heading, Speed, Length, Width, Height}) {
-            const QString value = field(c);
+            const QByteArray value = field(c);
+            if (hasControl(value))
+                return QStringLiteral("%1：“%2”含有空字符或控制字符。").arg(where, QString::fromUtf8(ColumnLabels[c]));
             if (value.isEmpty()) {
                 if (c <= Y)
                     return QStringLiteral("%1：必填字段“%2”为空。").arg(where, QString::fromUtf8(ColumnLabels[c]));
@@ -157,25 +223,36 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
             bool isNumber = false;
             values[c] = value.toDouble(&isNumber);
             if (!isNumber || !std::isfinite(values[c]))
-                return QStringLiteral("%1：“%2”的值“%3”不是有限数值。").arg(where, QString::fromUtf8(ColumnLabels[c]), value);
+                return QStringLiteral("%1：“%2”的值“%3”不是有限数值。").arg(where, QString::fromUtf8(ColumnLabels[c]), shown(value));
             if (c >= Speed && values[c] <= 0)
                 return QStringLiteral("%1：“%2”必须为正值。").arg(where, QString::fromUtf8(ColumnLabels[c]));
             given[c] = true;
         }
-        const QString objectId = field(ObjectId);
+        const QByteArray objectId = field(ObjectId);
         if (objectId.isEmpty())
             return QStringLiteral("%1：必填字段“对象 ID”为空。").arg(where);
+        if (hasControl(objectId) || hasControl(field(Type)))
+            return QStringLiteral("%1：对象 ID 或参与者类型含有空字符或控制字符。").arg(where);
         RoadParticipantKind kind = settings.defaultKind;
-        if (!kindOfType(field(Type), settings.defaultKind, &kind))
-            return QStringLiteral("%1：参与者类型“%2”不是机动车、非机动车或行人。").arg(where, field(Type));
-        const QString key = QString::number(int(kind)) + QLatin1Char('\n') + objectId;
+        if (!kindOfType(shown(field(Type)), settings.defaultKind, &kind))
+            return QStringLiteral("%1：参与者类型“%2”不是机动车、非机动车或行人。").arg(where, shown(field(Type)));
+        Row row;
+        row.point.timeSec = values[Time] + settings.timeOffsetSec;
+        row.point.position = QPointF(values[X] + settings.offsetX, values[Y] + settings.offsetY);
+        // What the network cannot hold is refused here, as its file does.
+        if (!(std::abs(row.point.position.x()) <= LargestCoordinate
+              && std::abs(row.point.position.y()) <= LargestCoordinate))
+            return QStringLiteral("%1：坐标超出路网可表示的范围（±%2 m）。").arg(where).arg(LargestCoordinate, 0, 'f', 0);
+        if (!(std::abs(row.point.timeSec) <= LongestTimeSec))
+            return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where).arg(LongestTimeSec, 0, 'f', 0);
+        const QByteArray key = QByteArray::number(int(kind)) + '\n' + objectId;
         auto it = objectOf.constFind(key);
         if (it == objectOf.cend()) {
             it = objectOf.insert(key, rows.size());
             rows.append(QVector<Row>());
             Object object;
             object.kind = kind;
-            object.objectId = objectId;
+            object.objectId = shown(objectId);
             objects->append(object);
         }
         Object &object = (*objects)[*it];
@@ -183,16 +260,17 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
             object.length = values[Length];
         if (given[Width])
             object.width = values[Width];
-        Row row;
-        row.point.timeSec = values[Time] + settings.timeOffsetSec;
-        row.point.position = QPointF(values[X] + settings.offsetX, values[Y] + settings.offsetY);
         row.hasHeading = given[Heading];
         row.point.headingDeg = given[Heading] ? networkHeading(values[Heading], settings.headingConvention) : 0;
         row.hasSpeed = given[Speed];
         row.point.speedKmh = given[Speed] ? values[Speed] : 0;
-        row.line = l + 1;
+        row.line = lineNumber;
         rows[*it].append(row);
     }
+    if (!lineRefusal.isEmpty())
+        return lineRefusal;
+    if (progress)
+        progress->bytesRead = file.pos();
     if (objects->isEmpty())
         return QStringLiteral("CSV 轨迹文件没有数据行。");
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+
 // Reading a trajectory CSV file: UTF-8 (with or without a byte-order
 // mark), comma-separated, fields optionally in double quotes (a comma
 // inside is part of the field, two double quotes stand for one), a header
@@ -15,9 +17,6 @@
 // the offsets; every point of an object becomes a recorded point, and
 // objects keep the order of their first row.
 namespace HostTrajectoryCsv {
-
-// One line split into its fields, each trimmed.
-QStringList splitLine(const QString &line);
 
 // How the file's values are read and moved into the network: which column
 // holds each value (keys of TrajectoryWord; empty: not given), the offsets
@@ -43,8 +42,20 @@ struct Object
     qreal width = 0;
 };
 
+// Where a read stands, for another thread to show, and its stop.
+struct Progress
+{
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesTotal{0};
+    std::atomic<bool> cancelled{false};
+};
+
 // The objects of the file, or the reason it cannot be imported (a user
-// text naming the line or object).
-QString read(const QString &path, const Settings &settings, QVector<Object> *objects);
+// text naming the line or object). The file is read line by line: what is
+// held grows with its points, not with its text.
+QString read(const QString &path, const Settings &settings, QVector<Object> *objects, Progress *progress = nullptr);
+
+// The text of a read stopped through its progress.
+QString cancelledText();
 
 } // namespace HostTrajectoryCsv

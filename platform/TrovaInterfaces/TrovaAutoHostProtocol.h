@@ -214,6 +214,10 @@ inline constexpr char ExternalEgoRemove[] = "externalEgo.remove";
 inline constexpr char TrajectoryPreview[] = "trajectory.preview";
 inline constexpr char TrajectoryImport[] = "trajectory.import";
 inline constexpr char TrajectoryRemove[] = "trajectory.remove";
+// While a preview or import reads its file (the host answers these from
+// within that command's wait): how far it is, and its stop.
+inline constexpr char TrajectoryReadProgress[] = "trajectory.readProgress";
+inline constexpr char TrajectoryReadCancel[] = "trajectory.readCancel";
 inline constexpr char VehicleCompositionSave[] = "vehicleComposition.save";
 inline constexpr char VehicleCompositionRemove[] = "vehicleComposition.remove";
 inline constexpr char ModelParameterRead[] = "modelParameter.read";
@@ -646,10 +650,17 @@ inline constexpr char PreflightText[] = "preflightText";
 inline constexpr char PreflightPassed[] = "preflightPassed";
 inline constexpr char PathBacked[] = "pathBacked";
 inline constexpr char TrajectoryExecutionMode[] = "trajectoryExecutionMode";
-// Maps of objectId, pointCount, name and routingId.
+// Maps of objectId, pointCount, name and routingId; in a preview, maps of
+// participantType, objectId, pointCount, firstTimeMs, lastTimeMs and
+// pathLengthMeters, one per object, in place of the records.
 inline constexpr char Objects[] = "objects";
 inline constexpr char Name[] = "name";
 inline constexpr char RoutingId[] = "routingId";
+inline constexpr char PathLengthMeters[] = "pathLengthMeters";
+// trajectory.readProgress: whether a file is being read, and how far.
+inline constexpr char Reading[] = "reading";
+inline constexpr char BytesRead[] = "bytesRead";
+inline constexpr char BytesTotal[] = "bytesTotal";
 } // namespace TrajectoryImport
 
 // The words of a trajectory import: the participant types of its rows and

@@ -27,6 +27,7 @@ from PySide2.QtGui import QColor, QVector3D
 
 import trovaauto
 import trovaprobe
+from child_runs import run_steps
 from hostile_values import (cycle_through_a_tuple, nested, nested_dicts, self_containing_dict,
                             self_containing_list)
 
@@ -137,7 +138,8 @@ class Fuzzer:
         choices = [
             lambda: None, lambda: 0, lambda: -1, lambda: 2**31, lambda: -2**63 - 1, lambda: 2**64, lambda: 10**100,
             lambda: math.nan, lambda: math.inf, lambda: -math.inf, lambda: 1e308, lambda: -0.0, lambda: 2.5,
-            lambda: True, lambda: '', lambda: 'text', lambda: '\0\n', lambda: b'bytes', lambda: object(),
+            lambda: True, lambda: '', lambda: 'text', lambda: '\0\n', lambda: '\ud800', lambda: 'x\udfffy',
+            lambda: b'bytes', lambda: object(),
             lambda: [], lambda: {}, lambda: (), lambda: {1, 2}, lambda: (i for i in range(2)),
             self_containing_list, self_containing_dict, cycle_through_a_tuple, lambda: self.deep_list,
             lambda: self.deep_dict,
@@ -247,14 +249,7 @@ def main():
     seed, calls, journal_path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     journal = Journal(journal_path)
     fuzzer = Fuzzer(seed, journal)
-    for _ in range(calls):
-        try:
-            fuzzer.step()
-        except SystemError as error:
-            print('SystemError after: ' + repr(error), file=sys.stderr)
-            sys.exit(3)
-        except Exception:
-            pass
+    run_steps(fuzzer.step, calls)
     journal.say('done')
     fuzzer.objects.clear()
     gc.collect()

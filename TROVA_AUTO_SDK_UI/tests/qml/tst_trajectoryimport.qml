@@ -17,6 +17,7 @@ Item {
 
         property var calls: []
         property var participantTrajectoryImportSummary: ({})
+        property var trajectoryReadProgress: ({ reading: false, bytesRead: 0, bytesTotal: 0 })
         property bool previewSucceeds: true
         property bool importSucceeds: true
         property string refusal: ""
@@ -60,6 +61,7 @@ Item {
                 setUserMessage("外部轨迹样例已保存：/tmp/样例.csv", "info")
             return sampleChosen
         }
+        function cancelTrajectoryRead() { record("cancel", []); return true }
         function requestEditCommand(key, payload) {
             record(key, [payload])
             if (key === "trajectory.preview" && previewSucceeds)
@@ -165,6 +167,46 @@ Item {
             compare(sent.args[0].trajectoryModes[0].executionMode, "timestamp_exact")
             compare(sent.args[0].trajectoryModes[1].executionMode, "trajectory_follow")
             compare(shown, "motor")
+        }
+
+        // A host that sends one row per object in place of the points.
+        function test_previewRowsPerObject() {
+            var rows = Import.resultRows({ objects: [
+                { participantType: "bus", objectId: "p", pointCount: 2, firstTimeMs: 0, lastTimeMs: 3000,
+                  pathLengthMeters: 5 },
+                { participantType: "motor", objectId: "m", pointCount: 1000, firstTimeMs: 1000, lastTimeMs: 2000,
+                  pathLengthMeters: 10 }] }, {})
+            compare(rows.length, 2)
+            compare(rows[0].objectId, "m")
+            compare(rows[0].pointCount, 1000)
+            compare(rows[0].startTime, 1)
+            compare(rows[0].endTime, 2)
+            compare(rows[0].length, 10)
+            compare(rows[1].participantType, "pedestrian")
+            compare(rows[1].executionMode, "trajectory_follow")
+        }
+
+        // While the host reads the file: a bar, "停止读取", and no step
+        // or close until the read ends.
+        function test_readingShowsProgressAndStops() {
+            wizard.openForParticipant("mixed")
+            tryCompare(wizard, "opened", true)
+            wizard.chooseFile()
+            wizard.stepKey = "align"
+            controller.trajectoryReadProgress = { reading: true, bytesRead: 25, bytesTotal: 100 }
+            var bar = findChild(wizard.contentItem, "readProgressBar")
+            var stop = findChild(wizard.contentItem, "stopReadingButton")
+            verify(bar.visible && stop.visible)
+            compare(bar.value, 25)
+            compare(bar.to, 100)
+            verify(!findChild(wizard.contentItem, "nextButton").enabled)
+            verify(!findChild(wizard.contentItem, "cancelButton").enabled)
+            mouseClick(stop)
+            compare(controller.calls[controller.calls.length - 1].name, "cancel")
+            controller.trajectoryReadProgress = { reading: false, bytesRead: 0, bytesTotal: 0 }
+            verify(!bar.visible && !stop.visible)
+            verify(findChild(wizard.contentItem, "nextButton").enabled)
+            wizard.close()
         }
 
         // A refused preview stays on the correction step with no result and

@@ -83,13 +83,13 @@ void TestWorkspaceController::declaration()
         else if (method.methodType() == QMetaMethod::Method)
             ++invokables;
     }
-    QCOMPARE(signalNames.size(), 52);
+    QCOMPARE(signalNames.size(), 53);
     QCOMPARE(signalNames.first(), QStringLiteral("activePlatformChanged()"));
     QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 23);
-    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 46);
+    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 47);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
-    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 100);
-    QCOMPARE(invokables, 109);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 101);
+    QCOMPARE(invokables, 110);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

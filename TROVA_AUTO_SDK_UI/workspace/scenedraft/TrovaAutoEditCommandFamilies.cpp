@@ -285,10 +285,15 @@ bool TrovaAutoEditCommands::runExternal(const QString &key, const QVariantMap &p
         mMessages.setUserMessage(serviceMissing("读写被测车辆或轨迹配置。"), Error);
         return false;
     }
-    const TrovaAutoEditAnswer edit = Calls::run(*mContext.service(), key, payload);
-    const bool success = edit.answer.success;
     const bool preview = is(key, Command::TrajectoryPreview);
     const bool import = is(key, Command::TrajectoryImport);
+    // The host reads the file while the window turns: show how far, and
+    // let the user stop it.
+    if (preview || import)
+        mTrajectoryRead.begin();
+    const TrovaAutoEditAnswer edit = Calls::run(*mContext.service(), key, payload);
+    mTrajectoryRead.end();
+    const bool success = edit.answer.success;
     if (success && !preview && !is(key, Command::ExternalEgoList))
         mHistory.takeFromAnswer(edit.answer);
     // A removal from the scene the draft edits answers with the draft too,

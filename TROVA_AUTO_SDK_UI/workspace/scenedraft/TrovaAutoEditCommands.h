@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoTrajectoryRead.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -38,6 +40,10 @@ public:
     // that keeps failing is not asked at every snapshot.
     void requestSignalPlan();
     void requestSignalPlanOnce();
+
+    // The read of a trajectory file under way, and its stop.
+    TrovaAutoTrajectoryRead &trajectoryRead() { return mTrajectoryRead; }
+    const TrovaAutoTrajectoryRead &trajectoryRead() const { return mTrajectoryRead; }
 
     enum class Family {
         VehicleComposition,
@@ -97,4 +103,5 @@ private:
     TrovaAutoSceneDrafts &mDrafts;
     TrovaAutoRouteDrawing &mRoutes;
     TrovaAutoSceneEditing &mEditing;
+    TrovaAutoTrajectoryRead mTrajectoryRead{mContext};
 };

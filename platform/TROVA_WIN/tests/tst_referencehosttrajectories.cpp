@@ -14,6 +14,7 @@
 #include <QLineF>
 #include <QTemporaryDir>
 #include <QtMath>
+#include <QTimer>
 #include <QtTest>
 
 // Trajectories recorded outside, through the reference host's own
@@ -78,6 +79,7 @@ private slots:
     void importKeepAndRemove();
     void fileFaults_data();
     void fileFaults();
+    void aReadShowsHowFarAndStops();
     void replayedInThePreview();
     void lanePointKeepsItsLane();
     void continuousSceneRunsInOrder();
@@ -127,12 +129,13 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
     const QVariantMap preview = host.run(Command::TrajectoryPreview, payload);
     QVERIFY2(succeeded(preview), qPrintable(message(preview)));
     const QVariantMap read = data(preview).value(AnswerData::Preview).toMap();
-    QCOMPARE(read.value(TrajectoryImport::Records).toList().size(), 18);
+    // One row per object, not per point.
+    QCOMPARE(read.value(TrajectoryImport::Objects).toList().size(), 3);
     QCOMPARE(read.value(TrajectoryImport::MotorObjectCount).toInt(), 1);
     QCOMPARE(read.value(TrajectoryImport::NonMotorObjectCount).toInt(), 1);
-    const QVariantMap first = read.value(TrajectoryImport::Records).toList().first().toMap();
-    QCOMPARE(first, (QVariantMap{{"participantType", "motor"}, {"objectId", "motor_001"}, {"timeMs", 0}, {"x", -25.0},
-                                 {"y", 5.0}}));
+    const QVariantMap first = read.value(TrajectoryImport::Objects).toList().first().toMap();
+    QCOMPARE(first, (QVariantMap{{"participantType", "motor"}, {"objectId", "motor_001"}, {"pointCount", 6},
+                                 {"firstTimeMs", 0}, {"lastTimeMs", 5000}, {"pathLengthMeters", 50.0}}));
     QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems), QVariantList());
 
     const QVariantMap imported = host.run(Command::TrajectoryImport, payload);
@@ -205,6 +208,12 @@ void TestReferenceHostTrajectories::fileFaults_data()
     QTest::addRow("column not in the file") << QByteArray("object_id,time,x\na,0,0\n")
                                             << QStringLiteral("CSV 表头中没有“纵坐标（m）”映射的字段“y”。");
     QTest::addRow("only a header") << header << QStringLiteral("CSV 轨迹文件没有数据行。");
+    QTest::addRow("NUL in x") << header + QByteArray("a,0,1") + '\0' + QByteArray("2,0,1\na,1,0,0,1\n")
+                              << QStringLiteral("第 2 行：“横坐标（m）”含有空字符或控制字符。");
+    QTest::addRow("coordinate beyond the network") << header + "a,0,1e308,0,1\na,1,0,0,1\n"
+                                                   << QStringLiteral("第 2 行：坐标超出路网可表示的范围（±10000000 m）。");
+    QTest::addRow("time beyond a run") << header + "a,1e308,0,0,1\na,1,0,0,1\n"
+                                       << QStringLiteral("第 2 行：时间戳超出可表示的范围（±2147483647 s）。");
 }
 
 // A bad file is refused whole with its reason; quoted fields, a byte-order
@@ -227,10 +236,46 @@ void TestReferenceHostTrajectories::fileFaults()
     const QByteArray good = "\xEF\xBB\xBF\"object_id\",time,x,y\n\n\"a,1\",1,0,0\n\"a,1\",0,0,0\n\n";
     const QVariantMap read = host.run(Command::TrajectoryPreview, importPayload(sceneId, writeFile(mDir, "good.csv", good)));
     QVERIFY2(succeeded(read), qPrintable(message(read)));
-    const QVariantList records = data(read).value(AnswerData::Preview).toMap().value(TrajectoryImport::Records).toList();
-    QCOMPARE(records.size(), 2);
-    QCOMPARE(records.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,1"));
-    QCOMPARE(records.first().toMap().value(TrajectoryImport::TimeMs).toLongLong(), qint64(0));
+    const QVariantList objects = data(read).value(AnswerData::Preview).toMap().value(TrajectoryImport::Objects).toList();
+    QCOMPARE(objects.size(), 1);
+    QCOMPARE(objects.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,1"));
+    QCOMPARE(objects.first().toMap().value(TrajectoryImport::PointCount).toInt(), 2);
+    QCOMPARE(objects.first().toMap().value(TrajectoryImport::FirstTimeMs).toLongLong(), qint64(0));
+}
+
+// While the host reads a file its window keeps turning: it tells how far
+// the read is, refuses other commands, and stops the read when asked.
+void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
+{
+    qint64 sceneId = 0;
+    qint64 egoId = 0;
+    const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId, &egoId);
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    QByteArray rows = "object_id,time,x,y\n";
+    for (int i = 0; i < 400000; ++i)
+        rows += "car_" + QByteArray::number(i % 100) + ',' + QByteArray::number(i / 100) + ",1.5,2.5\n";
+    const QString file = writeFile(mDir, "large.csv", rows);
+
+    QVariantMap during;
+    QVariantMap refused;
+    QVariantMap stopped;
+    QTimer::singleShot(0, [&] {
+        during = host.run(Command::TrajectoryReadProgress);
+        refused = host.run(Command::SceneDraftRead);
+        stopped = host.run(Command::TrajectoryReadCancel);
+    });
+    const QVariantMap answer = host.run(Command::TrajectoryPreview, importPayload(sceneId, file));
+    QVERIFY(data(during).value(TrajectoryImport::Reading).toBool());
+    QCOMPARE(data(during).value(TrajectoryImport::BytesTotal).toLongLong(), qint64(rows.size()));
+    QCOMPARE(message(refused), QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
+    QVERIFY(succeeded(stopped));
+    QVERIFY(!succeeded(answer));
+    QCOMPARE(message(answer), QStringLiteral("已停止读取轨迹文件。"));
+    QVERIFY(!data(host.run(Command::TrajectoryReadProgress)).value(TrajectoryImport::Reading).toBool());
+    QVERIFY(!succeeded(host.run(Command::TrajectoryReadCancel)));
+    QVERIFY(succeeded(host.run(Command::SceneDraftRead)));
 }
 
 // Exactly mapped, the motor vehicle of the sample is at its recorded
@@ -332,13 +377,13 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
                                             {TrajectoryImport::ObjectId, "car"},
                                             {TrajectoryImport::ExecutionMode, TrajectoryWord::TimestampExact}}});
 
-    // The preview shows the file's values.
+    // The preview measures the file's points as they stand.
     const QVariantMap preview = host.run(Command::TrajectoryPreview, payload);
     QVERIFY2(succeeded(preview), qPrintable(message(preview)));
     const QVariantMap first =
-        data(preview).value(AnswerData::Preview).toMap().value(TrajectoryImport::Records).toList().first().toMap();
-    QCOMPARE(first.value(TrajectoryImport::X).toDouble(), points.first().x());
-    QCOMPARE(first.value(TrajectoryImport::Y).toDouble(), points.first().y());
+        data(preview).value(AnswerData::Preview).toMap().value(TrajectoryImport::Objects).toList().first().toMap();
+    QCOMPARE(first.value(TrajectoryImport::PointCount).toInt(), points.size());
+    QVERIFY(std::abs(first.value(TrajectoryImport::PathLengthMeters).toDouble() - 50) < 1e-6);
 
     QVERIFY(succeeded(host.run(Command::TrajectoryImport, payload)));
     QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));

@@ -12,5 +12,7 @@ QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload
     const auto it = mHandlers.constFind(key);
     if (it == mHandlers.constEnd())
         return HostAnswer::fail(QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(key));
+    if (!mHeldFor.isEmpty() && !mHeldFor.contains(key))
+        return HostAnswer::fail(mHeldRefusal);
     return (*it)(payload);
 }

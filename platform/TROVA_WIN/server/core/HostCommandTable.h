@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -17,7 +18,18 @@ public:
     void add(const char *key, Handler handler);
     // An unknown key is answered with a warning, never dropped silently.
     QVariantMap run(const QString &key, const QVariantMap &payload) const;
+    // While a command waits for work of another thread it turns the event
+    // loop: meanwhile only these keys run, the others are refused with the
+    // text.
+    void holdFor(const QStringList &allowed, const QString &refusal)
+    {
+        mHeldFor = allowed;
+        mHeldRefusal = refusal;
+    }
+    void release() { mHeldFor.clear(); }
 
 private:
     QHash<QString, Handler> mHandlers;
+    QStringList mHeldFor;
+    QString mHeldRefusal;
 };

@@ -5,11 +5,16 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <QEventLoop>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <thread>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
 using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::put;
 
 // Trajectories recorded outside, imported from CSV files into the open
 // fragment draft: a preview reads the file and changes nothing; an import
@@ -28,6 +33,49 @@ void HostTrajectoryCommands::addTo(HostCommandTable &table)
     table.add(Command::TrajectoryPreview, [this](const QVariantMap &p) { return import(p, true); });
     table.add(Command::TrajectoryImport, [this](const QVariantMap &p) { return import(p, false); });
     table.add(Command::TrajectoryRemove, [this](const QVariantMap &p) { return remove(p); });
+    table.add(Command::TrajectoryReadProgress, [this](const QVariantMap &) { return progress(); });
+    table.add(Command::TrajectoryReadCancel, [this](const QVariantMap &) { return cancel(); });
+    mTable = &table;
+}
+
+QVariantMap HostTrajectoryCommands::progress() const
+{
+    QVariantMap data;
+    put(data, TrajectoryImport::Reading, mProgress != nullptr);
+    put(data, TrajectoryImport::BytesRead, mProgress ? mProgress->bytesRead.load() : 0);
+    put(data, TrajectoryImport::BytesTotal, mProgress ? mProgress->bytesTotal.load() : 0);
+    return answer(true, QString(), data);
+}
+
+QVariantMap HostTrajectoryCommands::cancel()
+{
+    if (!mProgress)
+        return fail(QStringLiteral("没有正在读取的轨迹文件。"));
+    mProgress->cancelled = true;
+    return answer(true, QStringLiteral("正在停止读取轨迹文件。"));
+}
+
+QString HostTrajectoryCommands::readAside(qint64 bytes,
+                                         const std::function<QString(HostTrajectoryCsv::Progress *)> &work)
+{
+    if (mProgress)
+        return QStringLiteral("正在读取另一个轨迹文件。");
+    HostTrajectoryCsv::Progress progress;
+    progress.bytesTotal = bytes;
+    mProgress = &progress;
+    mTable->holdFor({QLatin1String(Command::TrajectoryReadProgress), QLatin1String(Command::TrajectoryReadCancel)},
+                    QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
+    QString reason;
+    QEventLoop loop;
+    std::thread worker([&] {
+        reason = work(&progress);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    mTable->release();
+    mProgress = nullptr;
+    return reason;
 }
 
 QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool preview)
@@ -41,30 +89,45 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     if (request.fragmentSceneId != draft().sceneId())
         return fail(QStringLiteral("外部轨迹只能导入当前场景草稿的场景。"));
+    // The file's points and, for an import, the routes made of them, both
+    // off this thread; routes read the network, which nothing changes
+    // while the window waits.
     QVector<HostTrajectoryCsv::Object> objects;
-    reason = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects);
-    if (!reason.isEmpty())
-        return fail(reason);
-    const auto early = std::find_if(objects.cbegin(), objects.cend(),
-                                    [](const HostTrajectoryCsv::Object &o) { return o.points.first().timeSec < 0; });
-    if (early != objects.cend())
-        return fail(QStringLiteral("对象“%1”的轨迹时间早于场景开始，请调整时间偏移。").arg(early->objectId));
-    int points = 0;
-    for (const HostTrajectoryCsv::Object &object : objects)
-        points += object.points.size();
-    if (preview) {
-        return answer(true, QStringLiteral("已解析 %1 个对象、%2 个轨迹点。").arg(objects.size()).arg(points),
-                      {{key(AnswerData::Preview), HostTrajectoryBatches::previewData(objects)}});
-    }
-
+    QVariantMap previewData;
+    QVector<RoadSceneRoute> routes;
     const qint64 firstRoute = draft().nextRouteId(net().sceneLibrary());
     qint64 highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
     for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
         highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
-    if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
-        return fail(QStringLiteral("没有可用的路径标识。"));
-    const QVector<RoadSceneRoute> routes =
-        HostTrajectoryBatches::routesOf(net(), request, objects, firstRoute, highestBatch + 1);
+    const RoadNet &network = net();
+    int points = 0;
+    reason = readAside(QFileInfo(request.sourceFilePath).size(), [&](HostTrajectoryCsv::Progress *progress) {
+        QString why = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects, progress);
+        if (!why.isEmpty())
+            return why;
+        const auto early = std::find_if(objects.cbegin(), objects.cend(),
+                                        [](const HostTrajectoryCsv::Object &o) { return o.points.first().timeSec < 0; });
+        if (early != objects.cend())
+            return QStringLiteral("对象“%1”的轨迹时间早于场景开始，请调整时间偏移。").arg(early->objectId);
+        for (const HostTrajectoryCsv::Object &object : objects)
+            points += object.points.size();
+        if (preview) {
+            previewData = HostTrajectoryBatches::previewData(objects);
+            return QString();
+        }
+        if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
+            return QStringLiteral("没有可用的路径标识。");
+        routes = HostTrajectoryBatches::routesOf(network, request, objects, firstRoute, highestBatch + 1);
+        objects.clear();
+        return QString();
+    });
+    if (!reason.isEmpty())
+        return fail(reason);
+    if (preview) {
+        return answer(true, QStringLiteral("已解析 %1 个对象、%2 个轨迹点。").arg(objects.size()).arg(points),
+                      {{key(AnswerData::Preview), previewData}});
+    }
+
     for (const RoadSceneRoute &route : routes)
         draft().addRoute(route);
     reason = mChanges.takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
@@ -75,7 +138,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     }
     return mSession.draftAnswer(
-        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(objects.size()).arg(points));
+        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points));
 }
 
 QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "HostCommandArea.h"
+#include "HostTrajectoryBatches.h"
+
+#include <functional>
 
 class HostSceneChanges;
 
 // Trajectories recorded outside, imported from CSV files into the open
-// fragment draft, and removed by batch.
+// fragment draft, and removed by batch. A file is read on a thread of its
+// own while this one turns its event loop: the window stays responsive, and
+// asks how far the read is or stops it.
 class HostTrajectoryCommands : private HostCommandArea
 {
 public:
@@ -16,6 +21,15 @@ public:
 private:
     QVariantMap import(const QVariantMap &payload, bool preview);
     QVariantMap remove(const QVariantMap &payload);
+    QVariantMap progress() const;
+    QVariantMap cancel();
+    // Runs the work on another thread and waits with the event loop; the
+    // work's reason, or why it did not run. `bytes`: the size of the file
+    // it reads.
+    QString readAside(qint64 bytes, const std::function<QString(HostTrajectoryCsv::Progress *)> &work);
 
     HostSceneChanges &mChanges;
+    HostCommandTable *mTable = nullptr;
+    // The read under way, if any.
+    HostTrajectoryCsv::Progress *mProgress = nullptr;
 };

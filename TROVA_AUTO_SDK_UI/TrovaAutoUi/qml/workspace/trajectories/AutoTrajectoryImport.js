@@ -92,17 +92,35 @@ function rowKey(type, objectId) {
     return type + "\n" + objectId
 }
 
+function typeOf(participantType) {
+    var type = participantType || "pedestrian"
+    return type === "motor" || type === "nonmotor" ? type : "pedestrian"
+}
+
+// The rows of a preview that sends one row per object (a large file's
+// points stay with the host).
+function objectRows(objects) {
+    var order = []
+    for (var i = 0; i < objects.length; ++i) {
+        var object = objects[i]
+        var type = typeOf(object.participantType)
+        order.push({ key: rowKey(type, String(object.objectId)), participantType: type,
+                     objectId: String(object.objectId), pointCount: Number(object.pointCount),
+                     startTime: Number(object.firstTimeMs) / 1000, endTime: Number(object.lastTimeMs) / 1000,
+                     length: Number(object.pathLengthMeters), first: i })
+    }
+    return order
+}
+
 // One row per object of the preview's records, motor first, then
 // non-motor, then the rest (pedestrians), each in order of first record.
 function resultRows(preview, modes) {
     var records = (preview && preview.records) || []
     var groups = {}
-    var order = []
+    var order = preview && preview.objects ? objectRows(preview.objects) : []
     for (var i = 0; i < records.length; ++i) {
         var record = records[i]
-        var type = record.participantType || "pedestrian"
-        if (type !== "motor" && type !== "nonmotor")
-            type = "pedestrian"
+        var type = typeOf(record.participantType)
         var key = rowKey(type, String(record.objectId))
         var group = groups[key]
         var x = Number(record.x)

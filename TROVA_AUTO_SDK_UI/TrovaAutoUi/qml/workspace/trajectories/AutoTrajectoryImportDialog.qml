@@ -47,6 +47,9 @@ AutoDialog {
     }
     readonly property var resultRows: resultReady ? Import.resultRows(preview, trajectoryModes) : []
     readonly property int stepIndex: ["upload", "mapping", "align", "confirm"].indexOf(stepKey)
+    // While the host reads the file for a preview or import.
+    readonly property var readProgress: workspaceController ? workspaceController.trajectoryReadProgress : ({})
+    readonly property bool reading: readProgress.reading === true
 
     function openForParticipant(kind) {
         participantKind = kind
@@ -455,17 +458,40 @@ AutoDialog {
                 id: status
 
                 objectName: "importStatus"
+                visible: text !== "" && !dialog.reading
                 Layout.fillWidth: true
             }
-            Item { Layout.fillWidth: !status.visible }
+            Hint {
+                objectName: "readProgressText"
+                visible: dialog.reading
+                wrapMode: Text.NoWrap
+                text: "正在读取轨迹文件…"
+            }
+            ProgressBar {
+                objectName: "readProgressBar"
+                visible: dialog.reading
+                Layout.fillWidth: true
+                from: 0
+                to: Math.max(1, Number(dialog.readProgress.bytesTotal) || 0)
+                value: Number(dialog.readProgress.bytesRead) || 0
+            }
+            Item { Layout.fillWidth: true; visible: !dialog.reading && !status.visible }
+            AutoActionButton {
+                objectName: "stopReadingButton"
+                visible: dialog.reading
+                text: "停止读取"
+                onClicked: dialog.workspaceController.cancelTrajectoryRead()
+            }
             AutoActionButton {
                 objectName: "cancelButton"
+                enabled: !dialog.reading
                 text: "取消"
                 onClicked: dialog.close()
             }
             AutoActionButton {
                 objectName: "previousButton"
                 visible: dialog.stepIndex > 0
+                enabled: !dialog.reading
                 text: "上一步"
                 onClicked: dialog.stepKey = ["upload", "mapping", "align", "confirm"][dialog.stepIndex - 1]
             }
@@ -473,7 +499,7 @@ AutoDialog {
                 objectName: "nextButton"
                 primary: true
                 text: dialog.stepKey === "confirm" ? "确认导入" : "下一步"
-                enabled: dialog.nextEnabled
+                enabled: dialog.nextEnabled && !dialog.reading
                 onClicked: dialog.next()
             }
         }
