@@ -112,7 +112,7 @@ void Simulation::step()
     moveDrivenVehicles();
     grantClearances();
     computeAccelerations();
-    if (mPlugin)
+    if (mPlugin && mPlugin->has(Callback::duringOneStep))
         mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();
