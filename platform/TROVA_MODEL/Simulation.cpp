@@ -40,7 +40,11 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mFlows(mNetwork.flows.size())
     , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
     , mFacilityServed(mNetwork.facilities.size(), 0)
+    , mListed(mNetwork.paths.size(), false)
+    , mGivesWay(mNetwork.paths.size(), false)
 {
+    for (int lane : mNetwork.giveWayLanes)
+        mGivesWay[size_t(lane)] = true;
     for (size_t f = 0; f < mFlows.size(); ++f)
         mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
     for (const SimulationNetwork::BusLine &line : mNetwork.busLines)
@@ -110,6 +114,7 @@ void Simulation::step()
         mCollisionForced = forceCollision() != 0;
     spawn();
     moveDrivenVehicles();
+    refreshBusyPaths();
     grantClearances();
     computeAccelerations();
     if (mPlugin && mPlugin->has(Callback::duringOneStep))
