@@ -40,7 +40,7 @@ constexpr int GridSide = 16;
 constexpr double GridSpacing = 200;
 constexpr double VehiclesPerHour = 3000;
 constexpr int WantedVehicles = 10000;
-constexpr qint64 FillTimeoutMs = 300000;
+constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
 
 // The median of the times taken, in milliseconds.
