@@ -1,10 +1,14 @@
 // The simulation's step against its floor: vehicle-steps per second on a
-// signalised 10 x 10 grid with 1,000 and 10,000 vehicles, and the same
-// number of vehicles run through nothing but the car-following rule in one
-// flat array (no network, no lookups), measured in the same run.
+// signalised 10 x 10 grid and a 32 x 32 one with 1,000, 10,000 and 100,000
+// vehicles, and the same number of vehicles run through nothing but the
+// car-following rule in one flat array (no network, no lookups), measured
+// in the same run in this thread's processor time. A step's cost should
+// grow with the traffic, not with the network: the 32 x 32 grid's cost per
+// vehicle-step against the 10 x 10 grid's comes last, after the 10 x 10
+// grid's against the floor.
 
-#include "BenchSupport.h"
 #include "BenchRuns.h"
+#include "BenchSupport.h"
 #include "CarFollowing.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -17,33 +21,61 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace TROVA_MODEL;
 using BenchSupport::Measure;
-using BenchSupport::timeSteps;
 
 namespace {
 
+// Seconds of this thread's processor time: a loaded machine stretches the
+// wall-clock time of both sides unequally.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Takes `warmUp` steps, then times `measured` more, each counting the
+// units `unitsNow()` says are stepped at its start.
+template<typename Step, typename Units>
+Measure timeSteps(int warmUp, int measured, Step step, Units unitsNow)
+{
+    for (int i = 0; i < warmUp; ++i)
+        step();
+    Measure measure;
+    const double start = threadSeconds();
+    for (int i = 0; i < measured; ++i) {
+        measure.units += unitsNow();
+        step();
+    }
+    measure.seconds = threadSeconds() - start;
+    return measure;
+}
+
 constexpr int WarmUpSteps = 300;
 constexpr int MeasuredSteps = 600;
-constexpr int GridSide = 10;
+constexpr int SmallGrid = 10;
+constexpr int LargeGrid = 32;
 constexpr double GridSpacing = 200;
+constexpr int Counts[] = {1000, 10000, 100000};
 
 // The grid with flows on its inputs and signal plans at its junctions,
 // `count` vehicles put on its lanes, spread evenly.
-std::unique_ptr<Simulation> populatedGrid(int count)
+std::unique_ptr<Simulation> populatedGrid(int side, int count)
 {
     TROVA_NET::RoadNet net;
-    TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
+    TROVA_NET::RoadNetSamples::buildGrid(net, side, GridSpacing);
     TROVA_NET::RoadNetSamples::addFlows(net, 600);
     TROVA_NET::RoadNetSamples::addSignalPlans(net);
     return BenchRuns::populated(net, count);
 }
 
-Measure measureModel(int count)
+Measure measureModel(int side, int count)
 {
-    auto simulation = populatedGrid(count);
+    auto simulation = populatedGrid(side, count);
     if (!simulation)
         return {};
     return timeSteps(
@@ -89,25 +121,51 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    out << QStringLiteral("Simulation step on a signalised %1 x %1 grid against the bare car-following rule\n")
-               .arg(GridSide)
+    out << QStringLiteral(
+        "Simulation step on signalised grids against the bare car-following rule, in processor time\n")
         << QStringLiteral("(%1 steps of 100 ms after %2 to warm up)\n\n").arg(MeasuredSteps).arg(WarmUpSteps)
-        << QStringLiteral("%1 %2 %3 %4 %5\n")
+        << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("grid"), 7)
                .arg(QStringLiteral("vehicles"), 9)
                .arg(QStringLiteral("model veh-steps/s"), 18)
                .arg(QStringLiteral("floor veh-steps/s"), 18)
                .arg(QStringLiteral("ratio"), 7)
                .arg(QStringLiteral("model us/veh-step"), 18);
-    for (int count : {1000, 10000}) {
-        const Measure model = measureModel(count);
+    // Per count: nanoseconds per vehicle-step on the small grid and the
+    // large one, and the floor's.
+    struct Row
+    {
+        double small = 0;
+        double large = 0;
+        double floor = 0;
+    };
+    std::vector<Row> rows;
+    for (int count : Counts) {
         const Measure floor = measureFloor(count);
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                   .arg(count, 9)
-                   .arg(model.rate(), 18, 'f', 0)
-                   .arg(floor.rate(), 18, 'f', 0)
-                   .arg(floor.rate() / model.rate(), 6, 'f', 2)
-                   .arg(model.nanoseconds() / 1000, 18, 'f', 4);
-        out.flush();
+        Row row{0, 0, floor.nanoseconds()};
+        for (int side : {SmallGrid, LargeGrid}) {
+            const Measure model = measureModel(side, count);
+            (side == SmallGrid ? row.small : row.large) = model.nanoseconds();
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(QStringLiteral("%1x%1").arg(side), 7)
+                       .arg(count, 9)
+                       .arg(model.rate(), 18, 'f', 0)
+                       .arg(floor.rate(), 18, 'f', 0)
+                       .arg(floor.rate() / model.rate(), 6, 'f', 2)
+                       .arg(model.nanoseconds() / 1000, 18, 'f', 4);
+            out.flush();
+        }
+        rows.push_back(row);
     }
+    out << QStringLiteral("\n%1x%1 at %2 vehicles against the floor: %3x (aim: within 8x)\n")
+               .arg(SmallGrid)
+               .arg(Counts[1])
+               .arg(rows[1].small / rows[1].floor, 0, 'f', 2);
+    for (size_t i = 0; i < rows.size(); ++i)
+        out << QStringLiteral("%1x%1 against %2x%2 at %3 vehicles: %4x (aim: within 1.5x)\n")
+                   .arg(LargeGrid)
+                   .arg(SmallGrid)
+                   .arg(Counts[i])
+                   .arg(rows[i].large / rows[i].small, 0, 'f', 2);
     return 0;
 }

@@ -26,7 +26,7 @@ SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
     'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
-    'CallbackArguments.h'))
+    'CallbackArguments.h', 'PluginOverrideProbe.h'))
 
 
 class MendError(Exception):
@@ -236,6 +236,15 @@ def mend_host_waits(text):
     meanwhile. Every module's initialiser has the host give the lock up
     while it waits (TrovaBinding::releaseLockWhileHostWaits)."""
     return add_to_module_initialiser(text, 'TrovaBinding::releaseLockWhileHostWaits();')
+
+
+def mend_plugin_override_probe(text):
+    """A run called every callback of a Python plug-in, each a look-up in
+    Python, though most were not overridden. Every module's initialiser
+    tells the host which ones are (TrovaBinding::probePluginOverrides), and
+    a run asks once."""
+    return add_to_module_initialiser(text, 'TrovaBinding::probePluginOverrides();')
+
 
 SETTER_START = re.compile(r'^static int (?P<prefix>Sbk_\w+?)_set_(?P<field>\w+)'
                           r'\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n', re.M)
@@ -1005,7 +1014,8 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
-                mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments, mend_wrapper_downcasts)
+                mend_plugin_override_probe, mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments,
+                mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)

@@ -40,7 +40,11 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mFlows(mNetwork.flows.size())
     , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
     , mFacilityServed(mNetwork.facilities.size(), 0)
+    , mListed(mNetwork.paths.size(), false)
+    , mGivesWay(mNetwork.paths.size(), false)
 {
+    for (int lane : mNetwork.giveWayLanes)
+        mGivesWay[size_t(lane)] = true;
     restartFlows();
     for (const SimulationNetwork::BusLine &line : mNetwork.busLines)
         mBusBoarded.emplace_back(line.stops.size(), 0);
@@ -109,9 +113,10 @@ void Simulation::step()
         mCollisionForced = forceCollision() != 0;
     spawn();
     moveDrivenVehicles();
+    refreshBusyPaths();
     grantClearances();
     computeAccelerations();
-    if (mPlugin)
+    if (mPlugin && mPlugin->has(Callback::duringOneStep))
         mPlugin->callbacks->duringOneStep();
     changeLanes();
     move();

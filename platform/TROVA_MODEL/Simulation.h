@@ -2,6 +2,7 @@
 
 #include "CarFollowing.h"
 #include "DrivenVehicles.h"
+#include "EventPairs.h"
 #include "Random.h"
 #include "ScenePlan.h"
 #include "SignalController.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
-#include <tuple>
 #include <vector>
 
 class CustomerSimulator;
@@ -323,6 +322,19 @@ private:
     void stepPedestrians();
     void addPedestrians(SimulationFrame &frame) const;
     void insertSorted(int path, int slot);
+    // A vehicle was put on the path: it is among the busy paths from the
+    // next refresh on.
+    void occupied(int path)
+    {
+        if (!mListed[size_t(path)]) {
+            mListed[size_t(path)] = true;
+            mNewlyBusy.push_back(int(path));
+        }
+    }
+    // The paths with vehicles, in order (mBusyPaths): those that emptied
+    // go, those put on since come in. It costs what the traffic does, not
+    // what the network does.
+    void refreshBusyPaths();
     void checkStopLines(int slot, int path, double from, double to);
 
     // Driven vehicles (SimulationDriven.cpp): moved first in a step; the
@@ -448,6 +460,12 @@ private:
     std::vector<std::vector<int>> mLampPaths;
     std::vector<LampColour> mPreviousColours;
     std::vector<int> mBusyPaths;
+    // Per path: whether it is in mBusyPaths or mNewlyBusy.
+    std::vector<char> mListed;
+    std::vector<int> mNewlyBusy;
+    // Per path: whether it is a lane from which a lane connector with
+    // conflicts leads (SimulationNetwork::giveWayLanes).
+    std::vector<char> mGivesWay;
     std::vector<int> mChangers;
     std::vector<int> mRequests;
 
@@ -455,9 +473,8 @@ private:
     SimulationCounts mCounts;
     // Vehicle pairs in a collision or near miss, by event type: reported
     // once while the situation lasts.
-    using Pair = std::tuple<int, qint64, qint64>;
-    std::set<Pair> mActivePairs;
-    std::set<Pair> mStepPairs;
+    EventPairs mActivePairs;
+    EventPairs mStepPairs;
 
     std::unique_ptr<PedestrianModel> mPedestrians;
     std::unique_ptr<SimulationInterfaces> mInterfaces;

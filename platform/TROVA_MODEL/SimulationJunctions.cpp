@@ -35,7 +35,9 @@ constexpr double YieldMargin = 2;
 void Simulation::grantClearances()
 {
     mRequests.clear();
-    for (int lane : mNetwork.giveWayLanes) {
+    for (int lane : mBusyPaths) {
+        if (!mGivesWay[size_t(lane)])
+            continue;
         // Vehicles behind one that may not go yet keep no clearance.
         bool heldUp = false;
         for (int slot : mOccupants[size_t(lane)]) {
@@ -258,10 +260,11 @@ void Simulation::checkJunctions()
         return m.position - mDrivers[size_t(slot)].length - ContactMargin <= distance
                && distance <= m.position + ContactMargin;
     };
-    for (int connector : mNetwork.conflictingLaneConnectors) {
-        const size_t path = size_t(connector);
+    refreshBusyPaths();
+    for (int busy : mBusyPaths) {
+        const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
-        if (mOccupants[path].empty())
+        if (!here.isLaneConnector || here.conflictEnd == here.conflictBegin)
             continue;
         for (int i = here.conflictBegin; i < here.conflictEnd; ++i) {
             const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
@@ -291,8 +294,8 @@ void Simulation::report(SimulationEvent::Type type, int primary, int secondary, 
 void Simulation::record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position)
 {
     const qint64 other = second ? second : lampId;
-    const Pair pair{int(type), std::min(first, other), std::max(first, other)};
-    const bool known = mActivePairs.count(pair) || mStepPairs.count(pair);
+    const EventPairs::Pair pair{int(type), std::min(first, other), std::max(first, other)};
+    const bool known = mActivePairs.contains(pair) || mStepPairs.contains(pair);
     mStepPairs.insert(pair);
     if (known)
         return;

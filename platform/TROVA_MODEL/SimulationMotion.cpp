@@ -19,15 +19,28 @@ constexpr double LateralSpeed = 1.2;
 
 } // namespace
 
+void Simulation::refreshBusyPaths()
+{
+    const auto empty = [this](int path) {
+        if (!mOccupants[size_t(path)].empty())
+            return false;
+        mListed[size_t(path)] = false;
+        return true;
+    };
+    mBusyPaths.erase(std::remove_if(mBusyPaths.begin(), mBusyPaths.end(), empty), mBusyPaths.end());
+    if (mNewlyBusy.empty())
+        return;
+    mNewlyBusy.erase(std::remove_if(mNewlyBusy.begin(), mNewlyBusy.end(), empty), mNewlyBusy.end());
+    std::sort(mNewlyBusy.begin(), mNewlyBusy.end());
+    const auto middle = mBusyPaths.insert(mBusyPaths.end(), mNewlyBusy.begin(), mNewlyBusy.end());
+    std::inplace_merge(mBusyPaths.begin(), middle, mBusyPaths.end());
+    mNewlyBusy.clear();
+}
+
+// This step's passes go over the busy paths as refreshed at its start.
 void Simulation::computeAccelerations()
 {
     mChangers.clear();
-    // The paths with vehicles, in order, for this step's passes.
-    mBusyPaths.clear();
-    for (size_t path = 0; path < mOccupants.size(); ++path) {
-        if (!mOccupants[path].empty())
-            mBusyPaths.push_back(int(path));
-    }
     for (int busy : mBusyPaths) {
         const size_t path = size_t(busy);
         const std::vector<int> &on = mOccupants[path];
@@ -290,6 +303,7 @@ void Simulation::advance(int slot, int path)
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
             mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
+            occupied(path);
             return;
         }
         const SimulationNetwork::Path &connector = mNetwork.paths[size_t(next)];
@@ -301,6 +315,7 @@ void Simulation::advance(int slot, int path)
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
             mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
+            occupied(path);
             return;
         }
         route.yielding = false;
@@ -323,6 +338,7 @@ void Simulation::insertSorted(int path, int slot)
     while (at != on.begin() && mMotion[size_t(*(at - 1))].position < position)
         --at;
     on.insert(at, slot);
+    occupied(path);
 }
 
 void Simulation::checkStopLines(int slot, int path, double from, double to)

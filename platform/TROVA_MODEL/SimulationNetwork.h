@@ -467,9 +467,8 @@ public:
     std::vector<Detector> travelDetectors;
     std::vector<ZoneStretch> zoneStretches;
     // Paths of lanes whose lane connectors have conflicts: where vehicles
-    // may have to give way; and those lane connectors.
+    // may have to give way.
     std::vector<int> giveWayLanes;
-    std::vector<int> conflictingLaneConnectors;
     QString name;
     // The scene's obstacles (by their index) that close no lane, each with
     // a warning in the user's words.

@@ -563,7 +563,6 @@ private:
             n.conflicts.insert(n.conflicts.end(), found[size_t(path)].begin(), found[size_t(path)].end());
             p.conflictEnd = int(n.conflicts.size());
             if (p.isLaneConnector && p.conflictEnd > p.conflictBegin) {
-                n.conflictingLaneConnectors.push_back(path);
                 auto &lanes = n.giveWayLanes;
                 if (std::find(lanes.begin(), lanes.end(), p.fromLane) == lanes.end())
                     lanes.push_back(p.fromLane);

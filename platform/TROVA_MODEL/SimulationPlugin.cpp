@@ -24,6 +24,7 @@
 #include <ILink.h>
 #include <Online/DispatchInterval.h>
 #include <Online/SimuConfig.h>
+#include <PluginOverrides.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +43,28 @@ bool usable(double value)
 
 } // namespace
 
+SimulationPlugin::SimulationPlugin(CustomerSimulator *plugin)
+    : callbacks(plugin)
+{
+    static const char *const names[] = {
+#define TROVA_MODEL_CALLBACK_NAME(name) #name,
+        TROVA_MODEL_RUN_CALLBACKS(TROVA_MODEL_CALLBACK_NAME)
+#undef TROVA_MODEL_CALLBACK_NAME
+    };
+    bool answers[size_t(Callback::Count)];
+    PluginOverrides::ask(plugin, names, size_t(Callback::Count), answers);
+    for (size_t c = 0; c < size_t(Callback::Count); ++c)
+        overridden[c] = answers[c];
+    drives = hasAny({Callback::reCalcdesirSpeed, Callback::calcMaxLimitedSpeed, Callback::calcSpeedLimitByLane,
+                     Callback::reSetFollowingType, Callback::reSetFollowingParam, Callback::reSetVehicleFront,
+                     Callback::reSetDistanceFront, Callback::calcDistToEventObj, Callback::calcAcce,
+                     Callback::reSetAcce, Callback::isStopDriving});
+    choosesLanes = hasAny({Callback::reCalcToLeftLane, Callback::reCalcToRightLane, Callback::reCalcToLeftFreely,
+                           Callback::reCalcToRightFreely});
+    looksAfterSteps = hasAny(
+        {Callback::afterStep, Callback::reCalcAngle, Callback::reCheckIfError, Callback::checkIfErrorForSelfOrOthers});
+}
+
 void Simulation::setCustomerSimulator(CustomerSimulator *callbacks)
 {
     if (!callbacks) {
@@ -49,8 +72,7 @@ void Simulation::setCustomerSimulator(CustomerSimulator *callbacks)
         return;
     }
     interfaces();
-    mPlugin = std::make_unique<SimulationPlugin>();
-    mPlugin->callbacks = callbacks;
+    mPlugin = std::make_unique<SimulationPlugin>(callbacks);
     mPlugin->ratios.resize(mNetwork.decisionPoints.size());
 }
 
@@ -64,12 +86,14 @@ QString Simulation::begin(Online::SimuConfig &config)
     if (!mPlugin)
         return {};
     CustomerSimulator &plugin = *mPlugin->callbacks;
+    const SimulationPlugin &overrides = *mPlugin;
     bool keepOn = true;
-    plugin.beforeStart(keepOn);
+    if (overrides.has(Callback::beforeStart))
+        plugin.beforeStart(keepOn);
     if (!keepOn)
         return tr("The plug-in does not let the run start (beforeStart).");
     Online::SimuConfig asked = config;
-    if (plugin.calcSimuConfig(asked)) {
+    if (overrides.has(Callback::calcSimuConfig) && plugin.calcSimuConfig(asked)) {
         config = asked;
         if (config.simuAccuracy > 0) {
             mOptions.stepMs = std::max(1, int(std::lround(1000.0 / std::min(config.simuAccuracy, 1000))));
@@ -80,7 +104,10 @@ QString Simulation::begin(Online::SimuConfig &config)
     }
     // Car following by category and by vehicle type, for the vehicles to
     // come.
-    for (const Online::FollowingModelParam &p : plugin.reSetFollowingParams()) {
+    const QList<Online::FollowingModelParam> byCategory = overrides.has(Callback::reSetFollowingParams)
+                                                              ? plugin.reSetFollowingParams()
+                                                              : QList<Online::FollowingModelParam>();
+    for (const Online::FollowingModelParam &p : byCategory) {
         for (SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes) {
             if (type.nonMotor != (p.vtype == Online::Nonmotor))
                 continue;
@@ -90,7 +117,10 @@ QString Simulation::begin(Online::SimuConfig &config)
                 type.minGap = p.safeDistance;
         }
     }
-    for (const Online::FollowingParamByVehiType &p : plugin.reSetFollowingParamsByVehiType()) {
+    const QList<Online::FollowingParamByVehiType> byType = overrides.has(Callback::reSetFollowingParamsByVehiType)
+                                                               ? plugin.reSetFollowingParamsByVehiType()
+                                                               : QList<Online::FollowingParamByVehiType>();
+    for (const Online::FollowingParamByVehiType &p : byType) {
         const int type = mNetwork.vehicleTypeIndex(p.vtype);
         if (type < 0)
             continue;
@@ -101,7 +131,10 @@ QString Simulation::begin(Online::SimuConfig &config)
     }
     // Routing ratios of decision points by interval: a routing counts when
     // it is one of the point's own.
-    for (const Online::DecipointFlowRatioByInterval &interval : plugin.calcDynaFlowRatioParameters()) {
+    const QList<Online::DecipointFlowRatioByInterval> intervals = overrides.has(Callback::calcDynaFlowRatioParameters)
+                                                                      ? plugin.calcDynaFlowRatioParameters()
+                                                                      : QList<Online::DecipointFlowRatioByInterval>();
+    for (const Online::DecipointFlowRatioByInterval &interval : intervals) {
         for (size_t p = 0; p < mNetwork.decisionPoints.size(); ++p) {
             const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[p];
             if (point.id != interval.deciPointID || interval.endDateTime <= interval.startDateTime)
@@ -119,16 +152,19 @@ QString Simulation::begin(Online::SimuConfig &config)
     pluginSignalTimings();
     mSignals.restart(mTime);
     mInterfaces->publishSignals();
-    pluginBusLines();
-    pluginDispatchIntervals();
-    plugin.afterStart();
+    if (overrides.has(Callback::beforeCreateGVehiclesForBusLine))
+        pluginBusLines();
+    if (overrides.has(Callback::calcDynaDispatchParameters))
+        pluginDispatchIntervals();
+    if (overrides.has(Callback::afterStart))
+        plugin.afterStart();
     pluginPhasePeriods();
     return {};
 }
 
 void Simulation::paused()
 {
-    if (mPlugin)
+    if (mPlugin && mPlugin->has(Callback::afterPause))
         mPlugin->callbacks->afterPause();
 }
 
@@ -137,9 +173,10 @@ QString Simulation::end(const QString &resultDir)
     if (!mPlugin)
         return {};
     CustomerSimulator &plugin = *mPlugin->callbacks;
-    plugin.afterStop();
+    if (mPlugin->has(Callback::afterStop))
+        plugin.afterStop();
     QString folder = resultDir;
-    if (!plugin.reSetSimuResultDir(folder))
+    if (!mPlugin->has(Callback::reSetSimuResultDir) || !plugin.reSetSimuResultDir(folder))
         folder = resultDir;
     if (folder.isEmpty())
         return {};
@@ -166,8 +203,10 @@ QString Simulation::end(const QString &resultDir)
                  qUtf8Printable(file.errorString()));
         return {};
     }
-    plugin.writeSimuResult(folder);
-    plugin.exportVehiTrace(folder);
+    if (mPlugin->has(Callback::writeSimuResult))
+        plugin.writeSimuResult(folder);
+    if (mPlugin->has(Callback::exportVehiTrace))
+        plugin.exportVehiTrace(folder);
     return folder;
 }
 
@@ -245,21 +284,26 @@ void Simulation::pluginBusAtStop(int slot, const SimulationNetwork::BusStop &sto
     CustomerSimulator &plugin = *mPlugin->callbacks;
     IBusStationLine *station = mInterfaces->busStopObject(stop.id);
     if (moment == BusMoment::Arriving) {
-        plugin.busOnArriving(vehicle, station);
+        if (mPlugin->has(Callback::busOnArriving))
+            plugin.busOnArriving(vehicle, station);
         return;
     }
     const Route &route = mRoutes[size_t(slot)];
     const int alightingTime = int(std::lround(route.busAlighting * stop.alightingSeconds));
     const int boardingTime = int(std::lround(route.busBoarding * stop.boardingSeconds));
-    if (moment == BusMoment::Standing)
-        plugin.busArriving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime);
-    else
+    if (moment == BusMoment::Standing) {
+        if (mPlugin->has(Callback::busArriving))
+            plugin.busArriving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime);
+    } else if (mPlugin->has(Callback::busOnLeaving)) {
         plugin.busOnLeaving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime,
                             route.busPassengers);
+    }
 }
 
 void Simulation::pluginParks(int slot)
 {
+    if (!mPlugin->has(Callback::beforeParking))
+        return;
     if (IVehicle *vehicle = pluginVehicle(slot))
         mPlugin->callbacks->beforeParking(vehicle);
 }
@@ -273,16 +317,21 @@ void Simulation::pluginEntered(int slot)
 {
     if (size_t(slot) < mPlugin->angles.size())
         mPlugin->angles[size_t(slot)] = std::numeric_limits<double>::quiet_NaN();
+    if (!mPlugin->has(Callback::initVehicle))
+        return;
     if (IVehicle *vehicle = pluginVehicle(slot))
         mPlugin->callbacks->initVehicle(vehicle);
 }
 
 namespace {
 
-// Whether a vehicle's callback of that calculation runs in this step
-// (IVehicle::setSteps_…).
-bool due(IVehicle *vehicle, VehicleCalculation calculation, qint64 step)
+// Whether the plug-in has the callback, and the vehicle's callback of that
+// calculation runs in this step (IVehicle::setSteps_…).
+bool due(const SimulationPlugin &plugin, Callback callback, IVehicle *vehicle, VehicleCalculation calculation,
+         qint64 step)
 {
+    if (!plugin.has(callback))
+        return false;
     const int every = static_cast<ModelVehicle *>(vehicle)->callbackSteps(calculation);
     return every <= 1 || step % every == 0;
 }
@@ -293,7 +342,7 @@ bool due(IVehicle *vehicle, VehicleCalculation calculation, qint64 step)
 // next step asks again from the vehicle's own.
 double Simulation::pluginAcceleration(int slot, int path, int &leader, double &gap, bool first)
 {
-    IVehicle *vehicle = pluginVehicle(slot);
+    IVehicle *vehicle = mPlugin->drives ? pluginVehicle(slot) : nullptr;
     if (!vehicle)
         return accelerationOf(slot, path, leader, gap, first);
     CustomerSimulator &plugin = *mPlugin->callbacks;
@@ -303,14 +352,15 @@ double Simulation::pluginAcceleration(int slot, int path, int &leader, double &g
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
 
     qreal speed = f.desiredSpeed * KmhPerMs;
-    if (due(vehicle, VehicleCalculation::ReCalcDesirSpeed, mSteps) && plugin.reCalcdesirSpeed(vehicle, speed)
-        && usable(speed))
+    if (due(*mPlugin, Callback::reCalcdesirSpeed, vehicle, VehicleCalculation::ReCalcDesirSpeed, mSteps)
+        && plugin.reCalcdesirSpeed(vehicle, speed) && usable(speed))
         f.desiredSpeed = std::max(speed / KmhPerMs, 0.01);
     qreal limit = here.speedLimit * KmhPerMs;
-    if (due(vehicle, VehicleCalculation::CalcMaxLimitedSpeed, mSteps) && plugin.calcMaxLimitedSpeed(vehicle, limit)
-        && usable(limit))
+    if (due(*mPlugin, Callback::calcMaxLimitedSpeed, vehicle, VehicleCalculation::CalcMaxLimitedSpeed, mSteps)
+        && plugin.calcMaxLimitedSpeed(vehicle, limit) && usable(limit))
         f.desiredSpeed = std::min(f.desiredSpeed, std::max(limit / KmhPerMs, 0.01));
-    if (!here.isLaneConnector && due(vehicle, VehicleCalculation::CalcSpeedLimitByLane, mSteps)) {
+    if (!here.isLaneConnector
+        && due(*mPlugin, Callback::calcSpeedLimitByLane, vehicle, VehicleCalculation::CalcSpeedLimitByLane, mSteps)) {
         qreal laneLimit = here.speedLimit * KmhPerMs;
         if (plugin.calcSpeedLimitByLane(mInterfaces->linkObject(here.section), here.number, laneLimit)
             && usable(laneLimit))
@@ -318,18 +368,18 @@ double Simulation::pluginAcceleration(int slot, int path, int &leader, double &g
     }
     // Type 0 drives as on a free road.
     int followingType = 1;
-    if (due(vehicle, VehicleCalculation::ReSetFollowingType, mSteps)
+    if (due(*mPlugin, Callback::reSetFollowingType, vehicle, VehicleCalculation::ReSetFollowingType, mSteps)
         && plugin.reSetFollowingType(vehicle, followingType) && followingType == 0)
         leader = -1;
     qreal interval = f.timeHeadway, least = f.minGap;
-    if (plugin.reSetFollowingParam(vehicle, interval, least) && interval > 0 && std::isfinite(interval)
-        && usable(least)) {
+    if (mPlugin->has(Callback::reSetFollowingParam) && plugin.reSetFollowingParam(vehicle, interval, least)
+        && interval > 0 && std::isfinite(interval) && usable(least)) {
         f.timeHeadway = interval;
         f.minGap = least;
     }
     // Another vehicle ahead counts when it drives on the same path.
     IVehicle *front = leader >= 0 ? pluginVehicle(leader) : nullptr;
-    if (plugin.reSetVehicleFront(vehicle, front)) {
+    if (mPlugin->has(Callback::reSetVehicleFront) && plugin.reSetVehicleFront(vehicle, front)) {
         auto *model = dynamic_cast<ModelVehicle *>(front);
         const int other = model && !model->gone() ? model->slot() : -1;
         if (!front) {
@@ -341,7 +391,8 @@ double Simulation::pluginAcceleration(int slot, int path, int &leader, double &g
         }
     }
     qreal distance = gap, s0 = f.minGap;
-    if (leader >= 0 && plugin.reSetDistanceFront(vehicle, distance, s0) && std::isfinite(distance) && usable(s0)) {
+    if (leader >= 0 && mPlugin->has(Callback::reSetDistanceFront) && plugin.reSetDistanceFront(vehicle, distance, s0)
+        && std::isfinite(distance) && usable(s0)) {
         gap = distance;
         f.minGap = s0;
     }
@@ -349,17 +400,20 @@ double Simulation::pluginAcceleration(int slot, int path, int &leader, double &g
     double acceleration = accelerationOf(slot, path, leader, gap, first);
     // Something the plug-in knows of ahead, to stop short of.
     qreal eventDistance = -1;
-    if (due(vehicle, VehicleCalculation::CalcDistToEventObj, mSteps)
+    if (due(*mPlugin, Callback::calcDistToEventObj, vehicle, VehicleCalculation::CalcDistToEventObj, mSteps)
         && plugin.calcDistToEventObj(vehicle, eventDistance) && usable(eventDistance))
         acceleration = std::min(acceleration, CarFollowing::acceleration(f, mMotion[size_t(slot)].speed, eventDistance,
                                                                          mMotion[size_t(slot)].speed));
     qreal asked = 0;
-    if (due(vehicle, VehicleCalculation::CalcAcce, mSteps) && plugin.calcAcce(vehicle, asked) && std::isfinite(asked))
+    if (due(*mPlugin, Callback::calcAcce, vehicle, VehicleCalculation::CalcAcce, mSteps)
+        && plugin.calcAcce(vehicle, asked) && std::isfinite(asked))
         acceleration = asked;
     qreal reset = acceleration;
-    if (due(vehicle, VehicleCalculation::ReSetAcce, mSteps) && plugin.reSetAcce(vehicle, reset) && std::isfinite(reset))
+    if (due(*mPlugin, Callback::reSetAcce, vehicle, VehicleCalculation::ReSetAcce, mSteps)
+        && plugin.reSetAcce(vehicle, reset) && std::isfinite(reset))
         acceleration = reset;
-    if (due(vehicle, VehicleCalculation::IsStopDriving, mSteps) && plugin.isStopDriving(vehicle))
+    if (due(*mPlugin, Callback::isStopDriving, vehicle, VehicleCalculation::IsStopDriving, mSteps)
+        && plugin.isStopDriving(vehicle))
         acceleration = -d.maxDeceleration;
     f = own;
     return std::clamp(acceleration, -d.maxDeceleration, own.maxAcceleration);
@@ -368,27 +422,37 @@ double Simulation::pluginAcceleration(int slot, int path, int &leader, double &g
 // Lane changes the plug-in asks for, looked at as often as the run's own.
 void Simulation::pluginLaneChoice(int slot)
 {
+    if (!mPlugin->choosesLanes)
+        return;
     Route &route = mRoutes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    if (here.isLaneConnector || (mSteps + slot) % LaneChangeEverySteps)
+        return;
     IVehicle *vehicle = pluginVehicle(slot);
-    if (!vehicle || here.isLaneConnector || (mSteps + slot) % LaneChangeEverySteps)
+    if (!vehicle)
         return;
     CustomerSimulator &plugin = *mPlugin->callbacks;
     int lane = -1;
-    if (here.left >= 0 && due(vehicle, VehicleCalculation::ReCalcToLeftLane, mSteps)
+    if (here.left >= 0
+        && due(*mPlugin, Callback::reCalcToLeftLane, vehicle, VehicleCalculation::ReCalcToLeftLane, mSteps)
         && plugin.reCalcToLeftLane(vehicle))
         lane = here.left;
-    else if (here.right >= 0 && due(vehicle, VehicleCalculation::ReCalcToRightLane, mSteps)
+    else if (here.right >= 0
+             && due(*mPlugin, Callback::reCalcToRightLane, vehicle, VehicleCalculation::ReCalcToRightLane, mSteps)
              && plugin.reCalcToRightLane(vehicle))
         lane = here.right;
     bool keepOn = true;
-    if (lane < 0 && here.left >= 0 && due(vehicle, VehicleCalculation::ReCalcToLeftFreely, mSteps)
+    if (lane < 0 && here.left >= 0
+        && due(*mPlugin, Callback::reCalcToLeftFreely, vehicle, VehicleCalculation::ReCalcToLeftFreely, mSteps)
         && plugin.reCalcToLeftFreely(vehicle)) {
-        plugin.beforeToLeftFreely(vehicle, keepOn);
+        if (mPlugin->has(Callback::beforeToLeftFreely))
+            plugin.beforeToLeftFreely(vehicle, keepOn);
         lane = keepOn ? here.left : -1;
-    } else if (lane < 0 && here.right >= 0 && due(vehicle, VehicleCalculation::ReCalcToRightFreely, mSteps)
+    } else if (lane < 0 && here.right >= 0
+               && due(*mPlugin, Callback::reCalcToRightFreely, vehicle, VehicleCalculation::ReCalcToRightFreely, mSteps)
                && plugin.reCalcToRightFreely(vehicle)) {
-        plugin.beforeToRightFreely(vehicle, keepOn);
+        if (mPlugin->has(Callback::beforeToRightFreely))
+            plugin.beforeToRightFreely(vehicle, keepOn);
         lane = keepOn ? here.right : -1;
     }
     if (lane >= 0)
@@ -398,53 +462,65 @@ void Simulation::pluginLaneChoice(int slot)
 bool Simulation::pluginMayChangeLane(int slot, int lane)
 {
     mPlugin->laneChangeGap = -1;
+    if (lane < 0
+        || !mPlugin->hasAny({Callback::reCalcDismissChangeLane, Callback::calcLimitedLaneNumber,
+                             Callback::calcChangeLaneSafeDist, Callback::beforeMergingToLane}))
+        return true;
     IVehicle *vehicle = pluginVehicle(slot);
-    if (!vehicle || lane < 0)
+    if (!vehicle)
         return true;
     CustomerSimulator &plugin = *mPlugin->callbacks;
-    if (plugin.reCalcDismissChangeLane(vehicle))
+    if (mPlugin->has(Callback::reCalcDismissChangeLane) && plugin.reCalcDismissChangeLane(vehicle))
         return false;
-    if (due(vehicle, VehicleCalculation::CalcLimitedLaneNumber, mSteps)) {
+    if (due(*mPlugin, Callback::calcLimitedLaneNumber, vehicle, VehicleCalculation::CalcLimitedLaneNumber, mSteps)) {
         if (plugin.calcLimitedLaneNumber(vehicle).contains(mNetwork.paths[size_t(lane)].number))
             return false;
     }
     qreal safe = mDrivers[size_t(slot)].following.minGap;
-    if (due(vehicle, VehicleCalculation::CalcChangeLaneSafeDist, mSteps) && plugin.calcChangeLaneSafeDist(vehicle, safe)
-        && usable(safe))
+    if (due(*mPlugin, Callback::calcChangeLaneSafeDist, vehicle, VehicleCalculation::CalcChangeLaneSafeDist, mSteps)
+        && plugin.calcChangeLaneSafeDist(vehicle, safe) && usable(safe))
         mPlugin->laneChangeGap = safe;
     bool keepOn = true;
-    if (due(vehicle, VehicleCalculation::BeforeMergingToLane, mSteps))
+    if (due(*mPlugin, Callback::beforeMergingToLane, vehicle, VehicleCalculation::BeforeMergingToLane, mSteps))
         plugin.beforeMergingToLane(vehicle, keepOn);
     return keepOn;
 }
 
 void Simulation::pluginChangedLane(int slot)
 {
+    if (!mPlugin->has(Callback::afterCalcTracingType))
+        return;
     IVehicle *vehicle = pluginVehicle(slot);
-    if (vehicle && due(vehicle, VehicleCalculation::AfterCalcTracingType, mSteps))
+    if (vehicle
+        && due(*mPlugin, Callback::afterCalcTracingType, vehicle, VehicleCalculation::AfterCalcTracingType, mSteps))
         mPlugin->callbacks->afterCalcTracingType(vehicle);
 }
 
 // False: the vehicle stays where it is in this step.
 bool Simulation::pluginMovesOn(int slot)
 {
+    if (!mPlugin->hasAny({Callback::beforeNextPoint, Callback::nextPoint}))
+        return true;
     IVehicle *vehicle = pluginVehicle(slot);
     if (!vehicle)
         return true;
     CustomerSimulator &plugin = *mPlugin->callbacks;
     bool keepOn = true;
-    if (due(vehicle, VehicleCalculation::BeforeNextPoint, mSteps))
+    if (due(*mPlugin, Callback::beforeNextPoint, vehicle, VehicleCalculation::BeforeNextPoint, mSteps))
         plugin.beforeNextPoint(vehicle, keepOn);
     bool movesOn = true;
-    if (keepOn && due(vehicle, VehicleCalculation::NextPoint, mSteps) && !plugin.nextPoint(vehicle, movesOn))
+    if (keepOn && due(*mPlugin, Callback::nextPoint, vehicle, VehicleCalculation::NextPoint, mSteps)
+        && !plugin.nextPoint(vehicle, movesOn))
         movesOn = true;
     return keepOn && movesOn;
 }
 
 void Simulation::pluginSpeed(int slot)
 {
+    if (!mPlugin->has(Callback::reSetSpeed))
+        return;
     IVehicle *vehicle = pluginVehicle(slot);
-    if (!vehicle || !due(vehicle, VehicleCalculation::ReSetSpeed, mSteps))
+    if (!vehicle || !due(*mPlugin, Callback::reSetSpeed, vehicle, VehicleCalculation::ReSetSpeed, mSteps))
         return;
     Motion &m = mMotion[size_t(slot)];
     qreal speed = m.speed * KmhPerMs;
@@ -456,14 +532,17 @@ void Simulation::pluginSpeed(int slot)
 // far it goes in this step. False: the run slides it as it would.
 bool Simulation::pluginSlides(int slot, double &lateral)
 {
+    if (!mPlugin->hasAny({Callback::travelOnChangingTrace, Callback::leaveOffChangingTrace}))
+        return false;
     IVehicle *vehicle = pluginVehicle(slot);
     if (!vehicle)
         return false;
     CustomerSimulator &plugin = *mPlugin->callbacks;
-    if (due(vehicle, VehicleCalculation::TravelOnChangingTrace, mSteps) && plugin.travelOnChangingTrace(vehicle))
+    if (due(*mPlugin, Callback::travelOnChangingTrace, vehicle, VehicleCalculation::TravelOnChangingTrace, mSteps)
+        && plugin.travelOnChangingTrace(vehicle))
         return true;
     qreal slide = 0;
-    if (!due(vehicle, VehicleCalculation::LeaveOffChangingTrace, mSteps)
+    if (!due(*mPlugin, Callback::leaveOffChangingTrace, vehicle, VehicleCalculation::LeaveOffChangingTrace, mSteps)
         || !plugin.leaveOffChangingTrace(vehicle, std::abs(lateral), slide) || !usable(slide))
         return false;
     lateral = std::abs(lateral) <= slide ? 0 : lateral - std::copysign(slide, lateral);
@@ -474,6 +553,8 @@ bool Simulation::pluginSlides(int slot, double &lateral)
 // path for this step.
 bool Simulation::pluginEntersNextRoad(int slot, int from, int to)
 {
+    if (!mPlugin->hasAny({Callback::beforeNextRoad, Callback::leaveForNextLaneObj}))
+        return true;
     IVehicle *vehicle = pluginVehicle(slot);
     if (!vehicle)
         return true;
@@ -482,11 +563,12 @@ bool Simulation::pluginEntersNextRoad(int slot, int from, int to)
     // the run hands none.
     QGraphicsItem *road = nullptr;
     bool keepOn = true;
-    if (due(vehicle, VehicleCalculation::BeforeNextRoad, mSteps))
+    if (due(*mPlugin, Callback::beforeNextRoad, vehicle, VehicleCalculation::BeforeNextRoad, mSteps))
         plugin.beforeNextRoad(vehicle, road, keepOn);
     if (!keepOn)
         return false;
-    plugin.leaveForNextLaneObj(vehicle, mInterfaces->laneObjectOf(from), mInterfaces->laneObjectOf(to));
+    if (mPlugin->has(Callback::leaveForNextLaneObj))
+        plugin.leaveForNextLaneObj(vehicle, mInterfaces->laneObjectOf(from), mInterfaces->laneObjectOf(to));
     return true;
 }
 
@@ -496,8 +578,11 @@ bool Simulation::pluginEntersNextRoad(int slot, int from, int to)
 void Simulation::pluginChoseLaneConnector(int slot)
 {
     Route &route = mRoutes[size_t(slot)];
+    if (route.nextConnector < 0
+        || !mPlugin->hasAny({Callback::candidateLaneConnectors, Callback::candidateLaneConnector}))
+        return;
     IVehicle *vehicle = pluginVehicle(slot);
-    if (!vehicle || route.nextConnector < 0)
+    if (!vehicle)
         return;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     QList<ILaneConnector *> offered;
@@ -507,7 +592,9 @@ void Simulation::pluginChoseLaneConnector(int slot)
             offered.append(object);
     }
     CustomerSimulator &plugin = *mPlugin->callbacks;
-    const QList<ILaneConnector *> candidates = plugin.candidateLaneConnectors(vehicle, offered);
+    const QList<ILaneConnector *> candidates = mPlugin->has(Callback::candidateLaneConnectors)
+                                                   ? plugin.candidateLaneConnectors(vehicle, offered)
+                                                   : QList<ILaneConnector *>();
     ILaneConnector *chosen = nullptr;
     for (ILaneConnector *candidate : candidates) {
         if (offered.contains(candidate)) {
@@ -516,7 +603,9 @@ void Simulation::pluginChoseLaneConnector(int slot)
         }
     }
     ILaneConnector *current = route.laneConnector >= 0 ? mInterfaces->laneConnectorOf(route.laneConnector) : nullptr;
-    ILaneConnector *single = plugin.candidateLaneConnector(vehicle, chosen ? chosen : current);
+    ILaneConnector *single = mPlugin->has(Callback::candidateLaneConnector)
+                                 ? plugin.candidateLaneConnector(vehicle, chosen ? chosen : current)
+                                 : nullptr;
     if (single && offered.contains(single))
         chosen = single;
     const int path = chosen ? mInterfaces->pathOf(chosen) : -1;
@@ -553,6 +642,8 @@ int Simulation::pluginRouting(int decisionPoint)
 
 void Simulation::pluginRouted(int slot, int decisionPoint)
 {
+    if (!mPlugin->has(Callback::afterDistriRouting))
+        return;
     IVehicle *vehicle = pluginVehicle(slot);
     const int routing = mRoutes[size_t(slot)].routing;
     if (vehicle)
@@ -567,6 +658,11 @@ void Simulation::pluginRouted(int slot, int decisionPoint)
 void Simulation::pluginAfterStep()
 {
     CustomerSimulator &plugin = *mPlugin->callbacks;
+    if (!mPlugin->looksAfterSteps) {
+        if (mPlugin->has(Callback::afterOneStep))
+            plugin.afterOneStep();
+        return;
+    }
     // A callback's changes act at once here: the vehicles as they were.
     std::vector<int> taken;
     for (const std::vector<int> &on : mOccupants)
@@ -576,9 +672,9 @@ void Simulation::pluginAfterStep()
         ModelVehicle *vehicle = mInterfaces->vehicleInSlot(slot);
         if (!vehicle || vehicle->gone())
             continue;
-        if (due(vehicle, VehicleCalculation::AfterStep, mSteps))
+        if (due(*mPlugin, Callback::afterStep, vehicle, VehicleCalculation::AfterStep, mSteps))
             plugin.afterStep(vehicle);
-        if (due(vehicle, VehicleCalculation::ReCalcAngle, mSteps)) {
+        if (due(*mPlugin, Callback::reCalcAngle, vehicle, VehicleCalculation::ReCalcAngle, mSteps)) {
             qreal angle = 0;
             if (mPlugin->angles.size() <= size_t(slot))
                 mPlugin->angles.resize(size_t(slot) + 1, std::numeric_limits<double>::quiet_NaN());
@@ -587,9 +683,11 @@ void Simulation::pluginAfterStep()
                                                 : std::numeric_limits<double>::quiet_NaN();
         }
         bool inError = false;
-        if (plugin.reCheckIfError(vehicle, inError) && inError)
+        if (mPlugin->has(Callback::reCheckIfError) && plugin.reCheckIfError(vehicle, inError) && inError)
             erred.push_back(slot);
-        auto *other = dynamic_cast<ModelVehicle *>(plugin.checkIfErrorForSelfOrOthers(vehicle));
+        auto *other = mPlugin->has(Callback::checkIfErrorForSelfOrOthers)
+                          ? dynamic_cast<ModelVehicle *>(plugin.checkIfErrorForSelfOrOthers(vehicle))
+                          : nullptr;
         if (other && !other->gone())
             erred.push_back(other->slot());
     }
@@ -599,11 +697,14 @@ void Simulation::pluginAfterStep()
         ModelVehicle *vehicle = mInterfaces->vehicleInSlot(slot);
         if (!vehicle || vehicle->gone())
             continue;
-        plugin.beforeStopVehicle(vehicle);
+        if (mPlugin->has(Callback::beforeStopVehicle))
+            plugin.beforeStopVehicle(vehicle);
         mInterfaces->control().remove(slot);
-        plugin.afterStopVehicle(vehicle);
+        if (mPlugin->has(Callback::afterStopVehicle))
+            plugin.afterStopVehicle(vehicle);
     }
-    plugin.afterOneStep();
+    if (mPlugin->has(Callback::afterOneStep))
+        plugin.afterOneStep();
 }
 
 void Simulation::pluginHeading(int slot, double &heading) const

@@ -42,8 +42,8 @@ QString timingProblem(const Online::SignalContralParam &timing, int phases)
 // phase difference after the time of the cycle's start.
 SignalController::Timing timingOf(const Online::SignalContralParam &timing, const SimulationNetwork::Plan &plan)
 {
-    SignalController::Timing t{double(timing.crdinatedPhaseDiff), double(timing.period), plan.fromTime, plan.toTime,
-                               {}};
+    SignalController::Timing t{
+        double(timing.crdinatedPhaseDiff), double(timing.period), plan.fromTime, plan.toTime, {}};
     double start = 0;
     for (int phase = 0; phase < timing.mlPhaseGreen.size(); ++phase) {
         if (phase + 1 == timing.crdinatedPhaseNum)
@@ -68,6 +68,8 @@ SignalController::Timing timingOf(const Online::SignalContralParam &timing, cons
 // next cycle.
 void Simulation::pluginSignalTimings()
 {
+    if (!mPlugin->has(Callback::calcDynaSignalContralParameters))
+        return;
     for (const Online::SignalContralParam &timing : mPlugin->callbacks->calcDynaSignalContralParameters()) {
         const auto controller =
             std::find_if(mNetwork.controllers.begin(), mNetwork.controllers.end(),
@@ -99,7 +101,9 @@ void Simulation::pluginLampColours()
 {
     CustomerSimulator &plugin = *mPlugin->callbacks;
     bool keepOn = true;
-    if (plugin.beforeCalcLampColor(keepOn) && !keepOn)
+    if (mPlugin->has(Callback::beforeCalcLampColor) && plugin.beforeCalcLampColor(keepOn) && !keepOn)
+        return;
+    if (!mPlugin->has(Callback::calcLampColor))
         return;
     for (int lamp = 0; lamp < int(mNetwork.lamps.size()); ++lamp) {
         ISignalLamp *object = mNetwork.lamps[size_t(lamp)].controller >= 0 ? mInterfaces->lampObject(lamp) : nullptr;
@@ -110,6 +114,8 @@ void Simulation::pluginLampColours()
 
 void Simulation::pluginPhasePeriods()
 {
+    if (!mPlugin->has(Callback::signalPhaseOnPeriodBegin))
+        return;
     for (int plan : mSignals.cyclesBegun()) {
         const SimulationNetwork::Plan &p = mNetwork.plans[size_t(plan)];
         for (int phase = p.phaseBegin; phase < p.phaseEnd; ++phase) {

@@ -256,6 +256,7 @@ bool Simulation::tryLaneChange(int slot, int lane)
     std::vector<int> &from = mOccupants[size_t(route.path)];
     from.erase(std::find(from.begin(), from.end(), slot));
     into.insert(behind, slot);
+    occupied(lane);
     const SimulationNetwork::Path &old = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Path &now = mNetwork.paths[size_t(lane)];
     // Drawn where it was, it slides over from there.

@@ -272,6 +272,7 @@ void Simulation::pullOut()
             continue;
         }
         on.insert(behind, slot);
+        occupied(route.path);
         mParked.erase(mParked.begin() + std::ptrdiff_t(i));
         stopDone(slot, true);
     }

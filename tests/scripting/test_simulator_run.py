@@ -12,6 +12,7 @@ import trovaauto
 from network_host import write_crossroads
 from plugin_host import BuiltHost, pixels_near, settle
 from simulator_signatures import method_names
+from vehicle_run import busy_run  # noqa: F401 (a fixture)
 
 MOTOR_COLOUR = '#4fc3f7'
 
@@ -367,3 +368,30 @@ def test_a_run_with_every_callback_overridden(signalled, base):
     else:
         assert {'ref_beforeStart', 'ref_calcAcce', 'ref_reSetSpeed', 'ref_reCalcdesirSpeed', 'ref_nextPoint',
                 'ref_beforeNextRoad', 'ref_reSetSimuResultDir', 'ref_beforeCalcLampColor'} <= callbacks.called
+
+
+@pytest.mark.parametrize('added_to', ['object', 'class'])
+def test_a_run_calls_the_callbacks_the_plugin_had_when_the_run_got_it(busy_run, added_to):
+    class Simulator(trovaauto.CustomerSimulator):
+        def calcAcce(self, vehicle, acce):
+            self.asked += 1
+            return False
+
+    def after_step(vehicle):
+        callbacks.steps += 1
+
+    callbacks = Simulator()
+    callbacks.asked = callbacks.steps = 0
+    busy_run.setCustomerSimulator(callbacks)
+    if added_to == 'object':
+        callbacks.afterStep = after_step
+    else:
+        Simulator.afterStep = lambda self, vehicle: after_step(vehicle)
+    busy_run.step(10)
+    assert callbacks.asked > 0 and callbacks.steps == 0
+    # The next run asks again.
+    assert busy_run.start('crossroads', 1200.0) == ''
+    busy_run.step(100)
+    busy_run.setCustomerSimulator(callbacks)
+    busy_run.step(10)
+    assert callbacks.steps > 0

@@ -383,7 +383,10 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
     const QVariantMap first =
         data(preview).value(AnswerData::Preview).toMap().value(TrajectoryImport::Objects).toList().first().toMap();
     QCOMPARE(first.value(TrajectoryImport::PointCount).toInt(), points.size());
-    QVERIFY(std::abs(first.value(TrajectoryImport::PathLengthMeters).toDouble() - 50) < 1e-6);
+    qreal length = 0;
+    for (int i = 1; i < points.size(); ++i)
+        length += QLineF(points[i - 1], points[i]).length();
+    QVERIFY(std::abs(first.value(TrajectoryImport::PathLengthMeters).toDouble() - length) < 1e-6);
 
     QVERIFY(succeeded(host.run(Command::TrajectoryImport, payload)));
     QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));

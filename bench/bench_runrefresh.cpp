@@ -1,0 +1,147 @@
+// The running application's refresh end to end, against its floor: a run
+// of about 10,000 vehicles on a signalised 16 x 16 grid in the reference
+// host, the workbench made as the application makes it (the UI bridge over
+// the hidden host: session, workspace front and its monitors, canvas
+// controller, the canvas with the host's view), and one runtime refresh
+// timed from asking the host to every listener told and the canvas
+// painted; against deep-copying the host's latest frame of the run in the
+// same process. The run is paused while the refreshes are timed, so that
+// each one reads the same number of vehicles. (The 12 x 12 sample grid
+// fills up at about 8,000 vehicles, hence the larger one.)
+
+#include "HostMainWindow.h"
+#include "HostSimulation.h"
+#include "RoadNet.h"
+#include "RoadNetFile.h"
+#include "RoadNetSamples.h"
+#include "SimulationFrame.h"
+#include "TROVA_WIN.h"
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoShellWindow.h"
+#include "TrovaAutoStartupController.h"
+#include "TrovaAutoUiBridge.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace TrovaAutoHostProtocol;
+using TrovaAutoProtocolKeys::key;
+
+namespace {
+
+constexpr int GridSide = 16;
+constexpr double GridSpacing = 200;
+constexpr double VehiclesPerHour = 3000;
+constexpr int WantedVehicles = 10000;
+constexpr qint64 FillTimeoutMs = 150000;
+constexpr int Rounds = 30;
+
+// The median of the times taken, in milliseconds.
+template<typename Work>
+double medianMs(Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const QVariantMap &payload = {})
+{
+    const TrovaAutoWorkspaceCommandResult result = service->runWorkspaceCommand(key(command), payload);
+    if (!result.success)
+        std::fprintf(stderr, "%s refused: %s\n", command, qUtf8Printable(result.message));
+    return result.success;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
+    TROVA_NET::RoadNetSamples::addFlows(net, VehiclesPerHour);
+    TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    const QString path = dir.filePath(QStringLiteral("grid.trova"));
+    if (!dir.isValid() || !TROVA_NET::RoadNetFile::save(net, path)) {
+        std::fprintf(stderr, "the network cannot be written\n");
+        return 1;
+    }
+
+    TrovaAutoShellWindow shell;
+    auto *host = dynamic_cast<HostMainWindow *>(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"));
+    if (!host) {
+        std::fprintf(stderr, "no reference host\n");
+        return 1;
+    }
+    // The bridge's service deletes the host window.
+    auto *bridge = new TrovaAutoUiBridge(nullptr, host);
+    bridge->setShellWindow(&shell);
+    TrovaAutoProjectOpenService *service = bridge->projectOpenService();
+    if (!service->openProject(path).ok) {
+        std::fprintf(stderr, "the project does not open\n");
+        return 1;
+    }
+    emit bridge->startupController()->projectOpened(path);
+    const QVariantMap start{{key(Payload::Mode), key(RunMode::Preview)},
+                            {key(Payload::SelectedSceneId), QString()},
+                            {key(Payload::EgoAssignments), QVariantList()},
+                            {key(Payload::SimulationMultiplier), 1000}};
+    if (!succeeded(service, Command::FileSaveNet) || !succeeded(service, Command::SimPreviewStart, start))
+        return 1;
+
+    // The run fills up while the application refreshes as it does.
+    QElapsedTimer filling;
+    filling.start();
+    int vehicles = 0;
+    while (vehicles < WantedVehicles && filling.elapsed() < FillTimeoutMs) {
+        app.processEvents(QEventLoop::AllEvents, 50);
+        const auto frame = host->simulation().frame();
+        vehicles = frame ? int(frame->vehicles.size()) : 0;
+    }
+    if (!succeeded(service, Command::SimPreviewPause, {{key(Payload::Mode), key(RunMode::Preview)}}))
+        return 1;
+    app.processEvents();
+    const auto frame = host->simulation().frame();
+    vehicles = frame ? int(frame->vehicles.size()) : 0;
+
+    const double refresh = medianMs([&] {
+        service->refreshRuntimeSnapshot();
+        app.processEvents();
+    });
+    const double copy = medianMs([&] {
+        TROVA_MODEL::SimulationFrame copied = *frame;
+        copied.vehicles.detach();
+        copied.lamps.detach();
+        copied.pedestrians.detach();
+        copied.events.detach();
+        if (copied.vehicles.size() != vehicles)
+            std::fprintf(stderr, "vehicles lost in the copy\n");
+    });
+    const int shown = service->currentSnapshot().monitor.vehicleItems.size();
+    delete bridge;
+
+    std::printf("Runtime refresh end to end (host, session, workspace front, monitors, canvas) on a %d x %d grid,\n"
+                "median of %d, the run paused at %d vehicles (%d in the workbench's snapshot)\n\n",
+                GridSide, GridSide, Rounds, vehicles, shown);
+    std::printf("  refresh end to end:         %8.2f ms (%.2f us a vehicle)\n", refresh,
+                vehicles ? refresh * 1000 / vehicles : 0.0);
+    std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
+                vehicles ? copy * 1e6 / vehicles : 0.0);
+    std::printf("\nrefresh against the deep copy: %.1fx (aim: within 5x)\n", copy > 0 ? refresh / copy : 0.0);
+    return 0;
+}
