@@ -12,28 +12,21 @@ class CustomerSimulator;
 namespace TROVA_MODEL {
 
 // The callbacks a run calls, by the names a plug-in overrides them under.
-#define TROVA_MODEL_RUN_CALLBACKS(X) \
-    X(beforeStart) \
-    X(afterStart) X(afterPause) X(afterStop) X(calcSimuConfig) X(calcDynaDispatchParameters) \
-        X(calcDynaFlowRatioParameters) X(calcDynaSignalContralParameters) X(reSetFollowingParams) \
-            X(reSetFollowingParamsByVehiType) X(reSetSimuResultDir) X(writeSimuResult) X(exportVehiTrace) \
-                X(initVehicle) X(reCalcdesirSpeed) X(calcMaxLimitedSpeed) X(calcSpeedLimitByLane) \
-                    X(reSetFollowingType) X(reSetFollowingParam) X(reSetVehicleFront) X(reSetDistanceFront) \
-                        X(calcDistToEventObj) X(calcAcce) X(reSetAcce) X(isStopDriving) X(reCalcToLeftLane) \
-                            X(reCalcToRightLane) X(reCalcToLeftFreely) X(reCalcToRightFreely) X(beforeToLeftFreely) \
-                                X(beforeToRightFreely) X(reCalcDismissChangeLane) X(calcLimitedLaneNumber) \
-                                    X(calcChangeLaneSafeDist) X(beforeMergingToLane) X(afterCalcTracingType) \
-                                        X(beforeNextPoint) X(nextPoint) X(reSetSpeed) X(travelOnChangingTrace) \
-                                            X(leaveOffChangingTrace) X(beforeNextRoad) X(leaveForNextLaneObj) \
-                                                X(candidateLaneConnectors) X(candidateLaneConnector) \
-                                                    X(afterDistriRouting) X(afterStep) X(reCalcAngle) \
-                                                        X(reCheckIfError) X(checkIfErrorForSelfOrOthers) \
-                                                            X(beforeStopVehicle) X(afterStopVehicle) X(afterOneStep) \
-                                                                X(duringOneStep) X(beforeCalcLampColor) \
-                                                                    X(calcLampColor) X(signalPhaseOnPeriodBegin) \
-                                                                        X(beforeCreateGVehiclesForBusLine) \
-                                                                            X(busOnArriving) X(busArriving) \
-                                                                                X(busOnLeaving) X(beforeParking)
+#define TROVA_MODEL_RUN_CALLBACKS(X)                                                                               \
+    X(beforeStart) X(afterStart) X(afterPause) X(afterStop) X(calcSimuConfig) X(calcDynaDispatchParameters)         \
+    X(calcDynaFlowRatioParameters) X(calcDynaSignalContralParameters) X(reSetFollowingParams)                      \
+    X(reSetFollowingParamsByVehiType) X(reSetSimuResultDir) X(writeSimuResult) X(exportVehiTrace) X(initVehicle)   \
+    X(reCalcdesirSpeed) X(calcMaxLimitedSpeed) X(calcSpeedLimitByLane) X(reSetFollowingType)                       \
+    X(reSetFollowingParam) X(reSetVehicleFront) X(reSetDistanceFront) X(calcDistToEventObj) X(calcAcce)            \
+    X(reSetAcce) X(isStopDriving) X(reCalcToLeftLane) X(reCalcToRightLane) X(reCalcToLeftFreely)                   \
+    X(reCalcToRightFreely) X(beforeToLeftFreely) X(beforeToRightFreely) X(reCalcDismissChangeLane)                 \
+    X(calcLimitedLaneNumber) X(calcChangeLaneSafeDist) X(beforeMergingToLane) X(afterCalcTracingType)              \
+    X(beforeNextPoint) X(nextPoint) X(reSetSpeed) X(travelOnChangingTrace) X(leaveOffChangingTrace)                \
+    X(beforeNextRoad) X(leaveForNextLaneObj) X(candidateLaneConnectors) X(candidateLaneConnector)                 \
+    X(afterDistriRouting) X(afterStep) X(reCalcAngle) X(reCheckIfError) X(checkIfErrorForSelfOrOthers)             \
+    X(beforeStopVehicle) X(afterStopVehicle) X(afterOneStep) X(duringOneStep) X(beforeCalcLampColor)               \
+    X(calcLampColor) X(signalPhaseOnPeriodBegin) X(beforeCreateGVehiclesForBusLine) X(busOnArriving) X(busArriving) \
+    X(busOnLeaving) X(beforeParking)
 
 enum class Callback : int {
 #define TROVA_MODEL_CALLBACK_VALUE(name) name,
