@@ -7,7 +7,7 @@ description in the workbench's protocol documents): it listens on
 vehicle along the route the host sent, answering each perception frame with
 a world-velocity control frame.
 
-    /usr/bin/python3 examples/external_ego_controller.py --port 6201
+    /usr/bin/python3 examples/external_ego_controller.py
 
 Only the Python standard library is needed: the few protocol-buffer
 messages are encoded and decoded below. Stop it with Ctrl+C.
@@ -22,6 +22,8 @@ import sys
 import time
 
 PROTOCOL_VERSION = 1
+# The port the workbench gives the first vehicle under test a user creates.
+DEFAULT_PORT = 6202
 MAX_FRAME_BYTES = 4 * 1024 * 1024
 HEARTBEAT_INTERVAL_S = 0.5
 
@@ -311,8 +313,9 @@ def serve(host, port, log, ready=None):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
-    parser.add_argument("--port", type=int, default=6201,
-                        help="port to listen on (default 6201; 0 takes a free one, printed as READY <port>)")
+    parser.add_argument("--port", type=int, default=DEFAULT_PORT,
+                        help="port to listen on (default %d; 0 takes a free one, printed as READY <port>)"
+                        % DEFAULT_PORT)
     parser.add_argument("--quiet", action="store_true", help="print nothing but errors")
     args = parser.parse_args()
     if not 0 <= args.port <= 65535:

@@ -58,6 +58,8 @@ struct SceneParticipant
     double desiredSpeed = 13.9;
     double maxAcceleration = 2;
     double comfortableDeceleration = 3;
+    // The hardest it can brake (positive).
+    double maxDeceleration = 6;
     // The car-following rule's standstill gap (m) and time headway (s).
     double minGap = 2;
     double timeHeadway = 1.5;
@@ -87,6 +89,9 @@ struct SceneSegment
     QVector<SceneParticipant> participants;
     // Times from the segment's start.
     QVector<SimulationObstacle> obstacles;
+    // Where the ego routes that the host's driven vehicles drive end: the
+    // segment waits for a driven vehicle at each, as for its own egos.
+    QVector<QPointF> drivenEgoEnds;
 };
 
 // The scene of a run: one fragment scene, or a continuous scene's

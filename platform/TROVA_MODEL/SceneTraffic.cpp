@@ -1,6 +1,7 @@
 #include "SceneTraffic.h"
 
 #include "CarFollowing.h"
+#include "DrivenVehicles.h"
 
 #include <QLineF>
 #include <QtMath>
@@ -22,6 +23,8 @@ const double AlignedCosine = std::cos(qDegreesToRadians(60.0));
 constexpr double StartClearance = 8;
 // How long a continuous scene takes to pass from one fragment to the next.
 constexpr double TransitionSeconds = 3;
+// Braking below this speed (m/s), a vehicle stands.
+constexpr double StandstillSpeed = 0.01;
 // Times summed step by step are this close to a recorded time stamp.
 constexpr double TimeSlack = 1e-6;
 
@@ -85,6 +88,10 @@ void SceneTraffic::beginSegment(double time)
         if (participant.role == SceneParticipant::Role::Ego)
             ++mEgos;
     }
+    const QVector<QPointF> &drivenEnds = mPlan.segments[mProgress.segment].drivenEgoEnds;
+    mDrivenArrived.assign(size_t(drivenEnds.size()), false);
+    mEarlierDriven.clear();
+    mEgos += drivenEnds.size();
     setUpElements();
 }
 
@@ -100,11 +107,16 @@ void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other
         mProgress.nextSegment = -1;
         mProgress.state = SceneProgress::State::Running;
         beginSegment(time);
+        for (const Other &o : others) {
+            if (o.kind == Other::Kind::Vehicle && o.id >= DrivenVehicles::FirstId)
+                mEarlierDriven.push_back(o.id);
+        }
     }
     if (mProgress.state == SceneProgress::State::Running)
         dispatch(time);
     updateTriggers(stepSeconds);
     drive(stepSeconds, others);
+    noteDrivenArrivals(others);
     if (mProgress.state == SceneProgress::State::Running && segmentDone())
         advanceSegment(time);
 }
@@ -152,13 +164,17 @@ void SceneTraffic::dispatch(double time)
 }
 
 // Accelerations first, all from the same moment; then every vehicle moves.
+// Whatever stands in the way bodily (a vehicle or an obstacle, not a lamp or
+// a waypoint) is never driven into: the move ends at it.
 void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
 {
-    const auto leaderOf = [&](const Vehicle &self, double *gap, double *leaderSpeed) {
+    const auto leaderOf = [&](Vehicle &self, double *gap, double *leaderSpeed) {
         const QPointF forward(std::cos(self.heading), std::sin(self.heading));
         const double selfLength = participantOf(self).length;
         qint64 leader = 0;
         *gap = std::numeric_limits<double>::infinity();
+        self.room = std::numeric_limits<double>::infinity();
+        self.roomSpeed = 0;
         const auto consider = [&](qint64 id, QPointF position, double heading, double speed, double length,
                                   Other::Kind kind) {
             const QPointF d = position - self.position;
@@ -169,11 +185,17 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             if (kind == Other::Kind::Vehicle && std::cos(heading - self.heading) < AlignedCosine)
                 return;
             const double between = along - (selfLength + length) / 2;
-            // Amber is passed by whoever could not stop comfortably before it.
-            const double comfortableDeceleration = participantOf(self).comfortableDeceleration;
-            if (kind == Other::Kind::AmberLamp
-                && between < self.speed * self.speed / (2 * comfortableDeceleration))
+            // Amber is passed by whoever could not stop comfortably before
+            // it, red by whoever could not stop before it at all.
+            const SceneParticipant &own = participantOf(self);
+            const double deceleration =
+                kind == Other::Kind::AmberLamp ? own.comfortableDeceleration : own.maxDeceleration;
+            if (kind != Other::Kind::Vehicle && between < self.speed * self.speed / (2 * deceleration))
                 return;
+            if (kind == Other::Kind::Vehicle && between < self.room) {
+                self.room = between;
+                self.roomSpeed = speed;
+            }
             if (between < *gap) {
                 *gap = between;
                 *leaderSpeed = speed;
@@ -192,7 +214,12 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         }
         // An obstacle stands like a vehicle where it starts, and so does a
         // waypoint to stop at, a gap beyond it.
-        const double obstacle = std::min(closureAhead(self), waypointStopAhead(self));
+        const double closure = closureAhead(self);
+        if (closure < self.room) {
+            self.room = closure;
+            self.roomSpeed = 0;
+        }
+        const double obstacle = std::min(closure, waypointStopAhead(self));
         if (obstacle < *gap) {
             *gap = obstacle;
             *leaderSpeed = 0;
@@ -209,6 +236,7 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             continue;
         if (held(v) || v.standsUntil > mTime) {
             v.acceleration = 0;
+            v.room = std::numeric_limits<double>::infinity();
             continue;
         }
         const CarFollowing::Driver driver{desiredSpeedOf(v), p.maxAcceleration, p.comfortableDeceleration, p.minGap,
@@ -219,10 +247,10 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         // A lamp ahead is a leader with an id below 0, no vehicle's.
         const qint64 leader = leaderOf(v, &gap, &leaderSpeed);
         v.leaderId = std::max<qint64>(0, leader);
-        v.leaderGap = v.leaderId ? gap : 0;
+        v.leaderGap = v.leaderId ? std::max(0.0, gap) : 0;
         v.acceleration = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
                                      : CarFollowing::freeRoad(driver, v.speed);
-        v.acceleration = std::max(v.acceleration, -9.0);
+        v.acceleration = std::max(v.acceleration, -p.maxDeceleration);
     }
     std::vector<qint64> replayedOut;
     for (Vehicle &v : mVehicles) {
@@ -232,9 +260,7 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             continue;
         }
         const double before = v.distance;
-        const double speed = std::max(0.0, v.speed + v.acceleration * stepSeconds);
-        v.distance += (v.speed + speed) / 2 * stepSeconds;
-        v.speed = speed;
+        move(v, stepSeconds);
         place(v);
         noteArrivals(v, before, stepSeconds);
     }
@@ -248,6 +274,49 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
             ++mFinishedEgos;
     }
     mVehicles.erase(std::remove_if(mVehicles.begin(), mVehicles.end(), finished), mVehicles.end());
+}
+
+// One step under the acceleration worked out, short of what is bodily in
+// the way. The acceleration it reports is the change of speed it made: 0
+// at a stand, and never harder than it can brake.
+void SceneTraffic::move(Vehicle &v, double stepSeconds) const
+{
+    const double before = v.speed;
+    double speed = before + v.acceleration * stepSeconds;
+    // It comes to a stand within the step (braking, all but stopped).
+    const bool stops = v.acceleration < 0 && speed < StandstillSpeed;
+    double travel = stops ? before * before / (-2 * v.acceleration) : (before + speed) / 2 * stepSeconds;
+    speed = stops ? 0.0 : speed;
+    if (travel > v.room) {
+        travel = std::max(0.0, v.room);
+        speed = std::max(std::min(speed, v.roomSpeed),
+                         std::max(0.0, before - participantOf(v).maxDeceleration * stepSeconds));
+    }
+    v.distance += travel;
+    v.speed = speed;
+    v.acceleration = stepSeconds > 0 ? (speed - before) / stepSeconds : 0;
+}
+
+// A driven vehicle that comes to the end of a driven ego route of the
+// segment has driven it.
+void SceneTraffic::noteDrivenArrivals(const std::vector<Other> &others)
+{
+    // Close enough to the end to count as there.
+    constexpr double Arrived = 5;
+    const QVector<QPointF> &ends = mPlan.segments[mProgress.segment].drivenEgoEnds;
+    for (int i = 0; i < ends.size(); ++i) {
+        if (mDrivenArrived[size_t(i)])
+            continue;
+        for (const Other &o : others) {
+            if (o.kind == Other::Kind::Vehicle && o.id >= DrivenVehicles::FirstId
+                && std::find(mEarlierDriven.cbegin(), mEarlierDriven.cend(), o.id) == mEarlierDriven.cend()
+                && QLineF(o.position, ends[i]).length() < Arrived) {
+                mDrivenArrived[size_t(i)] = true;
+                ++mFinishedEgos;
+                break;
+            }
+        }
+    }
 }
 
 // Where the vehicle is at the end of this step, the time of the frame it
@@ -383,6 +452,17 @@ void SceneTraffic::advanceSegment(double time)
     mProgress.loop = loop;
 }
 
+std::vector<SceneTraffic::Body> SceneTraffic::bodies() const
+{
+    std::vector<Body> bodies;
+    bodies.reserve(mVehicles.size());
+    for (const Vehicle &v : mVehicles) {
+        const SceneParticipant &p = participantOf(v);
+        bodies.push_back({v.position, v.heading, v.speed, p.length, p.width});
+    }
+    return bodies;
+}
+
 void SceneTraffic::addToFrame(SimulationFrame &frame) const
 {
     frame.hasScene = true;
@@ -390,6 +470,11 @@ void SceneTraffic::addToFrame(SimulationFrame &frame) const
         frame.triggers.append(trigger.state);
     frame.warnings += mWarnings;
     frame.sceneProgress = mProgress;
+    const double since = mTime - mSegmentStart;
+    for (const SimulationObstacle &obstacle : mPlan.segments[mProgress.segment].obstacles) {
+        if (since >= obstacle.startSec && since < obstacle.endSec)
+            frame.obstacles.append(obstacle.polygon);
+    }
     frame.sceneEgoEntered = mEgoEntered;
     frame.sceneBackgroundEntered[0] = mBackgroundEntered[0];
     frame.sceneBackgroundEntered[1] = mBackgroundEntered[1];

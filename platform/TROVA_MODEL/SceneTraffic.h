@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace TROVA_MODEL {
@@ -19,7 +20,8 @@ namespace TROVA_MODEL {
 // their routes, the run passes to the next after a short transition, and
 // what is left of the last fragment leaves the road. Egos driven from
 // outside the model are no participants: the host drives them
-// (DrivenVehicles). A segment's obstacles stand in the way of its
+// (DrivenVehicles); the segment waits for them at their routes' ends as
+// for its own egos. A segment's obstacles stand in the way of its
 // participants for their time, and a participant with a TTC trigger stands
 // at its start until the trigger releases it (SceneTrafficElements.cpp).
 // A participant with a timeline is replayed: it is at its recorded points
@@ -51,6 +53,17 @@ public:
     // Whether the segment's obstacle of that index stands on a line of its
     // participants.
     bool inTheWay(int obstacle) const;
+    // A vehicle of the scene as the network's traffic sees it: its middle,
+    // heading, speed and size.
+    struct Body
+    {
+        QPointF position;
+        double heading;
+        double speed;
+        double length;
+        double width;
+    };
+    std::vector<Body> bodies() const;
     // The participants as vehicles of the frame, and where the scene stands.
     void addToFrame(SimulationFrame &frame) const;
 
@@ -114,6 +127,10 @@ private:
         double heading;
         qint64 leaderId;
         double leaderGap;
+        // How far it may go before it touches what is bodily ahead, and how
+        // fast that moves.
+        double room = std::numeric_limits<double>::infinity();
+        double roomSpeed = 0;
         // The waypoints passed, and until when it stands at the last one.
         int waypointsPassed = 0;
         double standsUntil = -1;
@@ -122,6 +139,8 @@ private:
     void beginSegment(double time);
     void dispatch(double time);
     void drive(double stepSeconds, const std::vector<Other> &others);
+    void noteDrivenArrivals(const std::vector<Other> &others);
+    void move(Vehicle &vehicle, double stepSeconds) const;
     // A replayed vehicle at the segment's time; false once past its last
     // point.
     bool replay(Vehicle &vehicle) const;
@@ -150,6 +169,10 @@ private:
     std::vector<int> mDispatched;
     int mFinishedEgos = 0;
     int mEgos = 0;
+    std::vector<bool> mDrivenArrived;
+    // The driven vehicles on the road when the segment began: those of the
+    // one before, which the host replaces.
+    std::vector<qint64> mEarlierDriven;
     qint64 mEgoEntered = 0;
     qint64 mBackgroundEntered[2] = {0, 0};
     std::vector<Vehicle> mVehicles;

@@ -67,11 +67,16 @@ void Simulation::setScene(ScenePlan plan)
     mScene = plan.isEmpty() ? nullptr : std::make_unique<SceneTraffic>(std::move(plan));
 }
 
-// The scene's vehicles see the network's; the network's vehicles go their
-// way as if the scene's were not there.
+// The scene's vehicles see the network's and the driven ones, which also
+// end the driven egos' routes; the network's vehicles follow the scene's
+// (noteSceneVehicles).
 void Simulation::stepScene()
 {
     std::vector<SceneTraffic::Other> others;
+    for (const DrivenVehicleState &d : mDriven) {
+        others.push_back({d.spec.id, d.spec.position, d.spec.heading, std::hypot(d.velocity.x(), d.velocity.y()),
+                          d.spec.length, SceneTraffic::Other::Kind::Vehicle});
+    }
     if (mScene->hasVehicles()) {
         for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
             const LampColour colour = mSignals.colour(int(lamp));
@@ -114,6 +119,7 @@ void Simulation::step()
     spawn();
     moveDrivenVehicles();
     refreshBusyPaths();
+    noteSceneVehicles();
     grantClearances();
     computeAccelerations();
     if (mPlugin && mPlugin->has(Callback::duringOneStep))

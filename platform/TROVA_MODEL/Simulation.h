@@ -14,6 +14,7 @@
 #include "SimulationOptions.h"
 
 #include <QCoreApplication>
+#include <QRectF>
 #include <QVector>
 
 #include <algorithm>
@@ -339,17 +340,29 @@ private:
 
     // Driven vehicles (SimulationDriven.cpp): moved first in a step; the
     // others follow them as leaders, and overlaps with them are collisions.
-    struct DrivenOnPath
+    // A test scene's vehicles are followed the same way.
+    struct BodyOnPath
     {
         double front;
         double rear;
         double speed;
         int index;
     };
+    using BodiesOnPaths = std::vector<std::vector<BodyOnPath>>;
     void moveDrivenVehicles();
+    void noteSceneVehicles();
+    // Adds a body (centre, heading, size, velocity) to each path it stands on.
+    void notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
+                        BodiesOnPaths &onPaths);
+    // The nearest body ahead of the vehicle on its path (and, for the first
+    // on it, the next of its way), with the gap to it; null for none.
+    const BodyOnPath *nearestAhead(const BodiesOnPaths &onPaths, int slot, int path, bool first, double *gap) const;
+    // The car-following limit a body ahead puts on the vehicle.
+    double followBody(int slot, int path, double acceleration, double gap, double speed) const;
     // The car-following limit a driven vehicle ahead puts on the vehicle;
     // unchanged when none is ahead.
     double followDriven(int slot, int path, double acceleration, bool first);
+    double followScene(int slot, int path, double acceleration, bool first) const;
     void checkDrivenContacts();
     void reportDriven(SimulationEvent::Type type, int slot, int driven);
 
@@ -485,8 +498,11 @@ private:
     std::shared_ptr<DrivenVehicles> mDrivenSource;
     std::shared_ptr<RunRecord> mRecord;
     std::vector<DrivenVehicleState> mDriven;
-    // Per path: the driven vehicles on it this step.
-    std::vector<std::vector<DrivenOnPath>> mDrivenOnPath;
+    // Per path: the driven vehicles and the scene's vehicles on it this step.
+    BodiesOnPaths mDrivenOnPath;
+    BodiesOnPaths mSceneOnPath;
+    // The bounds of each path's center line, made when first needed.
+    std::vector<QRectF> mPathBounds;
     std::unique_ptr<SimulationPlugin> mPlugin;
 };
 

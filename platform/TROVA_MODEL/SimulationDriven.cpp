@@ -1,7 +1,9 @@
+#include "SceneTraffic.h"
 #include "Simulation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace TROVA_MODEL {
 
@@ -24,58 +26,111 @@ void Simulation::moveDrivenVehicles()
     for (size_t i = 0; i < mDriven.size(); ++i) {
         DrivenVehicleState &d = mDriven[i];
         moveDriven(d, mStepSeconds);
-        for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
-            const SimulationNetwork::Path &p = mNetwork.paths[path];
-            double along = 0;
-            double lateral = 0;
-            mNetwork.project(int(path), d.spec.position, &along, &lateral);
-            const double half = d.spec.length / 2;
-            if (std::abs(lateral) > (p.width + d.spec.width) / 2 + SideMargin || along < -half
-                || along > p.length + half)
-                continue;
-            double heading = 0;
-            mNetwork.pointAt(int(path), std::clamp(along, 0.0, p.length), 0, &heading);
-            const double speed = d.velocity.x() * std::cos(heading) + d.velocity.y() * std::sin(heading);
-            mDrivenOnPath[path].push_back({along + half, along - half, speed, int(i)});
-        }
+        notePathsUnder(d.spec.position, d.spec.length, d.spec.width, d.velocity, int(i), mDrivenOnPath);
     }
 }
 
-double Simulation::followDriven(int slot, int path, double acceleration, bool first)
+// The network's vehicles do not drive into a test scene's: they follow
+// them like any vehicle ahead.
+void Simulation::noteSceneVehicles()
+{
+    mSceneOnPath.clear();
+    if (!mScene || !mScene->hasVehicles())
+        return;
+    mSceneOnPath.assign(mNetwork.paths.size(), {});
+    for (const SceneTraffic::Body &b : mScene->bodies()) {
+        const QPointF velocity(std::cos(b.heading) * b.speed, std::sin(b.heading) * b.speed);
+        notePathsUnder(b.position, b.length, b.width, velocity, -1, mSceneOnPath);
+    }
+}
+
+void Simulation::notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
+                                BodiesOnPaths &onPaths)
+{
+    if (mPathBounds.empty()) {
+        mPathBounds.reserve(mNetwork.paths.size());
+        for (const SimulationNetwork::Path &p : mNetwork.paths) {
+            QRectF bounds(mNetwork.points[size_t(p.pointBegin)], QSizeF());
+            for (int i = p.pointBegin; i < p.pointEnd; ++i)
+                bounds |= QRectF(mNetwork.points[size_t(i)], QSizeF(1e-9, 1e-9));
+            const double margin = p.width;
+            mPathBounds.push_back(bounds.adjusted(-margin, -margin, margin, margin));
+        }
+    }
+    const double half = length / 2;
+    const QRectF body(centre.x() - half - width, centre.y() - half - width, length + 2 * width, length + 2 * width);
+    for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
+        if (!mPathBounds[path].intersects(body))
+            continue;
+        const SimulationNetwork::Path &p = mNetwork.paths[path];
+        double along = 0;
+        double lateral = 0;
+        mNetwork.project(int(path), centre, &along, &lateral);
+        if (std::abs(lateral) > (p.width + width) / 2 + SideMargin || along < -half || along > p.length + half)
+            continue;
+        double heading = 0;
+        mNetwork.pointAt(int(path), std::clamp(along, 0.0, p.length), 0, &heading);
+        const double speed = velocity.x() * std::cos(heading) + velocity.y() * std::sin(heading);
+        onPaths[path].push_back({along + half, along - half, speed, index});
+    }
+}
+
+const Simulation::BodyOnPath *Simulation::nearestAhead(const BodiesOnPaths &onPaths, int slot, int path, bool first,
+                                                       double *gap) const
 {
     const Motion &m = mMotion[size_t(slot)];
-    const Driver &d = mDrivers[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
-    double gap = std::numeric_limits<double>::infinity();
-    const DrivenOnPath *nearest = nullptr;
-    for (const DrivenOnPath &ahead : mDrivenOnPath[size_t(path)]) {
-        if (ahead.front > m.position && ahead.rear - m.position < gap) {
-            gap = ahead.rear - m.position;
+    *gap = std::numeric_limits<double>::infinity();
+    const BodyOnPath *nearest = nullptr;
+    for (const BodyOnPath &ahead : onPaths[size_t(path)]) {
+        if (ahead.front > m.position && ahead.rear - m.position < *gap) {
+            *gap = ahead.rear - m.position;
             nearest = &ahead;
         }
     }
     // The first on its path looks into the next one of its way.
     const int next = here.isLaneConnector ? here.toLane : mRoutes[size_t(slot)].laneConnector;
     if (first && next >= 0) {
-        for (const DrivenOnPath &ahead : mDrivenOnPath[size_t(next)]) {
+        for (const BodyOnPath &ahead : onPaths[size_t(next)]) {
             const double g = here.length - m.position + ahead.rear;
-            if (g < gap) {
-                gap = g;
+            if (g < *gap) {
+                *gap = g;
                 nearest = &ahead;
             }
         }
     }
+    return nearest;
+}
+
+double Simulation::followBody(int slot, int path, double acceleration, double gap, double speed) const
+{
+    const Motion &m = mMotion[size_t(slot)];
+    const Driver &d = mDrivers[size_t(slot)];
+    CarFollowing::Driver f = d.following;
+    f.desiredSpeed = std::min(f.desiredSpeed, mNetwork.paths[size_t(path)].speedLimit);
+    const double following = CarFollowing::acceleration(f, m.speed, gap, m.speed - speed);
+    return std::clamp(std::min(acceleration, following), -d.maxDeceleration, f.maxAcceleration);
+}
+
+double Simulation::followDriven(int slot, int path, double acceleration, bool first)
+{
+    double gap = 0;
+    const BodyOnPath *nearest = nearestAhead(mDrivenOnPath, slot, path, first, &gap);
     if (!nearest)
         return acceleration;
-    const double closing = m.speed - nearest->speed;
+    const double closing = mMotion[size_t(slot)].speed - nearest->speed;
     if (gap < 0)
         reportDriven(SimulationEvent::Type::Collision, slot, nearest->index);
     else if (closing > 0 && gap < closing * mOptions.nearMissSeconds)
         reportDriven(SimulationEvent::Type::NearMiss, slot, nearest->index);
-    CarFollowing::Driver f = d.following;
-    f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
-    const double following = CarFollowing::acceleration(f, m.speed, gap, closing);
-    return std::clamp(std::min(acceleration, following), -d.maxDeceleration, f.maxAcceleration);
+    return followBody(slot, path, acceleration, gap, nearest->speed);
+}
+
+double Simulation::followScene(int slot, int path, double acceleration, bool first) const
+{
+    double gap = 0;
+    const BodyOnPath *nearest = nearestAhead(mSceneOnPath, slot, path, first, &gap);
+    return nearest ? followBody(slot, path, acceleration, gap, nearest->speed) : acceleration;
 }
 
 // A driven vehicle that runs into another vehicle from any side: their

@@ -7,6 +7,7 @@
 #include "SimulationScene.h"
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QStringList>
 #include <QVector>
 
@@ -94,6 +95,8 @@ struct SimulationFrame
     // non-motor ones).
     bool hasScene = false;
     SceneProgress sceneProgress;
+    // The scene's obstacles that stand at the frame's time.
+    QVector<QPolygonF> obstacles;
     qint64 sceneEgoEntered = 0;
     qint64 sceneBackgroundEntered[2] = {0, 0};
 };

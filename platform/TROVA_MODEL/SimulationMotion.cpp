@@ -74,6 +74,8 @@ void Simulation::computeAccelerations()
                                           : accelerationOf(slot, int(path), leader, gap, k == 0);
             if (!mDriven.empty())
                 acceleration = followDriven(slot, int(path), acceleration, k == 0);
+            if (!mSceneOnPath.empty())
+                acceleration = followScene(slot, int(path), acceleration, k == 0);
             mMotion[size_t(slot)].acceleration = acceleration;
             mLeader[size_t(slot)] = leader;
             mLeaderGap[size_t(slot)] = gap;
@@ -235,9 +237,11 @@ void Simulation::move()
                 m.speed = 0;
                 m.acceleration = 0;
             } else if (v + a * dt < 0) {
-                // It comes to a stop within the step.
+                // It comes to a stop within the step: the change of speed
+                // it made is what it reports, none at a stand.
                 m.position -= v * v / (2 * a);
                 m.speed = 0;
+                m.acceleration = -v / dt;
             } else {
                 m.position += (v + a * dt / 2) * dt;
                 m.speed = v + a * dt;

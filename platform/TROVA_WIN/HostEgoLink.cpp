@@ -161,7 +161,7 @@ void HostEgoLink::onConnected()
     // Each frame goes out at once: the controller answers within a step.
     mSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     mConnected = true;
-    mLastHeartbeatSeen = mClock.elapsed();
+    mLastHeartbeatSeen = mLastWatch = mClock.elapsed();
     setState(LinkState::Handshaking, QStringLiteral("已连接，等待控制程序握手…"));
     mWatchTimer.start();
 }
@@ -331,6 +331,11 @@ void HostEgoLink::sendHeartbeat()
 void HostEgoLink::watch()
 {
     const qint64 now = mClock.elapsed();
+    // This thread stood still (a long piece of work of the host's): what the
+    // controller sent meanwhile is yet to be read, the silence is not its.
+    if (now - mLastWatch > heartbeatTimeoutMs() / 2)
+        mLastHeartbeatSeen = mLastControlSeen = now;
+    mLastWatch = now;
     if (now - mLastHeartbeatSeen > heartbeatTimeoutMs()) {
         fail(LinkState::Error, QStringLiteral("心跳超时（%1 ms 未收到控制程序的心跳）。").arg(heartbeatTimeoutMs()));
         return;

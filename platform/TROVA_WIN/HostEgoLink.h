@@ -114,6 +114,7 @@ private:
     quint64 mIncomingSequence = 0;
     qint64 mLastHeartbeatUtcMs = 0;
     qint64 mLastHeartbeatSeen = 0;
+    qint64 mLastWatch = 0;
     double mHeartbeatRttMs = -1;
     // Our heartbeats awaiting an answer: sequence and when sent.
     QHash<quint64, qint64> mHeartbeatsSent;

@@ -154,51 +154,78 @@ void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, c
     mVehicles = run.vehicles;
     mBound.clear();
     mManualDrive.reset();
-    for (const HostSceneRun::OutsideEgo &ego : egos) {
-        if (ego.path.size() < 2)
-            continue;
-        const QPointF d = ego.path[1] - ego.path[0];
-        const double heading = std::atan2(d.y(), d.x());
-        if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
-            mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, run);
-            continue;
-        }
-        const auto record = std::find_if(records.cbegin(), records.cend(),
-                                         [&](const RoadExternalEgo &r) { return r.id == ego.externalEgoId; });
-        if (record == records.cend())
-            continue;
-        TROVA_MODEL::DrivenVehicleSpec spec;
-        spec.position = ego.path.first();
-        spec.heading = heading;
-        spec.length = record->lengthMeters;
-        spec.width = record->widthMeters;
-        spec.maxSpeed = record->maxSpeedKmh / 3.6;
-        spec.maxAcceleration = record->maxAcceleration;
-        spec.maxDeceleration = record->maxDeceleration;
-        const qint64 vehicleId = mVehicles->add(spec);
-        mBound.append({record->id, vehicleId, record->name});
+    mRun = run;
+    mOutside = egos;
+    mRecords = records;
+    mRunId = runId;
+    mSceneName = sceneName;
+    mStepSeconds = stepSeconds;
+    mLoop = 1;
+    placeSegment(0);
+}
 
-        // The route's speed, or half the vehicle's top speed when it asks
-        // for none.
-        const double speed = ego.speed > 0 ? ego.speed : spec.maxSpeed / 2;
-        HostEgoLink::RunSetup setup;
-        setup.runId = runId;
-        setup.scenarioId = runId;
-        setup.scenarioName = sceneName;
-        setup.stepSeconds = stepSeconds;
-        setup.initial.pose = pose(spec.position, spec.heading);
-        setup.routingId = quint64(ego.routeId);
-        setup.routingName = ego.routeName;
-        for (int i = 0; i < ego.path.size(); ++i) {
-            const int from = i == ego.path.size() - 1 ? i - 1 : i;
-            const QPointF step = ego.path[from + 1] - ego.path[from];
-            setup.route.append({pose(ego.path[i], std::atan2(step.y(), step.x())), speed});
-        }
-        HostEgoLink *l = ensureLink(*record);
-        l->attachRun(setup);
-        if (!l->isOpen())
-            l->open(true);
+void HostEgos::placeSegment(int segment)
+{
+    mSegment = segment;
+    for (const HostSceneRun::OutsideEgo &ego : qAsConst(mOutside)) {
+        if (ego.segment == segment && ego.path.size() >= 2)
+            place(ego);
     }
+}
+
+void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
+{
+    const QPointF d = ego.path[1] - ego.path[0];
+    const double heading = std::atan2(d.y(), d.x());
+    if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
+        mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, mRun);
+        return;
+    }
+    const auto record = std::find_if(mRecords.cbegin(), mRecords.cend(),
+                                     [&](const RoadExternalEgo &r) { return r.id == ego.externalEgoId; });
+    if (record == mRecords.cend())
+        return;
+    // The vehicle of an earlier fragment leaves the road.
+    for (auto b = mBound.begin(); b != mBound.end();) {
+        if (b->egoId == record->id) {
+            mVehicles->remove(b->vehicleId);
+            b = mBound.erase(b);
+        } else {
+            ++b;
+        }
+    }
+    TROVA_MODEL::DrivenVehicleSpec spec;
+    spec.position = ego.path.first();
+    spec.heading = heading;
+    spec.length = record->lengthMeters;
+    spec.width = record->widthMeters;
+    spec.maxSpeed = record->maxSpeedKmh / 3.6;
+    spec.maxAcceleration = record->maxAcceleration;
+    spec.maxDeceleration = record->maxDeceleration;
+    const qint64 vehicleId = mVehicles->add(spec);
+    mBound.append({record->id, vehicleId, record->name});
+
+    // The route's speed, or half the vehicle's top speed when it asks
+    // for none.
+    const double speed = ego.speed > 0 ? ego.speed : spec.maxSpeed / 2;
+    HostEgoLink::RunSetup setup;
+    setup.runId = mRunId;
+    setup.scenarioId = mRunId;
+    setup.scenarioName = mSceneName;
+    setup.stepSeconds = mStepSeconds;
+    setup.initial.pose = pose(spec.position, spec.heading);
+    setup.routingId = quint64(ego.routeId);
+    setup.routingName = ego.routeName;
+    for (int i = 0; i < ego.path.size(); ++i) {
+        const int from = i == ego.path.size() - 1 ? i - 1 : i;
+        const QPointF step = ego.path[from + 1] - ego.path[from];
+        setup.route.append({pose(ego.path[i], std::atan2(step.y(), step.x())), speed});
+    }
+    // Opened by a test or not, the link of a run's vehicle reconnects
+    // when it drops, during the run and after it.
+    HostEgoLink *l = ensureLink(*record);
+    l->attachRun(setup);
+    l->open(true);
 }
 
 void HostEgos::endRun(const QString &reason)
@@ -210,10 +237,19 @@ void HostEgos::endRun(const QString &reason)
     mBound.clear();
     mVehicles.reset();
     mManualDrive.reset();
+    mRun = HostManualDrive::Run();
+    mOutside.clear();
+    mSegment = -1;
 }
 
 void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
 {
+    const TROVA_MODEL::SceneProgress &progress = frame.sceneProgress;
+    if (frame.hasScene && mVehicles && progress.state == TROVA_MODEL::SceneProgress::State::Running
+        && (progress.segment != mSegment || progress.loop != mLoop)) {
+        mLoop = progress.loop;
+        placeSegment(progress.segment);
+    }
     for (const Bound &b : qAsConst(mBound)) {
         HostEgoLink *l = link(b.egoId);
         if (!l || !l->started())

@@ -45,7 +45,9 @@ public:
 
     // A run starts with these vehicles on its ego routes, each placed at its
     // route's start: a user vehicle's link (opened if need be) is told the
-    // scenario and the route; a keyboard built-in takes its slot.
+    // scenario and the route; a keyboard built-in takes its slot. A
+    // continuous scene's vehicles go to their routes of the first fragment,
+    // and to those of each next one as the run passes to it.
     void beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
                   double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
                   const QList<TROVA_NET::RoadExternalEgo> &records);
@@ -70,10 +72,23 @@ private:
 
     HostEgoLink *ensureLink(const TROVA_NET::RoadExternalEgo &record);
     void applyControl(qint64 vehicleId, const EgoProtocol::Incoming &control);
+    // The vehicles of the egos of that fragment of the run to their routes.
+    void placeSegment(int segment);
+    void place(const HostSceneRun::OutsideEgo &ego);
 
     std::map<qint64, std::unique_ptr<HostEgoLink>> mLinks;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mVehicles;
     QList<Bound> mBound;
+    // The run's driven egos, what their links are told, and the fragment
+    // their vehicles are on.
+    HostManualDrive::Run mRun;
+    QVector<HostSceneRun::OutsideEgo> mOutside;
+    QList<TROVA_NET::RoadExternalEgo> mRecords;
+    QString mRunId;
+    QString mSceneName;
+    double mStepSeconds = 0.1;
+    int mLoop = 0;
+    int mSegment = -1;
     quint64 mControlTag = 0;
     HostManualDrive mManualDrive;
 };

@@ -70,6 +70,10 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     connect(&runs, &HostRunCommands::trafficEnded, this, &HostMainWindow::endTraffic);
     connect(&runs, &HostRunCommands::runEnded, this, &HostMainWindow::runEnded);
     connect(&mSession, &HostSession::multiplierChanged, this, &HostMainWindow::checkSpeed);
+    connect(&mSession, &HostSession::visualizationOptionsChanged, this, [this](const QVariantMap &options) {
+        mScene->setObstacleAreasShown(
+            options.value(QLatin1String(VisualizationOption::ObstacleAffectArea), true).toBool());
+    });
     buildMenus();
     resize(1280, 800);
     // Nothing of the autonomous-driving model needs preparing here.

@@ -84,6 +84,7 @@ SceneParticipant egoParticipant(const TROVA_NET::RoadSceneRoute &route, const Ho
     p.desiredSpeed = desiredSpeedOf(route, vehicle.maxSpeedKmh / 3.6);
     p.maxAcceleration = vehicle.maxAcceleration;
     p.comfortableDeceleration = std::min(3.0, vehicle.maxDeceleration);
+    p.maxDeceleration = vehicle.maxDeceleration;
     p.path = route.path;
     p.waypoints = waypointsOf(route);
     p.dispatchTimes = {route.dispatchTimeSec};
@@ -111,6 +112,7 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
         p.desiredSpeed = type->desiredSpeed / 3.6;
         p.maxAcceleration = type->maxAcceleration;
         p.comfortableDeceleration = type->comfortableDeceleration;
+        p.maxDeceleration = type->maxDeceleration;
     } else if (p.nonMotor) {
         p.typeName = QStringLiteral("非机动车");
         p.length = 1.8;
@@ -125,11 +127,13 @@ SceneParticipant backgroundParticipant(const TROVA_NET::RoadNet &net, const TROV
     following.nonMotor = p.nonMotor;
     following.maxAcceleration = p.maxAcceleration;
     following.comfortableDeceleration = p.comfortableDeceleration;
+    following.maxDeceleration = p.maxDeceleration;
     following.minGap = p.minGap;
     following.timeHeadway = p.timeHeadway;
     TROVA_MODEL::applyModelParameters(net.modelParameters(), &following);
     p.maxAcceleration = following.maxAcceleration;
     p.comfortableDeceleration = following.comfortableDeceleration;
+    p.maxDeceleration = std::max(following.maxDeceleration, following.comfortableDeceleration);
     p.minGap = following.minGap;
     p.timeHeadway = following.timeHeadway;
     return p;
@@ -219,11 +223,12 @@ void applySwitches(const TROVA_NET::RoadLocator &roads, const TROVA_NET::RoadSce
     }
 }
 
-// The fragment's participants; `onlyEgo` keeps one ego route alone (that
-// of a continuous scene's segment). The egos the host drives go to
-// `outside` instead, when it is given.
+// The fragment's participants, at that place in the run; `onlyEgo` keeps
+// one ego route alone (that of a continuous scene's segment). The egos the
+// host drives go to `outside` instead.
 TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadFragmentScene &fragment,
-                                    const Assigned &assigned, qint64 onlyEgo, QVector<HostSceneRun::OutsideEgo> *outside)
+                                    const Assigned &assigned, qint64 onlyEgo, int segmentIndex,
+                                    QVector<HostSceneRun::OutsideEgo> *outside)
 {
     TROVA_MODEL::SceneSegment segment;
     segment.fragmentSceneId = fragment.id;
@@ -258,8 +263,10 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
             segment.participants.append(egoParticipant(route, *builtin));
             switches();
         }
-        else if (outside)
-            outside->append({*ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
+        else {
+            outside->append({segmentIndex, *ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
+            segment.drivenEgoEnds.append(route.path.last());
+        }
     }
     return segment;
 }
@@ -283,7 +290,7 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
         }
         plan.scene.sceneId = id;
         plan.scene.name = fragment->name;
-        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0, &plan.outsideEgos));
+        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0, 0, &plan.outsideEgos));
         return plan;
     }
     if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix))) {
@@ -305,7 +312,7 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
                 return plan;
             }
             plan.scene.segments.append(segmentOf(net, *fragment, assigned, segment.executiveRoutingId,
-                                                 plan.scene.segments.isEmpty() ? &plan.outsideEgos : nullptr));
+                                                 plan.scene.segments.size(), &plan.outsideEgos));
         }
         return plan;
     }

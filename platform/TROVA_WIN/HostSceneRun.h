@@ -16,11 +16,13 @@ namespace TROVA_NET { class RoadNet; }
 // Background participants set off at their dispatch times.
 namespace HostSceneRun {
 
-// An ego route of the run's first fragment whose vehicle the host drives
-// rather than the model: from the keyboard, or by the user's controller
-// program over its link.
+// An ego route whose vehicle the host drives rather than the model: from
+// the keyboard, or by the user's controller program over its link. A
+// continuous scene has one for each of its fragments, driven in turn.
 struct OutsideEgo
 {
+    // The fragment's place in the run (ScenePlan::segments).
+    int segment = 0;
     qint64 externalEgoId = 0;
     qint64 routeId = 0;
     QString routeName;

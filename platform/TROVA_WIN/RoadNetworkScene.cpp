@@ -59,6 +59,9 @@ void RoadNetworkScene::clearNetwork()
 {
     clear();
     mLampItems.clear();
+    mStandingObstacles.clear();
+    mObstacles.clear();
+    mObstacleItems.clear();
     mVehicles = nullptr;
     mPedestrianNetwork = nullptr;
     mNetworkRect = QRectF();
@@ -263,6 +266,8 @@ void RoadNetworkScene::showTraffic(std::shared_ptr<const TROVA_MODEL::Simulation
     if (!mVehicles)
         return;
     colourLamps(frame.get());
+    mStandingObstacles = frame->obstacles;
+    showObstacles();
     mVehicles->setFrame(std::move(frame));
 }
 
@@ -271,6 +276,39 @@ void RoadNetworkScene::clearTraffic()
     if (mVehicles)
         mVehicles->setFrame(nullptr);
     colourLamps(nullptr);
+    mStandingObstacles.clear();
+    showObstacles();
+}
+
+void RoadNetworkScene::setObstacleAreasShown(bool shown)
+{
+    mObstacleAreasShown = shown;
+    showObstacles();
+}
+
+// Striped like a closed stretch, in the grey of a scene's obstacle, under
+// the vehicles.
+void RoadNetworkScene::showObstacles()
+{
+    const QVector<QPolygonF> obstacles = mObstacleAreasShown ? mStandingObstacles : QVector<QPolygonF>();
+    if (obstacles == mObstacles)
+        return;
+    for (QGraphicsItem *item : qAsConst(mObstacleItems))
+        delete item;
+    mObstacleItems.clear();
+    mObstacles = obstacles;
+    const QColor grey(0x9a, 0xa6, 0xb2);
+    QColor area = grey;
+    area.setAlpha(110);
+    for (const QPolygonF &obstacle : obstacles) {
+        QGraphicsPolygonItem *fill = addPolygon(obstacle, Qt::NoPen, QBrush(area));
+        QGraphicsPolygonItem *stripes = addPolygon(obstacle, QPen(grey, 0.3), QBrush(grey, Qt::BDiagPattern));
+        for (QGraphicsPolygonItem *item : {fill, stripes}) {
+            item->setData(0, QStringLiteral("obstacle"));
+            item->setZValue(3.5);
+            mObstacleItems.append(item);
+        }
+    }
 }
 
 // Outside a run every lamp is dark.

@@ -60,6 +60,10 @@ public:
     void showTraffic(std::shared_ptr<const TROVA_MODEL::SimulationFrame> frame);
     // No vehicles, and the lamps in the network's own colour.
     void clearTraffic();
+    // Whether a run's standing obstacles are drawn over the lanes they
+    // close (the run's option "obstacle affect area"); drawn at first.
+    void setObstacleAreasShown(bool shown);
+    bool obstacleAreasShown() const { return mObstacleAreasShown; }
     // How the vehicles are drawn in place of the layer's own way, from now
     // on (VehicleLayerItem::setDrawing).
     void setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing);
@@ -79,6 +83,7 @@ private:
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
+    void showObstacles();
     void colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const;
 
     std::shared_ptr<const NetCallbacks> mCallbacks;
@@ -91,4 +96,9 @@ private:
     HostRegionRecord::Sink mPedestrianRegionSink;
     QRectF mNetworkRect;
     bool mLightTheme = false;
+    bool mObstacleAreasShown = true;
+    // The run's standing obstacles, those drawn, and their items.
+    QVector<QPolygonF> mStandingObstacles;
+    QVector<QPolygonF> mObstacles;
+    QVector<QGraphicsItem *> mObstacleItems;
 };

@@ -70,3 +70,11 @@ def test_a_network_that_does_not_open_is_said(tmp_path, example):
     broken.write_text('not a network')
     ran = run_example(example, broken)
     assert ran.returncode != 0 and ran.stderr.splitlines()[-1].startswith('the host was not built: ')
+
+
+def test_external_ego_controller_listens_where_a_new_vehicle_points():
+    # "新建配置" gives the first user vehicle port 6202: the sample
+    # controller started without arguments is found there.
+    ran = run_example('external_ego_controller.py', '--help')
+    assert ran.returncode == 0, ran.stderr
+    assert 'default 6202;' in ' '.join(ran.stdout.split())

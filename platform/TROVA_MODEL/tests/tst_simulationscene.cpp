@@ -134,6 +134,8 @@ private slots:
     void obstacleStopsParticipants();
     void waypointsSetSpeedsAndStops();
     void sceneLampFollowsItsPhase();
+    void standingVehiclesNeitherBrakeNorOverlap_data();
+    void standingVehiclesNeitherBrakeNorOverlap();
 };
 
 // The released participant meets the interaction point within 0.3 s of
@@ -320,7 +322,7 @@ void TestSimulationScene::waypointsSetSpeedsAndStops()
     SceneParticipant p = participant(5, Role::Background, {{0, 0}, {400, 0}});
     p.waypoints = {{QPointF(0, 0), 10, 0}, {QPointF(100, 0), 5, 3}, {QPointF(400, 0), 0, 0}};
     ScenePlan plan;
-    plan.segments.append(SceneSegment{0, QString(), {p}, {}});
+    plan.segments.append(SceneSegment{0, QString(), {p}, {}, {}});
     auto simulation = simulate(crossing(false), plan);
     QVERIFY(simulation);
     double fastest = 0;
@@ -383,6 +385,88 @@ void TestSimulationScene::sceneLampFollowsItsPhase()
     elements.lamps.front().phaseId = 12345;
     QVERIFY(!SimulationNetwork::build(net, elements, network, &error, 0, false));
     QCOMPARE(error, QStringLiteral("A scene's signal lamp follows the phase 12345, which no signal plan has."));
+}
+
+void TestSimulationScene::standingVehiclesNeitherBrakeNorOverlap_data()
+{
+    QTest::addColumn<bool>("carAhead");
+    QTest::addColumn<bool>("obstacle");
+
+    QTest::newRow("waiting at red") << false << false;
+    QTest::newRow("queued behind a car") << true << false;
+    QTest::newRow("stopped before an obstacle") << false << true;
+}
+
+// An ego vehicle from the west end comes to a stand (at the lamp of the
+// west road, red for the first 35 s; behind a scene car waiting there; or
+// before an obstacle), and a car of the network's own comes up behind it.
+// Nothing that stands reports braking, nothing brakes harder than it can,
+// and no vehicle runs into the one ahead.
+void TestSimulationScene::standingVehiclesNeitherBrakeNorOverlap()
+{
+    QFETCH(bool, carAhead);
+    QFETCH(bool, obstacle);
+
+    const RoadNet net = crossing();
+    const qint64 westLane = net.links()[0]->lanes()[0]->id();
+    SimulationNetwork::SceneElements elements;
+    elements.lamps.push_back({900, westLane, 0, 190, QPointF(190, 0), net.signalPlans().first().phases[1].id});
+    SceneSegment segment;
+    SceneParticipant ego = participant(1, Role::Ego, {{0, 0}, {400, 0}});
+    ego.maxDeceleration = 4.5;
+    segment.participants.append(ego);
+    if (carAhead)
+        segment.participants.append(participant(2, Role::Background, {{40, 0}, {400, 0}}));
+    if (obstacle)
+        segment.obstacles.append({QStringLiteral("box"),
+                                  QPolygonF({QPointF(120, -2), QPointF(130, -2), QPointF(130, 2), QPointF(120, 2)})});
+    ScenePlan plan;
+    plan.segments.append(segment);
+    auto simulation = simulate(net, plan, elements);
+    QVERIFY(simulation);
+    double hardest = 0;
+    for (const RoadVehicleType &type : net.vehicleTypes())
+        hardest = std::max(hardest, type.maxDeceleration);
+
+    qint64 follower = 0;
+    QHash<qint64, double> speeds;
+    for (int step = 0; step < 34 * 10; ++step) {
+        if (step == 5 * 10)
+            follower = simulation->insertVehicle(westLane, 5, 14, carType(net));
+        simulation->step();
+        const SimulationFrame frame = simulation->frame();
+        QVector<SimulationFrame::Vehicle> onWestRoad;
+        for (const SimulationFrame::Vehicle &v : frame.vehicles) {
+            const QString what = QStringLiteral("vehicle %1 at %2 s").arg(v.id).arg(frame.timeMs / 1000.0);
+            QVERIFY2(v.leaderGap >= 0, qPrintable(what + QStringLiteral(": gap %1").arg(v.leaderGap)));
+            const double limit = v.routeId == 1 ? ego.maxDeceleration : std::max(hardest, 6.0);
+            QVERIFY2(v.acceleration >= -limit - 1e-9,
+                     qPrintable(what + QStringLiteral(": acceleration %1").arg(v.acceleration)));
+            if (speeds.value(v.id, -1) == 0 && v.speed == 0)
+                QVERIFY2(v.acceleration == 0, qPrintable(what + QStringLiteral(" stands and reports %1").arg(v.acceleration)));
+            speeds.insert(v.id, v.speed);
+            if (std::abs(v.position.y()) < 2 && v.position.x() < 200)
+                onWestRoad.append(v);
+        }
+        std::sort(onWestRoad.begin(), onWestRoad.end(),
+                  [](const auto &a, const auto &b) { return a.position.x() < b.position.x(); });
+        for (int i = 1; i < onWestRoad.size(); ++i) {
+            const SimulationFrame::Vehicle &back = onWestRoad[i - 1];
+            const SimulationFrame::Vehicle &front = onWestRoad[i];
+            const double between = front.position.x() - back.position.x() - (front.length + back.length) / 2;
+            QVERIFY2(between > -1e-6, qPrintable(QStringLiteral("vehicle %1 runs into %2 at %3 s: %4 m")
+                                                     .arg(back.id).arg(front.id).arg(frame.timeMs / 1000.0)
+                                                     .arg(between)));
+        }
+    }
+    const SimulationFrame frame = simulation->frame();
+    const std::optional<SimulationFrame::Vehicle> egoVehicle = ofRoute(frame, 1);
+    const std::optional<SimulationFrame::Vehicle> behind = vehicle(frame, follower);
+    QVERIFY(egoVehicle && behind);
+    QCOMPARE(egoVehicle->speed, 0.0);
+    QVERIFY(egoVehicle->position.x() < (obstacle ? 120 : 190));
+    QVERIFY2(behind->speed < 0.1, qPrintable(QString::number(behind->speed)));
+    QVERIFY(behind->position.x() < egoVehicle->position.x());
 }
 
 QTEST_GUILESS_MAIN(TestSimulationScene)

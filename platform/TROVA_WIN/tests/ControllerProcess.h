@@ -9,9 +9,12 @@
 class ControllerProcess
 {
 public:
-    // The sample controller, on a free port.
-    static QStringList sample() { return {QStringLiteral(TROVA_EXAMPLES_DIR "/external_ego_controller.py"),
-                                          QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet")}; }
+    // The sample controller, on that port (0: a free one).
+    static QStringList sample(int port = 0)
+    {
+        return {QStringLiteral(TROVA_EXAMPLES_DIR "/external_ego_controller.py"), QStringLiteral("--port"),
+                QString::number(port), QStringLiteral("--quiet")};
+    }
     // The misbehaving controller with that mode.
     static QStringList misbehaving(const QString &mode)
     {

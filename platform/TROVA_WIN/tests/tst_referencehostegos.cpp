@@ -6,6 +6,7 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 
 #include <QFileInfo>
 #include <QNetworkInterface>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace TrovaAutoHostProtocol;
@@ -32,6 +35,8 @@ using ReferenceHostWindow::value;
 namespace {
 
 constexpr qint64 EgoRouteId = 9001;
+// A short ego route of scene 1, which a continuous scene runs twice.
+constexpr qint64 ShortRouteId = 9002;
 
 QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
 {
@@ -103,6 +108,8 @@ private slots:
     void unusableRecordsAreRefused_data();
     void unusableRecordsAreRefused();
     void linkToTheSampleControllerDrivesALiveRun();
+    void linkOfARunReconnectsAfterIt();
+    void drivenEgoDrivesEveryFragmentsRoute();
     void misbehavingControllersCloseTheLink_data();
     void misbehavingControllersCloseTheLink();
     void silentControllerStopsItsVehicle();
@@ -123,6 +130,8 @@ private:
     QTemporaryDir mDir;
     QPointF mRouteStart;
     QPointF mRouteEnd;
+    QPointF mShortEnd;
+    QString mContinuousKey;
 };
 
 void TestReferenceHostEgos::initTestCase()
@@ -155,9 +164,22 @@ QString TestReferenceHostEgos::network()
     route.waypoints = {start, end};
     route.path = line;
     scene.routes.append(route);
+    const QLineF first(line[0], line[1]);
+    TROVA_NET::RoadSceneRoute shortRoute = route;
+    shortRoute.id = ShortRouteId;
+    shortRoute.name = QStringLiteral("短主车路径");
+    shortRoute.path = {line.first(), first.pointAt(std::min(1.0, 40 / first.length()))};
+    shortRoute.waypoints.last().position = shortRoute.path.last();
+    scene.routes.append(shortRoute);
     net.sceneLibrary().updateFragmentScene(scene);
     mRouteStart = line.first();
     mRouteEnd = line.last();
+    mShortEnd = shortRoute.path.last();
+    TROVA_NET::RoadContinuousScene twice;
+    twice.name = QStringLiteral("两遍");
+    twice.segments = {{scene.id, 0, ShortRouteId}, {scene.id, 0, ShortRouteId}};
+    const TROVA_NET::RoadContinuousScene *continuous = net.sceneLibrary().addContinuousScene(twice);
+    mContinuousKey = continuous ? QStringLiteral("continuous:%1").arg(continuous->id) : QString();
     const QString path = mDir.filePath(QStringLiteral("egos.trova"));
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
 }
@@ -307,6 +329,77 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
     QVERIFY(succeeded(host.run(Command::SimStop)));
     QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
                               QStringLiteral("online"), 3000);
+}
+
+// A link that a test opened and a live run used: a stall of the host after
+// the run leaves it online, and when its controller goes away and comes
+// back, it reconnects by itself.
+void TestReferenceHostEgos::linkOfARunReconnectsAfterIt()
+{
+    const int port = freePort();
+    auto controller = std::make_unique<ControllerProcess>();
+    QVERIFY(controller->start(ControllerProcess::sample(port)));
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 id = createEgo(host, port);
+    const auto state = [&] { return item(host, id).value(ExternalEgoItem::CommunicationState).toString(); };
+    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 5000);
+    QVERIFY(succeeded(host.run(
+        Command::SimLiveStart,
+        {{Payload::Mode, RunMode::Live}, {Payload::SelectedSceneId, "scene:1"}, {Payload::EgoAssignments, assignment(id)}})));
+    QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 3000);
+
+    // The host's thread busy beyond the heartbeat time-out, as with writing
+    // a long run's result.
+    QThread::msleep(3500);
+    QTest::qWait(300);
+    QCOMPARE(state(), QStringLiteral("online"));
+
+    controller.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 5000);
+    controller = std::make_unique<ControllerProcess>();
+    QVERIFY(controller->start(ControllerProcess::sample(port)));
+    // The record's reconnect interval is 1000 ms.
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 4000);
+}
+
+// A continuous scene that runs scene 1's short ego route twice, driven by
+// the sample controller: the vehicle drives the route to its end, and in
+// the second fragment it stands at the route's start again and drives it.
+void TestReferenceHostEgos::drivenEgoDrivesEveryFragmentsRoute()
+{
+    ControllerProcess controller;
+    QVERIFY(controller.start(ControllerProcess::sample()));
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    QVERIFY(!mContinuousKey.isEmpty());
+    const qint64 id = createEgo(host, controller.port());
+    const QVariantMap segment{{EgoAssignment::FragmentSceneId, 1},
+                              {EgoAssignment::RoutingId, ShortRouteId},
+                              {EgoAssignment::ExternalEgoId, id}};
+    const QVariantMap started =
+        host.run(Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
+                                         {Payload::SelectedSceneId, mContinuousKey},
+                                         {Payload::EgoAssignments, QVariantList{segment, segment}}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    const auto at = [&] {
+        const QVariantMap ego = vehicle(host, true);
+        return QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble());
+    };
+    const auto position = [&] {
+        return value(value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::ContinuousRuntime).toMap(),
+                     ContinuousRuntime::SegmentPosition)
+            .toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(QLineF(at(), mShortEnd).length() < 5, 20000);
+    QCOMPARE(position(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(position(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QLineF(at(), mRouteStart).length() < 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QLineF(at(), mRouteStart).length() > 10, 15000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
 }
 
 void TestReferenceHostEgos::misbehavingControllersCloseTheLink_data()

@@ -5,9 +5,18 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
+#include "RoadSignalPlan.h"
 #include "RoadSceneLibrary.h"
 #include "TrovaAutoHostProtocol.h"
 
+#include <QGraphicsPolygonItem>
+#include <QGraphicsView>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineF>
 #include <QPolygonF>
 #include <QTemporaryDir>
@@ -40,6 +49,7 @@ private slots:
     void initTestCase();
     void drawnElementsRunInThePreview();
     void sceneLampShowsItsColour();
+    void egoWaitingAtRedKeepsItsComfort();
 
 private:
     QTemporaryDir mDir;
@@ -146,7 +156,28 @@ void TestReferenceHostSceneRuns::drawnElementsRunInThePreview()
         }
     }
     QCOMPARE(value(host.snapshot(), Snapshot::RuntimeWarnings).toList(), QVariantList());
+
+    // The host's view draws the obstacle where it stands, while the run's
+    // option shows obstacles' areas.
+    auto *view = host.window.findChild<QGraphicsView *>();
+    QVERIFY(view && view->scene());
+    const auto obstacleDrawn = [&] {
+        const QList<QGraphicsItem *> items = view->scene()->items();
+        return std::any_of(items.begin(), items.end(), [&](QGraphicsItem *item) {
+            auto *polygon = qgraphicsitem_cast<QGraphicsPolygonItem *>(item);
+            return polygon && polygon->data(0).toString() == QLatin1String("obstacle")
+                   && polygon->polygon().containsPoint(obstacleAt, Qt::OddEvenFill);
+        });
+    };
+    QTRY_VERIFY(obstacleDrawn());
+    QVERIFY(succeeded(host.run(Command::SimulationVisualizationConfigure,
+                               {{VisualizationOption::ObstacleAffectArea, false}})));
+    QVERIFY(!obstacleDrawn());
+    QVERIFY(succeeded(host.run(Command::SimulationVisualizationConfigure,
+                               {{VisualizationOption::ObstacleAffectArea, true}})));
+    QVERIFY(obstacleDrawn());
     QVERIFY(succeeded(host.run(Command::SimStop)));
+    QVERIFY(!obstacleDrawn());
     QVERIFY(stoppedBefore);
     QCOMPARE(value(item, TriggerTtcItem::Name), QVariant("触发器1"));
     QCOMPARE(value(item, TriggerTtcItem::Status), QVariant("controlling"));
@@ -198,6 +229,99 @@ void TestReferenceHostSceneRuns::sceneLampShowsItsColour()
     QTRY_VERIFY(colour() == QLatin1String("green") || colour() == QLatin1String("red"));
     QVERIFY(succeeded(host.run(Command::SimStop)));
     QCOMPARE(colour(), QString());
+}
+
+// An ego vehicle drives up to a junction's stop line while the lamp there is
+// red (its approach comes last in the plan) and waits among the network's
+// own traffic. The result's trajectory never brakes harder than the vehicle
+// can (6 m/s²), reports no braking while it stands, and waiting costs it no
+// comfort.
+void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    TROVA_NET::RoadNetSamples::addFlows(net, 600);
+    QVERIFY(TROVA_NET::RoadNetSamples::addSignalPlans(net) > 0);
+    const TROVA_NET::RoadSignalPlan plan = net.signalPlans().first();
+    const TROVA_NET::RoadSignalLamp *lamp = net.signalLamp(plan.phases.last().lampIds.first());
+    QVERIFY(lamp && lamp->lane());
+    TROVA_NET::RoadSceneRoute route;
+    route.name = QStringLiteral("等红灯");
+    route.kind = TROVA_NET::RoadParticipantKind::Ego;
+    route.path = lamp->lane()->centerLine();
+    TROVA_NET::RoadSceneWaypoint start;
+    start.position = route.path.first();
+    start.desiredSpeedKmh = 40;
+    TROVA_NET::RoadSceneWaypoint end = start;
+    end.position = route.path.last();
+    route.waypoints = {start, end};
+    QString error;
+    const TROVA_NET::RoadFragmentScene *scene = net.sceneLibrary().addFragmentScene(
+        TROVA_NET::RoadFragmentScene::draft(QStringLiteral("红灯"), 0, 0, {route}), &error);
+    QVERIFY2(scene, qPrintable(error));
+    const QString sceneKey = QStringLiteral("scene:%1").arg(scene->id);
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene->id},
+                                               {EgoAssignment::RoutingId, scene->routes.first().id},
+                                               {EgoAssignment::ExternalEgoId, BuiltinEgo::ModelCar}}};
+    const QString path = mDir.filePath(QStringLiteral("red.trova"));
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    const QString output = mDir.filePath(QStringLiteral("results"));
+
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QVariantMap started =
+        host.run(Command::SimPreviewStart,
+                 {{Payload::Mode, RunMode::Preview},
+                  {Payload::SelectedSceneId, sceneKey},
+                  {Payload::EgoAssignments, assignments},
+                  {Payload::SimulationMultiplier, 100},
+                  {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                            {ResultOutput::Enabled, true},
+                                                            {ResultOutput::EvaluationEnabled, true},
+                                                            {ResultOutput::AutoFinalize, true}}}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    QTRY_VERIFY_WITH_TIMEOUT(value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong()
+                                 > 100000,
+                             60000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    const auto resultFile = [&](const QString &name) {
+        QDirIterator found(output, {name}, QDir::Files, QDirIterator::Subdirectories);
+        return found.hasNext() ? found.next() : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!resultFile(QStringLiteral("评价结果.json")).isEmpty(), 30000);
+
+    QFile trajectory(resultFile(QStringLiteral("被测车轨迹.csv")));
+    QVERIFY(trajectory.open(QIODevice::ReadOnly));
+    const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
+    const int speedColumn = header.indexOf("speedMps");
+    const int accelerationColumn = header.indexOf("accelerationMps2");
+    QVERIFY(speedColumn >= 0 && accelerationColumn >= 0);
+    int standing = 0;
+    double previousSpeed = -1;
+    while (!trajectory.atEnd()) {
+        const QList<QByteArray> row = trajectory.readLine().trimmed().split(',');
+        const double speed = row.value(speedColumn).toDouble();
+        const double acceleration = row.value(accelerationColumn).toDouble();
+        QVERIFY2(acceleration >= -6.0, row.join(','));
+        if (speed == 0 && previousSpeed == 0) {
+            ++standing;
+            QVERIFY2(acceleration == 0, row.join(','));
+        }
+        previousSpeed = speed;
+    }
+    // It waited at the lamp for more than half a minute.
+    QVERIFY2(standing > 300, qPrintable(QString::number(standing)));
+
+    QFile evaluation(resultFile(QStringLiteral("评价结果.json")));
+    QVERIFY(evaluation.open(QIODevice::ReadOnly));
+    const QJsonArray vehicles = QJsonDocument::fromJson(evaluation.readAll()).object().value("vehicleItems").toArray();
+    QCOMPARE(vehicles.size(), 1);
+    double comfort = -1;
+    for (const QJsonValue &dimension : vehicles.first().toObject().value("dimensionItems").toArray()) {
+        if (dimension.toObject().value("id").toString() == QLatin1String("comfort"))
+            comfort = dimension.toObject().value("score").toDouble();
+    }
+    QVERIFY2(comfort > 0, qPrintable(QString::number(comfort)));
 }
 
 QTEST_MAIN(TestReferenceHostSceneRuns)

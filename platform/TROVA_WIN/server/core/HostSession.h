@@ -68,11 +68,15 @@ public:
 
     // The preview speed, now and for the runs to come.
     void setMultiplier(int multiplier);
+    // The run's display options (by the names of VisualizationOption) that
+    // the view follows were set.
+    void setVisualizationOptions(const QVariantMap &options) { emit visualizationOptionsChanged(options); }
     // The preview speed of the network's run settings, while no run goes.
     void applyRunSettingsSpeed();
 
 signals:
     void multiplierChanged(int multiplier);
+    void visualizationOptionsChanged(const QVariantMap &options);
     // Another network is the open one; what showed the last one's run ends.
     void adopted();
 

@@ -69,6 +69,7 @@ QVariantMap HostSettingsCommands::configureVisualization(const QVariantMap &payl
     }
     for (auto it = payload.cbegin(); it != payload.cend(); ++it)
         mVisualizationOptions.insert(it.key(), it.value());
+    mSession.setVisualizationOptions(mVisualizationOptions);
     return answer(true, QStringLiteral("仿真显示选项已应用。"), mVisualizationOptions);
 }
 
