@@ -89,7 +89,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 46);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 100);
-    QCOMPARE(invokables, 109);
+    QCOMPARE(invokables, 110);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
