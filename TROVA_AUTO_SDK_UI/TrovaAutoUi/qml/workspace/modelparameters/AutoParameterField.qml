@@ -58,7 +58,9 @@ ColumnLayout {
         font.family: AutoTheme.fontFamily
         font.pixelSize: 11
         color: AutoTheme.dangerRed
-        wrapMode: Text.Wrap
-        Layout.maximumWidth: Math.max(item.fieldWidth, 160)
+        // Beside other fields in a row, the reason runs on under the row's
+        // text instead of widening the field's column.
+        wrapMode: item.labelAbove ? Text.Wrap : Text.NoWrap
+        Layout.maximumWidth: item.labelAbove ? Math.max(item.fieldWidth, 160) : item.fieldWidth
     }
 }
