@@ -381,13 +381,16 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                          {"name", t.name},
                          {"status", t.actualTtcAvailable ? QStringLiteral("completed") : t.status},
                          {"statusMessage", t.statusMessage},
-                         {"interactionPointXMeters", t.interactionPoint.x()},
-                         {"interactionPointYMeters", t.interactionPoint.y()},
                          {"targetTtcSeconds", t.targetTtcSec},
                          {"actualTtcAvailable", t.actualTtcAvailable},
                          {"actualTtcSeconds", t.actualTtcSec}};
         if (t.currentTtcAvailable)
             item.insert("bestPredictedTtcSeconds", t.currentTtcSec);
+        // A trigger that could not work met the ego route nowhere.
+        if (t.status != QLatin1String("error")) {
+            item.insert("interactionPointXMeters", t.interactionPoint.x());
+            item.insert("interactionPointYMeters", t.interactionPoint.y());
+        }
         result.interactionItems.append(item);
     }
     result.sceneItems.append(QJsonObject{{"sceneInstanceId", input.sceneInstanceId},

@@ -468,6 +468,7 @@ void SceneTraffic::addToFrame(SimulationFrame &frame) const
     frame.hasScene = true;
     for (const Trigger &trigger : mTriggers)
         frame.triggers.append(trigger.state);
+    frame.triggers += mFailedTriggers;
     frame.warnings += mWarnings;
     frame.sceneProgress = mProgress;
     const double since = mTime - mSegmentStart;

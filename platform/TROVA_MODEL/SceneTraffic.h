@@ -180,6 +180,8 @@ private:
     double mTime = 0;
     double mStepSeconds = 0;
     std::vector<Trigger> mTriggers;
+    // The segment's triggers that cannot work, listed as such.
+    QVector<SimulationTriggerState> mFailedTriggers;
     std::vector<Closure> mClosures;
     QStringList mWarnings;
 };

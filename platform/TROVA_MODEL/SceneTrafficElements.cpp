@@ -75,6 +75,7 @@ void SceneTraffic::warn(const QString &warning)
 void SceneTraffic::setUpElements()
 {
     mTriggers.clear();
+    mFailedTriggers.clear();
     mClosures.clear();
     const SceneSegment &segment = mPlan.segments[mProgress.segment];
     const QVector<SceneParticipant> &participants = segment.participants;
@@ -104,8 +105,18 @@ void SceneTraffic::setUpElements()
         const auto ego = std::find_if(participants.cbegin(), participants.cend(), [&](const SceneParticipant &e) {
             return e.role == SceneParticipant::Role::Ego && e.routeId == setup.egoRouteId;
         });
+        // One that cannot work stays listed with why, beside the warning.
+        const auto failed = [&](const char *why, const QString &warning) {
+            warn(warning);
+            SimulationTriggerState state;
+            state.name = setup.name;
+            state.targetTtcSec = setup.targetTtcSec;
+            state.status = QStringLiteral("error");
+            state.statusMessage = QLatin1String(why);
+            mFailedTriggers << state;
+        };
         if (setup.egoRouteId <= 0 || ego == participants.cend()) {
-            warn(QStringLiteral("触发器“%1”的主车路径不在本次仿真中，未生效。").arg(setup.name));
+            failed("ego_route_missing", QStringLiteral("触发器“%1”的主车路径不在本次仿真中，未生效。").arg(setup.name));
             continue;
         }
         Trigger trigger;
@@ -113,7 +124,7 @@ void SceneTraffic::setUpElements()
         trigger.ego = int(ego - participants.cbegin());
         if (!firstCrossing(participant.path, ego->path, &trigger.state.interactionPoint, &trigger.heldAt,
                            &trigger.egoAt)) {
-            warn(QStringLiteral("触发器“%1”未生效：它的路径与主车路径不相交。").arg(setup.name));
+            failed("paths_do_not_cross", QStringLiteral("触发器“%1”未生效：它的路径与主车路径不相交。").arg(setup.name));
             continue;
         }
         trigger.state.name = setup.name;

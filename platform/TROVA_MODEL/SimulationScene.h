@@ -33,7 +33,9 @@ struct SceneTrigger
 // A trigger as a run frame shows it. Status words: "waiting_ego" (the ego
 // vehicle stands; the participant waits), "searching" (held, watching the
 // ego vehicle come), "controlling" (released), "unreachable" (the target
-// could not be met; statusMessage says why when one of them left first).
+// could not be met; statusMessage says why when one of them left first),
+// "error" (it cannot work in this run and has no interaction point:
+// statusMessage "ego_route_missing" or "paths_do_not_cross").
 struct SimulationTriggerState
 {
     QString name;

@@ -114,7 +114,12 @@ void HostSimulation::writeResultInBackground(const QString &projectPath)
     });
     if (!mResultReceiver)
         mResultReceiver = std::make_unique<QObject>();
-    QObject::connect(mResultWriter, &QThread::finished, mResultReceiver.get(), [this] { finishResultWriting(); });
+    // The end of a writer already taken by writeResult() finds another one.
+    QThread *writer = mResultWriter;
+    QObject::connect(mResultWriter, &QThread::finished, mResultReceiver.get(), [this, writer] {
+        if (writer == mResultWriter)
+            finishResultWriting();
+    });
     mResultWriter->start();
 }
 
@@ -133,7 +138,7 @@ void HostSimulation::dropResultWriter()
     if (!mResultWriter)
         return;
     mResultWriter->wait();
-    // Its end may still be on its way to the receiver: that finds no writer.
+    // Its end may still be on its way to the receiver.
     mResultWriter->deleteLater();
     mResultWriter = nullptr;
     mResultWritten.reset();

@@ -11,22 +11,32 @@ namespace {
 // Half the side of the square drawn around an interaction point, metres.
 constexpr double RegionHalfSide = 2;
 
+// The square around an interaction point, y upwards.
+QVariantList regionAround(const QPointF &centre)
+{
+    QVariantList region;
+    for (const QPointF &corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)}) {
+        QVariantMap point;
+        put(point, TriggerTtcItem::XMeters, centre.x() + corner.x() * RegionHalfSide);
+        put(point, TriggerTtcItem::YMeters, -(centre.y() + corner.y() * RegionHalfSide));
+        region << point;
+    }
+    return region;
+}
+
 } // namespace
 
 // Each trigger of the run as the monitor lists it and the canvas marks it:
-// its interaction region (y upwards) and its times.
+// its interaction region (y upwards; none for one that cannot work) and its
+// times.
 void HostSimulation::addTriggers(QVariantMap &map) const
 {
     QVariantList items;
     if (mFrame) {
         for (const TROVA_MODEL::SimulationTriggerState &t : mFrame->triggers) {
             QVariantList region;
-            for (const QPointF &corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)}) {
-                QVariantMap point;
-                put(point, TriggerTtcItem::XMeters, t.interactionPoint.x() + corner.x() * RegionHalfSide);
-                put(point, TriggerTtcItem::YMeters, -(t.interactionPoint.y() + corner.y() * RegionHalfSide));
-                region << point;
-            }
+            if (t.status != QLatin1String("error"))
+                region = regionAround(t.interactionPoint);
             QVariantMap item;
             put(item, TriggerTtcItem::Name, t.name);
             put(item, TriggerTtcItem::InteractionRegion, region);

@@ -193,27 +193,37 @@ void TestSimulationScene::triggerMeetsItsTarget()
 }
 
 // A trigger whose ego route is not in the run, or does not cross its line,
-// holds nobody and says so.
+// holds nobody and says so: in the run's warnings, and as a trigger of the
+// frame that failed, with why and no interaction point.
 void TestSimulationScene::triggerWithoutItsEgo_data()
 {
     QTest::addColumn<ScenePlan>("plan");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("why");
     QTest::newRow("no such ego") << triggerScene(2, 0, 7)
-                                 << QStringLiteral("触发器“触发器1”的主车路径不在本次仿真中，未生效。");
+                                 << QStringLiteral("触发器“触发器1”的主车路径不在本次仿真中，未生效。")
+                                 << QStringLiteral("ego_route_missing");
     ScenePlan apart = triggerScene(2);
     apart.segments[0].participants[1].path = {{300, 200}, {300, 100}};
-    QTest::newRow("lines apart") << apart << QStringLiteral("触发器“触发器1”未生效：它的路径与主车路径不相交。");
+    QTest::newRow("lines apart") << apart << QStringLiteral("触发器“触发器1”未生效：它的路径与主车路径不相交。")
+                                 << QStringLiteral("paths_do_not_cross");
 }
 
 void TestSimulationScene::triggerWithoutItsEgo()
 {
     QFETCH(ScenePlan, plan);
     QFETCH(QString, warning);
+    QFETCH(QString, why);
     auto simulation = simulate(crossing(), plan);
     for (int step = 0; step < 20; ++step)
         simulation->step();
     const SimulationFrame frame = simulation->frame();
-    QVERIFY(frame.triggers.isEmpty());
+    QCOMPARE(frame.triggers.size(), 1);
+    const SimulationTriggerState &failed = frame.triggers.first();
+    QCOMPARE(failed.name, QStringLiteral("触发器1"));
+    QCOMPARE(failed.status, QStringLiteral("error"));
+    QCOMPARE(failed.statusMessage, why);
+    QVERIFY(!failed.currentTtcAvailable && !failed.actualTtcAvailable);
     QCOMPARE(frame.warnings, QStringList{warning});
     QVERIFY(ofRoute(frame, 2)->speed > 1);
 }

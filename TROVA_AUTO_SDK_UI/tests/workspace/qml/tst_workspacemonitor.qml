@@ -183,11 +183,14 @@ Item {
                 { name: "", targetTtcSeconds: 2.5, currentTtcAvailable: true, currentTtcSeconds: 3.25,
                   actualTtcAvailable: false, status: "limited", statusMessage: "third_party_safety_limit" },
                 { name: "T2", targetTtcSeconds: "x", actualTtcAvailable: true, actualTtcSeconds: 1.5,
-                  status: "completed" }
+                  status: "completed" },
+                // One that cannot work: listed, its reason in the operation log.
+                { name: "T3", targetTtcSeconds: 2, currentTtcAvailable: false, actualTtcAvailable: false,
+                  status: "error", statusMessage: "paths_do_not_cross" }
             ]))
             var table = item(page, "triggerTtcTable")
             var list = item(page, "triggerTtcTableList")
-            tryCompare(list, "count", 2)
+            tryCompare(list, "count", 3)
             waitForRendering(list)
             var shown = texts(list)
             verify(shown.indexOf("未命名触发器") >= 0)
@@ -210,6 +213,11 @@ Item {
             mouseMove(row, row.width * 0.9, row.height / 2)
             tryCompare(tip, "visible", true)
             compare(tip.tipText, "本次交互已完成。")
+            row = list.itemAtIndex(2)
+            compare(texts(row).slice(0, 2).concat(texts(row).slice(4)), ["T3", "2.00 s", "错误"])
+            mouseMove(row, row.width * 0.9, row.height / 2)
+            tryCompare(tip, "visible", true)
+            compare(tip.tipText, "触发器运行异常，请查看操作日志。")
         }
     }
 }
