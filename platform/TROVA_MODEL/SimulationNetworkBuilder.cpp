@@ -39,9 +39,12 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-// Builds one network; each step returns false with the reason.
+// Builds one network; each step returns false with the reason, in the
+// network's words (and translation).
 class Builder
 {
+    Q_DECLARE_TR_FUNCTIONS(SimulationNetwork)
+
 public:
     Builder(const RoadNet &net, const SimulationNetwork::SceneElements &scene, SimulationNetwork &n, QString *error,
             bool requireTraffic)
@@ -596,8 +599,6 @@ private:
         }
         return false;
     }
-
-    QString tr(const char *text) const { return SimulationNetwork::tr(text); }
 
     const RoadNet &mNet;
     const SimulationNetwork::SceneElements &mScene;

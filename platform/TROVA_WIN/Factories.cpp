@@ -4,6 +4,7 @@
 #include "HostRegistry.h"
 #include "HostRootInterface.h"
 #include "HostRuntimeDirectory.h"
+#include "HostTranslation.h"
 #include "TROVA_WIN.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaGlobals.h"
@@ -35,6 +36,7 @@ QWidget *createMainWindow(const HostWindowConfig &config = HostWindowConfig())
         QCoreApplication::setApplicationVersion(QStringLiteral(TROVA_PRODUCT_VERSION));
 
     HostRuntimeDirectory::adoptFromEnvironment();
+    HostTranslation::install();
 
     static HostOnlineInterface onlineInterface;
     gpOnlineInterface = &onlineInterface;

@@ -2,7 +2,6 @@
 
 #include "HostCommandServer.h"
 #include "HostRunCommands.h"
-#include "HostTranslation.h"
 #include "NewNetworkDialog.h"
 #include "RoadNetFile.h"
 #include "RoadNetInterfaces.h"
@@ -50,7 +49,6 @@ HostMainWindow::HostMainWindow(const HostWindowConfig &config, QWidget *parent)
     , mScene(std::make_unique<RoadNetworkScene>(mNetCallbacks))
     , mSession(mNetCallbacks)
 {
-    HostTranslation::install();
     setObjectName(QStringLiteral("TrovaHostMainWindow"));
     setWindowTitle(QStringLiteral("Corvex"));
     mViewHolder = new QWidget(this);

@@ -12,26 +12,29 @@
 namespace RegularFile {
 namespace {
 
-QString translated(const char *text)
+// read() answers in English, for the logs that report it; otherKind() and
+// systemError() reach users through the network's messages and are
+// translated where a translation is installed.
+QString translated(const char *text, bool translate)
 {
-    return QCoreApplication::translate("RegularFile", text);
+    return translate ? QCoreApplication::translate("RegularFile", text) : QString::fromLatin1(text);
 }
 
-QString kindOf(mode_t mode)
+QString kindOf(mode_t mode, bool translate)
 {
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return translated(QT_TRANSLATE_NOOP("RegularFile", "a folder"));
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a folder"), translate);
     if (S_ISFIFO(mode))
-        return translated(QT_TRANSLATE_NOOP("RegularFile", "a named pipe (FIFO)"));
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a named pipe (FIFO)"), translate);
     if (S_ISSOCK(mode))
-        return translated(QT_TRANSLATE_NOOP("RegularFile", "a socket"));
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a socket"), translate);
     if (S_ISCHR(mode))
-        return translated(QT_TRANSLATE_NOOP("RegularFile", "a character device"));
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a character device"), translate);
     if (S_ISBLK(mode))
-        return translated(QT_TRANSLATE_NOOP("RegularFile", "a block device"));
-    return translated(QT_TRANSLATE_NOOP("RegularFile", "not a regular file"));
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a block device"), translate);
+    return translated(QT_TRANSLATE_NOOP("RegularFile", "not a regular file"), translate);
 }
 
 // The system's texts for the causes a user meets when opening or saving.
@@ -64,7 +67,7 @@ QString systemError(int number)
 {
     for (const ErrnoReason &known : ErrnoReasons) {
         if (known.number == number)
-            return translated(known.text);
+            return translated(known.text, true);
     }
     return QString::fromLocal8Bit(std::strerror(number));
 }
@@ -73,10 +76,11 @@ QString otherKind(const QString &path)
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
-        return kindOf(status.st_mode);
+        return kindOf(status.st_mode, true);
     if (errno == ENOENT || errno == ENOTDIR)
         return {};
-    return translated(QT_TRANSLATE_NOOP("RegularFile", "a path that cannot be examined (%1)")).arg(systemError(errno));
+    return translated(QT_TRANSLATE_NOOP("RegularFile", "a path that cannot be examined (%1)"), true)
+        .arg(systemError(errno));
 }
 
 bool read(const QString &path, qint64 maxBytes, QByteArray *content, QString *error)
@@ -85,22 +89,22 @@ bool read(const QString &path, qint64 maxBytes, QByteArray *content, QString *er
     // seen to be one.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = systemError(errno);
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat status = {};
     if (::fstat(fd, &status) != 0) {
-        *error = systemError(errno);
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const QString kind = kindOf(status.st_mode);
+    const QString kind = kindOf(status.st_mode, false);
     if (!kind.isEmpty()) {
-        *error = translated(QT_TRANSLATE_NOOP("RegularFile", "it is %1, not a regular file")).arg(kind);
+        *error = QStringLiteral("it is %1, not a regular file").arg(kind);
         return false;
     }
-    const QString tooLarge = translated(QT_TRANSLATE_NOOP("RegularFile", "it is larger than %1 bytes")).arg(maxBytes);
+    const QString tooLarge = QStringLiteral("it is larger than %1 bytes").arg(maxBytes);
     if (status.st_size > maxBytes) {
         *error = tooLarge;
         return false;

@@ -255,7 +255,7 @@ void TestReferenceHostRuns::refusals()
     const TrovaAutoWorkspaceCommandResult started = run(Command::SimPreviewStart, startPayload(1));
     QVERIFY(!started.success);
     QCOMPARE(started.message,
-             QStringLiteral("仿真未启动：The network has no flows, so no vehicle would ever enter it."));
+             QStringLiteral("仿真未启动：路网没有流量，任何车辆都不会驶入。"));
     QVERIFY(!refreshed().run.simulationRunning);
     QCOMPARE(mFixture.service->currentSnapshot().run.runGeneration, quint64(0));
 }

@@ -204,14 +204,6 @@
         <source>a path that cannot be examined (%1)</source>
         <translation>无法检查的路径（%1）</translation>
     </message>
-    <message>
-        <source>it is %1, not a regular file</source>
-        <translation>它是%1，不是普通文件</translation>
-    </message>
-    <message>
-        <source>it is larger than %1 bytes</source>
-        <translation>它大于 %1 字节</translation>
-    </message>
 </context>
 <context>
     <name>RoadExternalEgo</name>
@@ -2287,6 +2279,58 @@
         <source>Connector %1</source>
         <translation>连接段 %1</translation>
     </message>
+    <message>
+        <source>The network has no flows, so no vehicle would ever enter it.</source>
+        <translation>路网没有流量，任何车辆都不会驶入。</translation>
+    </message>
+    <message>
+        <source>The scene&apos;s signal lamp %1 stands on no lane of the network.</source>
+        <translation>场景的信号灯 %1 不在路网的任何车道上。</translation>
+    </message>
+    <message>
+        <source>Signal plan %1 (&quot;%2&quot;) has no phases.</source>
+        <translation>信控方案 %1（“%2”）没有相位。</translation>
+    </message>
+    <message>
+        <source>Signal plan %1 (&quot;%2&quot;) has a cycle of %3 s; a plan needs a cycle above 0 s.</source>
+        <translation>信控方案 %1（“%2”）的周期为 %3 秒；周期须大于 0 秒。</translation>
+    </message>
+    <message>
+        <source>Signal plan %1 (&quot;%2&quot;) drives the signal lamp %3, which the network does not have.</source>
+        <translation>信控方案 %1（“%2”）控制信号灯 %3，路网中没有该信号灯。</translation>
+    </message>
+    <message>
+        <source>Signal lamp %1 is in signal plans %2 and %3 of different controllers; a lamp follows one controller.</source>
+        <translation>信号灯 %1 属于不同信号机的信控方案 %2 和 %3；一个信号灯只跟随一个信号机。</translation>
+    </message>
+    <message>
+        <source>A scene&apos;s signal lamp follows the phase %1, which no signal plan has.</source>
+        <translation>场景的信号灯跟随相位 %1，没有任何信控方案有该相位。</translation>
+    </message>
+    <message>
+        <source>Routing %1 (&quot;%2&quot;) has no links.</source>
+        <translation>路径 %1（“%2”）没有路段。</translation>
+    </message>
+    <message>
+        <source>Routing %1 (&quot;%2&quot;) leads nowhere: no connector goes from link %3 to link %4.</source>
+        <translation>路径 %1（“%2”）无法通行：没有从路段 %3 到路段 %4 的连接段。</translation>
+    </message>
+    <message>
+        <source>Routing %1 (&quot;%2&quot;) starts on link %3, not on link %4 where its decision point %5 stands.</source>
+        <translation>路径 %1（“%2”）起于路段 %3，而不是其决策点 %5 所在的路段 %4。</translation>
+    </message>
+    <message>
+        <source>Flow %1 uses vehicle composition %2, which has no vehicle types.</source>
+        <translation>流量 %1 使用车型组成 %2，该组成没有车型。</translation>
+    </message>
+    <message>
+        <source>Flow %1 follows routing %2, which starts on link %3, not on the flow&apos;s link %4.</source>
+        <translation>流量 %1 沿路径 %2 行驶，该路径起于路段 %3，而不是流量所在的路段 %4。</translation>
+    </message>
+    <message>
+        <source>Bus line %1 (&quot;%2&quot;) leads nowhere: no lane goes from link %3 to link %4.</source>
+        <translation>公交线路 %1（“%2”）无法通行：没有从路段 %3 到路段 %4 的车道。</translation>
+    </message>
 </context>
 <context>
     <name>SqlRowReader</name>
@@ -2380,61 +2424,6 @@
     <message>
         <source>the SQLite driver of Qt (QSQLITE) is not installed</source>
         <translation>未安装 Qt 的 SQLite 驱动（QSQLITE）</translation>
-    </message>
-</context>
-<context>
-    <name>TROVA_MODEL::Builder</name>
-    <message>
-        <source>The network has no flows, so no vehicle would ever enter it.</source>
-        <translation>路网没有流量，任何车辆都不会驶入。</translation>
-    </message>
-    <message>
-        <source>The scene&apos;s signal lamp %1 stands on no lane of the network.</source>
-        <translation>场景的信号灯 %1 不在路网的任何车道上。</translation>
-    </message>
-    <message>
-        <source>Signal plan %1 (&quot;%2&quot;) has no phases.</source>
-        <translation>信控方案 %1（“%2”）没有相位。</translation>
-    </message>
-    <message>
-        <source>Signal plan %1 (&quot;%2&quot;) has a cycle of %3 s; a plan needs a cycle above 0 s.</source>
-        <translation>信控方案 %1（“%2”）的周期为 %3 秒；周期须大于 0 秒。</translation>
-    </message>
-    <message>
-        <source>Signal plan %1 (&quot;%2&quot;) drives the signal lamp %3, which the network does not have.</source>
-        <translation>信控方案 %1（“%2”）控制信号灯 %3，路网中没有该信号灯。</translation>
-    </message>
-    <message>
-        <source>Signal lamp %1 is in signal plans %2 and %3 of different controllers; a lamp follows one controller.</source>
-        <translation>信号灯 %1 属于不同信号机的信控方案 %2 和 %3；一个信号灯只跟随一个信号机。</translation>
-    </message>
-    <message>
-        <source>A scene&apos;s signal lamp follows the phase %1, which no signal plan has.</source>
-        <translation>场景的信号灯跟随相位 %1，没有任何信控方案有该相位。</translation>
-    </message>
-    <message>
-        <source>Routing %1 (&quot;%2&quot;) has no links.</source>
-        <translation>路径 %1（“%2”）没有路段。</translation>
-    </message>
-    <message>
-        <source>Routing %1 (&quot;%2&quot;) leads nowhere: no connector goes from link %3 to link %4.</source>
-        <translation>路径 %1（“%2”）无法通行：没有从路段 %3 到路段 %4 的连接段。</translation>
-    </message>
-    <message>
-        <source>Routing %1 (&quot;%2&quot;) starts on link %3, not on link %4 where its decision point %5 stands.</source>
-        <translation>路径 %1（“%2”）起于路段 %3，而不是其决策点 %5 所在的路段 %4。</translation>
-    </message>
-    <message>
-        <source>Flow %1 uses vehicle composition %2, which has no vehicle types.</source>
-        <translation>流量 %1 使用车型组成 %2，该组成没有车型。</translation>
-    </message>
-    <message>
-        <source>Flow %1 follows routing %2, which starts on link %3, not on the flow&apos;s link %4.</source>
-        <translation>流量 %1 沿路径 %2 行驶，该路径起于路段 %3，而不是流量所在的路段 %4。</translation>
-    </message>
-    <message>
-        <source>Bus line %1 (&quot;%2&quot;) leads nowhere: no lane goes from link %3 to link %4.</source>
-        <translation>公交线路 %1（“%2”）无法通行：没有从路段 %3 到路段 %4 的车道。</translation>
     </message>
 </context>
 </TS>
