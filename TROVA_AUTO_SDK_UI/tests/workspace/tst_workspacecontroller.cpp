@@ -89,7 +89,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 47);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 101);
-    QCOMPARE(invokables, 110);
+    QCOMPARE(invokables, 111);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -2331,6 +2331,10 @@
         <source>Bus line %1 (&quot;%2&quot;) leads nowhere: no lane goes from link %3 to link %4.</source>
         <translation>公交线路 %1（“%2”）无法通行：没有从路段 %3 到路段 %4 的车道。</translation>
     </message>
+    <message>
+        <source>Dispatch interval %1 uses vehicle composition %2, which has no vehicle types.</source>
+        <translation>发车间隔 %1 使用车型组成 %2，该组成没有车型。</translation>
+    </message>
 </context>
 <context>
     <name>SqlRowReader</name>
