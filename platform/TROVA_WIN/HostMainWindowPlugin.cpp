@@ -40,6 +40,7 @@ const QStringList &hostLaneTypes()
 void HostMainWindow::setCustomerNet(CustomerNet *net)
 {
     mNetCallbacks->setCustomerNet(net);
+    mScene->cacheNetworkItems();
 }
 
 void HostMainWindow::setCustomerSimulator(CustomerSimulator *simulator)

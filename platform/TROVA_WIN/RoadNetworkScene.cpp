@@ -59,6 +59,7 @@ void RoadNetworkScene::clearNetwork()
 {
     clear();
     mLampItems.clear();
+    mNetworkItems.clear();
     mStandingObstacles.clear();
     mObstacles.clear();
     mObstacleItems.clear();
@@ -79,6 +80,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     for (const TROVA_NET::RoadLink *link : net.links()) {
         auto *item = new LinkItem(*link, !mCallbacks->plugInBuildsLanes(link->id()), mLook);
         addItem(item);
+        mNetworkItems.append(item);
         bounds |= link->polygon().boundingRect();
     }
     addConnectorAreas(net, &bounds);
@@ -89,7 +91,9 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         item->setZValue(3);
         item->setPen(Qt::NoPen);
         mLampItems.insert(lamp->id(), item);
+        mNetworkItems.append(item);
     }
+    cacheNetworkItems();
     mNetworkRect = bounds;
     if (pedestrians) {
         pedestrians->sync(net.pedestrians());
@@ -145,7 +149,9 @@ void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *
                 *bounds |= laneConnectors.last().outline.boundingRect();
             }
         }
-        addItem(new ConnectorAreaItem(area.first()->id(), laneConnectors, mLook));
+        auto *item = new ConnectorAreaItem(area.first()->id(), laneConnectors, mLook);
+        addItem(item);
+        mNetworkItems.append(item);
     }
 }
 
@@ -177,6 +183,7 @@ void RoadNetworkScene::addZones(const TROVA_NET::RoadNet &net)
             QGraphicsPolygonItem *item = addPolygon(outline, QPen(colour, 0.3), QBrush(colour, Qt::BDiagPattern));
             item->setData(0, QStringLiteral("zone"));
             item->setZValue(1.5);
+            mNetworkItems.append(item);
         }
     };
     for (const TROVA_NET::RoadWorkZone &zone : net.roadWorkZones())
@@ -233,12 +240,23 @@ void RoadNetworkScene::setLightTheme(bool light)
     recolour();
 }
 
+void RoadNetworkScene::cacheNetworkItems()
+{
+    const QGraphicsItem::CacheMode mode = mCallbacks->net() ? QGraphicsItem::NoCache
+                                                            : QGraphicsItem::DeviceCoordinateCache;
+    for (QGraphicsItem *item : qAsConst(mNetworkItems))
+        item->setCacheMode(mode);
+}
+
 void RoadNetworkScene::recolour()
 {
     const Palette &colours = palette();
     setBackgroundBrush(colours.background);
     mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
+    // The cached items keep their old colours until told.
+    for (QGraphicsItem *item : qAsConst(mNetworkItems))
+        item->update();
     update();
 }
 

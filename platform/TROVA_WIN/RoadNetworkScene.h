@@ -54,6 +54,12 @@ public:
     void showPedestrianSizeDotsAt(QPointF point);
 
     void setLightTheme(bool light);
+    // The network's own items (links, connector areas, zones, lamps) are
+    // kept as pixmaps of the view's zoom, so that a run's frame repaints
+    // only the vehicles over them; not while a plug-in's callbacks draw
+    // them, which may draw each paint differently. Asked again whenever
+    // the plug-in changes.
+    void cacheNetworkItems();
 
     // The vehicles, pedestrians and lamp colours of a run, as the frame has
     // them.
@@ -89,6 +95,7 @@ private:
     std::shared_ptr<const NetCallbacks> mCallbacks;
     RoadNetworkLook mLook;
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
+    QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
     std::function<QString(qint64)> mVehicleRunInfo;

@@ -8,6 +8,7 @@
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
 #include "RoadPedestrianNet.h"
+#include "RoadSignalLamp.h"
 #include "RoadZones.h"
 
 #include <QGraphicsPolygonItem>
@@ -21,6 +22,7 @@ class TestHostNetworkView : public QObject
 private slots:
     void clickedRegionShowsItsSizeDots();
     void zonesAreDrawnOverTheLanesTheyClose();
+    void shownNetworkFollowsLampsAndTheme();
 };
 
 namespace {
@@ -53,6 +55,14 @@ bool anyVisible(const QVector<QGraphicsItem *> &items)
     return std::any_of(items.begin(), items.end(), [](QGraphicsItem *item) { return item->isVisible(); });
 }
 
+// The view shown at that size; false when it never appears.
+bool exposed(QWidget &view, const QSize &size)
+{
+    view.resize(size);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 } // namespace
 
 void TestHostNetworkView::clickedRegionShowsItsSizeDots()
@@ -69,9 +79,7 @@ void TestHostNetworkView::clickedRegionShowsItsSizeDots()
     RoadNetworkScene scene;
     scene.showNetwork(net);
     RoadNetworkView view(&scene);
-    view.resize(900, 700);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(exposed(view, QSize(900, 700)));
     view.trovaAutoFitNetwork();
 
     const auto regions = regionsWithDots(scene);
@@ -134,6 +142,41 @@ void TestHostNetworkView::zonesAreDrawnOverTheLanesTheyClose()
     QVERIFY(std::any_of(zones.begin(), zones.end(), [&](QGraphicsPolygonItem *zone) {
         return zone && zone->polygon().containsPoint(middle, Qt::OddEvenFill);
     }));
+}
+
+// The network's items are kept as pixmaps between paints: a lamp that
+// changes colour and a theme switch still show.
+void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    QVERIFY(TROVA_NET::RoadNetSamples::addSignalPlans(net) > 0);
+    QVERIFY(!net.signalLamps().isEmpty());
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(400, 400)));
+    const TROVA_NET::RoadSignalLamp *lamp = net.signalLamps().first();
+    const QPointF lampCentre = lamp->position();
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(lampCentre - QPointF(4, 4), QSizeF(8, 8))));
+    const auto shownAt = [&view](const QPointF &scenePoint) {
+        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(scenePoint));
+    };
+    const QColor dark = shownAt(lampCentre);
+
+    auto frame = std::make_shared<TROVA_MODEL::SimulationFrame>();
+    frame->lamps.append({lamp->id(), TROVA_MODEL::LampColour::Green});
+    scene.showTraffic(frame);
+    QCOMPARE(shownAt(lampCentre), lampColour(TROVA_MODEL::LampColour::Green, QColor()));
+    scene.clearTraffic();
+    QCOMPARE(shownAt(lampCentre), dark);
+
+    const TROVA_NET::RoadLink *link = net.links().first();
+    const QPointF onLink = link->polygon().boundingRect().center();
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(onLink - QPointF(20, 20), QSizeF(40, 40))));
+    const QColor darkLink = shownAt(onLink);
+    scene.setLightTheme(true);
+    QVERIFY(shownAt(onLink) != darkLink);
 }
 
 QTEST_MAIN(TestHostNetworkView)
