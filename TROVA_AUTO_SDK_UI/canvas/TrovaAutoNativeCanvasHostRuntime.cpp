@@ -66,10 +66,11 @@ double realOr(const QVariantMap &item, const QString &key, double fallback)
 
 void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
 {
-    mDispatchLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.dispatchProgressVisible || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.dispatchProgressVisible || !sceneAttached()) {
+        mDispatchLayer.remove();
         return;
-    QGraphicsItemGroup *root = mDispatchLayer.create(mAttachedView->scene());
+    }
+    QGraphicsItemGroup *root = mDispatchLayer.refill(mAttachedView->scene());
     const OverlayPalette &colours = overlayPalette(mLightTheme);
     for (const QVariant &entry : qAsConst(mDispatchProgressItems)) {
         const QVariantMap item = entry.toMap();
@@ -107,10 +108,11 @@ void TrovaAutoNativeCanvasHost::rebuildDispatchProgressOverlay()
 
 void TrovaAutoNativeCanvasHost::rebuildParkingCountdownOverlay()
 {
-    mParkingLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdownVisible || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.parkingCountdownVisible || !sceneAttached()) {
+        mParkingLayer.remove();
         return;
-    mParkingLayer.build(mAttachedView->scene(), [this](QGraphicsItemGroup *root) { addParkingRings(root); });
+    }
+    addParkingRings(mParkingLayer.refill(mAttachedView->scene()));
 }
 
 // One ring per vehicle counting its parking down.
@@ -139,9 +141,10 @@ void TrovaAutoNativeCanvasHost::addParkingRings(QGraphicsItemGroup *root)
 
 void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
 {
-    mVehicleInfoLayer.remove();
-    if (!mRuntimeOverlayMode || !sceneAttached() || mSelectedRuntimeVehicle <= 0)
+    if (!mRuntimeOverlayMode || !sceneAttached() || mSelectedRuntimeVehicle <= 0) {
+        mVehicleInfoLayer.remove();
         return;
+    }
     const TrovaAutoRuntimeVehicle *vehicle = nullptr;
     for (const TrovaAutoRuntimeVehicle &candidate : mRuntimeVehicles) {
         if (candidate.rawId == mSelectedRuntimeVehicle) {
@@ -151,10 +154,11 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
     }
     if (!vehicle) {
         mSelectedRuntimeVehicle = 0;
+        mVehicleInfoLayer.remove();
         return;
     }
     const OverlayPalette &colours = overlayPalette(mLightTheme);
-    QGraphicsItemGroup *bubble = mVehicleInfoLayer.create(mAttachedView->scene());
+    QGraphicsItemGroup *bubble = mVehicleInfoLayer.refill(mAttachedView->scene());
     bubble->setFlag(QGraphicsItem::ItemIgnoresTransformations);
     bubble->setPos(vehicle->x, vehicle->y);
 
@@ -179,10 +183,11 @@ void TrovaAutoNativeCanvasHost::rebuildVehicleInfoOverlay()
 
 void TrovaAutoNativeCanvasHost::rebuildInteractionTtcOverlay()
 {
-    mTtcLayer.remove();
-    if (!mRuntimeOverlayMode || !mRuntimeOptions.triggerTtcVisible || !sceneAttached())
+    if (!mRuntimeOverlayMode || !mRuntimeOptions.triggerTtcVisible || !sceneAttached()) {
+        mTtcLayer.remove();
         return;
-    QGraphicsItemGroup *root = mTtcLayer.create(mAttachedView->scene());
+    }
+    QGraphicsItemGroup *root = mTtcLayer.refill(mAttachedView->scene());
     const qreal scale = sceneScale();
     const QColor ego = participantColor(QStringLiteral("ego"));
     const OverlayPalette &colours = overlayPalette(mLightTheme);

@@ -56,6 +56,14 @@ QGraphicsItemGroup *TrovaAutoOverlayLayer::build(QGraphicsScene *scene,
     return root;
 }
 
+QGraphicsItemGroup *TrovaAutoOverlayLayer::refill(QGraphicsScene *scene)
+{
+    if (!mRoot || mRoot->scene() != scene)
+        return create(scene);
+    qDeleteAll(mRoot->childItems());
+    return mRoot;
+}
+
 void TrovaAutoOverlayLayer::remove()
 {
     Root *root = mRoot;

@@ -28,6 +28,10 @@ public:
     // then adds it to the scene: the scene indexes the whole tree once
     // instead of at every item added.
     QGraphicsItemGroup *build(QGraphicsScene *scene, const std::function<void(QGraphicsItemGroup *)> &fill);
+    // Empties the root the scene holds and returns it, or adds a new one:
+    // layers redrawn with every frame of a run keep their root, so the
+    // scene does not index a new one each time.
+    QGraphicsItemGroup *refill(QGraphicsScene *scene);
     // Deletes the root with everything in it.
     void remove();
     // Runs when the scene deleted the root.
