@@ -501,6 +501,7 @@ SimulationFrame Simulation::frame() const
     }
     if (mScene)
         mScene->addToFrame(frame);
+    frame.sceneEgoEntered += mDrivenEntered.size();
     addPedestrians(frame);
     return frame;
 }
