@@ -333,6 +333,7 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     QVERIFY(evaluation.open(QIODevice::ReadOnly));
     const QJsonArray vehicles = QJsonDocument::fromJson(evaluation.readAll()).object().value("vehicleItems").toArray();
     QCOMPARE(vehicles.size(), 1);
+    QCOMPARE(vehicles.first().toObject().value("routingName").toString(), QStringLiteral("等红灯"));
     double comfort = -1;
     for (const QJsonValue &dimension : vehicles.first().toObject().value("dimensionItems").toArray()) {
         if (dimension.toObject().value("id").toString() == QLatin1String("comfort"))
