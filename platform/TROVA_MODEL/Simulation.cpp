@@ -53,6 +53,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
         const SimulationNetwork::Path &p = mNetwork.paths[path];
         for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s)
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
+        mHops.push_back({p.length, p.speedLimit, p.isLaneConnector ? p.toLane : -1, p.controllingLamp});
     }
     mSignals.update(0);
     startMeasuring();

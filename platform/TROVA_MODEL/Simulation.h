@@ -473,8 +473,20 @@ private:
     // last change of time.
     std::vector<std::vector<int>> mLampPaths;
     std::vector<LampColour> mPreviousColours;
+    // Per path, packed, what a vehicle looks up on the paths ahead of it
+    // each step; the paths themselves are large, and on a large network
+    // reading them misses the cache.
+    struct Hop
+    {
+        double length;
+        double speedLimit;
+        int continuesTo; // a lane connector's lane; -1 for a lane
+        int controllingLamp;
+    };
+    std::vector<Hop> mHops;
     std::vector<int> mBusyPaths;
-    // Per path: whether it is in mBusyPaths or mNewlyBusy.
+    // Per path: whether it is in mBusyPaths or mNewlyBusy (every path with
+    // vehicles is).
     std::vector<char> mListed;
     std::vector<int> mNewlyBusy;
     // Per path: whether it is a lane from which a lane connector with
