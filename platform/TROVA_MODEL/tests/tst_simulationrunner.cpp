@@ -30,6 +30,17 @@ void *operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's temporary buffers (a stable merge of the step) come from
+// the nothrow form: from the same heap, so that the deletes above fit.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
 void operator delete(void *memory) noexcept
 {
     std::free(memory);
