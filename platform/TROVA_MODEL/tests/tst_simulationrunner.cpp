@@ -30,15 +30,20 @@ void *operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-// The library's temporary buffers (a stable merge of the step) come from
-// the nothrow form: from the same heap, so that the deletes above fit.
+// The standard library's temporary buffers use the nothrow form; it must
+// come from the same heap as the delete below.
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept
 {
     try {
-        return ::operator new(size);
+        return operator new(size);
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
 }
 
 void operator delete(void *memory) noexcept
