@@ -53,6 +53,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
         const SimulationNetwork::Path &p = mNetwork.paths[path];
         for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s)
             mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
+        mHops.push_back({p.length, p.speedLimit, p.isLaneConnector ? p.toLane : -1, p.controllingLamp});
     }
     mSignals.update(0);
     startMeasuring();
@@ -480,6 +481,8 @@ SimulationFrame Simulation::frame() const
         v.width = d.spec.width;
         v.driven = true;
         v.role = SimulationFrame::Vehicle::Role::Ego;
+        v.routeId = d.spec.routeId;
+        v.externalEgoId = d.spec.externalEgoId;
         v.velocity = d.velocity;
         v.accelerationVector = d.accelerationVector;
         v.drivenTag = d.appliedTag;
@@ -501,6 +504,7 @@ SimulationFrame Simulation::frame() const
     }
     if (mScene)
         mScene->addToFrame(frame);
+    frame.sceneEgoEntered += mDrivenEntered.size();
     addPedestrians(frame);
     return frame;
 }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QRectF>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -472,8 +473,20 @@ private:
     // last change of time.
     std::vector<std::vector<int>> mLampPaths;
     std::vector<LampColour> mPreviousColours;
+    // Per path, packed, what a vehicle looks up on the paths ahead of it
+    // each step; the paths themselves are large, and on a large network
+    // reading them misses the cache.
+    struct Hop
+    {
+        double length;
+        double speedLimit;
+        int continuesTo; // a lane connector's lane; -1 for a lane
+        int controllingLamp;
+    };
+    std::vector<Hop> mHops;
     std::vector<int> mBusyPaths;
-    // Per path: whether it is in mBusyPaths or mNewlyBusy.
+    // Per path: whether it is in mBusyPaths or mNewlyBusy (every path with
+    // vehicles is).
     std::vector<char> mListed;
     std::vector<int> mNewlyBusy;
     // Per path: whether it is a lane from which a lane connector with
@@ -498,6 +511,8 @@ private:
     std::shared_ptr<DrivenVehicles> mDrivenSource;
     std::shared_ptr<RunRecord> mRecord;
     std::vector<DrivenVehicleState> mDriven;
+    // Every driven vehicle the run has had: each one an ego that entered.
+    QSet<qint64> mDrivenEntered;
     // Per path: the driven vehicles and the scene's vehicles on it this step.
     BodiesOnPaths mDrivenOnPath;
     BodiesOnPaths mSceneOnPath;

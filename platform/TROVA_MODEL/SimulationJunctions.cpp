@@ -41,7 +41,7 @@ void Simulation::grantClearances()
         // Vehicles behind one that may not go yet keep no clearance.
         bool heldUp = false;
         for (int slot : mOccupants[size_t(lane)]) {
-            if (mNetwork.paths[size_t(lane)].length - mMotion[size_t(slot)].position > requestDistance(slot))
+            if (mHops[size_t(lane)].length - mMotion[size_t(slot)].position > requestDistance(slot))
                 break;
             Route &route = mRoutes[size_t(slot)];
             const int connector = route.laneConnector;
@@ -52,14 +52,14 @@ void Simulation::grantClearances()
             heldUp = connector < 0;
             if (heldUp || !mDrivers[size_t(slot)].obeysSignals)
                 continue;
-            const SimulationNetwork::Path &c = mNetwork.paths[size_t(connector)];
-            if (c.controllingLamp >= 0 && mSignals.colour(c.controllingLamp) == LampColour::Red
-                && route.overrunLamp != c.controllingLamp) {
+            const int lamp = mHops[size_t(connector)].controllingLamp;
+            if (lamp >= 0 && mSignals.colour(lamp) == LampColour::Red && route.overrunLamp != lamp) {
                 // Held at red, it asks again at green.
                 releaseClearance(slot);
                 heldUp = true;
                 continue;
             }
+            const SimulationNetwork::Path &c = mNetwork.paths[size_t(connector)];
             if (c.conflictEnd == c.conflictBegin || route.cleared)
                 continue;
             if (route.requestTime < 0)

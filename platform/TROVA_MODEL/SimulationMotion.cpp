@@ -54,20 +54,19 @@ void Simulation::computeAccelerations()
                 leader = on[k - 1];
                 gap = mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position;
             } else {
-                // The last vehicle on the next two paths of its way.
-                const SimulationNetwork::Path &here = mNetwork.paths[path];
-                int next = here.isLaneConnector ? here.toLane : mRoutes[size_t(slot)].laneConnector;
+                // The last vehicle on the next two paths of its way; an
+                // unlisted path has none.
+                const Hop &here = mHops[path];
+                int next = here.continuesTo >= 0 ? here.continuesTo : mRoutes[size_t(slot)].laneConnector;
                 double offset = here.length - m.position;
                 for (int hop = 0; next >= 0 && hop < 2; ++hop) {
-                    const std::vector<int> &ahead = mOccupants[size_t(next)];
-                    if (!ahead.empty()) {
-                        leader = ahead.back();
+                    if (mListed[size_t(next)] && !mOccupants[size_t(next)].empty()) {
+                        leader = mOccupants[size_t(next)].back();
                         gap = offset + mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length;
                         break;
                     }
-                    const SimulationNetwork::Path &p = mNetwork.paths[size_t(next)];
-                    offset += p.length;
-                    next = p.isLaneConnector ? p.toLane : -1;
+                    offset += mHops[size_t(next)].length;
+                    next = mHops[size_t(next)].continuesTo;
                 }
             }
             double acceleration = mPlugin ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
@@ -116,7 +115,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     double clearingSpeed = m.speed;
     if (next >= 0) {
         // Slow down ahead of a lower speed limit.
-        const double limit = mNetwork.paths[size_t(next)].speedLimit;
+        const double limit = mHops[size_t(next)].speedLimit;
         if (limit < f.desiredSpeed
             && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
             f.desiredSpeed = limit;

@@ -198,7 +198,7 @@ QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint
 
 void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
                                      const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                                     const QString &bindingState)
+                                     const QString &bindingState, const RouteItemOf &itemOf)
 {
     QVariantList pedestrians;
     for (const RoadScenePedestrianRoute &route : pedestrianRoutes)
@@ -206,13 +206,36 @@ void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRo
     QVariantList egos;
     QVariantList participants;
     for (const RoadSceneRoute &route : routes)
-        (route.kind == RoadParticipantKind::Ego ? egos : participants) << routeItem(route, sceneId, bindingState);
+        (route.kind == RoadParticipantKind::Ego ? egos : participants)
+            << (itemOf ? itemOf(route) : routeItem(route, sceneId, bindingState));
     put(map, SceneDraft::Egos, egos);
     put(map, SceneDraft::Participants, participants);
     put(map, SceneDraft::Pedestrians, pedestrians);
 }
 
-QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)
+HostSceneItems::DraftRouteItems::DraftRouteItems(const RoadNet &net, qint64 sceneId)
+    : mNet(net)
+    , mSceneId(sceneId)
+{
+}
+
+QVariantMap HostSceneItems::DraftRouteItems::item(const RoadSceneRoute &route)
+{
+    QVariantMap item = routeItem(route, mSceneId, QLatin1String(RouteWord::Draft));
+    if (route.kind == RoadParticipantKind::Ego)
+        return item;
+    Choices &choices = mChoices[int(route.kind)];
+    if (!choices.made) {
+        choices.compositions = HostSceneFlows::compositionItems(mNet, route.kind);
+        choices.types = HostSceneFlows::typeItems(mNet, route.kind);
+        choices.made = true;
+    }
+    put(item, FlowInterval::AvailableVehicleCompositions, choices.compositions);
+    put(item, FlowInterval::AvailableVehicleTypes, choices.types);
+    return item;
+}
+
+QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net, const RouteItems &ready)
 {
     if (draft.continuous())
         return HostContinuousScenes::draftRecord(draft, net.sceneLibrary());
@@ -241,18 +264,12 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
             && draft.routes().isEmpty() && draft.pedestrianRoutes().isEmpty());
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
-    putParticipants(record, draft.routes(), draft.pedestrianRoutes(), draft.sceneId(), QLatin1String(RouteWord::Draft));
-    // What each background participant's flow may draw from.
-    QVariantList participants;
-    for (const QVariant &value : record.value(key(SceneDraft::Participants)).toList()) {
-        QVariantMap participant = value.toMap();
-        RoadParticipantKind kind;
-        RoadSceneRouteWords::kindFromName(participant.value(key(RouteItem::ParticipantKind)).toString(), &kind);
-        put(participant, FlowInterval::AvailableVehicleCompositions, HostSceneFlows::compositionItems(net, kind));
-        put(participant, FlowInterval::AvailableVehicleTypes, HostSceneFlows::typeItems(net, kind));
-        participants << participant;
-    }
-    put(record, SceneDraft::Participants, participants);
+    DraftRouteItems made(net, draft.sceneId());
+    putParticipants(record, draft.routes(), draft.pedestrianRoutes(), draft.sceneId(), QLatin1String(RouteWord::Draft),
+                    [&](const RoadSceneRoute &route) {
+                        const auto given = ready.constFind(route.id);
+                        return given != ready.cend() ? *given : made.item(route);
+                    });
     putTypeChoices(record, net);
     put(record, SceneDraft::SignalControlConfig, signalControl);
     return record;

@@ -3,11 +3,14 @@
 #include "HostSceneDraft.h"
 #include "RoadNet.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+
+#include <functional>
 
 // The scenes' routes as the workbench reads and sends them: points as maps
 // with y upwards (the negated y of the network's scene), routes with the
@@ -37,15 +40,43 @@ QVariantMap obstacleItem(const TROVA_NET::RoadSceneObstacle &obstacle, qint64 sc
 // The types a new route may take (SceneDraft::MotorVehicleTypes, ...).
 void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 
-// The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
-QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
+// The items of a draft's routes: routeItem's, and for a background
+// participant what its flow may draw from, made once per kind. It reads
+// only the network, so an import makes its routes' items off the window's
+// thread.
+class DraftRouteItems
+{
+public:
+    DraftRouteItems(const TROVA_NET::RoadNet &net, qint64 sceneId);
+    QVariantMap item(const TROVA_NET::RoadSceneRoute &route);
+
+private:
+    struct Choices
+    {
+        bool made = false;
+        QVariantList compositions;
+        QVariantList types;
+    };
+    const TROVA_NET::RoadNet &mNet;
+    qint64 mSceneId;
+    QHash<int, Choices> mChoices;
+};
+
+// Route items made beforehand, by route id.
+using RouteItems = QHash<qint64, QVariantMap>;
+
+// The draft's record (keys of TrovaAutoHostProtocol::SceneDraft); the
+// routes in `ready` take the items given there.
+QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net, const RouteItems &ready = {});
 
 // The routes split as a scene draft and a fragment scene list them: the
 // ego vehicles' under SceneDraft::Egos, the others' under Participants,
-// the pedestrian area routes under Pedestrians.
+// the pedestrian area routes under Pedestrians. A route's item is
+// routeItem's unless `itemOf` makes it.
+using RouteItemOf = std::function<QVariantMap(const TROVA_NET::RoadSceneRoute &)>;
 void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
                      const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                     const QString &bindingState);
+                     const QString &bindingState, const RouteItemOf &itemOf = {});
 
 // A point map the workbench sent, as a waypoint in the scene's frame; false
 // with the reason (naming the point by `index`, from 0) when a value is

@@ -142,6 +142,9 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
     QVERIFY2(succeeded(imported), qPrintable(message(imported)));
     const QVariantList participants = data(imported).value(SceneDraft::Participants).toList();
     QCOMPARE(participants.size(), routesBefore + 3);
+    // The new routes' items, made while the file was read, are those the
+    // draft's record makes on its own.
+    QCOMPARE(participants, data(host.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList());
     const QVariantMap motor = participants.at(routesBefore).toMap();
     QCOMPARE(motor.value(RouteItem::RouteLevel), QVariant("trajectory"));
     QCOMPARE(motor.value(RouteItem::ImportObjectId), QVariant("motor_001"));

@@ -76,9 +76,9 @@ QString HostSession::draftRefusal(bool changes, DraftKind kind) const
     return {};
 }
 
-QVariantMap HostSession::draftAnswer(const QString &message) const
+QVariantMap HostSession::draftAnswer(const QString &message, const HostSceneItems::RouteItems &ready) const
 {
-    return HostAnswer::make(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet)), true);
+    return HostAnswer::make(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet, ready)), true);
 }
 
 HostManualDrive::Run HostSession::manualDriveRun() const

@@ -3,6 +3,7 @@
 #include "HostAutoHistory.h"
 #include "HostManualDrive.h"
 #include "HostSceneDraft.h"
+#include "HostSceneItems.h"
 #include "HostSimulation.h"
 #include "RoadNet.h"
 
@@ -61,8 +62,9 @@ public:
     // Why the draft cannot be read (`changes` false) or changed; empty when
     // it can.
     QString draftRefusal(bool changes, DraftKind kind) const;
-    // A success with the draft's record and the history.
-    QVariantMap draftAnswer(const QString &message) const;
+    // A success with the draft's record (its routes in `ready` with the
+    // items given there) and the history.
+    QVariantMap draftAnswer(const QString &message, const HostSceneItems::RouteItems &ready = {}) const;
     // The run as keyboard driving sees it.
     HostManualDrive::Run manualDriveRun() const;
 

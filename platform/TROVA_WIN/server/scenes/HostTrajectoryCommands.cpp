@@ -1,6 +1,7 @@
 #include "HostTrajectoryCommands.h"
 
 #include "HostSceneChanges.h"
+#include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -89,12 +90,13 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     if (request.fragmentSceneId != draft().sceneId())
         return fail(QStringLiteral("外部轨迹只能导入当前场景草稿的场景。"));
-    // The file's points and, for an import, the routes made of them, both
-    // off this thread; routes read the network, which nothing changes
-    // while the window waits.
+    // The file's points and, for an import, the routes made of them and
+    // their items in the draft's record, all off this thread; routes and
+    // items read the network, which nothing changes while the window waits.
     QVector<HostTrajectoryCsv::Object> objects;
     QVariantMap previewData;
     QVector<RoadSceneRoute> routes;
+    HostSceneItems::RouteItems items;
     const qint64 firstRoute = draft().nextRouteId(net().sceneLibrary());
     qint64 highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
     for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
@@ -119,6 +121,9 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
             return QStringLiteral("没有可用的路径标识。");
         routes = HostTrajectoryBatches::routesOf(network, request, objects, firstRoute, highestBatch + 1);
         objects.clear();
+        HostSceneItems::DraftRouteItems made(network, request.fragmentSceneId);
+        for (const RoadSceneRoute &route : routes)
+            items.insert(route.id, made.item(route));
         return QString();
     });
     if (!reason.isEmpty())
@@ -138,7 +143,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     }
     return mSession.draftAnswer(
-        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points));
+        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points), items);
 }
 
 QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
