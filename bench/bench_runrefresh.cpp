@@ -9,6 +9,7 @@
 // each one reads the same number of vehicles. (The 12 x 12 sample grid
 // fills up at about 8,000 vehicles, hence the larger one.)
 
+#include "BenchSupport.h"
 #include "HostMainWindow.h"
 #include "HostSimulation.h"
 #include "RoadNet.h"
@@ -17,6 +18,7 @@
 #include "SimulationFrame.h"
 #include "TROVA_WIN.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoShellWindow.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -42,6 +45,7 @@ constexpr double VehiclesPerHour = 3000;
 constexpr int WantedVehicles = 10000;
 constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
+const QSize CanvasSize(1600, 1000);
 
 // The median of the times taken, in milliseconds.
 template<typename Work>
@@ -103,6 +107,21 @@ int main(int argc, char *argv[])
                             {key(Payload::SimulationMultiplier), 1000}};
     if (!succeeded(service, Command::FileSaveNet) || !succeeded(service, Command::SimPreviewStart, start))
         return 1;
+    // The canvas shown as the application shows it, the whole network in view.
+    QString attachError;
+    if (!service->attachNativeCanvas(&attachError)) {
+        std::fprintf(stderr, "the canvas does not attach: %s\n", qUtf8Printable(attachError));
+        return 1;
+    }
+    shell.resize(CanvasSize);
+    shell.show();
+    shell.setNativeCanvasGeometry(QRectF(QPointF(), CanvasSize), true);
+    bridge->canvasController()->fitNetworkInView();
+    auto *view = shell.nativeCanvasHost()->findChild<QGraphicsView *>();
+    if (!view) {
+        std::fprintf(stderr, "no view in the canvas\n");
+        return 1;
+    }
 
     // The run fills up while the application refreshes as it does.
     QElapsedTimer filling;
@@ -119,10 +138,39 @@ int main(int argc, char *argv[])
     const auto frame = host->simulation().frame();
     vehicles = frame ? int(frame->vehicles.size()) : 0;
 
+    // A running run repaints the view with every frame; the paused one is
+    // repainted by hand.
     const double refresh = medianMs([&] {
         service->refreshRuntimeSnapshot();
+        view->viewport()->update();
         app.processEvents();
     });
+
+    // The stages one by one, each on the same frame: the host's answer, the
+    // session's reading of it, the workspace front with its monitors, the
+    // canvas controller, and the events (painting) a refresh leaves behind.
+    const double hostMap = medianMs([&] { host->trovaAutoRuntimeSnapshotForUi(); });
+    const QString refreshReason = QLatin1String(RefreshReason::Refresh);
+    TrovaAutoWorkspaceSnapshot taken;
+    const double take = medianMs([&] { taken = service->takeWorkspaceSnapshot(path, refreshReason); });
+    taken.copyFullMembersFrom(service->currentSnapshot());
+    const double front = medianMs([&] { bridge->workspaceController()->refreshFromWorkspaceSnapshot(taken); });
+    qint64 batch = service->currentSnapshot().snapshotBatch;
+    const double canvas = medianMs([&] {
+        TrovaAutoWorkspaceSnapshot next = taken;
+        next.snapshotBatch = ++batch;
+        bridge->canvasController()->applyRefreshedSnapshot(next);
+    });
+    std::vector<double> events;
+    for (int i = 0; i < Rounds; ++i) {
+        service->refreshRuntimeSnapshot();
+        QElapsedTimer clock;
+        clock.start();
+        view->viewport()->update();
+        app.processEvents();
+        events.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const double painting = BenchSupport::median(events);
     const double copy = medianMs([&] {
         TROVA_MODEL::SimulationFrame copied = *frame;
         copied.vehicles.detach();
@@ -140,6 +188,11 @@ int main(int argc, char *argv[])
                 GridSide, GridSide, Rounds, vehicles, shown);
     std::printf("  refresh end to end:         %8.2f ms (%.2f us a vehicle)\n", refresh,
                 vehicles ? refresh * 1000 / vehicles : 0.0);
+    std::printf("    host's answer:            %8.2f ms\n", hostMap);
+    std::printf("    session's reading:        %8.2f ms\n", take - hostMap);
+    std::printf("    workspace front:          %8.2f ms\n", front);
+    std::printf("    canvas controller:        %8.2f ms\n", canvas);
+    std::printf("    events and painting:      %8.2f ms\n", painting);
     std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
                 vehicles ? copy * 1e6 / vehicles : 0.0);
     std::printf("\nrefresh against the deep copy: %.1fx (aim: within 5x)\n", copy > 0 ? refresh / copy : 0.0);

@@ -29,6 +29,22 @@ void chooseSceneGraphBackend()
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
 
+// Where Qt Quick draws in software (llvmpipe on a display without a GPU),
+// every texture lives in the process's own memory. Text is drawn as the
+// platform draws it: distance-field glyphs of a CJK font take megabytes of
+// texture and a long first frame to make. The atlas of small images is sized
+// for icons, not for the window (a maximised window would get 2048x2048
+// pixels); larger images get textures of their own. An atlas size set in
+// the environment stands.
+void limitSceneGraphMemory()
+{
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH") && qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
+}
+
 void centreOnPrimaryScreen(QWidget *window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -74,6 +90,7 @@ void settleAfterFirstFrame(QQuickView *view, TrovaAutoUiBridge *bridge)
 bool trovaAutoShowSdkWindow(QObject *host, const QString &startupArgument)
 {
     chooseSceneGraphBackend();
+    limitSceneGraphMemory();
     TrovaInterfaceFont::substituteWhereMissing();
 
     auto *shell = new TrovaAutoShellWindow;

@@ -161,7 +161,12 @@ QString TrovaAutoUiBridge::captureNativeCanvasSnapshot()
         logCanvasDialog(TrovaAutoLogLevel::Warning, QStringLiteral("capture skipped: native canvas unavailable"));
         return {};
     }
-    const QPixmap picture = canvasHost->grab();
+    // The grab holds the screen's pixels, and QML draws a data URL one pixel
+    // to a unit: on a scaled screen the picture would show the network at
+    // another zoom. It is brought to the canvas's own size.
+    QPixmap picture = canvasHost->grab();
+    if (!picture.isNull() && picture.size() != canvasHost->size())
+        picture = picture.scaled(canvasHost->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray png;
     QBuffer buffer(&png);
     if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {

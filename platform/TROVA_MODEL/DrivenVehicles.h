@@ -59,6 +59,10 @@ struct DrivenVehicleSpec
     double maxSpeed = 120 / 3.6;
     double maxAcceleration = 3;
     double maxDeceleration = 6;
+    // What the run's frames and result tie it to: the ego route it drives
+    // (0: none) and the vehicle under test it is.
+    qint64 routeId = 0;
+    qint64 externalEgoId = 0;
 };
 
 // Where a driven vehicle stands after a step.

@@ -481,6 +481,8 @@ SimulationFrame Simulation::frame() const
         v.width = d.spec.width;
         v.driven = true;
         v.role = SimulationFrame::Vehicle::Role::Ego;
+        v.routeId = d.spec.routeId;
+        v.externalEgoId = d.spec.externalEgoId;
         v.velocity = d.velocity;
         v.accelerationVector = d.accelerationVector;
         v.drivenTag = d.appliedTag;
@@ -502,6 +504,7 @@ SimulationFrame Simulation::frame() const
     }
     if (mScene)
         mScene->addToFrame(frame);
+    frame.sceneEgoEntered += mDrivenEntered.size();
     addPedestrians(frame);
     return frame;
 }

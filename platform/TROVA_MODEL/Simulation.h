@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QRectF>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -510,6 +511,8 @@ private:
     std::shared_ptr<DrivenVehicles> mDrivenSource;
     std::shared_ptr<RunRecord> mRecord;
     std::vector<DrivenVehicleState> mDriven;
+    // Every driven vehicle the run has had: each one an ego that entered.
+    QSet<qint64> mDrivenEntered;
     // Per path: the driven vehicles and the scene's vehicles on it this step.
     BodiesOnPaths mDrivenOnPath;
     BodiesOnPaths mSceneOnPath;

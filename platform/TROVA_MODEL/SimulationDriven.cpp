@@ -25,6 +25,7 @@ void Simulation::moveDrivenVehicles()
     mDrivenOnPath.assign(mNetwork.paths.size(), {});
     for (size_t i = 0; i < mDriven.size(); ++i) {
         DrivenVehicleState &d = mDriven[i];
+        mDrivenEntered.insert(d.spec.id);
         moveDriven(d, mStepSeconds);
         notePathsUnder(d.spec.position, d.spec.length, d.spec.width, d.velocity, int(i), mDrivenOnPath);
     }

@@ -178,7 +178,7 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
     const QPointF d = ego.path[1] - ego.path[0];
     const double heading = std::atan2(d.y(), d.x());
     if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
-        mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, mRun);
+        mManualDrive.placeOnRoute(builtin->manualDriveSlot, ego.path.first(), heading, ego.routeId, mRun);
         return;
     }
     const auto record = std::find_if(mRecords.cbegin(), mRecords.cend(),
@@ -202,6 +202,8 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
     spec.maxSpeed = record->maxSpeedKmh / 3.6;
     spec.maxAcceleration = record->maxAcceleration;
     spec.maxDeceleration = record->maxDeceleration;
+    spec.routeId = ego.routeId;
+    spec.externalEgoId = record->id;
     const qint64 vehicleId = mVehicles->add(spec);
     mBound.append({record->id, vehicleId, record->name});
 

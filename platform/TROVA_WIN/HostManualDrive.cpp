@@ -114,7 +114,7 @@ QVariantMap HostManualDrive::place(const QVariantMap &payload, const Run &run, c
                   run);
 }
 
-void HostManualDrive::placeAt(int index, QPointF position, double heading, const Run &run)
+void HostManualDrive::placeAt(int index, QPointF position, double heading, const Run &run, qint64 routeId)
 {
     Slot &slot = mSlots[index];
     if (slot.vehicleId)
@@ -129,16 +129,19 @@ void HostManualDrive::placeAt(int index, QPointF position, double heading, const
     spec.maxSpeed = body.maxSpeedKmh / 3.6;
     spec.maxAcceleration = body.maxAcceleration;
     spec.maxDeceleration = body.maxDeceleration;
+    spec.routeId = routeId;
+    spec.externalEgoId = body.id;
     slot = Slot();
     slot.vehicleId = run.vehicles->add(spec);
     steer(run, slot);
 }
 
-void HostManualDrive::placeOnRoute(const QString &slot, QPointF position, double heading, const Run &run)
+void HostManualDrive::placeOnRoute(const QString &slot, QPointF position, double heading, qint64 routeId,
+                                   const Run &run)
 {
     const int index = slotIndex(slot);
     if (index >= 0 && run.vehicles)
-        placeAt(index, position, heading, run);
+        placeAt(index, position, heading, run, routeId);
 }
 
 QVariantMap HostManualDrive::key(const QVariantMap &payload, const Run &run)

@@ -42,8 +42,8 @@ public:
     QVariantMap place(const QVariantMap &payload, const Run &run, const TROVA_NET::RoadNet &net);
     QVariantMap key(const QVariantMap &payload, const Run &run);
     // A run's ego route driven from the keyboard: the slot's vehicle ("A"
-    // or "B") stands at the route's start.
-    void placeOnRoute(const QString &slot, QPointF position, double heading, const Run &run);
+    // or "B") stands at the route's start, and stands for the route.
+    void placeOnRoute(const QString &slot, QPointF position, double heading, qint64 routeId, const Run &run);
     QVariantMap cancel(const Run &run);
     QVariantMap neutralize(const Run &run);
 
@@ -65,8 +65,9 @@ private:
     // Why a command for this run is refused; empty when it is not.
     QString runRefusal(const QVariantMap &payload, const Run &run) const;
     QVariantMap answer(bool success, const QString &message, const Run &run) const;
-    // Puts the slot's vehicle (the built-in keyboard car A or B) there.
-    void placeAt(int slot, QPointF position, double heading, const Run &run);
+    // Puts the slot's vehicle (the built-in keyboard car A or B) there; with
+    // a route id it drives that ego route.
+    void placeAt(int slot, QPointF position, double heading, const Run &run, qint64 routeId = 0);
     void steer(const Run &run, const Slot &slot) const;
 
     bool mArmed = false;

@@ -12,9 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
-#include <QTextStream>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -41,31 +43,98 @@ QString csv(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString number(double value)
+// A file's rows built as UTF-8 bytes straight away: a long run's files hold
+// tens of millions of numbers, and formatting them through QString and a
+// text stream was most of the wait between a stop and its result.
+class CsvBytes
 {
-    return std::isfinite(value) ? QString::number(value, 'f', 3) : QString();
-}
+public:
+    CsvBytes(const char *header, qsizetype rows, qsizetype rowBytes)
+    {
+        mBytes.reserve(int(qMin<qsizetype>(rows * rowBytes + 256, std::numeric_limits<int>::max() / 2)));
+        mBytes += header;
+    }
 
-QString roleName(RunRecord::Role role)
+    CsvBytes &operator<<(char c)
+    {
+        mBytes += c;
+        return *this;
+    }
+
+    CsvBytes &operator<<(const char *text)
+    {
+        mBytes += text;
+        return *this;
+    }
+
+    template<typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer>>>
+    CsvBytes &operator<<(Integer value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        mBytes.append(digits, int(end - digits));
+        return *this;
+    }
+
+    // Three decimals, as QString::number(value, 'f', 3) writes them (halves
+    // away from zero, no "-0.000"); empty when not finite.
+    CsvBytes &number(double value)
+    {
+        if (!std::isfinite(value))
+            return *this;
+        if (std::abs(value) >= 1e15) {
+            mBytes += QByteArray::number(value, 'f', 3);
+            return *this;
+        }
+        if (value == 0)
+            value = 0;
+        // A value exactly halfway between two thousandths is an odd number
+        // of sixteenths; to_chars would round it to even.
+        const double sixteenths = value * 16;
+        if (std::floor(sixteenths) == sixteenths && std::fmod(sixteenths, 2) != 0)
+            value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
+        mBytes.append(digits, int(end - digits));
+        return *this;
+    }
+
+    // A text field, quoted as csv() quotes it; each text converted once.
+    CsvBytes &field(const QString &text)
+    {
+        auto it = mFields.constFind(text);
+        if (it == mFields.cend())
+            it = mFields.insert(text, csv(text).toUtf8());
+        mBytes += *it;
+        return *this;
+    }
+
+    QByteArray take() { return std::move(mBytes); }
+
+private:
+    QByteArray mBytes;
+    QHash<QString, QByteArray> mFields;
+};
+
+const char *roleName(RunRecord::Role role)
 {
     switch (role) {
     case RunRecord::Role::Ego:
-        return QStringLiteral("ego");
+        return "ego";
     case RunRecord::Role::Background:
-        return QStringLiteral("background");
+        return "background";
     case RunRecord::Role::Network:
         break;
     }
-    return QStringLiteral("network");
+    return "network";
 }
 
 QByteArray vehicleStates(const RunRecord &record, bool egoOnly)
 {
-    QString text = egoOnly ? QStringLiteral("timeMs,vehicleId,externalEgoId,routeId,x,y,headingRad,speedMps,"
-                                            "accelerationMps2\n")
-                           : QStringLiteral("timeMs,vehicleId,type,role,routeId,x,y,headingRad,speedMps,"
-                                            "accelerationMps2,leaderId,leaderGapM,ttcS\n");
-    QTextStream out(&text);
+    CsvBytes out(egoOnly ? "timeMs,vehicleId,externalEgoId,routeId,x,y,headingRad,speedMps,accelerationMps2\n"
+                         : "timeMs,vehicleId,type,role,routeId,x,y,headingRad,speedMps,accelerationMps2,leaderId,"
+                           "leaderGapM,ttcS\n",
+                 egoOnly ? 0 : record.vehicles().size(), 110);
     for (const RunRecord::Vehicle &v : record.vehicles()) {
         if (egoOnly && v.role != RunRecord::Role::Ego)
             continue;
@@ -73,52 +142,65 @@ QByteArray vehicleStates(const RunRecord &record, bool egoOnly)
         if (egoOnly)
             out << v.externalEgoId << ',' << v.routeId;
         else
-            out << csv(v.typeName) << ',' << roleName(v.role) << ',' << v.routeId;
-        out << ',' << number(v.x) << ',' << number(v.y) << ',' << number(v.heading) << ',' << number(v.speed) << ','
-            << number(v.acceleration);
-        if (!egoOnly)
-            out << ',' << v.leaderId << ',' << number(v.leaderGap) << ',' << number(v.ttc);
+            out.field(v.typeName) << ',' << roleName(v.role) << ',' << v.routeId;
+        out << ',';
+        out.number(v.x) << ',';
+        out.number(v.y) << ',';
+        out.number(v.heading) << ',';
+        out.number(v.speed) << ',';
+        out.number(v.acceleration);
+        if (!egoOnly) {
+            out << ',' << v.leaderId << ',';
+            out.number(v.leaderGap) << ',';
+            out.number(v.ttc);
+        }
         out << '\n';
     }
-    out.flush();
-    return text.toUtf8();
+    return out.take();
 }
 
 QByteArray pedestrianStates(const RunRecord &record)
 {
-    QString text = QStringLiteral("timeMs,pedestrianId,type,x,y,headingRad,speedMps,crosswalkId,waiting\n");
-    QTextStream out(&text);
-    for (const RunRecord::Pedestrian &p : record.pedestrians())
-        out << p.timeMs << ',' << p.id << ',' << csv(p.typeName) << ',' << number(p.x) << ',' << number(p.y) << ','
-            << number(p.heading) << ',' << number(p.speed) << ',' << p.crosswalkId << ',' << (p.waiting ? 1 : 0)
-            << '\n';
-    out.flush();
-    return text.toUtf8();
+    CsvBytes out("timeMs,pedestrianId,type,x,y,headingRad,speedMps,crosswalkId,waiting\n",
+                 record.pedestrians().size(), 80);
+    for (const RunRecord::Pedestrian &p : record.pedestrians()) {
+        out << p.timeMs << ',' << p.id << ',';
+        out.field(p.typeName) << ',';
+        out.number(p.x) << ',';
+        out.number(p.y) << ',';
+        out.number(p.heading) << ',';
+        out.number(p.speed) << ',' << p.crosswalkId << ',' << (p.waiting ? 1 : 0) << '\n';
+    }
+    return out.take();
 }
 
 QByteArray lampStates(const RunRecord &record)
 {
-    QString text = QStringLiteral("timeMs,lampId,kind,colour\n");
-    QTextStream out(&text);
-    for (const RunRecord::Lamp &l : record.lamps())
-        out << l.timeMs << ',' << l.id << ',' << (l.crosswalk ? "crosswalk" : "signal") << ',' << l.colour << '\n';
-    out.flush();
-    return text.toUtf8();
+    CsvBytes out("timeMs,lampId,kind,colour\n", record.lamps().size(), 30);
+    for (const RunRecord::Lamp &l : record.lamps()) {
+        out << l.timeMs << ',' << l.id << ',' << (l.crosswalk ? "crosswalk" : "signal") << ',';
+        out.field(l.colour) << '\n';
+    }
+    return out.take();
 }
 
 QByteArray obstacleStates(const HostResultContent &content)
 {
-    QString text = QStringLiteral("scene,name,startSec,endSec,polygon\n");
-    QTextStream out(&text);
+    CsvBytes out("scene,name,startSec,endSec,polygon\n", content.obstacles.size(), 200);
     for (const auto &[scene, obstacle] : content.obstacles) {
-        QStringList points;
-        for (const QPointF &p : obstacle.polygon)
-            points << QStringLiteral("%1 %2").arg(number(p.x()), number(p.y()));
-        out << csv(scene) << ',' << csv(obstacle.name) << ',' << number(obstacle.startSec) << ','
-            << number(std::min(obstacle.endSec, 1e9)) << ',' << csv(points.join(QLatin1Char(';'))) << '\n';
+        out.field(scene) << ',';
+        out.field(obstacle.name) << ',';
+        out.number(obstacle.startSec) << ',';
+        out.number(std::min(obstacle.endSec, 1e9)) << ',';
+        for (int i = 0; i < obstacle.polygon.size(); ++i) {
+            if (i > 0)
+                out << ';';
+            out.number(obstacle.polygon.at(i).x()) << ' ';
+            out.number(obstacle.polygon.at(i).y());
+        }
+        out << '\n';
     }
-    out.flush();
-    return text.toUtf8();
+    return out.take();
 }
 
 QByteArray participants(const HostResultContent &content)
@@ -138,18 +220,18 @@ QByteArray participants(const HostResultContent &content)
     QHash<qint64, TROVA_MODEL::RunEvaluationInput::EgoRoute> routes;
     for (const auto &route : content.input.egoRoutes)
         routes.insert(route.routeId, route);
-    QString text = QStringLiteral("vehicleId,role,type,routeId,routeName,externalEgoId,vehicleName,firstSeenMs,lastSeenMs\n");
-    QTextStream out(&text);
+    CsvBytes out("vehicleId,role,type,routeId,routeName,externalEgoId,vehicleName,firstSeenMs,lastSeenMs\n",
+                 seen.size(), 80);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
         const RunRecord::Vehicle &v = it->first;
         const bool ego = v.role == RunRecord::Role::Ego;
         const auto route = routes.value(v.routeId);
-        out << v.id << ',' << roleName(v.role) << ',' << csv(v.typeName) << ',' << v.routeId << ','
-            << csv(ego ? route.routeName : QString()) << ',' << v.externalEgoId << ','
-            << csv(ego ? route.vehicleName : QString()) << ',' << v.timeMs << ',' << it->lastMs << '\n';
+        out << v.id << ',' << roleName(v.role) << ',';
+        out.field(v.typeName) << ',' << v.routeId << ',';
+        out.field(ego ? route.routeName : QString()) << ',' << v.externalEgoId << ',';
+        out.field(ego ? route.vehicleName : QString()) << ',' << v.timeMs << ',' << it->lastMs << '\n';
     }
-    out.flush();
-    return text.toUtf8();
+    return out.take();
 }
 
 QString projectSha256(const QString &path)

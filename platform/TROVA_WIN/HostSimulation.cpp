@@ -80,6 +80,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mEventItems = TrovaAutoRuntimeEventItems();
     mDetections = SimulationDetections();
     mScene = runOptions.scene;
+    mDrivenEgoRoutes = runOptions.drivenEgoRoutes;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();

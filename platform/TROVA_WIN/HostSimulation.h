@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrivenVehicles.h"
+#include "RunEvaluation.h"
 #include "ScenePlan.h"
 #include "SimulationDetections.h"
 #include "SimulationFrame.h"
@@ -64,6 +65,9 @@ struct HostRunOptions
     HostResultOutput output;
     // The names of the vehicles under test by id.
     QHash<qint64, QString> egoVehicleNames;
+    // The ego routes the keyboard or an outside controller drives: the
+    // scene leaves them to the driven vehicles, the result names them.
+    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> drivenEgoRoutes;
 };
 
 class HostSimulation
@@ -226,6 +230,7 @@ private:
     quint64 mSession = 0;
     QString mSceneName;
     TROVA_MODEL::ScenePlan mScene;
+    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> mDrivenEgoRoutes;
     qint64 mStartUtcMs = 0;
     qint64 mEndUtcMs = 0;
     QString mResultState;

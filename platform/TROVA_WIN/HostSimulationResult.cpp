@@ -87,6 +87,10 @@ HostResultContent HostSimulation::resultContent(const QString &projectPath) cons
         for (const SimulationObstacle &obstacle : segment.obstacles)
             content.obstacles.append({segment.name, obstacle});
     }
+    for (RunEvaluationInput::EgoRoute route : mDrivenEgoRoutes) {
+        route.vehicleName = mEgoVehicleNames.value(route.externalEgoId);
+        input.egoRoutes.append(route);
+    }
     return content;
 }
 

@@ -316,14 +316,15 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
 {
     if (mPedestrianNetwork)
         mPedestrianNetwork->setFrame(frame);
-    for (QGraphicsEllipseItem *lamp : qAsConst(mLampItems))
-        colourLamp(lamp, TROVA_MODEL::LampColour::Off);
-    if (!frame)
-        return;
-    for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps) {
-        if (QGraphicsEllipseItem *item = mLampItems.value(lamp.id))
-            colourLamp(item, lamp.colour);
+    // Each lamp gets its colour once: a lamp that keeps it is not redrawn.
+    QHash<qint64, TROVA_MODEL::LampColour> colours;
+    if (frame) {
+        colours.reserve(frame->lamps.size());
+        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps)
+            colours.insert(lamp.id, lamp.colour);
     }
+    for (auto lamp = mLampItems.cbegin(); lamp != mLampItems.cend(); ++lamp)
+        colourLamp(lamp.value(), colours.value(lamp.key(), TROVA_MODEL::LampColour::Off));
 }
 
 // A dark lamp in the theme's lamp colour.

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
-#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,12 @@ const QColor DrivenColour(0xff, 0x00, 0xff);
 // The vehicles under test stand out from the traffic round them.
 const QColor EgoColour(0xff, 0x4f, 0xd8);
 
+const QColor &colourOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
+{
+    const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
+    return vehicle.driven ? DrivenColour : ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour;
+}
+
 } // namespace
 
 VehicleLayerItem::VehicleLayerItem(const QRectF &area)
@@ -29,6 +34,8 @@ VehicleLayerItem::VehicleLayerItem(const QRectF &area)
 {
     // Above the roads and the lamps.
     setZValue(4);
+    // The exposed rectangle lets a repaint of part of the view skip the rest.
+    setFlag(ItemUsesExtendedStyleOption);
 }
 
 void VehicleLayerItem::setArea(const QRectF &area)
@@ -69,12 +76,27 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->setPen(Qt::NoPen);
     if (mDrawing && mDrawing(painter, *mFrame))
         return;
+    // Each vehicle's rectangle turned its way, its corners worked out here:
+    // no painter state per vehicle, a brush only when the colour changes,
+    // and none drawn outside the part of the layer repainted.
+    const QRectF exposed = option->exposedRect;
+    const QColor *brushColour = nullptr;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
-        painter->save();
-        painter->translate(v.position);
-        painter->rotate(qRadiansToDegrees(v.heading));
-        drawVehicle(painter, v);
-        painter->restore();
+        const qreal reach = std::hypot(v.length, v.width) / 2;
+        if (!exposed.intersects(QRectF(v.position.x() - reach, v.position.y() - reach, 2 * reach, 2 * reach)))
+            continue;
+        const QColor &colour = colourOf(v);
+        if (&colour != brushColour) {
+            painter->setBrush(colour);
+            brushColour = &colour;
+        }
+        const qreal cosine = std::cos(v.heading);
+        const qreal sine = std::sin(v.heading);
+        const QPointF along(cosine * v.length / 2, sine * v.length / 2);
+        const QPointF across(-sine * v.width / 2, cosine * v.width / 2);
+        const QPointF corners[4] = {v.position - along - across, v.position + along - across,
+                                    v.position + along + across, v.position - along + across};
+        painter->drawConvexPolygon(corners, 4);
     }
     // A pedestrian stays visible however far the view is zoomed out.
     const qreal leastRadius = MinPedestrianPixels / option->levelOfDetailFromTransform(painter->worldTransform());
@@ -92,8 +114,7 @@ void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::Simulat
                                    const QPainterPath *shape)
 {
     painter->setPen(Qt::NoPen);
-    const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
-    painter->setBrush(vehicle.driven ? DrivenColour : ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour);
+    painter->setBrush(colourOf(vehicle));
     if (shape)
         painter->drawPath(*shape);
     else

@@ -113,15 +113,29 @@ def test_a_configuration_that_cannot_be_followed_builds_nothing(crossroads, conf
 
 
 # The longer run ends from inside the window's stop: the host must close
-# only after that stop returns.
+# only after that stop returns. Held, the host closes only at the run's end,
+# and its quit ends the application's loop: a quit outside that loop would
+# leave every later event loop of the process ending at once.
 @pytest.mark.parametrize('seconds', [60, 600])
 def test_a_run_that_quits_at_its_end(tmp_path, seconds):
     flows = str(write_crossroads(tmp_path / 'flows.trova', '--flow', '900'))
     journal = Journal()
-    BuiltHost(journal.plugin(), netFile=flows, runSeconds=seconds, seed=4, quitAtEnd=True)
-    QTimer.singleShot(20000, QApplication.instance().quit)
-    QApplication.instance().exec_()
+    before = host_windows()
+    host = BuiltHost(journal.plugin(), netFile=flows, runSeconds=seconds, seed=4, quitAtEnd=True)
+    application = QApplication.instance()
+    unanswered = QTimer()
+    unanswered.setSingleShot(True)
+    unanswered.timeout.connect(application.quit)
+    unanswered.start(20000)
+    if 'unload' in journal:
+        # It quit while being built: the loop only takes that quit in.
+        QTimer.singleShot(0, application.quit)
+    application.exec_()
+    assert unanswered.isActive()
+    unanswered.stop()
     assert journal[-1] == 'unload'
+    assert host_windows() == before
+    host.end()
 
 
 def red_links(self, link_id, colour):

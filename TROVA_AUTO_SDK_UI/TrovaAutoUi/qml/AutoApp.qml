@@ -20,6 +20,8 @@ Item {
     readonly property QtObject updateController: trovaAutoUiBridge.updateController
     property bool initialGuideBlankProject: false
     property bool workspacePageRequested: false
+    // The start page's panel, kept while the page is unloaded.
+    property string startupPanel: "home"
 
     function maybeOpenReleaseNotes() {
         if (!updateController || !updateController.releaseNotesPending || releaseNotesDialog.opened)
@@ -83,14 +85,22 @@ Item {
         }
     }
 
-    AutoStartupPage {
-        objectName: "autoStartupPage"
+    // The start page exists only while it is shown: its drawn backdrop and
+    // lists would otherwise stay in memory behind an open project.
+    Loader {
+        objectName: "autoStartupPageLoader"
         anchors.fill: parent
-        visible: !app.workspaceReady
-        productName: trovaAutoUiBridge.productName
-        startupController: trovaAutoUiBridge.startupController
-        updateController: app.updateController
-        hostWindow: autoShellWindow
+        active: !app.workspaceReady
+
+        sourceComponent: AutoStartupPage {
+            objectName: "autoStartupPage"
+            productName: trovaAutoUiBridge.productName
+            startupController: trovaAutoUiBridge.startupController
+            updateController: app.updateController
+            hostWindow: autoShellWindow
+            activePanel: app.startupPanel
+            onActivePanelChanged: app.startupPanel = activePanel
+        }
     }
 
     AutoDialog {

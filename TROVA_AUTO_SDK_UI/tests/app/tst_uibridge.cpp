@@ -1,4 +1,5 @@
 #include "LogRecords.h"
+#include "ScriptedHostView.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
@@ -28,6 +29,7 @@ private slots:
     void nativeShortcutRelay();
     void recordedShortcutStaysOneLine();
     void captureWithoutCanvasIsSkipped();
+    void capturedPictureHasTheCanvasSize();
     void projectOpenedBeforeFirstSnapshot();
     void updatesMarkedDisabledOnlyWithoutRuntimeDirectory();
     void startupWorkWaitsForTheFirstFrame();
@@ -146,6 +148,29 @@ void TestUiBridge::captureWithoutCanvasIsSkipped()
 
     QCOMPARE(countLogRecords(QStringLiteral("debug"), category, skipped), debugBefore + 2);
     QCOMPARE(countLogRecords(QStringLiteral("warning"), category, skipped), warningBefore + 2);
+}
+
+// The picture stands for the canvas behind a dialog: at the canvas's own
+// size, also on a scaled screen (tst_uibridge_scaled), so that it shows the
+// network at the canvas's zoom.
+void TestUiBridge::capturedPictureHasTheCanvasSize()
+{
+    TrovaAutoNativeCanvasHost *canvas = mShell->nativeCanvasHost();
+    QStringList journal;
+    auto *view = new ScriptedHostView(&journal);
+    mShell->resize(400, 300);
+    mShell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mShell.data()));
+    QVERIFY(canvas->attachGraphicsView(view, nullptr));
+    mShell->setNativeCanvasGeometry(QRectF(10, 20, 240, 160), true);
+    QTRY_VERIFY(canvas->isVisible());
+
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    const QString url = mBridge->captureNativeCanvasSnapshot();
+    QVERIFY(url.startsWith(prefix));
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(url.mid(prefix.size()).toLatin1()), "PNG");
+    QCOMPARE(picture.size(), QSize(240, 160));
+    delete canvas->detachGraphicsView();
 }
 
 void TestUiBridge::projectOpenedBeforeFirstSnapshot()

@@ -57,6 +57,8 @@ class TestHostResultFiles : public QObject
 
 private slots:
     void writesTheNineFiles();
+    void numbersWithThreeDecimals_data();
+    void numbersWithThreeDecimals();
     void failureLeavesNothing();
     void reportOverviewIsPerVehicle();
 };
@@ -122,6 +124,50 @@ void TestHostResultFiles::writesTheNineFiles()
     // A second result of the same moment gets a name of its own.
     const QString again = HostResultFiles::write(content, &error);
     QVERIFY(!again.isEmpty() && again != written);
+}
+
+// The files' numbers read as QString::number(value, 'f', 3) has always
+// written them: halves away from zero, no negative zero, nothing for what
+// is not finite.
+void TestHostResultFiles::numbersWithThreeDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << 12.5 << "12.500";
+    QTest::newRow("half up") << 1352.3125 << "1352.313";
+    QTest::newRow("half down, negative") << -254.0625 << "-254.063";
+    QTest::newRow("just below a half") << 1.0005 << "1.000";
+    QTest::newRow("negative zero") << -0.0 << "0.000";
+    QTest::newRow("small negative") << -0.0004 << "-0.000";
+    QTest::newRow("large") << 123456789012345678.0 << "123456789012345680.000";
+    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "";
+}
+
+void TestHostResultFiles::numbersWithThreeDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::number(value, 'f', 3), std::isfinite(value) ? text : QStringLiteral("inf"));
+    RunRecord run;
+    SimulationFrame f;
+    SimulationFrame::Vehicle ego{};
+    ego.id = 7;
+    ego.role = SimulationFrame::Vehicle::Role::Ego;
+    ego.position = QPointF(value, 1);
+    f.vehicles = {ego};
+    run.take(f);
+    QTemporaryDir dir;
+    HostResultContent content;
+    content.outputDirectory = dir.path();
+    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
+    content.runId = QStringLiteral("1-1");
+    content.record = &run;
+    QString error;
+    const QString written = HostResultFiles::write(content, &error);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).at(1), QStringLiteral("0,7,0,0,%1,1.000,0.000,0.000,0.000").arg(text));
+    QCOMPARE(lines(written + QStringLiteral("/车辆状态.csv")).at(1),
+             QStringLiteral("0,7,,ego,0,%1,1.000,0.000,0.000,0.000,0,0.000,").arg(text));
 }
 
 void TestHostResultFiles::failureLeavesNothing()

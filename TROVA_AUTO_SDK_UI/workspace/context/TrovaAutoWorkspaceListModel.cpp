@@ -14,7 +14,11 @@ QVariant TrovaAutoWorkspaceListModel::data(const QModelIndex &index, int role) c
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= mItems.size())
         return {};
-    const TrovaAutoWorkspaceListItem &item = mItems.at(index.row());
+    return valueOf(mItems.at(index.row()), role);
+}
+
+QVariant TrovaAutoWorkspaceListModel::valueOf(const TrovaAutoWorkspaceListItem &item, int role)
+{
     switch (role) {
     case IdRole:
         return item.id;
@@ -50,6 +54,11 @@ QVariant TrovaAutoWorkspaceListModel::data(const QModelIndex &index, int role) c
 }
 
 QHash<int, QByteArray> TrovaAutoWorkspaceListModel::roleNames() const
+{
+    return listRoleNames();
+}
+
+QHash<int, QByteArray> TrovaAutoWorkspaceListModel::listRoleNames()
 {
     return {{IdRole, "id"},
             {NameRole, "name"},

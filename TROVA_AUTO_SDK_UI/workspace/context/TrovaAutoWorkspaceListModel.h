@@ -39,6 +39,11 @@ public:
 
     const QVector<TrovaAutoWorkspaceListItem> &items() const { return mItems; }
 
+    // A row's value under a role, and the roles' names, for every list of
+    // workspace rows.
+    static QVariant valueOf(const TrovaAutoWorkspaceListItem &item, int role);
+    static QHash<int, QByteArray> listRoleNames();
+
     // Replaces every row inside one model reset.
     void resetItems(const QVector<TrovaAutoWorkspaceListItem> &rows);
     // A data change over all rows when every row keeps its identity, else a

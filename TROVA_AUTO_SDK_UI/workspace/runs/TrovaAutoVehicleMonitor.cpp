@@ -3,7 +3,7 @@
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
-#include <QSet>
+#include <algorithm>
 
 #include <cmath>
 
@@ -41,47 +41,28 @@ QString statusText(bool exited)
     return exited ? QStringLiteral("已驶出") : QStringLiteral("运行中");
 }
 
-// The entry and this snapshot's sample of one vehicle.
-Entry entryOf(const QString &id, const TrovaAutoRuntimeVehicle &vehicle, TrovaAutoVehicleMetricSample &sample)
+QString speedText(double speed)
 {
-    sample.speed = vehicle.speed * 3.6;
-    sample.acceleration = vehicle.acceleration;
-    sample.hasFrontVehicle = vehicle.hasFrontVehicle;
-    sample.frontVehicleId = vehicle.frontVehicleId();
-    sample.frontVehicleGap = sample.hasFrontVehicle ? vehicle.frontVehicleGap : 0;
-
-    Entry entry;
-    entry.rawId = vehicle.rawId;
-    entry.name = vehicle.displayName();
-    if (entry.name.isEmpty())
-        entry.name = QStringLiteral("车辆 #%1").arg(entry.rawId);
-    entry.speedText = QStringLiteral("%1 km/h").arg(fixed2(sample.speed));
-    entry.accelerationText = QStringLiteral("%1 m/s^2").arg(fixed2(sample.acceleration));
-    entry.frontVehicleGapText = sample.hasFrontVehicle ? QStringLiteral("%1 m").arg(fixed2(sample.frontVehicleGap))
-                                                       : QStringLiteral("暂无前车");
-    entry.hasStatus = vehicle.hasStatus;
-    entry.isEgo = vehicle.role == QLatin1String("ego") || vehicle.external;
-
-    TrovaAutoWorkspaceListItem &row = entry.row;
-    row.id = id;
-    row.name = QStringLiteral("ID %1").arg(entry.rawId);
-    row.type = entry.isEgo ? QStringLiteral("主车") : QStringLiteral("背景车");
-    row.status = statusText(false);
-    row.summary = QStringLiteral("速度 %1；加速度 %2").arg(entry.speedText, entry.accelerationText);
-    row.warningLevel = entry.hasStatus ? QStringLiteral("info") : QStringLiteral("warning");
-    return entry;
+    return QStringLiteral("%1 km/h").arg(fixed2(speed));
 }
 
-QVariantMap summaryOf(const QString &id, const Entry &entry)
+QString accelerationText(double acceleration)
+{
+    return QStringLiteral("%1 m/s^2").arg(fixed2(acceleration));
+}
+
+QVariantMap summaryOf(const Entry &entry)
 {
     return {
         {QStringLiteral("hasData"), true},
-        {QStringLiteral("id"), id},
+        {QStringLiteral("id"), entry.id},
         {QStringLiteral("rawId"), entry.rawId},
-        {QStringLiteral("name"), entry.name},
-        {QStringLiteral("speedText"), entry.speedText},
-        {QStringLiteral("accelerationText"), entry.accelerationText},
-        {QStringLiteral("frontVehicleGapText"), entry.frontVehicleGapText},
+        {QStringLiteral("name"), entry.displayName()},
+        {QStringLiteral("speedText"), speedText(entry.speed)},
+        {QStringLiteral("accelerationText"), accelerationText(entry.acceleration)},
+        {QStringLiteral("frontVehicleGapText"), entry.hasFrontVehicle
+                                                    ? QStringLiteral("%1 m").arg(fixed2(entry.frontVehicleGap))
+                                                    : QStringLiteral("暂无前车")},
         {QStringLiteral("hasStatus"), entry.hasStatus},
         {QStringLiteral("isEgo"), entry.isEgo},
         {QStringLiteral("exited"), entry.exited},
@@ -91,18 +72,19 @@ QVariantMap summaryOf(const QString &id, const Entry &entry)
 QVariantList seriesOf(const QVector<TrovaAutoVehicleMetricSample> &samples)
 {
     QVariantList series;
-    series.reserve(samples.size());
-    for (const TrovaAutoVehicleMetricSample &sample : samples) {
+    const int first = std::max(0, samples.size() - TrovaAutoVehicleMonitor::SampleLimit);
+    series.reserve(samples.size() - first);
+    for (auto sample = samples.cbegin() + first; sample != samples.cend(); ++sample) {
         QVariantMap point{
-            {QStringLiteral("timeSeconds"), sample.timeSeconds},
-            {QStringLiteral("speed"), sample.speed},
-            {QStringLiteral("acceleration"), sample.acceleration},
-            {QStringLiteral("hasFrontVehicle"), sample.hasFrontVehicle},
-            {QStringLiteral("frontVehicleId"), sample.frontVehicleId},
-            {QStringLiteral("frontVehicleSegment"), sample.frontVehicleSegment},
+            {QStringLiteral("timeSeconds"), sample->timeSeconds},
+            {QStringLiteral("speed"), sample->speed},
+            {QStringLiteral("acceleration"), sample->acceleration},
+            {QStringLiteral("hasFrontVehicle"), sample->hasFrontVehicle},
+            {QStringLiteral("frontVehicleId"), sample->frontVehicleText()},
+            {QStringLiteral("frontVehicleSegment"), sample->frontVehicleSegment},
         };
-        if (sample.hasFrontVehicle)
-            point.insert(QStringLiteral("frontVehicleGap"), sample.frontVehicleGap);
+        if (sample->hasFrontVehicle)
+            point.insert(QStringLiteral("frontVehicleGap"), sample->frontVehicleGap);
         series.append(point);
     }
     return series;
@@ -110,60 +92,128 @@ QVariantList seriesOf(const QVector<TrovaAutoVehicleMetricSample> &samples)
 
 } // namespace
 
+QString TrovaAutoVehicleMonitor::Entry::displayName() const
+{
+    const QString shown = numberedName ? QStringLiteral("%1 #%2").arg(name).arg(rawId) : name;
+    return shown.isEmpty() ? QStringLiteral("车辆 #%1").arg(rawId) : shown;
+}
+
+TrovaAutoWorkspaceListItem TrovaAutoVehicleMonitor::Entry::row() const
+{
+    TrovaAutoWorkspaceListItem row;
+    row.id = id;
+    row.name = QStringLiteral("ID %1").arg(rawId);
+    row.type = isEgo ? QStringLiteral("主车") : QStringLiteral("背景车");
+    row.status = statusText(exited);
+    row.summary = QStringLiteral("速度 %1；加速度 %2").arg(speedText(speed), accelerationText(acceleration));
+    row.warningLevel = hasStatus ? QStringLiteral("info") : QStringLiteral("warning");
+    return row;
+}
+
 TrovaAutoVehicleMonitor::TrovaAutoVehicleMonitor(TrovaAutoWorkspaceMessages &messages)
     : mMessages(messages)
 {
+}
+
+TrovaAutoVehicleMonitor::Entry *TrovaAutoVehicleMonitor::entryOf(const TrovaAutoRuntimeVehicle &vehicle,
+                                                                 quint64 runGeneration, qint64 simulationTimeMs)
+{
+    if (vehicle.numberedTexts) {
+        const auto found = mByRawId.constFind(vehicle.rawId);
+        if (found != mByRawId.cend())
+            return &mEntries[*found];
+    }
+    const QString id = vehicle.id();
+    if (id.isEmpty())
+        return nullptr;
+    auto found = mById.constFind(id);
+    if (found == mById.cend()) {
+        logPassage(runGeneration, simulationTimeMs, id, "entered");
+        Entry entry;
+        entry.id = id;
+        mEntries.append(entry);
+        found = mById.insert(id, mEntries.size() - 1);
+    }
+    if (vehicle.numberedTexts)
+        mByRawId.insert(vehicle.rawId, *found);
+    return &mEntries[*found];
+}
+
+void TrovaAutoVehicleMonitor::forgetEntries()
+{
+    mEntries.clear();
+    mById.clear();
+    mByRawId.clear();
+    mRows.clear();
+    mRowEgo.clear();
 }
 
 void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTimeMs,
                                       const TrovaAutoRuntimeVehicleItems &vehicleItems)
 {
     if (runGeneration != mRunGeneration) {
-        mSamples.clear();
-        mFirstSeen.clear();
-        mEntries.clear();
+        forgetEntries();
         mRunGeneration = runGeneration;
     }
-    const double timeSeconds = simulationTimeMs / 1000.0;
-    QSet<QString> present;
-    present.reserve(vehicleItems.size());
+    const quint64 rebuild = ++mRebuilds;
+    TrovaAutoVehicleMetricSample sample;
+    sample.timeSeconds = simulationTimeMs / 1000.0;
     for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
-        const QString id = vehicle.id();
-        if (id.isEmpty())
+        Entry *entry = entryOf(vehicle, runGeneration, simulationTimeMs);
+        if (!entry)
             continue;
-        present.insert(id);
-        auto entry = mEntries.find(id);
-        if (entry == mEntries.end()) {
-            mFirstSeen.append(id);
-            logPassage(runGeneration, simulationTimeMs, id, "entered");
-            entry = mEntries.insert(id, Entry());
-        }
-        TrovaAutoVehicleMetricSample sample;
-        sample.timeSeconds = timeSeconds;
-        *entry = entryOf(id, vehicle, sample);
-        takeSample(mSamples[id], sample);
+        entry->seen = rebuild;
+        entry->exited = false;
+        entry->rawId = vehicle.rawId;
+        entry->name = vehicle.name;
+        entry->numberedName = vehicle.numberedTexts;
+        entry->speed = vehicle.speed * 3.6;
+        entry->acceleration = vehicle.acceleration;
+        entry->hasFrontVehicle = vehicle.hasFrontVehicle;
+        entry->frontVehicleGap = vehicle.hasFrontVehicle ? vehicle.frontVehicleGap : 0;
+        entry->hasStatus = vehicle.hasStatus;
+        entry->isEgo = vehicle.external || vehicle.role == QLatin1String("ego");
+
+        sample.speed = entry->speed;
+        sample.acceleration = entry->acceleration;
+        sample.hasFrontVehicle = entry->hasFrontVehicle;
+        sample.frontVehicleGap = entry->frontVehicleGap;
+        sample.frontRawId = vehicle.numberedTexts ? vehicle.frontRawId : 0;
+        sample.frontVehicleId = vehicle.numberedTexts ? QString() : vehicle.frontVehicleId();
+        takeSample(entry->samples, sample);
     }
-    for (const QString &id : qAsConst(mFirstSeen)) {
-        Entry &entry = mEntries[id];
-        if (entry.exited || present.contains(id))
+    for (Entry &entry : mEntries) {
+        if (entry.exited || entry.seen == rebuild)
             continue;
         entry.exited = true;
-        entry.row.status = statusText(true);
-        logPassage(runGeneration, simulationTimeMs, id, "exited");
+        logPassage(runGeneration, simulationTimeMs, entry.id, "exited");
     }
-
-    QVector<TrovaAutoWorkspaceListItem> egos;
-    QVector<TrovaAutoWorkspaceListItem> background;
-    background.reserve(mFirstSeen.size());
-    for (auto id = mFirstSeen.crbegin(); id != mFirstSeen.crend(); ++id) {
-        const Entry &entry = mEntries[*id];
-        (entry.isEgo ? egos : background).append(entry.row);
-    }
-    mRows = egos + background;
-    mModel.setItems(mRows);
-    if (!mEntries.contains(mSelectedId))
-        mSelectedId = mRows.isEmpty() ? QString() : mRows.first().id;
+    orderRows();
+    if (!mById.contains(mSelectedId))
+        mSelectedId = mRows.isEmpty() ? QString() : mEntries.at(mRows.first()).id;
     updateSelectedSummary();
+}
+
+// Egos first, then the others, each the latest seen first.
+void TrovaAutoVehicleMonitor::orderRows()
+{
+    QVector<int> rows;
+    rows.reserve(mEntries.size());
+    for (int i = mEntries.size() - 1; i >= 0; --i) {
+        if (mEntries.at(i).isEgo)
+            rows.append(i);
+    }
+    const int egos = rows.size();
+    for (int i = mEntries.size() - 1; i >= 0; --i) {
+        if (!mEntries.at(i).isEgo)
+            rows.append(i);
+    }
+    QVector<bool> rowEgo(rows.size(), false);
+    std::fill(rowEgo.begin(), rowEgo.begin() + egos, true);
+    const bool sameRows = rows == mRows && rowEgo == mRowEgo;
+    mRows = std::move(rows);
+    mRowEgo = std::move(rowEgo);
+    mModel.rowsChanged(mRows.size(), sameRows);
 }
 
 void TrovaAutoVehicleMonitor::takeSample(QVector<TrovaAutoVehicleMetricSample> &history,
@@ -176,18 +226,19 @@ void TrovaAutoVehicleMonitor::takeSample(QVector<TrovaAutoVehicleMetricSample> &
         const TrovaAutoVehicleMetricSample &last = history.at(history.size() - 2);
         TrovaAutoVehicleMetricSample &added = history.last();
         added.frontVehicleSegment = last.frontVehicleSegment;
-        if (added.hasFrontVehicle && (!last.hasFrontVehicle || last.frontVehicleId != added.frontVehicleId))
+        if (added.hasFrontVehicle && (!last.hasFrontVehicle || !last.sameFrontVehicle(added)))
             ++added.frontVehicleSegment;
     }
-    while (history.size() > SampleLimit)
-        history.removeFirst();
+    // Dropped a batch at a time, not one a sample.
+    if (history.size() >= 2 * SampleLimit)
+        history.erase(history.begin(), history.end() - SampleLimit);
 }
 
 void TrovaAutoVehicleMonitor::select(const QString &vehicleId)
 {
     if (vehicleId == mSelectedId)
         return;
-    if (!vehicleId.isEmpty() && !mEntries.contains(vehicleId)) {
+    if (!vehicleId.isEmpty() && !mById.contains(vehicleId)) {
         qWarning("TROVA DUDA vehicle metric selection not found: %s", qUtf8Printable(vehicleId));
         mMessages.setUserMessage(QStringLiteral("未找到所选车辆指标，详情保持当前选择。"), QStringLiteral("warning"));
         return;
@@ -198,11 +249,12 @@ void TrovaAutoVehicleMonitor::select(const QString &vehicleId)
 
 void TrovaAutoVehicleMonitor::updateSelectedSummary()
 {
-    const auto entry = mSelectedId.isEmpty() ? mEntries.cend() : mEntries.constFind(mSelectedId);
+    const auto found = mSelectedId.isEmpty() ? mById.cend() : mById.constFind(mSelectedId);
     QVariantMap summary;
-    if (entry != mEntries.cend()) {
-        summary = summaryOf(mSelectedId, *entry);
-        summary.insert(QStringLiteral("series"), seriesOf(mSamples.value(mSelectedId)));
+    if (found != mById.cend()) {
+        const Entry &entry = mEntries.at(*found);
+        summary = summaryOf(entry);
+        summary.insert(QStringLiteral("series"), seriesOf(entry.samples));
     } else {
         summary = {{QStringLiteral("hasData"), false},
                    {QStringLiteral("name"), QStringLiteral("暂无单车数据")},
@@ -216,11 +268,8 @@ void TrovaAutoVehicleMonitor::updateSelectedSummary()
 
 void TrovaAutoVehicleMonitor::reset()
 {
-    mRows.clear();
-    mModel.resetItems(mRows);
-    mSamples.clear();
-    mFirstSeen.clear();
-    mEntries.clear();
+    forgetEntries();
+    mModel.rowsChanged(0, false);
     mRunGeneration = 0;
     if (!mSelectedId.isEmpty() || !mSelectedSummary.isEmpty()) {
         mSelectedId.clear();
@@ -231,11 +280,8 @@ void TrovaAutoVehicleMonitor::reset()
 
 void TrovaAutoVehicleMonitor::clear()
 {
-    mRows.clear();
-    mSamples.clear();
-    mFirstSeen.clear();
-    mEntries.clear();
+    forgetEntries();
     mSelectedId.clear();
     mSelectedSummary.clear();
-    mModel.resetItems({});
+    mModel.rowsChanged(0, false);
 }

@@ -1,35 +1,44 @@
 #pragma once
 
 #include "TrovaAutoRuntimeVehicleItems.h"
-#include "TrovaAutoWorkspaceListModel.h"
+#include "TrovaAutoWorkspaceLazyListModel.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
 
 class TrovaAutoWorkspaceMessages;
 
-// One point of a vehicle's history.
+// One point of a vehicle's history. A front vehicle of the host's own frame
+// is kept as its raw id, its text made when the history is read.
 struct TrovaAutoVehicleMetricSample
 {
     double timeSeconds = 0;
     double speed = 0; // km/h
     double acceleration = 0;
     bool hasFrontVehicle = false;
+    qint64 frontRawId = 0;
     QString frontVehicleId;
     // Counts the runs of samples behind one and the same front vehicle.
     int frontVehicleSegment = 0;
     double frontVehicleGap = 0;
+
+    bool sameFrontVehicle(const TrovaAutoVehicleMetricSample &other) const
+    {
+        return frontRawId == other.frontRawId && frontVehicleId == other.frontVehicleId;
+    }
+    QString frontVehicleText() const { return frontRawId ? QString::number(frontRawId) : frontVehicleId; }
 };
 
 // Every vehicle seen in the run, egos first and the most recently appeared
 // first, running or gone, with its latest values and its last 120 samples;
 // and the one selected, whose summary draws the charts. Everything is kept
-// until the run generation changes.
+// until the run generation changes. A rebuild keeps each vehicle's values
+// as numbers: the texts of a row are made when a view reads it, those of
+// the selected vehicle for its summary.
 class TrovaAutoVehicleMonitor : public QObject
 {
     Q_OBJECT
@@ -40,15 +49,27 @@ public:
     // A vehicle as its last snapshot reported it.
     struct Entry
     {
+        QString id;
         qint64 rawId = 0;
+        // The name as reported; with `numberedName`, the type's name to which
+        // " #" and the raw id are added.
         QString name;
-        QString speedText;
-        QString accelerationText;
-        QString frontVehicleGapText;
+        bool numberedName = false;
+        double speed = 0; // km/h
+        double acceleration = 0;
+        bool hasFrontVehicle = false;
+        double frontVehicleGap = 0;
         bool hasStatus = false;
         bool isEgo = false;
         bool exited = false;
-        TrovaAutoWorkspaceListItem row;
+        // The rebuild that last saw it.
+        quint64 seen = 0;
+        // The samples, the last SampleLimit of them counting; older ones are
+        // dropped in batches.
+        QVector<TrovaAutoVehicleMetricSample> samples;
+
+        QString displayName() const;
+        TrovaAutoWorkspaceListItem row() const;
     };
 
     explicit TrovaAutoVehicleMonitor(TrovaAutoWorkspaceMessages &messages);
@@ -67,17 +88,26 @@ signals:
     void selectedChanged();
 
 private:
+    // The entry of the vehicle, made when it is first seen (null for a
+    // vehicle without id).
+    Entry *entryOf(const TrovaAutoRuntimeVehicle &vehicle, quint64 runGeneration, qint64 simulationTimeMs);
+    void forgetEntries();
+    void orderRows();
     void takeSample(QVector<TrovaAutoVehicleMetricSample> &history, const TrovaAutoVehicleMetricSample &sample);
     void updateSelectedSummary();
 
     TrovaAutoWorkspaceMessages &mMessages;
-    TrovaAutoWorkspaceListModel mModel{this};
+    TrovaAutoWorkspaceLazyListModel mModel{this, [this](int row) { return mEntries.at(mRows.at(row)).row(); }};
     quint64 mRunGeneration = 0;
-    QStringList mFirstSeen;
-    // Every vehicle seen in the run; the rows list them all.
-    QHash<QString, Entry> mEntries;
-    QHash<QString, QVector<TrovaAutoVehicleMetricSample>> mSamples;
-    QVector<TrovaAutoWorkspaceListItem> mRows;
+    quint64 mRebuilds = 0;
+    // Every vehicle seen in the run, in the order first seen; found by id,
+    // and those of the host's frame by raw id too.
+    QVector<Entry> mEntries;
+    QHash<QString, int> mById;
+    QHash<qint64, int> mByRawId;
+    // The entries in row order, and whether each row is an ego's.
+    QVector<int> mRows;
+    QVector<bool> mRowEgo;
     QString mSelectedId;
     QVariantMap mSelectedSummary;
 };

@@ -77,6 +77,7 @@ private slots:
     void inputsMoveTheVehicle();
     void othersFollowADrivenVehicle();
     void runningIntoOneIsACollision();
+    void drivenEgosAreCountedAsEntered();
 };
 
 // 3 s of an input from 10 m/s heading along +x, within the small car's
@@ -173,6 +174,28 @@ void TestDrivenVehicles::runningIntoOneIsACollision()
     s.driven->remove(ego);
     s.simulation->step();
     QVERIFY(!s.vehicle(s.simulation->frame(), ego));
+}
+
+// A driven vehicle is a vehicle under test of the run: the frame counts it
+// among the egos that entered, once, and still after it has left, as it
+// counts it among those running while it drives.
+void TestDrivenVehicles::drivenEgosAreCountedAsEntered()
+{
+    Straight s;
+    QVERIFY(s.simulation);
+    DrivenVehicleSpec spec;
+    spec.position = s.at(50);
+    const qint64 first = s.driven->add(spec);
+    for (int i = 0; i < 3; ++i)
+        s.simulation->step();
+    QCOMPARE(s.simulation->frame().sceneEgoEntered, qint64(1));
+    spec.position = s.at(150);
+    s.driven->add(spec);
+    s.simulation->step();
+    QCOMPARE(s.simulation->frame().sceneEgoEntered, qint64(2));
+    s.driven->remove(first);
+    s.simulation->step();
+    QCOMPARE(s.simulation->frame().sceneEgoEntered, qint64(2));
 }
 
 QTEST_GUILESS_MAIN(TestDrivenVehicles)

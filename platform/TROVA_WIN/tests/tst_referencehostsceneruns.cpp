@@ -49,6 +49,7 @@ private slots:
     void initTestCase();
     void drawnElementsRunInThePreview();
     void sceneLampShowsItsColour();
+    void egoWaitingAtRedKeepsItsComfort_data();
     void egoWaitingAtRedKeepsItsComfort();
 
 private:
@@ -236,8 +237,19 @@ void TestReferenceHostSceneRuns::sceneLampShowsItsColour()
 // own traffic. The result's trajectory never brakes harder than the vehicle
 // can (6 m/s²), reports no braking while it stands, and waiting costs it no
 // comfort.
+// The vehicle under test waits: the simulation's own at the red lamp, a
+// keyboard vehicle whose keys nobody presses where it was put. Either way
+// its rows in the result name the vehicle and the ego route it stands for.
+void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort_data()
+{
+    QTest::addColumn<qint64>("vehicle");
+    QTest::newRow("simulation's vehicle at red") << qint64(BuiltinEgo::ModelCar);
+    QTest::newRow("keyboard vehicle, no key held") << qint64(BuiltinEgo::KeyboardCarA);
+}
+
 void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
 {
+    QFETCH(qint64, vehicle);
     TROVA_NET::RoadNet net;
     QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
     TROVA_NET::RoadNetSamples::addFlows(net, 600);
@@ -262,10 +274,10 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     const QString sceneKey = QStringLiteral("scene:%1").arg(scene->id);
     const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene->id},
                                                {EgoAssignment::RoutingId, scene->routes.first().id},
-                                               {EgoAssignment::ExternalEgoId, BuiltinEgo::ModelCar}}};
-    const QString path = mDir.filePath(QStringLiteral("red.trova"));
+                                               {EgoAssignment::ExternalEgoId, vehicle}}};
+    const QString path = mDir.filePath(QStringLiteral("red%1.trova").arg(-vehicle));
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
-    const QString output = mDir.filePath(QStringLiteral("results"));
+    const QString output = mDir.filePath(QStringLiteral("results%1").arg(-vehicle));
 
     Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
@@ -295,7 +307,10 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
     const int speedColumn = header.indexOf("speedMps");
     const int accelerationColumn = header.indexOf("accelerationMps2");
-    QVERIFY(speedColumn >= 0 && accelerationColumn >= 0);
+    const int egoColumn = header.indexOf("externalEgoId");
+    const int routeColumn = header.indexOf("routeId");
+    QVERIFY(speedColumn >= 0 && accelerationColumn >= 0 && egoColumn >= 0 && routeColumn >= 0);
+    const QByteArray routeId = QByteArray::number(scene->routes.first().id);
     int standing = 0;
     double previousSpeed = -1;
     while (!trajectory.atEnd()) {
@@ -303,19 +318,22 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
         const double speed = row.value(speedColumn).toDouble();
         const double acceleration = row.value(accelerationColumn).toDouble();
         QVERIFY2(acceleration >= -6.0, row.join(','));
+        QCOMPARE(row.value(egoColumn).toLongLong(), vehicle);
+        QCOMPARE(row.value(routeColumn), routeId);
         if (speed == 0 && previousSpeed == 0) {
             ++standing;
             QVERIFY2(acceleration == 0, row.join(','));
         }
         previousSpeed = speed;
     }
-    // It waited at the lamp for more than half a minute.
+    // It waited for more than half a minute.
     QVERIFY2(standing > 300, qPrintable(QString::number(standing)));
 
     QFile evaluation(resultFile(QStringLiteral("评价结果.json")));
     QVERIFY(evaluation.open(QIODevice::ReadOnly));
     const QJsonArray vehicles = QJsonDocument::fromJson(evaluation.readAll()).object().value("vehicleItems").toArray();
     QCOMPARE(vehicles.size(), 1);
+    QCOMPARE(vehicles.first().toObject().value("routingName").toString(), QStringLiteral("等红灯"));
     double comfort = -1;
     for (const QJsonValue &dimension : vehicles.first().toObject().value("dimensionItems").toArray()) {
         if (dimension.toObject().value("id").toString() == QLatin1String("comfort"))

@@ -15,12 +15,16 @@ Item {
     implicitWidth: 24
     implicitHeight: 24
 
+    // The icons are square and drawn at the item's size, so stretching
+    // changes nothing and lets the overlay read the image's own texture:
+    // another fill mode makes it draw the icon into a layer first, a render
+    // pass and a framebuffer for every icon.
     Image {
         id: image
         anchors.fill: parent
         source: root.source
         sourceSize: Qt.size(Math.max(1, root.width), Math.max(1, root.height))
-        fillMode: Image.PreserveAspectFit
+        fillMode: Image.Stretch
         smooth: true
         visible: false
     }

@@ -66,6 +66,8 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
         simulation().writeResult(net().filePath());
     HostRunOptions options = overrides;
     options.scene = plan.scene;
+    for (const HostSceneRun::OutsideEgo &ego : plan.outsideEgos)
+        options.drivenEgoRoutes.append({ego.routeId, ego.routeName, ego.externalEgoId, QString(), ego.speed});
     options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
     // The result names each vehicle under test as the workbench does.
     for (const HostEgoVehicles::Builtin &vehicle : HostEgoVehicles::builtins())

@@ -199,7 +199,8 @@ QVariantList HostSnapshots::signalItems()
 }
 
 // What every snapshot says: whether there is a network and which, and the
-// run: its state, vehicles, counts, events and result, and the lamps.
+// run: its state, vehicles, counts, events and result; the full one the
+// lamps too.
 QVariantMap HostSnapshots::snapshot(bool full)
 {
     if (!mSession.isOpen()) {
@@ -218,11 +219,13 @@ QVariantMap HostSnapshots::snapshot(bool full)
     put(map, Snapshot::ProjectSessionToken, mSession.token());
     put(map, Snapshot::SnapshotTimestampMs, QDateTime::currentMSecsSinceEpoch());
     simulation.addRunKeys(map, !full);
-    put(map, Snapshot::SignalItems, signalItems());
     put(map, Snapshot::SignalLampCount, net.signalLampCount());
     putEgoKeys(map, full);
+    // The workbench takes the lamps from the full snapshot only; the
+    // runtime one, ten a second, leaves them out.
     if (!full)
         return map;
+    put(map, Snapshot::SignalItems, signalItems());
     put(map, Snapshot::LinkCount, net.linkCount());
     put(map, Snapshot::LaneCount, net.laneCount());
     put(map, Snapshot::ConnectorCount, net.connectorCount());

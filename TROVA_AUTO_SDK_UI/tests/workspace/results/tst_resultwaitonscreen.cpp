@@ -1,0 +1,133 @@
+#include "canvas/WorkbenchOnScreen.h"
+#include "TrovaAutoEvaluationDirectory.h"
+#include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoWorkspaceConfiguration.h"
+#include "TrovaAutoWorkspaceController.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Complete result directories below the output folder.
+int completeResults(const QString &output)
+{
+    int runs = 0;
+    for (const QFileInfo &group : QDir(output).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &run : QDir(group.absoluteFilePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            runs += !TrovaAutoEvaluationDirectory::isStagingName(run.fileName())
+                    && TrovaAutoEvaluationDirectory::read(run.absoluteFilePath());
+    }
+    return runs;
+}
+
+// The crossroads with traffic, signal plans and the sample tool's library,
+// whose scenes have ego routes, opened in the whole workbench.
+bool openWithEgoScenes(CrossroadsWorkbench &workbench)
+{
+    TROVA_NET::RoadNet &net = workbench.net;
+    if (!workbench.dir.isValid() || !TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net))
+        return false;
+    TROVA_NET::RoadNetSamples::addFlows(net, 600);
+    TROVA_NET::RoadNetSamples::addSignalPlans(net);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+    qputenv("TROVA_LOG_DIR", workbench.dir.filePath(QStringLiteral("logs")).toLocal8Bit());
+    qApp->setProperty("trovaAutoRuntimeDirectory", workbench.dir.path());
+    const QString path = workbench.dir.filePath(QStringLiteral("results.trova"));
+    QWidget *host = TROVA_NET::RoadNetFile::save(net, path)
+                        ? classFactoryWithConfig(R"({"__trovaauto_compat_host":true})")
+                        : nullptr;
+    return host && trovaAutoShowSdkWindow(host, path);
+}
+
+} // namespace
+
+// The whole workbench on a real X display with the reference host: a scene
+// run long enough for its result to take a while is stopped with a click on
+// "停止仿真". "评价计算" shows while the host writes the result, the
+// workbench goes on meanwhile (the dialog counts the time waited), and then
+// "评价数据" opens on the new result, listed in its history.
+class TestResultWaitOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stopWaitsForTheResultThenListsIt();
+    void cleanup();
+};
+
+void TestResultWaitOnScreen::cleanup()
+{
+    if (TrovaAutoShellWindow *shell = findShell())
+        QVERIFY(closeWorkbench(shell));
+}
+
+void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    CrossroadsWorkbench workbench;
+    QVERIFY(openWithEgoScenes(workbench));
+    QVERIFY(workbench.readyView());
+    TrovaAutoUiBridge *bridge = findBridge();
+    TrovaAutoWorkspaceController *workspace = bridge->workspaceController();
+    TrovaAutoProjectOpenService *service = bridge->projectOpenService();
+    QQuickView *quick = findQuickView();
+    const QString output = workbench.dir.filePath(QStringLiteral("output"));
+    QVERIFY(QDir().mkpath(output));
+    workspace->configuration().setFolderChooser([&output](const QString &, const QString &) { return output; });
+    QCOMPARE(workspace->chooseResultOutputDirectory(), output);
+    QVERIFY(workspace->evaluationExpectedAfterStop());
+
+    workspace->selectScene(QStringLiteral("scene:1"));
+    QVERIFY(workspace->setSimulationSpeed(1000));
+    QVERIFY2(workspace->startLiveSimulation(workspace->liveSimulationEgoAssignmentItems()),
+             qPrintable(workspace->lastUserMessage()));
+    QTRY_VERIFY_WITH_TIMEOUT(service->currentSnapshot().run.simulationTimeMs >= 600000, 120000);
+
+    QQuickItem *stop = findItem(quick->contentItem(), "objectName", QStringLiteral("ribbonTool_stop"));
+    QVERIFY(stop);
+    QSignalSpy completed(workspace, &TrovaAutoWorkspaceController::evaluationCompleted);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centreOf(stop).x()),
+                     QString::number(centreOf(stop).y()), QStringLiteral("click"), QStringLiteral("1")}));
+
+    // Until the result is there: the dialog and what it counts, sampled
+    // while the host reports its writing.
+    QObject *wait = nullptr;
+    bool shownWhileWriting = false;
+    QSet<QString> waitedTexts;
+    QElapsedTimer guard;
+    guard.start();
+    while (completed.isEmpty() && guard.elapsed() < 120000) {
+        if (!wait)
+            wait = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationWaitDialog"));
+        const bool writing = workspace->simulationState() == QLatin1String("SimIdle")
+                             && workspace->evaluationCalculating() && completeResults(output) == 0;
+        if (wait && writing && wait->property("visible").toBool()) {
+            shownWhileWriting = true;
+            if (auto *item = qobject_cast<QQuickItem *>(wait->property("contentItem").value<QObject *>())) {
+                if (QQuickItem *text = findItem(item, "objectName", QStringLiteral("evaluationWaitedText")))
+                    waitedTexts << text->property("text").toString();
+            }
+        }
+        QTest::qWait(5);
+    }
+    QCOMPARE(completed.count(), 1);
+    QVERIFY(shownWhileWriting);
+    QVERIFY2(waitedTexts.size() >= 2, qPrintable(QStringList(waitedTexts.values()).join(QLatin1Char('|'))));
+    QCOMPARE(completeResults(output), 1);
+    QTRY_COMPARE(wait->property("visible").toBool(), false);
+
+    // "评价数据" shows the new result, and its history lists it.
+    QObject *history = nullptr;
+    QTRY_VERIFY((history = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationHistoryDialog")))
+                && history->property("visible").toBool());
+    QCOMPARE(history->property("title").toString(), QStringLiteral("评价数据"));
+    QVERIFY(history->property("resultShown").toBool());
+    QTRY_COMPARE(history->property("rowCount").toInt(), 1);
+}
+
+QTEST_MAIN(TestResultWaitOnScreen)
+#include "tst_resultwaitonscreen.moc"
