@@ -8,6 +8,11 @@
 // longest the window's thread went without turning its event loop (a
 // 10 ms timer's largest gap). They alternate, three times each, in one run;
 // the medians and their ratios are printed, the ratio last.
+// Then the same file through the workbench as a user meets it: the
+// application made as it starts (host, workspace controller and models,
+// canvas, the QML page), the import wizard opened over the scene and its
+// preview and import asked as its buttons ask them, with the same probe
+// over each until the window has settled (the cards and the canvas drawn).
 
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
@@ -15,11 +20,19 @@
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
+#include "TROVA_WIN.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoSdkEntry.h"
+#include "TrovaAutoUiBridge.h"
+#include "TrovaAutoWorkspaceController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -87,7 +100,20 @@ struct Run
     QString message;
 };
 
-Run measure(HostMainWindow &host, const char *command, const QVariantMap &payload)
+// The window's thread left to turn for a while.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// How long the window takes to settle after a command's answer: the
+// cards, lists and canvas are drawn in the turns after it.
+constexpr int SettleMs = 1500;
+
+template<typename Work>
+Run measure(Work work, int settleMs = 0)
 {
     Run run;
     const double before = residentMiB();
@@ -104,13 +130,22 @@ Run measure(HostMainWindow &host, const char *command, const QVariantMap &payloa
     });
     clock.start();
     ticker.start();
-    const QVariantMap answer = host.trovaAutoWorkspaceCommand(QLatin1String(command), payload);
+    work(run);
     run.ms = clock.nsecsElapsed() / 1e6;
+    if (settleMs > 0)
+        settle(settleMs);
     run.stallMs = std::max(run.stallMs, double(clock.elapsed() - last));
     run.mib = std::max(peak, residentMiB()) - before;
-    run.succeeded = answer.value(QLatin1String(Answer::Success)).toBool();
-    run.message = answer.value(QLatin1String(Answer::Message)).toString();
     return run;
+}
+
+Run measure(HostMainWindow &host, const char *command, const QVariantMap &payload)
+{
+    return measure([&](Run &run) {
+        const QVariantMap answer = host.trovaAutoWorkspaceCommand(QLatin1String(command), payload);
+        run.succeeded = answer.value(QLatin1String(Answer::Success)).toBool();
+        run.message = answer.value(QLatin1String(Answer::Message)).toString();
+    });
 }
 
 QVariantMap payload(qint64 sceneId, const QString &path)
@@ -122,6 +157,76 @@ QVariantMap payload(qint64 sceneId, const QString &path)
     return {{TrajectoryImport::FragmentSceneId, sceneId},         {TrajectoryImport::SourceFilePath, path},
             {TrajectoryImport::ParticipantKind, TrajectoryWord::Mixed}, {TrajectoryImport::FieldMap, fieldMap},
             {TrajectoryImport::ExecutionMode, TrajectoryWord::TimestampExact}};
+}
+
+QObject *findWithMethod(QObject *root, const char *signature)
+{
+    for (QObject *child : root->findChildren<QObject *>()) {
+        if (child->metaObject()->indexOfMethod(signature) >= 0)
+            return child;
+    }
+    return nullptr;
+}
+
+bool failed(const char *what)
+{
+    std::fprintf(stderr, "workbench: %s\n", what);
+    return false;
+}
+
+// The preview and import through the workbench, as the wizard asks them.
+bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import)
+{
+    if (!trovaAutoShowSdkWindow(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"), network))
+        return failed("the user interface does not load");
+    QQuickView *view = nullptr;
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (auto *quick = qobject_cast<QQuickView *>(window))
+            view = quick;
+    }
+    auto *bridge = view ? qobject_cast<TrovaAutoUiBridge *>(
+                              view->rootContext()->contextProperty(QStringLiteral("trovaAutoUiBridge")).value<QObject *>())
+                        : nullptr;
+    if (!bridge)
+        return failed("no bridge");
+    TrovaAutoWorkspaceController *controller = bridge->workspaceController();
+    const QString sceneKey = QStringLiteral("scene:%1").arg(sceneId);
+    QElapsedTimer opening;
+    opening.start();
+    while (controller->selectedSceneId() != sceneKey && opening.elapsed() < 60000) {
+        settle(100);
+        controller->selectScene(sceneKey);
+    }
+    QObject *dialogs = findWithMethod(view->rootObject(), "openTrajectoryImport()");
+    if (controller->selectedSceneId() != sceneKey || !dialogs)
+        return failed("the scene is not selected");
+    settle(SettleMs);
+    QMetaObject::invokeMethod(dialogs, "openTrajectoryImport");
+    auto *dialog = view->rootObject()->findChild<QObject *>(QStringLiteral("trajectoryImportDialog"));
+    if (!dialog)
+        return failed("the import wizard does not open");
+    // What choosing the file sets, the file's header read.
+    const QVariantMap inspection = controller->inspectExternalTrajectoryCsv(csv);
+    dialog->setProperty("sourceFilePath", csv);
+    dialog->setProperty("csvInspectionReady", inspection.value(QStringLiteral("valid")));
+    dialog->setProperty("csvColumns", inspection.value(QStringLiteral("columns")));
+    dialog->setProperty("stepKey", QStringLiteral("align"));
+    settle(SettleMs);
+    preview = measure(
+        [&](Run &run) {
+            QMetaObject::invokeMethod(dialog, "requestPreview");
+            run.succeeded = dialog->property("resultReady").toBool();
+            run.message = controller->lastUserMessage();
+        },
+        SettleMs);
+    import = measure(
+        [&](Run &run) {
+            QMetaObject::invokeMethod(dialog, "confirmImport");
+            run.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
+            run.message = controller->lastUserMessage();
+        },
+        SettleMs);
+    return true;
 }
 
 } // namespace
@@ -172,6 +277,20 @@ int main(int argc, char **argv)
         if (fields < qint64(Objects) * Points * 11)
             return 1;
     }
+    Run workbenchPreview, workbenchImport;
+    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport);
+    for (const Run &run : {workbenchPreview, workbenchImport}) {
+        if (workbench && !run.succeeded) {
+            std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
+            return 1;
+        }
+    }
+    // The workbench tears down as the application quits.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    if (!workbench)
+        return 1;
+
     using BenchSupport::median;
     const double floor = median(floors);
     std::printf("%d rows, %.0f MiB of CSV\n", Objects * Points, QFile(csv).size() / double(1 << 20));
@@ -179,6 +298,11 @@ int main(int argc, char **argv)
                 median(previews), median(previewMiB), median(previewStalls));
     std::printf("import:  %.0f ms, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
+    std::printf("through the workbench (until the window settled, %d ms after each answer):\n", SettleMs);
+    std::printf("  preview: %.0f ms to the answer, longest stall of the window thread %.0f ms\n",
+                workbenchPreview.ms, workbenchPreview.stallMs);
+    std::printf("  import:  %.0f ms to the answer, longest stall of the window thread %.0f ms\n", workbenchImport.ms,
+                workbenchImport.stallMs);
     std::printf("reading and splitting the file line by line: %.0f ms\n", floor);
     std::printf("ratio: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
