@@ -30,8 +30,8 @@
 #include <QGraphicsView>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace TrovaAutoHostProtocol;
@@ -58,8 +58,7 @@ double medianMs(Work work)
         work();
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return BenchSupport::median(std::move(times));
 }
 
 bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const QVariantMap &payload = {})
