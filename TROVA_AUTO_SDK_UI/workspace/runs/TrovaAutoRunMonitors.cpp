@@ -66,7 +66,9 @@ void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapsh
         return;
     mLastMetricsRebuildMs = now;
     mMetricModel.resetItems(TrovaAutoRunMetricRows::build(snapshot, context));
-    mEvaluationMetricModel.resetItems(TrovaAutoRunMetricRows::evaluationCountRows(snapshot));
+    // The four count rows keep their ids: refreshed in place, the table's
+    // rows are not made anew every half second.
+    mEvaluationMetricModel.setItems(TrovaAutoRunMetricRows::evaluationCountRows(snapshot));
     if (!mConfiguration.runtimeMonitoringEnabled())
         return;
     mVehicles.rebuild(snapshot.run.runGeneration, snapshot.run.simulationTimeMs, snapshot.monitor.vehicleItems);

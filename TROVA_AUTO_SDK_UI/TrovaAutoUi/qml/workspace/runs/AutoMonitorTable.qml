@@ -6,8 +6,7 @@ import "../../theme"
 // A titled table of the monitor panel: header cells by share of the width,
 // 34 px rows 4 px apart, alternately shaded, centred elided 10 px texts; 38 px
 // high when empty (showing emptyText), else its content up to 190 px with a
-// scroll bar. cellsOf(model) gives a row's cells: { text, color, bold, tip };
-// rowShown(model), when set, leaves the rows it refuses out of sight.
+// scroll bar. cellsOf(model) gives a row's cells: { text, color, bold, tip }.
 Column {
     id: table
 
@@ -16,7 +15,6 @@ Column {
     property var model
     property string emptyText
     property var cellsOf: function(row) { return [] }
-    property var rowShown: null
     property string selectedId: ""
     property AutoToolWindowTip tip: null
     readonly property alias list: rows
@@ -79,8 +77,7 @@ Column {
             readonly property string rowId: model.id !== undefined ? String(model.id) : ""
 
             width: rows.width
-            visible: table.rowShown === null || table.rowShown(model)
-            height: visible ? 34 : 0
+            height: 34
             radius: AutoTheme.smallRadius
             color: rowId.length > 0 && rowId === table.selectedId ? AutoTheme.semanticBlueSoft
                  : index % 2 === 0 ? AutoTheme.panelAlt : AutoTheme.panelDeep

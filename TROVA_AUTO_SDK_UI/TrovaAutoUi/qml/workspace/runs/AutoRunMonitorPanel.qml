@@ -144,7 +144,6 @@ Item {
                 title: "车辆统计"
                 headers: [{ text: "车辆类型", share: 0.4 }, { text: "实时", share: 0.3 }, { text: "累计", share: 0.3 }]
                 model: monitor.workspaceController.evaluationMetricModel
-                rowShown: function(row) { return row.type === "participantCount" }
                 cellsOf: function(row) {
                     return [{ text: row.name }, { text: row.status }, { text: row.summary }]
                 }
