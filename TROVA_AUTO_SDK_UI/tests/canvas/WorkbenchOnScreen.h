@@ -79,6 +79,13 @@ inline QPoint centreOf(const QQuickItem *item)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// Skips the calling test where xdotool, its mouse and keyboard, is missing.
+#define SKIP_WITHOUT_XDOTOOL() \
+    do { \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) \
+            QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)"); \
+    } while (false)
+
 // What the user does, through the X server as a mouse and keyboard would.
 inline bool xdotool(const QStringList &arguments)
 {

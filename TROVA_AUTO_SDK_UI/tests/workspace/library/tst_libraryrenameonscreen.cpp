@@ -40,8 +40,7 @@ void TestLibraryRenameOnScreen::cleanup()
 
 void TestLibraryRenameOnScreen::renameFieldTakesTheKeys()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true, true));
     QGraphicsView *view = workbench.readyView();

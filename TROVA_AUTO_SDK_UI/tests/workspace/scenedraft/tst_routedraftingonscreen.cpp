@@ -54,8 +54,7 @@ void TestRouteDraftingOnScreen::cleanup()
 
 void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true, true));
     QGraphicsView *view = workbench.readyView();
