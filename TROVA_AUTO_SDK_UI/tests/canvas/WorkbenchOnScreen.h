@@ -94,6 +94,13 @@ inline bool xdotool(const QStringList &arguments)
     return process.waitForFinished(10000) && process.exitCode() == 0;
 }
 
+// Moves the pointer to the global point, then does the action there.
+inline bool xdotoolAt(QPoint global, const QStringList &action)
+{
+    return xdotool(QStringList{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}
+                   + action);
+}
+
 // Pixels of the image within the rectangle that are near the colour.
 inline int pixelsNear(const QImage &image, const QRect &rect, const QColor &colour)
 {

@@ -16,8 +16,7 @@ namespace {
 
 bool click(QPoint global, int button)
 {
-    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                    QStringLiteral("click"), QString::number(button)});
+    return xdotoolAt(global, {QStringLiteral("click"), QString::number(button)});
 }
 
 } // namespace
