@@ -68,6 +68,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+// Opens the network on the host and begins the draft of the scene.
+bool openSceneDraft(Host &host, const QString &path, qint64 sceneId)
+{
+    return succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}}))
+           && succeeded(
+               host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}}));
+}
+
 } // namespace
 
 class TestReferenceHostTrajectories : public QObject
@@ -229,8 +237,7 @@ void TestReferenceHostTrajectories::fileFaults()
     qint64 egoId = 0;
     const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId, &egoId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     const QVariantMap bad = host.run(Command::TrajectoryImport, importPayload(sceneId, writeFile(mDir, "bad.csv", bytes)));
     QVERIFY(!succeeded(bad));
     QCOMPARE(message(bad), reason);
@@ -254,8 +261,7 @@ void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
     qint64 egoId = 0;
     const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId, &egoId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     QByteArray rows = "object_id,time,x,y\n";
     for (int i = 0; i < 400000; ++i)
         rows += "car_" + QByteArray::number(i % 100) + ',' + QByteArray::number(i / 100) + ",1.5,2.5\n";
@@ -289,9 +295,8 @@ void TestReferenceHostTrajectories::replayedInThePreview()
     qint64 egoId = 0;
     const QString path = sampleNetwork(QStringLiteral("replay.trova"), &sceneId, &egoId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     const QString sceneKey = QStringLiteral("scene:%1").arg(sceneId);
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
     QVERIFY(succeeded(host.run(Command::TrajectoryImport,
                                importPayload(sceneId, QStringLiteral(TROVA_TRAJECTORY_SAMPLE),
                                              TrajectoryWord::TimestampExact))));
@@ -370,9 +375,8 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
 
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(openSceneDraft(host, path, scene.id));
     const QString sceneKey = QStringLiteral("scene:%1").arg(scene.id);
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
     QVariantMap payload = importPayload(scene.id, csvPath, TrajectoryWord::TimestampExact);
     payload.insert(TrajectoryImport::HeadingConvention, TrajectoryWord::XAxisCounterclockwise);
     payload.insert(TrajectoryImport::TrajectoryModes,
