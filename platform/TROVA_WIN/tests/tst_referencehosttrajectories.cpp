@@ -95,7 +95,7 @@ private slots:
 private:
     // A saved crossroads network with its scene library; its first scene's
     // id and ego route.
-    QString sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId);
+    QString sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId = nullptr);
 
     QTemporaryDir mDir;
 };
@@ -113,7 +113,8 @@ QString TestReferenceHostTrajectories::sampleNetwork(const QString &name, qint64
     TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
     const TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
     *sceneId = scene.id;
-    *egoId = scene.routes.first().id;
+    if (egoId)
+        *egoId = scene.routes.first().id;
     const QString path = mDir.filePath(name);
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
 }
@@ -124,8 +125,7 @@ QString TestReferenceHostTrajectories::sampleNetwork(const QString &name, qint64
 void TestReferenceHostTrajectories::importKeepAndRemove()
 {
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("import.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("import.trova"), &sceneId);
     QVERIFY(!path.isEmpty());
     Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
@@ -234,8 +234,7 @@ void TestReferenceHostTrajectories::fileFaults()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId);
     Host host;
     QVERIFY(openSceneDraft(host, path, sceneId));
     const QVariantMap bad = host.run(Command::TrajectoryImport, importPayload(sceneId, writeFile(mDir, "bad.csv", bytes)));
@@ -258,8 +257,7 @@ void TestReferenceHostTrajectories::fileFaults()
 void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
 {
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId);
     Host host;
     QVERIFY(openSceneDraft(host, path, sceneId));
     QByteArray rows = "object_id,time,x,y\n";
