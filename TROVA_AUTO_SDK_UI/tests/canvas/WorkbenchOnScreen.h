@@ -79,12 +79,26 @@ inline QPoint centreOf(const QQuickItem *item)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// Skips the calling test where xdotool, its mouse and keyboard, is missing.
+#define SKIP_WITHOUT_XDOTOOL() \
+    do { \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) \
+            QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)"); \
+    } while (false)
+
 // What the user does, through the X server as a mouse and keyboard would.
 inline bool xdotool(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
     return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+// Moves the pointer to the global point, then does the action there.
+inline bool xdotoolAt(QPoint global, const QStringList &action)
+{
+    return xdotool(QStringList{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}
+                   + action);
 }
 
 // Pixels of the image within the rectangle that are near the colour.

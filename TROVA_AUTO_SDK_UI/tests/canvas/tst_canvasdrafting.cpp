@@ -21,8 +21,7 @@ private slots:
 
 void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true));
     TrovaAutoShellWindow *shell = findShell();

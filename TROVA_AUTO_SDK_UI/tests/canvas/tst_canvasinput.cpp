@@ -54,6 +54,15 @@ QVariantList points(const QVector<QPointF> &workbenchPoints)
     return list;
 }
 
+// A trajectory draft from (0, 0) to (100, 0) whose first point has a
+// control point at (30, 0).
+QVariantList curvedTrajectoryDraft()
+{
+    return {QVariantMap{
+                {"x", 0}, {"y", 0}, {"hasOutgoingControl", true}, {"outgoingControlX", 30}, {"outgoingControlY", 0}},
+            QVariantMap{{"x", 100}, {"y", 0}}};
+}
+
 // A diagonal trajectory route with a trigger, a lane route, an obstacle of
 // the scene and a non-motor route with a trigger.
 QVariantList selectionRoutes()
@@ -356,11 +365,7 @@ void TestCanvasInput::obstacleDrag()
 void TestCanvasInput::trajectoryHandleDrag()
 {
     CanvasFixture f;
-    const QVariantList draft{
-        QVariantMap{
-            {"x", 0}, {"y", 0}, {"hasOutgoingControl", true}, {"outgoingControlX", 30}, {"outgoingControlY", 0}},
-        QVariantMap{{"x", 100}, {"y", 0}}};
-    f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("trajectory"), draft);
+    f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("trajectory"), curvedTrajectoryDraft());
     CanvasSignalLog log(f.canvas);
     sendMouse(f.viewport(), QEvent::MouseButtonPress, f.at(30, 4), Qt::LeftButton, Qt::LeftButton);
     sendMouse(f.viewport(), QEvent::MouseMove, f.at(40, 10), Qt::NoButton, Qt::LeftButton);
@@ -387,11 +392,7 @@ void TestCanvasInput::trajectoryHandleClickFinishes()
 {
     QFETCH(QPointF, at);
     CanvasFixture f;
-    const QVariantList draft{
-        QVariantMap{
-            {"x", 0}, {"y", 0}, {"hasOutgoingControl", true}, {"outgoingControlX", 30}, {"outgoingControlY", 0}},
-        QVariantMap{{"x", 100}, {"y", 0}}};
-    f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("trajectory"), draft);
+    f.canvas->setRouteDraft(true, QStringLiteral("motor"), QStringLiteral("trajectory"), curvedTrajectoryDraft());
     CanvasSignalLog log(f.canvas);
     const QPoint point = f.at(at.x(), at.y());
     sendMouse(f.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);

@@ -47,6 +47,18 @@ inline QVector<QPointF> junctionClicks(const TROVA_NET::RoadNet &net)
     return clicks;
 }
 
+// Reads the following model's parameters and saves them with the motor
+// vehicles' safe time interval set; false when either is refused.
+inline bool saveSafeTimeInterval(TrovaAutoWorkspaceController *workspace, const QString &seconds)
+{
+    if (!workspace->requestEditCommand("modelParameter.read", {{"modelType", "following"}}))
+        return false;
+    QVariantMap values = workspace->modelParameterConfig().value("values").toMap();
+    values.insert("motor.safeTimeInterval", seconds);
+    return workspace->requestEditCommand("modelParameter.save",
+                                         {{"modelType", "following"}, {"values", values}, {"motorModelIndex", 0}});
+}
+
 struct OpenedProject
 {
     explicit OpenedProject(const QString &path)

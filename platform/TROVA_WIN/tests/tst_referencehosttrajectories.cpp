@@ -68,6 +68,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+// Opens the network on the host and begins the draft of the scene.
+bool openSceneDraft(Host &host, const QString &path, qint64 sceneId)
+{
+    return succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}}))
+           && succeeded(
+               host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}}));
+}
+
 } // namespace
 
 class TestReferenceHostTrajectories : public QObject
@@ -87,7 +95,7 @@ private slots:
 private:
     // A saved crossroads network with its scene library; its first scene's
     // id and ego route.
-    QString sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId);
+    QString sampleNetwork(const QString &name, qint64 *sceneId, qint64 *egoId = nullptr);
 
     QTemporaryDir mDir;
 };
@@ -105,7 +113,8 @@ QString TestReferenceHostTrajectories::sampleNetwork(const QString &name, qint64
     TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
     const TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
     *sceneId = scene.id;
-    *egoId = scene.routes.first().id;
+    if (egoId)
+        *egoId = scene.routes.first().id;
     const QString path = mDir.filePath(name);
     return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
 }
@@ -116,8 +125,7 @@ QString TestReferenceHostTrajectories::sampleNetwork(const QString &name, qint64
 void TestReferenceHostTrajectories::importKeepAndRemove()
 {
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("import.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("import.trova"), &sceneId);
     QVERIFY(!path.isEmpty());
     Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
@@ -226,11 +234,9 @@ void TestReferenceHostTrajectories::fileFaults()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("faults.trova"), &sceneId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     const QVariantMap bad = host.run(Command::TrajectoryImport, importPayload(sceneId, writeFile(mDir, "bad.csv", bytes)));
     QVERIFY(!succeeded(bad));
     QCOMPARE(message(bad), reason);
@@ -251,11 +257,9 @@ void TestReferenceHostTrajectories::fileFaults()
 void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
 {
     qint64 sceneId = 0;
-    qint64 egoId = 0;
-    const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId, &egoId);
+    const QString path = sampleNetwork(QStringLiteral("stop.trova"), &sceneId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, QStringLiteral("scene:%1").arg(sceneId)}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     QByteArray rows = "object_id,time,x,y\n";
     for (int i = 0; i < 400000; ++i)
         rows += "car_" + QByteArray::number(i % 100) + ',' + QByteArray::number(i / 100) + ",1.5,2.5\n";
@@ -289,9 +293,8 @@ void TestReferenceHostTrajectories::replayedInThePreview()
     qint64 egoId = 0;
     const QString path = sampleNetwork(QStringLiteral("replay.trova"), &sceneId, &egoId);
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(openSceneDraft(host, path, sceneId));
     const QString sceneKey = QStringLiteral("scene:%1").arg(sceneId);
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
     QVERIFY(succeeded(host.run(Command::TrajectoryImport,
                                importPayload(sceneId, QStringLiteral(TROVA_TRAJECTORY_SAMPLE),
                                              TrajectoryWord::TimestampExact))));
@@ -370,9 +373,8 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
     QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
 
     Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    QVERIFY(openSceneDraft(host, path, scene.id));
     const QString sceneKey = QStringLiteral("scene:%1").arg(scene.id);
-    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, sceneKey}})));
     QVariantMap payload = importPayload(scene.id, csvPath, TrajectoryWord::TimestampExact);
     payload.insert(TrajectoryImport::HeadingConvention, TrajectoryWord::XAxisCounterclockwise);
     payload.insert(TrajectoryImport::TrajectoryModes,

@@ -7,16 +7,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-bool mouse(QPoint global, const QStringList &action)
-{
-    return xdotool(QStringList{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}
-                   + action);
-}
-
-} // namespace
-
 // The whole workbench on a real X display with the reference host: after a
 // click on the network, a double click on a scene of the library opens its
 // name for editing, and what the user types goes into the name, Space and
@@ -40,8 +30,7 @@ void TestLibraryRenameOnScreen::cleanup()
 
 void TestLibraryRenameOnScreen::renameFieldTakesTheKeys()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true, true));
     QGraphicsView *view = workbench.readyView();
@@ -57,12 +46,12 @@ void TestLibraryRenameOnScreen::renameFieldTakesTheKeys()
     for (int i = 0; i < scenes.size(); ++i) {
         const QString tried = QStringLiteral("try %1 (%2)").arg(i + 1).arg(scenes.at(i));
         const QPoint network = view->viewport()->mapToGlobal(view->viewport()->rect().center());
-        QVERIFY(mouse(network, {QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(xdotoolAt(network, {QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY2(view->viewport()->hasFocus(), qPrintable(tried));
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(root, "name", scenes.at(i))) != nullptr);
-        QVERIFY(mouse(centreOf(row), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                      QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+        QVERIFY(xdotoolAt(centreOf(row), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                          QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
         QQuickItem *field = nullptr;
         QTRY_VERIFY2((field = findItem(root, "objectName", QStringLiteral("sceneRenameField"))) != nullptr,
                      qPrintable(tried));

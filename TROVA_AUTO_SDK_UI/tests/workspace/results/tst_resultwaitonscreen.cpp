@@ -66,8 +66,7 @@ void TestResultWaitOnScreen::cleanup()
 
 void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(openWithEgoScenes(workbench));
     QVERIFY(workbench.readyView());

@@ -16,8 +16,7 @@ namespace {
 
 bool click(QPoint global, int button)
 {
-    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                    QStringLiteral("click"), QString::number(button)});
+    return xdotoolAt(global, {QStringLiteral("click"), QString::number(button)});
 }
 
 } // namespace
@@ -54,8 +53,7 @@ void TestRouteDraftingOnScreen::cleanup()
 
 void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+    SKIP_WITHOUT_XDOTOOL();
     CrossroadsWorkbench workbench;
     QVERIFY(workbench.open(true, true));
     QGraphicsView *view = workbench.readyView();

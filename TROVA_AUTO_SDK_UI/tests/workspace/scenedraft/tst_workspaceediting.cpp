@@ -321,11 +321,7 @@ void TestWorkspaceEditing::undoNamesTheStepItUndoes()
     checkUndoName(workspace, QStringLiteral("rename"));
 
     // A model parameter saved is a step of its own, named at once.
-    QVERIFY(workspace->requestEditCommand("modelParameter.read", {{"modelType", "following"}}));
-    QVariantMap values = workspace->modelParameterConfig().value("values").toMap();
-    values.insert("motor.safeTimeInterval", "2.4");
-    QVERIFY2(workspace->requestEditCommand("modelParameter.save",
-                                           {{"modelType", "following"}, {"values", values}, {"motorModelIndex", 0}}),
+    QVERIFY2(ReferenceProject::saveSafeTimeInterval(workspace, QStringLiteral("2.4")),
              qPrintable(workspace->lastUserMessage()));
     checkUndoName(workspace, QStringLiteral("model parameters"));
     QVERIFY(project.close());

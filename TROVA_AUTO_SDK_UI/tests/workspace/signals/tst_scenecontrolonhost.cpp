@@ -171,11 +171,7 @@ void TestSceneControlOnHost::signalsFlowsAndParametersSurviveSaveAndReopen()
         QVERIFY(!workspace->requestEditCommand("vehicleComposition.remove",
                                                {{"code", code}, {"participantKind", "motor"}}));
 
-        QVERIFY(workspace->requestEditCommand("modelParameter.read", {{"modelType", "following"}}));
-        QVariantMap values = workspace->modelParameterConfig().value("values").toMap();
-        values.insert("motor.safeTimeInterval", "2.4");
-        QVERIFY2(workspace->requestEditCommand("modelParameter.save",
-                                               {{"modelType", "following"}, {"values", values}, {"motorModelIndex", 0}}),
+        QVERIFY2(ReferenceProject::saveSafeTimeInterval(workspace, QStringLiteral("2.4")),
                  qPrintable(workspace->lastUserMessage()));
         QCOMPARE(workspace->modelParameterConfig().value("values").toMap().value("motor.safeTimeInterval"),
                  QVariant(2.4));
