@@ -4,6 +4,7 @@
 #include "HostRoutePlanner.h"
 #include "HostSceneElementsRun.h"
 #include "HostSceneFlows.h"
+#include "HostSceneSignals.h"
 #include "Online/OnlineEnums.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
@@ -207,28 +208,8 @@ private:
             flag(QStringLiteral("lane"), lamp.laneConnectorId != 0
                                              ? QStringLiteral("所在的车道连接 %1 已不在路网中。").arg(lamp.laneConnectorId)
                                              : QStringLiteral("所在的车道 %1 已不在路网中。").arg(lamp.laneId));
-        if (lamp.phaseId != 0 && !hasPhase(lamp.phaseId))
+        if (lamp.phaseId != 0 && !HostSceneSignals::runsPhase(mScene.signalControl, mNet, lamp.phaseId))
             flag(QStringLiteral("phase"), QStringLiteral("绑定的相位 %1 不在场景运行的信号方案中。").arg(lamp.phaseId));
-    }
-
-    bool hasPhase(qint64 phaseId) const
-    {
-        if (!mScene.signalControl.isEmpty()) {
-            for (const auto &plan : mScene.signalControl.plans) {
-                for (const auto &phase : plan.phases) {
-                    if (phase.id == phaseId)
-                        return true;
-                }
-            }
-            return false;
-        }
-        for (const auto &plan : mNet.signalPlans()) {
-            for (const auto &phase : plan.phases) {
-                if (phase.id == phaseId)
-                    return true;
-            }
-        }
-        return false;
     }
 
     void checkRoute(const RoadSceneRoute &route)
