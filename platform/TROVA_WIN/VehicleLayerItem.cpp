@@ -21,11 +21,28 @@ const QColor DrivenColour(0xff, 0x00, 0xff);
 // The vehicles under test stand out from the traffic round them.
 const QColor EgoColour(0xff, 0x4f, 0xd8);
 
-const QColor &colourOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
+// The colours a vehicle can have, in the order their marks are drawn: the
+// vehicles under test over the traffic.
+enum ColourIndex { Motor, NonMotor, Ego, Driven };
+
+// A brush shared by every vehicle of a colour: none made while painting.
+const QBrush &brushAt(int index)
+{
+    static const QBrush brushes[VehicleLayerItem::VehicleColourCount] = {
+        QBrush(MotorColour), QBrush(NonMotorColour), QBrush(EgoColour), QBrush(DrivenColour)};
+    return brushes[index];
+}
+
+int colourIndexOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
 {
     const bool ego = vehicle.role == TROVA_MODEL::SimulationFrame::Vehicle::Role::Ego;
-    return vehicle.driven ? DrivenColour : ego ? EgoColour : vehicle.nonMotor ? NonMotorColour : MotorColour;
+    return vehicle.driven ? Driven : ego ? Ego : vehicle.nonMotor ? NonMotor : Motor;
 }
+
+// A vehicle shorter than this many pixels on screen is drawn as a mark: a
+// square of its colour, whole pixels wide, at least LeastMarkPixels.
+constexpr qreal MarkBelowPixels = 3;
+constexpr int LeastMarkPixels = 2;
 
 } // namespace
 
@@ -78,17 +95,31 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         return;
     // Each vehicle's rectangle turned its way, its corners worked out here:
     // no painter state per vehicle, a brush only when the colour changes,
-    // and none drawn outside the part of the layer repainted.
+    // and none drawn outside the part of the layer repainted. A vehicle
+    // only a pixel or two long is a mark instead, all of a colour drawn at
+    // once after the rectangles.
+    const QTransform toDevice = painter->worldTransform();
+    const qreal scale = option->levelOfDetailFromTransform(toDevice);
     const QRectF exposed = option->exposedRect;
-    const QColor *brushColour = nullptr;
+    for (std::vector<QRect> &marks : mMarks)
+        marks.clear();
+    int brushIndex = -1;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         const qreal reach = std::hypot(v.length, v.width) / 2;
         if (!exposed.intersects(QRectF(v.position.x() - reach, v.position.y() - reach, 2 * reach, 2 * reach)))
             continue;
-        const QColor &colour = colourOf(v);
-        if (&colour != brushColour) {
-            painter->setBrush(colour);
-            brushColour = &colour;
+        const int colour = colourIndexOf(v);
+        const qreal pixels = v.length * scale;
+        if (pixels < MarkBelowPixels) {
+            const int side = std::max(LeastMarkPixels, int(std::lround(pixels)));
+            const QPointF at = toDevice.map(v.position);
+            mMarks[colour].emplace_back(int(std::lround(at.x() - side / 2.0)), int(std::lround(at.y() - side / 2.0)),
+                                        side, side);
+            continue;
+        }
+        if (colour != brushIndex) {
+            painter->setBrush(brushAt(colour));
+            brushIndex = colour;
         }
         const qreal cosine = std::cos(v.heading);
         const qreal sine = std::sin(v.heading);
@@ -98,8 +129,9 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
                                     v.position + along + across, v.position - along + across};
         painter->drawConvexPolygon(corners, 4);
     }
+    drawMarks(painter);
     // A pedestrian stays visible however far the view is zoomed out.
-    const qreal leastRadius = MinPedestrianPixels / option->levelOfDetailFromTransform(painter->worldTransform());
+    const qreal leastRadius = MinPedestrianPixels / scale;
     const QPen outline(Qt::black, 0);
     painter->setPen(outline);
     for (const TROVA_MODEL::SimulationFrame::Pedestrian &p : mFrame->pedestrians) {
@@ -110,11 +142,29 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     }
 }
 
+// In device pixels, without smoothing: whole-pixel squares fill fastest.
+void VehicleLayerItem::drawMarks(QPainter *painter) const
+{
+    if (std::all_of(mMarks.begin(), mMarks.end(), [](const std::vector<QRect> &marks) { return marks.empty(); }))
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int colour = 0; colour < VehicleColourCount; ++colour) {
+        const std::vector<QRect> &marks = mMarks[colour];
+        if (marks.empty())
+            continue;
+        painter->setBrush(brushAt(colour));
+        painter->drawRects(marks.data(), int(marks.size()));
+    }
+    painter->restore();
+}
+
 void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,
                                    const QPainterPath *shape)
 {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(colourOf(vehicle));
+    painter->setBrush(brushAt(colourIndexOf(vehicle)));
     if (shape)
         painter->drawPath(*shape);
     else

@@ -4,17 +4,24 @@
 
 #include <QGraphicsItem>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The vehicles of a run drawn in one item, from one frame of the run: a
 // rectangle of each vehicle's size where it is, turned the way it faces;
 // and its pedestrians, a disc of each one's size with a tick the way it
 // faces (red while it waits at a crosswalk, yellow in a queue). One item
-// for all of them keeps a scene of thousands of vehicles cheap.
+// for all of them keeps a scene of thousands of vehicles cheap; zoomed far
+// out, where a vehicle is a pixel or two, each is a small square of its
+// colour.
 class VehicleLayerItem : public QGraphicsItem
 {
 public:
+    // Traffic, non-motor traffic, vehicles under test, driven vehicles.
+    static constexpr int VehicleColourCount = 4;
+
     explicit VehicleLayerItem(const QRectF &area);
     void setArea(const QRectF &area);
 
@@ -40,7 +47,12 @@ public:
                             const QPainterPath *shape = nullptr);
 
 private:
+    void drawMarks(QPainter *painter) const;
+
     QRectF mArea;
     Drawing mDrawing;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
+    // The far vehicles' marks by colour, in device pixels: kept between
+    // paints so that their room is not made anew each time.
+    std::array<std::vector<QRect>, VehicleColourCount> mMarks;
 };

@@ -14,6 +14,8 @@
 #include <QGraphicsPolygonItem>
 #include <QtTest>
 
+#include <cmath>
+
 // The host's own network view, as a user works in it.
 class TestHostNetworkView : public QObject
 {
@@ -23,6 +25,7 @@ private slots:
     void clickedRegionShowsItsSizeDots();
     void zonesAreDrawnOverTheLanesTheyClose();
     void shownNetworkFollowsLampsAndTheme();
+    void vehiclesShowTheirColourAtEveryZoom();
 };
 
 namespace {
@@ -177,6 +180,68 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
     const QColor darkLink = shownAt(onLink);
     scene.setLightTheme(true);
     QVERIFY(shownAt(onLink) != darkLink);
+}
+
+// Zoomed far out, a vehicle of a pixel or two is a square mark of its
+// colour; close up, its rectangle turned the way it faces.
+void TestHostNetworkView::vehiclesShowTheirColourAtEveryZoom()
+{
+    using Vehicle = TROVA_MODEL::SimulationFrame::Vehicle;
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(400, 400)));
+    const auto shownAt = [&view](const QPointF &scenePoint) {
+        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(scenePoint));
+    };
+
+    struct Kind
+    {
+        bool nonMotor;
+        Vehicle::Role role;
+        bool driven;
+        QColor colour;
+    };
+    const Kind kinds[] = {{false, Vehicle::Role::Network, false, QColor(0x4f, 0xc3, 0xf7)},
+                          {true, Vehicle::Role::Background, false, QColor(0x8b, 0xd1, 0x6b)},
+                          {false, Vehicle::Role::Ego, false, QColor(0xff, 0x4f, 0xd8)},
+                          {false, Vehicle::Role::Ego, true, QColor(0xff, 0x00, 0xff)}};
+    const QPointF centre = scene.networkRect().center();
+    auto frame = std::make_shared<TROVA_MODEL::SimulationFrame>();
+    qint64 id = 0;
+    for (const Kind &kind : kinds) {
+        Vehicle vehicle{};
+        vehicle.id = ++id;
+        vehicle.nonMotor = kind.nonMotor;
+        vehicle.role = kind.role;
+        vehicle.driven = kind.driven;
+        vehicle.position = centre + QPointF(60.3 * id - 150, 41.7 * id - 100);
+        vehicle.heading = M_PI / 4;
+        vehicle.length = 4.5;
+        vehicle.width = 1.8;
+        frame->vehicles.append(vehicle);
+    }
+    scene.showTraffic(frame);
+
+    // About 0.2 pixels a metre: each vehicle is under a pixel long.
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(centre - QPointF(1000, 1000), QSizeF(2000, 2000))));
+    for (int i = 0; i < frame->vehicles.size(); ++i)
+        QCOMPARE(shownAt(frame->vehicles[i].position), kinds[i].colour);
+
+    // 40 pixels a metre: inside the turned rectangle to its corners, and
+    // nothing beyond its sides and its ends.
+    const Vehicle &close = frame->vehicles.first();
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(close.position - QPointF(5, 5), QSizeF(10, 10))));
+    const QPointF along(std::cos(close.heading), std::sin(close.heading));
+    const QPointF across(-along.y(), along.x());
+    QCOMPARE(shownAt(close.position), kinds[0].colour);
+    QCOMPARE(shownAt(close.position + 2 * along), kinds[0].colour);
+    QCOMPARE(shownAt(close.position - 2 * along - 0.7 * across), kinds[0].colour);
+    QCOMPARE(shownAt(close.position + 2 * along + 0.7 * across), kinds[0].colour);
+    QVERIFY(shownAt(close.position + 1.2 * across) != kinds[0].colour);
+    QVERIFY(shownAt(close.position + 2.6 * along) != kinds[0].colour);
 }
 
 QTEST_MAIN(TestHostNetworkView)
