@@ -345,8 +345,11 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
         colourLamp(lamp.value(), colours.value(lamp.key(), TROVA_MODEL::LampColour::Off));
 }
 
-// A dark lamp in the theme's lamp colour.
+// A dark lamp in the theme's lamp colour. Most lamps keep theirs from one
+// frame to the next: no brush is made for them.
 void RoadNetworkScene::colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const
 {
-    lamp->setBrush(lampColour(colour, palette().lamp));
+    const QColor wanted = lampColour(colour, palette().lamp);
+    if (lamp->brush().color() != wanted || lamp->brush().style() != Qt::SolidPattern)
+        lamp->setBrush(wanted);
 }

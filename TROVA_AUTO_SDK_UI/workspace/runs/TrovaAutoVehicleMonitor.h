@@ -32,6 +32,8 @@ struct TrovaAutoVehicleMetricSample
     }
     QString frontVehicleText() const { return frontRawId ? QString::number(frontRawId) : frontVehicleId; }
 };
+// Moved in memory as a whole when a history grows: thousands a refresh.
+Q_DECLARE_TYPEINFO(TrovaAutoVehicleMetricSample, Q_MOVABLE_TYPE);
 
 // Every vehicle seen in the run, egos first and the most recently appeared
 // first, running or gone, with its latest values and its last 120 samples;
