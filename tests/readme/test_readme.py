@@ -142,6 +142,7 @@ WAYS = {
     'import sys\nimport trovaauto': ('until-closed', 20, (('crossroads', 'cross.trova'),)),
     "factory.build(plugin, {'netFile': path": ('python', PLUGIN_RUN, (('--flow', '600', 'crossroads', 'cross.trova'),)),
     'build/bin/trova-sample-net --force --flow 900 --plan crossroads /tmp/cross.trova': ('until-closed', 15),
+    'build/bin/trova-sample-net --force --flow 5000 --plan --size 12 --spacing 1000 grid /tmp/big.trova': ('shell',),
     'class SpeedCap(trovaauto.PyCustomerSimulator):': ('python', 'import trovaauto\n', ()),
     'build/bin/trova-sample-net --force --flow 900 --plan --detectors crossroads /tmp/cross': ('shell',),
     'factory = trovaauto.CorvexFactory()': ('python', HOST_RUN, (('--flow', '900', 'crossroads', 'cross.trova'),)),
