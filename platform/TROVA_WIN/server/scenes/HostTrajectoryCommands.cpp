@@ -98,10 +98,15 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     QVariantMap previewData;
     QVector<RoadSceneRoute> routes;
     HostSceneItems::RouteItems items;
-    const qint64 firstRoute = draft().nextRouteId(net().sceneLibrary());
-    qint64 highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
-    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
-        highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
+    // The ids an import gives its routes and batch; a preview needs none.
+    qint64 firstRoute = 0;
+    qint64 highestBatch = 0;
+    if (!preview) {
+        firstRoute = draft().nextRouteId(net().sceneLibrary());
+        highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
+        for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
+            highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
+    }
     const RoadNet &network = net();
     int points = 0;
     reason = readAside(QFileInfo(request.sourceFilePath).size(), [&](HostTrajectoryCsv::Progress *progress) {
