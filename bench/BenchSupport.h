@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // What several benchmarks share.
@@ -39,6 +42,34 @@ Measure timeSteps(int warmUp, int measured, Step step, Units unitsNow)
     }
     measure.seconds = clock.nsecsElapsed() / 1e9;
     return measure;
+}
+
+// The resident memory of a process (this one when `pid` is 0) in KiB, as
+// /proc counts it now; -1 when it cannot be read.
+inline long residentKiB(qint64 pid = 0)
+{
+    QFile status(pid == 0 ? QStringLiteral("/proc/self/status") : QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Turns the event loop, `turnMs` at most at a time, until `done`; false
+// when `timeoutMs` passed first.
+inline bool waitFor(const std::function<bool()> &done, qint64 timeoutMs, int turnMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, turnMs);
+    }
+    return true;
 }
 
 } // namespace BenchSupport

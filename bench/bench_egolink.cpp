@@ -5,6 +5,7 @@
 // round trip of the same number of bytes over loopback to a Python echo
 // server, in the same run. Prints the medians and their ratio.
 
+#include "BenchSupport.h"
 #include "EgoProtocol.h"
 #include "HostEgoLink.h"
 
@@ -56,24 +57,6 @@ int startPython(QProcess &process, const QStringList &arguments)
     return 0;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,7 +91,7 @@ int main(int argc, char **argv)
     }
     link.attachRun(setup);
     link.open(false);
-    if (!waitFor([&] { return link.started(); }, 10000)) {
+    if (!BenchSupport::waitFor([&] { return link.started(); }, 10000, 5)) {
         std::fprintf(stderr, "the link did not start: %s\n", qPrintable(link.stateItem().value("communicationStatusText").toString()));
         return 1;
     }
@@ -131,7 +114,7 @@ int main(int argc, char **argv)
         answered = false;
         clock.start();
         link.sendPerception(quint64(frame), frame * 100, ego, objects);
-        if (!waitFor([&] { return answered; }, 5000)) {
+        if (!BenchSupport::waitFor([&] { return answered; }, 5000, 5)) {
             std::fprintf(stderr, "no control frame for perception frame %d\n", frame);
             return 1;
         }
@@ -150,12 +133,12 @@ int main(int argc, char **argv)
         clock.start();
         socket.write(payload);
         qint64 received = 0;
-        waitFor(
+        BenchSupport::waitFor(
             [&] {
                 received += socket.readAll().size();
                 return received >= payload.size();
             },
-            5000);
+            5000, 5);
         echoRounds.push_back(clock.nsecsElapsed() / 1000.0);
     }
     controller.kill();
@@ -163,8 +146,8 @@ int main(int argc, char **argv)
     controller.waitForFinished();
     echo.waitForFinished();
 
-    const double linkMedian = median(linkRounds);
-    const double echoMedian = median(echoRounds);
+    const double linkMedian = BenchSupport::median(linkRounds);
+    const double echoMedian = BenchSupport::median(echoRounds);
     std::printf("perception frame of %d bytes (%d objects), %d rounds each\n", frameBytes, Objects, Rounds);
     std::printf("link, perception sent to control taken: median %.1f us\n", linkMedian);
     std::printf("floor, bare TCP echo round trip:        median %.1f us\n", echoMedian);

@@ -6,6 +6,7 @@
 // evaluationCompleted. The floor: the result folder's nine files copied into
 // a fresh folder, each flushed to disk as the result's own files are.
 
+#include "BenchSupport.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "TROVA_WIN.h"
@@ -29,18 +30,6 @@ namespace {
 
 constexpr qint64 RunMs = 3600 * 1000;
 constexpr qint64 TimeoutMs = 30 * 60 * 1000;
-
-bool waitFor(QApplication &app, const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > TimeoutMs)
-            return false;
-        app.processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The folder's files written anew and flushed: the floor of any result.
 qint64 copyFlushed(const QString &from, const QString &to)
@@ -92,8 +81,9 @@ int main(int argc, char *argv[])
     bridge->setStartupArguments({QStringLiteral("TROVA DUDA"), path});
     TrovaAutoWorkspaceController *workspace = bridge->workspaceController();
     TrovaAutoProjectOpenService *service = bridge->projectOpenService();
-    if (!waitFor(app, [&] { return workspace->projectState() == QLatin1String("ProjectOpen")
-                                   && workspace->sceneModel()->rowCount() > 0; })) {
+    if (!BenchSupport::waitFor([&] { return workspace->projectState() == QLatin1String("ProjectOpen")
+                                   && workspace->sceneModel()->rowCount() > 0; },
+                               TimeoutMs, 20)) {
         std::fprintf(stderr, "the project does not open\n");
         return 1;
     }
@@ -107,7 +97,7 @@ int main(int argc, char *argv[])
     }
     QElapsedTimer running;
     running.start();
-    if (!waitFor(app, [&] { return service->currentSnapshot().run.simulationTimeMs >= RunMs; }))
+    if (!BenchSupport::waitFor([&] { return service->currentSnapshot().run.simulationTimeMs >= RunMs; }, TimeoutMs, 20))
         return 1;
     const double runSeconds = running.elapsed() / 1000.0;
     const qint64 stoppedAtMs = service->currentSnapshot().run.simulationTimeMs;
@@ -118,7 +108,7 @@ int main(int argc, char *argv[])
     if (!workspace->requestSimulationCommand(QStringLiteral("stop")))
         return 1;
     const double stopCallMs = wait.nsecsElapsed() / 1e6;
-    if (!waitFor(app, [&] { return !completed.isEmpty(); }))
+    if (!BenchSupport::waitFor([&] { return !completed.isEmpty(); }, TimeoutMs, 20))
         return 1;
     const double resultMs = wait.nsecsElapsed() / 1e6;
     const QString archive = workspace->evaluationResult().value(QStringLiteral("archivePath")).toString();

@@ -99,18 +99,6 @@ std::size_t deepCopy(const QVariantList &vehicleMaps, const TrovaAutoWorkspaceSn
     return std::size_t(vehicles.size() + events.count);
 }
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 void rebuildAgainstFloor()
 {
     TrovaAutoWorkspaceSnapshot snapshot;
@@ -160,7 +148,7 @@ void soak()
     }
     TROVA_MODEL::Simulation simulation(std::move(network), TROVA_MODEL::SimulationOptions());
     Monitors monitors;
-    const long startKiB = residentKiB();
+    const long startKiB = BenchSupport::residentKiB();
     double lastRebuildMs = 0;
     int mostRunning = 0;
     int eventsSeen = 0;
@@ -186,7 +174,7 @@ void soak()
         monitors.rebuild(snapshot, false);
         lastRebuildMs = clock.nsecsElapsed() / 1e6;
     }
-    const long endKiB = residentKiB();
+    const long endKiB = BenchSupport::residentKiB();
     std::printf("soak, %d s of a 4 x 4 grid at 1800 vehicles/h per input: %lld vehicles entered, at most %d at "
                 "once, %d events\n",
                 SoakSeconds, simulation.counts().totalEntered(), mostRunning, eventsSeen);

@@ -75,18 +75,6 @@ struct Start
     bool complete(size_t marks) const { return milliseconds.size() == marks; }
 };
 
-double residentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 // The peak resident memory of `program` run with `arguments` to its end, as
 // the system counted it; -1 when it did not start or failed.
 double peakResidentMiB(const QString &program, const QStringList &arguments)
@@ -188,7 +176,8 @@ Start measure(const QString &program, const QStringList &arguments, const QList<
     }
     if (start.complete(marks.size()) && idleSeconds > 0) {
         QThread::sleep(idleSeconds);
-        start.residentMiB = residentMiB(process.processId());
+        const long kib = BenchSupport::residentKiB(process.processId());
+        start.residentMiB = kib < 0 ? -1 : kib / 1024.0;
     }
     process.terminate();
     if (!process.waitForFinished(20000)) {

@@ -36,8 +36,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -81,14 +79,6 @@ qint64 splitFields(const QString &path)
     return fields;
 }
 
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
 // One command's time, its memory above the process's before it and the
 // longest gap of the window thread's event loop while it ran.
 struct Run
@@ -116,7 +106,7 @@ template<typename Work>
 Run measure(Work work, int settleMs = 0)
 {
     Run run;
-    const double before = residentMiB();
+    const double before = BenchSupport::residentKiB() / 1024.0;
     double peak = before;
     QElapsedTimer clock;
     qint64 last = 0;
@@ -126,7 +116,7 @@ Run measure(Work work, int settleMs = 0)
         const qint64 now = clock.elapsed();
         run.stallMs = std::max(run.stallMs, double(now - last));
         last = now;
-        peak = std::max(peak, residentMiB());
+        peak = std::max(peak, BenchSupport::residentKiB() / 1024.0);
     });
     clock.start();
     ticker.start();
@@ -135,7 +125,7 @@ Run measure(Work work, int settleMs = 0)
     if (settleMs > 0)
         settle(settleMs);
     run.stallMs = std::max(run.stallMs, double(clock.elapsed() - last));
-    run.mib = std::max(peak, residentMiB()) - before;
+    run.mib = std::max(peak, BenchSupport::residentKiB() / 1024.0) - before;
     return run;
 }
 

@@ -134,6 +134,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);
     connect(&mEditCommands.trajectoryRead(), &TrovaAutoTrajectoryRead::progressChanged, this,
             &Self::trajectoryReadProgressChanged);
+    connect(&mTrajectoryFiles, &TrovaAutoTrajectoryFiles::sampleReported, this,
+            &Self::externalTrajectorySampleReported);
     connect(&mValidation, &TrovaAutoNetworkValidation::networkDependencyValidationFinished, this,
             &Self::networkDependencyValidationFinished);
     connect(&mChanges, &TrovaAutoSceneChanges::sceneChangeStatsChanged, this, &Self::sceneChangeStatsChanged);

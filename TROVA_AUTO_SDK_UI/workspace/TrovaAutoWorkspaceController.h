@@ -613,6 +613,8 @@ signals:
     void sceneValidationFinished(bool passed);
     void participantTrajectoryImportSummaryChanged();
     void trajectoryReadProgressChanged();
+    // The sample's save said how it went (a cancelled one says nothing).
+    void externalTrajectorySampleReported();
     void egoConfigSummaryChanged();
     void egoExternalControlSummaryChanged();
     void sceneTypeFilterChanged();

@@ -267,18 +267,23 @@ Item {
             waitForRendering(elements)
         }
 
+        // Controller 2's 60 s plan 8 with these phases, as the workspace
+        // controller hands it to the cards.
+        function planSummary(phases, nextPhaseName, lampIds) {
+            var plan = { id: 8, controllerId: 2, name: "方案", cycleTime: 60 }
+            return { controllers: [{ id: 2, name: "路口" }], plans: [plan], phases: phases,
+                     lamps: lampIds.map(function(id) { return { id: id } }),
+                     cards: { "2": { plan: plan, phases: phases, nextPhaseName: nextPhaseName } }, lampIds: lampIds }
+        }
+
         // A controller with a 60 s plan: phase 1 green and lamps 3 and 5,
         // phase 2 red and lamp 4; lamp 6 is free.
         function signalBody() {
-            controller.signalPlanSummary = {
-                controllers: [{ id: 2, name: "路口" }],
-                plans: [{ id: 8, controllerId: 2, name: "方案", cycleTime: 60 }],
-                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
-                           signalLampIdList: [3, 5] },
-                         { id: 82, planId: 8, name: "相位2", colorIntervals: [{ color: "red", interval: 60 }],
-                           signalLampIdList: [4] }],
-                lamps: [{ id: 3 }, { id: 4 }, { id: 5 }, { id: 6 }]
-            }
+            controller.signalPlanSummary = planSummary(
+                [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
+                   signalLampIdList: [3, 5] },
+                 { id: 82, planId: 8, name: "相位2", colorIntervals: [{ color: "red", interval: 60 }],
+                   signalLampIdList: [4] }], "相位3", [3, 4, 5, 6])
             showElements("signal")
             return findChild(findChild(elements, "elementCard_signal_2"), "signalCycleField").parent
         }
@@ -312,7 +317,7 @@ Item {
             var card = findChild(elements, "elementCard_signal_2")
             compare(body.rows[1].lamps, [4])
             var summary = JSON.parse(JSON.stringify(controller.signalPlanSummary))
-            summary.phases[1].signalLampIdList = [4, 6]
+            summary.cards["2"].phases[1].signalLampIdList = [4, 6]
             controller.signalPlanSummary = summary
             compare(findChild(elements, "elementCard_signal_2"), card)
             compare(body.rows[1].lamps, [4, 6])
@@ -463,15 +468,11 @@ Item {
         }
 
         function test_cycleChangeWaitsForPhases() {
-            controller.signalPlanSummary = {
-                controllers: [{ id: 2, name: "路口" }],
-                plans: [{ id: 8, controllerId: 2, name: "方案", cycleTime: 60 }],
-                phases: [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
-                           signalLampIdList: [3] },
-                         { id: 82, planId: 8, name: "相位 3", colorIntervals: [{ color: "R", interval: 60 }],
-                           signalLampIdList: [4] }],
-                lamps: [{ id: 3 }, { id: 4 }, { id: 4 }, { id: 5 }]
-            }
+            controller.signalPlanSummary = planSummary(
+                [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
+                   signalLampIdList: [3] },
+                 { id: 82, planId: 8, name: "相位 3", colorIntervals: [{ color: "R", interval: 60 }],
+                   signalLampIdList: [4] }], "相位4", [3, 4, 5])
             controller.elementSubTab = "signal"
             elements.visible = true
             waitForRendering(elements)

@@ -55,10 +55,13 @@ Item {
             return { valid: true, message: "已读取 4 个 CSV 字段。", columns: ["OBJECT_ID", "time", "x", "y"] }
         }
         property bool sampleChosen: true
+        signal externalTrajectorySampleReported()
         function saveExternalTrajectorySample() {
             record("sample", [])
-            if (sampleChosen)
+            if (sampleChosen) {
                 setUserMessage("外部轨迹样例已保存：/tmp/样例.csv", "info")
+                externalTrajectorySampleReported()
+            }
             return sampleChosen
         }
         function cancelTrajectoryRead() { record("cancel", []); return true }

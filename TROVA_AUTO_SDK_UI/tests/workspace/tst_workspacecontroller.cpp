@@ -83,10 +83,10 @@ void TestWorkspaceController::declaration()
         else if (method.methodType() == QMetaMethod::Method)
             ++invokables;
     }
-    QCOMPARE(signalNames.size(), 53);
+    QCOMPARE(signalNames.size(), 54);
     QCOMPARE(signalNames.first(), QStringLiteral("activePlatformChanged()"));
     QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 23);
-    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 47);
+    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 48);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 101);
     QCOMPARE(invokables, 111);

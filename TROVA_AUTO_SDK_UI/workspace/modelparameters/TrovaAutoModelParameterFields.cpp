@@ -141,6 +141,24 @@ QString rangeText(double value)
     return QString::number(value, 'g', 10);
 }
 
+// Why the value cannot be saved in the field, empty when it can; then
+// `number` (if given) is the value read.
+QString problemOfValue(const Field &field, const QVariant &value, double *number)
+{
+    const QString text = value.toString().trimmed();
+    if (value.isNull() || text.isEmpty())
+        return QStringLiteral("不能为空");
+    bool isNumber = false;
+    const double read = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(read) || (field.integer && read != std::floor(read)))
+        return field.integer ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数值");
+    if (read < field.minimum || read > field.maximum)
+        return QStringLiteral("应在 %1 到 %2 之间").arg(rangeText(field.minimum), rangeText(field.maximum));
+    if (number)
+        *number = read;
+    return {};
+}
+
 } // namespace
 
 QVector<Field> fieldsOf(const QString &modelType)
@@ -173,18 +191,8 @@ QVariantList fieldItems(const QString &modelType)
 QString problemOf(const QString &modelType, const QString &key, const QVariant &value)
 {
     for (const Field &field : fieldsOf(modelType)) {
-        if (key != QLatin1String(field.key))
-            continue;
-        const QString text = value.toString().trimmed();
-        if (value.isNull() || text.isEmpty())
-            return QStringLiteral("不能为空");
-        bool isNumber = false;
-        const double number = text.toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(number) || (field.integer && number != std::floor(number)))
-            return field.integer ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数值");
-        if (number < field.minimum || number > field.maximum)
-            return QStringLiteral("应在 %1 到 %2 之间").arg(rangeText(field.minimum), rangeText(field.maximum));
-        return {};
+        if (key == QLatin1String(field.key))
+            return problemOfValue(field, value, nullptr);
     }
     return {};
 }
@@ -194,14 +202,15 @@ bool checkedValues(const QString &modelType, const QVariantMap &values, QVariant
     *checked = values;
     for (const Field &field : fieldsOf(modelType)) {
         const QString key = QLatin1String(field.key);
-        if (!field.editable || !values.contains(key))
+        const auto value = values.constFind(key);
+        if (!field.editable || value == values.constEnd())
             continue;
-        const QString problem = problemOf(modelType, key, values.value(key));
+        double number = 0;
+        const QString problem = problemOfValue(field, *value, &number);
         if (!problem.isEmpty()) {
             *refusal = QStringLiteral("模型参数%1%2。").arg(nameOf(field), problem);
             return false;
         }
-        const double number = values.value(key).toString().trimmed().toDouble();
         checked->insert(key, field.integer ? QVariant(qlonglong(number)) : QVariant(number));
     }
     const QString cc5 = QStringLiteral("w99.CC5");

@@ -203,17 +203,21 @@ QString projectSha256(const QString &projectPath, QString *error)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool matchesProject(const QJsonObject &metadata, const QString &projectSha256, const QString &projectPath)
+bool matchesProject(const QJsonObject &metadata, const std::function<QString()> &projectSha256,
+                    const QString &projectPath)
 {
     if (projectPath.isEmpty())
         return false;
-    const QString recorded = metadata.value(QStringLiteral("sourceNetSha256")).toString();
-    if (projectSha256.size() == 64 && recorded.size() == 64 && recorded == projectSha256)
-        return true;
     // A scene edited and saved since the run changes the file's content, not
     // the project: its results stay with the file of that name.
     const QString name = lastPathPart(metadata.value(QStringLiteral("sourceNetFileName")).toString());
-    return !name.isEmpty() && name.compare(QFileInfo(projectPath).fileName(), Qt::CaseInsensitive) == 0;
+    if (!name.isEmpty() && name.compare(QFileInfo(projectPath).fileName(), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString recorded = metadata.value(QStringLiteral("sourceNetSha256")).toString();
+    if (recorded.size() != 64)
+        return false;
+    const QString current = projectSha256();
+    return current.size() == 64 && recorded == current;
 }
 
 bool isStagingName(const QString &name)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A run's evaluation result directory as the host leaves it: the strict
 // reader of its nine files, the fingerprint of the open project file, and
 // whether a result belongs to that project. Reads only; writes nothing.
@@ -26,9 +28,11 @@ bool isSha256HexOrEmpty(const QString &text);
 QString projectSha256(const QString &projectPath, QString *error = nullptr);
 
 // Whether a result (its run-result `metadata`) belongs to the project at
-// `projectPath` with the fingerprint `projectSha256`: the same fingerprint,
-// or the same file name (ignoring case) whatever fingerprint it records.
-bool matchesProject(const QJsonObject &metadata, const QString &projectSha256, const QString &projectPath);
+// `projectPath`: the same file name (ignoring case) whatever fingerprint it
+// records, or else the same fingerprint. `projectSha256` gives the
+// project's and is asked only when the name does not decide.
+bool matchesProject(const QJsonObject &metadata, const std::function<QString()> &projectSha256,
+                    const QString &projectPath);
 
 // A directory the host is still writing.
 bool isStagingName(const QString &name);

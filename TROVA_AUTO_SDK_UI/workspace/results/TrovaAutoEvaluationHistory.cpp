@@ -97,14 +97,18 @@ bool treeDeletable(const QString &target)
 
 } // namespace
 
-QString TrovaAutoRunResults::currentProjectSha256(QString *error) const
+bool TrovaAutoRunResults::archiveMatchesCurrentProject(const QJsonObject &metadata,
+                                                       ProjectFingerprint &fingerprint) const
 {
-    return Directory::projectSha256(mContext.normalizedProjectPath(), error);
-}
-
-bool TrovaAutoRunResults::archiveMatchesCurrentProject(const QJsonObject &metadata, const QString &sha256) const
-{
-    return Directory::matchesProject(metadata, sha256, mContext.normalizedProjectPath());
+    const QString project = mContext.normalizedProjectPath();
+    return Directory::matchesProject(
+        metadata,
+        [&] {
+            if (!fingerprint.sha256)
+                fingerprint.sha256 = Directory::projectSha256(project, &fingerprint.error);
+            return *fingerprint.sha256;
+        },
+        project);
 }
 
 void TrovaAutoRunResults::rebuildEvaluationArchiveList()
@@ -112,17 +116,14 @@ void TrovaAutoRunResults::rebuildEvaluationArchiveList()
     rebuildHistory();
 }
 
-QString TrovaAutoRunResults::rebuildHistory()
+TrovaAutoRunResults::ProjectFingerprint TrovaAutoRunResults::rebuildHistory()
 {
     mHistoryRows.clear();
     mResultArchiveModel.resetItems({});
+    ProjectFingerprint fingerprint;
     const QString output = cleanAbsolute(mConfiguration.resultOutputDirectory());
     if (output.isEmpty() || !QDir::isAbsolutePath(mConfiguration.resultOutputDirectory()))
-        return {};
-    QString hashError;
-    const QString sha256 = currentProjectSha256(&hashError);
-    if (sha256.isEmpty())
-        TrovaAutoWorkspaceConfiguration::logResultArchiveAction(QStringLiteral("rebuildList"), Warning, hashError);
+        return fingerprint;
 
     QFileInfoList candidates;
     QSet<QString> taken;
@@ -145,10 +146,13 @@ QString TrovaAutoRunResults::rebuildHistory()
         QJsonObject runResult;
         const QString path = QDir::cleanPath(candidate.absoluteFilePath());
         if (!Directory::read(path, &runResult)
-            || !archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(), sha256))
+            || !archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(), fingerprint))
             continue;
         rows << historyRow(path, runResult);
     }
+    if (fingerprint.sha256 && fingerprint.sha256->isEmpty())
+        TrovaAutoWorkspaceConfiguration::logResultArchiveAction(QStringLiteral("rebuildList"), Warning,
+                                                                fingerprint.error);
     mResultArchiveModel.resetItems(rows);
     mHistoryRows = rows;
     TrovaAutoWorkspaceConfiguration::logResultArchiveAction(
@@ -157,28 +161,29 @@ QString TrovaAutoRunResults::rebuildHistory()
             .arg(candidates.size())
             .arg(rows.size())
             .arg(QFileInfo(mContext.normalizedProjectPath()).fileName()));
-    return sha256;
+    return fingerprint;
 }
 
-// The project file is hashed once for the whole refresh: the rows were
-// just matched against the same fingerprint.
+// The project file is hashed at most once for the whole refresh: the rows
+// were just matched against the same fingerprint.
 void TrovaAutoRunResults::refreshEvaluationArchives()
 {
     mEvaluationArchiveSelected = true;
-    const QString sha256 = rebuildHistory();
+    ProjectFingerprint fingerprint = rebuildHistory();
     setEvaluationResult(QVariantMap());
     for (const TrovaAutoWorkspaceListItem &row : qAsConst(mHistoryRows)) {
-        if (row.type == ResultType && selectArchive(row.id, &sha256))
+        if (row.type == ResultType && selectArchive(row.id, fingerprint))
             break;
     }
 }
 
 bool TrovaAutoRunResults::selectEvaluationArchive(const QString &archivePath)
 {
-    return selectArchive(archivePath, nullptr);
+    ProjectFingerprint fingerprint;
+    return selectArchive(archivePath, fingerprint);
 }
 
-bool TrovaAutoRunResults::selectArchive(const QString &archivePath, const QString *knownSha256)
+bool TrovaAutoRunResults::selectArchive(const QString &archivePath, ProjectFingerprint &fingerprint)
 {
     const QString canonical = canonicalInside(archivePath, mConfiguration.resultOutputDirectory());
     if (canonical.isEmpty()) {
@@ -192,8 +197,7 @@ bool TrovaAutoRunResults::selectArchive(const QString &archivePath, const QStrin
         mMessages.setUserMessage(error, Warning);
         return false;
     }
-    if (!archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(),
-                                      knownSha256 ? *knownSha256 : currentProjectSha256())) {
+    if (!archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(), fingerprint)) {
         mMessages.setUserMessage(QStringLiteral("评价归档不属于当前路网文件。"), Warning);
         return false;
     }
@@ -224,9 +228,9 @@ bool TrovaAutoRunResults::deletableResult(const QString &path) const
         || canonical == QFileInfo(mConfiguration.resultOutputDirectory()).canonicalFilePath())
         return false;
     QJsonObject runResult;
+    ProjectFingerprint fingerprint;
     return Directory::read(canonical, &runResult)
-           && archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(),
-                                           currentProjectSha256());
+           && archiveMatchesCurrentProject(runResult.value(QStringLiteral("metadata")).toObject(), fingerprint);
 }
 
 bool TrovaAutoRunResults::removeEvaluationArchive(const QString &archivePath)

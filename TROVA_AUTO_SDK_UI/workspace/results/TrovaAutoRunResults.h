@@ -62,10 +62,16 @@ public:
     void resetForProject();
     void resetReplayState(const QString &statusText);
     void rebuildEvaluationArchiveList();
-    // The open project file's fingerprint (empty, with `error`, when it
-    // cannot be read) and whether a result's metadata belongs to it.
-    QString currentProjectSha256(QString *error = nullptr) const;
-    bool archiveMatchesCurrentProject(const QJsonObject &metadata, const QString &sha256) const;
+    // The open project file's fingerprint, read the first time a result's
+    // name does not decide whether it belongs to the project: empty, with
+    // `error`, when the file cannot be read.
+    struct ProjectFingerprint
+    {
+        std::optional<QString> sha256;
+        QString error;
+    };
+    // Whether a result's metadata belongs to the open project.
+    bool archiveMatchesCurrentProject(const QJsonObject &metadata, ProjectFingerprint &fingerprint) const;
     // At shutdown.
     void clear();
 
@@ -102,8 +108,8 @@ private:
     void setEvaluationCalculating(bool calculating);
     void setEvaluationResult(const QVariantMap &result);
     // The history rebuilt; the project fingerprint it was matched against.
-    QString rebuildHistory();
-    bool selectArchive(const QString &archivePath, const QString *knownSha256);
+    ProjectFingerprint rebuildHistory();
+    bool selectArchive(const QString &archivePath, ProjectFingerprint &fingerprint);
     bool deletableResult(const QString &path) const;
     QString shownResultDirectory() const;
 

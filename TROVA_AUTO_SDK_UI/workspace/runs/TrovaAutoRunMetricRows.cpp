@@ -7,17 +7,30 @@ namespace {
 
 namespace Protocol = TrovaAutoHostProtocol;
 
-TrovaAutoWorkspaceListItem metricRow(const char *id, const QString &name, const char *type, const QString &status,
-                                     const QString &summary)
+TrovaAutoWorkspaceListItem infoRow(const QString &id, const QString &name, const QString &type, const QString &status,
+                                   const QString &summary)
 {
     TrovaAutoWorkspaceListItem row;
-    row.id = QStringLiteral("metric:") + QLatin1String(id);
+    row.id = id;
     row.name = name;
-    row.type = QLatin1String(type);
+    row.type = type;
     row.status = status;
     row.summary = summary;
     row.warningLevel = QStringLiteral("info");
     return row;
+}
+
+TrovaAutoWorkspaceListItem metricRow(const char *id, const QString &name, const char *type, const QString &status,
+                                     const QString &summary)
+{
+    return infoRow(QStringLiteral("metric:") + QLatin1String(id), name, QLatin1String(type), status, summary);
+}
+
+// A kind's participants running now (status) and created so far (summary).
+TrovaAutoWorkspaceListItem participantCountRow(const char *id, const QString &name, int runningCount, int createdCount)
+{
+    return infoRow(QStringLiteral("evaluation:") + QLatin1String(id), name, QStringLiteral("participantCount"),
+                   QString::number(runningCount), QString::number(createdCount));
 }
 
 QString positiveOrDash(int value, const QString &pattern)
@@ -100,28 +113,14 @@ QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::build(const TrovaAut
 QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot)
 {
     const TrovaAutoMonitorSlice &monitor = snapshot.monitor;
-    QVector<TrovaAutoWorkspaceListItem> rows;
-    appendParticipantCountItem(rows, QStringLiteral("evaluation:ego-count"), QStringLiteral("主车"),
-                               monitor.egoVehicleRunningCount, monitor.egoVehicleCreatedCount);
-    appendParticipantCountItem(rows, QStringLiteral("evaluation:motor-count"), QStringLiteral("背景机动车"),
-                               monitor.backgroundMotorVehicleRunningCount, monitor.backgroundMotorVehicleCreatedCount);
-    appendParticipantCountItem(rows, QStringLiteral("evaluation:nonmotor-count"), QStringLiteral("背景非机动车"),
-                               monitor.backgroundNonMotorVehicleRunningCount,
-                               monitor.backgroundNonMotorVehicleCreatedCount);
-    appendParticipantCountItem(rows, QStringLiteral("evaluation:pedestrian-count"), QStringLiteral("背景行人"),
-                               monitor.pedestrianRunningCount, monitor.pedestrianCreatedCount);
-    return rows;
-}
-
-void TrovaAutoRunMetricRows::appendParticipantCountItem(QVector<TrovaAutoWorkspaceListItem> &rows, const QString &id,
-                                                        const QString &name, int runningCount, int createdCount)
-{
-    TrovaAutoWorkspaceListItem row;
-    row.id = id;
-    row.name = name;
-    row.type = QStringLiteral("participantCount");
-    row.status = QString::number(runningCount);
-    row.summary = QString::number(createdCount);
-    row.warningLevel = QStringLiteral("info");
-    rows.append(row);
+    return {
+        participantCountRow("ego-count", QStringLiteral("主车"), monitor.egoVehicleRunningCount,
+                            monitor.egoVehicleCreatedCount),
+        participantCountRow("motor-count", QStringLiteral("背景机动车"), monitor.backgroundMotorVehicleRunningCount,
+                            monitor.backgroundMotorVehicleCreatedCount),
+        participantCountRow("nonmotor-count", QStringLiteral("背景非机动车"),
+                            monitor.backgroundNonMotorVehicleRunningCount, monitor.backgroundNonMotorVehicleCreatedCount),
+        participantCountRow("pedestrian-count", QStringLiteral("背景行人"), monitor.pedestrianRunningCount,
+                            monitor.pedestrianCreatedCount),
+    };
 }

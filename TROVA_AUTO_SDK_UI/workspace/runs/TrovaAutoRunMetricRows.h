@@ -27,7 +27,5 @@ QVector<TrovaAutoWorkspaceListItem> build(const TrovaAutoWorkspaceSnapshot &snap
 // The participants of the run by kind, running now and created so far: the
 // rows of the evaluation's vehicle count table.
 QVector<TrovaAutoWorkspaceListItem> evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot);
-void appendParticipantCountItem(QVector<TrovaAutoWorkspaceListItem> &rows, const QString &id, const QString &name,
-                                int runningCount, int createdCount);
 
 } // namespace TrovaAutoRunMetricRows

@@ -3,6 +3,7 @@
 #include "TrovaAutoEditHostCalls.h"
 #include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoSignalCards.h"
 
 using namespace TrovaAutoHostProtocol;
 
@@ -47,7 +48,7 @@ void TrovaAutoSceneEditing::resetSceneValidationSummary(const QString &reason)
 
 void TrovaAutoSceneEditing::resetSignalPlanSummary()
 {
-    const QVariantMap summary{
+    const QVariantMap summary = TrovaAutoSignalCards::withCards({
         {QStringLiteral("loaded"), false},
         {QStringLiteral("available"), false},
         {QStringLiteral("level"), QStringLiteral("info")},
@@ -61,7 +62,7 @@ void TrovaAutoSceneEditing::resetSignalPlanSummary()
         {QStringLiteral("plans"), QVariantList()},
         {QStringLiteral("phases"), QVariantList()},
         {QStringLiteral("lamps"), QVariantList()},
-    };
+    });
     // The next valid snapshot asks the host for the plan once more.
     mSignalPlanRequested = false;
     if (summary == mSignalPlanSummary)
@@ -120,8 +121,9 @@ void TrovaAutoSceneEditing::takeSignalPlanRead(const TrovaAutoEditAnswer &read)
     setSignalPlanSummary(summary);
 }
 
-void TrovaAutoSceneEditing::setSignalPlanSummary(const QVariantMap &summary)
+void TrovaAutoSceneEditing::setSignalPlanSummary(const QVariantMap &read)
 {
+    const QVariantMap summary = TrovaAutoSignalCards::withCards(read);
     if (summary != mSignalPlanSummary) {
         mSignalPlanSummary = summary;
         emit signalPlanSummaryChanged();

@@ -132,6 +132,7 @@ void TrovaAutoTrajectoryFiles::reportSample(bool saved, const QString &message, 
     mMessages.setUserMessage(message, level);
     mMessages.appendOperationLog(QStringLiteral("下载外部轨迹样例"), Edit,
                                  saved ? QStringLiteral("完成") : QStringLiteral("失败"), detail, level);
+    emit sampleReported();
 }
 
 bool TrovaAutoTrajectoryFiles::saveExternalTrajectorySample()

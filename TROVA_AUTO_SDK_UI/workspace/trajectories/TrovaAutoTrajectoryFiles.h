@@ -34,7 +34,13 @@ public:
     QString chooseExternalTrajectoryFile();
     // {valid, columns, message}; no guard, no message, no log.
     static QVariantMap inspectExternalTrajectoryCsv(const QString &filePath);
+    // True when saved. A save tells the user how it went (sampleReported);
+    // a cancelled dialog says nothing.
     bool saveExternalTrajectorySample();
+
+signals:
+    // The sample's save was written or failed, and the user message says so.
+    void sampleReported();
 
 private:
     QString startFolder() const;

@@ -245,20 +245,25 @@ void TestEvaluationDirectory::projectIdentity_data()
     QTest::addColumn<QString>("projectSha");
     QTest::addColumn<QString>("projectPath");
     QTest::addColumn<bool>("matches");
+    // Whether the project's fingerprint is read: only when the name does
+    // not decide and the result records one.
+    QTest::addColumn<bool>("hashed");
     const QString a = QString(64, QLatin1Char('a'));
     const QString b = QString(64, QLatin1Char('b'));
-    QTest::newRow("same name, no fingerprint") << "demo.trova" << "" << a << "/p/demo.trova" << true;
-    QTest::newRow("name differing in case") << "DEMO.trova" << "" << a << "/p/demo.trova" << true;
-    QTest::newRow("another name") << "other.trova" << "" << a << "/p/demo.trova" << false;
-    QTest::newRow("same fingerprint, another name") << "other.trova" << a << a << "/p/demo.trova" << true;
+    QTest::newRow("same name, no fingerprint") << "demo.trova" << "" << a << "/p/demo.trova" << true << false;
+    QTest::newRow("name differing in case") << "DEMO.trova" << "" << a << "/p/demo.trova" << true << false;
+    QTest::newRow("another name") << "other.trova" << "" << a << "/p/demo.trova" << false << false;
+    QTest::newRow("same fingerprint, another name") << "other.trova" << a << a << "/p/demo.trova" << true << true;
     // The project edited and saved since the run: same name, new content.
-    QTest::newRow("same name, other fingerprint") << "demo.trova" << b << a << "/p/demo.trova" << true;
+    QTest::newRow("same name, other fingerprint") << "demo.trova" << b << a << "/p/demo.trova" << true << false;
     QTest::newRow("upper-case fingerprint matches by name") << "demo.trova" << a.toUpper() << a << "/p/demo.trova"
-                                                            << true;
+                                                            << true << false;
     QTest::newRow("upper-case fingerprint, another name") << "other.trova" << a.toUpper() << a << "/p/demo.trova"
-                                                          << false;
-    QTest::newRow("project unreadable: by name") << "demo.trova" << b << "" << "/p/demo.trova" << true;
-    QTest::newRow("no project") << "demo.trova" << "" << "" << "" << false;
+                                                          << false << true;
+    QTest::newRow("project unreadable: by name") << "demo.trova" << b << "" << "/p/demo.trova" << true << false;
+    QTest::newRow("project unreadable, another name") << "other.trova" << b << "" << "/p/demo.trova" << false
+                                                      << true;
+    QTest::newRow("no project") << "demo.trova" << "" << "" << "" << false << false;
 }
 
 void TestEvaluationDirectory::projectIdentity()
@@ -268,8 +273,15 @@ void TestEvaluationDirectory::projectIdentity()
     QFETCH(QString, projectSha);
     QFETCH(QString, projectPath);
     QFETCH(bool, matches);
+    QFETCH(bool, hashed);
     const QJsonObject metadata{{"sourceNetFileName", recordedName}, {"sourceNetSha256", recordedSha}};
-    QCOMPARE(Directory::matchesProject(metadata, projectSha, projectPath), matches);
+    bool asked = false;
+    const auto fingerprint = [&] {
+        asked = true;
+        return projectSha;
+    };
+    QCOMPARE(Directory::matchesProject(metadata, fingerprint, projectPath), matches);
+    QCOMPARE(asked, hashed);
 }
 
 // In use: a conflicting lock another process holds, on a file or a

@@ -1,4 +1,5 @@
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoSignalCards.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
@@ -61,6 +62,7 @@ class TestSignalControl : public QObject
 
 private slots:
     void summaryFromReads();
+    void cardsOfTheSummary();
     void failedReadIsNotRepeated();
     void signalCommands_data();
     void signalCommands();
@@ -98,6 +100,38 @@ void TestSignalControl::summaryFromReads()
     QCOMPARE(failed.value("level"), QVariant("error"));
     for (const char *list : {"controllers", "plans", "phases", "lamps"})
         QCOMPARE(failed.value(list), QVariant(QVariantList()));
+}
+
+// Each controller's card: its first plan with that plan's phases and the
+// next free phase number; a controller without a plan has none. Each lamp
+// id once.
+void TestSignalControl::cardsOfTheSummary()
+{
+    const auto phase = [](qint64 id, qint64 planId, const char *name) {
+        return QVariantMap{{"id", id}, {"planId", planId}, {"name", QString::fromUtf8(name)}};
+    };
+    const QVariantMap first{{"id", 3}, {"controllerId", 2}, {"cycleTime", 60}};
+    const QVariantMap second{{"id", 4}, {"controllerId", 2}, {"cycleTime", 90}};
+    const QVariantMap summary = TrovaAutoSignalCards::withCards(
+        {{"controllers", QVariantList{QVariantMap{{"id", 2}}, QVariantMap{{"id", 7}}}},
+         {"plans", QVariantList{first, second}},
+         {"phases", QVariantList{phase(5, 3, "相位 3"), phase(6, 4, "相位9"), phase(8, 3, "东西直行"),
+                                 phase(9, 3, "相位12a")}},
+         {"lamps", QVariantList{QVariantMap{{"id", 9}}, QVariantMap{{"id", 10}}, QVariantMap{{"id", 9}},
+                                QVariantMap{{"name", "无编号"}}, QVariantMap{{"id", 0}}}}});
+
+    const QVariantMap cards = summary.value("cards").toMap();
+    QCOMPARE(cards.keys(), QStringList({"2", "7"}));
+    const QVariantMap own = cards.value("2").toMap();
+    QCOMPARE(own.value("plan").toMap(), first);
+    QCOMPARE(own.value("phases").toList(), QVariantList({phase(5, 3, "相位 3"), phase(8, 3, "东西直行"),
+                                                         phase(9, 3, "相位12a")}));
+    QCOMPARE(own.value("nextPhaseName").toString(), QStringLiteral("相位4"));
+    const QVariantMap bare = cards.value("7").toMap();
+    QVERIFY(!bare.contains("plan"));
+    QCOMPARE(bare.value("phases").toList(), QVariantList());
+    QCOMPARE(bare.value("nextPhaseName").toString(), QStringLiteral("相位1"));
+    QCOMPARE(summary.value("lampIds").toList(), QVariantList({9, 10}));
 }
 
 // After a project switch one snapshot asks once; a failing read is not

@@ -132,8 +132,10 @@ void TestTrajectoryFiles::savedSample()
                                                         filter);
             return target;
         });
+    QSignalSpy reported(&w.controller, &TrovaAutoWorkspaceController::externalTrajectorySampleReported);
     for (int i = 0; i < 2; ++i) {
         QVERIFY(w.controller.saveExternalTrajectorySample());
+        QCOMPARE(reported.count(), i + 1);
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), Bom + expectedSample());
@@ -155,7 +157,9 @@ void TestTrajectoryFiles::sampleFailures()
         return answer;
     });
     w.controller.trajectoryFiles().setSampleResource(dir.filePath("no-such-sample.csv"));
+    QSignalSpy reported(&w.controller, &TrovaAutoWorkspaceController::externalTrajectorySampleReported);
     QVERIFY(!w.controller.saveExternalTrajectorySample());
+    QCOMPARE(reported.count(), 1);
     QVERIFY(w.controller.lastUserMessage().startsWith(QStringLiteral("内置外部轨迹样例不可用：")));
     QCOMPARE(w.controller.lastUserMessageLevel(), QStringLiteral("error"));
     QVERIFY(w.lastRow().startsWith(QStringLiteral("下载外部轨迹样例/失败/")));
@@ -163,6 +167,7 @@ void TestTrajectoryFiles::sampleFailures()
     w.controller.trajectoryFiles().setSampleResource(QLatin1String(TrovaAutoTrajectoryFiles::SampleResource));
     answer = dir.filePath("no-such-folder/sample.csv");
     QVERIFY(!w.controller.saveExternalTrajectorySample());
+    QCOMPARE(reported.count(), 2);
     QVERIFY(w.controller.lastUserMessage().startsWith(QStringLiteral("外部轨迹样例保存失败：")));
     QFile kept(dir.filePath("kept.csv"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -172,6 +177,7 @@ void TestTrajectoryFiles::sampleFailures()
     answer.clear();
     QVERIFY(!w.controller.saveExternalTrajectorySample());
     QCOMPARE(w.rowCount(), rows);
+    QCOMPARE(reported.count(), 2);
 }
 
 // The scene-edit guard first; a choice is logged by its file name and

@@ -19,14 +19,25 @@ public:
     // An unknown key is answered with a warning, never dropped silently.
     QVariantMap run(const QString &key, const QVariantMap &payload) const;
     // While a command waits for work of another thread it turns the event
-    // loop: meanwhile only these keys run, the others are refused with the
-    // text.
-    void holdFor(const QStringList &allowed, const QString &refusal)
+    // loop: for the hold's lifetime only the allowed keys run, the others
+    // are refused with the text. A guard, so that no way out of the wait
+    // leaves the table held.
+    class Hold
     {
-        mHeldFor = allowed;
-        mHeldRefusal = refusal;
-    }
-    void release() { mHeldFor.clear(); }
+    public:
+        Hold(HostCommandTable &table, const QStringList &allowed, const QString &refusal)
+            : mTable(table)
+        {
+            mTable.mHeldFor = allowed;
+            mTable.mHeldRefusal = refusal;
+        }
+        ~Hold() { mTable.mHeldFor.clear(); }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        HostCommandTable &mTable;
+    };
 
 private:
     QHash<QString, Handler> mHandlers;

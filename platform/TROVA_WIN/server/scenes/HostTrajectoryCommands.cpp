@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <thread>
@@ -64,8 +65,10 @@ QString HostTrajectoryCommands::readAside(qint64 bytes,
     HostTrajectoryCsv::Progress progress;
     progress.bytesTotal = bytes;
     mProgress = &progress;
-    mTable->holdFor({QLatin1String(Command::TrajectoryReadProgress), QLatin1String(Command::TrajectoryReadCancel)},
-                    QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
+    const auto done = qScopeGuard([this] { mProgress = nullptr; });
+    const HostCommandTable::Hold hold(
+        *mTable, {QLatin1String(Command::TrajectoryReadProgress), QLatin1String(Command::TrajectoryReadCancel)},
+        QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
     QString reason;
     QEventLoop loop;
     std::thread worker([&] {
@@ -74,8 +77,6 @@ QString HostTrajectoryCommands::readAside(qint64 bytes,
     });
     loop.exec();
     worker.join();
-    mTable->release();
-    mProgress = nullptr;
     return reason;
 }
 
@@ -97,10 +98,15 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     QVariantMap previewData;
     QVector<RoadSceneRoute> routes;
     HostSceneItems::RouteItems items;
-    const qint64 firstRoute = draft().nextRouteId(net().sceneLibrary());
-    qint64 highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
-    for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
-        highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
+    // The ids an import gives its routes and batch; a preview needs none.
+    qint64 firstRoute = 0;
+    qint64 highestBatch = 0;
+    if (!preview) {
+        firstRoute = draft().nextRouteId(net().sceneLibrary());
+        highestBatch = HostTrajectoryBatches::highestBatchId(draft().routes());
+        for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
+            highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
+    }
     const RoadNet &network = net();
     int points = 0;
     reason = readAside(QFileInfo(request.sourceFilePath).size(), [&](HostTrajectoryCsv::Progress *progress) {

@@ -59,6 +59,14 @@ bool sameLine(const QVector<QPointF> &a, const QVector<QPointF> &b)
     return true;
 }
 
+// Whether the routes hold an ego route of that id.
+bool holdsEgoRoute(const QVector<RoadSceneRoute> &routes, qint64 routeId)
+{
+    return std::any_of(routes.cbegin(), routes.cend(), [routeId](const RoadSceneRoute &r) {
+        return r.id == routeId && r.kind == RoadParticipantKind::Ego;
+    });
+}
+
 // An error or warning of a scene (source: its key), under a key that stays
 // the same from one check to the next while the cause does.
 QVariantMap issueOf(const QString &source, const QString &sceneName, const QString &category, const QString &label,
@@ -89,10 +97,7 @@ QVariantList continuousIssues(const RoadContinuousScene &scene, const TROVA_NET:
         const RoadFragmentScene *fragment = library.fragmentScene(segment.fragmentSceneId);
         if (!fragment || segment.executiveRoutingId == 0)
             continue;
-        const auto ego = std::find_if(fragment->routes.cbegin(), fragment->routes.cend(), [&](const RoadSceneRoute &r) {
-            return r.id == segment.executiveRoutingId && r.kind == RoadParticipantKind::Ego;
-        });
-        if (ego == fragment->routes.cend())
+        if (!holdsEgoRoute(fragment->routes, segment.executiveRoutingId))
             issues << issueOf(source, scene.name, QStringLiteral("ego"), categoryLabel(RoadParticipantKind::Ego),
                               QStringLiteral("segments/%1/executiveRoutingId").arg(i), fragment->name, true,
                               QStringLiteral("ego"),
@@ -184,10 +189,7 @@ private:
                                              .arg(int(Online::ScriptType::InteractionTtc)));
             return;
         }
-        const auto ego = std::find_if(mScene.routes.cbegin(), mScene.routes.cend(), [&](const RoadSceneRoute &r) {
-            return r.id == trigger.executiveRoutingId && r.kind == RoadParticipantKind::Ego;
-        });
-        if (ego == mScene.routes.cend())
+        if (!holdsEgoRoute(mScene.routes, trigger.executiveRoutingId))
             flag(QStringLiteral("ego"), QStringLiteral("绑定的主车路径 %1 不是本场景的主车路径。").arg(trigger.executiveRoutingId));
         if (!std::isfinite(trigger.targetTtcSec)
             || std::abs(trigger.targetTtcSec) > HostSceneElementsRun::LongestTargetTtcSec)

@@ -32,26 +32,6 @@ function colourFill(code) {
     return code === "G" ? "#31d17c" : code === "Y" ? "#ffbd36" : code === "gray" ? "#73869b" : "#ff4d67"
 }
 
-// Each lamp once, in list order.
-function lamps(summary) {
-    var seen = {}
-    return Items.listOf(summary ? summary.lamps : []).filter(function(lamp) {
-        var id = Number(lamp.id)
-        if (!(id > 0) || seen[id])
-            return false
-        seen[id] = true
-        return true
-    }).map(function(lamp) { return Number(lamp.id) })
-}
-
-function phases(summary, plan) {
-    if (!plan)
-        return []
-    return Items.listOf(summary ? summary.phases : []).filter(function(phase) {
-        return Number(phase.planId) === Number(plan.id)
-    })
-}
-
 function colourList(intervals) {
     return Items.listOf(intervals).map(function(entry) {
         return { color: colourCode(Items.valueOf(entry, "color", "R")), interval: Number(Items.valueOf(entry, "interval", 1)) }
@@ -71,16 +51,6 @@ function lampIds(list) {
 function phaseRow(phase) {
     return { phaseId: Number(phase.id), name: String(Items.valueOf(phase, "name", "未命名相位")),
              colors: colourList(phase.colorIntervals), lamps: lampIds(phase.signalLampIdList) }
-}
-
-function nextPhaseName(phaseList) {
-    var largest = 0
-    Items.listOf(phaseList).forEach(function(phase) {
-        var match = /^相位\s*(\d+)$/.exec(String(phase.name || "").trim())
-        if (match)
-            largest = Math.max(largest, Number(match[1]))
-    })
-    return "相位" + (largest + 1)
 }
 
 function planCycle(plan) {

@@ -15,9 +15,12 @@ Column {
     readonly property Item panel: card.panel
     readonly property QtObject controller: panel.workspaceController
     readonly property var summary: controller ? controller.signalPlanSummary : ({})
-    readonly property var plan: planOf(summary)
-    readonly property var phases: Signal.phases(summary, plan)
-    readonly property var lamps: Signal.lamps(summary)
+    // This controller's plan and phases, as the workspace controller derived
+    // them.
+    readonly property var own: cardOf(summary)
+    readonly property var plan: own.plan || null
+    readonly property var phases: own.phases || []
+    readonly property var lamps: summary.lampIds || []
     readonly property bool editable: panel.signalEditEnabled
     property string cycleText: "60"
     property var rows: []
@@ -27,21 +30,16 @@ Column {
     property double lampListClosedAt: 0
     readonly property alias colourEditor: colourWindow
 
-    function planOf(plans) {
-        var own = (plans.plans || []).filter(function(entry) {
-            return Number(entry.controllerId) === Number(card.item.rawId)
-        })
-        return own.length > 0 ? own[0] : null
+    function cardOf(plans) {
+        return (plans.cards || {})[String(card.item.rawId)] || ({})
     }
 
     // The card's state from the controller's summary as it is now.
     function rebuild() {
-        var current = controller ? controller.signalPlanSummary : ({})
-        var currentPlan = planOf(current)
-        var currentPhases = Signal.phases(current, currentPlan)
-        cycleText = currentPlan ? String(Signal.planCycle(currentPlan)) : "60"
-        rows = currentPhases.map(Signal.phaseRow)
-        newPhaseName = Signal.nextPhaseName(currentPhases)
+        var current = cardOf(controller ? controller.signalPlanSummary : ({}))
+        cycleText = current.plan ? String(Signal.planCycle(current.plan)) : "60"
+        rows = (current.phases || []).map(Signal.phaseRow)
+        newPhaseName = current.nextPhaseName || "相位1"
     }
 
     function touch() {
@@ -64,7 +62,7 @@ Column {
                               name: (card.item.name || "信号机") + "默认方案", phaseName: name,
                               cycleTime: Number(cycleText), phaseDifference: 0, fromTime: 0, toTime: 86400 })
         if (done)
-            Qt.callLater(function() { signalBody.newPhaseName = Signal.nextPhaseName(signalBody.phases) })
+            Qt.callLater(function() { signalBody.newPhaseName = signalBody.own.nextPhaseName || "相位1" })
     }
 
     spacing: 8

@@ -79,15 +79,11 @@ AutoDialog {
         return false
     }
 
-    // A cancelled save says nothing; a written or failed one says so here.
-    function saveSample() {
-        var reported = false
-        var note = function() { reported = true }
-        workspaceController.userMessageChanged.connect(note)
-        workspaceController.saveExternalTrajectorySample()
-        workspaceController.userMessageChanged.disconnect(note)
-        if (reported)
-            status.showFrom(workspaceController)
+
+    // A written or failed sample says so here; a cancelled one says nothing.
+    Connections {
+        target: dialog.workspaceController
+        function onExternalTrajectorySampleReported() { status.showFrom(dialog.workspaceController) }
     }
 
     function chooseFile() {
@@ -269,7 +265,7 @@ AutoDialog {
                     AutoActionButton {
                         objectName: "downloadSampleButton"
                         text: "下载样例数据"
-                        onClicked: dialog.saveSample()
+                        onClicked: dialog.workspaceController.saveExternalTrajectorySample()
                     }
                 }
                 Text {
