@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include "CompositionShares.h"
+#include "PathIndex.h"
 #include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
 #include "RunRecord.h"
@@ -504,7 +505,7 @@ SimulationFrame Simulation::frame() const
     }
     if (mScene)
         mScene->addToFrame(frame);
-    frame.sceneEgoEntered += mDrivenEntered.size();
+    frame.sceneEgoEntered += mDrivenEntered;
     addPedestrians(frame);
     return frame;
 }
