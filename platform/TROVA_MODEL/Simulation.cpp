@@ -135,7 +135,6 @@ void Simulation::step()
     if (mScene)
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
-    mPreviousColours = mSignals.colours();
     if (mPlugin)
         pluginLampColours();
     mSignals.update(mTime);

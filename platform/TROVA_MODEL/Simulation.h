@@ -498,10 +498,8 @@ private:
     std::vector<qint64> mFacilityServed;
     // Per bus line and stop: the passengers that got on so far.
     std::vector<std::vector<int>> mBusBoarded;
-    // Per lamp: the paths with its stop lines; and the colours before the
-    // last change of time.
+    // Per lamp: the paths with its stop lines.
     std::vector<std::vector<int>> mLampPaths;
-    std::vector<LampColour> mPreviousColours;
     // Per path, packed, what a vehicle looks up on the paths ahead of it
     // each step; the paths themselves are large, and on a large network
     // reading them misses the cache.
