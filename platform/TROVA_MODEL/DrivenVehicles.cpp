@@ -55,7 +55,7 @@ void DrivenVehicles::setInput(qint64 id, const DrivenInput &input)
     mInputs[id] = input;
 }
 
-std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVehicleState> &current)
+std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVehicleState> &current, int *added)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     std::vector<DrivenVehicleState> next;
@@ -64,6 +64,7 @@ std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVeh
         if (std::find(mRemoved.begin(), mRemoved.end(), v.spec.id) == mRemoved.end())
             next.push_back(v);
     }
+    const int kept = int(next.size());
     for (const DrivenVehicleSpec &spec : mAdded) {
         if (std::find(mRemoved.begin(), mRemoved.end(), spec.id) != mRemoved.end())
             continue;
@@ -72,6 +73,7 @@ std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVeh
         state.velocity = along(spec.heading, spec.speed);
         next.push_back(state);
     }
+    *added = int(next.size()) - kept;
     mAdded.clear();
     mRemoved.clear();
     for (DrivenVehicleState &v : next) {

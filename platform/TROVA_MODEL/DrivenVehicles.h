@@ -92,8 +92,9 @@ public:
     void remove(qint64 id);
     void setInput(qint64 id, const DrivenInput &input);
 
-    // The simulation's side: the vehicles with their latest inputs.
-    std::vector<DrivenVehicleState> take(const std::vector<DrivenVehicleState> &current);
+    // The simulation's side: the vehicles with their latest inputs, and
+    // how many of them are new.
+    std::vector<DrivenVehicleState> take(const std::vector<DrivenVehicleState> &current, int *added);
 
 private:
     std::mutex mMutex;

@@ -452,17 +452,6 @@ void SceneTraffic::advanceSegment(double time)
     mProgress.loop = loop;
 }
 
-std::vector<SceneTraffic::Body> SceneTraffic::bodies() const
-{
-    std::vector<Body> bodies;
-    bodies.reserve(mVehicles.size());
-    for (const Vehicle &v : mVehicles) {
-        const SceneParticipant &p = participantOf(v);
-        bodies.push_back({v.position, v.heading, v.speed, p.length, p.width});
-    }
-    return bodies;
-}
-
 void SceneTraffic::addToFrame(SimulationFrame &frame) const
 {
     frame.hasScene = true;

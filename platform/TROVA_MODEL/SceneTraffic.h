@@ -63,7 +63,14 @@ public:
         double length;
         double width;
     };
-    std::vector<Body> bodies() const;
+    template<typename Visit>
+    void forEachBody(Visit visit) const
+    {
+        for (const Vehicle &v : mVehicles) {
+            const SceneParticipant &p = participantOf(v);
+            visit(Body{v.position, v.heading, v.speed, p.length, p.width});
+        }
+    }
     // The participants as vehicles of the frame, and where the scene stands.
     void addToFrame(SimulationFrame &frame) const;
 

@@ -4,6 +4,7 @@
 #include "TrovaModelGlobal.h"
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace TROVA_MODEL {
 // from any thread: a timing acts from the start of the plan's next cycle
 // (at once for a plan not in force), a lamp's colour until its plan next
 // changes the lamp's colour.
+//
+// An update works out a controller's plan only when it is due: when one of
+// its phases comes to the end of an interval, a plan comes into force or
+// out of it, or its timing changed. How long a phase has shown (and so a
+// lamp's remaining time) is worked out when asked. An update costs what
+// changes, not what the network has.
 class TROVA_MODEL_EXPORT SignalController
 {
 public:
@@ -48,10 +55,19 @@ public:
 
     LampColour colour(int lamp) const { return mColours[size_t(lamp)]; }
     // Seconds until a green or amber lamp changes.
-    double remaining(int lamp) const { return mRemaining[size_t(lamp)]; }
+    double remaining(int lamp) const
+    {
+        const int phase = mLampPhase[size_t(lamp)];
+        if (phase < 0)
+            return std::numeric_limits<double>::infinity();
+        return mPhaseStates[size_t(phase)].intervalLength - shown(phase);
+    }
     const std::vector<LampColour> &colours() const { return mColours; }
+    // The lamps whose colour the last update changed, in the network's
+    // order.
+    const std::vector<int> &changedLamps() const { return mChanged; }
     // By phase, in the network's order.
-    const std::vector<PhaseState> &phaseStates() const { return mPhaseStates; }
+    const std::vector<PhaseState> &phaseStates() const;
     // What a lamp that follows a phase (an index) shows: the phase's colour.
     LampColour phaseColour(int phase) const { return mPhaseStates[size_t(phase)].colour; }
 
@@ -78,20 +94,55 @@ private:
     };
 
     void takeRequests();
-    void runPlan(int plan, double time);
+    void runController(int controller, double time);
+    // The plan's colours at `time`, and the next time they change (without
+    // the margin of dueBefore()).
+    double runPlan(int plan, double time);
     void applyPending(int plan);
+    // The update may change the lamp's colour: it is looked at after.
+    void touch(int lamp);
+    // How long the phase (of a plan in force) has shown at the last update.
+    double shown(int phase) const
+    {
+        const int plan = mPhasePlan[size_t(phase)];
+        const Timing &timing = mTimings[size_t(plan)];
+        const double local = mTime - timing.offset - double(mCycles[size_t(plan)]) * timing.cycle;
+        return local - mPhaseStart[size_t(phase)];
+    }
 
     const SimulationNetwork &mNetwork;
     std::vector<Timing> mTimings;
     std::vector<qint64> mCycles;
     std::vector<LampColour> mColours;
     std::vector<LampColour> mPlanned;
-    std::vector<double> mRemaining;
-    std::vector<PhaseState> mPhaseStates;
+    // Per lamp: the phase whose interval ends its colour (-1: it does not
+    // end, remaining() is infinite).
+    std::vector<int> mLampPhase;
+    // Per phase: its plan, and where its interval began in the cycle.
+    std::vector<int> mPhasePlan;
+    std::vector<double> mPhaseStart;
+    // Per controller: its plan in force (-1: none), and the update from
+    // which on it is due.
+    std::vector<int> mRunning;
+    std::vector<double> mDue;
+    std::vector<int> mPlanController;
+    double mTime = 0;
+    // Every phase's state; what each one has shown is brought up to the
+    // last update when asked.
+    mutable std::vector<PhaseState> mPhaseStates;
+    mutable bool mShownCurrent = false;
     std::vector<int> mOverridden;
     std::vector<Override> mOverrides;
+    int mActiveOverrides = 0;
     std::vector<int> mHeld;
     std::vector<int> mCyclesBegun;
+    // The lamps an update looked at, with the colour each showed before;
+    // those it changed.
+    std::vector<int> mTouched;
+    std::vector<qint64> mTouchedIn;
+    std::vector<LampColour> mBefore;
+    qint64 mUpdates = 0;
+    std::vector<int> mChanged;
 
     std::mutex mRequestsMutex;
     std::atomic<bool> mRequested{false};

@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include "CompositionShares.h"
+#include "PathIndex.h"
 #include "SimulationDetectorState.h"
 #include "PedestrianModel.h"
 #include "RunRecord.h"
@@ -134,7 +135,6 @@ void Simulation::step()
     if (mScene)
         stepScene();
     mTime = double(++mSteps) * mStepSeconds;
-    mPreviousColours = mSignals.colours();
     if (mPlugin)
         pluginLampColours();
     mSignals.update(mTime);
@@ -504,7 +504,7 @@ SimulationFrame Simulation::frame() const
     }
     if (mScene)
         mScene->addToFrame(frame);
-    frame.sceneEgoEntered += mDrivenEntered.size();
+    frame.sceneEgoEntered += mDrivenEntered;
     addPedestrians(frame);
     return frame;
 }

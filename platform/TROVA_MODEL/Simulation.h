@@ -14,8 +14,6 @@
 #include "SimulationOptions.h"
 
 #include <QCoreApplication>
-#include <QRectF>
-#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -35,6 +33,7 @@ class RoadNetInterfaces;
 
 namespace TROVA_MODEL {
 
+class PathIndex;
 class PedestrianModel;
 class RunRecord;
 class SceneTraffic;
@@ -349,7 +348,37 @@ private:
         double speed;
         int index;
     };
-    using BodiesOnPaths = std::vector<std::vector<BodyOnPath>>;
+    // Per path, the bodies on it this step. Clearing empties only the
+    // paths filled since, so a step costs what the bodies do.
+    class BodiesOnPaths
+    {
+    public:
+        void add(int path, const BodyOnPath &body)
+        {
+            if (size_t(path) >= mOnPath.size())
+                mOnPath.resize(size_t(path) + 1);
+            std::vector<BodyOnPath> &on = mOnPath[size_t(path)];
+            if (on.empty())
+                mFilled.push_back(path);
+            on.push_back(body);
+        }
+        void clear()
+        {
+            for (int path : mFilled)
+                mOnPath[size_t(path)].clear();
+            mFilled.clear();
+        }
+        bool empty() const { return mFilled.empty(); }
+        const std::vector<BodyOnPath> &on(int path) const
+        {
+            static const std::vector<BodyOnPath> None;
+            return size_t(path) < mOnPath.size() ? mOnPath[size_t(path)] : None;
+        }
+
+    private:
+        std::vector<std::vector<BodyOnPath>> mOnPath;
+        std::vector<int> mFilled;
+    };
     void moveDrivenVehicles();
     void noteSceneVehicles();
     // Adds a body (centre, heading, size, velocity) to each path it stands on.
@@ -469,10 +498,8 @@ private:
     std::vector<qint64> mFacilityServed;
     // Per bus line and stop: the passengers that got on so far.
     std::vector<std::vector<int>> mBusBoarded;
-    // Per lamp: the paths with its stop lines; and the colours before the
-    // last change of time.
+    // Per lamp: the paths with its stop lines.
     std::vector<std::vector<int>> mLampPaths;
-    std::vector<LampColour> mPreviousColours;
     // Per path, packed, what a vehicle looks up on the paths ahead of it
     // each step; the paths themselves are large, and on a large network
     // reading them misses the cache.
@@ -511,13 +538,15 @@ private:
     std::shared_ptr<DrivenVehicles> mDrivenSource;
     std::shared_ptr<RunRecord> mRecord;
     std::vector<DrivenVehicleState> mDriven;
-    // Every driven vehicle the run has had: each one an ego that entered.
-    QSet<qint64> mDrivenEntered;
+    // How many driven vehicles the run has had: each one an ego that entered.
+    qint64 mDrivenEntered = 0;
     // Per path: the driven vehicles and the scene's vehicles on it this step.
     BodiesOnPaths mDrivenOnPath;
     BodiesOnPaths mSceneOnPath;
-    // The bounds of each path's center line, made when first needed.
-    std::vector<QRectF> mPathBounds;
+    // Where the paths lie, made when first needed; and the paths a body
+    // meets.
+    std::unique_ptr<PathIndex> mPathIndex;
+    std::vector<int> mPathsMet;
     std::unique_ptr<SimulationPlugin> mPlugin;
 };
 

@@ -1,3 +1,4 @@
+#include "PathIndex.h"
 #include "SceneTraffic.h"
 #include "Simulation.h"
 
@@ -21,11 +22,12 @@ void Simulation::moveDrivenVehicles()
 {
     if (!mDrivenSource)
         return;
-    mDriven = mDrivenSource->take(mDriven);
-    mDrivenOnPath.assign(mNetwork.paths.size(), {});
+    int added = 0;
+    mDriven = mDrivenSource->take(mDriven, &added);
+    mDrivenEntered += added;
+    mDrivenOnPath.clear();
     for (size_t i = 0; i < mDriven.size(); ++i) {
         DrivenVehicleState &d = mDriven[i];
-        mDrivenEntered.insert(d.spec.id);
         moveDriven(d, mStepSeconds);
         notePathsUnder(d.spec.position, d.spec.length, d.spec.width, d.velocity, int(i), mDrivenOnPath);
     }
@@ -36,43 +38,33 @@ void Simulation::moveDrivenVehicles()
 void Simulation::noteSceneVehicles()
 {
     mSceneOnPath.clear();
-    if (!mScene || !mScene->hasVehicles())
+    if (!mScene)
         return;
-    mSceneOnPath.assign(mNetwork.paths.size(), {});
-    for (const SceneTraffic::Body &b : mScene->bodies()) {
+    mScene->forEachBody([this](const SceneTraffic::Body &b) {
         const QPointF velocity(std::cos(b.heading) * b.speed, std::sin(b.heading) * b.speed);
         notePathsUnder(b.position, b.length, b.width, velocity, -1, mSceneOnPath);
-    }
+    });
 }
 
 void Simulation::notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
                                 BodiesOnPaths &onPaths)
 {
-    if (mPathBounds.empty()) {
-        mPathBounds.reserve(mNetwork.paths.size());
-        for (const SimulationNetwork::Path &p : mNetwork.paths) {
-            QRectF bounds(mNetwork.points[size_t(p.pointBegin)], QSizeF());
-            for (int i = p.pointBegin; i < p.pointEnd; ++i)
-                bounds |= QRectF(mNetwork.points[size_t(i)], QSizeF(1e-9, 1e-9));
-            const double margin = p.width;
-            mPathBounds.push_back(bounds.adjusted(-margin, -margin, margin, margin));
-        }
-    }
+    if (!mPathIndex)
+        mPathIndex = std::make_unique<PathIndex>(mNetwork);
     const double half = length / 2;
     const QRectF body(centre.x() - half - width, centre.y() - half - width, length + 2 * width, length + 2 * width);
-    for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
-        if (!mPathBounds[path].intersects(body))
-            continue;
-        const SimulationNetwork::Path &p = mNetwork.paths[path];
+    mPathIndex->pathsMeeting(body, mPathsMet);
+    for (int path : mPathsMet) {
+        const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
         double along = 0;
         double lateral = 0;
-        mNetwork.project(int(path), centre, &along, &lateral);
+        mNetwork.project(path, centre, &along, &lateral);
         if (std::abs(lateral) > (p.width + width) / 2 + SideMargin || along < -half || along > p.length + half)
             continue;
         double heading = 0;
-        mNetwork.pointAt(int(path), std::clamp(along, 0.0, p.length), 0, &heading);
+        mNetwork.pointAt(path, std::clamp(along, 0.0, p.length), 0, &heading);
         const double speed = velocity.x() * std::cos(heading) + velocity.y() * std::sin(heading);
-        onPaths[path].push_back({along + half, along - half, speed, index});
+        onPaths.add(path, {along + half, along - half, speed, index});
     }
 }
 
@@ -83,7 +75,7 @@ const Simulation::BodyOnPath *Simulation::nearestAhead(const BodiesOnPaths &onPa
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     *gap = std::numeric_limits<double>::infinity();
     const BodyOnPath *nearest = nullptr;
-    for (const BodyOnPath &ahead : onPaths[size_t(path)]) {
+    for (const BodyOnPath &ahead : onPaths.on(path)) {
         if (ahead.front > m.position && ahead.rear - m.position < *gap) {
             *gap = ahead.rear - m.position;
             nearest = &ahead;
@@ -92,7 +84,7 @@ const Simulation::BodyOnPath *Simulation::nearestAhead(const BodiesOnPaths &onPa
     // The first on its path looks into the next one of its way.
     const int next = here.isLaneConnector ? here.toLane : mRoutes[size_t(slot)].laneConnector;
     if (first && next >= 0) {
-        for (const BodyOnPath &ahead : onPaths[size_t(next)]) {
+        for (const BodyOnPath &ahead : onPaths.on(next)) {
             const double g = here.length - m.position + ahead.rear;
             if (g < *gap) {
                 *gap = g;

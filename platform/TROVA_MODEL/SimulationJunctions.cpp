@@ -198,19 +198,19 @@ bool Simulation::roomAfter(int slot, int laneConnector) const
 // a violation. Everyone else loses the clearance and stops.
 void Simulation::commitAtRed()
 {
-    for (size_t lamp = 0; lamp < mLampPaths.size(); ++lamp) {
-        if (mSignals.colour(int(lamp)) != LampColour::Red || mPreviousColours[lamp] == LampColour::Red)
+    for (int lamp : mSignals.changedLamps()) {
+        if (mSignals.colour(lamp) != LampColour::Red)
             continue;
-        for (int path : mLampPaths[lamp]) {
+        for (int path : mLampPaths[size_t(lamp)]) {
             const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
             for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s) {
                 const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
-                if (line.lamp != int(lamp))
+                if (line.lamp != lamp)
                     continue;
                 for (int slot : mOccupants[size_t(path)]) {
                     const double distance = line.distance - mMotion[size_t(slot)].position;
                     if (distance >= 0)
-                        commitToOverrun(slot, int(lamp), distance);
+                        commitToOverrun(slot, lamp, distance);
                 }
                 if (!p.isLaneConnector)
                     continue;
@@ -218,7 +218,7 @@ void Simulation::commitAtRed()
                 const double laneLength = mNetwork.paths[size_t(p.fromLane)].length;
                 for (int slot : mOccupants[size_t(p.fromLane)]) {
                     if (mRoutes[size_t(slot)].laneConnector == path)
-                        commitToOverrun(slot, int(lamp), laneLength - mMotion[size_t(slot)].position + line.distance);
+                        commitToOverrun(slot, lamp, laneLength - mMotion[size_t(slot)].position + line.distance);
                 }
             }
         }

@@ -85,6 +85,7 @@ private slots:
     void timingChangesFromTheNextCycle();
     void aLampKeepsItsColourUntilThePlanChangesIt();
     void aControllerRunsThePlanOfTheTime();
+    void aTimingThatMovesThePlansTimeActsAtItsNextCycle();
     void collectorsCountEveryVehicle_data();
     void collectorsCountEveryVehicle();
     void queueCountersMeasureTheRedQueue();
@@ -141,6 +142,23 @@ void TestSimulationControl::aControllerRunsThePlanOfTheTime()
         lamps.update(time);
         QCOMPARE(lamps.colour(0), colour);
     }
+}
+
+// The lamps change at the plan's next cycle, go dark once the new times
+// leave the plan out and light again when they take it back in, whenever
+// the updates come.
+void TestSimulationControl::aTimingThatMovesThePlansTimeActsAtItsNextCycle()
+{
+    RoadNet net = straight(60, 60);
+    lampsAt150(net, {{RoadLampColour::Green, 20}, {RoadLampColour::Amber, 3}}, 60);
+    const SimulationNetwork network = compiled(net);
+    SignalController lamps(network);
+    lamps.update(15);
+    lamps.changeTiming(0, {0, 60, 1000, RoadSignalPlan::AllDay, {{{LampColour::Amber, 60}}}});
+    expectColours(lamps, {{30, 0, LampColour::Red}, {61, 0, LampColour::Amber}, {61.1, 0, LampColour::Off}});
+    QCOMPARE(lamps.changedLamps(), (std::vector<int>{0, 1}));
+    expectColours(lamps, {{999.9, 1, LampColour::Off}, {1000, 1, LampColour::Amber}});
+    QCOMPARE(lamps.remaining(1), 20.0);
 }
 
 void TestSimulationControl::collectorsCountEveryVehicle_data()
