@@ -295,7 +295,7 @@ public:
     QVariantMap editorData() const { return mEditing.editorData(); }
     bool sceneDraftActive() const { return mContext.sceneDraftActive(); }
     bool sceneDraftDirty() const { return mContext.sceneDraftDirty(); }
-    QVariantMap sceneDraftData() const { return mContext.sceneDraft(); }
+    QVariantMap sceneDraftData() const { return mContext.sceneDraftForPage(); }
     QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }

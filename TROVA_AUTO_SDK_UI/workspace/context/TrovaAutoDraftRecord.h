@@ -78,6 +78,20 @@ public:
     // The record with a member changed.
     QVariantMap withName(const QString &name) const { return with(TrovaAutoHostProtocol::SceneDraft::Name, name); }
     QVariantMap withDirty(bool dirty) const { return with(TrovaAutoHostProtocol::SceneDraft::Dirty, dirty); }
+    // The record without the participants' drawn lines, which no card
+    // shows (the canvas draws them from the record itself): the page copies
+    // what it reads, and a thousand imported objects bring 64 points each.
+    QVariantMap withoutParticipantLines() const
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        QVariantList shown = participants();
+        for (QVariant &participant : shown) {
+            QVariantMap map = participant.toMap();
+            map.remove(QLatin1String(RouteItem::Points));
+            participant = map;
+        }
+        return shown.isEmpty() ? mRecord : with(TrovaAutoHostProtocol::SceneDraft::Participants, shown);
+    }
 
 private:
     QVariant value(const char *key) const { return mRecord.value(QLatin1String(key)); }

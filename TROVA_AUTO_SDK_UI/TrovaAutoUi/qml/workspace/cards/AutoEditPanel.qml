@@ -34,9 +34,16 @@ Item {
     readonly property string subTab: !workspaceController ? ""
                                      : participantsPanel ? workspaceController.participantSubTab
                                                          : workspaceController.elementSubTab
-    // Copies of the two large snapshot lists, taken once per snapshot.
+    // The open draft's record, read once per change: every read of it
+    // makes a copy, and a draft of a thousand imported objects is large.
+    readonly property var draftRecord: workspaceController && workspaceController.sceneDraftActive
+                                       ? workspaceController.sceneDraftData : ({})
+    // Copies of the two large snapshot lists, taken once per snapshot while
+    // the participants of a saved scene are shown (a draft shows its own).
     property var scriptRoutes: []
     property var fragmentScenes: []
+    property bool snapshotStale: true
+    property int snapshotSerial: 0
     readonly property var cardItems: participantsPanel ? compactParticipantItems(subTab) : compactElementItems(subTab)
     readonly property var trajectoryGroups: {
         if (!workspaceController || !participantsPanel || subTab === "ego")
@@ -49,28 +56,28 @@ Item {
     }
 
     function takeSnapshot() {
-        scriptRoutes = workspaceController ? Items.listOf(workspaceController.scriptRouteItems).slice() : []
-        fragmentScenes = workspaceController ? Items.listOf(workspaceController.fragmentSceneItems).slice() : []
+        var wanted = participantsPanel && !!workspaceController && !workspaceController.sceneDraftActive
+        snapshotStale = !wanted
+        scriptRoutes = wanted ? Items.listOf(workspaceController.scriptRouteItems).slice() : []
+        fragmentScenes = wanted ? Items.listOf(workspaceController.fragmentSceneItems).slice() : []
+        ++snapshotSerial
     }
 
     function compactParticipantItems(kind) {
-        // Read so that the list follows the draft and the lock.
         var controller = workspaceController
         if (!controller)
             return []
-        void controller.sceneDraftData
-        void controller.sceneDraftActive
-        return Items.compactParticipantItems(controller, scriptRoutes, fragmentScenes, kind)
+        return Items.compactParticipantItems(controller, draftRecord, scriptRoutes, fragmentScenes, kind)
     }
 
     function compactElementItems(kind) {
         var controller = workspaceController
         if (!controller)
             return []
-        void controller.sceneDraftData
         void controller.signalPlanSummary
-        void fragmentScenes
-        return Items.compactElementItems(controller, kind, Triggers.sceneTriggerParticipants(controller),
+        void snapshotSerial
+        return Items.compactElementItems(controller, draftRecord, kind,
+                                         Triggers.sceneTriggerParticipants(controller, draftRecord),
                                          Triggers.triggerCardName)
     }
 
@@ -199,6 +206,10 @@ Item {
 
     Component.onCompleted: takeSnapshot()
     onWorkspaceControllerChanged: takeSnapshot()
+    onDraftRecordChanged: {
+        if (participantsPanel && snapshotStale && !!workspaceController && !workspaceController.sceneDraftActive)
+            takeSnapshot()
+    }
 
     Connections {
         target: editPanel.workspaceController
