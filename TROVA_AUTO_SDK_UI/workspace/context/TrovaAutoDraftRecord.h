@@ -25,6 +25,7 @@ public:
         return text(TrovaAutoHostProtocol::SceneDraft::DraftType)
                == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
     }
+    QString draftType() const { return text(TrovaAutoHostProtocol::SceneDraft::DraftType); }
     qint64 sourceSceneId() const { return value(TrovaAutoHostProtocol::SceneDraft::SourceSceneId).toLongLong(); }
     QString name() const { return text(TrovaAutoHostProtocol::SceneDraft::Name); }
 
