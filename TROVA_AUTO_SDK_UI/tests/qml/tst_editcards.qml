@@ -168,6 +168,11 @@ Item {
             verify(top >= 0 && top < participants.height, "card at " + top)
             compare(controller.calls, [])
             verify(scene.participantCards() <= shown)
+            // A change of the draft keeps the card where it was.
+            controller.sceneDraftData = scene.importedDraft(1000)
+            card = findChild(participants, "participantCard_1900")
+            verify(card)
+            compare(card.mapToItem(participants, 0, 0).y, top)
 
             canvas.highlightedRouteId = 1500
             verify(participants.removeSelectedCard())

@@ -204,7 +204,24 @@ Item {
         return true
     }
 
-    Component.onCompleted: takeSnapshot()
+    // Every change of the scene gives a new list of items: the list keeps
+    // the card at its top where it was, as the user scrolled it.
+    function showCardItems() {
+        var top = cardList.count > 0 ? cardList.indexAt(1, cardList.contentY + 1) : -1
+        var topCard = top >= 0 ? cardList.itemAtIndex(top) : null
+        var offset = topCard ? cardList.contentY - topCard.y : 0
+        cardList.model = cardItems
+        if (!topCard || top >= cardItems.length)
+            return
+        cardList.positionViewAtIndex(top, ListView.Beginning)
+        cardList.contentY += offset
+    }
+
+    Component.onCompleted: {
+        takeSnapshot()
+        showCardItems()
+    }
+    onCardItemsChanged: showCardItems()
     onWorkspaceControllerChanged: takeSnapshot()
     onDraftRecordChanged: {
         if (participantsPanel && snapshotStale && !!workspaceController && !workspaceController.sceneDraftActive)
@@ -250,7 +267,6 @@ Item {
         spacing: 8
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
-        model: editPanel.cardItems
         delegate: editPanel.participantsPanel ? participantCardDelegate : elementCardDelegate
 
         header: Item {
