@@ -223,8 +223,14 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The workbench's project index, logs and settings in a folder of the
+    // run's own, never beside the program.
     QTemporaryDir dir;
+    qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
+    qputenv("TROVA_CONFIG_FILE", dir.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QApplication app(argc, argv);
+    app.setProperty(ApplicationProperty::RuntimeDirectory, dir.filePath(QStringLiteral("runtime")));
     const QString csv = dir.filePath(QStringLiteral("million.csv"));
     const QString network = dir.filePath(QStringLiteral("crossroads.trova"));
     TROVA_NET::RoadNet net;

@@ -29,6 +29,7 @@
 #include "TrovaAutoContinuousSegments.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
+#include "TrovaAutoDraftRecord.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspacePanels.h"
@@ -160,6 +161,11 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(bool sceneDraftActive READ sceneDraftActive NOTIFY sceneDraftChanged)
     Q_PROPERTY(bool sceneDraftDirty READ sceneDraftDirty NOTIFY sceneDraftChanged)
     Q_PROPERTY(QVariantMap sceneDraftData READ sceneDraftData NOTIFY sceneDraftChanged)
+    // What the page shows of the open draft besides its cards: reading
+    // sceneDraftData copies the whole record.
+    Q_PROPERTY(QString sceneDraftName READ sceneDraftName NOTIFY sceneDraftChanged)
+    Q_PROPERTY(QString sceneDraftType READ sceneDraftType NOTIFY sceneDraftChanged)
+    Q_PROPERTY(qint64 sceneDraftSourceSceneId READ sceneDraftSourceSceneId NOTIFY sceneDraftChanged)
     Q_PROPERTY(QVariantMap signalPlanSummary READ signalPlanSummary NOTIFY signalPlanSummaryChanged)
     Q_PROPERTY(QVariantMap sceneValidationSummary READ sceneValidationSummary NOTIFY sceneValidationSummaryChanged)
     Q_PROPERTY(QVariantMap participantTrajectoryImportSummary READ participantTrajectoryImportSummary NOTIFY
@@ -295,7 +301,10 @@ public:
     QVariantMap editorData() const { return mEditing.editorData(); }
     bool sceneDraftActive() const { return mContext.sceneDraftActive(); }
     bool sceneDraftDirty() const { return mContext.sceneDraftDirty(); }
-    QVariantMap sceneDraftData() const { return mContext.sceneDraft(); }
+    QVariantMap sceneDraftData() const { return mContext.sceneDraftForPage(); }
+    QString sceneDraftName() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).name(); }
+    QString sceneDraftType() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).draftType(); }
+    qint64 sceneDraftSourceSceneId() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).sourceSceneId(); }
     QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }

@@ -6,6 +6,10 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <QMutex>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -61,10 +65,36 @@ QString readSegment(const QVariant &value, int index, const RoadSceneLibrary &li
 
 } // namespace
 
-qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
+namespace {
+
+// Hands what a QDataStream writes straight to the hash: a scene of a million
+// points never lies in memory twice.
+class HashDevice : public QIODevice
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+public:
+    HashDevice()
+        : mHash(QCryptographicHash::Md5)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray result() const { return mHash.result(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        mHash.addData(data, int(length));
+        return length;
+    }
+
+private:
+    QCryptographicHash mHash;
+};
+
+qint64 hashedRevision(const RoadFragmentScene &scene)
+{
+    HashDevice device;
+    QDataStream out(&device);
     out.setVersion(QDataStream::Qt_5_15);
     for (const RoadSceneRoute &route : scene.routes) {
         out << route.id << route.name << int(route.kind) << int(route.level) << route.vehicleTypeId
@@ -83,8 +113,41 @@ qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
         out << obstacle.id << obstacle.name << obstacle.polygon << obstacle.startTimeSec << obstacle.endTimeSec;
     for (const TROVA_NET::RoadSceneLamp &lamp : scene.lamps)
         out << lamp.id << lamp.name << lamp.phaseId << lamp.position << lamp.laneId << lamp.laneConnectorId;
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    const QByteArray digest = device.result();
     return qint64(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffffU) + 1;
+}
+
+// The revisions worked out, by scene. An entry holds the scene's lists it
+// was worked out from: while it holds them, a change to the scene's lists
+// copies them to new storage, so the same storage means the same content
+// and a large scene is hashed once per change, not once per snapshot.
+struct RevisionEntry
+{
+    QVector<RoadSceneRoute> routes;
+    QVector<TROVA_NET::RoadSceneObstacle> obstacles;
+    QVector<TROVA_NET::RoadSceneLamp> lamps;
+    qint64 revision = 0;
+
+    bool holds(const RoadFragmentScene &scene) const
+    {
+        return routes.constData() == scene.routes.constData() && routes.size() == scene.routes.size()
+               && obstacles.constData() == scene.obstacles.constData() && obstacles.size() == scene.obstacles.size()
+               && lamps.constData() == scene.lamps.constData() && lamps.size() == scene.lamps.size();
+    }
+};
+
+QMutex revisionsLock;
+QHash<qint64, RevisionEntry> revisions;
+
+} // namespace
+
+qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
+{
+    QMutexLocker locker(&revisionsLock);
+    RevisionEntry &entry = revisions[scene.id];
+    if (entry.revision == 0 || !entry.holds(scene))
+        entry = RevisionEntry{scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)};
+    return entry.revision;
 }
 
 QVariantMap HostContinuousScenes::segmentItem(const RoadContinuousSegment &segment, const RoadSceneLibrary &library)
@@ -109,6 +172,15 @@ QVariantList HostContinuousScenes::segmentItems(const RoadContinuousScene &scene
 
 QVariantList HostContinuousScenes::fragmentRevisionItems(const RoadSceneLibrary &library)
 {
+    {
+        // The entries of scenes that are gone let their lists go.
+        QSet<qint64> present;
+        for (const RoadFragmentScene &scene : library.fragmentScenes())
+            present.insert(scene.id);
+        QMutexLocker locker(&revisionsLock);
+        for (auto entry = revisions.begin(); entry != revisions.end();)
+            entry = present.contains(entry.key()) ? std::next(entry) : revisions.erase(entry);
+    }
     QVariantList items;
     for (const RoadFragmentScene &scene : library.fragmentScenes()) {
         QVariantList routes;

@@ -105,6 +105,35 @@ Item {
         return null
     }
 
+    // A draft of `count` objects imported in exact mapping as batch 4.
+    function importedDraft(count) {
+        var participants = []
+        var objects = []
+        for (var i = 0; i < count; ++i) {
+            participants.push({ routingId: 1000 + i, participantKind: "motor", name: "car_" + i,
+                                routeLevel: "trajectory", importBatchId: "4", trajectoryExecutionMode: 1,
+                                points: [{ x: i, y: 0 }, { x: i, y: 50 }] })
+            objects.push({ objectId: "car_" + i, pointCount: 1000, name: "car_" + i })
+        }
+        controller.externalTrajectoryItems = [{ id: 4, fragmentSceneId: 3, participantKind: 1, objectCount: count,
+                                                pathBacked: true, objects: objects }]
+        return { egos: [], participants: participants, pedestrians: [] }
+    }
+
+    // The items under `root` that `accepts` (a view's content item is one
+    // of its children).
+    function countWhere(root, accepts) {
+        var count = accepts(root) ? 1 : 0
+        var kids = root.children || []
+        for (var i = 0; i < kids.length; ++i)
+            count += countWhere(kids[i], accepts)
+        return count
+    }
+
+    function participantCards() {
+        return countWhere(participants, function(item) { return item.cardKind === "participant" })
+    }
+
     TestCase {
         name: "EditCards"
         when: windowShown
@@ -113,10 +142,49 @@ Item {
             controller.sceneDraftActive = true
             controller.sceneDraftData = scene.draft()
             controller.participantSubTab = "pedestrian"
+            controller.externalTrajectoryItems = []
             controller.calls = []
             canvas.highlightedRouteId = 0
             canvas.routeCreationActive = false
             canvas.routeDraftPointCount = 0
+        }
+
+        // A thousand imported objects: the panel makes the cards in view,
+        // the batch's card the rows in view; a card picked on the canvas is
+        // made and shown, and the Delete key reaches it.
+        function test_manyImportedObjectsMakeOnlyTheShownCards() {
+            controller.sceneDraftData = scene.importedDraft(1000)
+            controller.participantSubTab = "motor"
+            waitForRendering(participants)
+            // A card is at least its 48 px header tall.
+            var shown = Math.ceil(participants.height / 48) + 1
+            var cards = scene.participantCards()
+            verify(cards > 0 && cards <= shown, cards + " cards made")
+
+            verify(participants.focusParticipantRouting(1900))
+            var card = findChild(participants, "participantCard_1900")
+            verify(card)
+            var top = card.mapToItem(participants, 0, 0).y
+            verify(top >= 0 && top < participants.height, "card at " + top)
+            compare(controller.calls, [])
+            verify(scene.participantCards() <= shown)
+            // A change of the draft keeps the card where it was.
+            controller.sceneDraftData = scene.importedDraft(1000)
+            card = findChild(participants, "participantCard_1900")
+            verify(card)
+            compare(card.mapToItem(participants, 0, 0).y, top)
+
+            canvas.highlightedRouteId = 1500
+            verify(participants.removeSelectedCard())
+            compare(controller.calls[0], { name: "remove", args: [1500] })
+
+            participants.focusParticipantRouting(1999)
+            var group = findChild(participants, "trajectoryGroup_4")
+            verify(group)
+            var rows = scene.countWhere(group, function(item) {
+                return String(item.objectName).indexOf("trajectoryObject_") === 0
+            })
+            verify(rows > 0 && rows <= 8, rows + " object rows made")
         }
 
         function test_pedestrianCardsInCreationOrder() {

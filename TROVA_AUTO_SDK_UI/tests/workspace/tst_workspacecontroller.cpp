@@ -88,7 +88,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 23);
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 48);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
-    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 101);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 104);
     QCOMPARE(invokables, 111);
 
     // Every property is read-only, and each list model is there and empty.

@@ -25,6 +25,7 @@ public:
         return text(TrovaAutoHostProtocol::SceneDraft::DraftType)
                == QLatin1String(TrovaAutoSceneLibraryKeys::Continuous);
     }
+    QString draftType() const { return text(TrovaAutoHostProtocol::SceneDraft::DraftType); }
     qint64 sourceSceneId() const { return value(TrovaAutoHostProtocol::SceneDraft::SourceSceneId).toLongLong(); }
     QString name() const { return text(TrovaAutoHostProtocol::SceneDraft::Name); }
 
@@ -78,6 +79,20 @@ public:
     // The record with a member changed.
     QVariantMap withName(const QString &name) const { return with(TrovaAutoHostProtocol::SceneDraft::Name, name); }
     QVariantMap withDirty(bool dirty) const { return with(TrovaAutoHostProtocol::SceneDraft::Dirty, dirty); }
+    // The record without the participants' drawn lines, which no card
+    // shows (the canvas draws them from the record itself): the page copies
+    // what it reads, and a thousand imported objects bring 64 points each.
+    QVariantMap withoutParticipantLines() const
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        QVariantList shown = participants();
+        for (QVariant &participant : shown) {
+            QVariantMap map = participant.toMap();
+            map.remove(QLatin1String(RouteItem::Points));
+            participant = map;
+        }
+        return shown.isEmpty() ? mRecord : with(TrovaAutoHostProtocol::SceneDraft::Participants, shown);
+    }
 
 private:
     QVariant value(const char *key) const { return mRecord.value(QLatin1String(key)); }

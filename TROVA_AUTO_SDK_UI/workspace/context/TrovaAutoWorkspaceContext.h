@@ -71,6 +71,8 @@ public:
     // returned it (written by the scene drafts). A silent change is not
     // announced.
     QVariantMap sceneDraft() const { return mSceneDraft; }
+    // The draft as the page reads it (TrovaAutoDraftRecord::withoutParticipantLines).
+    QVariantMap sceneDraftForPage() const { return mSceneDraftForPage; }
     void setSceneDraft(const QVariantMap &record, bool silent = false);
     // Announces the draft as it is: silent changes are to be seen now.
     void announceSceneDraft() { emit sceneDraftChanged(); }
@@ -133,6 +135,7 @@ private:
 
     TrovaAutoSelectedScene mScene;
     QVariantMap mSceneDraft;
+    QVariantMap mSceneDraftForPage;
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;

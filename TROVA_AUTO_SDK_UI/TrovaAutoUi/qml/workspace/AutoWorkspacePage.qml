@@ -71,7 +71,7 @@ Item {
     readonly property string rightPanelSceneType: {
         if (!controllerReady)
             return "fragment"
-        var type = sceneDraftActive ? String(workspaceController.sceneDraftData.draftType || "") : ""
+        var type = sceneDraftActive ? workspaceController.sceneDraftType : ""
         if (type === "" && hasScene)
             type = workspaceController.currentSceneType
         return type || workspaceController.sceneTypeFilter || "fragment"

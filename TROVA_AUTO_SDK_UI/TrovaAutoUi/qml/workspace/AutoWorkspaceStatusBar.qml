@@ -21,7 +21,7 @@ Rectangle {
     readonly property string sceneText: {
         if (!controllerReady)
             return "未选择场景"
-        var name = page.sceneDraftActive ? (workspaceController.sceneDraftData.name || "未命名场景")
+        var name = page.sceneDraftActive ? (workspaceController.sceneDraftName || "未命名场景")
                                          : (workspaceController.currentSceneName || "未选择场景")
         return String(name) + " · " + (workspaceController.sceneTypeFilter === "continuous" ? "连续" : "片段")
     }

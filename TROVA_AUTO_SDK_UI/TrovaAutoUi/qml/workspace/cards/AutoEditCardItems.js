@@ -180,16 +180,16 @@ function editorTypesOf(editorData, kind) {
                                                                                   : data.pedestrianVehicleTypes)
 }
 
-// `routes` and `scenes` are the panel's copies of the script route and
-// fragment scene snapshots.
-function compactParticipantItems(controller, routes, scenes, kind) {
+// `draftRecord`, `routes` and `scenes` are the panel's copies of the open
+// draft's record and of the script route and fragment scene snapshots.
+function compactParticipantItems(controller, draftRecord, routes, scenes, kind) {
     if (!controller)
         return []
     var items = []
     var draft = !!controller.sceneDraftActive
     var record
     if (draft) {
-        record = controller.sceneDraftData || {}
+        record = draftRecord || {}
         if (kind === "ego")
             return listOf(record.egos).map(function(ego) { return egoItem(ego, true) })
         listOf(record.participants).forEach(function(participant) {
@@ -237,10 +237,10 @@ function firstPlanOf(summary, controllerId) {
     return null
 }
 
-function inheritedPlan(controller, controllerId) {
+function inheritedPlan(controller, draftRecord, controllerId) {
     if (!controller || !controller.sceneDraftActive)
         return false
-    var config = (controller.sceneDraftData || {}).signalControlConfig || {}
+    var config = (draftRecord || {}).signalControlConfig || {}
     return listOf(config.sourceControllerMappings).some(function(mapping) {
         return Number(mapping.controllerId) === Number(controllerId)
     })
@@ -284,8 +284,8 @@ function elementItem(kind, entry, extra) {
 }
 
 // `triggers` are the scene's TTC trigger participants; `nameOf(entry, i)`
-// titles them.
-function compactElementItems(controller, kind, triggers, nameOf) {
+// titles them; `draftRecord` is the caller's copy of the open draft.
+function compactElementItems(controller, draftRecord, kind, triggers, nameOf) {
     if (!controller)
         return []
     if (kind === "signal") {
@@ -298,7 +298,7 @@ function compactElementItems(controller, kind, triggers, nameOf) {
                 planId: Number(valueOf(plan, "id", 0)),
                 planName: String(valueOf(plan, "name", "")),
                 cycleTime: Number(valueOf(plan, "cycleTime", 0)),
-                inheritedSignalPlan: inheritedPlan(controller, entry.id)
+                inheritedSignalPlan: inheritedPlan(controller, draftRecord, entry.id)
             })
         })
     }

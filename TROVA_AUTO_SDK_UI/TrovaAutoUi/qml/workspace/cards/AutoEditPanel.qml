@@ -22,8 +22,6 @@ Item {
     property real focusedSignalControllerId: 0
 
     signal trafficFlowRequested(real routingId)
-    signal participantCardFocusRequested(real cardY, real cardHeight)
-    signal signalControllerCardFocusRequested(real cardY, real cardHeight)
 
     readonly property bool participantsPanel: panelKind === "participants"
     readonly property bool editEnabled: !!workspaceController && (hasScene || workspaceController.sceneDraftActive)
@@ -36,9 +34,16 @@ Item {
     readonly property string subTab: !workspaceController ? ""
                                      : participantsPanel ? workspaceController.participantSubTab
                                                          : workspaceController.elementSubTab
-    // Copies of the two large snapshot lists, taken once per snapshot.
+    // The open draft's record, read once per change: every read of it
+    // makes a copy, and a draft of a thousand imported objects is large.
+    readonly property var draftRecord: workspaceController && workspaceController.sceneDraftActive
+                                       ? workspaceController.sceneDraftData : ({})
+    // Copies of the two large snapshot lists, taken once per snapshot while
+    // the participants of a saved scene are shown (a draft shows its own).
     property var scriptRoutes: []
     property var fragmentScenes: []
+    property bool snapshotStale: true
+    property int snapshotSerial: 0
     readonly property var cardItems: participantsPanel ? compactParticipantItems(subTab) : compactElementItems(subTab)
     readonly property var trajectoryGroups: {
         if (!workspaceController || !participantsPanel || subTab === "ego")
@@ -51,28 +56,28 @@ Item {
     }
 
     function takeSnapshot() {
-        scriptRoutes = workspaceController ? Items.listOf(workspaceController.scriptRouteItems).slice() : []
-        fragmentScenes = workspaceController ? Items.listOf(workspaceController.fragmentSceneItems).slice() : []
+        var wanted = participantsPanel && !!workspaceController && !workspaceController.sceneDraftActive
+        snapshotStale = !wanted
+        scriptRoutes = wanted ? Items.listOf(workspaceController.scriptRouteItems).slice() : []
+        fragmentScenes = wanted ? Items.listOf(workspaceController.fragmentSceneItems).slice() : []
+        ++snapshotSerial
     }
 
     function compactParticipantItems(kind) {
-        // Read so that the list follows the draft and the lock.
         var controller = workspaceController
         if (!controller)
             return []
-        void controller.sceneDraftData
-        void controller.sceneDraftActive
-        return Items.compactParticipantItems(controller, scriptRoutes, fragmentScenes, kind)
+        return Items.compactParticipantItems(controller, draftRecord, scriptRoutes, fragmentScenes, kind)
     }
 
     function compactElementItems(kind) {
         var controller = workspaceController
         if (!controller)
             return []
-        void controller.sceneDraftData
         void controller.signalPlanSummary
-        void fragmentScenes
-        return Items.compactElementItems(controller, kind, Triggers.sceneTriggerParticipants(controller),
+        void snapshotSerial
+        return Items.compactElementItems(controller, draftRecord, kind,
+                                         Triggers.sceneTriggerParticipants(controller, draftRecord),
                                          Triggers.triggerCardName)
     }
 
@@ -118,71 +123,66 @@ Item {
             workspaceController.removeSceneDraftParticipant(item.routingId)
     }
 
-    function cards() {
-        var result = []
-        for (var i = 0; i < cardColumn.children.length; ++i) {
-            var child = cardColumn.children[i]
-            if (child.cardKind !== undefined)
-                result.push(child)
+    // The shown list's index of the first card item `matches` accepts, -1
+    // when none does. The cards are made only while in view, so the items
+    // are searched, not the cards.
+    function cardIndexWhere(matches) {
+        var items = cardItems
+        for (var i = 0; i < items.length; ++i) {
+            if (matches(items[i]))
+                return i
         }
-        return result
+        return -1
     }
 
-    function focusCard(card, participant) {
-        if (card.collapsible && !card.expanded)
+    // The card of that index, made and brought into view first.
+    function cardAt(index, where) {
+        cardList.positionViewAtIndex(index, where)
+        cardList.forceLayout()
+        return cardList.itemAtIndex(index)
+    }
+
+    // Opens a card and brings its top into view.
+    function focusCard(index) {
+        var card = cardAt(index, ListView.Beginning)
+        if (card && card.collapsible && !card.expanded) {
             card.expanded = true
-        var y = card.mapToItem(cardColumn, 0, 0).y
-        if (participant)
-            participantCardFocusRequested(y, card.height)
-        else
-            signalControllerCardFocusRequested(y, card.height)
-    }
-
-    // Brings a card's top (content coordinates) into view.
-    function scrollToCard(cardY) {
-        flick.contentY = Math.max(0, Math.min(cardY - 8, flick.contentHeight - flick.height))
+            cardAt(index, ListView.Beginning)
+        }
     }
 
     function focusParticipantRouting(routingId) {
-        var list = cards()
-        for (var i = 0; i < list.length; ++i) {
-            var card = list[i]
-            if (card.cardKind !== "participant" || card.routingId !== Number(routingId))
-                continue
-            focusCard(card, true)
-            var item = card.item
-            if (["motor", "nonmotor", "pedestrian"].indexOf(item.participantKind) >= 0
-                    && item.routeLevel === "trajectory"
-                    && !(String(item.importBatchId || "") !== "" && Number(item.trajectoryExecutionMode) === 1))
-                workspaceController.beginTrajectoryRouteEdit(item)
-            return true
-        }
-        return false
+        var index = cardIndexWhere(function(item) { return Items.cardId(item) === Number(routingId) })
+        if (!participantsPanel || index < 0)
+            return false
+        focusCard(index)
+        var item = cardItems[index]
+        if (["motor", "nonmotor", "pedestrian"].indexOf(item.participantKind) >= 0
+                && item.routeLevel === "trajectory"
+                && !(String(item.importBatchId || "") !== "" && Number(item.trajectoryExecutionMode) === 1))
+            workspaceController.beginTrajectoryRouteEdit(item)
+        return true
     }
 
     function focusElementObject(objectId, kind) {
-        var list = cards()
-        for (var i = 0; i < list.length; ++i) {
-            if (list[i].cardKind === "element" && list[i].item.elementKind === kind
-                    && list[i].routingId === Number(objectId)) {
-                focusCard(list[i], false)
-                return true
-            }
-        }
-        return false
+        var index = cardIndexWhere(function(item) {
+            return item.elementKind === kind && Items.elementCardId(item) === Number(objectId)
+        })
+        if (participantsPanel || index < 0)
+            return false
+        focusCard(index)
+        return true
     }
 
     function focusSignalController(controllerId) {
         focusedSignalControllerId = Number(controllerId)
-        var list = cards()
-        for (var i = 0; i < list.length; ++i) {
-            if (list[i].cardKind === "element" && list[i].item.elementKind === "signal"
-                    && list[i].item.rawId === Number(controllerId)) {
-                focusCard(list[i], false)
-                return true
-            }
-        }
-        return false
+        var index = cardIndexWhere(function(item) {
+            return item.elementKind === "signal" && item.rawId === Number(controllerId)
+        })
+        if (participantsPanel || index < 0)
+            return false
+        focusCard(index)
+        return true
     }
 
     // The Delete key: the card of the object highlighted on the canvas,
@@ -190,46 +190,96 @@ Item {
     function removeSelectedCard() {
         if (!editEnabled || !canvasController || Number(canvasController.highlightedRouteId) <= 0)
             return false
-        var list = cards()
-        for (var i = 0; i < list.length; ++i) {
-            var card = list[i]
-            if (!card.selected || card.routingId !== Number(canvasController.highlightedRouteId)
-                    || (card.item && card.item.elementKind === "signal"))
-                continue
-            if (!card.showDeleteAction || !card.deleteActionEnabled)
-                return false
-            card.triggerDeleteAction()
-            return true
-        }
-        return false
+        var highlighted = Number(canvasController.highlightedRouteId)
+        var index = cardIndexWhere(function(item) {
+            return item.elementKind !== "signal"
+                    && (participantsPanel ? Items.cardId(item) : Items.elementCardId(item)) === highlighted
+        })
+        var card = index >= 0 ? cardAt(index, ListView.Contain) : null
+        if (!card || !card.selected)
+            return false
+        if (!card.showDeleteAction || !card.deleteActionEnabled)
+            return false
+        card.triggerDeleteAction()
+        return true
     }
 
-    Component.onCompleted: takeSnapshot()
+    // Every change of the scene gives a new list of items: the list keeps
+    // the card at its top where it was, as the user scrolled it.
+    function showCardItems() {
+        var top = cardList.count > 0 ? cardList.indexAt(1, cardList.contentY + 1) : -1
+        var topCard = top >= 0 ? cardList.itemAtIndex(top) : null
+        var offset = topCard ? cardList.contentY - topCard.y : 0
+        cardList.model = cardItems
+        if (!topCard || top >= cardItems.length)
+            return
+        cardList.positionViewAtIndex(top, ListView.Beginning)
+        cardList.contentY += offset
+    }
+
+    Component.onCompleted: {
+        takeSnapshot()
+        showCardItems()
+    }
+    onCardItemsChanged: showCardItems()
     onWorkspaceControllerChanged: takeSnapshot()
+    onDraftRecordChanged: {
+        if (participantsPanel && snapshotStale && !!workspaceController && !workspaceController.sceneDraftActive)
+            takeSnapshot()
+    }
 
     Connections {
         target: editPanel.workspaceController
         function onWorkspaceSnapshotChanged() { editPanel.takeSnapshot() }
     }
 
-    Flickable {
-        id: flick
+    Component {
+        id: participantCardDelegate
 
+        AutoParticipantCard {
+            width: cardList.width
+            panel: editPanel
+            item: modelData
+            position: index
+        }
+    }
+
+    Component {
+        id: elementCardDelegate
+
+        AutoElementCard {
+            width: cardList.width
+            panel: editPanel
+            item: modelData
+            position: index
+        }
+    }
+
+    // Only the cards in view are made: an import of a thousand objects
+    // gives a thousand card items. No buffer, so that no card is made in
+    // the background and abandoned half made when the list changes.
+    ListView {
+        id: cardList
+
+        objectName: "editCardList"
         anchors.fill: parent
         clip: true
-        contentWidth: width
-        contentHeight: cardColumn.implicitHeight
+        spacing: 8
+        cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
+        delegate: editPanel.participantsPanel ? participantCardDelegate : elementCardDelegate
 
-        Column {
-            id: cardColumn
+        header: Item {
+            readonly property bool shown: !editPanel.participantsPanel && editPanel.subTab === "signal"
 
-            width: flick.width
-            spacing: 8
+            width: cardList.width
+            height: shown ? signalButtons.implicitHeight + cardList.spacing : 0
+            visible: shown
 
             Row {
+                id: signalButtons
+
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !editPanel.participantsPanel && editPanel.subTab === "signal"
                 spacing: 6
 
                 AutoActionButton {
@@ -252,39 +302,19 @@ Item {
                     }
                 }
             }
+        }
 
-            Repeater {
-                id: egoParticipantCardRepeater
-
-                objectName: "egoParticipantCardRepeater"
-                model: editPanel.participantsPanel && editPanel.subTab === "ego" ? editPanel.cardItems : []
-
-                AutoParticipantCard {
-                    panel: editPanel
-                    item: modelData
-                    position: index
-                }
-            }
-
-            Repeater {
-                id: backgroundParticipantCardRepeater
-
-                objectName: "backgroundParticipantCardRepeater"
-                model: editPanel.participantsPanel && editPanel.subTab !== "ego" ? editPanel.cardItems : []
-
-                AutoParticipantCard {
-                    panel: editPanel
-                    item: modelData
-                    position: index
-                }
-            }
+        footer: Column {
+            width: cardList.width
+            topPadding: cardList.count > 0 && editPanel.trajectoryGroups.length > 0 ? cardList.spacing : 0
+            spacing: 8
 
             Repeater {
                 model: editPanel.trajectoryGroups
 
                 AutoTrajectoryGroupCard {
                     objectName: "trajectoryGroup_" + modelData.id
-                    width: cardColumn.width
+                    width: cardList.width
                     batch: modelData
                     position: index
                     editEnabled: editPanel.editEnabled
@@ -294,22 +324,9 @@ Item {
                 }
             }
 
-            Repeater {
-                id: elementCardRepeater
-
-                objectName: "elementCardRepeater"
-                model: editPanel.participantsPanel ? [] : editPanel.cardItems
-
-                AutoElementCard {
-                    panel: editPanel
-                    item: modelData
-                    position: index
-                }
-            }
-
             Text {
                 objectName: "editPanelEmptyText"
-                width: cardColumn.width
+                width: cardList.width
                 topPadding: 24
                 visible: editPanel.cardItems.length === 0 && editPanel.trajectoryGroups.length === 0
                 horizontalAlignment: Text.AlignHCenter

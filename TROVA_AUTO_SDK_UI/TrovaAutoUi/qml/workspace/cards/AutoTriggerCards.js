@@ -8,13 +8,13 @@ function listOf(value) {
     return value && value.length !== undefined ? value : []
 }
 
-// The fragment scene the controller shows: the open draft, else the
-// selected scene's snapshot entry.
-function sceneRecord(controller) {
+// The fragment scene the controller shows: the open draft (`draft`, the
+// caller's copy of it, when given), else the selected scene's snapshot entry.
+function sceneRecord(controller, draft) {
     if (!controller)
         return null
     if (controller.sceneDraftActive)
-        return controller.sceneDraftData
+        return draft || controller.sceneDraftData
     var selected = String(controller.selectedSceneId || "")
     if (selected.indexOf("scene:") !== 0)
         return null
@@ -26,8 +26,8 @@ function sceneRecord(controller) {
     return null
 }
 
-function sceneTriggerParticipants(controller) {
-    var scene = sceneRecord(controller)
+function sceneTriggerParticipants(controller, draft) {
+    var scene = sceneRecord(controller, draft)
     return listOf(scene ? scene.participants : []).filter(function(p) { return Number(p.scriptType) === 4 })
 }
 

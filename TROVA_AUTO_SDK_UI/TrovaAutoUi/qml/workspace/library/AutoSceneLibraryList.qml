@@ -66,10 +66,10 @@ ListView {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: {
-                var data = list.library.controllerReady ? list.library.workspaceController.sceneDraftData : ({})
-                if (data.name)
-                    return String(data.name)
-                return data.draftType === "continuous" ? "未命名连续场景" : "未命名片段式场景"
+                var controller = list.library.controllerReady ? list.library.workspaceController : null
+                if (controller && controller.sceneDraftName !== "")
+                    return controller.sceneDraftName
+                return controller && controller.sceneDraftType === "continuous" ? "未命名连续场景" : "未命名片段式场景"
             }
             textFormat: Text.PlainText
             font.family: AutoTheme.fontFamily

@@ -51,7 +51,7 @@ Item {
     readonly property bool libraryHasItems: libraryRevision >= 0 && controllerReady
                                             && (workspaceController.sceneKeys().length > 0 || folderKeys.length > 0)
     readonly property bool newSceneDraftShown: controllerReady && workspaceController.sceneDraftActive
-                                               && Number(workspaceController.sceneDraftData.sourceSceneId || 0) <= 0
+                                               && workspaceController.sceneDraftSourceSceneId <= 0
 
     function currentFolderOptions() {
         return controllerReady ? LibraryQueries.folderOptions(workspaceController.sceneFolderItems,

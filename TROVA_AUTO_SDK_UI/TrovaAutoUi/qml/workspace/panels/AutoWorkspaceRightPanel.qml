@@ -185,7 +185,6 @@ Rectangle {
                 hostWindow: panel.page.hostWindow
                 hasScene: panel.page.hasScene
                 onTrafficFlowRequested: panel.page.dialogs.openTrafficFlow(routingId)
-                onParticipantCardFocusRequested: scrollToCard(cardY)
             }
 
             AutoEditPanel {
@@ -199,7 +198,6 @@ Rectangle {
                 canvasController: panel.page.canvasController
                 hostWindow: panel.page.hostWindow
                 hasScene: panel.page.hasScene
-                onSignalControllerCardFocusRequested: scrollToCard(cardY)
             }
 
             Loader {

@@ -16,7 +16,7 @@ Rectangle {
     readonly property bool continuousForm: controllerReady
                                            && (workspaceController.currentSceneType === "continuous"
                                                || (page.sceneDraftActive
-                                                   && workspaceController.sceneDraftData.draftType === "continuous"))
+                                                   && workspaceController.sceneDraftType === "continuous"))
     readonly property var statistics: controllerReady ? workspaceController.sceneChangeStats : []
 
     height: 62

@@ -93,10 +93,26 @@ AutoObjectCard {
             font.bold: true
             color: card.accentColor
         }
-        Repeater {
+        // A batch may hold thousands of objects: a window of rows that
+        // scrolls, each row made while in view (and none in the background).
+        ListView {
+            id: objectList
+
+            objectName: "trajectoryObjectList"
+            readonly property int rowHeight: 30
+
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(0, Math.min(count, 8) * (rowHeight + spacing) - spacing)
+            visible: count > 0
+            spacing: 4
+            cacheBuffer: 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
             model: card.batch.pathBacked === true ? (card.batch.objects || []) : []
             delegate: RowLayout {
-                Layout.fillWidth: true
+                objectName: "trajectoryObject_" + modelData.objectId
+                width: objectList.width
+                height: objectList.rowHeight
                 Text {
                     Layout.fillWidth: true
                     text: modelData.objectId + " · " + modelData.pointCount + " 点 · " + modelData.name
