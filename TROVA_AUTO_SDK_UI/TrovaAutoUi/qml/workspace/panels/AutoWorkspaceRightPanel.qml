@@ -221,6 +221,7 @@ Rectangle {
                     objectName: "runMonitorPanel"
                     workspaceController: panel.workspaceController
                     canvasController: panel.page.canvasController
+                    hostWindow: panel.page.hostWindow
                 }
             }
 
