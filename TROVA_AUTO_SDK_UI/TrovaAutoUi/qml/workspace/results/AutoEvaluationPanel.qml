@@ -238,7 +238,7 @@ Item {
                 readonly property Item currentPage: children[tabs.currentIndex] || null
 
                 width: pageFlick.width - 12
-                height: currentPage ? currentPage.implicitHeight : 0
+                height: currentPage ? currentPage.height : 0
 
                 // "总览"
                 Page {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "../../components"
 import "../../theme"
 import "AutoTriggerTtc.js" as Ttc
