@@ -447,76 +447,80 @@ Item {
                && !!view.canvasController && !!view.workspaceController && !view.textInputFocused()
     }
 
-    AutoOperationGuideWindow {
-        id: guideWindow
+    // In resources, not among the children: a window declared as an item's
+    // child is made transient for the item's window, which here is the view
+    // inside the shell window and so cannot be one.
+    resources: [
+        AutoOperationGuideWindow {
+            id: guideWindow
 
-        view: view
-    }
+            view: view
+        },
+        Window {
+            id: toast
 
-    Window {
-        id: toast
+            property bool requested: false
+            property bool animated: true
+            property real offset: 0
+            property real shownOpacity: 0
+            readonly property real topMargin: guideWindow.visible ? 16 + guideWindow.height + 16 : 8
 
-        property bool requested: false
-        property bool animated: true
-        property real offset: 0
-        property real shownOpacity: 0
-        readonly property real topMargin: guideWindow.visible ? 16 + guideWindow.height + 16 : 8
+            objectName: "canvasToastWindow"
+            flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
+            modality: Qt.NonModal
+            transientParent: view.overlayParentWindow
+            color: "transparent"
+            width: Math.min(520, Math.max(260, toastMetrics.advanceWidth + 36), Math.max(120, view.width - 32))
+            height: Math.max(38, toastText.implicitHeight + 18)
+            x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + (view.width - width) / 2)
+            y: Math.round(view.shellPosition.y + view.overlayCanvasPosition.y + topMargin + offset)
+            opacity: shownOpacity
+            visible: requested && view.overlayWindowsShown
 
-        objectName: "canvasToastWindow"
-        flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
-        modality: Qt.NonModal
-        transientParent: view.overlayParentWindow
-        color: "transparent"
-        width: Math.min(520, Math.max(260, toastMetrics.advanceWidth + 36), Math.max(120, view.width - 32))
-        height: Math.max(38, toastText.implicitHeight + 18)
-        x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + (view.width - width) / 2)
-        y: Math.round(view.shellPosition.y + view.overlayCanvasPosition.y + topMargin + offset)
-        opacity: shownOpacity
-        visible: requested && view.overlayWindowsShown
+            Behavior on shownOpacity {
+                enabled: toast.animated
+                NumberAnimation { duration: 200 }
+            }
+            Behavior on offset {
+                enabled: toast.animated
+                NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+            }
 
-        Behavior on shownOpacity {
-            enabled: toast.animated
-            NumberAnimation { duration: 200 }
-        }
-        Behavior on offset {
-            enabled: toast.animated
-            NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
-        }
+            TextMetrics {
+                id: toastMetrics
 
-        TextMetrics {
-            id: toastMetrics
-
-            font.pixelSize: 13
-            font.bold: true
-            font.family: AutoTheme.fontFamily
-            text: view.toastMessage
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 7
-            color: view.toastLevel === "error" ? AutoTheme.toastErrorBackground
-                 : view.toastLevel === "warning" ? AutoTheme.toastWarningBackground
-                                                 : AutoTheme.toastSuccessBackground
-            border.color: view.toastLevel === "error" ? AutoTheme.dangerRed
-                        : view.toastLevel === "warning" ? AutoTheme.warningOrange : AutoTheme.successGreen
-
-            Text {
-                id: toastText
-
-                objectName: "canvasToastText"
-                anchors.fill: parent
-                anchors.margins: 9
-                text: view.toastMessage
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
                 font.pixelSize: 13
                 font.bold: true
                 font.family: AutoTheme.fontFamily
-                color: view.toastLevel === "warning" ? AutoTheme.toastWarningText : AutoTheme.toastText
+                text: view.toastMessage
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 7
+                color: view.toastLevel === "error" ? AutoTheme.toastErrorBackground
+                     : view.toastLevel === "warning" ? AutoTheme.toastWarningBackground
+                                                     : AutoTheme.toastSuccessBackground
+                border.color: view.toastLevel === "error" ? AutoTheme.dangerRed
+                            : view.toastLevel === "warning" ? AutoTheme.warningOrange : AutoTheme.successGreen
+
+                Text {
+                    id: toastText
+
+                    objectName: "canvasToastText"
+                    anchors.fill: parent
+                    anchors.margins: 9
+                    text: view.toastMessage
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    font.bold: true
+                    font.family: AutoTheme.fontFamily
+                    color: view.toastLevel === "warning" ? AutoTheme.toastWarningText : AutoTheme.toastText
+                }
             }
         }
-    }
+    ]
 }

@@ -10,6 +10,9 @@ QtObject {
     property Component component
     // The properties it is made with, for one component made several ways.
     property var initialProperties: ({})
+    // Null for a window: one made as an item's child is made transient for
+    // the item's window, over its own transientParent. It is then this
+    // object's child.
     property Item parentItem
     // While true the dialog is made at once: for a dialog that a binding
     // shows.
@@ -20,7 +23,7 @@ QtObject {
 
     function create() {
         if (dialog === null)
-            dialog = component.createObject(parentItem, initialProperties)
+            dialog = component.createObject(parentItem || lazy, initialProperties)
         return dialog
     }
 

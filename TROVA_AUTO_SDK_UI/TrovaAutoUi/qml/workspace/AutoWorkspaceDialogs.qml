@@ -241,12 +241,12 @@ QtObject {
     }
 
     readonly property AutoLazyDialog signalBinding: AutoLazyDialog {
-        parentItem: dialogs.page
         component: Component {
             AutoSignalLampBindingWindow {
                 objectName: "signalControllerBindingPopup"
                 workspaceController: dialogs.workspaceController
-                transientParent: dialogs.page.Window.window
+                transientParent: dialogs.hostWindow && dialogs.hostWindow.transientWindow
+                                 ? dialogs.hostWindow.transientWindow : dialogs.page.Window.window
                 onControllerBound: dialogs.signalControllerBound(controllerId)
             }
         }

@@ -439,31 +439,33 @@ Rectangle {
         }
     }
 
-    AutoRibbonMenu {
-        id: runMenu
+    // A window in resources keeps its own transient parent (see AutoCanvasView).
+    resources: [
+        AutoRibbonMenu {
+            id: runMenu
 
-        objectName: "runModeMenu"
-        transientParent: ribbon.page.hostWindow && ribbon.page.hostWindow.transientWindow
-                         ? ribbon.page.hostWindow.transientWindow : ribbon.Window.window
-        boundary: ribbon.page
-        entries: [{ text: "虚拟仿真", value: "preview" }, { text: "实车仿真", value: "live" }]
-        currentValue: ribbon.controllerReady ? ribbon.workspaceController.simulationMode : ""
-        onChosen: {
-            close()
-            ribbon.workspaceController.setSimulationMode(value)
+            objectName: "runModeMenu"
+            transientParent: ribbon.page.hostWindow && ribbon.page.hostWindow.transientWindow
+                             ? ribbon.page.hostWindow.transientWindow : ribbon.Window.window
+            boundary: ribbon.page
+            entries: [{ text: "虚拟仿真", value: "preview" }, { text: "实车仿真", value: "live" }]
+            currentValue: ribbon.controllerReady ? ribbon.workspaceController.simulationMode : ""
+            onChosen: {
+                close()
+                ribbon.workspaceController.setSimulationMode(value)
+            }
+        },
+        AutoRibbonMenu {
+            id: participantMenu
+
+            property string kind: "ego"
+
+            objectName: "participantLevelMenu"
+            transientParent: runMenu.transientParent
+            boundary: ribbon.page
+            entries: ribbon.participantLevels[kind] || []
+            currentValue: ribbon.page.canvasTools.creationLevelForKind(kind)
+            onChosen: if (ribbon.page.canvasTools.setCreationLevelForKind(kind, value)) close()
         }
-    }
-
-    AutoRibbonMenu {
-        id: participantMenu
-
-        property string kind: "ego"
-
-        objectName: "participantLevelMenu"
-        transientParent: runMenu.transientParent
-        boundary: ribbon.page
-        entries: ribbon.participantLevels[kind] || []
-        currentValue: ribbon.page.canvasTools.creationLevelForKind(kind)
-        onChosen: if (ribbon.page.canvasTools.setCreationLevelForKind(kind, value)) close()
-    }
+    ]
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "../components"
 import "../theme"
 import "egos"
@@ -99,14 +100,19 @@ Rectangle {
     color: AutoTheme.titleBar
     height: AutoTheme.statusBarHeight
 
-    AutoEgoStatusPopup {
-        id: egoPopup
+    // A window in resources keeps its own transient parent (see AutoCanvasView).
+    resources: [
+        AutoEgoStatusPopup {
+            id: egoPopup
 
-        objectName: "egoStatusPopup"
-        workspaceController: bar.workspaceController
-        anchorButton: egoButton
-        boundary: bar.page
-    }
+            objectName: "egoStatusPopup"
+            transientParent: bar.page && bar.page.hostWindow && bar.page.hostWindow.transientWindow
+                             ? bar.page.hostWindow.transientWindow : bar.Window.window
+            workspaceController: bar.workspaceController
+            anchorButton: egoButton
+            boundary: bar.page
+        }
+    ]
 
     RowLayout {
         anchors.fill: parent

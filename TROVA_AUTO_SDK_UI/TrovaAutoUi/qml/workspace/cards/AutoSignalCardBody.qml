@@ -178,11 +178,14 @@ Column {
         color: inherited ? AutoTheme.mutedText : AutoTheme.warningOrange
     }
 
-    AutoSignalColourWindow {
-        id: colourWindow
+    // A window in resources keeps its own transient parent (see AutoCanvasView).
+    resources: [
+        AutoSignalColourWindow {
+            id: colourWindow
 
-        body: signalBody
-    }
+            body: signalBody
+        }
+    ]
 
     function openColourEditor(rowIndex) {
         colourWindow.openFor(rowIndex)

@@ -23,7 +23,7 @@ Window {
         rowIndex = index
         colours = Signal.colourList(body.rows[index].colors)
         var owner = body.Window.window
-        transientParent = hostWindow && hostWindow.transientParent ? hostWindow.transientParent : owner
+        transientParent = hostWindow && hostWindow.transientWindow ? hostWindow.transientWindow : owner
         // The workbench's view sits inside the shell window, so its own x
         // and y are not on the screen: centre on where its content lies.
         if (owner) {

@@ -219,6 +219,7 @@ Rectangle {
                     objectName: "runMonitorPanel"
                     workspaceController: panel.workspaceController
                     canvasController: panel.page.canvasController
+                    hostWindow: panel.page.hostWindow
                 }
             }
 

@@ -132,6 +132,10 @@ Item {
         }
     }
 
+    component Page: ColumnLayout {
+        width: parent ? parent.width : 0
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 10
@@ -221,17 +225,24 @@ Item {
             Layout.fillHeight: true
             clip: true
             contentWidth: width
-            contentHeight: pages.implicitHeight
+            contentHeight: pages.height
             ScrollBar.vertical: ScrollBar {}
 
-            StackLayout {
+            // The pages as top-level layouts of the width given, the shown
+            // one setting the height: a layout stacking them would take its
+            // height from theirs, which follow its width through the wrapped
+            // texts, and so lay itself out again within its own layout.
+            Item {
                 id: pages
 
+                readonly property Item currentPage: children[tabs.currentIndex] || null
+
                 width: pageFlick.width - 12
-                currentIndex: tabs.currentIndex
+                height: currentPage ? currentPage.height : 0
 
                 // "总览"
-                ColumnLayout {
+                Page {
+                    visible: tabs.currentIndex === 0
                     spacing: 10
 
                     RowLayout {
@@ -382,7 +393,8 @@ Item {
                 }
 
                 // "指标明细"
-                ColumnLayout {
+                Page {
+                    visible: tabs.currentIndex === 1
                     spacing: 8
 
                     Caption {
@@ -443,7 +455,8 @@ Item {
                 }
 
                 // "关键事件"
-                ColumnLayout {
+                Page {
+                    visible: tabs.currentIndex === 2
                     spacing: 8
 
                     Flow {
@@ -487,7 +500,8 @@ Item {
                 }
 
                 // "触发器执行情况"
-                ColumnLayout {
+                Page {
+                    visible: tabs.currentIndex === 3
                     spacing: 8
 
                     Flow {
@@ -526,7 +540,8 @@ Item {
                 }
 
                 // "数据质量"
-                ColumnLayout {
+                Page {
+                    visible: tabs.currentIndex === 4
                     spacing: 8
 
                     Heading {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "../../components"
 import "../../theme"
 import "AutoTriggerTtc.js" as Ttc
@@ -14,6 +15,8 @@ Item {
 
     property QtObject workspaceController
     property QtObject canvasController
+    // The shell window, which the tip stays over.
+    property QtObject hostWindow
     readonly property bool monitoringOff: workspaceController.resultOutputConfig.runtimeMonitoringEnabled === false
     readonly property var summary: workspaceController.selectedVehicleMetricSummary
     readonly property var series: summary.series || []
@@ -26,11 +29,16 @@ Item {
              : tone === "danger" ? AutoTheme.dangerRed : AutoTheme.mutedText
     }
 
-    AutoToolWindowTip {
-        id: tip
+    // A window in resources keeps its own transient parent (see AutoCanvasView).
+    resources: [
+        AutoToolWindowTip {
+            id: tip
 
-        objectName: "monitorToolWindowTip"
-    }
+            objectName: "monitorToolWindowTip"
+            transientParent: monitor.hostWindow && monitor.hostWindow.transientWindow
+                             ? monitor.hostWindow.transientWindow : monitor.Window.window
+        }
+    ]
 
     Flickable {
         objectName: "monitorMetricsTab"
