@@ -15,6 +15,9 @@
 #include <QGraphicsView>
 #include <QLinearGradient>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace TrovaAutoCanvasPaint;
@@ -68,15 +71,141 @@ Item *joinRoute(QGraphicsItemGroup *group, Item *item)
     return item;
 }
 
-void addMarker(QGraphicsItemGroup *group, const QPointF &position, qreal diameter, const QColor &colour, qreal penWidth)
+// The same pixel-sized dot at every waypoint: its bounds are worked out
+// once per size and pen, not stroked again for each of thousands of markers.
+QRectF markerBounds(qreal diameter, qreal penWidth)
 {
-    auto *marker = new QGraphicsEllipseItem(-diameter / 2, -diameter / 2, diameter, diameter);
-    marker->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-    marker->setPos(position);
-    marker->setBrush(colour);
-    marker->setPen(cosmeticPen(colour, penWidth));
-    joinRoute(group, marker);
+    static QHash<QPair<qreal, qreal>, QRectF> known;
+    const QPair<qreal, qreal> size(diameter, penWidth);
+    auto found = known.constFind(size);
+    if (found == known.constEnd()) {
+        QGraphicsEllipseItem probe(-diameter / 2, -diameter / 2, diameter, diameter);
+        probe.setPen(cosmeticPen(Qt::black, penWidth));
+        found = known.insert(size, probe.boundingRect());
+    }
+    return *found;
 }
+
+// A waypoint marker, never changed once drawn.
+class RouteMarker : public QGraphicsEllipseItem
+{
+public:
+    RouteMarker(qreal diameter, const QColor &colour, qreal penWidth)
+        : QGraphicsEllipseItem(-diameter / 2, -diameter / 2, diameter, diameter),
+          mBounds(markerBounds(diameter, penWidth))
+    {
+        setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        setBrush(colour);
+        setPen(cosmeticPen(colour, penWidth));
+    }
+    QRectF boundingRect() const override { return mBounds; }
+
+private:
+    const QRectF mBounds;
+};
+
+// A route's group, whose markers widen its bounds as joined items would
+// (see joinRoute) without the group asking each of them.
+class RouteGroup : public QGraphicsItemGroup
+{
+public:
+    using QGraphicsItemGroup::QGraphicsItemGroup;
+    QRectF boundingRect() const override { return QGraphicsItemGroup::boundingRect() | mMarkerBounds; }
+
+    void addMarker(const QPointF &position, qreal diameter, const QColor &colour, qreal penWidth)
+    {
+        auto *marker = new RouteMarker(diameter, colour, penWidth);
+        marker->setPos(position);
+        marker->setParentItem(this);
+        prepareGeometryChange();
+        mMarkerBounds |= marker->boundingRect().translated(position);
+    }
+
+private:
+    QRectF mMarkerBounds;
+};
+
+// The labels already laid out, indexed by the pixel cells they cover, so a
+// new label is checked against its neighbours only. Finds the same label a
+// scan of all of them in the order they were placed would find.
+class PlacedLabels
+{
+public:
+    const QRectF &at(int index) const { return mRects.at(index); }
+
+    // The first label placed after `after` that `rect` covers, or -1.
+    int firstCovered(const QRectF &rect, int after) const
+    {
+        CellSpan span;
+        if (mScanAll || !cellSpan(rect, &span))
+            return scan(rect, after);
+        int first = -1;
+        for (int column = span.left; column <= span.right; ++column) {
+            for (int row = span.top; row <= span.bottom; ++row) {
+                const QVector<int> indices = mCells.value(qMakePair(column, row));
+                for (auto i = std::upper_bound(indices.cbegin(), indices.cend(), after); i != indices.cend(); ++i) {
+                    if (first >= 0 && *i >= first)
+                        break;
+                    if (rect.intersects(mRects.at(*i))) {
+                        first = *i;
+                        break;
+                    }
+                }
+            }
+        }
+        return first;
+    }
+
+    void add(const QRectF &rect)
+    {
+        const int index = mRects.size();
+        mRects << rect;
+        CellSpan span;
+        if (mScanAll || !cellSpan(rect, &span)) {
+            mScanAll = true;
+            return;
+        }
+        for (int column = span.left; column <= span.right; ++column)
+            for (int row = span.top; row <= span.bottom; ++row)
+                mCells[qMakePair(column, row)] << index;
+    }
+
+private:
+    static constexpr qreal CellSize = 64;
+    static constexpr int MaximumCellsAcross = 64;
+    struct CellSpan
+    {
+        int left, top, right, bottom;
+    };
+
+    // False for a rectangle no cells can index (not finite, or far too big).
+    static bool cellSpan(const QRectF &rect, CellSpan *span)
+    {
+        const qreal edges[] = {rect.left(), rect.top(), rect.right(), rect.bottom()};
+        int cells[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!std::isfinite(edges[i]))
+                return false;
+            cells[i] = int(qBound<qreal>(-1e8, std::floor(edges[i] / CellSize), 1e8));
+        }
+        *span = {std::min(cells[0], cells[2]), std::min(cells[1], cells[3]), std::max(cells[0], cells[2]),
+                 std::max(cells[1], cells[3])};
+        return span->right - span->left < MaximumCellsAcross && span->bottom - span->top < MaximumCellsAcross;
+    }
+
+    int scan(const QRectF &rect, int after) const
+    {
+        for (int i = after + 1; i < mRects.size(); ++i)
+            if (rect.intersects(mRects.at(i)))
+                return i;
+        return -1;
+    }
+
+    QVector<QRectF> mRects;
+    QHash<QPair<int, int>, QVector<int>> mCells;
+    // Set once a label no cells can index was placed.
+    bool mScanAll = false;
+};
 
 } // namespace
 
@@ -163,7 +292,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
         const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
         const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
 
-        auto *group = new QGraphicsItemGroup(root);
+        auto *group = new RouteGroup(root);
         group->setZValue(highlighted ? 2 : 0);
         group->setData(0, id);
         group->setData(1, kind);
@@ -215,7 +344,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
             const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
             const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
             const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
-            addMarker(group, position, diameter, markerColour, end ? 2 : 1.6);
+            group->addMarker(position, diameter, markerColour, end ? 2 : 1.6);
             if (!labelPlaced) {
                 labelPlaced = true;
                 labelPosition = position;
@@ -300,24 +429,24 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
     constexpr qreal Gap = 2;
     const QTransform toView = mAttachedView->transform();
     mRouteLabelTransform = toView;
-    QVector<QRectF> placed;
+    PlacedLabels placed;
     for (QGraphicsItem *label : mRouteLabelLayer->childItems()) {
         // Its anchor without the lift it may already have.
         const QPointF anchor = toView.map(mRouteLabelLayer->mapToScene(label->pos()));
         const QRectF own = label->childrenBoundingRect().translated(anchor);
+        // Passes over the placed labels in order, each covered one lifting
+        // it further, until a pass moves it no more.
         qreal lift = 0;
         for (bool moved = true; moved;) {
             moved = false;
-            for (const QRectF &other : qAsConst(placed)) {
-                const QRectF rect = own.translated(0, -lift);
-                if (rect.intersects(other)) {
-                    lift = own.bottom() - other.top() + Gap;
-                    moved = true;
-                }
+            for (int other = placed.firstCovered(own.translated(0, -lift), -1); other >= 0;
+                 other = placed.firstCovered(own.translated(0, -lift), other)) {
+                lift = own.bottom() - placed.at(other).top() + Gap;
+                moved = true;
             }
         }
         label->setTransform(QTransform::fromTranslate(0, -lift));
-        placed << own.translated(0, -lift);
+        placed.add(own.translated(0, -lift));
     }
 }
 
