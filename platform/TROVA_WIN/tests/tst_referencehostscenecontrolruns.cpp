@@ -169,35 +169,52 @@ void TestReferenceHostSceneControlRuns::scenePlanRunsItsGreenTimes()
                                                                     {Payload::SelectedSceneId, mSceneKey},
                                                                     {Payload::SimulationMultiplier, 20}});
     QVERIFY2(succeeded(started), qPrintable(message(started)));
-    // Per phase: the run time of its first green, and of the first other
-    // colour after it.
+    // Per phase: the run times of the snapshots before and at its first
+    // green, and before and at the first other colour after it. A busy
+    // machine reads fewer snapshots, so each change is known to lie between
+    // two of them, not at one.
     QVector<double> greenBegan(Phases.size(), -1);
     QVector<double> greenEnded(Phases.size(), -1);
+    QVector<double> greenBeganAfter(Phases.size(), -1);
+    QVector<double> greenEndedAfter(Phases.size(), -1);
     QElapsedTimer clock;
     clock.start();
     double now = 0;
     while (now < 62 && clock.elapsed() < 60000) {
         QTest::qWait(10);
         const QVariantMap snapshot = host.snapshot();
+        const double before = now;
         now = simulationSeconds(snapshot);
         for (const QVariant &item : value(snapshot, Snapshot::SignalItems).toList()) {
             const int phase = lampIds.indexOf(value(item.toMap(), SignalItem::Id).toLongLong());
             if (phase < 0 || phase >= Phases.size())
                 continue;
             const bool green = value(item.toMap(), SignalItem::Color).toString() == QLatin1String("green");
-            if (green && greenBegan[phase] < 0)
+            if (green && greenBegan[phase] < 0) {
+                greenBeganAfter[phase] = before;
                 greenBegan[phase] = now;
-            else if (!green && greenBegan[phase] >= 0 && greenEnded[phase] < 0)
+            } else if (!green && greenBegan[phase] >= 0 && greenEnded[phase] < 0) {
+                greenEndedAfter[phase] = before;
                 greenEnded[phase] = now;
+            }
         }
     }
     QVERIFY(succeeded(host.run(Command::SimStop)));
-    // Snapshots come every few tenths of a second of run time at this speed.
+    // A change shows at the first step on or after its planned time.
+    constexpr double Step = 0.15;
+    const auto within = [](double planned, double after, double at) {
+        return planned >= after - Step && planned <= at + Step;
+    };
     for (int i = 0; i < Phases.size(); ++i) {
-        const QString what = QStringLiteral("%1: green %2 s to %3 s").arg(Phases[i].name).arg(greenBegan[i]).arg(greenEnded[i]);
+        const QString what = QStringLiteral("%1: green between %2 s and %3 s, ended between %4 s and %5 s")
+                                 .arg(Phases[i].name)
+                                 .arg(greenBeganAfter[i])
+                                 .arg(greenBegan[i])
+                                 .arg(greenEndedAfter[i])
+                                 .arg(greenEnded[i]);
         QVERIFY2(greenBegan[i] >= 0 && greenEnded[i] > greenBegan[i], qPrintable(what));
-        QVERIFY2(std::abs(greenBegan[i] - Phases[i].greenFrom) < 1.5, qPrintable(what));
-        QVERIFY2(std::abs(greenEnded[i] - greenBegan[i] - Phases[i].greenFor) < 1.5, qPrintable(what));
+        QVERIFY2(within(Phases[i].greenFrom, greenBeganAfter[i], greenBegan[i]), qPrintable(what));
+        QVERIFY2(within(Phases[i].greenFrom + Phases[i].greenFor, greenEndedAfter[i], greenEnded[i]), qPrintable(what));
     }
 }
 
