@@ -228,15 +228,6 @@ function obstacleItems(controller) {
     })
 }
 
-function firstPlanOf(summary, controllerId) {
-    var plans = listOf(summary ? summary.plans : [])
-    for (var i = 0; i < plans.length; ++i) {
-        if (Number(plans[i].controllerId) === Number(controllerId))
-            return plans[i]
-    }
-    return null
-}
-
 function inheritedPlan(controller, draftRecord, controllerId) {
     if (!controller || !controller.sceneDraftActive)
         return false
@@ -291,7 +282,8 @@ function compactElementItems(controller, draftRecord, kind, triggers, nameOf) {
     if (kind === "signal") {
         var summary = controller.signalPlanSummary || {}
         return listOf(summary.controllers).map(function(entry) {
-            var plan = firstPlanOf(summary, entry.id) || {}
+            var card = (summary.cards || {})[String(valueOf(entry, "id", 0))]
+            var plan = card && card.plan ? card.plan : {}
             return elementItem("signal", entry, {
                 id: "signalController:" + entry.id,
                 rawId: Number(valueOf(entry, "id", 0)),
