@@ -2,6 +2,7 @@
 
 #include "NetLane.h"
 #include "NetLink.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -63,14 +64,19 @@ void NetBusStation::setName(QString name)
     change([&](RoadBusStation &s) { s.name = name; });
 }
 
+// A distance or length beyond the network's reach changes nothing.
 void NetBusStation::setDistToStart(qreal dist, UnitOfMeasure unit)
 {
-    change([&](RoadBusStation &s) { s.distance = InterfaceUnits::metres(dist, unit); });
+    const qreal metres = InterfaceUnits::metres(dist, unit);
+    if (RoadGeometry::isWithinReach(metres))
+        change([metres](RoadBusStation &s) { s.distance = metres; });
 }
 
 void NetBusStation::setLength(qreal length, UnitOfMeasure unit)
 {
-    change([&](RoadBusStation &s) { s.length = InterfaceUnits::metres(length, unit); });
+    const qreal metres = InterfaceUnits::metres(length, unit);
+    if (RoadGeometry::isWithinReach(metres))
+        change([metres](RoadBusStation &s) { s.length = metres; });
 }
 
 void NetBusStation::setType(int type)

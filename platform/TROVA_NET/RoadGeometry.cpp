@@ -270,5 +270,15 @@ bool isFinite(QPointF point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
+bool isWithinReach(QPointF point)
+{
+    return std::abs(point.x()) <= LargestCoordinate && std::abs(point.y()) <= LargestCoordinate;
+}
+
+bool isWithinReach(qreal length)
+{
+    return length >= 0 && length <= LargestCoordinate;
+}
+
 } // namespace RoadGeometry
 } // namespace TROVA_NET

@@ -83,5 +83,14 @@ TROVA_NET_EXPORT QPointF endDirection(const QVector<QPointF> &line);
 
 TROVA_NET_EXPORT bool isFinite(QPointF point);
 
+// How far from the origin (m) a point made or imported may lie, and how long
+// a length given may be: 10,000 km. Beyond it the view could not scroll
+// to it and distances between points would lose their centimetres.
+constexpr qreal LargestCoordinate = 1e7;
+// Finite and within LargestCoordinate on both axes.
+TROVA_NET_EXPORT bool isWithinReach(QPointF point);
+// Finite, not below 0 and at most LargestCoordinate.
+TROVA_NET_EXPORT bool isWithinReach(qreal length);
+
 } // namespace RoadGeometry
 } // namespace TROVA_NET

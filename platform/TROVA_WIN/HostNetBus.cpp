@@ -4,6 +4,7 @@
 
 #include "HostMainWindow.h"
 #include "HostNetLookups.h"
+#include "HostNetReach.h"
 
 #include <InterfaceUnits.h>
 #include <NetBusLine.h>
@@ -126,6 +127,9 @@ IBusStation *HostNetInterface::createBusStation(ILane *pLane, qreal length, qrea
     station.laneId = pLane->id();
     station.length = Units::metres(length, unit);
     station.distance = Units::metres(dist, unit);
+    if (!HostNetReach::length("createBusStation", station.length)
+        || !HostNetReach::length("createBusStation", station.distance))
+        return nullptr;
     const TROVA_NET::RoadBusStation *added = network()->addBusStation(station);
     if (!added)
         return nullptr;

@@ -1,6 +1,7 @@
 #include "HostNetInterface.h"
 
 #include "HostMainWindow.h"
+#include "HostNetReach.h"
 #include "HostRuntimeDirectory.h"
 #include "RoadNetworkScene.h"
 #include "RoadNetworkView.h"
@@ -188,7 +189,9 @@ void HostNetInterface::keepObject(const QString &key, const QJsonObject &object)
 // not above 0 is refused.
 void HostNetInterface::setSceneSize(qreal w, qreal h, UnitOfMeasure unit)
 {
-    if (!network() || !isUsableLength(w) || !isUsableLength(h))
+    if (!network() || !isUsableLength(w) || !isUsableLength(h)
+        || !HostNetReach::length("setSceneSize", Units::metres(w, unit))
+        || !HostNetReach::length("setSceneSize", Units::metres(h, unit)))
         return;
     setSceneSetting(QStringLiteral("width"), Units::metres(w, unit));
     setSceneSetting(QStringLiteral("height"), Units::metres(h, unit));
@@ -266,7 +269,7 @@ IRoadNet *HostNetInterface::setNetAttrs(QString name, QString sourceType, QPoint
                                         QString backgroundUrl, QJsonObject otherAttrsJson, UnitOfMeasure unit)
 {
     TROVA_NET::RoadNet *net = network();
-    if (!net || !std::isfinite(centerPoint.x()) || !std::isfinite(centerPoint.y()))
+    if (!net || !HostNetReach::point("setNetAttrs", Units::metres(centerPoint, unit)))
         return nullptr;
     const QJsonValue settings = net->otherAttrs().value(kSceneSettings);
     if (!settings.isUndefined())

@@ -3,6 +3,8 @@
 
 #include "HostNetInterface.h"
 
+#include "HostNetReach.h"
+
 #include <InterfaceUnits.h>
 #include <RoadLaneConnector.h>
 #include <RoadNet.h>
@@ -44,6 +46,8 @@ bool signalControlled(const TROVA_NET::RoadNet &net, qint64 laneConnectorId)
 IJunction *HostNetInterface::createJunction(QPointF startPoint, QPointF endPoint, QString name)
 {
     TROVA_NET::RoadNet *net = network();
+    if (!HostNetReach::points("createJunction", {startPoint, endPoint}))
+        return nullptr;
     const TROVA_NET::RoadJunction *added = net ? net->addJunction({0, name, areaBetween(startPoint, endPoint)}) : nullptr;
     if (!added)
         return nullptr;
@@ -79,6 +83,8 @@ bool HostNetInterface::updateJunctionName(long junctionId, QString name)
 IEvaluateArea *HostNetInterface::createEvaluateArea(QPointF startPoint, QPointF endPoint, QString name)
 {
     TROVA_NET::RoadNet *net = network();
+    if (!HostNetReach::points("createEvaluateArea", {startPoint, endPoint}))
+        return nullptr;
     const TROVA_NET::RoadEvaluationArea *added =
         net ? net->addEvaluationArea({0, name, areaBetween(startPoint, endPoint)}) : nullptr;
     if (!added)

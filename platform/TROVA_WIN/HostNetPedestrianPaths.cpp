@@ -5,6 +5,7 @@
 
 #include "HostMainWindow.h"
 #include "HostNetLookups.h"
+#include "HostNetReach.h"
 #include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
@@ -159,6 +160,8 @@ const TROVA_NET::RoadPedestrianNode *HostNetInterface::nodeOf(IPedestrianPathPoi
 
 IPedestrianPathPoint *HostNetInterface::addNode(QPointF position, NodeKind kind)
 {
+    if (!HostNetReach::point("pedestrian point", position))
+        return nullptr;
     const TROVA_NET::RoadPedestrianNode *added = nullptr;
     changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
         TROVA_NET::RoadPedestrianNode node;
@@ -319,7 +322,7 @@ IPedestrianPath *HostNetInterface::createPedestrianPath(IPedestrianPathPoint *pS
 {
     const TROVA_NET::RoadPedestrianNode *start = nodeOf(pStartPoint, NodeKind::Start);
     const TROVA_NET::RoadPedestrianNode *end = nodeOf(pEndPoint, NodeKind::End);
-    if (!start || !end)
+    if (!start || !end || !HostNetReach::points("createPedestrianPath", middlePoints.toVector()))
         return nullptr;
     TROVA_NET::RoadPedestrianPath path;
     path.startNodeId = start->id;
@@ -384,7 +387,7 @@ ICrosswalkSignalLamp *HostNetInterface::createCrossWalkSignalLamp(ISignalControl
                                                                   long crosswalkId, QPointF scenePos, bool isPositive)
 {
     TROVA_NET::RoadNetInterfaces *objects = interfaces();
-    if (!objects || !TROVA_NET::RoadGeometry::isFinite(scenePos)
+    if (!objects || !HostNetReach::point("createCrossWalkSignalLamp", scenePos)
         || (pTrafficLight
             && !isHeld(pTrafficLight, [&](long id) { return objects->control().signalController(id); })))
         return nullptr;

@@ -3,6 +3,7 @@
 #include "HostNetInterface.h"
 
 #include "HostMainWindow.h"
+#include "HostNetReach.h"
 #include "HostPedestrianBands.h"
 #include "HostPedestrianRegions.h"
 #include "PedestrianNetworkItem.h"
@@ -53,6 +54,13 @@ bool spansArea(QPointF start, QPointF end)
     return spans(start, end) && start.x() != end.x() && start.y() != end.y();
 }
 
+// Its points and its sizes within the network's reach.
+bool reaches(const char *call, const RoadPedestrianRegion &region)
+{
+    return HostNetReach::points(call, region.points) && HostNetReach::length(call, std::abs(region.width))
+           && HostNetReach::length(call, std::abs(region.fan.outerRadius));
+}
+
 Online::Pedestrian::LayerInfo layerInfoOf(const TROVA_NET::RoadPedestrianLayer &layer)
 {
     Online::Pedestrian::LayerInfo info;
@@ -94,7 +102,8 @@ bool HostNetInterface::changeRegion(qint64 regionId, const HostRegionRecord::Edi
             return false;
         TROVA_NET::RoadPedestrianRegion changed = *held;
         edit(changed);
-        return changed != *held && pedestrians.updateRegion(changed) != nullptr;
+        return changed != *held && reaches("pedestrian region", changed)
+               && pedestrians.updateRegion(changed) != nullptr;
     });
 }
 
@@ -255,6 +264,8 @@ bool HostNetInterface::updateLayerInfo(long layerId, QString name, qreal height,
 
 QGraphicsItem *HostNetInterface::addRegion(RoadPedestrianRegion region)
 {
+    if (!reaches("pedestrian region", region))
+        return nullptr;
     const RoadPedestrianRegion *added = nullptr;
     const bool done = changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
         const QVector<TROVA_NET::RoadPedestrianLayer> layers = pedestrians.layers();

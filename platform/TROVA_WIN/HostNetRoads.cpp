@@ -5,6 +5,7 @@
 
 #include "HostMainWindow.h"
 #include "HostNetLookups.h"
+#include "HostNetReach.h"
 
 #include <InterfaceUnits.h>
 #include <NetConnector.h>
@@ -89,7 +90,7 @@ TROVA_NET::NetGrid *HostNetInterface::grid()
 void HostNetInterface::buildNetGrid(qreal width, UnitOfMeasure unit)
 {
     const qreal metres = Units::metres(width, unit);
-    if (!std::isfinite(metres) || metres <= 0)
+    if (!(metres > 0) || !HostNetReach::length("buildNetGrid", metres))
         return;
     mGridWidth = metres;
     mGridStale = true;
@@ -205,16 +206,17 @@ long HostNetInterface::getIDByItemName(QString name)
 }
 
 // Refused whole (null) for a center line of fewer than two distinct points
-// and for a lane width that is no number or not above 0.
+// or beyond the network's reach, and for a lane width that is no number or
+// not above 0.
 ILink *HostNetInterface::makeLink(const QList<QPointF> &centerPoints, const QList<qreal> &laneWidths,
                                   const QString &name, UnitOfMeasure unit)
 {
     TROVA_NET::RoadNet *net = network();
     const QVector<QPointF> line = metresOf(centerPoints, unit);
-    if (!net || !isUsableLine(line) || laneWidths.isEmpty())
+    if (!net || !isUsableLine(line) || laneWidths.isEmpty() || !HostNetReach::points("link", line))
         return nullptr;
     for (qreal width : laneWidths)
-        if (!std::isfinite(Units::metres(width, unit)) || Units::metres(width, unit) <= 0)
+        if (!(Units::metres(width, unit) > 0) || !HostNetReach::length("link", Units::metres(width, unit)))
             return nullptr;
     TROVA_NET::RoadLink *link = net->addLink(line);
     if (!link)
@@ -260,8 +262,12 @@ ILink *HostNetInterface::updateLink(_Link link, QList<_Lane> lLane, QList<QPoint
     if (!model)
         return nullptr;
     const QVector<QPointF> line = metresOf(lPoint, unit);
-    if (!lPoint.isEmpty() && !isUsableLine(line))
+    if (!lPoint.isEmpty() && (!isUsableLine(line) || !HostNetReach::points("updateLink", line)))
         return nullptr;
+    for (const _Lane &lane : lLane) {
+        if (std::isfinite(lane.width) && !HostNetReach::length("updateLink", Units::metres(lane.width, unit)))
+            return nullptr;
+    }
     model->setName(link.linkName);
     model->setLinkType(link.linkType);
     if (std::isfinite(link.limitSpeed) && link.limitSpeed > 0)
@@ -299,7 +305,8 @@ void HostNetInterface::moveLinks(QList<ILink *> lLink, QPointF offset, UnitOfMea
     QHash<ILink *, TROVA_NET::RoadLink *> held;
     for (TROVA_NET::RoadLink *model : net->links())
         held.insert(interfaces()->of(model), model);
-    QSet<TROVA_NET::RoadLink *> moved;
+    // Moved all or none: no link may leave the network's reach.
+    QHash<TROVA_NET::RoadLink *, QVector<QPointF>> moved;
     for (ILink *link : lLink) {
         TROVA_NET::RoadLink *model = held.value(link);
         if (!model || moved.contains(model))
@@ -307,9 +314,12 @@ void HostNetInterface::moveLinks(QList<ILink *> lLink, QPointF offset, UnitOfMea
         QVector<QPointF> line = model->centerLine();
         for (QPointF &point : line)
             point += by;
-        model->setCenterLine(line);
-        moved.insert(model);
+        if (!HostNetReach::points("moveLinks", line))
+            return;
+        moved.insert(model, line);
     }
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+        it.key()->setCenterLine(it.value());
     if (!moved.isEmpty())
         changed();
 }

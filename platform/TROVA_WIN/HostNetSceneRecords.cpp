@@ -217,6 +217,9 @@ QString obstacleOf(const Online::DynaObstacleParam &param, RoadSceneObstacle *ob
     for (const QPointF &point : param.lPoint) {
         if (!RoadGeometry::isFinite(point))
             return QStringLiteral("障碍物的角点不是有限的坐标。");
+        if (!RoadGeometry::isWithinReach(point))
+            return QStringLiteral("障碍物的角点超出路网可表示的范围（±%1 m）。")
+                .arg(RoadGeometry::LargestCoordinate, 0, 'f', 0);
     }
     if (param.startTime < 0 || (param.endTime != 0 && param.endTime < param.startTime))
         return QStringLiteral("障碍物从 %1 秒到 %2 秒，不能在开始之前结束。").arg(param.startTime).arg(param.endTime);

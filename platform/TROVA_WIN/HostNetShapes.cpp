@@ -7,6 +7,7 @@
 #include "HostNetInterface.h"
 
 #include "HostMainWindow.h"
+#include "HostNetReach.h"
 
 #include <InterfaceUnits.h>
 #include <NetConnector.h>
@@ -50,6 +51,13 @@ QVector<qreal> heightsOf(const QList<QVector3D> &points, UnitOfMeasure unit)
     return heights;
 }
 
+// Heights above or below the ground within the network's reach.
+bool heightsReach(const char *call, const QVector<qreal> &heights)
+{
+    return std::all_of(heights.begin(), heights.end(),
+                       [call](qreal z) { return !std::isfinite(z) || HostNetReach::length(call, std::abs(z)); });
+}
+
 // The center line in metres with its heights: false, changing nothing,
 // unless the points are at least two, finite and each apart from the one
 // before.
@@ -63,7 +71,8 @@ bool reshape(TROVA_NET::RoadLink *link, const QList<QVector3D> &points, UnitOfMe
         line.append(metres);
     }
     const QVector<qreal> heights = heightsOf(points, unit);
-    if (line.size() < 2 || !std::all_of(heights.begin(), heights.end(), [](qreal z) { return std::isfinite(z); }))
+    if (line.size() < 2 || !std::all_of(heights.begin(), heights.end(), [](qreal z) { return std::isfinite(z); })
+        || !HostNetReach::points("link", line) || !heightsReach("link", heights))
         return false;
     link->setCenterLine(line);
     return link->setHeights(heights);
@@ -107,7 +116,12 @@ TROVA_NET::RoadLaneConnectorShape shapeOf(const QMap<QString, QList<QVector3D>> 
         }
         for (const QVector3D &point : it.value()) {
             const QPointF metres = Units::metres(point.toPointF(), unit);
-            line->append(QVector3D(float(metres.x()), float(metres.y()), float(Units::metres(point.z(), unit))));
+            const qreal height = Units::metres(point.z(), unit);
+            if (!HostNetReach::point("lane connector", metres) || !heightsReach("lane connector", {height})) {
+                *fault = QStringLiteral("a lane connector's point lies beyond the network's reach.");
+                return {};
+            }
+            line->append(QVector3D(float(metres.x()), float(metres.y()), float(height)));
         }
     }
     shape.check(fault);
@@ -205,7 +219,7 @@ void HostNetInterface::updateLinkV3z(ILink *pILink, QList<qreal> lV3z, UnitOfMea
     QVector<qreal> heights;
     for (qreal z : lV3z)
         heights.append(Units::metres(z, unit));
-    if (link && link->setHeights(heights))
+    if (link && heightsReach("updateLinkV3z", heights) && link->setHeights(heights))
         changed();
 }
 
@@ -282,7 +296,8 @@ TROVA_NET::RoadLink *HostNetInterface::heldLink(ILink *link) const
 ILink *HostNetInterface::raised(ILink *link, const QList<QVector3D> &points, UnitOfMeasure unit)
 {
     TROVA_NET::RoadLink *model = heldLink(link);
-    if (model && !model->setHeights(heightsOf(points, unit))) {
+    const QVector<qreal> heights = heightsOf(points, unit);
+    if (model && (!heightsReach("link", heights) || !model->setHeights(heights))) {
         network()->removeLink(model->id());
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include "HostMainWindow.h"
 #include "HostNetLookups.h"
+#include "HostNetReach.h"
 #include "HostRoutePlanner.h"
 
 #include <InterfaceUnits.h>
@@ -94,6 +95,9 @@ IGuidArrow *HostNetInterface::createGuidArrow(ILane *pLane, qreal length, qreal 
     arrow.length = Units::metres(length, unit);
     arrow.distToTerminal = Units::metres(distToTerminal, unit);
     arrow.arrowType = int(arrowType);
+    if (!HostNetReach::length("createGuidArrow", arrow.length)
+        || !HostNetReach::length("createGuidArrow", arrow.distToTerminal))
+        return nullptr;
     const TROVA_NET::RoadGuideArrow *added = network()->addGuideArrow(arrow);
     if (!added)
         return nullptr;

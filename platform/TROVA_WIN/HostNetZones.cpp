@@ -4,6 +4,7 @@
 #include "HostNetInterface.h"
 
 #include "HostNetLookups.h"
+#include "HostNetReach.h"
 
 #include <IAccidentZone.h>
 #include <ILimitedZone.h>
@@ -47,6 +48,10 @@ TROVA_NET::RoadZoneStretch stretchOf(const TROVA_NET::RoadNet &net, long roadId,
     stretch.linkId = roadId;
     stretch.location = Units::metres(location, unit);
     stretch.length = Units::metres(length, unit);
+    // A stretch beyond the network's reach is no number, which the network
+    // refuses.
+    if (!HostNetReach::length("zone", stretch.location) || !HostNetReach::length("zone", stretch.length))
+        stretch.length = qQNaN();
     const QList<int> numbers = from + to;
     if (numbers.isEmpty()) {
         const TROVA_NET::RoadLink *link = net.link(roadId);
@@ -73,7 +78,7 @@ TROVA_NET::RoadReduceSpeedArea reduceSpeedAreaOf(const Online::DynaReduceSpeedAr
     area.laneNumber = param.laneNumber;
     area.toLaneNumber = param.toLaneNumber;
     area.location = param.location;
-    area.length = param.areaLength;
+    area.length = HostNetReach::length("reduce-speed area", param.areaLength) ? param.areaLength : qQNaN();
     for (const Online::DynaReduceSpeedIntervalParam &interval : param.mlReduceSpeedIntervalParam)
         area.intervals.append(TROVA_NET::ReduceSpeedParams::interval(interval));
     return area;

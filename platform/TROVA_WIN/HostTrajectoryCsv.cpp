@@ -2,6 +2,8 @@
 
 #include "TrovaAutoHostProtocol.h"
 
+#include <RoadGeometry.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLineF>
@@ -22,9 +24,6 @@ constexpr qint64 MaxFileBytes = qint64(1) << 30;
 constexpr int MaxLineBytes = 1 << 20;
 // The longest a run lasts (s), as the network's run settings hold it.
 constexpr qreal LongestTimeSec = 2147483647;
-// How far from the origin (m) a point may lie: 10,000 km, so that the
-// distances between points keep their centimetres.
-constexpr qreal LargestCoordinate = 1e7;
 
 enum Column { ObjectId, Time, X, Y, Heading, Speed, Type, Length, Width, Height, ColumnCount };
 
@@ -240,9 +239,10 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         row.point.timeSec = values[Time] + settings.timeOffsetSec;
         row.point.position = QPointF(values[X] + settings.offsetX, values[Y] + settings.offsetY);
         // What the network cannot hold is refused here, as its file does.
-        if (!(std::abs(row.point.position.x()) <= LargestCoordinate
-              && std::abs(row.point.position.y()) <= LargestCoordinate))
-            return QStringLiteral("%1：坐标超出路网可表示的范围（±%2 m）。").arg(where).arg(LargestCoordinate, 0, 'f', 0);
+        if (!TROVA_NET::RoadGeometry::isWithinReach(row.point.position))
+            return QStringLiteral("%1：坐标超出路网可表示的范围（±%2 m）。")
+                .arg(where)
+                .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0);
         if (!(std::abs(row.point.timeSec) <= LongestTimeSec))
             return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where).arg(LongestTimeSec, 0, 'f', 0);
         const QByteArray key = QByteArray::number(int(kind)) + '\n' + objectId;

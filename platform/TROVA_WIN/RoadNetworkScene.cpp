@@ -26,6 +26,17 @@ namespace {
 
 constexpr qreal LampRadius = 0.9;
 
+// What the scene covers at most: the reach of the network with some room,
+// whatever a file holds beyond it.
+const QRectF &largestScene()
+{
+    static const QRectF rect = [] {
+        const qreal reach = TROVA_NET::RoadGeometry::LargestCoordinate + 1000;
+        return QRectF(-reach, -reach, 2 * reach, 2 * reach);
+    }();
+    return rect;
+}
+
 } // namespace
 
 struct RoadNetworkScene::Palette
@@ -94,7 +105,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mNetworkItems.append(item);
     }
     cacheNetworkItems();
-    mNetworkRect = bounds;
+    mNetworkRect = bounds & largestScene();
     if (pedestrians) {
         pedestrians->sync(net.pedestrians());
     } else {
@@ -127,15 +138,17 @@ PedestrianNetworkItem *RoadNetworkScene::syncPedestrians(const TROVA_NET::RoadNe
 }
 
 // The scene and the vehicle layer cover the roads and the pedestrian
-// network, which lies beside them as well.
+// network, which lies beside them as well, within the network's reach.
 void RoadNetworkScene::fitToNetwork()
 {
     QRectF shown = mNetworkRect;
     if (mPedestrianNetwork && !mPedestrianNetwork->boundingRect().isNull())
         shown |= mPedestrianNetwork->boundingRect();
+    const bool empty = shown.isNull();
+    shown &= largestScene();
     if (mVehicles)
         mVehicles->setArea(shown.adjusted(-10, -10, 10, 10));
-    setSceneRect(shown.isNull() ? QRectF() : shown.adjusted(-50, -50, 50, 50));
+    setSceneRect(empty ? QRectF() : shown.adjusted(-50, -50, 50, 50));
 }
 
 void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)

@@ -28,6 +28,12 @@ RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent,
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &RoadNetworkView::boundScrollRange);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RoadNetworkView::boundScrollRange);
+    connect(scene, &QGraphicsScene::sceneRectChanged, this, [this] {
+        const Adjusting adjusting(this);
+        updatePanArea();
+    });
 }
 
 void RoadNetworkView::fitNetworkWhenShown()

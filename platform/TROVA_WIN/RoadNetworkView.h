@@ -106,6 +106,10 @@ private:
     bool fitRect(const QRectF &rect);
     void handleScroll();
     void updatePanArea();
+    // The area, or a window of it around the centre as large as the scroll
+    // bars can hold at the view's zoom.
+    QRectF scrollable(const QRectF &area, QPointF centre) const;
+    void boundScrollRange();
 
     RoadNetworkScene *mScene = nullptr;
     std::shared_ptr<const NetCallbacks> mCallbacks;
@@ -113,5 +117,7 @@ private:
     std::optional<CornerDrag> mDrag;
     bool mKeepFitted = false;
     bool mCanvasMode = false;
+    // The rectangle the view scrolls over; null while it follows the scene's.
+    QRectF mPanArea;
     int mAdjusting = 0;
 };

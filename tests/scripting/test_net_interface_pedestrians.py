@@ -130,6 +130,48 @@ def test_a_pedestrian_change_leaves_the_roads_as_drawn(net):
     assert len([item for item in scene.items(QPointF(50, 0)) if item.data(7) == 'drawn before']) == len(drawn)
 
 
+# Makers given a point or a length beyond the network's reach (10,000 km):
+# each is refused, names why, adds nothing, and the view still paints.
+REACH = 1e7
+BEYOND_REACH = [
+    ('rect region', lambda net, far: net.createPedestrianRectRegion(QPointF(0, 0), QPointF(far, far))),
+    ('stair region', lambda net, far: net.createPedestrianStairRegion(QPointF(0, 0), QPointF(far, 0))),
+    ('crosswalk region', lambda net, far: net.createPedestrianCrossWalkRegion(QPointF(-far, 0), QPointF(0, 0))),
+    ('fan region', lambda net, far: net.createPedestrianFanShapeRegion(QPointF(0, 0), QPointF(0, far))),
+    ('start point', lambda net, far: net.createPedestrianPathStartPoint(QPointF(far, 0))),
+    ('decision point', lambda net, far: net.createPedestrianDecisionPoint(QPointF(0, -far))),
+    ('path corner', lambda net, far: net.createPedestrianPath(net.createPedestrianPathStartPoint(P),
+                                                              net.createPedestrianPathEndPoint(Q), [QPointF(far, 0)])),
+    ('link point', lambda net, far: net.createLink([QPointF(0, 0), QPointF(far, 0)], 1, 'far')),
+    ('lane width', lambda net, far: net.createLinkWithLaneWidth([QPointF(0, 0), QPointF(9, 0)], [far], 'wide')),
+]
+
+
+@pytest.mark.parametrize('far', [1e308, REACH * 1.0000001])
+@pytest.mark.parametrize('case, make', BEYOND_REACH, ids=[row[0] for row in BEYOND_REACH])
+def test_makers_refuse_what_lies_beyond_the_networks_reach(host, net, capfd, case, make, far):
+    capfd.readouterr()
+    assert make(net, far) is None
+    assert 'refused' in capfd.readouterr().err
+    assert not net.pedestrianRegions() and not net.links() and not net.pedestrianPaths()
+    assert not host.picture().isNull()
+
+
+def test_the_reach_itself_is_within_it_and_setters_keep_to_it(host, net, capfd):
+    assert net.createPedestrianRectRegion(QPointF(REACH - 5, 0), QPointF(REACH, 5)) is not None
+    assert net.createLink([QPointF(-REACH, 0), QPointF(-REACH + 50, 0)], 1, 'edge') is not None
+    crosswalk = net.createPedestrianCrossWalkRegion(QPointF(0, 0), QPointF(0, 10))
+    capfd.readouterr()
+    crosswalk.setWidth(REACH * 2)
+    crosswalk.setPosition(QPointF(1e308, 0))
+    net.moveLinks(net.links(), QPointF(-1e3, 0))
+    assert capfd.readouterr().err.count('refused') == 3
+    assert crosswalk.getWidth() < 10 and crosswalk.getPosition().x() < 1
+    assert net.linkCenterPoints(net.links()[0].id())[0].x() == -REACH
+    assert net.graphicsScene().sceneRect().width() < 3 * REACH
+    assert not host.picture().isNull()
+
+
 def test_regions_of_every_shape_are_the_scenes_items(net):
     scene = net.graphicsScene()
     made = {

@@ -12,6 +12,7 @@
 #include "RoadZones.h"
 
 #include <QGraphicsPolygonItem>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <cmath>
@@ -26,6 +27,7 @@ private slots:
     void zonesAreDrawnOverTheLanesTheyClose();
     void shownNetworkFollowsLampsAndTheme();
     void vehiclesShowTheirColourAtEveryZoom();
+    void farContentsLeaveTheScrollBarsPaintable();
 };
 
 namespace {
@@ -242,6 +244,51 @@ void TestHostNetworkView::vehiclesShowTheirColourAtEveryZoom()
     QCOMPARE(shownAt(close.position + 2 * along + 0.7 * across), kinds[0].colour);
     QVERIFY(shownAt(close.position + 1.2 * across) != kinds[0].colour);
     QVERIFY(shownAt(close.position + 2.6 * along) != kinds[0].colour);
+}
+
+// A file may hold points far beyond the network's reach (the makers refuse
+// them, the loader does not): at every zoom and on the canvas too, the
+// scroll bars keep a range their style can paint (one of 2^31 pixels
+// divided by zero), and the view paints.
+void TestHostNetworkView::farContentsLeaveTheScrollBarsPaintable()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net));
+    for (const QPointF far : {QPointF(-1e308, -10), QPointF(2147483647, 1e20), QPointF(3e9, -2.2e9)}) {
+        TROVA_NET::RoadPedestrianNode node;
+        node.position = far;
+        QVERIFY(net.pedestrians().addNode(node));
+    }
+    QVERIFY(net.addLink({{-1e308, -1e308}, {3e9, 1e308}}));
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(1260, 645)));
+    const auto paintable = [&view](const char *where) {
+        for (const QScrollBar *bar : {view.horizontalScrollBar(), view.verticalScrollBar()}) {
+            const qint64 range = qint64(bar->maximum()) - bar->minimum();
+            if (range >= (qint64(1) << 30)) {
+                qWarning("%s: a scroll bar spans %lld pixels", where, range);
+                return false;
+            }
+        }
+        return !view.grab().isNull();
+    };
+    QVERIFY(paintable("shown"));
+    for (const qreal factor : {0.5, 1e-3, 1e3, 400.0, 1e-6}) {
+        view.scale(factor, factor);
+        QVERIFY(paintable("scaled"));
+    }
+    view.resetTransform();
+    view.trovaAutoPrepareCanvas();
+    QVERIFY(view.trovaAutoFitNetwork());
+    QVERIFY(paintable("fitted"));
+    for (int step = 0; step < 12; ++step) {
+        view.trovaAutoScaleAt(3, view.viewport()->rect().center());
+        QVERIFY(paintable("zoomed in"));
+    }
+    view.trovaAutoRestoreCanvasInput();
+    QVERIFY(paintable("restored"));
 }
 
 QTEST_MAIN(TestHostNetworkView)
