@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
@@ -25,6 +26,12 @@ namespace {
 // A request line longer than this closes the connection.
 constexpr int MaximumLineBytes = 64 * 1024;
 constexpr int MaximumClients = 16;
+// Of them, what one local account may hold (HostAgentAdmission).
+constexpr int MaximumPeerClients = 8;
+// How long a connection may take to send its first request with the token;
+// once it has, how long it may stay idle between requests.
+constexpr int FirstRequestTimeoutMs = 3000;
+constexpr int IdleTimeoutMs = 60000;
 // Answers a client has not read yet, beyond which it is no longer served.
 constexpr qint64 MaximumUnreadBytes = 256 * 1024;
 // How long a client may leave that many answers unread before it is closed.
@@ -49,18 +56,47 @@ QByteArray line(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// Who is at the other end of a loopback connection: the local account that
+// owns the peer's socket (from the kernel's table of TCP sockets), else the
+// peer's address.
+QString peerOf(const QTcpSocket &socket)
+{
+    const auto hex = [](const QHostAddress &address, quint16 port) {
+        return QStringLiteral("%1:%2")
+            .arg(qToBigEndian(address.toIPv4Address()), 8, 16, QLatin1Char('0'))
+            .arg(port, 4, 16, QLatin1Char('0'))
+            .toUpper();
+    };
+    const QString peerEnd = hex(socket.peerAddress(), socket.peerPort());
+    const QString ourEnd = hex(socket.localAddress(), socket.localPort());
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (table.open(QIODevice::ReadOnly)) {
+        table.readLine();
+        while (!table.atEnd()) {
+            const QStringList fields = QString::fromLatin1(table.readLine()).simplified().split(QLatin1Char(' '));
+            if (fields.size() > 7 && fields.at(1) == peerEnd && fields.at(2) == ourEnd)
+                return QStringLiteral("uid:") + fields.at(7);
+        }
+    }
+    return QStringLiteral("address:") + socket.peerAddress().toString();
+}
+
 } // namespace
 
 struct HostAgentGateway::Client
 {
     bool scheduled = false;
+    bool trusted = false;
     // Runs while the client's unread answers are over the bound.
     QTimer unread;
+    // Runs out when the client has been silent too long.
+    QTimer deadline;
 };
 
 HostAgentGateway::HostAgentGateway(Methods methods, QObject *parent)
     : QObject(parent)
     , mMethods(std::move(methods))
+    , mAdmission(MaximumClients, MaximumPeerClients)
 {
     mServer.setMaxPendingConnections(MaximumClients);
     connect(&mServer, &QTcpServer::newConnection, this, &HostAgentGateway::accept);
@@ -144,22 +180,30 @@ QVariantMap HostAgentGateway::status() const
 void HostAgentGateway::accept()
 {
     while (QTcpSocket *client = mServer.nextPendingConnection()) {
-        if (mClients.size() >= MaximumClients) {
+        quintptr displaced = 0;
+        if (!mAdmission.admit(quintptr(client), peerOf(*client), &displaced)) {
             client->abort();
             client->deleteLater();
             continue;
+        }
+        for (QTcpSocket *held : mClients.keys()) {
+            if (quintptr(held) == displaced)
+                drop(held);
         }
         // What the socket takes in is bounded too: a client that writes on
         // waits in the kernel, not in this process.
         client->setReadBufferSize(MaximumLineBytes + 1);
         auto *state = new Client;
-        state->unread.setSingleShot(true);
+        for (QTimer *timer : {&state->unread, &state->deadline}) {
+            timer->setSingleShot(true);
+            // Dropped after the timer's own signal has returned.
+            connect(timer, &QTimer::timeout, client, [this, client] {
+                QMetaObject::invokeMethod(this, [this, client = QPointer<QTcpSocket>(client)] { drop(client); },
+                                          Qt::QueuedConnection);
+            });
+        }
         state->unread.setInterval(UnreadTimeoutMs);
-        // Dropped after the timer's own signal has returned.
-        connect(&state->unread, &QTimer::timeout, client, [this, client] {
-            QMetaObject::invokeMethod(this, [this, client = QPointer<QTcpSocket>(client)] { drop(client); },
-                                      Qt::QueuedConnection);
-        });
+        state->deadline.start(FirstRequestTimeoutMs);
         mClients.insert(client, state);
         connect(client, &QTcpSocket::readyRead, this, [this, client] { schedule(client); });
         connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
@@ -179,6 +223,7 @@ void HostAgentGateway::drop(QTcpSocket *client)
     Client *state = mClients.take(client);
     if (!state)
         return;
+    mAdmission.remove(quintptr(client));
     delete state;
     client->disconnect(this);
     client->abort();
@@ -217,7 +262,15 @@ void HostAgentGateway::serve(QTcpSocket *client)
         }
         QByteArray request = client->readLine();
         request.chop(1);
-        client->write(answer(request));
+        bool trusted = false;
+        client->write(answer(request, &trusted));
+        // Only a request with the token buys time: others would hold the
+        // connection without it.
+        if (trusted && mClients.contains(client)) {
+            state->trusted = true;
+            mAdmission.trust(quintptr(client));
+            state->deadline.start(IdleTimeoutMs);
+        }
         // A failed write may have dropped the client.
         if (!mClients.contains(client))
             return;
@@ -228,18 +281,24 @@ void HostAgentGateway::serve(QTcpSocket *client)
     }
 }
 
-QByteArray HostAgentGateway::answer(const QByteArray &request) const
+QByteArray HostAgentGateway::answer(const QByteArray &request, bool *trusted) const
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(request, &error);
+    if (error.error != QJsonParseError::NoError)
+        return line({{QStringLiteral("error"),
+                      QStringLiteral("请求不是有效的 JSON：第 %1 个字节附近有误。").arg(error.offset)}});
     if (!document.isObject())
-        return line({{QStringLiteral("error"), QStringLiteral("请求不是 JSON 对象：%1").arg(error.errorString())}});
+        return line({{QStringLiteral("error"), QStringLiteral("请求须是一个 JSON 对象，收到的却是%1。")
+                                                    .arg(document.isArray() ? QStringLiteral("数组")
+                                                                            : QStringLiteral("单个值"))}});
     const QJsonObject object = document.object();
     QJsonObject reply{{QStringLiteral("id"), object.value(QStringLiteral("id"))}};
     if (!sameSecret(object.value(QStringLiteral("token")).toString().toUtf8(), mToken)) {
         reply.insert(QStringLiteral("error"), QStringLiteral("令牌缺失或无效。"));
         return line(reply);
     }
+    *trusted = true;
     const QString method = object.value(QStringLiteral("method")).toString();
     QVariantMap result;
     if (!mMethods(method, object.value(QStringLiteral("params")).toObject().toVariantMap(), &result)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostAgentAdmission.h"
 #include "TROVA_WIN.h"
 
 #include <QByteArray>
@@ -24,7 +25,11 @@ class QTcpSocket;
 //
 // A client is served in short slices so that one flooding client cannot hold
 // the thread; while its unread answers exceed a bound it is not served, and
-// a client that leaves them unread for too long is closed.
+// a client that leaves them unread for too long is closed. A connection
+// that has not sent a request with the token within a few seconds is
+// closed, as is one idle for a minute after it; a local account holds at
+// most half the connections, and a newcomer takes the place of a
+// connection that never showed the token (HostAgentAdmission).
 class TROVA_WIN_EXPORT HostAgentGateway : public QObject
 {
     Q_OBJECT
@@ -52,7 +57,8 @@ private:
     void schedule(QTcpSocket *client);
     void serve(QTcpSocket *client);
     void drop(QTcpSocket *client);
-    QByteArray answer(const QByteArray &line) const;
+    // The answer to a request line; `trusted` set when it carried the token.
+    QByteArray answer(const QByteArray &line, bool *trusted) const;
     QString writeToken();
     void close();
 
@@ -63,4 +69,5 @@ private:
     int mPort = 0;
     QString mLastError;
     QHash<QTcpSocket *, Client *> mClients;
+    HostAgentAdmission mAdmission;
 };

@@ -1,4 +1,5 @@
 #include "ControllerProcess.h"
+#include "HostAgentAdmission.h"
 #include "HostAgentGateway.h"
 #include "ReferenceHostWindow.h"
 #include "RoadLane.h"
@@ -117,6 +118,9 @@ private slots:
     void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
     void twoGatewaysKeepTheirOwnTokenFiles();
     void floodingClientLeavesOthersServed();
+    void idleConnectionsLeaveAgentsServed();
+    void admissionKeepsAgentsAndBoundsEachAccount();
+    void malformedRequestsAreNamedInChinese();
 
 private:
     // A saved crossroads with light traffic and an ego route in scene 1.
@@ -662,6 +666,91 @@ void TestReferenceHostEgos::floodingClientLeavesOthersServed()
     QVERIFY(honestAnswered);
     QVERIFY(flooderClosed);
     QTRY_COMPARE(value(host.run(Command::AutomationGatewayStatus), Answer::Data).toMap().value(AgentGateway::Clients).toInt(), 0);
+}
+
+// Connections that never send a byte, more than the gateway holds: an agent
+// with the token is answered at once, and the silent ones are closed within
+// seconds.
+void TestReferenceHostEgos::idleConnectionsLeaveAgentsServed()
+{
+    HostAgentGateway gateway([](const QString &, const QVariantMap &, QVariantMap *) { return true; });
+    const int port = freePort();
+    QCOMPARE(gateway.configure(true, port), QString());
+    const QByteArray token = readAll(gateway.status().value(AgentGateway::TokenFile).toString());
+    std::vector<int> idle;
+    for (int i = 0; i < 24; ++i)
+        idle.push_back(connectLoopback(port, 200));
+    QTest::qWait(300);
+
+    std::atomic<bool> answered{false};
+    std::thread agent([&] {
+        const int fd = connectLoopback(port, 5000);
+        const QByteArray request = R"({"id":7,"method":"run.state","token":")" + token + "\"}\n";
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        char byte = 0;
+        QByteArray reply;
+        while (byte != '\n' && ::recv(fd, &byte, 1, 0) == 1)
+            reply += byte;
+        answered = QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
+        ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!answered && clock.elapsed() < 2500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    agent.join();
+    QVERIFY(answered);
+    QVERIFY(gateway.status().value(AgentGateway::Clients).toInt() <= 16);
+    QTRY_COMPARE_WITH_TIMEOUT(gateway.status().value(AgentGateway::Clients).toInt(), 0, 6000);
+    for (const int fd : idle)
+        ::close(fd);
+}
+
+void TestReferenceHostEgos::admissionKeepsAgentsAndBoundsEachAccount()
+{
+    // Two per account, four in all.
+    HostAgentAdmission admission(4, 2);
+    quintptr displaced = 0;
+    QVERIFY(admission.admit(1, "A", &displaced) && displaced == 0);
+    QVERIFY(admission.admit(2, "A", &displaced) && displaced == 0);
+    // An account over its share makes room among its own.
+    QVERIFY(admission.admit(3, "A", &displaced));
+    QCOMPARE(displaced, quintptr(1));
+    // Those that showed the token stay: the account is full.
+    admission.trust(2);
+    admission.trust(3);
+    QVERIFY(!admission.admit(4, "A", &displaced));
+    QVERIFY(admission.admit(5, "B", &displaced) && displaced == 0);
+    QVERIFY(admission.admit(6, "B", &displaced) && displaced == 0);
+    // Full: a third account takes the place of the busiest's oldest untrusted.
+    QVERIFY(admission.admit(7, "C", &displaced));
+    QCOMPARE(displaced, quintptr(5));
+    admission.trust(6);
+    admission.trust(7);
+    QVERIFY(!admission.admit(8, "D", &displaced));
+    admission.remove(7);
+    QVERIFY(admission.admit(8, "D", &displaced) && displaced == 0);
+    QCOMPARE(admission.size(), 4);
+}
+
+// What is wrong with a request is said in Chinese, without Qt's words.
+void TestReferenceHostEgos::malformedRequestsAreNamedInChinese()
+{
+    HostAgentGateway gateway([](const QString &, const QVariantMap &, QVariantMap *) { return true; });
+    const int port = freePort();
+    QCOMPARE(gateway.configure(true, port), QString());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(port));
+    QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+    const auto ask = [&](const QByteArray &request) {
+        client.write(request + '\n');
+        for (int i = 0; i < 300 && !client.canReadLine(); ++i)
+            QTest::qWait(10);
+        return QJsonDocument::fromJson(client.readLine()).object().value("error").toString();
+    };
+    QCOMPARE(ask("[1, 2]"), QStringLiteral("请求须是一个 JSON 对象，收到的却是数组。"));
+    QCOMPARE(ask("{\"id\": 1,"), QStringLiteral("请求不是有效的 JSON：第 9 个字节附近有误。"));
+    QCOMPARE(ask("{\"id\": 1}"), QStringLiteral("令牌缺失或无效。"));
 }
 
 QTEST_MAIN(TestReferenceHostEgos)
