@@ -94,6 +94,20 @@ int connectLoopback(int port, int timeoutMs)
     return fd;
 }
 
+// Sends the request on a connection of its own (from any thread): whether
+// the answer line holds a result.
+bool answeredWithResult(int port, const QByteArray &request)
+{
+    const int fd = connectLoopback(port, 5000);
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    char byte = 0;
+    QByteArray reply;
+    while (byte != '\n' && ::recv(fd, &byte, 1, 0) == 1)
+        reply += byte;
+    ::close(fd);
+    return QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
+}
+
 } // namespace
 
 // The reference host's vehicles under test: the user's records in the
@@ -640,14 +654,7 @@ void TestReferenceHostEgos::floodingClientLeavesOthersServed()
     std::atomic<bool> honestAnswered{false};
     std::thread honest([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const int fd = connectLoopback(port, 5000);
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char byte = 0;
-        QByteArray reply;
-        while (byte != '\n' && ::recv(fd, &byte, 1, 0) == 1)
-            reply += byte;
-        honestAnswered = QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
-        ::close(fd);
+        honestAnswered = answeredWithResult(port, request);
     });
 
     QElapsedTimer clock;
@@ -684,15 +691,7 @@ void TestReferenceHostEgos::idleConnectionsLeaveAgentsServed()
 
     std::atomic<bool> answered{false};
     std::thread agent([&] {
-        const int fd = connectLoopback(port, 5000);
-        const QByteArray request = R"({"id":7,"method":"run.state","token":")" + token + "\"}\n";
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char byte = 0;
-        QByteArray reply;
-        while (byte != '\n' && ::recv(fd, &byte, 1, 0) == 1)
-            reply += byte;
-        answered = QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
-        ::close(fd);
+        answered = answeredWithResult(port, R"({"id":7,"method":"run.state","token":")" + token + "\"}\n");
     });
     QElapsedTimer clock;
     clock.start();
