@@ -16,8 +16,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <type_traits>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -268,9 +271,71 @@ bool writeLocked(const QString &path, const QByteArray &bytes)
     return written;
 }
 
+// A staging folder's lock: its writer holds it while it writes, and the
+// system lets it go when the writer dies, killed or not. Held while the
+// object lives.
+class StagingLock
+{
+public:
+    explicit StagingLock(const QString &folder)
+        : mFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~StagingLock()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+
+    // Waits for the lock; false when the folder went meanwhile (a sweep
+    // took it for abandoned between its making and this).
+    bool take()
+    {
+        struct stat status;
+        return mFd >= 0 && flock(mFd, LOCK_EX) == 0 && fstat(mFd, &status) == 0 && status.st_nlink > 0;
+    }
+    // The lock when no writer holds it.
+    bool takeIfFree() { return mFd >= 0 && flock(mFd, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    int mFd;
+};
+
+// Makes the staging folder and locks it for the writer.
+bool makeStaging(const QString &staging, std::unique_ptr<StagingLock> *lock)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!QDir().mkdir(staging))
+            return false;
+        *lock = std::make_unique<StagingLock>(staging);
+        if ((*lock)->take())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace HostResultFiles {
+
+void removeAbandonedStaging(const QString &outputDirectory)
+{
+    if (outputDirectory.isEmpty() || !QDir::isAbsolutePath(outputDirectory))
+        return;
+    const QDir output(outputDirectory);
+    const QString pattern = fileName(File::StagingPrefix) + QLatin1Char('*');
+    for (const QString &group : output.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir groupDir(output.filePath(group));
+        for (const QString &name : groupDir.entryList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString folder = groupDir.filePath(name);
+            StagingLock lock(folder);
+            if (lock.takeIfFree())
+                QDir(folder).removeRecursively();
+        }
+    }
+}
 
 QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs)
 {
@@ -311,6 +376,7 @@ QString write(const HostResultContent &content, QString *error)
                           + folderName(QFileInfo(content.projectPath).completeBaseName());
     if (!QDir().mkpath(group))
         return fail(QStringLiteral("无法创建结果目录：%1").arg(group));
+    removeAbandonedStaging(content.outputDirectory);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString runName = QStringLiteral("%1-%2").arg(
         QDateTime::fromMSecsSinceEpoch(content.endUtcMs > 0 ? content.endUtcMs : now).toString(
@@ -320,7 +386,8 @@ QString write(const HostResultContent &content, QString *error)
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = group + QLatin1Char('/') + runName + QStringLiteral("-%1").arg(n);
     const QString staging = group + QLatin1Char('/') + fileName(File::StagingPrefix) + QFileInfo(target).fileName();
-    if (!QDir().mkdir(staging))
+    std::unique_ptr<StagingLock> lock;
+    if (!makeStaging(staging, &lock))
         return fail(QStringLiteral("无法创建结果目录：%1").arg(staging));
 
     const QJsonObject evaluation = evaluationFile(content, now);

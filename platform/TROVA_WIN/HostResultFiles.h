@@ -38,8 +38,15 @@ struct HostResultWritten
 
 // Writes a run's result directory: the nine files under a staging name,
 // each locked (flock) while written, renamed to the run's name once all
-// are complete, so that nobody reads or deletes a half-written result.
+// are complete, so that nobody reads or deletes a half-written result. The
+// staging folder itself is locked by its writer throughout; one whose
+// writer died (killed mid-write) is removed at the next run's start and
+// the next result.
 namespace HostResultFiles {
+
+// Removes the staging folders under the output directory's project
+// folders that no live writer holds.
+void removeAbandonedStaging(const QString &outputDirectory);
 
 // The evaluation file's object.
 QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs);

@@ -1,5 +1,6 @@
 #include "HostSimulation.h"
 
+#include "HostResultFiles.h"
 #include "HostSceneElementsRun.h"
 
 #include "RoadNet.h"
@@ -72,6 +73,8 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mResultMessage = QStringLiteral("仿真运行中，结束后生成结果。");
     mFailure.clear();
     mOutput = runOptions.output;
+    if (mOutput.enabled)
+        HostResultFiles::removeAbandonedStaging(mOutput.directory);
     mEgoVehicleNames = runOptions.egoVehicleNames;
     mArchivePath.clear();
     mEvaluationKeys.clear();

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // The reference host's result directory of a run: where it goes, what the
 // nine files hold, and that a failed write leaves nothing behind.
@@ -60,6 +63,7 @@ private slots:
     void numbersWithThreeDecimals_data();
     void numbersWithThreeDecimals();
     void failureLeavesNothing();
+    void stagingOfADeadWriterIsRemoved();
     void reportOverviewIsPerVehicle();
 };
 
@@ -193,6 +197,65 @@ void TestHostResultFiles::failureLeavesNothing()
     QVERIFY(error.startsWith(QStringLiteral("无法创建结果目录：")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("demo")});
+}
+
+// A writer killed mid-write leaves its staging folder; the next result
+// (and the next run's start) removes it, and those of other projects, but
+// not one a live writer still holds.
+void TestHostResultFiles::stagingOfADeadWriterIsRemoved()
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out"));
+    const auto staging = [&](const QString &group, const QString &name) {
+        const QString folder = output + QLatin1Char('/') + group + QStringLiteral("/.staging-") + name;
+        QDir().mkpath(folder);
+        QFile half(folder + QStringLiteral("/车辆状态.csv"));
+        half.open(QIODevice::WriteOnly);
+        half.write("time,");
+        return folder;
+    };
+    // A writer holds its folder's lock (flock) while it lives: here a
+    // process of its own that says when it has it.
+    const auto writer = [](const QString &folder) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import fcntl, os, sys, time\n"
+                                       "fd = os.open(sys.argv[1], os.O_RDONLY)\n"
+                                       "fcntl.flock(fd, fcntl.LOCK_EX)\n"
+                                       "print('locked', flush=True)\n"
+                                       "time.sleep(60)\n"),
+                        folder});
+        process->waitForReadyRead(10000);
+        return process;
+    };
+    const QString killed = staging(QStringLiteral("demo"), QStringLiteral("20240101-000000-1-1"));
+    const QString otherProject = staging(QStringLiteral("other"), QStringLiteral("20240101-000000-2-1"));
+    const QString live = staging(QStringLiteral("demo"), QStringLiteral("20240101-000000-3-1"));
+    auto dead = writer(killed);
+    dead->kill();
+    dead->waitForFinished();
+    auto alive = writer(live);
+
+    const RunRecord run = record();
+    HostResultContent content;
+    content.outputDirectory = output;
+    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
+    content.runId = QStringLiteral("4-1");
+    content.record = &run;
+    QString error;
+    const QString written = HostResultFiles::write(content, &error);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(killed));
+    QVERIFY(!QFileInfo::exists(otherProject));
+    QVERIFY(QFileInfo::exists(live + QStringLiteral("/车辆状态.csv")));
+
+    alive->kill();
+    alive->waitForFinished();
+    HostResultFiles::removeAbandonedStaging(output);
+    QVERIFY(!QFileInfo::exists(live));
+    QCOMPARE(QDir(output + QStringLiteral("/demo")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(written).fileName()});
 }
 
 // Two vehicles under test, one passing: the report's overview gives each
