@@ -167,11 +167,11 @@ bool checkSceneRouteTypes(const RoadNet &net, QString *error)
             const auto category =
                 route.kind == Kind::Motor ? RoadVehicleType::Category::Motor : RoadVehicleType::Category::NonMotor;
             if (!type || type->category != category)
-                return fail(error, RoadNet::tr("Route %1 names the vehicle type %2, which is no %3 vehicle type of "
-                                               "the network.")
+                return fail(error, RoadNet::tr("Route %1 names the vehicle type %2, which the network has for no "
+                                               "%3.")
                                        .arg(route.id)
                                        .arg(route.vehicleTypeId)
-                                       .arg(RoadSceneRouteWords::kindName(route.kind)));
+                                       .arg(RoadSceneRouteWords::kindLabel(route.kind)));
         }
     }
     return true;

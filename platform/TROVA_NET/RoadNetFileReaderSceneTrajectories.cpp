@@ -79,8 +79,7 @@ bool RoadNetFileReader::readSceneTrajectories(QSqlDatabase database, RoadNet &ne
     if (!imports.isEmpty())
         return fail(error, damaged(tr("the scene_route_import table names the unknown route %1.")
                                        .arg(imports.cbegin().key())));
-    return noneLeft(timelines, QStringLiteral("scene_route_timeline"), QStringLiteral("points"),
-                    QStringLiteral("imported route"), error);
+    return noneLeft(timelines, QStringLiteral("scene_route_timeline"), tr("points"), tr("imported route"), error);
 }
 
 } // namespace TROVA_NET

@@ -100,9 +100,9 @@ bool checkRoute(const RoadSceneRoute &route, QString *error)
     const QString subject = RoadSceneLibrary::tr("Route %1").arg(route.id);
     const bool trajectory = route.level == RoadRouteLevel::Trajectory;
     if ((route.kind == Kind::Ego && trajectory) || (route.kind == Kind::Pedestrian && !trajectory))
-        return refuse(error, RoadSceneLibrary::tr("%1 of the kind \"%2\" cannot be given at the %3 level.")
-                                 .arg(subject, RoadSceneRouteWords::kindName(route.kind),
-                                      RoadSceneRouteWords::levelName(route.level)));
+        return refuse(error, RoadSceneLibrary::tr("%1 is a route of %2, which cannot be given at the %3 level.")
+                                 .arg(subject, RoadSceneRouteWords::kindLabel(route.kind),
+                                      RoadSceneRouteWords::levelLabel(route.level)));
     if (route.kind == Kind::Ego ? route.vehicleTypeId != 0 : route.vehicleTypeId < 0)
         return refuse(error, RoadSceneLibrary::tr("%1 names the vehicle type %2, which its participant cannot have.")
                                  .arg(subject)
@@ -159,9 +159,21 @@ bool checkElements(const RoadFragmentScene &scene, QString *error)
                                      .arg(trigger.stopChoiceDistance));
         if (trigger.scriptType == 0)
             continue;
-        if (trigger.scriptType < 0 || route.kind == RoadParticipantKind::Ego || !std::isfinite(trigger.targetTtcSec)
-            || trigger.executiveRoutingId < 0)
-            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 is not usable.").arg(route.id));
+        if (route.kind == RoadParticipantKind::Ego)
+            return refuse(error, RoadSceneLibrary::tr("Route %1 is an ego route, and only background routes have a "
+                                                      "trigger.")
+                                     .arg(route.id));
+        if (trigger.scriptType < 0)
+            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 is of the type %2, below 0.")
+                                     .arg(route.id)
+                                     .arg(trigger.scriptType));
+        if (!std::isfinite(trigger.targetTtcSec))
+            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 aims at a TTC that is no finite number.")
+                                     .arg(route.id));
+        if (trigger.executiveRoutingId < 0)
+            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 waits for the ego route %2, an id below 0.")
+                                     .arg(route.id)
+                                     .arg(trigger.executiveRoutingId));
     }
     for (const RoadSceneObstacle &obstacle : scene.obstacles) {
         const bool finite = std::all_of(obstacle.polygon.cbegin(), obstacle.polygon.cend(), RoadGeometry::isFinite);

@@ -198,6 +198,10 @@ TROVA_NET_EXPORT QString kindName(RoadParticipantKind kind);
 TROVA_NET_EXPORT bool kindFromName(const QString &name, RoadParticipantKind *kind);
 TROVA_NET_EXPORT QString levelName(RoadRouteLevel level);
 TROVA_NET_EXPORT bool levelFromName(const QString &name, RoadRouteLevel *level);
+// What a reason calls them, translated with it: "ego vehicles", ...;
+// "link", "lane", "trajectory".
+TROVA_NET_EXPORT QString kindLabel(RoadParticipantKind kind);
+TROVA_NET_EXPORT QString levelLabel(RoadRouteLevel level);
 } // namespace RoadSceneRouteWords
 
 } // namespace TROVA_NET

@@ -5,7 +5,10 @@ tools, which the agent gateway serves too."""
 
 import gc
 import json
+import re
+import shutil
 import socket
+import sqlite3
 import threading
 import time
 import weakref
@@ -297,3 +300,50 @@ def test_a_plugin_loaded_from_memory_lives_until_release(host, network):
     assert journal == ['init', 'unload'] and not simu.isRunning()
     gc.collect()
     assert alive() is None
+
+
+# Refusals of damaged files and of a run the network cannot hold: each names
+# what is wrong in Chinese, in the product's words, English left only in the
+# file's own table names.
+REFUSED_FILES = [
+    ('an ego route at the trajectory level', "UPDATE scene_route SET route_level = 'trajectory' WHERE id = 1",
+     '路线 1 是主车路线，不能按轨迹级别指定。'),
+    ('a motor route of an unknown type', 'UPDATE scene_route SET vehicle_type_id = 77 WHERE id = 2',
+     '路线 2 指定车型 77，路网中没有这种机动车车型。'),
+    ('points of an unknown imported route', 'INSERT INTO scene_route_timeline VALUES (999, 0, 0, 0, 0, 0, 0)',
+     '表 scene_route_timeline 中有属于不存在的导入路线 999 的点。'),
+    ('a trigger on an ego route', "INSERT INTO scene_trigger VALUES (1, 1, 't', 0, 3, 0)",
+     '路线 1 是主车路线，只有背景路线才有触发器。'),
+]
+
+
+def english_words(message):
+    """The words of Latin letters the message holds, the file's path and
+    table names (with an underscore) left out."""
+    plain = re.sub(r'“[^”]*”|\w*_\w*', '', message)
+    return re.findall(r'[A-Za-z]{2,}', plain)
+
+
+@pytest.mark.parametrize('case, change, reason', REFUSED_FILES, ids=[row[0] for row in REFUSED_FILES])
+def test_a_damaged_file_is_refused_in_chinese(host, network, tmp_path, case, change, reason):
+    damaged = tmp_path / 'damaged.trova'
+    shutil.copy(network, damaged)
+    with sqlite3.connect(str(damaged)) as database:
+        database.execute(change)
+    answer = host.command('file.openNet', path=str(damaged))
+    assert not answer['success']
+    assert answer['message'].endswith(reason) and not english_words(answer['message']), answer['message']
+
+
+def test_a_run_the_network_cannot_hold_is_refused_in_chinese(host, network, tmp_path):
+    lamp_phase = tmp_path / 'lamp.trova'
+    shutil.copy(network, lamp_phase)
+    with sqlite3.connect(str(lamp_phase)) as database:
+        lane = database.execute('SELECT id FROM lane ORDER BY id LIMIT 1').fetchone()[0]
+        database.execute("INSERT INTO scene_signal_lamp VALUES (90, 1, 0, 'L', 999, 0, 0, ?, 0)", (lane,))
+    assert host.command('file.openNet', path=str(lamp_phase))['success']
+    answer = host.command('sim.preview.start', mode='preview', selectedSceneId='scene:1')
+    host.command('sim.stop')
+    host.command('file.openNet', path=network)
+    assert not answer['success']
+    assert '999' in answer['message'] and not english_words(answer['message']), answer['message']

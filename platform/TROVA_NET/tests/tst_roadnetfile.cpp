@@ -1043,7 +1043,7 @@ void TestRoadNetFile::loadErrors_data()
     damage("route with one waypoint", routes, {"DELETE FROM scene_route_waypoint WHERE route_id = 7 AND seq = 1"},
            "\" is damaged: Route 7 needs two waypoints and two path points; it has 1 and 3.");
     damage("ego trajectory", routes, {"UPDATE scene_route SET route_level = 'trajectory' WHERE id = 7"},
-           "\" is damaged: Route 7 of the kind \"ego\" cannot be given at the trajectory level.");
+           "\" is damaged: Route 7 is a route of ego vehicles, which cannot be given at the trajectory level.");
     damage("negative waypoint speed", routes,
            {"UPDATE scene_route_waypoint SET desired_speed_kmh = -1 WHERE route_id = 9 AND seq = 1"},
            "\" is damaged: Waypoint 2 of route 9 has a speed or stop time that is not a finite number of at least 0.");

@@ -443,10 +443,6 @@
         <translation>比例 %1</translation>
     </message>
     <message>
-        <source>Route %1 names the vehicle type %2, which is no %3 vehicle type of the network.</source>
-        <translation>路线 %1 指定车型 %2，它不是路网中的%3车型。</translation>
-    </message>
-    <message>
         <source>A run lasts %1 s; it must last at least 1 s.</source>
         <translation>一次运行持续 %1 秒；至少须持续 1 秒。</translation>
     </message>
@@ -1146,6 +1142,10 @@
         <source>not below 0</source>
         <translation>不小于 0</translation>
     </message>
+    <message>
+        <source>Route %1 names the vehicle type %2, which the network has for no %3.</source>
+        <translation>路线 %1 指定车型 %2，路网中没有这种%3车型。</translation>
+    </message>
 </context>
 <context>
     <name>RoadNetFileReader</name>
@@ -1557,6 +1557,10 @@
         <source>the pedestrian area route %1 belongs to the unknown fragment scene %2.</source>
         <translation>行人区域路线 %1 属于不存在的片段场景 %2。</translation>
     </message>
+    <message>
+        <source>imported route</source>
+        <translation>导入路线</translation>
+    </message>
 </context>
 <context>
     <name>RoadNetFileWriter</name>
@@ -1931,10 +1935,6 @@
         <translation>路线 %1</translation>
     </message>
     <message>
-        <source>%1 of the kind &quot;%2&quot; cannot be given at the %3 level.</source>
-        <translation>种类为“%2”的%1不能在%3级别上指定。</translation>
-    </message>
-    <message>
         <source>%1 names the vehicle type %2, which its participant cannot have.</source>
         <translation>%1指定车型 %2，其参与者不能使用该车型。</translation>
     </message>
@@ -1965,10 +1965,6 @@
     <message>
         <source>Route %1 chooses the vehicle to stop within %2 m; the distance must be finite and not below 0.</source>
         <translation>路线 %1 在 %2 米内选择要停车的车辆；距离须为有限数且不小于 0。</translation>
-    </message>
-    <message>
-        <source>The trigger of route %1 is not usable.</source>
-        <translation>路线 %1 的触发器不可用。</translation>
     </message>
     <message>
         <source>Obstacle %1 needs a finite polygon of three corners and a time span that does not end before it starts.</source>
@@ -2065,6 +2061,57 @@
     <message>
         <source>A segment of continuous scene %1 has a negative revision or route.</source>
         <translation>连续场景 %1 的某个片段的版本或路线为负数。</translation>
+    </message>
+    <message>
+        <source>%1 is a route of %2, which cannot be given at the %3 level.</source>
+        <translation>%1 是%2路线，不能按%3级别指定。</translation>
+    </message>
+    <message>
+        <source>Route %1 is an ego route, and only background routes have a trigger.</source>
+        <translation>路线 %1 是主车路线，只有背景路线才有触发器。</translation>
+    </message>
+    <message>
+        <source>The trigger of route %1 is of the type %2, below 0.</source>
+        <translation>路线 %1 的触发器类型为 %2，不能小于 0。</translation>
+    </message>
+    <message>
+        <source>The trigger of route %1 aims at a TTC that is no finite number.</source>
+        <translation>路线 %1 的触发器目标 TTC 不是有限的数。</translation>
+    </message>
+    <message>
+        <source>The trigger of route %1 waits for the ego route %2, an id below 0.</source>
+        <translation>路线 %1 的触发器等待主车路线 %2，路线标识不能小于 0。</translation>
+    </message>
+</context>
+<context>
+    <name>RoadSceneRouteWords</name>
+    <message>
+        <source>ego vehicles</source>
+        <translation>主车</translation>
+    </message>
+    <message>
+        <source>motor vehicles</source>
+        <translation>机动车</translation>
+    </message>
+    <message>
+        <source>non-motor vehicles</source>
+        <translation>非机动车</translation>
+    </message>
+    <message>
+        <source>pedestrians</source>
+        <translation>行人</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>路段</translation>
+    </message>
+    <message>
+        <source>lane</source>
+        <translation>车道</translation>
+    </message>
+    <message>
+        <source>trajectory</source>
+        <translation>轨迹</translation>
     </message>
 </context>
 <context>
