@@ -1,7 +1,6 @@
 #include "CorvexFactory.h"
 
 #include "HostRuntimeDirectory.h"
-#include "HostTranslation.h"
 #include "PluginHost.h"
 #include "PluginHostConfig.h"
 
@@ -66,8 +65,6 @@ TrovaInterface *CorvexFactory::build(TrovaPlugin *pPlugin, QJsonObject jsonConfi
         return nullptr;
     }
     HostRuntimeDirectory::adoptFromEnvironment();
-    // Its window answers in Chinese, the reasons it gives too.
-    HostTranslation::install();
     // A closed host stays until the factory goes: its root interface may
     // still be referred to.
     mHosts.push_back(std::make_unique<PluginHost>(pPlugin, config));

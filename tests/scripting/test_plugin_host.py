@@ -348,19 +348,20 @@ def test_curve_settings_are_asked_for_each_lane_connector(crossroads):
 GOOD = 'CREATE TABLE colours (link_id INTEGER PRIMARY KEY, colour TEXT)'
 
 
+# The save's answer is the window's, so its reason is in Chinese.
 @pytest.mark.parametrize('statements, refusal', [
     ({'a': GOOD, 'b': 'CREATE INDEX colour_of ON colours (colour)'}, None),
-    ({'a': 'DROP TABLE link'}, 'it drops "link"'),
-    ({'a': "ATTACH DATABASE '/tmp/other.db' AS other"}, 'it attaches a database'),
-    ({'a': 'CREATE TABLE link (id INTEGER)'}, 'the table "link" is one of the network\'s own'),
-    ({'a': 'CREATE INDEX names ON link (name)'}, 'the index "names" is on the network\'s own table "link"'),
-    ({'a': GOOD + '; DROP TABLE link'}, 'it holds more than one statement'),
-    ({'a': GOOD + '; ' + GOOD.replace('colours', 'more')}, 'it holds more than one statement'),
-    ({'a': 'CREATE TABLE copied AS SELECT * FROM link'}, 'it reads the network\'s own table "link"'),
-    ({'a': 'CREATE VIEW shown AS SELECT 1'}, 'it creates the view "shown"'),
-    ({'a': 'PRAGMA writable_schema = 1'}, 'it sets the pragma writable_schema'),
-    ({'a': 'REINDEX'}, 'it is no CREATE TABLE or CREATE INDEX statement'),
-    ({'a': GOOD, 'b': 'COMMIT'}, 'it begins or ends a transaction'),
+    ({'a': 'DROP TABLE link'}, '它删除“link”'),
+    ({'a': "ATTACH DATABASE '/tmp/other.db' AS other"}, '它附加数据库'),
+    ({'a': 'CREATE TABLE link (id INTEGER)'}, '表“link”是路网自身的表'),
+    ({'a': 'CREATE INDEX names ON link (name)'}, '索引“names”建在路网自身的表“link”上'),
+    ({'a': GOOD + '; DROP TABLE link'}, '其中有不止一条语句'),
+    ({'a': GOOD + '; ' + GOOD.replace('colours', 'more')}, '其中有不止一条语句'),
+    ({'a': 'CREATE TABLE copied AS SELECT * FROM link'}, '它读取路网自身的表“link”'),
+    ({'a': 'CREATE VIEW shown AS SELECT 1'}, '它创建视图“shown”'),
+    ({'a': 'PRAGMA writable_schema = 1'}, '它设置 pragma writable_schema'),
+    ({'a': 'REINDEX'}, '它不是 CREATE TABLE 或 CREATE INDEX 语句'),
+    ({'a': GOOD, 'b': 'COMMIT'}, '它开始或结束事务'),
 ])
 def test_the_plugins_tables_are_made_only_as_its_own_in_the_save(crossroads, statements, refusal):
     journal = Journal()
@@ -377,7 +378,7 @@ def test_the_plugins_tables_are_made_only_as_its_own_in_the_save(crossroads, sta
     else:
         assert not answer['success']
         refused = max(statements)
-        assert answer['message'].endswith('the plug-in\'s statement "{}" is refused: {}.'.format(refused, refusal))
+        assert answer['message'].endswith('插件的语句“{}”被拒绝：{}。'.format(refused, refusal))
         assert 'link' in tables and not {'colours', 'more', 'copied', 'shown'} & tables
         assert 'insertCustomerData' not in journal
 

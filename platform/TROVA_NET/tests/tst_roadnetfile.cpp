@@ -1048,9 +1048,9 @@ void TestRoadNetFile::loadErrors_data()
            {"UPDATE scene_route_waypoint SET desired_speed_kmh = -1 WHERE route_id = 9 AND seq = 1"},
            "\" is damaged: Waypoint 2 of route 9 has a speed or stop time that is not a finite number of at least 0.");
     damage("route of unknown vehicle type", routes, {"UPDATE scene_route SET vehicle_type_id = 77 WHERE id = 3"},
-           "\" is damaged: Route 3 names the vehicle type 77, which is no motor vehicle type of the network.");
+           "\" is damaged: Route 3 names the vehicle type 77, which the network has for no motor vehicles.");
     damage("motor route with a bicycle", routes, {"UPDATE scene_route SET vehicle_type_id = 3 WHERE id = 3"},
-           "\" is damaged: Route 3 names the vehicle type 3, which is no motor vehicle type of the network.");
+           "\" is damaged: Route 3 names the vehicle type 3, which the network has for no motor vehicles.");
 
     damage("second run settings row", crossroads, {bypassChecks, "INSERT INTO run_settings VALUES (2, 60, 10, 1, 1)"},
            "\" is damaged: the run_settings table has 2 rows instead of one.");

@@ -1,6 +1,7 @@
 #include "HostCommandTable.h"
 
 #include "HostAnswer.h"
+#include "HostTranslation.h"
 
 void HostCommandTable::add(const char *key, Handler handler)
 {
@@ -14,5 +15,7 @@ QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload
         return HostAnswer::fail(QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(key));
     if (!mHeldFor.isEmpty() && !mHeldFor.contains(key))
         return HostAnswer::fail(mHeldRefusal);
+    // The workbench shows the answer: the reasons in it are Chinese too.
+    const HostTranslation::Scope chinese;
     return (*it)(payload);
 }
