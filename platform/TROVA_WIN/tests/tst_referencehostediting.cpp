@@ -503,6 +503,31 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
         continuous.segments.first().executiveRoutingId = 999;
     else if (change == QLatin1String("segment on a motor route"))
         continuous.segments.first().executiveRoutingId = BackgroundRoute;
+    else if (change == QLatin1String("overlapping intervals"))
+        background.dispatchIntervals.append({60, 120, 5, 0, true});
+    else if (change == QLatin1String("ten in a second"))
+        std::tie(flow.fromTime, flow.toTime, flow.vehicleCount) = std::make_tuple(30, 30, 10);
+    // A trajectory import of the object "car-7": two points, unless the
+    // change says otherwise, on the background route at the trajectory
+    // level unless it names another.
+    RoadRouteImport import;
+    import.batchId = 1;
+    import.objectId = QStringLiteral("car-7");
+    import.timeline = {{0, onLane(1, 0.3), 0, 30}, {5, onLane(1, 0.7), 0, 30}};
+    if (change == QLatin1String("one-point import")) {
+        import.timeline.removeLast();
+    } else if (change == QLatin1String("imported point at 1e308")) {
+        import.timeline.last().position = QPointF(1e308, 0);
+    } else if (change == QLatin1String("import on the ego route")) {
+        ego.import = import;
+    } else if (change == QLatin1String("import on a lane-level route")) {
+        background.level = RoadRouteLevel::Lane;
+        background.import = import;
+    }
+    if (change.contains(QLatin1String("point"))) {
+        background.level = RoadRouteLevel::Trajectory;
+        background.import = import;
+    }
     walkers.compositionId = 999;
     scene.routes = {ego, background};
     scene.lamps = {lamp};
@@ -541,11 +566,21 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported_data()
     row("segment on a motor route", "Morning commute",
         QStringLiteral("第 1 个片段的主车路径 9002 不是片段式场景“Cut-in”的主车路径。"));
     row("walkers of composition 999", "Cut-in", QStringLiteral("行人组成 999 已不在路网中或没有行人类型。"));
+    row("overlapping intervals", "Cut-in", QStringLiteral("第 2 个交通流时段（60—120 秒）与前一时段（1—60 秒）重叠。"));
+    row("ten in a second", "Cut-in",
+        QStringLiteral("第 1 个交通流时段在 1 秒内（30—30 秒）发出 10 辆车，多于每秒一辆，车辆将在入口排队。"));
+    row("one-point import", "Cut-in", QStringLiteral("导入的轨迹“car-7”只有 1 个点，至少需要两个点。"));
+    row("imported point at 1e308", "Cut-in",
+        QStringLiteral("导入轨迹“car-7”的第 2 个点（1e+308, 0）超出路网可表示的范围（±10000000 m）。"));
+    row("import on the ego route", "Cut-in", QStringLiteral("主车路径带有导入的轨迹“car-7”（2 个点），主车不按导入轨迹行驶。"));
+    row("import on a lane-level route", "Cut-in",
+        QStringLiteral("车道级路径带有导入的轨迹“car-7”（2 个点），只有轨迹级路径按导入轨迹行驶。"));
 }
 
 // Scene values that name nothing or cannot run open, so that they can be
 // mended, and the check before a run reports each as an error naming the
-// scene and the value; values that can run are not reported.
+// scene and the value (vehicles crowded into an interval as a warning);
+// values that can run are not reported.
 void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
 {
     QFETCH(QString, scene);
@@ -562,7 +597,9 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
         data(host.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
     // The sample's routes and walkers are placed by hand: only these kinds
     // of issue are this test's.
-    const QStringList theirs{"flow", "type", "ego", "ttc", "phase", "lane"};
+    const QStringList theirs{"flow",    "type",        "ego",           "ttc",          "phase",      "lane",
+                             "overlap", "crowded",     "importOnEgo",   "importOnLevel", "importPoints",
+                             "importReach"};
     QStringList found;
     for (const QVariant &item : value(checked, Validation::AffectedScenes).toList()) {
         for (const QVariant &issue : value(item.toMap(), Validation::Issues).toList()) {
@@ -571,7 +608,9 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
             const QString text = value(map, Validation::Detail).toString();
             if (!theirs.contains(kind) && !(kind == QLatin1String("unknown") && text.contains(QStringLiteral("行人组成"))))
                 continue;
-            QCOMPARE(value(map, Validation::Severity).toString(), QString(ValidationSeverity::Error));
+            // Vehicles crowded into an interval still run: they queue.
+            QCOMPARE(value(map, Validation::Severity).toString(),
+                     QString(kind == QLatin1String("crowded") ? ValidationSeverity::Warning : ValidationSeverity::Error));
             QVERIFY2(value(map, Validation::Message).toString().startsWith(scene), qPrintable(value(map, Validation::Message).toString()));
             found << text;
         }

@@ -6,6 +6,7 @@
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
 #include "Online/OnlineEnums.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "TrovaAutoHostProtocol.h"
@@ -126,6 +127,7 @@ public:
         for (const RoadSceneRoute &route : mScene.routes) {
             checkFlow(route);
             checkTrigger(route);
+            checkImport(route);
             checkRoute(route);
         }
         for (const RoadScenePedestrianRoute &route : mScene.pedestrianRoutes)
@@ -164,10 +166,71 @@ private:
             return;
         }
         for (int i = 0; i < route.dispatchIntervals.size(); ++i) {
-            const QString fault = HostSceneFlows::intervalFault(mNet, route.kind, route.dispatchIntervals.at(i));
-            if (!fault.isEmpty())
-                add(route, true, QStringLiteral("flow"), QStringLiteral("dispatchIntervals/%1").arg(i),
-                    QStringLiteral("第 %1 个交通流时段的%2").arg(i + 1).arg(fault));
+            const TROVA_NET::RoadFlowInterval &interval = route.dispatchIntervals.at(i);
+            const QString field = QStringLiteral("dispatchIntervals/%1").arg(i);
+            const QString fault = HostSceneFlows::intervalFault(mNet, route.kind, interval);
+            if (!fault.isEmpty()) {
+                add(route, true, QStringLiteral("flow"), field, QStringLiteral("第 %1 个交通流时段的%2").arg(i + 1).arg(fault));
+                continue;
+            }
+            if (i > 0 && interval.fromTime <= route.dispatchIntervals.at(i - 1).toTime)
+                add(route, true, QStringLiteral("overlap"), field,
+                    QStringLiteral("第 %1 个交通流时段（%2—%3 秒）与前一时段（%4—%5 秒）重叠。")
+                        .arg(i + 1)
+                        .arg(interval.fromTime)
+                        .arg(interval.toTime)
+                        .arg(route.dispatchIntervals.at(i - 1).fromTime)
+                        .arg(route.dispatchIntervals.at(i - 1).toTime));
+            const int seconds = interval.toTime - interval.fromTime + 1;
+            if (interval.vehicleCount > seconds)
+                add(route, false, QStringLiteral("crowded"), field,
+                    QStringLiteral("第 %1 个交通流时段在 %2 秒内（%3—%4 秒）发出 %5 辆车，多于每秒一辆，车辆将在入口排队。")
+                        .arg(i + 1)
+                        .arg(seconds)
+                        .arg(interval.fromTime)
+                        .arg(interval.toTime)
+                        .arg(interval.vehicleCount));
+        }
+    }
+
+    // Rows imported from a trajectory file are followed only by a
+    // background route at the trajectory level, through two points or more
+    // within the network's reach.
+    void checkImport(const RoadSceneRoute &route)
+    {
+        const TROVA_NET::RoadRouteImport &import = route.import;
+        if (!import.isImported())
+            return;
+        const auto flag = [&](const QString &what, const QString &detail) {
+            add(route, true, what, QStringLiteral("import"), detail);
+        };
+        if (route.kind == RoadParticipantKind::Ego)
+            flag(QStringLiteral("importOnEgo"),
+                 QStringLiteral("主车路径带有导入的轨迹“%1”（%2 个点），主车不按导入轨迹行驶。")
+                     .arg(import.objectId)
+                     .arg(import.timeline.size()));
+        else if (route.level != RoadRouteLevel::Trajectory)
+            flag(QStringLiteral("importOnLevel"),
+                 QStringLiteral("%1级路径带有导入的轨迹“%2”（%3 个点），只有轨迹级路径按导入轨迹行驶。")
+                     .arg(route.level == RoadRouteLevel::Lane ? QStringLiteral("车道") : QStringLiteral("路段"))
+                     .arg(import.objectId)
+                     .arg(import.timeline.size()));
+        if (import.timeline.size() < 2)
+            flag(QStringLiteral("importPoints"), QStringLiteral("导入的轨迹“%1”只有 %2 个点，至少需要两个点。")
+                                                      .arg(import.objectId)
+                                                      .arg(import.timeline.size()));
+        for (int i = 0; i < import.timeline.size(); ++i) {
+            const QPointF point = import.timeline.at(i).position;
+            if (!TROVA_NET::RoadGeometry::isWithinReach(point)) {
+                flag(QStringLiteral("importReach"),
+                     QStringLiteral("导入轨迹“%1”的第 %2 个点（%3, %4）超出路网可表示的范围（±%5 m）。")
+                         .arg(import.objectId)
+                         .arg(i + 1)
+                         .arg(point.x())
+                         .arg(point.y())
+                         .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0));
+                break;
+            }
         }
     }
 
