@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QVector2D>
 
 #include <algorithm>
@@ -16,9 +17,11 @@ using TROVA_NET::RoadPedestrianRegion;
 
 namespace {
 
-// Crosswalk stripes: this wide, this far apart.
+// Crosswalk stripes: this wide, this far apart; drawn one by one while a
+// step spans this many pixels, else blended into one band.
 constexpr qreal StripeWidth = 0.5;
 constexpr qreal StripeStep = 1.0;
+constexpr qreal FewestStripePixels = 3;
 constexpr qreal LampRadius = 0.6;
 
 QPointF unit(QPointF v)
@@ -57,6 +60,8 @@ HostPedestrianCrossWalkRegion::HostPedestrianCrossWalkRegion(const RoadPedestria
         dot = new HostRegionSizeDot(this, QPointF());
     for (const TROVA_NET::RoadCrosswalkLamp &lamp : record.lamps)
         (lamp.positive ? mPositive : mNegative) = new HostCrosswalkLamp(this, lamp);
+    // Painting is told the part in view.
+    setFlag(ItemUsesExtendedStyleOption);
     reshape();
 }
 
@@ -192,30 +197,59 @@ ICrosswalkSignalLamp *HostPedestrianCrossWalkRegion::getNegativeDirectionSignalL
     return mNegative;
 }
 
-// The white blocks across the crosswalk, along its length, in the scene.
-QList<QPolygonF> HostPedestrianCrossWalkRegion::getWhiteBlockPolygons()
+QPolygonF HostPedestrianCrossWalkRegion::stretch(qreal from, qreal to) const
 {
     const QPointF start = mRecord.points[0];
     const QPointF axis = unit(mRecord.points[1] - start);
     const QPointF side = across(start, mRecord.points[1], mRecord.width);
-    const qreal length = QLineF(start, mRecord.points[1]).length();
+    const QPointF a = start + axis * from;
+    const QPointF b = start + axis * to;
+    return QPolygonF({a - side, b - side, b + side, a + side});
+}
+
+// The white blocks across the crosswalk, along its length, in the scene.
+QList<QPolygonF> HostPedestrianCrossWalkRegion::getWhiteBlockPolygons()
+{
+    const qreal length = QLineF(mRecord.points[0], mRecord.points[1]).length();
     QList<QPolygonF> blocks;
-    for (qreal along = StripeStep / 2; along + StripeWidth <= length; along += StripeStep) {
-        const QPointF a = start + axis * along;
-        const QPointF b = a + axis * StripeWidth;
-        blocks.append(mapToScene(QPolygonF({a - side, b - side, b + side, a + side})));
-    }
+    for (qreal along = StripeStep / 2; along + StripeWidth <= length; along += StripeStep)
+        blocks.append(mapToScene(stretch(along, along + StripeWidth)));
     return blocks;
 }
 
+// Only the stripes in view, and those only while they show apart: what a
+// paint costs follows the crosswalk's size on screen, not its length.
 void HostPedestrianCrossWalkRegion::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                                           QWidget *widget)
 {
     QGraphicsPathItem::paint(painter, option, widget);
+    const QPointF start = mRecord.points[0];
+    const QPointF axis = unit(mRecord.points[1] - start);
+    const qreal length = QLineF(start, mRecord.points[1]).length();
+    const QRectF shown = option->exposedRect;
+    qreal from = length;
+    qreal to = 0;
+    for (const QPointF corner : {shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight()}) {
+        const qreal along = QPointF::dotProduct(corner - start, axis);
+        from = std::min(from, along);
+        to = std::max(to, along);
+    }
+    from = std::max<qreal>(from, 0);
+    to = std::min(to, length);
+    if (!(from < to))
+        return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(mRecord.color);
-    for (const QPolygonF &block : getWhiteBlockPolygons())
-        painter->drawPolygon(mapFromScene(block));
+    const qreal pixels = StripeStep * QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    if (!(pixels >= FewestStripePixels)) {
+        painter->setOpacity(painter->opacity() * StripeWidth / StripeStep);
+        painter->drawPolygon(stretch(from, to));
+        return;
+    }
+    const qreal first = std::max<qreal>(0, std::floor((from - StripeStep / 2 - StripeWidth) / StripeStep));
+    for (qreal along = StripeStep / 2 + first * StripeStep; along <= to && along + StripeWidth <= length;
+         along += StripeStep)
+        painter->drawPolygon(stretch(along, along + StripeWidth));
 }
 
 HostPedestrianSideWalkRegion::HostPedestrianSideWalkRegion(const RoadPedestrianRegion &record)

@@ -43,6 +43,8 @@ public:
 private:
     // Lays the outline, dots and lamps out again after a change.
     void reshape() override;
+    // The part from `from` to `to` metres along it, in the item's frame.
+    QPolygonF stretch(qreal from, qreal to) const;
 
     // Start, end, left, right.
     HostRegionSizeDot *mDots[4];

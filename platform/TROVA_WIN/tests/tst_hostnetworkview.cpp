@@ -1,3 +1,4 @@
+#include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
 #include "RoadGeometry.h"
@@ -12,10 +13,13 @@
 #include "RoadZones.h"
 
 #include <QGraphicsPolygonItem>
+#include <QPicture>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 // The host's own network view, as a user works in it.
 class TestHostNetworkView : public QObject
@@ -28,6 +32,7 @@ private slots:
     void shownNetworkFollowsLampsAndTheme();
     void vehiclesShowTheirColourAtEveryZoom();
     void farContentsLeaveTheScrollBarsPaintable();
+    void longCrosswalkPaintsWhatIsShown();
 };
 
 namespace {
@@ -289,6 +294,38 @@ void TestHostNetworkView::farContentsLeaveTheScrollBarsPaintable()
     }
     view.trovaAutoRestoreCanvasInput();
     QVERIFY(paintable("restored"));
+}
+
+// A crosswalk of 100 km paints, in a view of 100 m, what one of 100 m does:
+// the stripes in view while they show apart, one band when they do not.
+void TestHostNetworkView::longCrosswalkPaintsWhatIsShown()
+{
+    const auto crosswalk = [](qreal length) {
+        TROVA_NET::RoadPedestrianRegion record;
+        record.id = 1;
+        record.kind = TROVA_NET::RoadPedestrianRegionKind::Crosswalk;
+        record.points = {{0, 0}, {length, 0}};
+        record.width = 4;
+        return std::make_unique<HostPedestrianCrossWalkRegion>(record);
+    };
+    // The painter's commands, recorded, for the view's 100 m at that zoom.
+    const auto painted = [](HostPedestrianCrossWalkRegion &item, qreal pixelsPerMetre) {
+        QPicture picture;
+        QPainter painter(&picture);
+        painter.scale(pixelsPerMetre, pixelsPerMetre);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = QRectF(20, -10, 100, 20);
+        item.paint(&painter, &option, nullptr);
+        painter.end();
+        return picture.size();
+    };
+    const auto shortOne = crosswalk(150);
+    const auto longOne = crosswalk(1e5);
+    QVERIFY(painted(*shortOne, 10) > painted(*shortOne, 0.5));
+    QVERIFY(painted(*longOne, 10) <= painted(*shortOne, 10) * 1.1);
+    QVERIFY(painted(*longOne, 0.5) <= painted(*shortOne, 0.5) * 1.1);
+    // Its white blocks, as scripts read them, are all there still.
+    QCOMPARE(longOne->getWhiteBlockPolygons().size(), 100000);
 }
 
 QTEST_MAIN(TestHostNetworkView)
