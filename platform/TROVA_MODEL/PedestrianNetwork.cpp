@@ -316,13 +316,26 @@ private:
                                         .arg(route.id)
                                         .arg(route.name)
                                         .arg(route.compositionId));
-            if (route.path.size() < 2 || route.durationSec < 1 || route.pedestrianCount < 1)
+            if (route.path.size() < 2 || route.durationSec < 1 || route.pedestrianCount < 1
+                || !std::all_of(route.path.cbegin(), route.path.cend(), [this](QPointF p) { return nearWalkable(p); }))
                 continue;
             const QVector<qreal> radii(route.path.size(), AreaRouteCornerRadius);
             n.flows.push_back({route.id, addPath(0, route.path, radii), composition,
                                double(route.pedestrianCount) / route.durationSec, 0, double(route.durationSec)});
         }
         return true;
+    }
+
+    // Whether the point lies on a walkable region or near one. A route off
+    // them is one the scene check flags; its walkers stay home, so that it
+    // costs the run nothing (its points would stretch the grid the walkers
+    // are found in over all the space between).
+    bool nearWalkable(QPointF point) const
+    {
+        return std::any_of(n.regions.cbegin(), n.regions.cend(), [point](const PedestrianNetwork::Region &region) {
+            return !region.obstacle
+                   && region.bounds.adjusted(-BoundsMargin, -BoundsMargin, BoundsMargin, BoundsMargin).contains(point);
+        });
     }
 
     void findBounds()

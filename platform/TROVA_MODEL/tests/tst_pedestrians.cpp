@@ -146,6 +146,7 @@ private slots:
     void anAreaRouteSendsItsCountOverItsDuration_data();
     void anAreaRouteSendsItsCountOverItsDuration();
     void anAreaRouteOfAMissingCompositionIsRefused();
+    void anAreaRouteFarOffTheRegionsSendsNobody();
     void sameSeedSameWalk();
     void startAndDecisionPointsSendAndTurnWalkers_data();
     void startAndDecisionPointsSendAndTurnWalkers();
@@ -522,6 +523,39 @@ void TestPedestrians::anAreaRouteSendsItsCountOverItsDuration()
     QCOMPARE(simulation->counts().pedestriansLeft, qint64(count));
     // Without the scene nobody walks.
     QVERIFY(!simulate(net));
+}
+
+// A route whose points lie 100 km off the regions, which the scene check
+// flags, sends nobody; the route beside it walks as alone.
+void TestPedestrians::anAreaRouteFarOffTheRegionsSendsNobody()
+{
+    RoadNet net = plaza();
+    setPlazaFlow(net, 0);
+    RoadFragmentScene scene;
+    scene.name = QStringLiteral("Stray");
+    RoadScenePedestrianRoute route;
+    route.name = QStringLiteral("Across the plaza");
+    route.compositionId = net.pedestrians().compositions().first().id;
+    route.durationSec = 10;
+    route.pedestrianCount = 5;
+    route.waypoints = {{70, -55}, {170, -15}};
+    route.path = {{70, -55}, {120, -15}, {170, -15}};
+    RoadScenePedestrianRoute stray = route;
+    stray.id = 2;
+    stray.name = QStringLiteral("Far off");
+    stray.waypoints = {{100070, -55}, {100170, -100015}};
+    stray.path = stray.waypoints;
+    route.id = 1;
+    scene.pedestrianRoutes = {route, stray};
+    const qint64 sceneId = net.sceneLibrary().addFragmentScene(scene)->id;
+    const auto simulation = simulate(net, 3, sceneId);
+    QVERIFY(simulation);
+    for (int i = 0; i <= 20 * StepsPerSecond; ++i) {
+        simulation->step();
+        for (const SimulationFrame::Pedestrian &p : simulation->frame().pedestrians)
+            QVERIFY(p.position.x() <= 180 && p.position.y() >= -60);
+    }
+    QCOMPARE(simulation->counts().pedestriansEntered + simulation->counts().pedestriansWaiting, qint64(5));
 }
 
 void TestPedestrians::anAreaRouteOfAMissingCompositionIsRefused()
