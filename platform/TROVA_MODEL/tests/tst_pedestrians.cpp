@@ -471,6 +471,24 @@ void TestPedestrians::aScenesPedestriansWalkTheirRoutes()
     QVERIFY(!simulate(net));
 }
 
+namespace {
+
+// A scene's area route of that many walkers over that many seconds, across
+// the plaza from its west to its east.
+RoadScenePedestrianRoute acrossThePlaza(const RoadNet &net, int durationSec, int count)
+{
+    RoadScenePedestrianRoute route;
+    route.name = QStringLiteral("Across the plaza");
+    route.compositionId = net.pedestrians().compositions().first().id;
+    route.durationSec = durationSec;
+    route.pedestrianCount = count;
+    route.waypoints = {{70, -55}, {170, -15}};
+    route.path = {{70, -55}, {120, -15}, {170, -15}};
+    return route;
+}
+
+} // namespace
+
 void TestPedestrians::anAreaRouteSendsItsCountOverItsDuration_data()
 {
     QTest::addColumn<int>("durationSec");
@@ -490,14 +508,7 @@ void TestPedestrians::anAreaRouteSendsItsCountOverItsDuration()
     setPlazaFlow(net, 0);
     RoadFragmentScene scene;
     scene.name = QStringLiteral("Crowd");
-    RoadScenePedestrianRoute route;
-    route.name = QStringLiteral("Across the plaza");
-    route.compositionId = net.pedestrians().compositions().first().id;
-    route.durationSec = durationSec;
-    route.pedestrianCount = count;
-    route.waypoints = {{70, -55}, {170, -15}};
-    route.path = {{70, -55}, {120, -15}, {170, -15}};
-    scene.pedestrianRoutes = {route};
+    scene.pedestrianRoutes = {acrossThePlaza(net, durationSec, count)};
     const qint64 sceneId = net.sceneLibrary().addFragmentScene(scene)->id;
     const auto simulation = simulate(net, 3, sceneId);
     QVERIFY(simulation);
@@ -533,13 +544,7 @@ void TestPedestrians::anAreaRouteFarOffTheRegionsSendsNobody()
     setPlazaFlow(net, 0);
     RoadFragmentScene scene;
     scene.name = QStringLiteral("Stray");
-    RoadScenePedestrianRoute route;
-    route.name = QStringLiteral("Across the plaza");
-    route.compositionId = net.pedestrians().compositions().first().id;
-    route.durationSec = 10;
-    route.pedestrianCount = 5;
-    route.waypoints = {{70, -55}, {170, -15}};
-    route.path = {{70, -55}, {120, -15}, {170, -15}};
+    RoadScenePedestrianRoute route = acrossThePlaza(net, 10, 5);
     RoadScenePedestrianRoute stray = route;
     stray.id = 2;
     stray.name = QStringLiteral("Far off");
