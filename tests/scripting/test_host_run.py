@@ -347,3 +347,16 @@ def test_a_run_the_network_cannot_hold_is_refused_in_chinese(host, network, tmp_
     host.command('file.openNet', path=network)
     assert not answer['success']
     assert '999' in answer['message'] and not english_words(answer['message']), answer['message']
+
+
+def test_a_script_started_run_that_cannot_run_says_why_in_chinese(host, network, simu, tmp_path, capfd):
+    net = host.root.netInterface()
+    empty = str(tmp_path / 'empty.trova')
+    assert net.createEmptyNetFile(empty)
+    net.openNetFle(empty)
+    capfd.readouterr()
+    simu.startSimu()
+    said = [line for line in capfd.readouterr().err.splitlines() if 'startSimu' in line]
+    net.openNetFle(network)
+    assert said and '仿真未启动：' in said[0]
+    assert not english_words(said[0].split('仿真未启动：')[1]), said[0]

@@ -3,6 +3,7 @@
 #include "HostEgoVehicles.h"
 #include "HostEgos.h"
 #include "HostSceneRun.h"
+#include "HostTranslation.h"
 #include "SimulationRunner.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -46,6 +47,9 @@ void HostRunCommands::addTo(HostCommandTable &table)
 // when it gives one.
 QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const HostRunOptions &overrides)
 {
+    // Started from the menu or a script too: the model's reason for
+    // refusing is Chinese as the rest of the answer.
+    const HostTranslation::Scope chinese;
     if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     if (simulation().active())
