@@ -86,7 +86,6 @@ QString peerOf(const QTcpSocket &socket)
 struct HostAgentGateway::Client
 {
     bool scheduled = false;
-    bool trusted = false;
     // Runs while the client's unread answers are over the bound.
     QTimer unread;
     // Runs out when the client has been silent too long.
@@ -267,7 +266,6 @@ void HostAgentGateway::serve(QTcpSocket *client)
         // Only a request with the token buys time: others would hold the
         // connection without it.
         if (trusted && mClients.contains(client)) {
-            state->trusted = true;
             mAdmission.trust(quintptr(client));
             state->deadline.start(IdleTimeoutMs);
         }
