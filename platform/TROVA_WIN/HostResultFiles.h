@@ -4,7 +4,6 @@
 #include "RunRecord.h"
 #include "SimulationScene.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QVector>
 
@@ -41,14 +40,12 @@ struct HostResultWritten
 // are complete, so that nobody reads or deletes a half-written result.
 namespace HostResultFiles {
 
-// The evaluation file's object.
-QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs);
-
 // The directory written, or empty with `error`.
 QString write(const HostResultContent &content, QString *error);
 
-// Evaluates the content's record and writes the directory. Reads nothing
-// but the content, so it may run on any thread.
+// Evaluates the content's record and writes the directory, the record's
+// files while the evaluation is worked out. Reads nothing but the content,
+// so it may run on any thread.
 HostResultWritten evaluateAndWrite(HostResultContent content);
 
 } // namespace HostResultFiles
