@@ -102,7 +102,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         bounds |= members.outlines;
     };
     addTiles(RoadNetworkTile::Kind::Links, Tiles::links(net, *mCallbacks));
-    addTiles(RoadNetworkTile::Kind::ConnectorAreas, Tiles::connectorAreas(net, mSource, *mCallbacks));
+    addTiles(RoadNetworkTile::Kind::ConnectorAreas, Tiles::connectorAreas(net, mSource, *mCallbacks, bounds));
     addZones(net);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),

@@ -68,7 +68,8 @@ Members links(const TROVA_NET::RoadNet &net, const NetCallbacks &callbacks)
     return made;
 }
 
-Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks)
+Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks,
+                       const QRectF &within)
 {
     const QVector<QVector<TROVA_NET::RoadConnector *>> areas =
         TROVA_NET::RoadNetInterfaces::connectorAreaGroups(net.connectors());
@@ -84,18 +85,28 @@ Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &s
         }
         member.count = made.parts.size() - member.first;
     }
-    // A plug-in shapes the curves on this thread.
-    split(made.members.size(), !callbacks.net(), [&](int begin, int end) {
+    // A plug-in shapes the curves, on this thread; the host's own curves are
+    // bounded without working them out. Only an area that may reach out of
+    // `within` has its outlines worked out for the roads' bounds.
+    const bool plugIn = callbacks.net() != nullptr;
+    QVector<QRectF> outlines(made.members.size());
+    split(made.members.size(), !plugIn, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             Member &member = made.members[i];
             for (int part = member.first; part < member.first + member.count; ++part) {
-                if (const TROVA_NET::RoadLaneConnector *laneConnector = net.laneConnector(made.parts.at(part)))
-                    member.bounds |= source.laneConnectorOutline(*laneConnector).boundingRect();
+                const TROVA_NET::RoadLaneConnector *laneConnector = net.laneConnector(made.parts.at(part));
+                if (!laneConnector)
+                    continue;
+                const QRectF bounds = plugIn ? source.laneConnectorOutline(*laneConnector).boundingRect()
+                                             : laneConnector->outlineBounds();
+                member.bounds |= bounds;
+                if (!within.contains(bounds))
+                    outlines[i] |= plugIn ? bounds : source.laneConnectorOutline(*laneConnector).boundingRect();
             }
         }
     });
-    for (const Member &member : qAsConst(made.members))
-        made.outlines |= member.bounds;
+    for (const QRectF &outline : qAsConst(outlines))
+        made.outlines |= outline;
     return made;
 }
 
@@ -106,16 +117,33 @@ QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &memb
         all |= member.bounds;
     if (members.members.isEmpty())
         return {};
-    const qreal side =
-        std::max(MinTileSide, std::sqrt(all.width() * all.height() * MembersPerTile / members.members.size()));
+    // Never more cells than members, however long and thin the network.
+    const qreal count = members.members.size();
+    const qreal side = std::max({MinTileSide, std::sqrt(all.width() * all.height() * MembersPerTile / count),
+                                 (all.width() + all.height()) / count});
     const int columns = std::max(1, int(std::ceil(all.width() / side)));
     const int rows = std::max(1, int(std::ceil(all.height() / side)));
+    // Each cell's lists are made as long as they end up: a large network's
+    // members are kept in them for as long as it is shown.
     std::vector<Members> cells(size_t(columns) * size_t(rows));
-    for (const Member &member : members.members) {
+    std::vector<size_t> cellOf(size_t(members.members.size()));
+    std::vector<std::pair<int, int>> counts(cells.size());
+    for (int i = 0; i < members.members.size(); ++i) {
+        const Member &member = members.members.at(i);
         const QPointF middle = member.bounds.center() - all.topLeft();
         const int column = std::clamp(int(middle.x() / side), 0, columns - 1);
         const int row = std::clamp(int(middle.y() / side), 0, rows - 1);
-        Members &cell = cells[size_t(row) * size_t(columns) + size_t(column)];
+        cellOf[size_t(i)] = size_t(row) * size_t(columns) + size_t(column);
+        ++counts[cellOf[size_t(i)]].first;
+        counts[cellOf[size_t(i)]].second += member.count;
+    }
+    for (size_t cell = 0; cell < cells.size(); ++cell) {
+        cells[cell].members.reserve(counts[cell].first);
+        cells[cell].parts.reserve(counts[cell].second);
+    }
+    for (int i = 0; i < members.members.size(); ++i) {
+        const Member &member = members.members.at(i);
+        Members &cell = cells[cellOf[size_t(i)]];
         Member placed = member;
         placed.first = cell.parts.size();
         for (int part = member.first; part < member.first + member.count; ++part)

@@ -22,7 +22,10 @@ struct Members
 };
 
 Members links(const TROVA_NET::RoadNet &net, const NetCallbacks &callbacks);
-Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks);
+// The connector areas; the outlines of those that lie within `within`
+// (the links' outlines) are not gathered.
+Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks,
+                       const QRectF &within);
 
 // The members in tiles.
 QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &members, const RoadNetworkSource &source);
