@@ -2,15 +2,13 @@
 
 #include "NetCallbacks.h"
 #include "PedestrianNetworkItem.h"
-#include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
-#include "RoadSignalLamp.h"
 #include "RoadNetworkTiles.h"
+#include "RoadSignalLamp.h"
 #include "RoadZones.h"
 #include "VehicleLayerItem.h"
 
