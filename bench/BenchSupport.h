@@ -44,18 +44,30 @@ Measure timeSteps(int warmUp, int measured, Step step, Units unitsNow)
     return measure;
 }
 
-// The resident memory of a process (this one when `pid` is 0) in KiB, as
-// /proc counts it now; -1 when it cannot be read.
-inline long residentKiB(qint64 pid = 0)
+// A value in KiB from /proc/<pid>/status (this process's when `pid` is 0),
+// as /proc counts it now; -1 when it cannot be read.
+inline long statusKiB(qint64 pid, const char *field)
 {
     QFile status(pid == 0 ? QStringLiteral("/proc/self/status") : QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// The resident memory of a process (this one when `pid` is 0), now and
+// at its peak.
+inline long residentKiB(qint64 pid = 0)
+{
+    return statusKiB(pid, "VmRSS:");
+}
+
+inline long peakResidentKiB(qint64 pid = 0)
+{
+    return statusKiB(pid, "VmHWM:");
 }
 
 // Turns the event loop, `turnMs` at most at a time, until `done`; false

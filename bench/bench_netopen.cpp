@@ -1,8 +1,15 @@
-// Opening a large road network: RoadNetFile::load of a file of 100,000 links
-// against a bare SQLite scan of the same rows in the same run (the floor: the
-// reader's queries stepped through with sqlite3, every column taken and
-// nothing built). Prints the median of several rounds of each and the ratio.
+// Opening a large road network as a user does: Corvex started with a file
+// of 100,000 links, timed from the start of the process to a usable
+// workbench (its first frame with the network's workspace shown, and then
+// its window's thread quiet), against the floor: a bare SQLite scan of the
+// same rows in the same run (the reader's queries stepped through with
+// sqlite3, every column taken and nothing built). Its peak memory is set
+// against the same start with the demo crossroads; the file read alone
+// (RoadNetFile::load) is shown as a part. The starts alternate with the
+// demo's; medians of the rounds are printed, the end-to-end ratio last.
+// Given a path, the benchmark leaves its network there, to open by hand.
 
+#include "BenchProduct.h"
 #include "BenchSupport.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
@@ -27,6 +34,7 @@ namespace {
 constexpr int LinkCount = 100000;
 constexpr int LinksPerRow = 100;
 constexpr int Rounds = 5;
+constexpr int OpenRounds = 3;
 
 // Rows of straight three-point links of two lanes, each joined to the next
 // one in its row by a connector of two lane connectors; a signal lamp at the
@@ -105,13 +113,44 @@ qint64 bareScan(const QByteArray &path)
     return sink < 0 ? -1 : rows;
 }
 
+// Medians of the file read and of its floor, over several rounds.
+bool readRounds(const QString &path, double *loadMs, double *scanMs, qint64 *rows)
+{
+    std::vector<double> loads;
+    std::vector<double> scans;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        *rows = bareScan(QFile::encodeName(path));
+        scans.push_back(timer.nsecsElapsed() / 1e6);
+        if (*rows < 0) {
+            std::fprintf(stderr, "bench_netopen: the bare scan failed\n");
+            return false;
+        }
+        RoadNet net;
+        QString error;
+        timer.restart();
+        const bool loaded = RoadNetFile::load(path, net, &error);
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+        if (!loaded || net.linkCount() != LinkCount) {
+            std::fprintf(stderr, "bench_netopen: %s\n", qUtf8Printable(error));
+            return false;
+        }
+    }
+    *loadMs = BenchSupport::median(loads);
+    *scanMs = BenchSupport::median(scans);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bench.trova"));
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath(QStringLiteral("bench.trova"));
+    const QString corvex = QCoreApplication::applicationDirPath() + QStringLiteral("/Corvex");
+    const QString demo = QStringLiteral(TROVA_DEMO_DIR "/demo-cross-intersection.trova");
     {
         RoadNet net;
         buildNetwork(net);
@@ -122,36 +161,47 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::vector<double> loadMs;
-    std::vector<double> scanMs;
+    double loadMs = 0;
+    double scanMs = 0;
     qint64 rows = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = bareScan(QFile::encodeName(path));
-        scanMs.push_back(timer.nsecsElapsed() / 1e6);
-        if (rows < 0) {
-            std::fprintf(stderr, "bench_netopen: the bare scan failed\n");
-            return 1;
-        }
+    if (!readRounds(path, &loadMs, &scanMs, &rows))
+        return 1;
 
-        RoadNet net;
-        QString error;
-        timer.restart();
-        const bool loaded = RoadNetFile::load(path, net, &error);
-        loadMs.push_back(timer.nsecsElapsed() / 1e6);
-        if (!loaded || net.linkCount() != LinkCount) {
-            std::fprintf(stderr, "bench_netopen: %s\n", qUtf8Printable(error));
+    const BenchProduct::VirtualDisplay display;
+    std::vector<double> opened, quiet, peak, demoQuiet, demoPeak;
+    for (int round = 0; round < OpenRounds; ++round) {
+        // The demo is copied for every start: an open may write beside it.
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("十字交叉口.trova"));
+        QFile::copy(demo, project);
+        const BenchProduct::Start large = BenchProduct::start(corvex, {path}, {"workspace-frame"}, 0);
+        const BenchProduct::Start small = BenchProduct::start(corvex, {project}, {"workspace-frame"}, 0);
+        if (large.quietMs < 0 || small.quietMs < 0) {
+            std::fprintf(stderr, "round %d: a start showed no workspace\n", round + 1);
             return 1;
         }
+        std::printf("round %d: %d links: workspace %.0f ms, quiet %.0f ms, peak %.0f MiB; demo: quiet %.0f ms, "
+                    "peak %.0f MiB\n",
+                    round + 1, LinkCount, large.milliseconds[0], large.quietMs, large.peakMiB, small.quietMs,
+                    small.peakMiB);
+        std::fflush(stdout);
+        opened.push_back(large.milliseconds[0]);
+        quiet.push_back(large.quietMs);
+        peak.push_back(large.peakMiB);
+        demoQuiet.push_back(small.quietMs);
+        demoPeak.push_back(small.peakMiB);
     }
 
-    const double load = BenchSupport::median(loadMs);
-    const double scan = BenchSupport::median(scanMs);
-    std::printf("Opening a network of %d links (%lld rows, %.1f MB), median of %d rounds:\n", LinkCount,
-                static_cast<long long>(rows), QFileInfo(path).size() / 1e6, Rounds);
-    std::printf("  RoadNetFile::load        %9.1f ms\n", load);
-    std::printf("  bare SQLite scan (floor) %9.1f ms\n", scan);
-    std::printf("  ratio                    %9.2fx\n", load / scan);
+    using BenchSupport::median;
+    std::printf("\nOpening a network of %d links (%lld rows, %.1f MB):\n", LinkCount, static_cast<long long>(rows),
+                QFileInfo(path).size() / 1e6);
+    std::printf("  bare SQLite scan (floor, median of %d)      %9.1f ms\n", Rounds, scanMs);
+    std::printf("  RoadNetFile::load alone (median of %d)      %9.1f ms  %.2fx the floor\n", Rounds, loadMs,
+                loadMs / scanMs);
+    std::printf("  start to the workspace's first frame       %9.1f ms\n", median(opened));
+    std::printf("  start to a quiet window (demo: %.0f ms)     %9.1f ms\n", median(demoQuiet), median(quiet));
+    std::printf("  peak memory %.0f MiB, the demo's %.0f MiB:  %.2fx\n", median(peak), median(demoPeak),
+                median(peak) / median(demoPeak));
+    std::printf("\nstart to a usable workbench against the floor: %.1fx\n", median(quiet) / scanMs);
     return 0;
 }

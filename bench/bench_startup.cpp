@@ -13,7 +13,7 @@
 // own unless DISPLAY names one and QT_QPA_PLATFORM is not offscreen): the
 // offscreen platform draws without OpenGL, which neither would on a desktop.
 
-#include "BenchSupport.h"
+#include "BenchProduct.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,14 +67,6 @@ int runBareView(int argc, char **argv)
     return QGuiApplication::exec();
 }
 
-struct Start
-{
-    // From the start of the process to each mark, in the order asked for.
-    std::vector<double> milliseconds;
-    double residentMiB = -1;
-    bool complete(size_t marks) const { return milliseconds.size() == marks; }
-};
-
 // The peak resident memory of `program` run with `arguments` to its end, as
 // the system counted it; -1 when it did not start or failed.
 double peakResidentMiB(const QString &program, const QStringList &arguments)
@@ -102,54 +94,11 @@ double peakResidentMiB(const QString &program, const QStringList &arguments)
     return usage.ru_maxrss / 1024.0;
 }
 
-// A virtual display for the benchmark's life, when there is none to use.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
-            return;
-        int number = 140;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            ++number;
-        mServer.setProgram(QStringLiteral("Xvfb"));
-        mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        mServer.setStandardOutputFile(QProcess::nullDevice());
-        mServer.setStandardErrorFile(QProcess::nullDevice());
-        mServer.start();
-        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
-            QThread::msleep(50);
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
-        qunsetenv("QT_QPA_PLATFORM");
-    }
-    ~VirtualDisplay()
-    {
-        if (mServer.state() == QProcess::NotRunning)
-            return;
-        mServer.terminate();
-        mServer.waitForFinished();
-    }
-
-private:
-    QProcess mServer;
-};
-
-// Starts `program` and waits for each of `marks` on its output in turn; with
-// `idleSeconds`, reads its resident memory that long after the last. The
-// process is ended then.
-Start measure(const QString &program, const QStringList &arguments, const QList<QByteArray> &marks,
-              int idleSeconds)
+// The product, or with --bare-view the floor, started from its own folder.
+BenchProduct::Start measure(const QString &program, const QStringList &arguments, const QList<QByteArray> &marks,
+                            int idleSeconds)
 {
     QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
-    environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("TROVA_AUTO_FRAME_MARKS"), QStringLiteral("1"));
     QStringList withFloor = arguments;
     if (withFloor.value(0) == QLatin1String(BareViewOption)) {
         QFile qml(dir.filePath(QStringLiteral("floor.qml")));
@@ -158,33 +107,7 @@ Start measure(const QString &program, const QStringList &arguments, const QList<
         qml.close();
         withFloor << qml.fileName();
     }
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    Start start;
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, withFloor);
-    QByteArray output;
-    while (clock.elapsed() < 60000 && process.state() != QProcess::NotRunning && !start.complete(marks.size())) {
-        process.waitForReadyRead(100);
-        output += process.readAllStandardOutput();
-        while (!start.complete(marks.size()) && output.contains(marks.at(int(start.milliseconds.size()))))
-            start.milliseconds.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    if (start.complete(marks.size()) && idleSeconds > 0) {
-        QThread::sleep(idleSeconds);
-        const long kib = BenchSupport::residentKiB(process.processId());
-        start.residentMiB = kib < 0 ? -1 : kib / 1024.0;
-    }
-    process.terminate();
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return start;
+    return BenchProduct::start(program, withFloor, marks, idleSeconds);
 }
 
 void printRow(const char *path, const std::vector<double> &now, const std::vector<double> &floor, const char *unit,
@@ -216,7 +139,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const VirtualDisplay display;
+    const BenchProduct::VirtualDisplay display;
     std::vector<double> floorFrame, homeFrame, networkFrame, workspaceFrame, floorMemory, demoMemory,
         simulationMemory;
     for (int round = 0; round < Rounds; ++round) {
@@ -226,9 +149,9 @@ int main(int argc, char **argv)
         const QString project = dir.filePath(QStringLiteral("十字交叉口.trova"));
         QFile::copy(demo, project);
 
-        const Start floor = measure(self, {QLatin1String(BareViewOption)}, {"first-frame"}, IdleSeconds);
-        const Start home = measure(corvex, {}, {"first-frame"}, 0);
-        const Start network = measure(corvex, {project}, {"first-frame", "workspace-frame"}, IdleSeconds);
+        const BenchProduct::Start floor = measure(self, {QLatin1String(BareViewOption)}, {"first-frame"}, IdleSeconds);
+        const BenchProduct::Start home = measure(corvex, {}, {"first-frame"}, 0);
+        const BenchProduct::Start network = measure(corvex, {project}, {"first-frame", "workspace-frame"}, IdleSeconds);
         const double simulationPeak = peakResidentMiB(simulation, {project});
         if (!floor.complete(1) || !home.complete(1) || !network.complete(2) || floor.residentMiB < 0
             || network.residentMiB < 0 || simulationPeak < 0) {

@@ -12,7 +12,8 @@
 // application made as it starts (host, workspace controller and models,
 // canvas, the QML page), the import wizard opened over the scene and its
 // preview and import asked as its buttons ask them, with the same probe
-// over each until the window has settled (the cards and the canvas drawn).
+// over each until the window has settled (the cards and the canvas drawn);
+// the end-to-end import against the floor is printed last.
 
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
@@ -86,9 +87,15 @@ struct Run
     double ms = 0;
     double mib = 0;
     double stallMs = 0;
+    // From the start to the end of the window thread's last gap over
+    // BusyGapMs: the cards, lists and canvas drawn after the answer.
+    double settledMs = 0;
     bool succeeded = false;
     QString message;
 };
+
+// A gap of the window thread's 10 ms timer longer than this is work.
+constexpr int BusyGapMs = 50;
 
 // The window's thread left to turn for a while.
 void settle(int ms)
@@ -115,6 +122,8 @@ Run measure(Work work, int settleMs = 0)
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         run.stallMs = std::max(run.stallMs, double(now - last));
+        if (now - last > BusyGapMs)
+            run.settledMs = now;
         last = now;
         peak = std::max(peak, BenchSupport::residentKiB() / 1024.0);
     });
@@ -122,6 +131,7 @@ Run measure(Work work, int settleMs = 0)
     ticker.start();
     work(run);
     run.ms = clock.nsecsElapsed() / 1e6;
+    run.settledMs = std::max(run.settledMs, run.ms);
     if (settleMs > 0)
         settle(settleMs);
     run.stallMs = std::max(run.stallMs, double(clock.elapsed() - last));
@@ -297,10 +307,13 @@ int main(int argc, char **argv)
     std::printf("through the workbench (until the window settled, %d ms after each answer):\n", SettleMs);
     std::printf("  preview: %.0f ms to the answer, longest stall of the window thread %.0f ms\n",
                 workbenchPreview.ms, workbenchPreview.stallMs);
-    std::printf("  import:  %.0f ms to the answer, longest stall of the window thread %.0f ms\n", workbenchImport.ms,
-                workbenchImport.stallMs);
+    std::printf("  import:  %.0f ms to the answer, %.0f ms until the window settled, longest stall of the window "
+                "thread %.0f ms\n",
+                workbenchImport.ms, workbenchImport.settledMs, workbenchImport.stallMs);
     std::printf("reading and splitting the file line by line: %.0f ms\n", floor);
-    std::printf("ratio: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
+    std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
+    std::printf("\nimport through the workbench, end to end, against the floor: %.2fx\n",
+                workbenchImport.settledMs / floor);
     return 0;
 }

@@ -77,7 +77,10 @@ void TrovaAutoProjectSession::refreshRuntime()
     TrovaAutoWorkspaceSnapshot snapshot = take(mProjectPath, QLatin1String(RefreshReason::Refresh));
     snapshot.copyFullMembersFrom(mSnapshot);
 
-    const int interval = snapshot.run.simulationRunning && !snapshot.run.simulationPaused ? 100 : 500;
+    // A result being written is waited for as closely as a run is watched.
+    const bool busy = (snapshot.run.simulationRunning && !snapshot.run.simulationPaused)
+                      || snapshot.result.state == QLatin1String(ResultState::Finalizing);
+    const int interval = busy ? 100 : 500;
     if (interval != mRefreshIntervalMs) {
         mRefreshIntervalMs = interval;
         mRefreshTimer.setInterval(interval);

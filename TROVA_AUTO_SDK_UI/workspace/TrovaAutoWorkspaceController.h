@@ -162,7 +162,8 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(bool sceneDraftDirty READ sceneDraftDirty NOTIFY sceneDraftChanged)
     Q_PROPERTY(QVariantMap sceneDraftData READ sceneDraftData NOTIFY sceneDraftChanged)
     // What the page shows of the open draft besides its cards: reading
-    // sceneDraftData copies the whole record.
+    // sceneDraftData copies the whole record, but the routes' lines and
+    // waypoints (sceneDraftWaypoints).
     Q_PROPERTY(QString sceneDraftName READ sceneDraftName NOTIFY sceneDraftChanged)
     Q_PROPERTY(QString sceneDraftType READ sceneDraftType NOTIFY sceneDraftChanged)
     Q_PROPERTY(qint64 sceneDraftSourceSceneId READ sceneDraftSourceSceneId NOTIFY sceneDraftChanged)
@@ -560,6 +561,12 @@ public:
         return mSelection.beginNewScene(sceneName, folderKey);
     }
     Q_INVOKABLE bool beginEditSelectedScene() { return mDrafts.beginEditSelectedScene(); }
+    // The waypoints of a route of the open draft, which sceneDraftData
+    // leaves out: a card asks for its own while it is shown.
+    Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const
+    {
+        return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+    }
     Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
     Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
     {

@@ -32,13 +32,16 @@ auto rawPointers(const Container &owned)
     return result;
 }
 
-// Puts the object into a list kept in id order.
+// Puts the object into a list kept in id order. The lists are short and
+// many (a lane's connectors): each grows by what it takes, no more.
 template <typename T>
 void insertInIdOrder(QVector<T *> &list, T *object)
 {
-    const auto place = std::lower_bound(list.begin(), list.end(), object,
-                                        [](const T *a, const T *b) { return a->id() < b->id(); });
-    list.insert(place, object);
+    const auto at = std::lower_bound(list.cbegin(), list.cend(), object,
+                                     [](const T *a, const T *b) { return a->id() < b->id(); })
+                    - list.cbegin();
+    list.reserve(list.size() + 1);
+    list.insert(int(at), object);
 }
 
 // Two lists of objects are equal when the objects they point to are.

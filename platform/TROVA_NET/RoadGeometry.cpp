@@ -200,6 +200,11 @@ QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWi
     return polygon;
 }
 
+qreal bandReach()
+{
+    return MaxMitreScale;
+}
+
 CurveShape defaultCurveShape(QPointF from, QPointF to)
 {
     const qreal chord = QLineF(from, to).length();
@@ -209,6 +214,12 @@ CurveShape defaultCurveShape(QPointF from, QPointF to)
 QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection)
 {
     return joiningCurve(from, fromDirection, to, toDirection, defaultCurveShape(from, to));
+}
+
+QPolygonF joiningCurveControls(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection)
+{
+    const CurveShape shape = defaultCurveShape(from, to);
+    return QPolygonF(QVector<QPointF>{from, from + fromDirection * shape.startReach, to - toDirection * shape.endReach, to});
 }
 
 QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection,

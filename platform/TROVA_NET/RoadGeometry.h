@@ -46,6 +46,9 @@ TROVA_NET_EXPORT QVector<QPointF> stretch(const QVector<QPointF> &line, qreal fr
 // A band of the given widths around a center line: its left edge, then its
 // right edge backwards.
 TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
+// How far a band's edge may lie from its center line, in halves of its
+// width: a corner's mitre reaches out at most so far.
+TROVA_NET_EXPORT qreal bandReach();
 
 // How a joining curve bends and how finely it is sampled, in metres.
 struct CurveShape
@@ -69,6 +72,9 @@ TROVA_NET_EXPORT CurveShape defaultCurveShape(QPointF from, QPointF to);
 // A curve that leaves `from` along `fromDirection` and arrives at `to` along
 // `toDirection` (a cubic Bezier curve, sampled).
 TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection);
+// The points of the default curve's polygon of control: its curve keeps
+// within their hull.
+TROVA_NET_EXPORT QPolygonF joiningCurveControls(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection);
 // The same in the given shape; at most 1000 segments.
 TROVA_NET_EXPORT QVector<QPointF> joiningCurve(QPointF from, QPointF fromDirection, QPointF to, QPointF toDirection,
                                                const CurveShape &shape);

@@ -144,6 +144,21 @@ QPolygonF RoadLaneConnector::polygon() const
     return QPolygonF(leftEdge() + right);
 }
 
+QRectF RoadLaneConnector::outlineBounds() const
+{
+    const QVector<QPointF> from = mFromLane->centerLine();
+    const QVector<QPointF> to = mToLane->centerLine();
+    if (!mShape.isEmpty() || from.isEmpty() || to.isEmpty())
+        return polygon().boundingRect();
+    // The curve keeps within the hull of its control points, the band's
+    // edges within the widest reach of the curve.
+    const QRectF hull = RoadGeometry::joiningCurveControls(from.last(), RoadGeometry::endDirection(from), to.first(),
+                                                           RoadGeometry::startDirection(to))
+                            .boundingRect();
+    const qreal reach = std::max(startWidth(), endWidth()) / 2 * RoadGeometry::bandReach();
+    return hull.adjusted(-reach, -reach, reach, reach);
+}
+
 qreal RoadLaneConnector::startWidth() const
 {
     return mFromLane->width();

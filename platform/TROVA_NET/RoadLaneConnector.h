@@ -73,6 +73,10 @@ public:
     QVector<QPointF> rightEdge() const;
     QVector<qreal> rightHeights() const;
     QPolygonF polygon() const;
+    // A rectangle its polygon lies in, found without working the polygon
+    // out for the common connector without lines of its own: a network's
+    // connectors are measured by the hundred thousand.
+    QRectF outlineBounds() const;
     qreal length() const;
     // Its width where it starts (its from-lane's) and where it ends.
     qreal startWidth() const;

@@ -35,7 +35,7 @@ RoadNet &RoadNet::operator=(RoadNet &&other) noexcept = default;
 
 RoadLink *RoadNet::addLink(const QVector<QPointF> &centerLine, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLinkId, holds(mLinks), tr("link"), error);
+    id = chooseId(id, mNextLinkId, holds(mLinks), QT_TR_NOOP("link"), error);
     if (!id)
         return nullptr;
     auto link = std::make_unique<RoadLink>(id);
@@ -46,7 +46,7 @@ RoadLink *RoadNet::addLink(const QVector<QPointF> &centerLine, qint64 id, QStrin
 
 RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLaneId, holds(mLanes), tr("lane"), error);
+    id = chooseId(id, mNextLaneId, holds(mLanes), QT_TR_NOOP("lane"), error);
     if (!id)
         return nullptr;
     RoadLink *owner = link(linkId);
@@ -61,7 +61,7 @@ RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error
 
 RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextConnectorId, holds(mConnectors), tr("connector"), error);
+    id = chooseId(id, mNextConnectorId, holds(mConnectors), QT_TR_NOOP("connector"), error);
     if (!id)
         return nullptr;
     RoadLink *from = link(fromLinkId);
@@ -79,7 +79,7 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
 RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLaneId, qint64 toLaneId, qint64 id,
                                              QString *error)
 {
-    id = chooseId(id, mNextLaneConnectorId, holds(mLaneConnectors), tr("lane connector"), error);
+    id = chooseId(id, mNextLaneConnectorId, holds(mLaneConnectors), QT_TR_NOOP("lane connector"), error);
     if (!id)
         return nullptr;
     RoadConnector *owner = connector(connectorId);
@@ -118,7 +118,7 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
 
 RoadSignalLamp *RoadNet::addSignalLampOnLane(qint64 laneId, qreal distance, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), tr("signal lamp"), error);
+    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), QT_TR_NOOP("signal lamp"), error);
     if (!id)
         return nullptr;
     RoadLane *place = lane(laneId);
@@ -129,7 +129,7 @@ RoadSignalLamp *RoadNet::addSignalLampOnLane(qint64 laneId, qreal distance, qint
 
 RoadSignalLamp *RoadNet::addSignalLampOnLaneConnector(qint64 laneConnectorId, qreal distance, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), tr("signal lamp"), error);
+    id = chooseId(id, mNextSignalLampId, holds(mSignalLamps), QT_TR_NOOP("signal lamp"), error);
     if (!id)
         return nullptr;
     RoadLaneConnector *place = laneConnector(laneConnectorId);

@@ -165,14 +165,22 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
                                   const char *ownerColumn, const std::function<Item(SqlRowReader &row)> &read,
                                   QHash<qint64, QVector<Item>> *items, QString *error) const
 {
+    // The rows come by owner: an owner's list, once complete, keeps no room
+    // to grow (a network has hundreds of thousands of them).
+    QVector<Item> *last = nullptr;
     return forEachRow(
         database, table, sql,
         [&](SqlRowReader &row, QString *) {
             const Item item = read(row);
             const qint64 owner = row.id(ownerColumn);
-            if (row.ok())
-                (*items)[owner].append(item);
-            return row.ok();
+            if (!row.ok())
+                return false;
+            QVector<Item> &list = (*items)[owner];
+            if (last && last != &list)
+                last->squeeze();
+            list.append(item);
+            last = &list;
+            return true;
         },
         error);
 }

@@ -19,16 +19,28 @@ inline std::nullptr_t refuse(QString *error, const QString &text)
 // The id a new object gets: the one asked for, or else the next free one.
 // 0, with the reason, when it cannot have it. `taken` tells whether an id
 // is in use; `kind` names the object in the reason ("link").
-template<typename Taken>
-qint64 chooseId(qint64 wanted, qint64 next, const Taken &taken, const QString &kind, QString *error)
+// A kind given as source text is translated only when an id is refused:
+// a network's file adds hundreds of thousands of objects.
+inline QString kindName(const QString &kind)
+{
+    return kind;
+}
+
+inline QString kindName(const char *kind)
+{
+    return RoadNet::tr(kind);
+}
+
+template<typename Taken, typename Kind>
+qint64 chooseId(qint64 wanted, qint64 next, const Taken &taken, const Kind &kind, QString *error)
 {
     if (wanted < 0) {
-        refuse(error, RoadNet::tr("The %1 id %2 is not above 0.").arg(kind).arg(wanted));
+        refuse(error, RoadNet::tr("The %1 id %2 is not above 0.").arg(kindName(kind)).arg(wanted));
         return 0;
     }
     const qint64 id = wanted ? wanted : next;
     if (taken(id)) {
-        refuse(error, RoadNet::tr("The %1 id %2 is already in use.").arg(kind).arg(id));
+        refuse(error, RoadNet::tr("The %1 id %2 is already in use.").arg(kindName(kind)).arg(id));
         return 0;
     }
     return id;

@@ -119,9 +119,15 @@ int SqlRowReader::column(const char *name)
 {
     if (!ok())
         return -1;
-    for (size_t i = 0; i < mColumns.size(); ++i) {
-        if (qstrcmp(mColumns[i], name) == 0)
+    // Readers mostly take the columns in order: the search starts after
+    // the last one found.
+    const size_t count = mColumns.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (mNextColumn + k) % count;
+        if (qstrcmp(mColumns[i], name) == 0) {
+            mNextColumn = i + 1;
             return int(i);
+        }
     }
     mFault = tr("the %1 table has no column %2.").arg(mTable, QString::fromLatin1(name));
     return -1;

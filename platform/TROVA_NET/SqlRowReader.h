@@ -54,6 +54,7 @@ private:
     QString mTable;
     qint64 mRowId = 0;
     QString mFault;
+    size_t mNextColumn = 0;
 };
 
 } // namespace TROVA_NET

@@ -123,7 +123,10 @@ QString HostMainWindow::loadNetwork(const QString &path)
     mNetCallbacks->beforeLoadNet();
     TROVA_NET::RoadNet net;
     QString error;
-    if (!TROVA_NET::RoadNetFile::load(path, net, &error))
+    bool loaded = false;
+    if (!mPrefetch.take(path, &net, &error, &loaded))
+        loaded = TROVA_NET::RoadNetFile::load(path, net, &error);
+    if (!loaded)
         return error;
     adoptNetwork(std::move(net));
     mNetCallbacks->afterLoadNet();
@@ -385,6 +388,12 @@ void HostMainWindow::openWorkbench()
         qWarning("TROVA_WIN: workbench unavailable: %s", qUtf8Printable(library.errorString()));
         return;
     }
+    // The project it will open is read meanwhile, unless a plug-in, which
+    // hears of a load before it, takes part.
+    const QFileInfo project(startupArgument());
+    if (!mNetCallbacks->net() && project.isFile()
+        && project.suffix().compare(mNetCallbacks->netFileSuffix(), Qt::CaseInsensitive) == 0)
+        mPrefetch.start(project.absoluteFilePath());
     // The workbench adopts this window as its host and deletes it when the
     // application quits; the library stays loaded for the process's life.
     if (!showSdkWindow(this, startupArgument())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostAutomationTools.h"
+#include "HostNetPrefetch.h"
 #include "HostServerWindow.h"
 #include "HostSession.h"
 #include "HostWindowParts.h"
@@ -183,6 +184,7 @@ private:
     // members while it is destroyed (and the view the window itself, when
     // the workbench took it).
     std::shared_ptr<NetCallbacks> mNetCallbacks;
+    HostNetPrefetch mPrefetch;
     // No QObject parent: scripts that reach the scene through one of its
     // items would otherwise get a wrapper tied to a passing wrapper of the
     // window, dead as soon as the call returns. It goes after the window's

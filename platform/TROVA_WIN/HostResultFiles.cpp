@@ -1,5 +1,6 @@
 #include "HostResultFiles.h"
 
+#include "HostResultCsv.h"
 #include "HostResultReport.h"
 #include "TrovaAutoEvaluationFile.h"
 
@@ -13,11 +14,12 @@
 #include <QJsonDocument>
 #include <QMap>
 
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include <algorithm>
+#include <functional>
+#include <future>
 #include <memory>
-#include <type_traits>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +29,7 @@
 namespace File = TrovaAutoEvaluationFile;
 namespace Key = TrovaAutoEvaluationFile::Key;
 using TROVA_MODEL::RunRecord;
+namespace Csv = HostResultCsv;
 
 namespace {
 
@@ -34,90 +37,6 @@ QString fileName(const char *name)
 {
     return QString::fromUtf8(name);
 }
-
-// A field as CSV has it: quoted when it holds a separator, quote or break.
-QString csv(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// A file's rows built as UTF-8 bytes straight away: a long run's files hold
-// tens of millions of numbers, and formatting them through QString and a
-// text stream was most of the wait between a stop and its result.
-class CsvBytes
-{
-public:
-    CsvBytes(const char *header, qsizetype rows, qsizetype rowBytes)
-    {
-        mBytes.reserve(int(qMin<qsizetype>(rows * rowBytes + 256, std::numeric_limits<int>::max() / 2)));
-        mBytes += header;
-    }
-
-    CsvBytes &operator<<(char c)
-    {
-        mBytes += c;
-        return *this;
-    }
-
-    CsvBytes &operator<<(const char *text)
-    {
-        mBytes += text;
-        return *this;
-    }
-
-    template<typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer>>>
-    CsvBytes &operator<<(Integer value)
-    {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        mBytes.append(digits, int(end - digits));
-        return *this;
-    }
-
-    // Three decimals, as QString::number(value, 'f', 3) writes them (halves
-    // away from zero, no "-0.000"); empty when not finite.
-    CsvBytes &number(double value)
-    {
-        if (!std::isfinite(value))
-            return *this;
-        if (std::abs(value) >= 1e15) {
-            mBytes += QByteArray::number(value, 'f', 3);
-            return *this;
-        }
-        if (value == 0)
-            value = 0;
-        // A value exactly halfway between two thousandths is an odd number
-        // of sixteenths; to_chars would round it to even.
-        const double sixteenths = value * 16;
-        if (std::floor(sixteenths) == sixteenths && std::fmod(sixteenths, 2) != 0)
-            value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
-        mBytes.append(digits, int(end - digits));
-        return *this;
-    }
-
-    // A text field, quoted as csv() quotes it; each text converted once.
-    CsvBytes &field(const QString &text)
-    {
-        auto it = mFields.constFind(text);
-        if (it == mFields.cend())
-            it = mFields.insert(text, csv(text).toUtf8());
-        mBytes += *it;
-        return *this;
-    }
-
-    QByteArray take() { return std::move(mBytes); }
-
-private:
-    QByteArray mBytes;
-    QHash<QString, QByteArray> mFields;
-};
 
 const char *roleName(RunRecord::Role role)
 {
@@ -132,64 +51,75 @@ const char *roleName(RunRecord::Role role)
     return "network";
 }
 
-QByteArray vehicleStates(const RunRecord &record, bool egoOnly)
+// The vehicles' rows, or those of the vehicles under test.
+bool writeVehicleStates(const QString &path, const RunRecord &record, bool egoOnly)
 {
-    CsvBytes out(egoOnly ? "timeMs,vehicleId,externalEgoId,routeId,x,y,headingRad,speedMps,accelerationMps2\n"
-                         : "timeMs,vehicleId,type,role,routeId,x,y,headingRad,speedMps,accelerationMps2,leaderId,"
-                           "leaderGapM,ttcS\n",
-                 egoOnly ? 0 : record.vehicles().size(), 110);
-    for (const RunRecord::Vehicle &v : record.vehicles()) {
-        if (egoOnly && v.role != RunRecord::Role::Ego)
-            continue;
-        out << v.timeMs << ',' << v.id << ',';
-        if (egoOnly)
-            out << v.externalEgoId << ',' << v.routeId;
-        else
-            out.field(v.typeName) << ',' << roleName(v.role) << ',' << v.routeId;
-        out << ',';
-        out.number(v.x) << ',';
-        out.number(v.y) << ',';
-        out.number(v.heading) << ',';
-        out.number(v.speed) << ',';
-        out.number(v.acceleration);
-        if (!egoOnly) {
-            out << ',' << v.leaderId << ',';
-            out.number(v.leaderGap) << ',';
-            out.number(v.ttc);
-        }
-        out << '\n';
-    }
-    return out.take();
+    const QVector<RunRecord::Vehicle> &vehicles = record.vehicles();
+    return Csv::writeTable(
+        path,
+        egoOnly ? "timeMs,vehicleId,externalEgoId,routeId,x,y,headingRad,speedMps,accelerationMps2\n"
+                : "timeMs,vehicleId,type,role,routeId,x,y,headingRad,speedMps,accelerationMps2,leaderId,leaderGapM,"
+                  "ttcS\n",
+        vehicles.size(), egoOnly ? 0 : 110, [&vehicles, egoOnly](Csv::Bytes &out, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                const RunRecord::Vehicle &v = vehicles.at(i);
+                if (egoOnly && v.role != RunRecord::Role::Ego)
+                    continue;
+                out << v.timeMs << ',' << v.id << ',';
+                if (egoOnly)
+                    out << v.externalEgoId << ',' << v.routeId;
+                else
+                    out.field(v.typeName) << ',' << roleName(v.role) << ',' << v.routeId;
+                out << ',';
+                out.number(v.x) << ',';
+                out.number(v.y) << ',';
+                out.number(v.heading) << ',';
+                out.number(v.speed) << ',';
+                out.number(v.acceleration);
+                if (!egoOnly) {
+                    out << ',' << v.leaderId << ',';
+                    out.number(v.leaderGap) << ',';
+                    out.number(v.ttc);
+                }
+                out << '\n';
+            }
+        });
 }
 
-QByteArray pedestrianStates(const RunRecord &record)
+bool writePedestrianStates(const QString &path, const RunRecord &record)
 {
-    CsvBytes out("timeMs,pedestrianId,type,x,y,headingRad,speedMps,crosswalkId,waiting\n",
-                 record.pedestrians().size(), 80);
-    for (const RunRecord::Pedestrian &p : record.pedestrians()) {
-        out << p.timeMs << ',' << p.id << ',';
-        out.field(p.typeName) << ',';
-        out.number(p.x) << ',';
-        out.number(p.y) << ',';
-        out.number(p.heading) << ',';
-        out.number(p.speed) << ',' << p.crosswalkId << ',' << (p.waiting ? 1 : 0) << '\n';
-    }
-    return out.take();
+    const QVector<RunRecord::Pedestrian> &pedestrians = record.pedestrians();
+    return Csv::writeTable(path, "timeMs,pedestrianId,type,x,y,headingRad,speedMps,crosswalkId,waiting\n",
+                           pedestrians.size(), 80, [&pedestrians](Csv::Bytes &out, qsizetype begin, qsizetype end) {
+                               for (qsizetype i = begin; i < end; ++i) {
+                                   const RunRecord::Pedestrian &p = pedestrians.at(i);
+                                   out << p.timeMs << ',' << p.id << ',';
+                                   out.field(p.typeName) << ',';
+                                   out.number(p.x) << ',';
+                                   out.number(p.y) << ',';
+                                   out.number(p.heading) << ',';
+                                   out.number(p.speed) << ',' << p.crosswalkId << ',' << (p.waiting ? 1 : 0) << '\n';
+                               }
+                           });
 }
 
-QByteArray lampStates(const RunRecord &record)
+bool writeLampStates(const QString &path, const RunRecord &record)
 {
-    CsvBytes out("timeMs,lampId,kind,colour\n", record.lamps().size(), 30);
-    for (const RunRecord::Lamp &l : record.lamps()) {
-        out << l.timeMs << ',' << l.id << ',' << (l.crosswalk ? "crosswalk" : "signal") << ',';
-        out.field(l.colour) << '\n';
-    }
-    return out.take();
+    const QVector<RunRecord::Lamp> &lamps = record.lamps();
+    return Csv::writeTable(path, "timeMs,lampId,kind,colour\n", lamps.size(), 30,
+                           [&lamps](Csv::Bytes &out, qsizetype begin, qsizetype end) {
+                               for (qsizetype i = begin; i < end; ++i) {
+                                   const RunRecord::Lamp &l = lamps.at(i);
+                                   out << l.timeMs << ',' << l.id << ',' << (l.crosswalk ? "crosswalk" : "signal")
+                                       << ',';
+                                   out.field(l.colour) << '\n';
+                               }
+                           });
 }
 
 QByteArray obstacleStates(const HostResultContent &content)
 {
-    CsvBytes out("scene,name,startSec,endSec,polygon\n", content.obstacles.size(), 200);
+    Csv::Bytes out("scene,name,startSec,endSec,polygon\n");
     for (const auto &[scene, obstacle] : content.obstacles) {
         out.field(scene) << ',';
         out.field(obstacle.name) << ',';
@@ -223,8 +153,8 @@ QByteArray participants(const HostResultContent &content)
     QHash<qint64, TROVA_MODEL::RunEvaluationInput::EgoRoute> routes;
     for (const auto &route : content.input.egoRoutes)
         routes.insert(route.routeId, route);
-    CsvBytes out("vehicleId,role,type,routeId,routeName,externalEgoId,vehicleName,firstSeenMs,lastSeenMs\n",
-                 seen.size(), 80);
+    Csv::Bytes out("vehicleId,role,type,routeId,routeName,externalEgoId,vehicleName,firstSeenMs,lastSeenMs\n",
+                   int(seen.size()) * 80);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
         const RunRecord::Vehicle &v = it->first;
         const bool ego = v.role == RunRecord::Role::Ego;
@@ -259,16 +189,11 @@ QString folderName(const QString &name)
     return folder.isEmpty() ? QStringLiteral("project") : folder;
 }
 
-// One file, locked while written, complete on disk before it is closed.
-bool writeLocked(const QString &path, const QByteArray &bytes)
+// One file written whole.
+bool writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    flock(file.handle(), LOCK_EX);
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && fsync(file.handle()) == 0;
-    flock(file.handle(), LOCK_UN);
-    return written;
+    Csv::File file(path);
+    return file.append(bytes) && file.finish();
 }
 
 // A staging folder's lock: its writer holds it while it writes, and the
@@ -316,30 +241,10 @@ bool makeStaging(const QString &staging, std::unique_ptr<StagingLock> *lock)
     return false;
 }
 
-} // namespace
-
-namespace HostResultFiles {
-
-void removeAbandonedStaging(const QString &outputDirectory)
+// The evaluation file's object.
+QJsonObject evaluationFile(const HostResultContent &content, const TROVA_MODEL::RunEvaluation &e,
+                           qint64 generatedAtUtcMs)
 {
-    if (outputDirectory.isEmpty() || !QDir::isAbsolutePath(outputDirectory))
-        return;
-    const QDir output(outputDirectory);
-    const QString pattern = fileName(File::StagingPrefix) + QLatin1Char('*');
-    for (const QString &group : output.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir groupDir(output.filePath(group));
-        for (const QString &name : groupDir.entryList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QString folder = groupDir.filePath(name);
-            StagingLock lock(folder);
-            if (lock.takeIfFree())
-                QDir(folder).removeRecursively();
-        }
-    }
-}
-
-QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs)
-{
-    const TROVA_MODEL::RunEvaluation &e = content.evaluation;
     return {{fileName(Key::Format), fileName(File::FormatName)},
             {fileName(Key::SchemaVersion), File::SchemaVersion},
             {fileName(Key::ContractVersion), File::ContractVersion},
@@ -363,7 +268,9 @@ QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtU
                                                      {QStringLiteral("comfort"), content.input.comfortWeight}}}};
 }
 
-QString write(const HostResultContent &content, QString *error)
+// The evaluation is worked out meanwhile: only its two files wait for it.
+QString writeDirectory(const HostResultContent &content, const std::shared_future<TROVA_MODEL::RunEvaluation> &evaluation,
+                       QString *error)
 {
     const auto fail = [error](const QString &message) {
         if (error)
@@ -376,7 +283,7 @@ QString write(const HostResultContent &content, QString *error)
                           + folderName(QFileInfo(content.projectPath).completeBaseName());
     if (!QDir().mkpath(group))
         return fail(QStringLiteral("无法创建结果目录：%1").arg(group));
-    removeAbandonedStaging(content.outputDirectory);
+    HostResultFiles::removeAbandonedStaging(content.outputDirectory);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString runName = QStringLiteral("%1-%2").arg(
         QDateTime::fromMSecsSinceEpoch(content.endUtcMs > 0 ? content.endUtcMs : now).toString(
@@ -390,23 +297,39 @@ QString write(const HostResultContent &content, QString *error)
     if (!makeStaging(staging, &lock))
         return fail(QStringLiteral("无法创建结果目录：%1").arg(staging));
 
-    const QJsonObject evaluation = evaluationFile(content, now);
-    const QList<QPair<const char *, QByteArray>> files{
-        {File::VehicleStates, vehicleStates(*content.record, false)},
-        {File::PedestrianStates, pedestrianStates(*content.record)},
-        {File::LampStates, lampStates(*content.record)},
-        {File::ObstacleStates, obstacleStates(content)},
-        {File::Participants, participants(content)},
-        {File::EgoTrajectory, vehicleStates(*content.record, true)},
-        {File::Evaluation, QJsonDocument(evaluation).toJson(QJsonDocument::Indented)},
-        {File::Report, HostResultReport::html(evaluation).toUtf8()},
-        {File::Description, HostResultReport::description().toUtf8()},
+    const auto at = [&staging](const char *name) { return staging + QLatin1Char('/') + fileName(name); };
+    const RunRecord &record = *content.record;
+    // The vehicle states are most of the bytes: the other files are
+    // written beside them.
+    using Writing = std::pair<const char *, std::future<bool>>;
+    std::vector<Writing> others;
+    const auto aside = [&others](const char *name, std::function<bool()> work) {
+        others.emplace_back(name, std::async(std::launch::async, std::move(work)));
     };
-    for (const auto &[name, bytes] : files) {
-        if (!writeLocked(staging + QLatin1Char('/') + fileName(name), bytes)) {
-            QDir(staging).removeRecursively();
-            return fail(QStringLiteral("结果文件写入失败：%1").arg(fileName(name)));
-        }
+    aside(File::PedestrianStates, [&] { return writePedestrianStates(at(File::PedestrianStates), record); });
+    aside(File::LampStates, [&] { return writeLampStates(at(File::LampStates), record); });
+    aside(File::Participants, [&] { return writeWhole(at(File::Participants), participants(content)); });
+    aside(File::EgoTrajectory, [&] { return writeVehicleStates(at(File::EgoTrajectory), record, true); });
+    aside(File::ObstacleStates, [&] { return writeWhole(at(File::ObstacleStates), obstacleStates(content)); });
+    std::promise<QJsonObject> evaluationObject;
+    aside(File::Evaluation, [&] {
+        const QJsonObject object = evaluationFile(content, evaluation.get(), now);
+        evaluationObject.set_value(object);
+        return writeWhole(at(File::Evaluation), QJsonDocument(object).toJson(QJsonDocument::Indented));
+    });
+    aside(File::Report, [&, object = evaluationObject.get_future().share()] {
+        return writeWhole(at(File::Report), HostResultReport::html(object.get()).toUtf8());
+    });
+    aside(File::Description,
+          [&] { return writeWhole(at(File::Description), HostResultReport::description().toUtf8()); });
+    const char *failed = writeVehicleStates(at(File::VehicleStates), record, false) ? nullptr : File::VehicleStates;
+    for (Writing &writing : others) {
+        if (!writing.second.get() && !failed)
+            failed = writing.first;
+    }
+    if (failed) {
+        QDir(staging).removeRecursively();
+        return fail(QStringLiteral("结果文件写入失败：%1").arg(fileName(failed)));
     }
     if (!QDir().rename(staging, target)) {
         QDir(staging).removeRecursively();
@@ -415,12 +338,43 @@ QString write(const HostResultContent &content, QString *error)
     return target;
 }
 
+} // namespace
+
+namespace HostResultFiles {
+
+void removeAbandonedStaging(const QString &outputDirectory)
+{
+    if (outputDirectory.isEmpty() || !QDir::isAbsolutePath(outputDirectory))
+        return;
+    const QDir output(outputDirectory);
+    const QString pattern = fileName(File::StagingPrefix) + QLatin1Char('*');
+    for (const QString &group : output.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir groupDir(output.filePath(group));
+        for (const QString &name : groupDir.entryList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString folder = groupDir.filePath(name);
+            StagingLock lock(folder);
+            if (lock.takeIfFree())
+                QDir(folder).removeRecursively();
+        }
+    }
+}
+
+QString write(const HostResultContent &content, QString *error)
+{
+    std::promise<TROVA_MODEL::RunEvaluation> known;
+    known.set_value(content.evaluation);
+    return writeDirectory(content, known.get_future().share(), error);
+}
+
 HostResultWritten evaluateAndWrite(HostResultContent content)
 {
+    const TROVA_MODEL::RunRecord &record = *content.record;
+    const TROVA_MODEL::RunEvaluationInput &input = content.input;
+    const std::shared_future<TROVA_MODEL::RunEvaluation> evaluation =
+        std::async(std::launch::async, [&record, &input] { return TROVA_MODEL::evaluateRun(record, input); });
     HostResultWritten written;
-    content.evaluation = TROVA_MODEL::evaluateRun(*content.record, content.input);
-    written.archivePath = write(content, &written.error);
-    written.evaluation = std::move(content.evaluation);
+    written.archivePath = writeDirectory(content, evaluation, &written.error);
+    written.evaluation = evaluation.get();
     return written;
 }
 

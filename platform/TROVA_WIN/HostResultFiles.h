@@ -4,7 +4,6 @@
 #include "RunRecord.h"
 #include "SimulationScene.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QVector>
 
@@ -48,14 +47,12 @@ namespace HostResultFiles {
 // folders that no live writer holds.
 void removeAbandonedStaging(const QString &outputDirectory);
 
-// The evaluation file's object.
-QJsonObject evaluationFile(const HostResultContent &content, qint64 generatedAtUtcMs);
-
 // The directory written, or empty with `error`.
 QString write(const HostResultContent &content, QString *error);
 
-// Evaluates the content's record and writes the directory. Reads nothing
-// but the content, so it may run on any thread.
+// Evaluates the content's record and writes the directory, the record's
+// files while the evaluation is worked out. Reads nothing but the content,
+// so it may run on any thread.
 HostResultWritten evaluateAndWrite(HostResultContent content);
 
 } // namespace HostResultFiles

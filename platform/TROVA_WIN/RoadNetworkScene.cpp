@@ -2,13 +2,12 @@
 
 #include "NetCallbacks.h"
 #include "PedestrianNetworkItem.h"
-#include "RoadConnector.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "RoadNetworkTiles.h"
 #include "RoadSignalLamp.h"
 #include "RoadZones.h"
 #include "VehicleLayerItem.h"
@@ -18,13 +17,18 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneHelpEvent>
 #include <QPen>
+#include <QPixmapCache>
 #include <QToolTip>
 
+#include <NetItemType.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr qreal LampRadius = 0.9;
+constexpr int TileCacheKiB = 64 * 1024;
 
 // What the scene covers at most: the reach of the network with some room,
 // whatever a file holds beyond it.
@@ -54,6 +58,12 @@ RoadNetworkScene::RoadNetworkScene(std::shared_ptr<const NetCallbacks> callbacks
     , mCallbacks(callbacks ? std::move(callbacks) : std::make_shared<const NetCallbacks>())
 {
     mLook.callbacks = mCallbacks.get();
+    mSource.look = &mLook;
+    mSource.laneConnectorOutline = [this](const TROVA_NET::RoadLaneConnector &laneConnector) {
+        return laneConnectorOutline(laneConnector);
+    };
+    // The tiles of a view of the whole screen are kept between paints.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), TileCacheKiB));
     recolour();
 }
 
@@ -71,6 +81,8 @@ void RoadNetworkScene::clearNetwork()
     clear();
     mLampItems.clear();
     mNetworkItems.clear();
+    mTiles.clear();
+    mSource.net = nullptr;
     mStandingObstacles.clear();
     mObstacles.clear();
     mObstacleItems.clear();
@@ -85,16 +97,21 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     if (pedestrians)
         removeItem(pedestrians);
     clearNetwork();
-    // The network's road bounds, from the outlines made here anyway: the
+    mSource.net = &net;
+    // The network's road bounds, from the outlines measured anyway: the
     // network would work every outline out again.
     QRectF bounds;
-    for (const TROVA_NET::RoadLink *link : net.links()) {
-        auto *item = new LinkItem(*link, !mCallbacks->plugInBuildsLanes(link->id()), mLook);
-        addItem(item);
-        mNetworkItems.append(item);
-        bounds |= link->polygon().boundingRect();
-    }
-    addConnectorAreas(net, &bounds);
+    namespace Tiles = RoadNetworkTiles;
+    const auto addTiles = [this, &bounds](RoadNetworkTile::Kind kind, const Tiles::Members &members) {
+        for (RoadNetworkTile *tile : Tiles::tiles(kind, members, mSource)) {
+            addItem(tile);
+            mNetworkItems.append(tile);
+            mTiles.append(tile);
+        }
+        bounds |= members.outlines;
+    };
+    addTiles(RoadNetworkTile::Kind::Links, Tiles::links(net, *mCallbacks));
+    addTiles(RoadNetworkTile::Kind::ConnectorAreas, Tiles::connectorAreas(net, mSource, *mCallbacks, bounds));
     addZones(net);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
@@ -149,23 +166,6 @@ void RoadNetworkScene::fitToNetwork()
     if (mVehicles)
         mVehicles->setArea(shown.adjusted(-10, -10, 10, 10));
     setSceneRect(empty ? QRectF() : shown.adjusted(-50, -50, 50, 50));
-}
-
-void RoadNetworkScene::addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds)
-{
-    for (const QVector<TROVA_NET::RoadConnector *> &area :
-         TROVA_NET::RoadNetInterfaces::connectorAreaGroups(net.connectors())) {
-        QVector<ConnectorAreaItem::LaneConnector> laneConnectors;
-        for (const TROVA_NET::RoadConnector *connector : area) {
-            for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors()) {
-                laneConnectors.append({laneConnector->id(), laneConnectorOutline(*laneConnector)});
-                *bounds |= laneConnectors.last().outline.boundingRect();
-            }
-        }
-        auto *item = new ConnectorAreaItem(area.first()->id(), laneConnectors, mLook);
-        addItem(item);
-        mNetworkItems.append(item);
-    }
 }
 
 namespace {
@@ -230,13 +230,42 @@ QPolygonF RoadNetworkScene::laneConnectorOutline(const TROVA_NET::RoadLaneConnec
     return Geometry::band(curve, laneConnector.startWidth(), laneConnector.endWidth());
 }
 
-LinkItem *RoadNetworkScene::linkAt(QPointF point) const
+// Of links that overlap there, the one drawn last, as on screen.
+qint64 RoadNetworkScene::linkAt(QPointF point) const
 {
-    for (QGraphicsItem *item : items(point)) {
-        if (item->type() == LinkItem::Type)
-            return static_cast<LinkItem *>(item);
+    qint64 found = 0;
+    for (const RoadNetworkTile *tile : mTiles) {
+        if (tile->kind() != RoadNetworkTile::Kind::Links || !tile->boundingRect().contains(point))
+            continue;
+        for (const RoadNetworkTile::Member &member : tile->members()) {
+            if (member.id <= found || !member.bounds.contains(point))
+                continue;
+            const TROVA_NET::RoadLink *link = mSource.net->link(member.id);
+            if (link && link->polygon().containsPoint(point, Qt::OddEvenFill))
+                found = member.id;
+        }
     }
-    return nullptr;
+    return found;
+}
+
+QVector<qint64> RoadNetworkScene::linksNear(const QRectF &area) const
+{
+    QVector<qint64> near;
+    for (const RoadNetworkTile *tile : mTiles) {
+        if (tile->kind() != RoadNetworkTile::Kind::Links || !tile->boundingRect().intersects(area))
+            continue;
+        for (const RoadNetworkTile::Member &member : tile->members()) {
+            if (member.bounds.intersects(area))
+                near.append(member.id);
+        }
+    }
+    return near;
+}
+
+QPolygonF RoadNetworkScene::draggableCorners(qint64 linkId) const
+{
+    const TROVA_NET::RoadLink *link = mSource.net ? mSource.net->link(linkId) : nullptr;
+    return link && mCallbacks->drawsLinkCorners(linkId) ? QPolygonF(link->centerLine()) : QPolygonF();
 }
 
 void RoadNetworkScene::showPedestrianSizeDotsAt(QPointF point)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HostPedestrianRegions.h"
-#include "RoadNetworkItems.h"
+#include "RoadNetworkTile.h"
 #include "SimulationFrame.h"
 
 #include <QGraphicsScene>
@@ -17,8 +17,8 @@ class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
 // The road network drawn as graphics items: links with their lanes and
-// edges, the lane connectors of each connector area, signal lamps as small
-// discs, the pedestrian network; during a run, the vehicles, the
+// edges and the lane connectors of each connector area, in tiles
+// (RoadNetworkTile.h), signal lamps as small discs, the pedestrian network; during a run, the vehicles, the
 // pedestrians and the colours of the lamps. One scene
 // unit is one metre, as in the network. A plug-in's network callbacks
 // decide how links, lanes and connector areas look (RoadNetworkItems.h) and
@@ -31,7 +31,9 @@ public:
     // Without callbacks the scene draws as the host does alone.
     explicit RoadNetworkScene(std::shared_ptr<const NetCallbacks> callbacks = nullptr, QObject *parent = nullptr);
 
-    // Replaces what the scene shows by the network. The pedestrian network's
+    // Replaces what the scene shows by the network, which the scene reads as
+    // it draws until clearNetwork() or the next showNetwork(): links and
+    // connectors are drawn by id from it. The pedestrian network's
     // items stay until clearNetwork(): showing the network again after a
     // change keeps them (PedestrianNetworkItem::sync).
     void showNetwork(const TROVA_NET::RoadNet &net);
@@ -47,8 +49,13 @@ public:
     // The rectangle the network covers (its road bounds); null when there is
     // none.
     QRectF networkRect() const { return mNetworkRect; }
-    // The link drawn at the scene point, or null.
-    LinkItem *linkAt(QPointF point) const;
+    // The id of the link drawn at the scene point, or 0.
+    qint64 linkAt(QPointF point) const;
+    // The links drawn in or near the area, by id.
+    QVector<qint64> linksNear(const QRectF &area) const;
+    // The vertices of the link that the user may drag, when the plug-in
+    // shows them.
+    QPolygonF draggableCorners(qint64 linkId) const;
     // Shows the size dots of the pedestrian region at the scene point and
     // hides all others (none at all when no region lies there).
     void showPedestrianSizeDotsAt(QPointF point);
@@ -83,7 +90,6 @@ protected:
 private:
     struct Palette;
     const Palette &palette() const;
-    void addConnectorAreas(const TROVA_NET::RoadNet &net, QRectF *bounds);
     void addZones(const TROVA_NET::RoadNet &net);
     void fitToNetwork();
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
@@ -94,6 +100,8 @@ private:
 
     std::shared_ptr<const NetCallbacks> mCallbacks;
     RoadNetworkLook mLook;
+    RoadNetworkSource mSource;
+    QVector<RoadNetworkTile *> mTiles;
     QHash<qint64, QGraphicsEllipseItem *> mLampItems;
     QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;

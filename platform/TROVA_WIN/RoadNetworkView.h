@@ -6,7 +6,6 @@
 #include <optional>
 
 class CustomerNet;
-class LinkItem;
 class NetCallbacks;
 class RoadNetworkScene;
 

@@ -82,8 +82,8 @@ void RoadNetworkView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && !mCanvasMode) {
-        if (const LinkItem *link = mScene->linkAt(mapToScene(event->pos())))
-            emit linkDoubleClicked(link->id());
+        if (const qint64 link = mScene->linkAt(mapToScene(event->pos())))
+            emit linkDoubleClicked(link);
     }
     if (CustomerNet *net = plugInNet())
         net->afterViewMouseDoubleClickEvent(event);
@@ -105,16 +105,13 @@ bool RoadNetworkView::startCornerDrag(QPoint viewportPos)
             .boundingRect();
     qreal nearest = CornerReach;
     std::optional<CornerDrag> found;
-    for (QGraphicsItem *item : mScene->items(reach)) {
-        if (item->type() != LinkItem::Type)
-            continue;
-        const auto *link = static_cast<const LinkItem *>(item);
-        const QPolygonF corners = link->draggableCorners();
+    for (const qint64 link : mScene->linksNear(reach)) {
+        const QPolygonF corners = mScene->draggableCorners(link);
         for (int i = 0; i < corners.size(); ++i) {
             const qreal distance = QLineF(mapFromScene(corners.at(i)), viewportPos).length();
             if (distance <= nearest) {
                 nearest = distance;
-                found = CornerDrag{link->id(), i, corners.at(i), corners.at(i)};
+                found = CornerDrag{link, i, corners.at(i), corners.at(i)};
             }
         }
     }

@@ -366,8 +366,10 @@ void TestHostCommands::refreshIntervalFollowsRun()
     HostLinkFixture f;
     QVERIFY(f.openProject());
     MessageCapture messages;
-    const auto tick = [&f](bool running, bool paused) {
+    const auto tick = [&f](bool running, bool paused, const QString &result = QString()) {
         f.host->runtimeSnapshotForUi = {{"valid", true}, {"simulationRunning", running}, {"simulationPaused", paused}};
+        if (!result.isEmpty())
+            f.host->runtimeSnapshotForUi.insert(QStringLiteral("resultState"), result);
         f.service->refreshRuntimeSnapshot();
         return f.service->currentSnapshot().snapshotRefreshIntervalMs;
     };
@@ -375,8 +377,13 @@ void TestHostCommands::refreshIntervalFollowsRun()
     QCOMPARE(tick(true, false), 100);
     QCOMPARE(tick(true, false), 100);
     QCOMPARE(tick(true, true), 500);
+    // After a stop, the result being written is waited for as closely.
+    QCOMPARE(tick(false, false, QStringLiteral("finalizing")), 100);
+    QCOMPARE(tick(false, false, QStringLiteral("ready")), 500);
     QCOMPARE(messages.of(QtInfoMsg, QStringLiteral("TROVA DUDA runtime snapshot refresh interval changed:")),
              (QStringList{"TROVA DUDA runtime snapshot refresh interval changed: 100",
+                          "TROVA DUDA runtime snapshot refresh interval changed: 500",
+                          "TROVA DUDA runtime snapshot refresh interval changed: 100",
                           "TROVA DUDA runtime snapshot refresh interval changed: 500"}));
     // Only the first valid tick after the open is logged.
     QCOMPARE(messages.count(QStringLiteral("TROVA DUDA canvas runtime snapshot refreshed:")), 1);

@@ -1,3 +1,4 @@
+#include "HostResultCsv.h"
 #include "HostResultFiles.h"
 #include "HostResultReport.h"
 #include "TrovaAutoEvaluationDirectory.h"
@@ -7,8 +8,10 @@
 #include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // The reference host's result directory of a run: where it goes, what the
@@ -52,6 +55,17 @@ QStringList lines(const QString &path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The record's result, unevaluated, in the folder.
+QString writeRecord(const RunRecord &run, const QTemporaryDir &dir, QString *error)
+{
+    HostResultContent content;
+    content.outputDirectory = dir.path();
+    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
+    content.runId = QStringLiteral("1-1");
+    content.record = &run;
+    return HostResultFiles::write(content, error);
+}
+
 } // namespace
 
 class TestHostResultFiles : public QObject
@@ -62,6 +76,8 @@ private slots:
     void writesTheNineFiles();
     void numbersWithThreeDecimals_data();
     void numbersWithThreeDecimals();
+    void numbersAsQtWritesThem();
+    void longRecordWrittenWholeAndInOrder();
     void failureLeavesNothing();
     void stagingOfADeadWriterIsRemoved();
     void reportOverviewIsPerVehicle();
@@ -143,6 +159,7 @@ void TestHostResultFiles::numbersWithThreeDecimals_data()
     QTest::newRow("just below a half") << 1.0005 << "1.000";
     QTest::newRow("negative zero") << -0.0 << "0.000";
     QTest::newRow("small negative") << -0.0004 << "-0.000";
+    QTest::newRow("large, a half") << -292508264003463.8125 << "-292508264003463.813";
     QTest::newRow("large") << 123456789012345678.0 << "123456789012345680.000";
     QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "";
 }
@@ -161,17 +178,69 @@ void TestHostResultFiles::numbersWithThreeDecimals()
     f.vehicles = {ego};
     run.take(f);
     QTemporaryDir dir;
-    HostResultContent content;
-    content.outputDirectory = dir.path();
-    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
-    content.runId = QStringLiteral("1-1");
-    content.record = &run;
     QString error;
-    const QString written = HostResultFiles::write(content, &error);
+    const QString written = writeRecord(run, dir, &error);
     QVERIFY2(!written.isEmpty(), qPrintable(error));
     QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).at(1), QStringLiteral("0,7,0,0,%1,1.000,0.000,0.000,0.000").arg(text));
     QCOMPARE(lines(written + QStringLiteral("/车辆状态.csv")).at(1),
              QStringLiteral("0,7,,ego,0,%1,1.000,0.000,0.000,0.000,0,0.000,").arg(text));
+}
+
+// Values of every size, the halves between two thousandths and their
+// neighbours among them, read as QString::number writes them.
+void TestHostResultFiles::numbersAsQtWritesThem()
+{
+    QRandomGenerator random(72);
+    QVector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, random.bounded(21.0) - 5);
+        values << (random.bounded(2) ? -1 : 1) * random.bounded(1.0) * magnitude;
+        const double half = (random.bounded(2000000) - 1000000 + 0.5) / 1000;
+        values << half << std::nextafter(half, HUGE_VAL) << std::nextafter(half, -HUGE_VAL);
+        const double tiny = (random.bounded(2000) - 1000 + 0.5) / 1e6;
+        values << tiny << std::nextafter(tiny, HUGE_VAL) << std::nextafter(tiny, -HUGE_VAL);
+    }
+    for (const double value : qAsConst(values)) {
+        HostResultCsv::Bytes bytes;
+        bytes.number(value);
+        QCOMPARE(QString::fromLatin1(bytes.take()), QString::number(value, 'f', 3));
+    }
+}
+
+// A record of many blocks' rows: every row once, in the order taken.
+void TestHostResultFiles::longRecordWrittenWholeAndInOrder()
+{
+    RunRecord run;
+    const int frames = int(3 * HostResultCsv::BlockRows / 2 + 7);
+    for (int t = 0; t < frames; ++t) {
+        SimulationFrame f;
+        f.timeMs = t * 100;
+        SimulationFrame::Vehicle one{};
+        one.id = 1;
+        one.position = QPointF(t * 0.25, -t);
+        SimulationFrame::Vehicle ego{};
+        ego.id = 2;
+        ego.role = SimulationFrame::Vehicle::Role::Ego;
+        ego.speed = t % 7;
+        f.vehicles = {one, ego};
+        run.take(f);
+    }
+    QTemporaryDir dir;
+    QString error;
+    const QString written = writeRecord(run, dir, &error);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    const QStringList vehicles = lines(written + QStringLiteral("/车辆状态.csv"));
+    QCOMPARE(vehicles.size(), 1 + 2 * frames);
+    const QStringList ego = lines(written + QStringLiteral("/被测车轨迹.csv"));
+    QCOMPARE(ego.size(), 1 + frames);
+    for (int t = 0; t < frames; ++t) {
+        QCOMPARE(vehicles.at(1 + 2 * t).section(QLatin1Char(','), 0, 1), QStringLiteral("%1,1").arg(t * 100));
+        QCOMPARE(vehicles.at(1 + 2 * t).section(QLatin1Char(','), 5, 6),
+                 QStringLiteral("%1,%2").arg(t * 0.25, 0, 'f', 3).arg(double(-t), 0, 'f', 3));
+        QCOMPARE(vehicles.at(2 + 2 * t).section(QLatin1Char(','), 0, 1), QStringLiteral("%1,2").arg(t * 100));
+        QCOMPARE(ego.at(1 + t).section(QLatin1Char(','), 0, 1), QStringLiteral("%1,2").arg(t * 100));
+        QCOMPARE(ego.at(1 + t).section(QLatin1Char(','), 7, 7), QStringLiteral("%1.000").arg(t % 7));
+    }
 }
 
 void TestHostResultFiles::failureLeavesNothing()

@@ -29,6 +29,14 @@ Item {
         property var signalPlanSummary: ({})
 
         function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+        function sceneDraftWaypoints(id) {
+            var routes = (sceneDraftData.egos || []).concat(sceneDraftData.participants || [])
+            for (var i = 0; i < routes.length; ++i) {
+                if (Number(routes[i].routingId) === Number(id))
+                    return routes[i].waypoints || []
+            }
+            return []
+        }
         function beginEditSelectedScene() { record("begin", []); sceneDraftActive = true; return true }
         function updateSceneDraft(payload) { record("update", [payload]); return true }
         function removeSceneDraftParticipant(id) { record("remove", [id]); return true }

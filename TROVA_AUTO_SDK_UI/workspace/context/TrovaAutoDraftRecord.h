@@ -79,19 +79,37 @@ public:
     // The record with a member changed.
     QVariantMap withName(const QString &name) const { return with(TrovaAutoHostProtocol::SceneDraft::Name, name); }
     QVariantMap withDirty(bool dirty) const { return with(TrovaAutoHostProtocol::SceneDraft::Dirty, dirty); }
-    // The record without the participants' drawn lines, which no card
-    // shows (the canvas draws them from the record itself): the page copies
-    // what it reads, and a thousand imported objects bring 64 points each.
-    QVariantMap withoutParticipantLines() const
+    // The record as the page reads it: without the routes' drawn lines,
+    // which no card shows (the canvas draws them from the record itself),
+    // nor their waypoints, which a card asks for (waypoints()) while it is
+    // shown. The page copies what it reads, and a thousand imported objects
+    // bring a thousand waypoints each.
+    QVariantMap forPage() const
     {
         namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
-        QVariantList shown = participants();
-        for (QVariant &participant : shown) {
-            QVariantMap map = participant.toMap();
-            map.remove(QLatin1String(RouteItem::Points));
-            participant = map;
+        namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+        QVariantMap page = mRecord;
+        for (const char *key : {SceneDraft::Participants, SceneDraft::Egos}) {
+            QVariantList shown = list(key);
+            if (shown.isEmpty())
+                continue;
+            for (QVariant &route : shown) {
+                QVariantMap map = route.toMap();
+                map.remove(QLatin1String(RouteItem::Points));
+                map.remove(QLatin1String(RouteItem::Waypoints));
+                route = map;
+            }
+            page.insert(QLatin1String(key), shown);
         }
-        return shown.isEmpty() ? mRecord : with(TrovaAutoHostProtocol::SceneDraft::Participants, shown);
+        return page;
+    }
+    // The waypoints of the draft's route, an ego's or another participant's.
+    QVariantList waypoints(qint64 routingId) const
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        const QVariant found = fieldOfFirst(egos() + participants(), RouteItem::RoutingId, routingId,
+                                            RouteItem::Waypoints);
+        return found.toList();
     }
 
 private:

@@ -82,7 +82,7 @@ void TrovaAutoWorkspaceContext::setSelectedScene(const TrovaAutoSelectedScene &s
 void TrovaAutoWorkspaceContext::setSceneDraft(const QVariantMap &record, bool silent)
 {
     mSceneDraft = record;
-    mSceneDraftForPage = TrovaAutoDraftRecord(record).withoutParticipantLines();
+    mSceneDraftForPage = TrovaAutoDraftRecord(record).forPage();
     if (!silent)
         emit sceneDraftChanged();
 }

@@ -71,7 +71,7 @@ public:
     // returned it (written by the scene drafts). A silent change is not
     // announced.
     QVariantMap sceneDraft() const { return mSceneDraft; }
-    // The draft as the page reads it (TrovaAutoDraftRecord::withoutParticipantLines).
+    // The draft as the page reads it (TrovaAutoDraftRecord::forPage).
     QVariantMap sceneDraftForPage() const { return mSceneDraftForPage; }
     void setSceneDraft(const QVariantMap &record, bool silent = false);
     // Announces the draft as it is: silent changes are to be seen now.

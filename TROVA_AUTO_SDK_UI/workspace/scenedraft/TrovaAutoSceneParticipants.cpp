@@ -213,7 +213,11 @@ bool TrovaAutoSceneParticipants::beginTrajectoryRouteEdit(const QVariantMap &par
     }
     const QString kind = normalised(participant, RouteItem::ParticipantKind);
     const qlonglong routingId = idIn(participant, RouteItem::RoutingId);
-    const QVariantList anchors = participant.value(QLatin1String(RouteItem::Waypoints)).toList();
+    // A card of the open draft carries no waypoints (the page's record
+    // leaves them out): the draft has them.
+    const QVariantList anchors = participant.contains(QLatin1String(RouteItem::Waypoints))
+                                     ? participant.value(QLatin1String(RouteItem::Waypoints)).toList()
+                                     : TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
     const bool kindEditable = kind == QLatin1String("motor") || kind == QLatin1String("nonmotor")
                               || (kind == QLatin1String("pedestrian")
                                   && normalised(participant, RouteItem::MobilityModel) == QLatin1String("vehicle"));

@@ -101,6 +101,7 @@ private slots:
     void laneCenterLines_data();
     void laneCenterLines();
     void laneConnectorJoinsItsLanes();
+    void laneConnectorOutlineBounds();
     void signalLampPositions();
     void idsAreGivenInOrder();
     void refusedAdditions_data();
@@ -244,6 +245,40 @@ void TestRoadNet::laneConnectorJoinsItsLanes()
     QVERIFY(line[1].x() > line.first().x()); // leaves heading east
     QVERIFY(line[line.size() - 2].y() < line.last().y()); // arrives heading south
     QVERIFY(curve->length() > QLineF(line.first(), line.last()).length());
+}
+
+// The quick bounds hold the whole outline: of every lane connector of the
+// samples (curves, turns, a roundabout), of sharp turns whose corners
+// reach out, and of one with lines of its own.
+void TestRoadNet::laneConnectorOutlineBounds()
+{
+    std::vector<RoadNet> nets;
+    for (const QString &kind : {QStringLiteral("crossroads"), QStringLiteral("roundabout"), QStringLiteral("highway"),
+                                QStringLiteral("cross-intersection"), QStringLiteral("ring")}) {
+        nets.emplace_back();
+        QVERIFY(RoadNetSamples::build(kind, nets.back()));
+    }
+    RoadNet sharp;
+    addLink(sharp, {{0, 0}, {100, 0}}, {3.5, 3.5});
+    addLink(sharp, {{95, 2}, {0, 6}}, {3.5, 3.5});
+    sharp.addConnector(1, 2);
+    sharp.addLaneConnector(1, 1, 3);
+    sharp.addLaneConnector(1, 2, 4);
+    RoadLaneConnector *own = sharp.addLaneConnector(1, 1, 4);
+    QVERIFY(own->setShape({{{100, 1.75, 0}, {130, 40, 0}, {95, 4, 0}}, {}, {}}));
+    nets.push_back(std::move(sharp));
+    int checked = 0;
+    for (const RoadNet &net : nets) {
+        for (const RoadConnector *connector : net.connectors()) {
+            for (const RoadLaneConnector *laneConnector : connector->laneConnectors()) {
+                const QRectF outline = laneConnector->polygon().boundingRect();
+                QVERIFY2(laneConnector->outlineBounds().contains(outline),
+                         qPrintable(QStringLiteral("lane connector %1").arg(laneConnector->id())));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 50);
 }
 
 void TestRoadNet::signalLampPositions()

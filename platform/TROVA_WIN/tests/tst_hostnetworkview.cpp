@@ -2,6 +2,7 @@
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
 #include "RoadGeometry.h"
+#include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -33,6 +34,7 @@ private slots:
     void vehiclesShowTheirColourAtEveryZoom();
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
+    void largeNetworkShowsAndFindsEveryLink();
 };
 
 namespace {
@@ -326,6 +328,69 @@ void TestHostNetworkView::longCrosswalkPaintsWhatIsShown()
     QVERIFY(painted(*longOne, 0.5) <= painted(*shortOne, 0.5) * 1.1);
     // Its white blocks, as scripts read them, are all there still.
     QCOMPARE(longOne->getWhiteBlockPolygons().size(), 100000);
+}
+
+// Rows of links far more than a tile holds, joined by connectors: far out
+// each link still shows where it runs and between the rows nothing does;
+// close up, a double click's link is the one under the pointer, whatever
+// tile holds it.
+void TestHostNetworkView::largeNetworkShowsAndFindsEveryLink()
+{
+    constexpr int Columns = 40;
+    constexpr int Rows = 100;
+    TROVA_NET::RoadNet net;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const qreal x = column * 120.0;
+            const qreal y = row * 80.0;
+            TROVA_NET::RoadLink *link = net.addLink({{x, y}, {x + 100, y}});
+            net.addLane(link->id(), 3.5);
+            net.addLane(link->id(), 3.5);
+            if (column > 0) {
+                TROVA_NET::RoadConnector *connector = net.addConnector(link->id() - 1, link->id());
+                net.addLaneConnector(connector->id(), net.link(link->id() - 1)->lanes()[0]->id(),
+                                     link->lanes()[0]->id());
+            }
+        }
+    }
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(500, 500)));
+    view.trovaAutoFitNetwork();
+    const QImage far = view.viewport()->grab().toImage();
+    const QColor background = far.pixelColor(view.mapFromScene(QPointF(-30, -30)));
+    // Under a pixel wide, a road falls on the pixel of its middle or one
+    // next to it.
+    const auto shownNear = [&view, &background](const QImage &image, const QPointF &scenePoint) {
+        const QPoint at = view.mapFromScene(scenePoint);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (image.pixelColor(at + QPoint(dx, dy)) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const TROVA_NET::RoadLink *link : net.links()) {
+        if (link->id() % 97 != 0)
+            continue;
+        QVERIFY2(shownNear(far, link->polygon().boundingRect().center()),
+                 qPrintable(QStringLiteral("link %1").arg(link->id())));
+        QCOMPARE(far.pixelColor(view.mapFromScene(link->polygon().boundingRect().center() + QPointF(0, 40))), background);
+    }
+
+    const TROVA_NET::RoadLink *picked = net.link(Columns * (Rows / 2) + Columns / 2);
+    const QPointF middle = picked->polygon().boundingRect().center();
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(middle - QPointF(60, 60), QSizeF(120, 120))));
+    QSignalSpy doubleClicked(&view, &RoadNetworkView::linkDoubleClicked);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(middle));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(middle + QPointF(0, 20)));
+    QCOMPARE(doubleClicked.size(), 1);
+    QCOMPARE(doubleClicked.first().first().toLongLong(), picked->id());
+    const QImage close = view.viewport()->grab().toImage();
+    QVERIFY(close.pixelColor(view.mapFromScene(middle)) != background);
+    QCOMPARE(close.pixelColor(view.mapFromScene(middle + QPointF(0, 20))), background);
 }
 
 QTEST_MAIN(TestHostNetworkView)

@@ -54,7 +54,10 @@ QVariantMap draftRecord(const QVariantList &participants = {})
                                 route(22, "nonmotor", "背景非机动车路径1", triggered(12, "触发器 7")),
                                 route(23, "motor", "背景机动车路径2"),
                                 route(24, "pedestrian", "背景行人路径1", triggered(99, "急停")),
-                                route(25, "motor", "背景机动车路径3", QVariantMap{{"routeLevel", "trajectory"}})}
+                                route(25, "motor", "背景机动车路径3",
+                                      QVariantMap{{"routeLevel", "trajectory"},
+                                                  {"waypoints", QVariantList{QVariantMap{{"x", 0.0}, {"y", 0.0}},
+                                                                             QVariantMap{{"x", 30.0}, {"y", 5.0}}}}})}
                  : participants},
             {"pedestrians", QVariantList{QVariantMap{{"pathId", 31}, {"name", "人群"}}}},
             {"motorVehicleTypes", QVariantList{QVariantMap{{"code", 5}, {"name", "Car"}}}}};
@@ -143,6 +146,7 @@ private slots:
     void standaloneRoutingBinding();
     void trajectoryEdit_data();
     void trajectoryEdit();
+    void pageRecordLeavesWaypointsToCards();
 
 private:
     QTemporaryDir mDir;
@@ -438,6 +442,11 @@ void TestSceneParticipants::trajectoryEdit_data()
     QVariantMap walker = motor;
     walker.insert("participantKind", "pedestrian");
     QTest::newRow("motor trajectory") << motor << true;
+    // The page's record of the draft leaves the waypoints out; the draft's
+    // route 25 has two.
+    QVariantMap card = motor;
+    card.remove("waypoints");
+    QTest::newRow("draft card without its waypoints") << card << true;
     QTest::newRow("pedestrian walking") << walker << false;
     walker.insert("mobilityModel", "vehicle");
     QTest::newRow("pedestrian as a vehicle") << walker << true;
@@ -469,6 +478,28 @@ void TestSceneParticipants::trajectoryEdit()
     // Once more for the same routing: nothing changes.
     QVERIFY(w.controller.beginTrajectoryRouteEdit(participant));
     QCOMPARE(w.canvas.routeDraftPointCount(), 2);
+}
+
+// The page reads the draft's record without the routes' waypoints and
+// lines (a thousand imported objects bring a thousand waypoints each); a
+// card asks for its route's waypoints.
+void TestSceneParticipants::pageRecordLeavesWaypointsToCards()
+{
+    Workspace w;
+    QVERIFY(w.controller.sceneDraftActive());
+    const QVariantMap page = w.controller.sceneDraftData();
+    for (const char *key : {"egos", "participants"}) {
+        const QVariantList routes = page.value(QLatin1String(key)).toList();
+        QVERIFY(!routes.isEmpty());
+        for (const QVariant &route : routes) {
+            QVERIFY(!route.toMap().contains("waypoints"));
+            QVERIFY(!route.toMap().contains("points"));
+        }
+    }
+    const QVariantList waypoints = w.controller.sceneDraftWaypoints(25);
+    QCOMPARE(waypoints.size(), 2);
+    QCOMPARE(waypoints.last().toMap().value("x").toDouble(), 30.0);
+    QVERIFY(w.controller.sceneDraftWaypoints(999).isEmpty());
 }
 
 QTEST_MAIN(TestSceneParticipants)

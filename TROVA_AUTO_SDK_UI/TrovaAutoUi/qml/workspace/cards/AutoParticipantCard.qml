@@ -22,7 +22,8 @@ AutoObjectCard {
     readonly property bool settingsEnabled: panel.editEnabled && !panel.routeDrawing
     readonly property var typeOptions: Settings.vehicleTypeOptions(item, panel.workspaceController)
     readonly property var firstDeparture: Settings.firstDeparture(item)
-    readonly property var firstWaypoint: Settings.firstWaypoint(item)
+    readonly property var waypoints: Settings.waypointsOf(item, panel.workspaceController, panel.draftRecord)
+    readonly property var firstWaypoint: waypoints.length > 0 ? waypoints[0] : ({})
     readonly property bool pedestrianVehicle: Settings.vehiclePedestrian(item)
 
     objectName: "participantCard_" + routingId
@@ -48,10 +49,10 @@ AutoObjectCard {
     onLocateRequested: panel.canvasController.locateRouteForDisplay(routingId)
     onVisibilityToggled: panel.canvasController.toggleRouteVisible(routingId)
 
-    // Sends `payloadOf(record, settings)` for the draft's record of this card
-    // one turn later; null sends nothing. A draft opened here makes the cards
-    // anew, this one included, so the later turn uses nothing of the card's
-    // own: the settings' functions come as an argument.
+    // Sends `payloadOf(record, settings, controller)` for the draft's record
+    // of this card one turn later; null sends nothing. A draft opened here
+    // makes the cards anew, this one included, so the later turn uses
+    // nothing of the card's own: the settings' functions come as an argument.
     function changeRecord(payloadOf) {
         var controller = panel.workspaceController
         var cardItem = item
@@ -60,7 +61,7 @@ AutoObjectCard {
             return
         Qt.callLater(function() {
             var record = settings.draftRecord(controller, cardItem)
-            var payload = record ? payloadOf(record, settings) : null
+            var payload = record ? payloadOf(record, settings, controller) : null
             if (!payload)
                 return
             if (payload.pathId !== undefined && payload.routingId === undefined)
@@ -88,8 +89,8 @@ AutoObjectCard {
     function changeWaypoint(waypointId, field, value) {
         var id = routingId
         if (Number(waypointId) > 0)
-            changeRecord(function(record, settings) {
-                return settings.waypointPayload(record, id, waypointId, field, value)
+            changeRecord(function(record, settings, controller) {
+                return settings.waypointPayload(controller.sceneDraftWaypoints(id), id, waypointId, field, value)
             })
     }
 
@@ -319,7 +320,7 @@ AutoObjectCard {
     AutoWaypointSettings {
         width: parent.width
         visible: (participantCard.ego || (Settings.vehicleItem(participantCard.item) && !Settings.exactlyMapped(participantCard.item)))
-                 && Items.listOf(participantCard.item.waypoints).length > 0
+                 && participantCard.waypoints.length > 0
         card: participantCard
     }
 }

@@ -33,9 +33,14 @@ function firstDeparture(item) {
     return times.length > 0 ? times[0] : ({})
 }
 
-function firstWaypoint(item) {
-    var waypoints = Items.listOf(item.waypoints)
-    return waypoints.length > 0 ? waypoints[0] : ({})
+// A card's waypoints: a saved route's come with it, a draft's are asked
+// for (the page's record of the draft leaves them out). `record` is read
+// so that a binding asks again when the draft changes.
+function waypointsOf(item, controller, record) {
+    void record
+    if (item.draft && controller && Number(item.routingId) > 0)
+        return Items.listOf(controller.sceneDraftWaypoints(Number(item.routingId)))
+    return Items.listOf(item.waypoints)
 }
 
 function vehicleTypeOptions(item, controller) {
@@ -82,10 +87,10 @@ function draftRecord(controller, item) {
     return null
 }
 
-// Every waypoint of the record with one field changed; a stop at the first
-// waypoint means the vehicle starts there standing.
-function waypointPayload(record, routingId, waypointId, field, value) {
-    var settings = Items.listOf(record.waypoints).map(function(waypoint, index) {
+// Every waypoint with one field changed; a stop at the first waypoint
+// means the vehicle starts there standing.
+function waypointPayload(waypoints, routingId, waypointId, field, value) {
+    var settings = Items.listOf(waypoints).map(function(waypoint, index) {
         var setting = { id: Number(waypoint.id), desiredSpeedKmh: Number(waypoint.desiredSpeedKmh || 0),
                         stopTimeSec: Number(waypoint.stopTimeSec || 0) }
         if (setting.id === Number(waypointId))

@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../components"
 import "../../theme"
-import "AutoEditCardItems.js" as Items
 
 // The waypoint section of a participant card: the two route switches and
 // each waypoint's desired speed and stop time.
@@ -112,7 +111,7 @@ Column {
     }
 
     Repeater {
-        model: Items.listOf(section.item.waypoints)
+        model: section.card.waypoints
 
         RowLayout {
             readonly property bool speedLocked: index === 0 && Number(modelData.stopTimeSec || 0) > 0

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <vector>
+
+// What the benchmarks that start the product as a user does share: a
+// display to draw on and a start timed to the product's frame marks.
+namespace BenchProduct {
+
+// A virtual display for the benchmark's life, when there is none to use.
+// Both the product and a floor draw on an X display as users see them: the
+// offscreen platform draws without OpenGL, which neither would on a desktop.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
+            return;
+        int number = 140;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        mServer.setProgram(QStringLiteral("Xvfb"));
+        mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        mServer.setStandardOutputFile(QProcess::nullDevice());
+        mServer.setStandardErrorFile(QProcess::nullDevice());
+        mServer.start();
+        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
+            QThread::msleep(50);
+        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+    ~VirtualDisplay()
+    {
+        if (mServer.state() == QProcess::NotRunning)
+            return;
+        mServer.terminate();
+        mServer.waitForFinished();
+    }
+
+private:
+    QProcess mServer;
+};
+
+struct Start
+{
+    // From the start of the process to each mark, in the order asked for.
+    std::vector<double> milliseconds;
+    // From the start to the first quiet spell after the last mark.
+    double quietMs = -1;
+    // The peak resident memory by then, and the resident memory after the
+    // idle time asked for.
+    double peakMiB = -1;
+    double residentMiB = -1;
+    bool complete(size_t marks) const { return milliseconds.size() == marks; }
+};
+
+// The CPU time the process's main thread has taken, in clock ticks; -1
+// when it cannot be read.
+inline long mainThreadTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLong() + fields.at(12).toLong() : -1;
+}
+
+// Starts `program` with folders of its own and the frame marks on, waits for
+// each of `marks` on its output in turn, then for its main thread to go
+// quiet (`quietMs` without a clock tick of work): the window answers a user
+// from then on. With `idleSeconds`, reads its resident memory that long
+// after. The process is ended then.
+inline Start start(const QString &program, const QStringList &arguments, const QList<QByteArray> &marks,
+                   int idleSeconds, int quietMs = 300)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TROVA_LOG_DIR"), dir.filePath(QStringLiteral("logs")));
+    environment.insert(QStringLiteral("TROVA_CONFIG_FILE"), dir.filePath(QStringLiteral("trova_config.json")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("TROVA_WIN_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TROVA_AUTO_FRAME_MARKS"), QStringLiteral("1"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Start start;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    QByteArray output;
+    while (clock.elapsed() < 120000 && process.state() != QProcess::NotRunning && !start.complete(marks.size())) {
+        process.waitForReadyRead(20);
+        output += process.readAllStandardOutput();
+        while (!start.complete(marks.size()) && output.contains(marks.at(int(start.milliseconds.size()))))
+            start.milliseconds.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    if (start.complete(marks.size())) {
+        const qint64 pid = process.processId();
+        double busyAt = start.milliseconds.back();
+        long ticks = mainThreadTicks(pid);
+        while (clock.elapsed() < 120000 && ticks >= 0 && clock.nsecsElapsed() / 1e6 - busyAt < quietMs) {
+            QThread::msleep(quietMs / 6 + 1);
+            const long now = mainThreadTicks(pid);
+            if (now != ticks) {
+                ticks = now;
+                busyAt = clock.nsecsElapsed() / 1e6;
+            }
+        }
+        start.quietMs = busyAt;
+        start.peakMiB = BenchSupport::peakResidentKiB(pid) / 1024.0;
+        if (idleSeconds > 0) {
+            QThread::sleep(idleSeconds);
+            const long kib = BenchSupport::residentKiB(pid);
+            start.residentMiB = kib < 0 ? -1 : kib / 1024.0;
+        }
+    }
+    process.terminate();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return start;
+}
+
+} // namespace BenchProduct
