@@ -61,6 +61,10 @@ function(trova_add_qtest name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     trova_warnings(${name})
+    # A test program's own code is checks and fixtures over the product's
+    # libraries, which are built as shipped: -Og compiles it in about half
+    # the time of -O2 and keeps it easy to follow in a debugger.
+    target_compile_options(${name} PRIVATE -Og)
     set(runner "")
     if(T_XVFB)
         set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
