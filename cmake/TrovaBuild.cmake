@@ -87,6 +87,9 @@ function(trova_add_qtest name)
     trova_warnings(${name})
     trova_test_code(${name})
     target_precompile_headers(${name} REUSE_FROM TrovaTestHeaders)
+    # Its moc output is mostly empty: loading the headers would cost more.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set(runner "")
     if(T_XVFB)
         set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
