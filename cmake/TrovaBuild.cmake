@@ -3,9 +3,12 @@
 # Paths below the checkout reach ccache relative to it, and the build folder
 # is left out of the hash, so clones in other folders (CI's, a second
 # worktree) and build-asan/ beside build/ hit what one of them compiled.
+# The sloppiness lets ccache serve the precompiled headers and the sources
+# that use them; no source uses __DATE__ or __TIME__.
 find_program(TROVA_CCACHE ccache)
 if(TROVA_CCACHE)
-    set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${TROVA_CCACHE})
+    set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${TROVA_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
@@ -39,6 +42,27 @@ function(trova_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endfunction()
 
+# A test program's own code is checks and fixtures over the product's
+# libraries, which are built as shipped: -Og compiles it in about half the
+# time of -O2 and keeps it easy to follow in a debugger.
+function(trova_test_code target)
+    target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
+# What every test program includes (QtTest brings all of Qt Core),
+# precompiled once for all of them. It leaves out what depends on the Qt
+# modules a test links (the application QTEST_MAIN makes), so that every
+# test program can use it.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/TrovaTestHeaders.cpp CONTENT "// Only builds the precompiled headers.\n")
+add_library(TrovaTestHeaders OBJECT ${CMAKE_BINARY_DIR}/TrovaTestHeaders.cpp)
+target_link_libraries(TrovaTestHeaders PRIVATE Qt5::Test)
+set_target_properties(TrovaTestHeaders PROPERTIES AUTOMOC OFF)
+trova_warnings(TrovaTestHeaders)
+trova_test_code(TrovaTestHeaders)
+target_precompile_headers(TrovaTestHeaders PRIVATE
+    <QtCore/QtCore> <QtTest/qtestcase.h> <QtTest/qsignalspy.h> <QtTest/qtestdata.h>
+    <QtTest/qtesteventloop.h> <QtTest/qbenchmark.h>)
+
 # The environment every test runs in: UTF-8 file names, no real display,
 # and all state in folders of the build tree rather than the user's home.
 set(TROVA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
@@ -61,6 +85,11 @@ function(trova_add_qtest name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     trova_warnings(${name})
+    trova_test_code(${name})
+    target_precompile_headers(${name} REUSE_FROM TrovaTestHeaders)
+    # Its moc output is mostly empty: loading the headers would cost more.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set(runner "")
     if(T_XVFB)
         set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)

@@ -16,7 +16,9 @@ add_custom_command(OUTPUT ${qm}
     COMMAND ${TROVA_LRELEASE} -silent ${ts} -qm ${qm}
     DEPENDS ${ts}
     COMMENT "Compiling the host's translation")
-file(WRITE ${qrc}
+# Written only when its text changes: a new time stamp alone would rebuild
+# the resource and relink the host library at every configure.
+file(CONFIGURE OUTPUT ${qrc} CONTENT
     "<RCC><qresource prefix=\"/TROVA_WIN/translations\"><file>TROVA_WIN_zh_CN.qm</file></qresource></RCC>\n")
 add_custom_command(OUTPUT ${qrc_cpp}
     COMMAND Qt5::rcc --name host_translations --output ${qrc_cpp} ${qrc}
