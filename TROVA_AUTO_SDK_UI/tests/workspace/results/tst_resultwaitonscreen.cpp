@@ -97,6 +97,8 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     QObject *wait = nullptr;
     bool shownWhileWriting = false;
     QSet<QString> waitedTexts;
+    QElapsedTimer writingFor;
+    qint64 writtenWithin = 0;
     QElapsedTimer guard;
     guard.start();
     while (completed.isEmpty() && guard.elapsed() < 120000) {
@@ -104,6 +106,10 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
             wait = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationWaitDialog"));
         const bool writing = workspace->simulationState() == QLatin1String("SimIdle")
                              && workspace->evaluationCalculating() && completeResults(output) == 0;
+        if (writing && !writingFor.isValid())
+            writingFor.start();
+        if (writing)
+            writtenWithin = writingFor.elapsed();
         if (wait && writing && wait->property("visible").toBool()) {
             shownWhileWriting = true;
             if (auto *item = qobject_cast<QQuickItem *>(wait->property("contentItem").value<QObject *>())) {
@@ -115,7 +121,10 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     }
     QCOMPARE(completed.count(), 1);
     QVERIFY(shownWhileWriting);
-    QVERIFY2(waitedTexts.size() >= 2, qPrintable(QStringList(waitedTexts.values()).join(QLatin1Char('|'))));
+    // The dialog counts every 10 ms: a write of a few hundredths of a
+    // second shows the count moving; a quicker one may show one value.
+    if (writtenWithin >= 50)
+        QVERIFY2(waitedTexts.size() >= 2, qPrintable(QStringList(waitedTexts.values()).join(QLatin1Char('|'))));
     QCOMPARE(completeResults(output), 1);
     QTRY_COMPARE(wait->property("visible").toBool(), false);
 
