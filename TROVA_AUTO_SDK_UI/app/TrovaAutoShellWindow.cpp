@@ -53,6 +53,18 @@ TrovaAutoShellWindow::TrovaAutoShellWindow(QWidget *parent)
     layout->setSpacing(0);
     setCentralWidget(mRootWidget);
     mNativeCanvasHost = new TrovaAutoNativeCanvasHost(mRootWidget);
+    // A press on the canvas ends the typing in a field of the page, as a
+    // press elsewhere on the page does.
+    connect(mNativeCanvasHost, &TrovaAutoNativeCanvasHost::canvasPressed, this, [this] {
+        if (QQuickItem *field = focusedTextInput())
+            field->setFocus(false);
+    });
+    // Queued: the window container follows the same changes, and the check
+    // wants their outcome.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TrovaAutoShellWindow::passKeysToPage,
+            Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, &TrovaAutoShellWindow::passKeysToPage,
+            Qt::QueuedConnection);
 
     mScreenTransitionTimer = new QTimer(this);
     mScreenTransitionTimer->setInterval(250);
@@ -289,11 +301,29 @@ bool TrovaAutoShellWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TrovaAutoShellWindow::dropFocusOutsideTextInput(const QPointF &scenePosition)
 {
-    QQuickItem *focused = mQuickWindow ? mQuickWindow->activeFocusItem() : nullptr;
-    if (!focused || !isTextInput(focused))
-        return;
-    if (!focused->contains(focused->mapFromScene(scenePosition)))
+    QQuickItem *focused = focusedTextInput();
+    if (focused && !focused->contains(focused->mapFromScene(scenePosition)))
         focused->setFocus(false);
+}
+
+QQuickItem *TrovaAutoShellWindow::focusedTextInput() const
+{
+    QQuickItem *focused = mQuickWindow ? mQuickWindow->activeFocusItem() : nullptr;
+    return focused && isTextInput(focused) ? focused : nullptr;
+}
+
+// Keys that reach the shell's own window with no widget to take them belong
+// to the page: a window manager focuses the shell for a click on the page,
+// after the page's window took the keys, and a focused canvas may go away.
+// Only a press on the canvas gives the keys to the canvas.
+void TrovaAutoShellWindow::passKeysToPage()
+{
+    if (!mQuickWindow || !mQuickContainer || !mQuickContainer->isVisible()
+        || QGuiApplication::focusWindow() != windowHandle())
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused == mQuickContainer)
+        mQuickWindow->requestActivate();
 }
 
 void TrovaAutoShellWindow::moveEvent(QMoveEvent *event)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 
+class QQuickItem;
 class QQuickView;
 class QQuickWindow;
 class QScreen;
@@ -87,6 +88,9 @@ private:
     void settleScreenTransition();
     void finishMaximizeTransition();
     void dropFocusOutsideTextInput(const QPointF &scenePosition);
+    // The page's field that has the keys, if any.
+    QQuickItem *focusedTextInput() const;
+    void passKeysToPage();
 
     QWidget *mRootWidget = nullptr;
     QWidget *mQuickContainer = nullptr;

@@ -3,6 +3,7 @@
 
 #include "TrovaAutoNativeCanvasHost.h"
 
+#include "TrovaAutoCanvasKeyboard.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
@@ -33,6 +34,7 @@ bool TrovaAutoNativeCanvasHost::handleMousePress(QMouseEvent *event)
     // The press may have ended the attachment.
     if (!mAttachedView)
         return true;
+    mKeyboard->pressed();
     mAttachedView->viewport()->setFocus(Qt::MouseFocusReason);
     switch (event->button()) {
     case Qt::LeftButton:

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../components"
 import "../../theme"
 
@@ -159,7 +160,13 @@ Item {
                 Keys.onReturnPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
                 Keys.onEnterPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
                 Keys.onEscapePressed: row.library.rename.clearInlineSceneNodeRename()
-                onActiveFocusChanged: if (!activeFocus) Qt.callLater(row.library.rename.commitOrAbandonRename)
+                // Leaving the field ends the rename; the window losing the
+                // keys for a moment (a window manager focusing the shell)
+                // does not, and the field has them again when they come back.
+                onActiveFocusChanged: {
+                    if (!activeFocus && (!focus || Window.activeFocusItem !== null))
+                        Qt.callLater(row.library.rename.commitOrAbandonRename)
+                }
             }
         }
     }
