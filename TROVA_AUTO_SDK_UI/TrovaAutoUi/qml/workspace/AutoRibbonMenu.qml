@@ -1,11 +1,12 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import "../components"
 import "../theme"
 
 // The menu of a split tool: a frameless tool window, so that the native
 // canvas cannot cover it, that never takes the focus. It closes 180 ms
 // after the pointer has left both its tool and itself.
-Window {
+AutoOverlayWindow {
     id: menu
 
     // Maps of "text" and "value".
@@ -40,8 +41,6 @@ Window {
         closeTimer.restart()
     }
 
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
-    color: "transparent"
     width: Math.ceil(widest.advanceWidth + 2 * 32 + 2 * 6)
     height: entries.length * 32 + 12
     onPointerInsideChanged: if (!pointerInside) closeSoon()
