@@ -14,7 +14,7 @@ AutoOverlayWindow {
     property string currentValue
     property Item anchorTool: null
     property Item boundary: null
-    readonly property bool pointerInside: menuHover.hovered
+    readonly property bool pointerInside: menuHover.containsMouse
 
     signal chosen(string value)
 
@@ -73,52 +73,59 @@ AutoOverlayWindow {
         border.width: 1
         border.color: AutoTheme.panelBorder
 
-        HoverHandler {
+        // The entries lie inside this area, so it counts as hovered also
+        // when the pointer comes straight onto an entry (a hover handler
+        // here would not see the entries' hover).
+        MouseArea {
             id: menuHover
-        }
 
-        Column {
-            x: 6
-            y: 6
-            width: parent.width - 12
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
 
-            Repeater {
-                model: menu.entries
+            Column {
+                x: 6
+                y: 6
+                width: parent.width - 12
 
-                Rectangle {
-                    objectName: "ribbonMenuEntry_" + modelData.value
-                    width: parent.width
-                    height: 32
-                    radius: 4
-                    color: entryArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
+                Repeater {
+                    model: menu.entries
 
-                    Text {
-                        width: 32
-                        height: parent.height
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        visible: modelData.value === menu.currentValue
-                        text: "✓"
-                        font.pixelSize: 12
-                        color: AutoTheme.actionBlue
-                    }
+                    Rectangle {
+                        objectName: "ribbonMenuEntry_" + modelData.value
+                        width: parent.width
+                        height: 32
+                        radius: 4
+                        color: entryArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
 
-                    Text {
-                        x: 32
-                        height: parent.height
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData.text
-                        font.family: AutoTheme.fontFamily
-                        font.pixelSize: 12
-                        color: AutoTheme.primaryText
-                    }
+                        Text {
+                            width: 32
+                            height: parent.height
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            visible: modelData.value === menu.currentValue
+                            text: "✓"
+                            font.pixelSize: 12
+                            color: AutoTheme.actionBlue
+                        }
 
-                    MouseArea {
-                        id: entryArea
+                        Text {
+                            x: 32
+                            height: parent.height
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData.text
+                            font.family: AutoTheme.fontFamily
+                            font.pixelSize: 12
+                            color: AutoTheme.primaryText
+                        }
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: menu.chosen(modelData.value)
+                        MouseArea {
+                            id: entryArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: menu.chosen(modelData.value)
+                        }
                     }
                 }
             }
