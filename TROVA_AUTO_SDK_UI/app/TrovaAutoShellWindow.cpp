@@ -2,6 +2,7 @@
 
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -61,10 +62,16 @@ TrovaAutoShellWindow::TrovaAutoShellWindow(QWidget *parent)
     });
     // Queued: the window container follows the same changes, and the check
     // wants their outcome.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TrovaAutoShellWindow::passKeysToPage,
-            Qt::QueuedConnection);
-    connect(qApp, &QGuiApplication::focusObjectChanged, this, &TrovaAutoShellWindow::passKeysToPage,
-            Qt::QueuedConnection);
+    const auto keysMoved = [this] {
+        mPassKeysTries = 0;
+        passKeysToPage();
+    };
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, keysMoved, Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, keysMoved, Qt::QueuedConnection);
+    mPassKeysTimer = new QTimer(this);
+    mPassKeysTimer->setInterval(100);
+    mPassKeysTimer->setSingleShot(true);
+    connect(mPassKeysTimer, &QTimer::timeout, this, &TrovaAutoShellWindow::passKeysToPage);
 
     mScreenTransitionTimer = new QTimer(this);
     mScreenTransitionTimer->setInterval(250);
@@ -322,8 +329,13 @@ void TrovaAutoShellWindow::passKeysToPage()
         || QGuiApplication::focusWindow() != windowHandle())
         return;
     const QWidget *focused = QApplication::focusWidget();
-    if (!focused || focused == mQuickContainer)
-        mQuickWindow->requestActivate();
+    if (focused && focused != mQuickContainer)
+        return;
+    TrovaAutoWindowFocus::give(mQuickWindow);
+    // Asked again for a while: the window manager may move the focus once
+    // more for the same click.
+    if (++mPassKeysTries < 5)
+        mPassKeysTimer->start();
 }
 
 void TrovaAutoShellWindow::moveEvent(QMoveEvent *event)

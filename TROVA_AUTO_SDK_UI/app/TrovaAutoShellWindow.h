@@ -92,6 +92,8 @@ private:
     QQuickItem *focusedTextInput() const;
     void passKeysToPage();
 
+    QTimer *mPassKeysTimer = nullptr;
+    int mPassKeysTries = 0;
     QWidget *mRootWidget = nullptr;
     QWidget *mQuickContainer = nullptr;
     TrovaAutoNativeCanvasHost *mNativeCanvasHost = nullptr;

@@ -21,6 +21,10 @@ public:
     // The user pressed on the canvas.
     void pressed() { mWanted = true; }
     bool mayTake() const;
+    // Whether the canvas keeps the keys it got for that reason: Qt gives
+    // them to the first widget of the shell's chain when the shell's window
+    // is activated with none focused, which is no choice of the user's.
+    bool keeps(Qt::FocusReason reason) const { return mWanted || reason == Qt::MouseFocusReason; }
 
 private:
     void followFocusWindow(QWindow *window);
