@@ -8,6 +8,7 @@
 #include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -36,6 +37,9 @@ bool TrovaAutoNativeCanvasHost::handleMousePress(QMouseEvent *event)
         return true;
     mKeyboard->pressed();
     mAttachedView->viewport()->setFocus(Qt::MouseFocusReason);
+    // The shell's window takes the keys for the press as the last request
+    // the X server sees: one still under way for the page would win.
+    TrovaAutoWindowFocus::give(window()->windowHandle());
     switch (event->button()) {
     case Qt::LeftButton:
         handleLeftPress(event);

@@ -167,12 +167,21 @@ QQuickItem *TestTypingOnScreen::row(const QString &name) const
 
 bool TestTypingOnScreen::select(const QString &name)
 {
-    QQuickItem *sceneRow = row(name);
     TrovaAutoNativeCanvasHost *canvas = findShell()->nativeCanvasHost();
-    return sceneRow && click(centreOf(sceneRow)) && QTest::qWaitFor([this, name, canvas] {
-               return mWorkspace->currentSceneName() == name && !item(QStringLiteral("sceneLoadingOverlay"))
-                      && canvas->isVisible();
-           }, 10000);
+    const auto loaded = [this, name, canvas] {
+        return mWorkspace->currentSceneName() == name && !item(QStringLiteral("sceneLoadingOverlay"))
+               && canvas->isVisible();
+    };
+    // A click the page did not take yet (it was still busy) is made again,
+    // as a user would.
+    for (int click = 0; click < 2; ++click) {
+        QQuickItem *sceneRow = row(name);
+        if (!sceneRow || !::click(centreOf(sceneRow)))
+            return false;
+        if (QTest::qWaitFor(loaded, 5000))
+            return true;
+    }
+    return false;
 }
 
 int TestTypingOnScreen::shortcutsRun() const
@@ -376,17 +385,23 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
 {
     QFETCH(int, pauseMs);
     TrovaAutoShellWindow *shell = findShell();
-    // A window at its normal size, as it comes back from maximised.
+    QQuickWindow *toast = findToolWindow(QStringLiteral("canvasToastWindow"));
+    QVERIFY(toast);
+    // A message ("场景加载成功") shown in the maximised window, then the
+    // window back at its normal size: the next messages show at another place.
+    QVERIFY(select(QStringLiteral("Emergency brake")));
+    QTRY_VERIFY(toast->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
     shell->showNormal();
     QTRY_VERIFY(!shell->isMaximized());
     QTRY_COMPARE(qRound(mQuick->rootObject()->width()), shell->width());
     QTest::qWait(500);
     QVERIFY(select(QStringLiteral("Cut-in")));
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
     QQuickItem *trigger = item(QStringLiteral("ribbonTool_trigger"));
     QQuickItem *newScene = item(QStringLiteral("sceneAction_new"));
     QQuickItem *canvas = item(QStringLiteral("nativeCanvasRect"));
-    QQuickWindow *toast = findToolWindow(QStringLiteral("canvasToastWindow"));
-    QVERIFY(trigger && newScene && canvas && toast);
+    QVERIFY(trigger && newScene && canvas);
     for (int i = 0; i < Tries; ++i) {
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY(click(centreOf(trigger)));
