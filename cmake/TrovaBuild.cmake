@@ -74,13 +74,18 @@ set(TROVA_TEST_ENV
     XDG_DATA_HOME=${TROVA_TEST_HOME}/data
     XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
 
-# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [QML_CASES <files>])
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [WM] [QML_CASES <files>]
+#                 [CASES <function:tag>...])
 # XVFB: the test runs on a virtual X display of its own, for what only a real
 # window system shows (native windows stacked over Qt Quick, screenshots).
+# WM: the same with a window manager on that display, for what shows only
+# when one places, frames and focuses the windows.
 # QML_CASES: a Qt Quick Test program runs as one test per QML file
 # (<name>_<file without tst_>), so that ctest runs the files side by side.
+# CASES: each test function and data tag runs as a test of its own
+# (<name>_<function>_<tag>), side by side as well.
 function(trova_add_qtest name)
-    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV;QML_CASES" ${ARGN})
+    cmake_parse_arguments(T "XVFB;WM" "" "SOURCES;LIBS;ENV;QML_CASES;CASES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
@@ -91,11 +96,20 @@ function(trova_add_qtest name)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
         PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set(runner "")
-    if(T_XVFB)
+    if(T_WM)
+        set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh --window-manager)
+    elseif(T_XVFB)
         set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     endif()
     set(tests ${name})
-    if(T_QML_CASES)
+    if(T_CASES)
+        set(tests)
+        foreach(case IN LISTS T_CASES)
+            string(REPLACE ":" "_" test ${case})
+            add_test(NAME ${name}_${test} COMMAND ${runner} $<TARGET_FILE:${name}> ${case})
+            list(APPEND tests ${name}_${test})
+        endforeach()
+    elseif(T_QML_CASES)
         set(tests)
         foreach(file IN LISTS T_QML_CASES)
             get_filename_component(file ${file} ABSOLUTE)
@@ -109,6 +123,11 @@ function(trova_add_qtest name)
     endif()
     set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300
                          FAIL_REGULAR_EXPRESSION "${TROVA_QML_WARNING_PATTERNS}")
+    if(T_WM)
+        # A whole workbench with its renderer: two cores each, so that the
+        # pauses a test makes are not stretched by the others.
+        set_tests_properties(${tests} PROPERTIES PROCESSORS 2)
+    endif()
 endfunction()
 
 # What the QML engine writes when a document is at fault: a warning with the

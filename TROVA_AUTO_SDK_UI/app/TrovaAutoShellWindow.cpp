@@ -2,6 +2,7 @@
 
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +54,24 @@ TrovaAutoShellWindow::TrovaAutoShellWindow(QWidget *parent)
     layout->setSpacing(0);
     setCentralWidget(mRootWidget);
     mNativeCanvasHost = new TrovaAutoNativeCanvasHost(mRootWidget);
+    // A press on the canvas ends the typing in a field of the page, as a
+    // press elsewhere on the page does.
+    connect(mNativeCanvasHost, &TrovaAutoNativeCanvasHost::canvasPressed, this, [this] {
+        if (QQuickItem *field = focusedTextInput())
+            field->setFocus(false);
+    });
+    // Queued: the window container follows the same changes, and the check
+    // wants their outcome.
+    const auto keysMoved = [this] {
+        mPassKeysTries = 0;
+        passKeysToPage();
+    };
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, keysMoved, Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, keysMoved, Qt::QueuedConnection);
+    mPassKeysTimer = new QTimer(this);
+    mPassKeysTimer->setInterval(100);
+    mPassKeysTimer->setSingleShot(true);
+    connect(mPassKeysTimer, &QTimer::timeout, this, &TrovaAutoShellWindow::passKeysToPage);
 
     mScreenTransitionTimer = new QTimer(this);
     mScreenTransitionTimer->setInterval(250);
@@ -289,11 +308,34 @@ bool TrovaAutoShellWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TrovaAutoShellWindow::dropFocusOutsideTextInput(const QPointF &scenePosition)
 {
-    QQuickItem *focused = mQuickWindow ? mQuickWindow->activeFocusItem() : nullptr;
-    if (!focused || !isTextInput(focused))
-        return;
-    if (!focused->contains(focused->mapFromScene(scenePosition)))
+    QQuickItem *focused = focusedTextInput();
+    if (focused && !focused->contains(focused->mapFromScene(scenePosition)))
         focused->setFocus(false);
+}
+
+QQuickItem *TrovaAutoShellWindow::focusedTextInput() const
+{
+    QQuickItem *focused = mQuickWindow ? mQuickWindow->activeFocusItem() : nullptr;
+    return focused && isTextInput(focused) ? focused : nullptr;
+}
+
+// Keys that reach the shell's own window with no widget to take them belong
+// to the page: a window manager focuses the shell for a click on the page,
+// after the page's window took the keys, and a focused canvas may go away.
+// Only a press on the canvas gives the keys to the canvas.
+void TrovaAutoShellWindow::passKeysToPage()
+{
+    if (!mQuickWindow || !mQuickContainer || !mQuickContainer->isVisible()
+        || QGuiApplication::focusWindow() != windowHandle())
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && focused != mQuickContainer)
+        return;
+    TrovaAutoWindowFocus::give(mQuickWindow);
+    // Asked again for a while: the window manager may move the focus once
+    // more for the same click.
+    if (++mPassKeysTries < 5)
+        mPassKeysTimer->start();
 }
 
 void TrovaAutoShellWindow::moveEvent(QMoveEvent *event)

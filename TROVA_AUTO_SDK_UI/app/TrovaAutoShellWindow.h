@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 
+class QQuickItem;
 class QQuickView;
 class QQuickWindow;
 class QScreen;
@@ -87,7 +88,12 @@ private:
     void settleScreenTransition();
     void finishMaximizeTransition();
     void dropFocusOutsideTextInput(const QPointF &scenePosition);
+    // The page's field that has the keys, if any.
+    QQuickItem *focusedTextInput() const;
+    void passKeysToPage();
 
+    QTimer *mPassKeysTimer = nullptr;
+    int mPassKeysTries = 0;
     QWidget *mRootWidget = nullptr;
     QWidget *mQuickContainer = nullptr;
     TrovaAutoNativeCanvasHost *mNativeCanvasHost = nullptr;

@@ -1,5 +1,6 @@
 #include "TrovaAutoNativeCanvasHost.h"
 
+#include "TrovaAutoCanvasKeyboard.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
@@ -9,7 +10,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,19 +18,6 @@
 using namespace TrovaAutoHostProtocol;
 
 namespace {
-
-// The keyboard is with a field that takes text (a library rename, a
-// dialog's field): the canvas shown again must not take the keys typed
-// into it, Space starts a run there.
-bool textInputHasFocus()
-{
-    QObject *focused = QGuiApplication::focusObject();
-    if (!focused)
-        return false;
-    QInputMethodQueryEvent query(Qt::ImEnabled);
-    QCoreApplication::sendEvent(focused, &query);
-    return query.value(Qt::ImEnabled).toBool();
-}
 
 QString hex(const void *pointer)
 {
@@ -65,6 +52,7 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#trovaAutoNativeCanvasHost{background:#06111d;border:0;}"));
     setFocusPolicy(Qt::StrongFocus);
+    mKeyboard = new TrovaAutoCanvasKeyboard(this);
     mRouteBlinkTimer.setInterval(250);
     mSignalLampBlinkTimer.setInterval(250);
     connect(&mRouteBlinkTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::advanceRouteBlink);
@@ -220,7 +208,8 @@ bool TrovaAutoNativeCanvasHost::attachGraphicsView(QObject *candidate, QString *
     view->installEventFilter(this);
     viewport->setFocusPolicy(Qt::StrongFocus);
     viewport->setCursor(Qt::ArrowCursor);
-    viewport->setFocus(Qt::OtherFocusReason);
+    if (mKeyboard->mayTake())
+        viewport->setFocus(Qt::OtherFocusReason);
 
     view->show();
     show();
@@ -340,7 +329,7 @@ void TrovaAutoNativeCanvasHost::showEvent(QShowEvent *event)
     if (!mAttachedView)
         return;
     mAttachedView->show();
-    if (!textInputHasFocus())
+    if (mKeyboard->mayTake())
         mAttachedView->viewport()->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, &TrovaAutoNativeCanvasHost::repaintAfterShow);
 }

@@ -22,6 +22,7 @@ class QGraphicsView;
 class QKeyEvent;
 class QMouseEvent;
 class QWindow;
+class TrovaAutoCanvasKeyboard;
 class TrovaAutoLampMarkers;
 
 // The native widget that shows the host's road-network view over the QML
@@ -261,6 +262,7 @@ private:
     SavedViewState mSavedState;
     quint64 mAttachCount = 0;
     bool mLightTheme = false;
+    TrovaAutoCanvasKeyboard *mKeyboard = nullptr;
 
     // Input state.
     RouteDraft mDraft;

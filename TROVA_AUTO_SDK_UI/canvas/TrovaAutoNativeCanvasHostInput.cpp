@@ -3,10 +3,12 @@
 
 #include "TrovaAutoNativeCanvasHost.h"
 
+#include "TrovaAutoCanvasKeyboard.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -173,6 +175,14 @@ bool TrovaAutoNativeCanvasHost::filterViewEvent(QObject *watched, QEvent *event)
             if (mAttachedView->transform() != mRouteLabelTransform)
                 layOutRouteLabels();
         }
+        return false;
+    case QEvent::FocusIn:
+        // Given back on the next turn, where the shell hands them to the page.
+        if (!mKeyboard->keeps(static_cast<QFocusEvent *>(event)->reason()))
+            QTimer::singleShot(0, this, [this] {
+                if (mAttachedView && !mKeyboard->keeps(Qt::OtherFocusReason))
+                    mAttachedView->clearFocus();
+            });
         return false;
     case QEvent::FocusOut:
         endPointerInteraction();

@@ -3,10 +3,12 @@
 
 #include "TrovaAutoNativeCanvasHost.h"
 
+#include "TrovaAutoCanvasKeyboard.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -33,7 +35,11 @@ bool TrovaAutoNativeCanvasHost::handleMousePress(QMouseEvent *event)
     // The press may have ended the attachment.
     if (!mAttachedView)
         return true;
+    mKeyboard->pressed();
     mAttachedView->viewport()->setFocus(Qt::MouseFocusReason);
+    // The shell's window takes the keys for the press as the last request
+    // the X server sees: one still under way for the page would win.
+    TrovaAutoWindowFocus::give(window()->windowHandle());
     switch (event->button()) {
     case Qt::LeftButton:
         handleLeftPress(event);

@@ -122,14 +122,17 @@ struct CrossroadsWorkbench
 {
     // False when anything on the way fails. With `library` the network
     // carries the sample scene library, with `traffic` the sample flows and
-    // their vehicle types.
-    bool open(bool library = false, bool traffic = false)
+    // their vehicle types, with `participants` an ego route and background
+    // vehicles in every fragment scene of the library.
+    bool open(bool library = false, bool traffic = false, bool participants = false)
     {
         if (!dir.isValid() || !TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net))
             return false;
         if (traffic)
             TROVA_NET::RoadNetSamples::addFlows(net, 600);
-        if (library)
+        if (library && participants)
+            TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("crossroads"));
+        else if (library)
             TROVA_NET::RoadNetSamples::addSceneLibrary(net);
         qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
         qApp->setProperty("trovaAutoRuntimeDirectory", dir.path());

@@ -456,7 +456,7 @@ Item {
 
             view: view
         },
-        Window {
+        AutoOverlayWindow {
             id: toast
 
             property bool requested: false
@@ -466,10 +466,9 @@ Item {
             readonly property real topMargin: guideWindow.visible ? 16 + guideWindow.height + 16 : 8
 
             objectName: "canvasToastWindow"
-            flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
+            passive: true
             modality: Qt.NonModal
             transientParent: view.overlayParentWindow
-            color: "transparent"
             width: Math.min(520, Math.max(260, toastMetrics.advanceWidth + 36), Math.max(120, view.width - 32))
             height: Math.max(38, toastText.implicitHeight + 18)
             x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + (view.width - width) / 2)

@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import "../components"
 import "../theme"
 
 // The canvas's operation guide: a frameless tool window over the top left
 // corner of the canvas, since no QML item can lie above the native canvas.
 // It lists the keys and clicks of what is being done, or the first steps
 // while the canvas shows its first-use guide, and folds to its header.
-Window {
+AutoOverlayWindow {
     id: guideWindow
 
     // The canvas view whose state the guide shows.
@@ -21,9 +22,7 @@ Window {
                                                                         : guideContent.implicitWidth) + 14
 
     objectName: "operationGuideWindow"
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
     transientParent: view.overlayParentWindow
-    color: "transparent"
     x: Math.round(view.shellPosition.x + view.overlayCanvasPosition.x + 16)
     y: Math.round(view.shellPosition.y + view.overlayCanvasPosition.y + 16)
     width: Math.max(0, Math.min(wantedWidth, view.width - 32))

@@ -16,6 +16,8 @@ Dialog {
     readonly property real titleBarHeight: title !== "" ? 54 : 0
 
     parent: Overlay.overlay
+    // An open dialog has the keys: Tab goes round its own controls.
+    focus: true
     padding: 16
     closePolicy: Popup.CloseOnEscape
     font.family: AutoTheme.fontFamily

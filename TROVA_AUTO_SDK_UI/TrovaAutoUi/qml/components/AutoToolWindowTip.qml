@@ -6,7 +6,7 @@ import "../theme"
 // cells that lie in clipped lists beside the native canvas, which covers any
 // QML item. Shown 300 ms after show(cell, text), centred above the cell
 // (below when there is no room), kept 8 px inside the shell window.
-Window {
+AutoOverlayWindow {
     id: tip
 
     property Item anchorItem: null
@@ -26,9 +26,8 @@ Window {
         requested = false
     }
 
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
+    passive: true
     modality: Qt.NonModal
-    color: "transparent"
     width: Math.max(120, Math.min(320, metrics.advanceWidth + 18))
     height: label.implicitHeight + 12
     visible: requested && anchorItem !== null && anchorItem.visible

@@ -1,11 +1,12 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import "../components"
 import "../theme"
 
 // The menu of a split tool: a frameless tool window, so that the native
 // canvas cannot cover it, that never takes the focus. It closes 180 ms
 // after the pointer has left both its tool and itself.
-Window {
+AutoOverlayWindow {
     id: menu
 
     // Maps of "text" and "value".
@@ -13,7 +14,7 @@ Window {
     property string currentValue
     property Item anchorTool: null
     property Item boundary: null
-    readonly property bool pointerInside: menuHover.hovered
+    readonly property bool pointerInside: menuHover.containsMouse
 
     signal chosen(string value)
 
@@ -40,8 +41,6 @@ Window {
         closeTimer.restart()
     }
 
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
-    color: "transparent"
     width: Math.ceil(widest.advanceWidth + 2 * 32 + 2 * 6)
     height: entries.length * 32 + 12
     onPointerInsideChanged: if (!pointerInside) closeSoon()
@@ -74,52 +73,59 @@ Window {
         border.width: 1
         border.color: AutoTheme.panelBorder
 
-        HoverHandler {
+        // The entries lie inside this area, so it counts as hovered also
+        // when the pointer comes straight onto an entry (a hover handler
+        // here would not see the entries' hover).
+        MouseArea {
             id: menuHover
-        }
 
-        Column {
-            x: 6
-            y: 6
-            width: parent.width - 12
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
 
-            Repeater {
-                model: menu.entries
+            Column {
+                x: 6
+                y: 6
+                width: parent.width - 12
 
-                Rectangle {
-                    objectName: "ribbonMenuEntry_" + modelData.value
-                    width: parent.width
-                    height: 32
-                    radius: 4
-                    color: entryArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
+                Repeater {
+                    model: menu.entries
 
-                    Text {
-                        width: 32
-                        height: parent.height
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        visible: modelData.value === menu.currentValue
-                        text: "✓"
-                        font.pixelSize: 12
-                        color: AutoTheme.actionBlue
-                    }
+                    Rectangle {
+                        objectName: "ribbonMenuEntry_" + modelData.value
+                        width: parent.width
+                        height: 32
+                        radius: 4
+                        color: entryArea.containsMouse ? AutoTheme.hoverBlue : "transparent"
 
-                    Text {
-                        x: 32
-                        height: parent.height
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData.text
-                        font.family: AutoTheme.fontFamily
-                        font.pixelSize: 12
-                        color: AutoTheme.primaryText
-                    }
+                        Text {
+                            width: 32
+                            height: parent.height
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            visible: modelData.value === menu.currentValue
+                            text: "✓"
+                            font.pixelSize: 12
+                            color: AutoTheme.actionBlue
+                        }
 
-                    MouseArea {
-                        id: entryArea
+                        Text {
+                            x: 32
+                            height: parent.height
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData.text
+                            font.family: AutoTheme.fontFamily
+                            font.pixelSize: 12
+                            color: AutoTheme.primaryText
+                        }
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: menu.chosen(modelData.value)
+                        MouseArea {
+                            id: entryArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: menu.chosen(modelData.value)
+                        }
                     }
                 }
             }

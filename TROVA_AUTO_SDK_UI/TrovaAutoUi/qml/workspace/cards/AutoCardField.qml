@@ -64,6 +64,9 @@ ColumnLayout {
             var number = Number(text)
             if (!field.readOnly && text.trim() !== "" && isFinite(number) && text !== field.value)
                 field.committed(number)
+            // The card stays through the edit: the field shows the value
+            // as the card holds it now, also when the host refused it.
+            text = Qt.binding(function() { return field.value })
         }
 
         IntValidator {

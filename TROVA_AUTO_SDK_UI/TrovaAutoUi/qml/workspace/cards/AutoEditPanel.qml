@@ -204,14 +204,20 @@ Item {
         return true
     }
 
-    // Every change of the scene gives a new list of items: the list keeps
-    // the card at its top where it was, as the user scrolled it.
+    // Every change of the scene gives a new list of items. While their
+    // number stays, the cards stay and follow their items, so that a field
+    // clicked or tabbed into as another one's edit comes back keeps the
+    // keys. A new number makes the cards anew; the list then keeps the card
+    // at its top where it was, as the user scrolled it.
     function showCardItems() {
+        var count = cardItems.length
+        if (cardList.model === count)
+            return
         var top = cardList.count > 0 ? cardList.indexAt(1, cardList.contentY + 1) : -1
         var topCard = top >= 0 ? cardList.itemAtIndex(top) : null
         var offset = topCard ? cardList.contentY - topCard.y : 0
-        cardList.model = cardItems
-        if (!topCard || top >= cardItems.length)
+        cardList.model = count
+        if (!topCard || top >= count)
             return
         cardList.positionViewAtIndex(top, ListView.Beginning)
         cardList.contentY += offset
@@ -239,7 +245,7 @@ Item {
         AutoParticipantCard {
             width: cardList.width
             panel: editPanel
-            item: modelData
+            item: editPanel.cardItems[index] || ({})
             position: index
         }
     }
@@ -250,7 +256,7 @@ Item {
         AutoElementCard {
             width: cardList.width
             panel: editPanel
-            item: modelData
+            item: editPanel.cardItems[index] || ({})
             position: index
         }
     }

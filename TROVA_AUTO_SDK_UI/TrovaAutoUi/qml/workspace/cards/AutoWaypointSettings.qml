@@ -110,11 +110,14 @@ Column {
         }
     }
 
+    // Rows by count, so that a field keeps the keys while another row's
+    // edit comes back.
     Repeater {
-        model: section.card.waypoints
+        model: section.card.waypoints.length
 
         RowLayout {
-            readonly property bool speedLocked: index === 0 && Number(modelData.stopTimeSec || 0) > 0
+            readonly property var waypoint: section.card.waypoints[index] || ({})
+            readonly property bool speedLocked: index === 0 && Number(waypoint.stopTimeSec || 0) > 0
 
             width: section.width
             spacing: 8
@@ -128,16 +131,16 @@ Column {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 enabled: section.card.panel.editEnabled && !parent.speedLocked
-                value: parent.speedLocked ? "0.00" : section.card.numberText(modelData.desiredSpeedKmh)
-                onCommitted: section.card.changeWaypoint(modelData.id, "desiredSpeedKmh", number)
+                value: parent.speedLocked ? "0.00" : section.card.numberText(parent.waypoint.desiredSpeedKmh)
+                onCommitted: section.card.changeWaypoint(parent.waypoint.id, "desiredSpeedKmh", number)
             }
             AutoCardField {
                 objectName: "waypointStop_" + index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 enabled: section.card.panel.editEnabled
-                value: section.card.numberText(modelData.stopTimeSec)
-                onCommitted: section.card.changeWaypoint(modelData.id, "stopTimeSec", number)
+                value: section.card.numberText(parent.waypoint.stopTimeSec)
+                onCommitted: section.card.changeWaypoint(parent.waypoint.id, "stopTimeSec", number)
             }
         }
     }

@@ -148,9 +148,14 @@ Item {
         }
         var shownName = row.name
         sceneGate.requestAfterSceneSave(function() {
+            // The field opens at once, so that what the user types while
+            // the scene loads goes into it; a scene that does not load ends
+            // the rename.
+            sceneRename.beginSceneNodeRename(row.key, shownName, "scene")
             sceneLoading.loadSceneSelection(row.key, function() {
-                if (panel.workspaceController.selectedSceneId === row.key)
-                    sceneRename.beginSceneNodeRename(row.key, shownName, "scene")
+                if (panel.workspaceController.selectedSceneId !== row.key
+                        && sceneRename.renamingSceneId === row.key)
+                    sceneRename.clearInlineSceneNodeRename()
             })
         }, "renameScene")
     }

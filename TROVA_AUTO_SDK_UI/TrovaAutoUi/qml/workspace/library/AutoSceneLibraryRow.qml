@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../components"
 import "../../theme"
 
@@ -147,19 +148,40 @@ Item {
             height: 26
 
             sourceComponent: AutoTextField {
+                id: renameField
+
+                readonly property QtObject rename: row.library.rename
+
                 objectName: "sceneRenameField"
                 implicitHeight: 26
                 maximumLength: 40
-                text: row.library.rename.renamingSceneName
-                onTextChanged: row.library.rename.renamingSceneName = text
+                text: rename.renamingSceneName
+                onTextChanged: rename.renamingSceneName = text
+                // A list refreshed while the user types makes the row anew:
+                // its field goes on with the text typed so far.
                 Component.onCompleted: Qt.callLater(function() {
                     forceActiveFocus()
-                    selectAll()
+                    if (text === rename.renamingSceneOriginalName)
+                        selectAll()
+                    else
+                        cursorPosition = text.length
                 })
-                Keys.onReturnPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
-                Keys.onEnterPressed: Qt.callLater(row.library.rename.commitInlineSceneNodeRename)
-                Keys.onEscapePressed: row.library.rename.clearInlineSceneNodeRename()
-                onActiveFocusChanged: if (!activeFocus) Qt.callLater(row.library.rename.commitOrAbandonRename)
+                Keys.onReturnPressed: Qt.callLater(rename.commitInlineSceneNodeRename)
+                Keys.onEnterPressed: Qt.callLater(rename.commitInlineSceneNodeRename)
+                Keys.onEscapePressed: rename.clearInlineSceneNodeRename()
+                // Leaving the field ends the rename. The window losing the
+                // keys for a moment (a window manager focusing the shell)
+                // does not, nor does the field going with its row.
+                onActiveFocusChanged: {
+                    if (activeFocus || (focus && Window.activeFocusItem === null))
+                        return
+                    var field = renameField
+                    var rename = field.rename
+                    Qt.callLater(function() {
+                        if (field && field.visible && !field.activeFocus)
+                            rename.commitOrAbandonRename()
+                    })
+                }
             }
         }
     }

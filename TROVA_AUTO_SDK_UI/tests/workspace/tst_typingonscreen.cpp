@@ -1,0 +1,429 @@
+#include "LogRecords.h"
+#include "QuickItems.h"
+#include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoWorkspaceController.h"
+#include "canvas/WorkbenchOnScreen.h"
+
+#include <QGraphicsView>
+#include <QProcess>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The whole workbench on a real X display under a window manager, driven as
+// a user drives it: clicks and keys through the X server, and a pause
+// between the click and the first key as people make. Each case runs ten
+// times for each pause; CTest runs each case and pause as a test of its own.
+class TestTypingOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void renameSavesWhatWasTyped_data() { addPauses(); }
+    void renameSavesWhatWasTyped();
+    void newSceneNameTakesTheKeys_data() { addPauses(); }
+    void newSceneNameTakesTheKeys();
+    void cardFieldsTakeTheKeys_data() { addPauses(); }
+    void cardFieldsTakeTheKeys();
+    void runMenuFollowsThePointer_data() { addPauses(); }
+    void runMenuFollowsThePointer();
+    void startDialogByKeyboard_data() { addPauses(); }
+    void startDialogByKeyboard();
+    void messagesLeaveTheLibraryUsable_data() { addPauses(); }
+    void messagesLeaveTheLibraryUsable();
+
+private:
+    static void addPauses();
+    QQuickItem *item(const QString &objectName) const;
+    QQuickItem *row(const QString &name) const;
+    // Clicks the scene's row and waits until it is the selected scene and its
+// loading has finished.
+    bool select(const QString &name);
+    // The records of shortcuts run, by a key on the page or on the canvas.
+    int shortcutsRun() const;
+
+    CrossroadsWorkbench mWorkbench;
+    QGraphicsView *mView = nullptr;
+    QQuickView *mQuick = nullptr;
+    TrovaAutoWorkspaceController *mWorkspace = nullptr;
+};
+
+namespace {
+
+constexpr int Tries = 10;
+
+bool click(QPoint global, int count = 1)
+{
+    QStringList action{QStringLiteral("click")};
+    if (count > 1)
+        action << QStringLiteral("--repeat") << QString::number(count) << QStringLiteral("--delay")
+               << QStringLiteral("80");
+    return xdotoolAt(global, action << QStringLiteral("1"));
+}
+
+bool typeText(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+bool key(const QString &name)
+{
+    return xdotool({QStringLiteral("key"), name});
+}
+
+bool movePointer(QPoint global)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+// Whether a window manager runs on the display.
+bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+}
+
+// Where the window really is on the screen, as the X server has it.
+QRect onScreen(const QWindow *window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!xwininfo.waitForFinished(5000))
+        return {};
+    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto field = [&out](const char *name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+        return pattern.match(out).captured(1).toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+QRect globalRect(const QQuickItem *item)
+{
+    return QRect(item->mapToGlobal(QPointF(0, 0)).toPoint(), QSize(qRound(item->width()), qRound(item->height())));
+}
+
+// Where the keys go now, for the failure messages.
+QString keyboardState(const QString &tried)
+{
+    const auto name = [](const QObject *object) {
+        return object ? QStringLiteral("%1 \"%2\"").arg(QLatin1String(object->metaObject()->className()),
+                                                         object->objectName())
+                      : QStringLiteral("none");
+    };
+    return QStringLiteral("%1; keys with window %2, object %3, widget %4")
+        .arg(tried, name(QGuiApplication::focusWindow()), name(QGuiApplication::focusObject()),
+             name(QApplication::focusWidget()));
+}
+
+QQuickItem *fieldInput(QQuickItem *cardField)
+{
+    return cardField ? cardField->property("input").value<QQuickItem *>() : nullptr;
+}
+
+} // namespace
+
+void TestTypingOnScreen::addPauses()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("0.3s") << 300;
+    QTest::newRow("1s") << 1000;
+    QTest::newRow("2s") << 2000;
+    QTest::newRow("3s") << 3000;
+}
+
+void TestTypingOnScreen::initTestCase()
+{
+    SKIP_WITHOUT_XDOTOOL();
+    if (!windowManagerRuns())
+        QSKIP("no window manager runs on the display (scripts/install-deps.sh installs openbox)");
+    QVERIFY(mWorkbench.open(true, true, true));
+    mView = mWorkbench.readyView();
+    QVERIFY(mView);
+    mQuick = findQuickView();
+    mWorkspace = findBridge()->workspaceController();
+    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 100);
+}
+
+void TestTypingOnScreen::cleanupTestCase()
+{
+    if (TrovaAutoShellWindow *shell = findShell())
+        QVERIFY(closeWorkbench(shell));
+}
+
+QQuickItem *TestTypingOnScreen::item(const QString &objectName) const
+{
+    return findQuickItem(mQuick->contentItem(), objectName, true);
+}
+
+QQuickItem *TestTypingOnScreen::row(const QString &name) const
+{
+    return findItem(mQuick->rootObject(), "name", name);
+}
+
+bool TestTypingOnScreen::select(const QString &name)
+{
+    TrovaAutoNativeCanvasHost *canvas = findShell()->nativeCanvasHost();
+    const auto loaded = [this, name, canvas] {
+        return mWorkspace->currentSceneName() == name && !item(QStringLiteral("sceneLoadingOverlay"))
+               && canvas->isVisible();
+    };
+    // A click the page did not take yet (it was still busy) is made again,
+    // as a user would.
+    for (int click = 0; click < 2; ++click) {
+        QQuickItem *sceneRow = row(name);
+        if (!sceneRow || !::click(centreOf(sceneRow)))
+            return false;
+        if (QTest::qWaitFor(loaded, 5000))
+            return true;
+    }
+    return false;
+}
+
+int TestTypingOnScreen::shortcutsRun() const
+{
+    int count = 0;
+    for (const LogRecord &record : readLogRecords())
+        count += record.category == QLatin1String("ui.shortcut") ? 1 : 0;
+    return count;
+}
+
+// A scene not loaded yet, renamed in place after the network had the keys:
+// the name saved is the name typed, and no key reaches a shortcut.
+void TestTypingOnScreen::renameSavesWhatWasTyped()
+{
+    QFETCH(int, pauseMs);
+    QStringList names{QStringLiteral("Cut-in"), QStringLiteral("Emergency brake")};
+    const int shortcuts = shortcutsRun();
+    for (int i = 0; i < Tries; ++i) {
+        const int target = i % 2;
+        const QString typed = QStringLiteral("Fast cut-in %1 %2").arg(QTest::currentDataTag()).arg(i);
+        const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(typed);
+        // The network shows again once the scene renamed last has loaded.
+        QTRY_VERIFY2(findShell()->nativeCanvasHost()->isVisible(), qPrintable(tried));
+        QVERIFY(click(mView->viewport()->mapToGlobal(mView->viewport()->rect().center())));
+        QTRY_VERIFY2(mView->viewport()->hasFocus(), qPrintable(keyboardState(tried)));
+        QQuickItem *sceneRow = row(names.at(target));
+        QVERIFY2(sceneRow, qPrintable(tried));
+        QVERIFY(click(centreOf(sceneRow), 2));
+        QTest::qWait(pauseMs);
+        QVERIFY(typeText(typed));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY2_WITH_TIMEOUT(row(typed), qPrintable(keyboardState(tried)), 5000);
+        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        QVERIFY2(!item(QStringLiteral("sceneRenameField")), qPrintable(tried));
+        QCOMPARE(shortcutsRun(), shortcuts);
+        QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
+        names[target] = typed;
+    }
+}
+
+// The name field of "新建场景", clicked and typed into.
+void TestTypingOnScreen::newSceneNameTakesTheKeys()
+{
+    QFETCH(int, pauseMs);
+    QQuickItem *newScene = item(QStringLiteral("sceneAction_new"));
+    QVERIFY(newScene);
+    const int shortcuts = shortcutsRun();
+    for (int i = 0; i < Tries; ++i) {
+        const QString typed = QStringLiteral("Fresh scene %1").arg(i);
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY(click(centreOf(newScene)));
+        QQuickItem *field = nullptr;
+        // The dialog shows over the canvas once the network has stepped aside.
+        QTRY_VERIFY2((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus()
+                         && !findShell()->nativeCanvasHost()->isVisible(),
+                     qPrintable(tried));
+        QVERIFY(click(centreOf(field)));
+        QTest::qWait(pauseMs);
+        QVERIFY(typeText(typed));
+        QTRY_VERIFY2_WITH_TIMEOUT(field->property("text").toString() == typed,
+                                  qPrintable(keyboardState(tried + QStringLiteral(": ") + field->property("text").toString())),
+                                  5000);
+        QVERIFY2(item(QStringLiteral("sceneNameCreateButton"))->isEnabled(), qPrintable(tried));
+        QCOMPARE(shortcutsRun(), shortcuts);
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY2(!field->isVisible(), qPrintable(tried));
+    }
+}
+
+// Waypoint fields of the ego card, each clicked or tabbed into right after
+// a scene load or another field's edit.
+void TestTypingOnScreen::cardFieldsTakeTheKeys()
+{
+    QFETCH(int, pauseMs);
+    const QStringList scenes{QStringLiteral("Cut-in"), QStringLiteral("Emergency brake")};
+    const int shortcuts = shortcutsRun();
+    for (int i = 0; i < Tries; ++i) {
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY2(select(scenes.at(i % 2)), qPrintable(tried));
+        QQuickItem *firstSpeed = nullptr;
+        QTRY_VERIFY2((firstSpeed = fieldInput(item(QStringLiteral("waypointSpeed_0")))) && firstSpeed->isVisible(),
+                     qPrintable(tried));
+        const QString speeds[] = {QString::number(21 + i), QString::number(41 + i)};
+        const QString stop = QString::number(1 + i);
+
+        QVERIFY(click(centreOf(firstSpeed)));
+        QTest::qWait(pauseMs);
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(typeText(speeds[0]));
+        QQuickItem *secondSpeed = fieldInput(item(QStringLiteral("waypointSpeed_1")));
+        QVERIFY(secondSpeed);
+        QVERIFY(click(centreOf(secondSpeed)));
+        QTest::qWait(pauseMs);
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(typeText(speeds[1]));
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTest::qWait(pauseMs);
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(typeText(stop));
+        QVERIFY(key(QStringLiteral("Return")));
+
+        // Each field shows the value its card holds, as the host took it.
+        const auto shown = [this](const char *field) {
+            QQuickItem *input = fieldInput(item(QLatin1String(field)));
+            return input ? input->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown("waypointStop_1"), stop + QStringLiteral(".00"), 5000);
+        QCOMPARE(shown("waypointSpeed_0"), speeds[0] + QStringLiteral(".00"));
+        QCOMPARE(shown("waypointSpeed_1"), speeds[1] + QStringLiteral(".00"));
+        QCOMPARE(shortcutsRun(), shortcuts);
+        QVERIFY(mWorkspace->discardCurrentSceneChanges());
+    }
+}
+
+// Pointing at "开始仿真" opens its menu; the pointer moved straight down
+// onto an entry keeps it open and chooses there.
+void TestTypingOnScreen::runMenuFollowsThePointer()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QQuickItem *tool = item(QStringLiteral("ribbonTool_start"));
+    QQuickWindow *menu = findToolWindow(QStringLiteral("runModeMenu"));
+    QVERIFY(tool && menu);
+    const QPoint away = mView->viewport()->mapToGlobal(mView->viewport()->rect().center());
+    for (int i = 0; i < Tries; ++i) {
+        const QString mode = i % 2 == 0 ? QStringLiteral("live") : QStringLiteral("preview");
+        const QString tried = QStringLiteral("try %1 (%2)").arg(i + 1).arg(mode);
+        QVERIFY(movePointer(away));
+        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+        const QPoint onTool = centreOf(tool);
+        QVERIFY(movePointer(onTool));
+        QTRY_VERIFY2(menu->isVisible() && menu->isExposed(), qPrintable(tried));
+        QTest::qWait(pauseMs);
+        QQuickItem *entry = findItem(menu->contentItem(), "objectName", QStringLiteral("ribbonMenuEntry_") + mode);
+        QVERIFY(entry);
+        const QPoint onEntry(qBound(menu->x() + 8, onTool.x(), menu->x() + menu->width() - 8), centreOf(entry).y());
+        for (int step = 1; step <= 4; ++step) {
+            QVERIFY(movePointer(QPoint(onTool.x(), onTool.y() + (onEntry.y() - onTool.y()) * step / 4)));
+            QTest::qWait(20);
+        }
+        QVERIFY(movePointer(onEntry));
+        // Three times the time the menu takes to close once left.
+        QTest::qWait(540);
+        QVERIFY2(menu->isVisible(), qPrintable(tried));
+        QVERIFY(click(onEntry));
+        QTRY_COMPARE(mWorkspace->simulationMode(), mode);
+        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+    }
+}
+
+// "被测车辆选择" from the keyboard alone: Tab goes round its controls, the
+// vehicle box among them, and a key on "取消" closes it.
+void TestTypingOnScreen::startDialogByKeyboard()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QVERIFY(mWorkspace->setSimulationMode(QStringLiteral("preview")));
+    QQuickItem *start = item(QStringLiteral("ribbonTool_start"));
+    QVERIFY(start);
+    const QStringList order{QStringLiteral("startDialogChoice_0"), QStringLiteral("startDialogConfigButton"),
+                            QStringLiteral("startDialogCancelButton"), QStringLiteral("startDialogStartButton")};
+    const auto focused = [this] {
+        QQuickItem *focusItem = mQuick->activeFocusItem();
+        return focusItem ? focusItem->objectName() : QString();
+    };
+    // Tab, and the control that has the keys then.
+    const auto tab = [this, &focused]() -> QString {
+        QQuickItem *before = mQuick->activeFocusItem();
+        if (!key(QStringLiteral("Tab")) || !QTest::qWaitFor([this, before] {
+                return mQuick->activeFocusItem() != before;
+            }, 5000))
+            return QString();
+        return focused();
+    };
+    for (int i = 0; i < Tries; ++i) {
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY(click(centreOf(start)));
+        QQuickItem *choice = nullptr;
+        QTRY_VERIFY2((choice = item(order.first())) && choice->isVisible(), qPrintable(tried));
+        QTest::qWait(pauseMs);
+        // The dialog keeps the control it had the keys at when it opens
+        // again: Tab goes to the vehicle box first, then round once.
+        for (int step = 0; step < order.size() && focused() != order.first(); ++step) {
+            const QString reached = tab();
+            QVERIFY2(order.contains(reached), qPrintable(tried + QStringLiteral(": ") + reached));
+        }
+        QCOMPARE(focused(), order.first());
+        for (int step = 1; step <= order.size(); ++step)
+            QCOMPARE(tab(), order.at(step % order.size()));
+        QCOMPARE(tab(), order.at(1));
+        QCOMPARE(tab(), order.at(2));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY2(!choice->isVisible(), qPrintable(tried));
+        QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
+    }
+}
+
+// The canvas's message lies over the canvas, never over the library's
+// buttons, which stay clickable while it shows.
+void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
+{
+    QFETCH(int, pauseMs);
+    TrovaAutoShellWindow *shell = findShell();
+    QQuickWindow *toast = findToolWindow(QStringLiteral("canvasToastWindow"));
+    QVERIFY(toast);
+    // A message ("场景加载成功") shown in the maximised window, then the
+    // window back at its normal size: the next messages show at another place.
+    QVERIFY(select(QStringLiteral("Emergency brake")));
+    QTRY_VERIFY(toast->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
+    shell->showNormal();
+    QTRY_VERIFY(!shell->isMaximized());
+    QTRY_COMPARE(qRound(mQuick->rootObject()->width()), shell->width());
+    QTest::qWait(500);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
+    QQuickItem *trigger = item(QStringLiteral("ribbonTool_trigger"));
+    QQuickItem *newScene = item(QStringLiteral("sceneAction_new"));
+    QQuickItem *canvas = item(QStringLiteral("nativeCanvasRect"));
+    QVERIFY(trigger && newScene && canvas);
+    for (int i = 0; i < Tries; ++i) {
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY(click(centreOf(trigger)));
+        QTRY_VERIFY2(toast->isVisible(), qPrintable(tried));
+        QTest::qWait(qMin(pauseMs, 1500));
+        const QRect message = onScreen(toast);
+        const QRect canvasArea = globalRect(canvas);
+        QVERIFY2(canvasArea.contains(message.center()),
+                 qPrintable(QStringLiteral("%1: message at %2,%3 %4x%5, canvas at %6,%7 %8x%9")
+                                .arg(tried)
+                                .arg(message.x()).arg(message.y()).arg(message.width()).arg(message.height())
+                                .arg(canvasArea.x()).arg(canvasArea.y()).arg(canvasArea.width())
+                                .arg(canvasArea.height())));
+        QVERIFY2(!message.intersects(globalRect(newScene)), qPrintable(tried));
+        QVERIFY(click(centreOf(newScene)));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY2((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus(), qPrintable(tried));
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY2(!field->isVisible(), qPrintable(tried));
+        QTest::qWait(qMax(0, pauseMs - 1500));
+    }
+}
+
+QTEST_MAIN(TestTypingOnScreen)
+#include "tst_typingonscreen.moc"
