@@ -123,7 +123,6 @@ private slots:
     void unusableRecordsAreRefused_data();
     void unusableRecordsAreRefused();
     void linkToTheSampleControllerDrivesALiveRun();
-    void linkOfARunReconnectsAfterIt();
     void restartedControllerIsReconnected_data();
     void restartedControllerIsReconnected();
     void drivenEgoDrivesEveryFragmentsRoute();
@@ -369,54 +368,23 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
                               QStringLiteral("online"), 3000);
 }
 
-// A link that a test opened and a live run used: a stall of the host after
-// the run leaves it online, and when its controller goes away and comes
-// back, it reconnects by itself.
-void TestReferenceHostEgos::linkOfARunReconnectsAfterIt()
-{
-    const int port = freePort();
-    auto controller = std::make_unique<ControllerProcess>();
-    QVERIFY(controller->start(ControllerProcess::sample(port)));
-    ReferenceHostWindow::Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
-    const qint64 id = onlineEgo(host, port);
-    QVERIFY(id > 0);
-    const auto state = [&] { return linkState(host, id); };
-    QVERIFY(succeeded(host.run(
-        Command::SimLiveStart,
-        {{Payload::Mode, RunMode::Live}, {Payload::SelectedSceneId, "scene:1"}, {Payload::EgoAssignments, assignment(id)}})));
-    QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
-    QVERIFY(succeeded(host.run(Command::SimStop)));
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 3000);
-
-    // The host's thread busy beyond the heartbeat time-out, as with writing
-    // a long run's result.
-    QThread::msleep(3500);
-    QTest::qWait(300);
-    QCOMPARE(state(), QStringLiteral("online"));
-
-    controller.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 5000);
-    controller = std::make_unique<ControllerProcess>();
-    QVERIFY(controller->start(ControllerProcess::sample(port)));
-    // The record's reconnect interval is 1000 ms.
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 4000);
-}
-
 // A link once online comes back at the vehicle's reconnect interval when
-// its controller stops and starts again, with or without a run; during a
-// run the vehicle then goes on along its route, not back to its start. A
-// link stopped on purpose stays closed.
+// its controller stops and starts again: without a run, after one (a stall
+// of the host after the run leaves it online first), and during one, where
+// the vehicle then goes on along its route, not back to its start. A link
+// stopped on purpose stays closed.
 void TestReferenceHostEgos::restartedControllerIsReconnected_data()
 {
-    QTest::addColumn<bool>("duringRun");
-    QTest::newRow("without a run") << false;
-    QTest::newRow("during a run") << true;
+    QTest::addColumn<QString>("run");
+    QTest::newRow("without a run") << "none";
+    QTest::newRow("after a run") << "after";
+    QTest::newRow("during a run") << "during";
 }
 
 void TestReferenceHostEgos::restartedControllerIsReconnected()
 {
-    QFETCH(bool, duringRun);
+    QFETCH(QString, run);
+    const bool duringRun = run == QLatin1String("during");
     const int port = freePort();
     auto controller = std::make_unique<ControllerProcess>();
     QVERIFY(controller->start(ControllerProcess::sample(port)));
@@ -434,14 +402,24 @@ void TestReferenceHostEgos::restartedControllerIsReconnected()
         return QLineF(QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble()), mRouteEnd)
             .length();
     };
-    const double routeLength = QLineF(mRouteStart, mRouteEnd).length();
-    if (duringRun) {
+    if (run != QLatin1String("none")) {
         QVERIFY(succeeded(host.run(Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
                                                           {Payload::SelectedSceneId, "scene:1"},
                                                           {Payload::EgoAssignments, assignment(id)}})));
-        // Well past the look-ahead of the controller's route follower.
-        QTRY_VERIFY_WITH_TIMEOUT(toEnd() < routeLength - 25, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
     }
+    if (run == QLatin1String("after")) {
+        QVERIFY(succeeded(host.run(Command::SimStop)));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 3000);
+        // The host's thread busy beyond the heartbeat time-out, as with
+        // writing a long run's result.
+        QThread::msleep(3500);
+        QTest::qWait(300);
+        QCOMPARE(state(), QStringLiteral("online"));
+    }
+    // Well past the look-ahead of the controller's route follower.
+    if (duringRun)
+        QTRY_VERIFY_WITH_TIMEOUT(toEnd() < QLineF(mRouteStart, mRouteEnd).length() - 25, 15000);
 
     controller.reset();
     QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 5000);
