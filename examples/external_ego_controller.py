@@ -170,13 +170,18 @@ def split_frames(buffer):
 # --- driving ---------------------------------------------------------------
 
 class RouteFollower:
-    """Drives towards the route point a few metres ahead, at the point's speed."""
+    """Drives towards the route point a few metres ahead, at the point's speed.
+
+    A route may come while the car is already on it (the controller started
+    again during a run): the car goes on from the route point nearest ahead
+    of it, never back to the route's start.
+    """
 
     LOOK_AHEAD_M = 8.0
 
     def __init__(self):
         self.points = []
-        self.next = 0
+        self.next = None
 
     def take_route(self, route_body):
         self.points = []
@@ -190,17 +195,37 @@ class RouteFollower:
                         speed = v
                 if pose:
                     self.points.append((pose["x"], pose["y"], speed))
-        self.next = 0
+        # Where the car is comes with the next perception frame.
+        self.next = None
+
+    def nearest_ahead(self, x, y):
+        """The index of the first route point the car at (x, y) has not
+        passed: the end of the route's piece nearest to it, or the start
+        when it stands before the route."""
+        best, best_distance = 0, math.inf
+        for i in range(len(self.points) - 1):
+            (ax, ay, _), (bx, by, _) = self.points[i], self.points[i + 1]
+            dx, dy = bx - ax, by - ay
+            length2 = dx * dx + dy * dy
+            t = 0.0 if length2 == 0 else ((x - ax) * dx + (y - ay) * dy) / length2
+            along = min(max(t, 0.0), 1.0)
+            distance = math.hypot(ax + along * dx - x, ay + along * dy - y)
+            if distance < best_distance:
+                best_distance = distance
+                best = 0 if i == 0 and t < 0 else i + 1
+        return best
 
     def control(self, x, y):
         """The velocity (vx, vy) to drive from (x, y)."""
+        if not self.points:
+            return 0.0, 0.0
+        if self.next is None:
+            self.next = self.nearest_ahead(x, y)
         while self.next < len(self.points) - 1:
             px, py, _ = self.points[self.next]
             if math.hypot(px - x, py - y) > self.LOOK_AHEAD_M:
                 break
             self.next += 1
-        if not self.points:
-            return 0.0, 0.0
         px, py, speed = self.points[self.next]
         dx, dy = px - x, py - y
         distance = math.hypot(dx, dy)

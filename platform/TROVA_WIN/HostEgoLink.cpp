@@ -64,6 +64,8 @@ HostEgoLink::~HostEgoLink()
 
 void HostEgoLink::open(bool reconnect)
 {
+    if (!mWanted)
+        mBeenOnline = false;
     mReconnect = reconnect;
     mWanted = true;
     if (mSocket.state() != QAbstractSocket::UnconnectedState)
@@ -91,6 +93,7 @@ void HostEgoLink::connectNow()
 void HostEgoLink::close(const QString &reason)
 {
     mWanted = false;
+    mBeenOnline = false;
     mReconnectTimer.stop();
     mHeartbeatTimer.stop();
     mWatchTimer.stop();
@@ -220,7 +223,7 @@ void HostEgoLink::handle(const EgoProtocol::Incoming &m)
         } else if (mHeartbeatsSent.contains(m.replyToSequence)) {
             mHeartbeatRttMs = double(mClock.elapsed() - mHeartbeatsSent.take(m.replyToSequence));
             if (mHandshakeComplete && !mAlgorithmOnline) {
-                mAlgorithmOnline = true;
+                mAlgorithmOnline = mBeenOnline = true;
                 setState(LinkState::Online, QStringLiteral("已连接，算法在线。"));
                 if (mRunAttached)
                     sendRunSetup();
@@ -376,7 +379,7 @@ void HostEgoLink::fail(const char *state, const QString &reason)
     mControlEffective = false;
     mLastError = reason;
     // Aborting may report the disconnection at once: the state is set first.
-    const bool again = mWanted && mReconnect;
+    const bool again = reconnects();
     if (again)
         setState(LinkState::Reconnecting,
                  QStringLiteral("%1 %2 ms 后重连。").arg(reason).arg(mRecord.reconnectIntervalMs));

@@ -21,9 +21,10 @@
 // time-out hands on `controlTimedOut` (the vehicle brakes to a stop);
 // silence beyond the heartbeat time-out, a bad frame, a wrong version, a
 // sequence going back or a wrong vehicle id close the link with an error
-// state. With reconnecting on, a closed link is opened again after the
-// vehicle's reconnect interval. Lives on the GUI thread; never waits on the
-// network: state() answers from what the link last saw.
+// state. A link that has been online, or one opened with reconnecting on,
+// is opened again after the vehicle's reconnect interval whenever it
+// drops, until it is closed on purpose. Lives on the GUI thread; never
+// waits on the network: state() answers from what the link last saw.
 class TROVA_WIN_EXPORT HostEgoLink : public QObject
 {
     Q_OBJECT
@@ -50,12 +51,15 @@ public:
     void setRecord(const TROVA_NET::RoadExternalEgo &record) { mRecord = record; }
     const TROVA_NET::RoadExternalEgo &record() const { return mRecord; }
 
-    // Connects (again) and shakes hands; with `reconnect` a link that drops
-    // is opened again after the reconnect interval.
+    // Connects (again) and shakes hands. Once online it reconnects after any
+    // drop; with `reconnect` also when it cannot get online at all (a run
+    // waits for its controller, a test reports it missing).
     void open(bool reconnect);
     // Closes the link (sending Stop during a run) and stays closed.
     void close(const QString &reason);
     bool isOpen() const;
+    // Open, and to be opened again whenever it drops.
+    bool reconnects() const { return mWanted && (mReconnect || mBeenOnline); }
 
     void attachRun(const RunSetup &setup);
     // The run ended: Stop, and the link stays up for the next run.
@@ -86,7 +90,7 @@ private:
     void sendRunSetup();
     void sendHeartbeat();
     void watch();
-    // Closes with the state word and the reason; reconnects when asked to.
+    // Closes with the state word and the reason; reconnects when it should.
     void fail(const char *state, const QString &reason);
     void setState(const char *state, const QString &text);
     EgoProtocol::Header header(quint64 frameId = 0, qint64 timeMs = 0);
@@ -103,6 +107,8 @@ private:
 
     bool mReconnect = false;
     bool mWanted = false;
+    // Online since it was opened: a drop is a controller restarting.
+    bool mBeenOnline = false;
     QString mState;
     QString mStatusText;
     QString mLastError;

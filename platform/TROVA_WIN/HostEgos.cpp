@@ -138,10 +138,12 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
     }
     HostEgoLink *l = ensureLink(*record);
     const bool test = command == QLatin1String(Command::ExternalCommunicationTest);
-    // A test reconnects what is open already, to show the link as it is now.
+    // A test reconnects what is open already, to show the link as it is now;
+    // a link that comes back by itself after a drop goes on doing so.
+    const bool reconnects = !test || l->reconnects() || l->started();
     if (test && l->isOpen() && !l->started())
         l->close(QStringLiteral("重新测试。"));
-    l->open(!test || l->started());
+    l->open(reconnects);
     return answer(true, QStringLiteral("正在连接“%1”的控制程序 %2:%3…")
                             .arg(record->name, record->remoteHost)
                             .arg(record->remotePort));

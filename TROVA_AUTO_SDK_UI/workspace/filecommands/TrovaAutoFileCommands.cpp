@@ -1,6 +1,7 @@
 #include "TrovaAutoFileCommands.h"
 
 #include "TrovaAutoFileHostCalls.h"
+#include "TrovaAutoHostCommands.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneHistory.h"
@@ -157,6 +158,12 @@ bool TrovaAutoFileCommands::requestFileCommand(const QString &commandKey)
                                      result.success ? QStringLiteral("完成") : QStringLiteral("失败"), detail, level);
     }
     return result.success;
+}
+
+bool TrovaAutoFileCommands::networkUnsaved() const
+{
+    return mContext.projectState() == TrovaAutoStateWords::Project::ProjectDirty
+           || TrovaAutoHostCommands::isTemporaryNetwork(mContext.projectPath());
 }
 
 TrovaAutoFileAnswer TrovaAutoFileCommands::saveNetwork()

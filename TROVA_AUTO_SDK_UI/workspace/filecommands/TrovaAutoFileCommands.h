@@ -26,6 +26,9 @@ public:
     void setFileCommandBusyText(const QString &text);
 
     bool requestFileCommand(const QString &commandKey);
+    // The network holds changes its file lacks, or has no file of its own
+    // yet: a save would write something.
+    bool networkUnsaved() const;
     // Saves the network while file commands wait; a success takes the host's
     // history and leaves the project saved.
     TrovaAutoFileAnswer saveNetwork();

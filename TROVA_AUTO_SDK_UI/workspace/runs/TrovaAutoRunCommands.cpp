@@ -140,18 +140,16 @@ bool TrovaAutoRunCommands::readOpenDraft()
     return false;
 }
 
-// The network saved, then a fragment scene's signal plan in force.
+// Unsaved changes saved, then a fragment scene's signal plan in force. A
+// network its file holds as it is needs no write: a project on storage
+// that cannot be written runs.
 bool TrovaAutoRunCommands::prepareStart(bool *signalsApplied)
 {
     if (!mContext.runStartAllowed())
         return refuse(StartBlocked, QStringLiteral("当前仿真状态不是空闲，不能重复启动。"));
-    if (!mFileCommands.requestFileCommand(QLatin1String(Command::FileSaveNet))) {
-        const QString message = mMessages.lastUserMessage();
-        mMessages.appendOperationLog(
-            StartBlocked, Simulation, NotDone,
-            message.isEmpty() ? QStringLiteral("启动前自动保存路网配置失败，仿真未启动。") : message, Warning);
-        return false;
-    }
+    if (mFileCommands.networkUnsaved() && !mFileCommands.requestFileCommand(QLatin1String(Command::FileSaveNet)))
+        return refuse(StartBlocked, unsavedStartRefusal(mMessages.lastUserMessage()),
+                      mMessages.lastUserMessageLevel());
     const QString sceneKey = mContext.selectedSceneId();
     if (!sceneKey.startsWith(QLatin1String(SceneLibraryWord::ScenePrefix)))
         return true;
@@ -166,6 +164,18 @@ bool TrovaAutoRunCommands::prepareStart(bool *signalsApplied)
                                  QStringLiteral("info"));
     *signalsApplied = true;
     return true;
+}
+
+// Why the start waits and what the user can do: the changes must reach the
+// file first, so elsewhere or not at all.
+QString TrovaAutoRunCommands::unsavedStartRefusal(const QString &saveMessage)
+{
+    QString why = saveMessage.trimmed();
+    while (why.endsWith(QLatin1Char('.')) || why.endsWith(QChar(0x3002)))
+        why.chop(1);
+    return QStringLiteral("路网有未保存的修改，开始仿真前须先保存，但保存失败%1。"
+                          "请用“另存为”把路网保存到可写的位置，或撤销未保存的修改后再开始仿真。")
+        .arg(why.isEmpty() ? QString() : QStringLiteral("：") + why);
 }
 
 QVariantMap TrovaAutoRunCommands::payload(bool start) const

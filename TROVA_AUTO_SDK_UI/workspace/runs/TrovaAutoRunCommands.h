@@ -15,10 +15,10 @@ class TrovaAutoWorkspaceMessages;
 // The run commands of the run bar: start, pause or resume, and stop, each
 // checked, sent to the host while the run is marked busy, and reported. A
 // start goes out only with the assignments the start dialog confirmed
-// (TrovaAutoRunStart hands them in); before it the network is saved and a
-// fragment scene's signal plan is put in force, and taken back when the
-// start fails. What an answer reports of the run (its state among it) goes
-// out as runDataArrived.
+// (TrovaAutoRunStart hands them in); before it unsaved changes to the
+// network are saved and a fragment scene's signal plan is put in force, and
+// taken back when the start fails. What an answer reports of the run (its
+// state among it) goes out as runDataArrived.
 class TrovaAutoRunCommands : public QObject
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ private:
     bool startChecksPass();
     bool readOpenDraft();
     bool prepareStart(bool *signalsApplied);
+    static QString unsavedStartRefusal(const QString &saveMessage);
     bool send(const char *command, const QString &title, bool start, bool stop, bool signalsApplied);
     QVariantMap payload(bool start) const;
     QString restoreSignalsAfterFailure(const QString &message) const;

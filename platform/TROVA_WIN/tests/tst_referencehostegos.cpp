@@ -123,7 +123,8 @@ private slots:
     void unusableRecordsAreRefused_data();
     void unusableRecordsAreRefused();
     void linkToTheSampleControllerDrivesALiveRun();
-    void linkOfARunReconnectsAfterIt();
+    void restartedControllerIsReconnected_data();
+    void restartedControllerIsReconnected();
     void drivenEgoDrivesEveryFragmentsRoute();
     void misbehavingControllersCloseTheLink_data();
     void misbehavingControllersCloseTheLink();
@@ -144,6 +145,10 @@ private:
     // The vehicle driven from the keyboard in that slot.
     QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
     qint64 createEgo(ReferenceHostWindow::Host &host, int port);
+    // A user vehicle of the controller on that port, tested until its link
+    // is online; 0 when it does not get online.
+    qint64 onlineEgo(ReferenceHostWindow::Host &host, int port);
+    QString linkState(ReferenceHostWindow::Host &host, qint64 id);
 
     QTemporaryDir mDir;
     QPointF mRouteStart;
@@ -244,6 +249,20 @@ qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int por
         .toMap()
         .value(ExternalEgoItem::Id)
         .toLongLong();
+}
+
+qint64 TestReferenceHostEgos::onlineEgo(ReferenceHostWindow::Host &host, int port)
+{
+    const qint64 id = createEgo(host, port);
+    const bool online =
+        succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}}))
+        && QTest::qWaitFor([&] { return linkState(host, id) == QLatin1String(LinkState::Online); }, 5000);
+    return online ? id : 0;
+}
+
+QString TestReferenceHostEgos::linkState(ReferenceHostWindow::Host &host, qint64 id)
+{
+    return item(host, id).value(ExternalEgoItem::CommunicationState).toString();
 }
 
 void TestReferenceHostEgos::recordsAreKeptInTheFileWithHistory()
@@ -349,39 +368,94 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
                               QStringLiteral("online"), 3000);
 }
 
-// A link that a test opened and a live run used: a stall of the host after
-// the run leaves it online, and when its controller goes away and comes
-// back, it reconnects by itself.
-void TestReferenceHostEgos::linkOfARunReconnectsAfterIt()
+// A link once online comes back at the vehicle's reconnect interval when
+// its controller stops and starts again: without a run, after one (a stall
+// of the host after the run leaves it online first), and during one, where
+// the vehicle then goes on along its route, not back to its start. A link
+// stopped on purpose stays closed.
+void TestReferenceHostEgos::restartedControllerIsReconnected_data()
 {
+    QTest::addColumn<QString>("run");
+    QTest::newRow("without a run") << "none";
+    QTest::newRow("after a run") << "after";
+    QTest::newRow("during a run") << "during";
+}
+
+void TestReferenceHostEgos::restartedControllerIsReconnected()
+{
+    QFETCH(QString, run);
+    const bool duringRun = run == QLatin1String("during");
     const int port = freePort();
     auto controller = std::make_unique<ControllerProcess>();
     QVERIFY(controller->start(ControllerProcess::sample(port)));
     ReferenceHostWindow::Host host;
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
-    const qint64 id = createEgo(host, port);
-    const auto state = [&] { return item(host, id).value(ExternalEgoItem::CommunicationState).toString(); };
-    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 5000);
-    QVERIFY(succeeded(host.run(
-        Command::SimLiveStart,
-        {{Payload::Mode, RunMode::Live}, {Payload::SelectedSceneId, "scene:1"}, {Payload::EgoAssignments, assignment(id)}})));
-    QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
-    QVERIFY(succeeded(host.run(Command::SimStop)));
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 3000);
-
-    // The host's thread busy beyond the heartbeat time-out, as with writing
-    // a long run's result.
-    QThread::msleep(3500);
-    QTest::qWait(300);
-    QCOMPARE(state(), QStringLiteral("online"));
+    const qint64 id = onlineEgo(host, port);
+    QVERIFY(id > 0);
+    const auto state = [&] { return linkState(host, id); };
+    // How far the vehicle is from its route's end; infinite while it is not
+    // on the road.
+    const auto toEnd = [&] {
+        const QVariantMap ego = vehicle(host, true);
+        if (ego.isEmpty())
+            return qInf();
+        return QLineF(QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble()), mRouteEnd)
+            .length();
+    };
+    if (run != QLatin1String("none")) {
+        QVERIFY(succeeded(host.run(Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
+                                                          {Payload::SelectedSceneId, "scene:1"},
+                                                          {Payload::EgoAssignments, assignment(id)}})));
+        QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
+    }
+    if (run == QLatin1String("after")) {
+        QVERIFY(succeeded(host.run(Command::SimStop)));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 3000);
+        // The host's thread busy beyond the heartbeat time-out, as with
+        // writing a long run's result.
+        QThread::msleep(3500);
+        QTest::qWait(300);
+        QCOMPARE(state(), QStringLiteral("online"));
+    }
+    // Well past the look-ahead of the controller's route follower.
+    if (duringRun)
+        QTRY_VERIFY_WITH_TIMEOUT(toEnd() < QLineF(mRouteStart, mRouteEnd).length() - 25, 15000);
 
     controller.reset();
     QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 5000);
+    QVERIFY(item(host, id).value(ExternalEgoItem::CommunicationStatusText).toString().endsWith(
+        QStringLiteral("1000 ms 后重连。")));
+    // Its attempts while the controller is away fail, and it keeps trying;
+    // a test meanwhile finds the controller away and goes on trying.
+    QTest::qWait(2500);
+    QCOMPARE(state(), QStringLiteral("reconnecting"));
+    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
+    QCOMPARE(state(), QStringLiteral("connecting"));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 2000);
+
     controller = std::make_unique<ControllerProcess>();
     QVERIFY(controller->start(ControllerProcess::sample(port)));
-    // The record's reconnect interval is 1000 ms.
+    if (duringRun) {
+        QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 4000);
+        QCOMPARE(state(), QStringLiteral("running"));
+        const double restartedAt = toEnd();
+        double farthest = restartedAt;
+        QElapsedTimer clock;
+        clock.start();
+        while (toEnd() > restartedAt - 10 && clock.elapsed() < 10000) {
+            farthest = std::max(farthest, toEnd());
+            QTest::qWait(50);
+        }
+        QVERIFY2(toEnd() <= restartedAt - 10, qPrintable(QString::number(toEnd())));
+        QVERIFY2(farthest < restartedAt + 1, qPrintable(QString::number(farthest)));
+        QVERIFY(succeeded(host.run(Command::SimStop)));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("online"), 4000);
+
+    QVERIFY(succeeded(host.run(Command::ExternalCommunicationStop, {{EgoPayload::ExternalEgoId, id}})));
+    QCOMPARE(state(), QStringLiteral("stopped"));
+    QTest::qWait(1500);
+    QCOMPARE(state(), QStringLiteral("stopped"));
 }
 
 // A continuous scene that runs scene 1's short ego route twice, driven by

@@ -44,6 +44,8 @@ private slots:
     void stopPassesThroughStopping();
     void failedStartRestoresSignalPlan_data();
     void failedStartRestoresSignalPlan();
+    void startSavesOnlyUnsavedWork_data();
+    void startSavesOnlyUnsavedWork();
     void multiplierSnapping_data();
     void multiplierSnapping();
     void previewLivePreviewRestoresSpeed();
@@ -171,13 +173,68 @@ void TestRunCommands::failedStartRestoresSignalPlan()
     if (restoreFails)
         w.answer("scene.signal.restoreNetwork", refusal("恢复失败"));
     QVERIFY(!w.controller.startLiveSimulation({assignment(1, 11, -1), assignment(1, 12, -1)}));
-    QCOMPARE(withoutDraftReads(w.sent()), (QStringList{"file.saveNet", "scene.signal.apply", "sim.preview.start",
-                                                       "scene.signal.restoreNetwork"}));
+    QCOMPARE(withoutDraftReads(w.sent()),
+             (QStringList{"scene.signal.apply", "sim.preview.start", "scene.signal.restoreNetwork"}));
     QCOMPARE(w.message(), message);
     QVERIFY(w.newRows().endsWith("启动虚拟仿真/失败"));
     QVERIFY(w.newRows().contains("场景信控应用/完成"));
     QCOMPARE(w.controller.simulationState(), QStringLiteral("SimIdle"));
     QVERIFY(!w.controller.simulationBusy());
+}
+
+// A start writes the network only when it holds unsaved changes or has no
+// file of its own yet; when that save fails the start waits, saying why and
+// what to do.
+void TestRunCommands::startSavesOnlyUnsavedWork_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<QVariantMap>("saveAnswer");
+    QTest::addColumn<QStringList>("sent");
+    // Empty when the run starts.
+    QTest::addColumn<QString>("refusal");
+
+    const QVariantMap saved{{"success", true}, {"data", QVariantMap{{"history", QVariantMap{{"dirty", false}}}}}};
+    const QStringList started{"scene.signal.apply", "sim.preview.start"};
+    QTest::newRow("nothing unsaved") << "net.trova" << false << saved << started << "";
+    QTest::newRow("unsaved changes") << "net.trova" << true << saved << (QStringList{"file.saveNet"} + started) << "";
+    QTest::newRow("never saved") << "未命名路网-1.tmp" << false << saved << (QStringList{"file.saveNet"} + started)
+                                 << "";
+    QTest::newRow("unsaved changes on read-only storage")
+        << "net.trova" << true
+        << QVariantMap{{"success", false}, {"message", "无法保存路网到“/mnt/ro/net.trova”：权限不够。"}}
+        << QStringList{"file.saveNet"}
+        << "路网有未保存的修改，开始仿真前须先保存，但保存失败：无法保存路网到“/mnt/ro/net.trova”：权限不够。"
+           "请用“另存为”把路网保存到可写的位置，或撤销未保存的修改后再开始仿真。";
+}
+
+void TestRunCommands::startSavesOnlyUnsavedWork()
+{
+    QFETCH(QString, project);
+    QFETCH(bool, dirty);
+    QFETCH(QVariantMap, saveAnswer);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, refusal);
+
+    Runs w;
+    // The network the host made anew, as the service announces it.
+    if (project != QLatin1String("net.trova"))
+        w.controller.handleProjectSwitched(w.link.projectFile(project));
+    QVariantMap map = library();
+    map.insert("autoHistory", QVariantMap{{"dirty", dirty}});
+    w.controller.refreshFromWorkspaceSnapshot(WorkspaceFixture::snapshot(map));
+    w.controller.selectScene(QStringLiteral("scene:1"));
+    QCOMPARE(w.controller.projectState(), dirty ? QStringLiteral("ProjectDirty") : QStringLiteral("ProjectOpen"));
+    w.answer("file.saveNet", saveAnswer);
+    w.link.host->commands.clear();
+
+    QCOMPARE(w.controller.startLiveSimulation({assignment(1, 11, -1), assignment(1, 12, -1)}), refusal.isEmpty());
+    QCOMPARE(withoutDraftReads(w.sent()), sent);
+    if (refusal.isEmpty())
+        return;
+    QCOMPARE(w.message(), refusal);
+    QCOMPARE(w.lastRow(), QStringLiteral("仿真启动阻止/未执行/") + refusal);
+    QCOMPARE(w.controller.simulationState(), QStringLiteral("SimIdle"));
 }
 
 void TestRunCommands::multiplierSnapping_data()

@@ -1,4 +1,5 @@
 #include "../ReferenceProject.h"
+#include "ReadOnlyFolder.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
@@ -9,7 +10,8 @@
 // End to end through the UI bridge and the reference host window: a sample
 // scene run in preview with its vehicle under test, paused, sped up,
 // resumed and stopped, with the host's snapshot and the state word checked
-// at each step; then a continuous scene's progress.
+// at each step; then a continuous scene's progress, and a project that
+// cannot be written.
 
 using ReferenceProject::OpenedProject;
 
@@ -22,6 +24,7 @@ private slots:
     void sampleSceneRunsWithItsEgo();
     void continuousSceneReportsItsProgress();
     void forcedCollisionReachesTheMonitors();
+    void readOnlyProjectRuns();
 
 private:
     QString project(const QString &name);
@@ -193,6 +196,56 @@ void TestWorkspaceRuns::forcedCollisionReachesTheMonitors()
     QAbstractItemModel *metrics = workspace->metricModel();
     QCOMPARE(metrics->rowCount(), 11);
     QVERIFY(metrics->data(metrics->index(8, 0), Qt::UserRole + 4).toInt() > 0);
+    QVERIFY(opened.close());
+}
+
+// A project on storage that refuses writes runs while it holds no unsaved
+// change; with one, the start waits and says why and what to do; once the
+// change is undone, it runs again.
+void TestWorkspaceRuns::readOnlyProjectRuns()
+{
+    const QString folder = mDir.filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = project(QStringLiteral("readonly/runs.trova"));
+    QVERIFY(!path.isEmpty());
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.refusesWrites())
+        QSKIP(qPrintable(readOnly.why()));
+    OpenedProject opened(path);
+    TrovaAutoWorkspaceController *workspace = opened.workspace();
+    QTRY_COMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QTRY_VERIFY(workspace->sceneModel()->rowCount() > 0);
+    workspace->selectScene(QStringLiteral("scene:1"));
+    QSignalSpy confirmed(workspace, &TrovaAutoWorkspaceController::simulationStartConfirmed);
+    const auto runOnce = [&] {
+        const int before = confirmed.count();
+        if (!workspace->startLiveSimulation(workspace->liveSimulationEgoAssignmentItems()))
+            return false;
+        return QTest::qWaitFor([&] { return confirmed.count() > before; }, 10000)
+               && workspace->requestSimulationCommand(QStringLiteral("stop"));
+    };
+    QVERIFY2(runOnce(), qPrintable(workspace->lastUserMessage()));
+
+    const QVariantMap ego{{"id", 0},           {"name", QStringLiteral("只读项目的车")},
+                          {"lengthMeters", 4.8}, {"widthMeters", 2.0},
+                          {"heightMeters", 1.6}, {"maxSpeedKmh", 120},
+                          {"maxAcceleration", 3}, {"maxDeceleration", 6},
+                          {"remoteHost", "127.0.0.1"}, {"remotePort", 6202},
+                          {"controlTimeoutMs", 1000}, {"reconnectIntervalMs", 2000}};
+    QVERIFY2(workspace->requestEditCommand(QStringLiteral("externalEgo.create"), ego),
+             qPrintable(workspace->lastUserMessage()));
+    QCOMPARE(workspace->projectState(), QStringLiteral("ProjectDirty"));
+    QVERIFY(!workspace->startLiveSimulation(workspace->liveSimulationEgoAssignmentItems()));
+    const QString refusal = workspace->lastUserMessage();
+    QVERIFY2(refusal.startsWith(QStringLiteral("路网有未保存的修改，开始仿真前须先保存，但保存失败：")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(path), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(QStringLiteral("请用“另存为”把路网保存到可写的位置，或撤销未保存的修改后再开始仿真。")),
+             qPrintable(refusal));
+    QCOMPARE(workspace->simulationState(), QStringLiteral("SimIdle"));
+
+    QVERIFY(workspace->requestAutoHistoryCommand(QStringLiteral("undo")));
+    QCOMPARE(workspace->projectState(), QStringLiteral("ProjectOpen"));
+    QVERIFY2(runOnce(), qPrintable(workspace->lastUserMessage()));
     QVERIFY(opened.close());
 }
 
