@@ -15,7 +15,11 @@ AutoDialog {
     property real pageHeight: 800
     property bool automatic: false
     readonly property var shownResult: workspaceController ? workspaceController.evaluationResult : ({})
+    // A result with neither a summary nor a vehicle under test (a run
+    // without evaluation) has nothing to judge: it is no failure either.
     readonly property bool resultShown: !!shownResult && (shownResult.state === "ready" || shownResult.state === "warning")
+                                        && (Object.keys(shownResult.summary || {}).length > 0
+                                            || (shownResult.vehicleItems || []).length > 0)
     readonly property int rowCount: historyList.count
     readonly property real listWidth: Math.max(220, Math.min(242, width * 0.23))
 
@@ -30,10 +34,16 @@ AutoDialog {
     standardButtons: Dialog.NoButton
 
     onOpened: {
+        messageLine.clear()
         if (!automatic && workspaceController)
             workspaceController.refreshEvaluationArchives()
         openingFinished()
     }
+    Connections {
+        target: dialog.visible ? dialog.workspaceController : null
+        function onUserMessageChanged() { messageLine.showFrom(dialog.workspaceController) }
+    }
+
     onClosed: {
         openingFinished()
         if (workspaceController)
@@ -144,24 +154,40 @@ AutoDialog {
             }
         }
 
-        Item {
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            spacing: 8
 
-            AutoEvaluationPanel {
-                objectName: "evaluationPanel"
-                anchors.fill: parent
-                visible: dialog.resultShown
-                workspaceController: dialog.workspaceController
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                AutoEvaluationPanel {
+                    objectName: "evaluationPanel"
+                    anchors.fill: parent
+                    visible: dialog.resultShown
+                    workspaceController: dialog.workspaceController
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: !dialog.resultShown
+                    text: "没有评价数据"
+                    font.family: AutoTheme.fontFamily
+                    font.pixelSize: 14
+                    color: AutoTheme.mutedText
+                }
             }
 
-            Text {
-                anchors.centerIn: parent
-                visible: !dialog.resultShown
-                text: "没有评价数据"
-                font.family: AutoTheme.fontFamily
-                font.pixelSize: 14
-                color: AutoTheme.mutedText
+            // What the dialog's requests answered (a report or folder the
+            // system cannot open, a removal refused): the page's message
+            // line is behind this modal dialog.
+            AutoStatusLine {
+                id: messageLine
+
+                objectName: "evaluationHistoryMessage"
+                Layout.fillWidth: true
             }
         }
     }
