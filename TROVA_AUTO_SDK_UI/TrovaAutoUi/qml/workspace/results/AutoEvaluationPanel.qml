@@ -38,6 +38,7 @@ Item {
     readonly property var verdict: Evaluation.verdict(summary, vehicle, qualityWarnings.length, keyEvents.length)
     readonly property string totalScoreText: Evaluation.totalScoreText(vehicle)
     readonly property string gradeText: Evaluation.gradeText(vehicle)
+    readonly property string runVerdict: Evaluation.runVerdictText(result, summary)
     readonly property color gradeColor: tone(Evaluation.gradeTone(vehicle ? vehicle.grade : summary.grade))
     readonly property color totalScoreColor: verdict.collision ? AutoTheme.dangerRed : gradeColor
     readonly property var participants: Evaluation.participantCounts(summary)
@@ -286,6 +287,14 @@ Item {
                                                                                         : AutoTheme.warningOrange
                             }
                             Caption { objectName: "evaluationGrade"; text: "等级 " + panel.gradeText }
+                            Caption {
+                                objectName: "evaluationRunVerdict"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                wrapMode: Text.Wrap
+                                text: panel.runVerdict
+                                color: panel.summary.passed === true ? AutoTheme.successGreen : AutoTheme.warningOrange
+                            }
                             Caption {
                                 objectName: "evaluationConclusion"
                                 Layout.fillWidth: true
