@@ -77,12 +77,4 @@ double OrientedBox::distanceTo(const OrientedBox &other) const
     return least;
 }
 
-double OrientedBox::distanceTo(QPointF point) const
-{
-    const QPointF offset = point - mCentre;
-    const double along = std::max(0.0, std::abs(dot(offset, mAlong)) - mHalfLength);
-    const double across = std::max(0.0, std::abs(dot(offset, mAcross)) - mHalfWidth);
-    return std::hypot(along, across);
-}
-
 } // namespace TROVA_MODEL

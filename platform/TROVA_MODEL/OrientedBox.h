@@ -17,18 +17,15 @@ class TROVA_MODEL_EXPORT OrientedBox
 public:
     OrientedBox(QPointF centre, double heading, double length, double width);
 
-    QPointF centre() const { return mCentre; }
     // Half the diagonal: no point of the box is farther from its middle.
     double reach() const;
-    // Counter-clockwise from the rear right corner.
+    // In order round the box, from a rear corner.
     std::array<QPointF, 4> corners() const;
 
     // By separating axes: boxes that touch overlap.
     bool overlaps(const OrientedBox &other) const;
     // 0 when they overlap.
     double distanceTo(const OrientedBox &other) const;
-    // 0 inside.
-    double distanceTo(QPointF point) const;
 
 private:
     QPointF mCentre;

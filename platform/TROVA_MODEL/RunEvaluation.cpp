@@ -235,8 +235,9 @@ struct Scored
 Scored score(const Figures &f, const RunEvaluationInput &input)
 {
     const Measured &m = f.measured;
+    // As the rules dialog writes them: "3.0 m/s²", "90°".
     const auto limit = [](double value, const char *unit) {
-        return QString::number(value, 'g', 3) + QString::fromUtf8(unit);
+        return QString::number(value, 'f', value >= 10 ? 0 : 1) + QString::fromUtf8(unit);
     };
     const QVector<Metric> safety{
         {"collision", QStringLiteral("碰撞"), QStringLiteral("与其他车辆发生碰撞的次数；发生碰撞时安全维度与总分为 0"),

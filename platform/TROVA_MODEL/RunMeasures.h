@@ -23,7 +23,6 @@ class Series
 {
 public:
     void append(double timeSec, double value);
-    bool isEmpty() const { return mTimes.isEmpty(); }
     int size() const { return mTimes.size(); }
     double time(int i) const { return mTimes[i]; }
     double value(int i) const { return mValues[i]; }

@@ -121,6 +121,9 @@ Item {
             waitForRendering(directory)
             mouseClick(directory)
             tryCompare(line, "text", "系统无法打开结果目录。")
+            // What the page says meanwhile is not the dialog's answer.
+            controller.tell("已进入主车路径创建状态（车道级）。", "info")
+            compare(line.text, "系统无法打开结果目录。")
             controller.resultArchiveModel.append({ id: "/r/run", name: "Cut-in", type: "evaluation-result",
                                                     timestamp: "2024-01-01 00:00:00" })
             var clear = findChild(dialog.contentItem, "clearHistoryButton")

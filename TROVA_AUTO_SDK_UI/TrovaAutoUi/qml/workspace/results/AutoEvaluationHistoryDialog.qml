@@ -23,7 +23,20 @@ AutoDialog {
     readonly property int rowCount: historyList.count
     readonly property real listWidth: Math.max(220, Math.min(242, width * 0.23))
 
+    // True while one of its own requests runs (the panel's too): only what
+    // the controller says meanwhile goes to its message line.
+    property bool requesting: false
+
     signal openingFinished()
+
+    function request(method, argument) {
+        requesting = true
+        try {
+            workspaceController[method](argument)
+        } finally {
+            requesting = false
+        }
+    }
 
     title: "评价数据"
     modal: true
@@ -36,12 +49,15 @@ AutoDialog {
     onOpened: {
         messageLine.clear()
         if (!automatic && workspaceController)
-            workspaceController.refreshEvaluationArchives()
+            request("refreshEvaluationArchives")
         openingFinished()
     }
     Connections {
         target: dialog.visible ? dialog.workspaceController : null
-        function onUserMessageChanged() { messageLine.showFrom(dialog.workspaceController) }
+        function onUserMessageChanged() {
+            if (dialog.requesting || resultPanel.requesting)
+                messageLine.showFrom(dialog.workspaceController)
+        }
     }
 
     onClosed: {
@@ -78,7 +94,7 @@ AutoDialog {
                     objectName: "clearHistoryButton"
                     text: "清空历史"
                     enabled: dialog.rowCount > 0
-                    onClicked: dialog.workspaceController.clearEvaluationArchives()
+                    onClicked: dialog.request("clearEvaluationArchives")
                 }
             }
 
@@ -106,7 +122,7 @@ AutoDialog {
                     border.color: current ? AutoTheme.actionBlue : AutoTheme.panelBorderMuted
 
                     HoverHandler { id: entryHover }
-                    TapHandler { onTapped: dialog.workspaceController.selectEvaluationArchive(model.id) }
+                    TapHandler { onTapped: dialog.request("selectEvaluationArchive", model.id) }
 
                     ColumnLayout {
                         anchors.left: parent.left
@@ -142,7 +158,7 @@ AutoDialog {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         text: "移除"
-                        onClicked: dialog.workspaceController.removeEvaluationArchive(model.id)
+                        onClicked: dialog.request("removeEvaluationArchive", model.id)
                     }
                 }
             }
@@ -164,6 +180,8 @@ AutoDialog {
                 Layout.fillHeight: true
 
                 AutoEvaluationPanel {
+                    id: resultPanel
+
                     objectName: "evaluationPanel"
                     anchors.fill: parent
                     visible: dialog.resultShown
@@ -180,9 +198,9 @@ AutoDialog {
                 }
             }
 
-            // What the dialog's requests answered (a report or folder the
-            // system cannot open, a removal refused): the page's message
-            // line is behind this modal dialog.
+            // What its requests answered (a report or folder the system
+            // cannot open, a removal refused): the page's message line is
+            // behind this modal dialog.
             AutoStatusLine {
                 id: messageLine
 

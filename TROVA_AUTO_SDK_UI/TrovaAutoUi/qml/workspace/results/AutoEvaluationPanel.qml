@@ -62,6 +62,19 @@ Item {
         return { text: String(text), color: color, bold: !!bold }
     }
 
+    // True while one of its buttons' requests runs: what the controller
+    // says meanwhile is its answer.
+    property bool requesting: false
+
+    function request(method) {
+        requesting = true
+        try {
+            workspaceController[method]()
+        } finally {
+            requesting = false
+        }
+    }
+
     function selectSection(section) {
         selectedSection = section
         pageFlick.contentY = 0
@@ -192,7 +205,7 @@ Item {
                         objectName: "openReportButton"
                         text: "打开网页版"
                         enabled: panel.archivePath !== ""
-                        onClicked: panel.workspaceController.openResultReport()
+                        onClicked: panel.request("openResultReport")
                     }
                 }
             }
@@ -596,7 +609,7 @@ Item {
                             objectName: "openDirectoryButton"
                             text: "打开数据文件夹"
                             enabled: !!panel.workspaceController && panel.archivePath !== ""
-                            onClicked: panel.workspaceController.openResultDirectory()
+                            onClicked: panel.request("openResultDirectory")
                         }
                     }
                 }
