@@ -38,7 +38,10 @@ QString measured(const QJsonObject &item, const char *valueKey, const char *unit
     if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
         return QStringLiteral("--");
     const QString unit = item.value(QLatin1String(unitKey)).toString();
-    return unit.isEmpty() ? escaped(value) : escaped(value) + QLatin1Char(' ') + unit.toHtmlEscaped();
+    // Counts are whole, as the panel writes them.
+    const QString text = value.isDouble() && unit == QStringLiteral("次") ? QString::number(qRound64(value.toDouble()))
+                                                                          : escaped(value);
+    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit.toHtmlEscaped();
 }
 
 QString dimensionTable(const QJsonArray &dimensions)
