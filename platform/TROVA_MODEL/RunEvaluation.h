@@ -67,8 +67,8 @@ struct RunEvaluation
 
 // The limits of the evaluation rules (README.md, "Evaluating a run").
 namespace RunEvaluationLimits {
-// Safety: at most below these times and clearance, at least these
-// departures from the lane and turns against the route for these times.
+// Safety: TTC, PET and clearance below these are warned of; a departure
+// from the lane or a turn against the route counts once it lasts this long.
 inline constexpr double TtcSec = 2.0;
 inline constexpr double PetSec = 1.5;
 inline constexpr double ClearanceM = 1.0;
