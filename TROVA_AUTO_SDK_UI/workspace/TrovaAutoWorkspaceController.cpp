@@ -318,9 +318,10 @@ void TrovaAutoWorkspaceController::takeOpenedNetwork(const QString &projectPath)
 }
 
 // Every part starts the project afresh, in the order in which they follow
-// each other: the project's path and history first, the results of a
-// project of another path, the library and the editing state, and the run
-// last, idle in preview.
+// each other: the project's path and history first, the library and the
+// editing state, the run, idle in preview, and then the results: a run
+// that goes back to idle would otherwise calculate its evaluation again.
+// A project opened again on the same path keeps no result either.
 void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectPath)
 {
     const bool pathChanged = mProject.switchTo(projectPath);
@@ -339,7 +340,6 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     if (pathChanged) {
         mRuns.forgetStart();
         mConfiguration.reload();
-        mResults.resetForProject();
     }
 
     mSelection.clearSceneSelection();
@@ -363,6 +363,7 @@ void TrovaAutoWorkspaceController::handleProjectSwitched(const QString &projectP
     const TrovaAutoProjectOpenService *service = mContext.service();
     mProject.announceOpened(service ? qMax<qint64>(0, service->lastOpenElapsedMs()) : 0);
     mRuns.resetForProject();
+    mResults.resetForProject();
     mVehicles.startStatusRefresh();
 }
 

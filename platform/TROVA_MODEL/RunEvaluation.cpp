@@ -1,5 +1,7 @@
 #include "RunEvaluation.h"
 
+#include "RunMeasures.h"
+
 #include <QHash>
 #include <QMap>
 
@@ -13,6 +15,8 @@ namespace TROVA_MODEL {
 namespace {
 
 namespace Limits = RunEvaluationLimits;
+namespace Event = RunEvaluationEvent;
+using RunMeasures::Measured;
 using Role = RunRecord::Role;
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -33,7 +37,25 @@ double fallingScore(double value, double good, double bad)
     return 100.0 * clamp01((bad - value) / (bad - good));
 }
 
-// One vehicle over the run.
+// A largest value against its limit: 100 up to it, 0 at twice it.
+double withinLimit(double value, double limit)
+{
+    return fallingScore(value, limit, 2 * limit);
+}
+
+// A least value against its limit: 100 from it up, 0 at half of it.
+double aboveLimit(double value, double limit)
+{
+    return std::isfinite(value) ? fallingScore(-value, -limit, -limit / 2) : 100.0;
+}
+
+// Things that should not happen at all: 50 off for each.
+double perCount(double count)
+{
+    return std::max(0.0, 100.0 - 50.0 * count);
+}
+
+// One vehicle over the run, as its samples add up.
 struct Track
 {
     qint64 firstMs = -1;
@@ -42,12 +64,6 @@ struct Track
     double speedSum = 0;
     int samples = 0;
     double maxSpeed = 0;
-    double maxAcceleration = 0;
-    double maxJerk = 0;
-    double minTtc = Infinity;
-    double previousAcceleration = 0;
-    qint64 previousMs = -1;
-    double previousSpeed = 0;
     qint64 routeId = 0;
     qint64 externalEgoId = 0;
     bool ego = false;
@@ -56,150 +72,275 @@ struct Track
     double meanSpeed() const { return samples ? speedSum / samples : 0.0; }
 };
 
+// Its samples up to `untilMs`.
+Track trackOf(const RunRecord &record, const QVector<int> &rows,
+              qint64 untilMs = std::numeric_limits<qint64>::max())
+{
+    Track t;
+    const QVector<RunRecord::Vehicle> &all = record.vehicles();
+    for (int i = 0; i < rows.size(); ++i) {
+        const RunRecord::Vehicle &v = all[rows[i]];
+        if (v.timeMs > untilMs && i > 0)
+            break;
+        if (i == 0) {
+            t.firstMs = v.timeMs;
+            t.routeId = v.routeId;
+            t.externalEgoId = v.externalEgoId;
+            t.ego = v.role == Role::Ego;
+        } else {
+            const RunRecord::Vehicle &before = all[rows[i - 1]];
+            t.distance += (before.speed + v.speed) / 2 * ((v.timeMs - before.timeMs) / 1000.0);
+        }
+        t.lastMs = v.timeMs;
+        t.speedSum += v.speed;
+        ++t.samples;
+        t.maxSpeed = std::max(t.maxSpeed, v.speed);
+    }
+    return t;
+}
+
 // What one subject (a vehicle under test, or all traffic) is scored on.
 struct Figures
 {
     qint64 collisions = 0;
     qint64 redLights = 0;
-    double minTtc = Infinity;
     double distance = 0;
     double desiredDistance = 0;
     double speedRatio = 1;
-    double maxAcceleration = 0;
-    double maxJerk = 0;
-    std::optional<bool> missionCompleted;
     double durationSec = 0;
+    Measured measured;
 };
+
+// A metric of a dimension as the evaluation file has it. One without
+// samples to score it is not available and takes no part in its dimension.
+struct Metric
+{
+    Metric(const char *id, const QString &name, const QString &detail, const QJsonValue &value, const QString &unit,
+           double score)
+        : id(QString::fromLatin1(id))
+        , name(name)
+        , detail(detail)
+        , value(value)
+        , unit(unit)
+        , score(score)
+    {
+    }
+
+    QString id;
+    QString name;
+    QString detail;
+    QJsonValue value;
+    QString unit;
+    double score = 0;
+    bool available = true;
+    bool valueAvailable = true;
+    // Its share of the dimension.
+    double weight = 1;
+    std::optional<double> threshold;
+
+    QJsonObject json() const
+    {
+        QJsonObject item{{"id", id},
+                         {"name", name},
+                         {"detail", detail},
+                         {"available", available},
+                         {"valueAvailable", available && valueAvailable},
+                         {"value", available && valueAvailable ? value : QJsonValue(QString())},
+                         {"unit", unit},
+                         {"score", available ? score : 0.0},
+                         {"weight", weight}};
+        if (threshold) {
+            item.insert("thresholdValue", *threshold);
+            item.insert("thresholdUnit", unit);
+        }
+        return item;
+    }
+};
+
+// A least value against a lower limit; infinite: nothing came near.
+Metric leastMetric(const char *id, const QString &name, const QString &detail, std::optional<double> least,
+                   const QString &unit, double limit)
+{
+    Metric m{id, name, detail, least.value_or(0), unit, aboveLimit(least.value_or(Infinity), limit)};
+    m.available = least.has_value();
+    m.valueAvailable = least && std::isfinite(*least);
+    m.threshold = limit;
+    return m;
+}
+
+// A largest value against an upper limit.
+Metric largestMetric(const char *id, const QString &name, const QString &detail, std::optional<double> largest,
+                     const QString &unit, double limit)
+{
+    Metric m{id, name, detail, largest.value_or(0), unit, withinLimit(largest.value_or(0), limit)};
+    m.available = largest.has_value();
+    m.threshold = limit;
+    return m;
+}
+
+Metric countMetric(const char *id, const QString &name, const QString &detail, std::optional<int> count)
+{
+    Metric m{id, name, detail, double(count.value_or(0)), QStringLiteral("次"), perCount(count.value_or(0))};
+    m.available = count.has_value();
+    return m;
+}
+
+struct Dimension
+{
+    QJsonObject json;
+    bool available = false;
+    double score = 0;
+};
+
+// The mean of its available metrics by their weights.
+Dimension dimension(const QString &id, const QString &name, int weight, const QVector<Metric> &metrics,
+                    bool forcedToZero = false)
+{
+    double sum = 0;
+    double weights = 0;
+    bool partial = false;
+    QJsonArray items;
+    for (const Metric &m : metrics) {
+        items.append(m.json());
+        partial = partial || !m.available;
+        if (m.available) {
+            sum += m.weight * m.score;
+            weights += m.weight;
+        }
+    }
+    Dimension d;
+    d.available = weights > 0;
+    d.score = forcedToZero || !d.available ? 0.0 : sum / weights;
+    d.json = {{"id", id},
+              {"name", name},
+              {"available", d.available},
+              {"score", d.score},
+              {"grade", runGrade(d.score)},
+              {"weight", weight},
+              {"coverageWarning", partial && d.available},
+              {"metricItems", items}};
+    return d;
+}
 
 struct Scored
 {
     QJsonArray dimensions;
     double score = 0;
     bool collision = false;
+    bool missionFailed = false;
     bool passed = false;
     QString judgement;
 };
 
-QJsonObject metric(const QString &id, const QString &name, const QString &detail, const QJsonValue &value,
-                   const QString &unit, double score, bool valueAvailable = true)
-{
-    return {{"id", id},           {"name", name},   {"detail", detail},
-            {"available", true},  {"valueAvailable", valueAvailable},
-            {"value", valueAvailable ? value : QJsonValue(QString())},
-            {"unit", unit},       {"score", score}};
-}
-
-QJsonObject dimension(const QString &id, const QString &name, int weight, double score, const QJsonArray &metrics)
-{
-    return {{"id", id},       {"name", name},    {"available", true},   {"score", score},
-            {"grade", runGrade(score)}, {"weight", weight}, {"coverageWarning", false}, {"metricItems", metrics}};
-}
-
-double meanScore(const QJsonArray &metrics)
-{
-    double sum = 0;
-    for (const QJsonValue &m : metrics)
-        sum += m.toObject().value("score").toDouble();
-    return metrics.isEmpty() ? 0.0 : sum / metrics.size();
-}
-
 Scored score(const Figures &f, const RunEvaluationInput &input)
 {
-    QJsonArray safety{
-        metric("collision", QStringLiteral("碰撞"), QStringLiteral("与其他车辆发生碰撞的次数"), double(f.collisions),
-               QStringLiteral("次"), f.collisions ? 0.0 : 100.0),
-        metric("minimumTtc", QStringLiteral("最小碰撞时间"), QStringLiteral("跟驰前车时的最小 TTC"), f.minTtc,
-               QStringLiteral("s"),
-               std::isfinite(f.minTtc) ? fallingScore(-f.minTtc, -Limits::TtcSafeSec, -Limits::TtcCriticalSec)
-                                       : 100.0,
-               std::isfinite(f.minTtc)),
-        metric("redLight", QStringLiteral("闯红灯"), QStringLiteral("越过红灯停车线的次数"), double(f.redLights),
-               QStringLiteral("次"), std::max(0.0, 100.0 - 50.0 * double(f.redLights))),
+    const Measured &m = f.measured;
+    // As the rules dialog writes them: "3.0 m/s²", "90°".
+    const auto limit = [](double value, const char *unit) {
+        return QString::number(value, 'f', value >= 10 ? 0 : 1) + QString::fromUtf8(unit);
     };
-    const double safetyScore = f.collisions ? 0.0 : meanScore(safety);
+    const QVector<Metric> safety{
+        {"collision", QStringLiteral("碰撞"), QStringLiteral("与其他车辆发生碰撞的次数；发生碰撞时安全维度与总分为 0"),
+         double(f.collisions), QStringLiteral("次"), f.collisions ? 0.0 : 100.0},
+        leastMetric("minimumTtc", QStringLiteral("最小碰撞时间（TTC）"),
+                    QStringLiteral("追近前车时的最小 TTC，告警阈值 %1").arg(limit(Limits::TtcSec, " s")),
+                    m.minTtc, QStringLiteral("s"), Limits::TtcSec),
+        leastMetric("minimumPet", QStringLiteral("后侵入时间（PET）"),
+                    QStringLiteral("与其他车辆行驶轨迹交叉处的最小 PET，阈值 %1").arg(limit(Limits::PetSec, " s")),
+                    m.minPet, QStringLiteral("s"), Limits::PetSec),
+        {"redLight", QStringLiteral("闯红灯"), QStringLiteral("越过红灯停车线的次数"), double(f.redLights),
+         QStringLiteral("次"), perCount(double(f.redLights))},
+        countMetric("laneDeparture", QStringLiteral("车道偏离"),
+                    QStringLiteral("车身越出路径车道边缘 %1 以上、持续 %2 以上的次数")
+                        .arg(limit(Limits::LaneDepartureM, " m"), limit(Limits::LaneDepartureSec, " s")),
+                    m.laneDepartures),
+        countMetric("wrongWay", QStringLiteral("逆行"),
+                    QStringLiteral("车头方向与路径方向相差 %1 以上、持续 %2 以上的次数")
+                        .arg(limit(Limits::WrongWayDeg, "°"), limit(Limits::WrongWaySec, " s")),
+                    m.wrongWays),
+        leastMetric("minimumClearance", QStringLiteral("最小净距"),
+                    QStringLiteral("与其他车辆车身之间的最小距离，告警阈值 %1").arg(limit(Limits::ClearanceM, " m")),
+                    m.minClearance, QStringLiteral("m"), Limits::ClearanceM),
+    };
 
-    QJsonArray efficiency;
-    if (f.missionCompleted)
-        efficiency.append(metric("missionCompletion", QStringLiteral("任务完成"), QStringLiteral("是否驶完路径"),
-                                 *f.missionCompleted, QString(), *f.missionCompleted ? 100.0 : 0.0));
     const double travelRatio = f.desiredDistance > 0 ? f.distance / f.desiredDistance : 1.0;
-    efficiency.append(metric("travelTime", QStringLiteral("通行时间"), QStringLiteral("以期望速度行驶同样距离所需时间之比"),
-                             f.durationSec, QStringLiteral("s"), 100.0 * clamp01(travelRatio)));
-    efficiency.append(metric("averageSpeed", QStringLiteral("平均速度"), QStringLiteral("平均速度与期望速度之比"),
-                             f.speedRatio * 100.0, QStringLiteral("%"), 100.0 * clamp01(f.speedRatio)));
-    const double efficiencyScore = meanScore(efficiency);
+    Metric mission{"missionCompletion", QStringLiteral("任务完成"),
+                   QStringLiteral("车头到达路径终点 %1 以内，且此前未驶离路径所经道路").arg(limit(Limits::MissionReachM, " m")),
+                   m.missionCompleted.value_or(false), QString(), m.missionCompleted.value_or(false) ? 100.0 : 0.0};
+    mission.available = m.missionCompleted.has_value();
+    mission.weight = 30;
+    Metric travel{"travelTime", QStringLiteral("行程耗时"), QStringLiteral("以期望速度行驶同样距离所需时间与实际用时之比"),
+                  f.durationSec, QStringLiteral("s"), 100.0 * clamp01(travelRatio)};
+    travel.weight = 50;
+    Metric speed{"averageSpeed", QStringLiteral("平均速度"), QStringLiteral("平均速度与期望速度之比"),
+                 f.speedRatio * 100.0, QStringLiteral("%"), 100.0 * clamp01(f.speedRatio)};
+    speed.weight = 10;
+    Metric reverse{"reverse", QStringLiteral("倒车行为"), QStringLiteral("倒车样本所占比例，按比例扣分"),
+                   m.reverseShare.value_or(0) * 100.0, QStringLiteral("%"), 100.0 * (1.0 - m.reverseShare.value_or(0))};
+    reverse.available = m.reverseShare.has_value();
+    reverse.weight = 10;
+    const QVector<Metric> efficiency{mission, travel, speed, reverse};
 
-    QJsonArray comfort{
-        metric("longitudinalAcceleration", QStringLiteral("最大纵向加速度"), QStringLiteral("加速或减速的最大绝对值"),
-               f.maxAcceleration, QStringLiteral("m/s²"),
-               fallingScore(f.maxAcceleration, Limits::AccelerationComfortable, Limits::AccelerationHarsh)),
-        metric("longitudinalJerk", QStringLiteral("最大纵向加加速度"), QStringLiteral("加速度变化率的最大绝对值"),
-               f.maxJerk, QStringLiteral("m/s³"), fallingScore(f.maxJerk, Limits::JerkComfortable, Limits::JerkHarsh)),
+    const QString rateNote = QStringLiteral("（%1 内的变化率）").arg(limit(Limits::RateWindowSec, " s"));
+    const QVector<Metric> comfort{
+        largestMetric("longitudinalAcceleration", QStringLiteral("纵向加速度"),
+                      QStringLiteral("加速或减速的最大绝对值，阈值 %1").arg(limit(Limits::Acceleration, " m/s²")),
+                      m.maxAcceleration, QStringLiteral("m/s²"), Limits::Acceleration),
+        largestMetric("longitudinalJerk", QStringLiteral("纵向加加速度"),
+                      QStringLiteral("纵向加速度变化率的最大绝对值%1，阈值 %2").arg(rateNote, limit(Limits::Jerk, " m/s³")),
+                      m.maxJerk, QStringLiteral("m/s³"), Limits::Jerk),
+        largestMetric("lateralAcceleration", QStringLiteral("横向加速度"),
+                      QStringLiteral("横向加速度的最大绝对值，阈值 %1").arg(limit(Limits::LateralAcceleration, " m/s²")),
+                      m.maxLateralAcceleration, QStringLiteral("m/s²"), Limits::LateralAcceleration),
+        largestMetric("lateralJerk", QStringLiteral("横向加加速度"),
+                      QStringLiteral("横向加速度变化率的最大绝对值%1，阈值 %2")
+                          .arg(rateNote, limit(Limits::LateralJerk, " m/s³")),
+                      m.maxLateralJerk, QStringLiteral("m/s³"), Limits::LateralJerk),
+        largestMetric("yawRate", QStringLiteral("横摆角速度"),
+                      QStringLiteral("车头方向变化率的最大绝对值%1，阈值 %2").arg(rateNote, limit(Limits::YawRate, " rad/s")),
+                      m.maxYawRate, QStringLiteral("rad/s"), Limits::YawRate),
     };
-    const double comfortScore = meanScore(comfort);
 
     Scored s;
-    s.dimensions = {dimension("safety", QStringLiteral("安全性"), input.safetyWeight, safetyScore, safety),
-                    dimension("efficiency", QStringLiteral("效率"), input.efficiencyWeight, efficiencyScore, efficiency),
-                    dimension("comfort", QStringLiteral("舒适性"), input.comfortWeight, comfortScore, comfort)};
-    const double weights = std::max(1, input.safetyWeight + input.efficiencyWeight + input.comfortWeight);
-    s.score = (input.safetyWeight * safetyScore + input.efficiencyWeight * efficiencyScore
-               + input.comfortWeight * comfortScore)
-              / weights;
     s.collision = f.collisions > 0;
-    const bool missionFailed = f.missionCompleted && !*f.missionCompleted;
-    s.passed = !s.collision && !missionFailed && s.score >= Limits::PassScore;
-    s.judgement = s.collision      ? QStringLiteral("未通过 · 检测到碰撞")
-                  : missionFailed ? QStringLiteral("未通过 · 未完成任务")
-                  : s.passed      ? QStringLiteral("通过")
-                                  : QStringLiteral("未通过");
+    const QVector<std::pair<Dimension, int>> dimensions{
+        {dimension("safety", QStringLiteral("安全性"), input.safetyWeight, safety, s.collision), input.safetyWeight},
+        {dimension("efficiency", QStringLiteral("效率"), input.efficiencyWeight, efficiency), input.efficiencyWeight},
+        {dimension("comfort", QStringLiteral("舒适性"), input.comfortWeight, comfort), input.comfortWeight}};
+    // The dimensions with a score, their weights made whole again.
+    double sum = 0;
+    double weights = 0;
+    for (const auto &[d, weight] : dimensions) {
+        s.dimensions.append(d.json);
+        if (d.available) {
+            sum += weight * d.score;
+            weights += weight;
+        }
+    }
+    s.score = s.collision || weights <= 0 ? 0.0 : sum / weights;
+    s.missionFailed = m.missionCompleted && !*m.missionCompleted;
+    s.passed = !s.collision && !s.missionFailed && s.score >= Limits::PassScore;
+    s.judgement = s.collision       ? QStringLiteral("未通过 · 检测到碰撞")
+                  : s.missionFailed ? QStringLiteral("未通过 · 未完成任务")
+                  : s.passed        ? QStringLiteral("通过")
+                                    : QStringLiteral("未通过");
     return s;
 }
 
-QHash<qint64, Track> tracks(const RunRecord &record)
-{
-    QHash<qint64, Track> result;
-    for (const RunRecord::Vehicle &v : record.vehicles()) {
-        Track &t = result[v.id];
-        if (t.firstMs < 0) {
-            t.firstMs = v.timeMs;
-            t.routeId = v.routeId;
-            t.externalEgoId = v.externalEgoId;
-            t.ego = v.role == Role::Ego;
-        } else {
-            const double dt = (v.timeMs - t.previousMs) / 1000.0;
-            if (dt > 0) {
-                t.distance += (t.previousSpeed + v.speed) / 2 * dt;
-                t.maxJerk = std::max(t.maxJerk, std::abs(v.acceleration - t.previousAcceleration) / dt);
-            }
-        }
-        t.lastMs = v.timeMs;
-        t.previousMs = v.timeMs;
-        t.previousSpeed = v.speed;
-        t.previousAcceleration = v.acceleration;
-        t.speedSum += v.speed;
-        ++t.samples;
-        t.maxSpeed = std::max(t.maxSpeed, v.speed);
-        t.maxAcceleration = std::max(t.maxAcceleration, std::abs(v.acceleration));
-        t.minTtc = std::min(t.minTtc, v.ttc);
-    }
-    return result;
-}
-
-QString eventType(SimulationEvent::Type type)
+QString simulationEventType(SimulationEvent::Type type)
 {
     switch (type) {
     case SimulationEvent::Type::Collision:
-        return QStringLiteral("collision");
+        return QString::fromLatin1(Event::Collision);
     case SimulationEvent::Type::NearMiss:
-        return QStringLiteral("ttc");
+        return QString::fromLatin1(Event::Ttc);
     case SimulationEvent::Type::RedLightViolation:
         break;
     }
-    return QStringLiteral("redLight");
+    return QString::fromLatin1(Event::RedLight);
 }
 
-QJsonObject eventItem(const SimulationEvent &e, qint64 vehicleId, qint64 otherId, const QString &scene)
+QJsonObject simulationEventItem(const SimulationEvent &e, qint64 vehicleId, qint64 otherId, const QString &scene)
 {
     QString severity = QStringLiteral("warning");
     QString description;
@@ -216,7 +357,7 @@ QJsonObject eventItem(const SimulationEvent &e, qint64 vehicleId, qint64 otherId
         description = QStringLiteral("车辆 %1 越过红灯停车线（信号灯 %2）。").arg(vehicleId).arg(e.lampId);
         break;
     }
-    QJsonObject item{{"type", eventType(e.type)},
+    QJsonObject item{{"type", simulationEventType(e.type)},
                      {"severity", severity},
                      {"simulationTimeMs", double(e.timeMs)},
                      {"sceneInstanceId", scene},
@@ -233,7 +374,106 @@ QJsonObject eventItem(const SimulationEvent &e, qint64 vehicleId, qint64 otherId
     return item;
 }
 
+// How a stretch beyond a limit is reported: its unit, limit and severity.
+struct ExcessRule
+{
+    const char *type;
+    const char *unit;
+    double threshold;
+    const char *severity;
+};
+
+const ExcessRule &ruleOf(const QString &type)
+{
+    static const ExcessRule rules[] = {
+        {Event::Ttc, "s", Limits::TtcSec, "warning"},
+        {Event::Pet, "s", Limits::PetSec, "warning"},
+        {Event::LaneDeparture, "m", Limits::LaneDepartureM, "warning"},
+        {Event::WrongWay, "°", Limits::WrongWayDeg, "error"},
+        {Event::Clearance, "m", Limits::ClearanceM, "warning"},
+        {Event::Reverse, "m/s", Limits::ReverseSpeed, "warning"},
+        {Event::LongitudinalAcceleration, "m/s²", Limits::Acceleration, "info"},
+        {Event::LongitudinalJerk, "m/s³", Limits::Jerk, "info"},
+        {Event::LateralAcceleration, "m/s²", Limits::LateralAcceleration, "info"},
+        {Event::LateralJerk, "m/s³", Limits::LateralJerk, "info"},
+        {Event::YawRate, "rad/s", Limits::YawRate, "info"},
+    };
+    for (const ExcessRule &rule : rules) {
+        if (type == QLatin1String(rule.type))
+            return rule;
+    }
+    return rules[0];
+}
+
+QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &record, const QString &scene)
+{
+    const ExcessRule &rule = ruleOf(excess.type);
+    const RunRecord::Vehicle &vehicle = record.vehicles()[excess.row];
+    const QString unit = QString::fromUtf8(rule.unit);
+    const QString figures = QStringLiteral("%1 %2 %3（阈值 %4 %3）")
+                                .arg(runEventLabel(excess.type))
+                                .arg(excess.worst, 0, 'f', 2)
+                                .arg(unit)
+                                .arg(rule.threshold, 0, 'f', 2);
+    QJsonObject item{{"type", excess.type},
+                     {"severity", QString::fromLatin1(rule.severity)},
+                     {"simulationTimeMs", double(excess.timeMs)},
+                     {"sceneInstanceId", scene},
+                     {"vehicleId", QString::number(vehicle.id)},
+                     {"otherVehicleId", QString()},
+                     {"value", excess.worst},
+                     {"unit", unit},
+                     {"thresholdValue", rule.threshold},
+                     {"thresholdUnit", unit},
+                     {"egoPositionX", vehicle.x},
+                     {"egoPositionY", vehicle.y},
+                     {"description", QStringLiteral("车辆 %1：%2。").arg(vehicle.id).arg(figures)}};
+    if (excess.otherRow >= 0) {
+        const RunRecord::Vehicle &other = record.vehicles()[excess.otherRow];
+        item.insert("otherVehicleId", QString::number(other.id));
+        item.insert("otherPositionX", other.x);
+        item.insert("otherPositionY", other.y);
+        item.insert("description", QStringLiteral("车辆 %1 与车辆 %2：%3。").arg(vehicle.id).arg(other.id).arg(figures));
+    }
+    return item;
+}
+
 } // namespace
+
+QString RunEvaluationInput::vehicleName(qint64 routeId, qint64 externalEgoId) const
+{
+    if (routeId == 0)
+        return routelessNames.value(externalEgoId);
+    for (const EgoRoute &route : egoRoutes) {
+        if (route.routeId == routeId)
+            return route.vehicleName;
+    }
+    return {};
+}
+
+QString runEventLabel(const QString &type)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("collision"), QStringLiteral("碰撞")},
+        {QStringLiteral("ttc"), QStringLiteral("碰撞时间（TTC）过小")},
+        {QStringLiteral("pet"), QStringLiteral("后侵入时间（PET）过短")},
+        {QStringLiteral("redLight"), QStringLiteral("闯红灯")},
+        {QStringLiteral("inducedHarshBrake"), QStringLiteral("诱发后车急刹")},
+        {QStringLiteral("dataQuality"), QStringLiteral("数据质量提醒")},
+        {QStringLiteral("laneDeparture"), QStringLiteral("车道偏离")},
+        {QStringLiteral("wrongWay"), QStringLiteral("逆行")},
+        {QStringLiteral("clearance"), QStringLiteral("最小净距")},
+        {QStringLiteral("reverse"), QStringLiteral("倒车")},
+        {QStringLiteral("longitudinalAcceleration"), QStringLiteral("纵向加速度")},
+        {QStringLiteral("longitudinalJerk"), QStringLiteral("纵向加加速度")},
+        {QStringLiteral("lateralAcceleration"), QStringLiteral("横向加速度")},
+        {QStringLiteral("lateralJerk"), QStringLiteral("横向加加速度")},
+        {QStringLiteral("yawRate"), QStringLiteral("横摆角速度")},
+    };
+    if (type.isEmpty())
+        return QStringLiteral("事件");
+    return labels.value(type, type);
+}
 
 QString runGrade(double score)
 {
@@ -251,11 +491,14 @@ QString runGrade(double score)
 RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &input)
 {
     RunEvaluation result;
-    const QHash<qint64, Track> all = tracks(record);
+    const RunMeasures::RecordIndex index(record);
+    QHash<qint64, Track> tracks;
     QMap<qint64, Track> egos;
-    for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (it->ego)
-            egos.insert(it.key(), *it);
+    for (auto it = index.tracks().cbegin(); it != index.tracks().cend(); ++it) {
+        const Track track = trackOf(record, *it);
+        tracks.insert(it.key(), track);
+        if (track.ego)
+            egos.insert(it.key(), track);
     }
     QHash<qint64, RunEvaluationInput::EgoRoute> routes;
     for (const RunEvaluationInput::EgoRoute &route : input.egoRoutes)
@@ -267,6 +510,7 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
     double scoreSum = 0;
     bool allPassed = true;
     bool anyCollision = false;
+    bool anyMissionFailed = false;
     QJsonArray summaryDimensions;
     const auto addSubject = [&](const Figures &f, QJsonObject item) {
         const Scored s = score(f, input);
@@ -284,57 +528,83 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
         scoreSum += s.score;
         allPassed = allPassed && s.passed;
         anyCollision = anyCollision || s.collision;
+        anyMissionFailed = anyMissionFailed || s.missionFailed;
         if (summaryDimensions.isEmpty())
             summaryDimensions = s.dimensions;
     };
 
+    QVector<QJsonObject> measuredEvents;
     for (auto it = egos.cbegin(); it != egos.cend(); ++it) {
         const Track &t = *it;
-        const RunEvaluationInput::EgoRoute route = routes.value(t.routeId);
+        const auto route = routes.constFind(t.routeId);
+        const bool routed = t.routeId != 0 && route != routes.cend();
         Figures f;
+        f.measured = RunMeasures::measure(index, it.key(),
+                                          routed ? RouteGeometry(route->line, route->lanes) : RouteGeometry(), true);
+        // Its time and speed count until it completed its route.
+        const Track travel = f.measured.completedSec
+                                 ? trackOf(record, index.tracks().value(it.key()),
+                                           qRound64(*f.measured.completedSec * 1000))
+                                 : t;
         for (const SimulationEvent &e : record.events()) {
             if (e.type == SimulationEvent::Type::Collision && involved(e, it.key()))
                 ++f.collisions;
             else if (e.type == SimulationEvent::Type::RedLightViolation && e.primaryVehicleId == it.key())
                 ++f.redLights;
         }
-        const double desired = route.desiredSpeed > 0 ? route.desiredSpeed : std::max(t.maxSpeed, 0.1);
-        f.minTtc = t.minTtc;
-        f.distance = t.distance;
-        f.desiredDistance = desired * t.durationSec();
-        f.speedRatio = t.meanSpeed() / desired;
-        f.maxAcceleration = t.maxAcceleration;
-        f.maxJerk = t.maxJerk;
-        // It left the network at the end of its route before the run ended.
-        f.missionCompleted = t.lastMs < record.endTimeMs();
-        f.durationSec = t.durationSec();
+        const double desired = routed && route->desiredSpeed > 0 ? route->desiredSpeed : std::max(t.maxSpeed, 0.1);
+        f.distance = travel.distance;
+        f.desiredDistance = desired * travel.durationSec();
+        f.speedRatio = travel.meanSpeed() / desired;
+        f.durationSec = travel.durationSec();
+        for (const RunMeasures::Excess &excess : f.measured.excesses)
+            measuredEvents.append(excessItem(excess, record, input.sceneInstanceId));
         addSubject(f, {{"vehicleKey", QStringLiteral("ego-%1").arg(it.key())},
                        {"vehicleId", QString::number(it.key())},
                        {"egoId", QString::number(t.externalEgoId)},
-                       {"vehicleName", route.vehicleName},
-                       {"routingName", route.routeName},
+                       {"vehicleName", input.vehicleName(routed ? t.routeId : 0, t.externalEgoId)},
+                       {"routingName", routed ? route->routeName : QString()},
                        {"logicalRoutingId", double(t.routeId)},
                        {"routingId", double(t.routeId)}});
     }
-    // Without vehicles under test the network's traffic is scored as one.
+    // Without vehicles under test the network's traffic is scored as one:
+    // its worst figures, its speeds on the whole.
     if (egos.isEmpty()) {
         Figures f;
         f.collisions = record.counts().collisions;
         f.redLights = record.counts().redLightViolations;
+        Measured &m = f.measured;
         double ratioSum = 0;
         int moving = 0;
-        for (const Track &t : all) {
+        int reverseSamples = 0;
+        int reverseReversing = 0;
+        const auto worse = [](std::optional<double> &into, std::optional<double> value) {
+            if (value)
+                into = std::max(into.value_or(0), *value);
+        };
+        for (auto it = tracks.cbegin(); it != tracks.cend(); ++it) {
+            const Track &t = *it;
             const double desired = std::max(t.maxSpeed, 0.1);
-            f.minTtc = std::min(f.minTtc, t.minTtc);
             f.distance += t.distance;
             f.desiredDistance += desired * t.durationSec();
-            f.maxAcceleration = std::max(f.maxAcceleration, t.maxAcceleration);
-            f.maxJerk = std::max(f.maxJerk, t.maxJerk);
             if (t.samples > 1) {
                 ratioSum += t.meanSpeed() / desired;
                 ++moving;
             }
+            const Measured own = RunMeasures::measure(index, it.key(), RouteGeometry(), false);
+            m.minTtc = std::min(m.minTtc, own.minTtc);
+            worse(m.maxAcceleration, own.maxAcceleration);
+            worse(m.maxJerk, own.maxJerk);
+            worse(m.maxLateralAcceleration, own.maxLateralAcceleration);
+            worse(m.maxLateralJerk, own.maxLateralJerk);
+            worse(m.maxYawRate, own.maxYawRate);
+            if (own.reverseShare) {
+                reverseSamples += t.samples - 1;
+                reverseReversing += qRound(*own.reverseShare * (t.samples - 1));
+            }
         }
+        if (reverseSamples > 0)
+            m.reverseShare = double(reverseReversing) / reverseSamples;
         f.speedRatio = moving ? ratioSum / moving : 1.0;
         f.durationSec = record.endTimeMs() / 1000.0;
         addSubject(f, {{"vehicleKey", TrafficSubject},
@@ -342,7 +612,6 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                        {"egoId", TrafficSubject},
                        {"vehicleName", QStringLiteral("路网交通")}});
     }
-
     int listed = 0;
     bool eventsCapped = false;
     int otherCollisions = 0;
@@ -352,29 +621,35 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                 eventsCapped = true;
                 break;
             }
-            QJsonObject item = eventItem(e, e.primaryVehicleId, e.secondaryVehicleId, input.sceneInstanceId);
+            QJsonObject item = simulationEventItem(e, e.primaryVehicleId, e.secondaryVehicleId, input.sceneInstanceId);
             item.insert("egoId", TrafficSubject);
             result.eventItems.append(item);
             ++listed;
             continue;
         }
+        // A vehicle under test's near misses are measured from the record,
+        // against the rules' TTC.
+        if (e.type == SimulationEvent::Type::NearMiss)
+            continue;
         bool withEgo = false;
         for (auto it = egos.cbegin(); it != egos.cend(); ++it) {
             if (involved(e, it.key())) {
                 const qint64 other = e.primaryVehicleId == it.key() ? e.secondaryVehicleId : e.primaryVehicleId;
-                result.eventItems.append(eventItem(e, it.key(), other, input.sceneInstanceId));
+                result.eventItems.append(simulationEventItem(e, it.key(), other, input.sceneInstanceId));
                 withEgo = true;
             }
         }
         // A crash among the other vehicles does not score the vehicles under
         // test, but the run's result says it happened.
         if (!withEgo && e.type == SimulationEvent::Type::Collision) {
-            QJsonObject item = eventItem(e, e.primaryVehicleId, e.secondaryVehicleId, input.sceneInstanceId);
+            QJsonObject item = simulationEventItem(e, e.primaryVehicleId, e.secondaryVehicleId, input.sceneInstanceId);
             item.insert("severity", "warning");
             result.eventItems.append(item);
             ++otherCollisions;
         }
     }
+    for (const QJsonObject &item : qAsConst(measuredEvents))
+        result.eventItems.append(item);
 
     for (const SimulationTriggerState &t : record.triggers()) {
         QJsonObject item{{"sceneInstanceId", input.sceneInstanceId},
@@ -421,9 +696,11 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
 
     const double total = result.vehicleItems.isEmpty() ? 0.0 : scoreSum / result.vehicleItems.size();
     const bool passed = allPassed && !result.vehicleItems.isEmpty();
-    QString judgement = passed ? QStringLiteral("通过") : QStringLiteral("未通过");
-    if (result.vehicleItems.size() == 1)
-        judgement = result.vehicleItems.first().toObject().value("judgement").toString();
+    // The run's verdict: each vehicle's, or the worst of theirs.
+    QString judgement = anyCollision       ? QStringLiteral("未通过 · 检测到碰撞")
+                        : anyMissionFailed ? QStringLiteral("未通过 · 未完成任务")
+                        : passed           ? QStringLiteral("通过")
+                                           : QStringLiteral("未通过");
     const SimulationCounts &counts = record.counts();
     result.summary = {{"score", total},
                       {"grade", runGrade(total)},
@@ -437,7 +714,13 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                        double(counts.entered[SimulationCounts::NonMotor] + record.sceneBackgroundEntered()[1])},
                       {"pedestrianCount", double(counts.pedestriansEntered)}};
     result.dimensionItems = summaryDimensions;
-    result.warning = anyCollision || counts.collisions > 0 || counts.redLightViolations > 0 || !warnings.isEmpty();
+    bool severeEvent = false;
+    for (const QJsonValue &e : qAsConst(result.eventItems)) {
+        const QString severity = e.toObject().value("severity").toString();
+        severeEvent = severeEvent || severity == QLatin1String("critical") || severity == QLatin1String("error");
+    }
+    result.warning = anyCollision || counts.collisions > 0 || counts.redLightViolations > 0 || severeEvent
+                     || !warnings.isEmpty();
     return result;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RouteGeometry.h"
 #include "RunRecord.h"
 #include "TrovaModelGlobal.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
@@ -14,7 +17,7 @@ namespace TROVA_MODEL {
 // each vehicle under test (or of the network's traffic as a whole when the
 // run has none), weighted into one score. The formulas are in README.md
 // ("Evaluating a run").
-struct RunEvaluationInput
+struct TROVA_MODEL_EXPORT RunEvaluationInput
 {
     // A route of the scene driven by a vehicle under test.
     struct EgoRoute
@@ -25,9 +28,16 @@ struct RunEvaluationInput
         QString vehicleName;
         // m/s.
         double desiredSpeed = 0;
+        // The line the route asks its vehicle to follow, and the lanes of
+        // the links and connectors it passes (RouteGeometry).
+        QVector<QPointF> line;
+        QVector<RouteLane> lanes;
     };
 
     QVector<EgoRoute> egoRoutes;
+    // The names of vehicles under test that drive no ego route (a car put
+    // on the road by hand), by the vehicle under test each is.
+    QHash<qint64, QString> routelessNames;
     // The dimensions' weights in percent.
     int safetyWeight = 40;
     int efficiencyWeight = 30;
@@ -36,6 +46,9 @@ struct RunEvaluationInput
     QString stopReason;
     QString sceneInstanceId = QStringLiteral("scene-1");
     qint64 fragmentSceneId = 0;
+
+    // The name of the vehicle under test driving a route (or none).
+    QString vehicleName(qint64 routeId, qint64 externalEgoId) const;
 };
 
 // The parts of an evaluation file the record decides.
@@ -52,16 +65,54 @@ struct RunEvaluation
     bool warning = false;
 };
 
-// The thresholds of the scores (README.md).
+// The limits of the evaluation rules (README.md, "Evaluating a run").
 namespace RunEvaluationLimits {
-inline constexpr double TtcSafeSec = 4.0;
-inline constexpr double TtcCriticalSec = 1.5;
-inline constexpr double AccelerationComfortable = 2.0;
-inline constexpr double AccelerationHarsh = 5.0;
-inline constexpr double JerkComfortable = 2.0;
-inline constexpr double JerkHarsh = 10.0;
+// Safety: TTC, PET and clearance below these are warned of; a departure
+// from the lane or a turn against the route counts once it lasts this long.
+inline constexpr double TtcSec = 2.0;
+inline constexpr double PetSec = 1.5;
+inline constexpr double ClearanceM = 1.0;
+inline constexpr double LaneDepartureM = 0.2;
+inline constexpr double LaneDepartureSec = 0.5;
+inline constexpr double WrongWayDeg = 90;
+inline constexpr double WrongWaySec = 1.0;
+// Efficiency: the front within this of the route's end completes it,
+// unless it left the route's roads for this long before; moving backwards
+// faster than this is reversing (m/s).
+inline constexpr double MissionReachM = 3.0;
+inline constexpr double OffRoadsSec = 1.0;
+inline constexpr double ReverseSpeed = 0.1;
+// Comfort, absolute values.
+inline constexpr double Acceleration = 3.0;
+inline constexpr double Jerk = 6.0;
+inline constexpr double LateralAcceleration = 2.5;
+inline constexpr double LateralJerk = 1.0;
+inline constexpr double YawRate = 0.5;
+// Rates of change (jerks, the yaw rate) are taken over this window.
+inline constexpr double RateWindowSec = 0.5;
 inline constexpr double PassScore = 60.0;
 } // namespace RunEvaluationLimits
+
+// The types of the key events of an evaluation.
+namespace RunEvaluationEvent {
+inline constexpr char Collision[] = "collision";
+inline constexpr char RedLight[] = "redLight";
+inline constexpr char Ttc[] = "ttc";
+inline constexpr char Pet[] = "pet";
+inline constexpr char LaneDeparture[] = "laneDeparture";
+inline constexpr char WrongWay[] = "wrongWay";
+inline constexpr char Clearance[] = "clearance";
+inline constexpr char Reverse[] = "reverse";
+inline constexpr char LongitudinalAcceleration[] = "longitudinalAcceleration";
+inline constexpr char LongitudinalJerk[] = "longitudinalJerk";
+inline constexpr char LateralAcceleration[] = "lateralAcceleration";
+inline constexpr char LateralJerk[] = "lateralJerk";
+inline constexpr char YawRate[] = "yawRate";
+} // namespace RunEvaluationEvent
+
+// A key event type as the result's readers name it ("碰撞" …); another
+// type as it stands.
+TROVA_MODEL_EXPORT QString runEventLabel(const QString &type);
 
 TROVA_MODEL_EXPORT RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &input);
 

@@ -62,6 +62,8 @@ void RunRecord::take(const SimulationFrame &frame)
         row.x = v.position.x();
         row.y = v.position.y();
         row.heading = v.heading;
+        row.length = v.length;
+        row.width = v.width;
         row.speed = v.speed;
         row.acceleration = v.acceleration;
         row.leaderId = v.leaderId;

@@ -34,6 +34,9 @@ public:
         double x = 0;
         double y = 0;
         double heading = 0;
+        // Its body, metres.
+        double length = 0;
+        double width = 0;
         double speed = 0;
         double acceleration = 0;
         qint64 leaderId = 0;

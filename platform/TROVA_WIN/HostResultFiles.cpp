@@ -150,19 +150,19 @@ QByteArray participants(const HostResultContent &content)
             it = seen.insert(v.id, {v, v.timeMs});
         it->lastMs = v.timeMs;
     }
-    QHash<qint64, TROVA_MODEL::RunEvaluationInput::EgoRoute> routes;
+    QHash<qint64, QString> routeNames;
     for (const auto &route : content.input.egoRoutes)
-        routes.insert(route.routeId, route);
+        routeNames.insert(route.routeId, route.routeName);
     Csv::Bytes out("vehicleId,role,type,routeId,routeName,externalEgoId,vehicleName,firstSeenMs,lastSeenMs\n",
                    int(seen.size()) * 80);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
         const RunRecord::Vehicle &v = it->first;
         const bool ego = v.role == RunRecord::Role::Ego;
-        const auto route = routes.value(v.routeId);
         out << v.id << ',' << roleName(v.role) << ',';
         out.field(v.typeName) << ',' << v.routeId << ',';
-        out.field(ego ? route.routeName : QString()) << ',' << v.externalEgoId << ',';
-        out.field(ego ? route.vehicleName : QString()) << ',' << v.timeMs << ',' << it->lastMs << '\n';
+        out.field(ego ? routeNames.value(v.routeId) : QString()) << ',' << v.externalEgoId << ',';
+        out.field(ego ? content.input.vehicleName(v.routeId, v.externalEgoId) : QString())
+            << ',' << v.timeMs << ',' << it->lastMs << '\n';
     }
     return out.take();
 }

@@ -1,5 +1,7 @@
 #include "HostResultReport.h"
 
+#include "RunEvaluation.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QStringList>
@@ -29,26 +31,86 @@ QString row(const QStringList &cells, const QString &tag = QStringLiteral("td"))
     return html + QStringLiteral("</tr>\n");
 }
 
+// A metric's value or threshold with its unit, "--" without one.
+QString measured(const QJsonObject &item, const char *valueKey, const char *unitKey)
+{
+    const QJsonValue value = item.value(QLatin1String(valueKey));
+    if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
+        return QStringLiteral("--");
+    const QString unit = item.value(QLatin1String(unitKey)).toString();
+    // Counts are whole, as the panel writes them.
+    const QString text = value.isDouble() && unit == QStringLiteral("次") ? QString::number(qRound64(value.toDouble()))
+                                                                          : escaped(value);
+    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit.toHtmlEscaped();
+}
+
 QString dimensionTable(const QJsonArray &dimensions)
 {
     QString html = QStringLiteral("<table>\n") + row({QStringLiteral("维度"), QStringLiteral("指标"),
-                                                      QStringLiteral("当前值"), QStringLiteral("得分")},
+                                                      QStringLiteral("当前值"), QStringLiteral("阈值"),
+                                                      QStringLiteral("得分"), QStringLiteral("说明")},
                                                      QStringLiteral("th"));
     for (const QJsonValue &d : dimensions) {
         const QJsonObject dimension = d.toObject();
+        const bool available = dimension.value(QStringLiteral("available")).toBool(true);
         html += row({QStringLiteral("<b>%1</b>").arg(escaped(dimension.value(QStringLiteral("name")))),
-                     QStringLiteral("等级 %1 · 权重 %2%").arg(escaped(dimension.value(QStringLiteral("grade"))),
-                                                          QString::number(dimension.value(QStringLiteral("weight")).toInt())),
-                     QString(), escaped(dimension.value(QStringLiteral("score")))});
+                     available ? QStringLiteral("等级 %1 · 权重 %2%")
+                                     .arg(escaped(dimension.value(QStringLiteral("grade"))),
+                                          QString::number(dimension.value(QStringLiteral("weight")).toInt()))
+                               : QStringLiteral("数据不足"),
+                     QString(), QString(), available ? escaped(dimension.value(QStringLiteral("score"))) : QString(),
+                     QString()});
         for (const QJsonValue &m : dimension.value(QStringLiteral("metricItems")).toArray()) {
             const QJsonObject metric = m.toObject();
-            const QString value = metric.value(QStringLiteral("valueAvailable")).toBool()
-                                      ? escaped(metric.value(QStringLiteral("value"))) + QLatin1Char(' ')
-                                            + escaped(metric.value(QStringLiteral("unit")))
+            const bool scored = metric.value(QStringLiteral("available")).toBool(true);
+            const QString value = !scored ? QStringLiteral("数据不足")
+                                  : metric.value(QStringLiteral("valueAvailable")).toBool()
+                                      ? measured(metric, "value", "unit")
                                       : QStringLiteral("--");
             html += row({QString(), escaped(metric.value(QStringLiteral("name"))), value,
-                         escaped(metric.value(QStringLiteral("score")))});
+                         measured(metric, "thresholdValue", "thresholdUnit"),
+                         scored ? escaped(metric.value(QStringLiteral("score"))) : QStringLiteral("--"),
+                         escaped(metric.value(QStringLiteral("detail")))});
         }
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+// As the workbench's evaluation panel says it.
+QString severityText(const QString &severity)
+{
+    if (severity == QLatin1String("critical") || severity == QLatin1String("error"))
+        return QStringLiteral("严重");
+    return severity == QLatin1String("warning") ? QStringLiteral("警告") : QStringLiteral("提示");
+}
+
+QString position(const QJsonObject &event, const char *prefix)
+{
+    const QJsonValue x = event.value(QLatin1String(prefix) + QLatin1String("PositionX"));
+    const QJsonValue y = event.value(QLatin1String(prefix) + QLatin1String("PositionY"));
+    if (!x.isDouble() || !y.isDouble())
+        return QStringLiteral("--");
+    return QStringLiteral("(%1, %2)").arg(x.toDouble(), 0, 'f', 2).arg(y.toDouble(), 0, 'f', 2);
+}
+
+QString eventTable(const QJsonArray &events)
+{
+    QString html = QStringLiteral("<table>\n")
+                   + row({QStringLiteral("级别"), QStringLiteral("事件类型"), QStringLiteral("仿真时间 (s)"),
+                          QStringLiteral("车辆 A ID"), QStringLiteral("车辆 A 位置 (m)"), QStringLiteral("车辆 B ID"),
+                          QStringLiteral("车辆 B 位置 (m)"), QStringLiteral("观测值"), QStringLiteral("触发阈值"),
+                          QStringLiteral("说明")},
+                         QStringLiteral("th"));
+    for (const QJsonValue &e : events) {
+        const QJsonObject event = e.toObject();
+        const QString other = event.value(QStringLiteral("otherVehicleId")).toString();
+        html += row({severityText(event.value(QStringLiteral("severity")).toString()),
+                     TROVA_MODEL::runEventLabel(event.value(QStringLiteral("type")).toString()).toHtmlEscaped(),
+                     QString::number(event.value(QStringLiteral("simulationTimeMs")).toDouble() / 1000.0, 'f', 2),
+                     escaped(event.value(QStringLiteral("vehicleId"))), position(event, "ego"),
+                     other.isEmpty() ? QStringLiteral("--") : other.toHtmlEscaped(), position(event, "other"),
+                     measured(event, "value", "unit"), measured(event, "thresholdValue", "thresholdUnit"),
+                     escaped(event.value(QStringLiteral("description")))});
     }
     return html + QStringLiteral("</table>\n");
 }
@@ -105,18 +167,8 @@ QString html(const QJsonObject &evaluation)
 
     const QJsonArray events = evaluation.value(QStringLiteral("eventItems")).toArray();
     html += QStringLiteral("<h2>关键事件（%1 条）</h2>\n").arg(events.size());
-    if (!events.isEmpty()) {
-        html += QStringLiteral("<table>\n") + row({QStringLiteral("级别"), QStringLiteral("类型"),
-                                                   QStringLiteral("仿真时间 (s)"), QStringLiteral("说明")},
-                                                  QStringLiteral("th"));
-        for (const QJsonValue &e : events) {
-            const QJsonObject event = e.toObject();
-            html += row({escaped(event.value(QStringLiteral("severity"))), escaped(event.value(QStringLiteral("type"))),
-                         QString::number(event.value(QStringLiteral("simulationTimeMs")).toDouble() / 1000.0, 'f', 2),
-                         escaped(event.value(QStringLiteral("description")))});
-        }
-        html += QStringLiteral("</table>\n");
-    }
+    if (!events.isEmpty())
+        html += eventTable(events);
 
     QStringList warnings;
     for (const QJsonValue &w : quality.value(QStringLiteral("warnings")).toArray())
@@ -152,8 +204,12 @@ QString description()
         "数据质量 |\n"
         "| 评价报告.html | 由评价结果生成的网页版报告 |\n"
         "| 数据说明.md | 本说明 |\n\n"
-        "评价方法：安全性看碰撞、最小碰撞时间（TTC）与闯红灯；效率看是否驶完路径、通行时间与平均速度相对期望速度；"
-        "舒适性看最大纵向加速度与加加速度。每辆被测车的总分为三个维度按评价权重的加权平均，60 分及以上且无碰撞、已完成任务为通过；"
+        "评价方法（详见评价规则）：安全性看碰撞、最小碰撞时间（TTC，告警 2.0 s）、后侵入时间（PET，1.5 s）、闯红灯、"
+        "车道偏离（车身越出路径车道边缘 0.2 m 持续 0.5 s）、逆行（与路径方向相差 90° 持续 1.0 s）与最小净距（1.0 m）；"
+        "效率看任务完成（车头到达路径终点 3 m 内且此前未驶离路径所经道路，30%）、行程耗时（50%）、平均速度（10%）"
+        "与倒车样本比例（10%）；舒适性看纵向加速度（3.0 m/s²）、纵向加加速度（6.0 m/s³）、横向加速度（2.5 m/s²）、"
+        "横向加加速度（1.0 m/s³）与横摆角速度（0.5 rad/s），变化率按 0.5 s 内的变化计。每辆被测车的总分为三个维度按"
+        "评价权重的加权平均，发生碰撞时总分为 0；60 分及以上且无碰撞、已完成任务为通过；"
         "本次运行的平均总分为各被测车总分的平均，全部被测车通过才为通过。\n");
 }
 

@@ -83,7 +83,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     mEventItems = TrovaAutoRuntimeEventItems();
     mDetections = SimulationDetections();
     mScene = runOptions.scene;
-    mDrivenEgoRoutes = runOptions.drivenEgoRoutes;
+    mEgoRoutes = runOptions.egoRoutes;
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();

@@ -65,9 +65,10 @@ struct HostRunOptions
     HostResultOutput output;
     // The names of the vehicles under test by id.
     QHash<qint64, QString> egoVehicleNames;
-    // The ego routes the keyboard or an outside controller drives: the
-    // scene leaves them to the driven vehicles, the result names them.
-    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> drivenEgoRoutes;
+    // The ego routes of the run, those the model drives and those the
+    // keyboard or an outside controller does (HostEvaluationRoutes): the
+    // result judges their vehicles against them and names them.
+    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> egoRoutes;
 };
 
 class HostSimulation
@@ -230,7 +231,7 @@ private:
     quint64 mSession = 0;
     QString mSceneName;
     TROVA_MODEL::ScenePlan mScene;
-    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> mDrivenEgoRoutes;
+    QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> mEgoRoutes;
     qint64 mStartUtcMs = 0;
     qint64 mEndUtcMs = 0;
     QString mResultState;

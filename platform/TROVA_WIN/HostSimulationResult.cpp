@@ -1,6 +1,7 @@
 // The result directory of a run: HostSimulation by topic.
 #include "HostSimulation.h"
 
+#include "HostEgoVehicles.h"
 #include "HostResultFiles.h"
 #include "RunEvaluation.h"
 #include "RunRecord.h"
@@ -79,17 +80,17 @@ HostResultContent HostSimulation::resultContent(const QString &projectPath) cons
     input.stopReason = mStopReason;
     input.fragmentSceneId = fragmentSceneId();
     for (const SceneSegment &segment : qAsConst(mScene.segments)) {
-        for (const SceneParticipant &p : segment.participants) {
-            if (p.role == SceneParticipant::Role::Ego)
-                input.egoRoutes.append({p.routeId, p.name, p.externalEgoId, mEgoVehicleNames.value(p.externalEgoId),
-                                        p.desiredSpeed});
-        }
         for (const SimulationObstacle &obstacle : segment.obstacles)
             content.obstacles.append({segment.name, obstacle});
     }
-    for (RunEvaluationInput::EgoRoute route : mDrivenEgoRoutes) {
+    for (RunEvaluationInput::EgoRoute route : mEgoRoutes) {
         route.vehicleName = mEgoVehicleNames.value(route.externalEgoId);
         input.egoRoutes.append(route);
+    }
+    // A car put on the road with "手动驾驶" drives no route: its slot names it.
+    for (const HostEgoVehicles::Builtin &vehicle : HostEgoVehicles::builtins()) {
+        if (!vehicle.manualDriveSlot.isEmpty())
+            input.routelessNames.insert(vehicle.id, QStringLiteral("手动驾驶 %1").arg(vehicle.manualDriveSlot));
     }
     return content;
 }

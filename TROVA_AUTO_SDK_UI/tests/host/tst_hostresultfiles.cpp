@@ -81,6 +81,7 @@ private slots:
     void failureLeavesNothing();
     void stagingOfADeadWriterIsRemoved();
     void reportOverviewIsPerVehicle();
+    void reportEventsAsThePanelNamesThem();
 };
 
 void TestHostResultFiles::writesTheNineFiles()
@@ -353,6 +354,34 @@ void TestHostResultFiles::reportOverviewIsPerVehicle()
     QVERIFY(overview.indexOf(QStringLiteral("66.5")) < overview.indexOf(QStringLiteral("49.8")));
     QVERIFY(overview.contains(QStringLiteral("本次运行共 2 辆被测车：平均总分 49.8，等级 E，未通过；碰撞：否。")));
     QVERIFY(html.contains(QStringLiteral("<h2>Car A（ID：7）：66.5 分，通过</h2>")));
+}
+
+// Each key event under the evaluation panel's label and level, with both
+// vehicles, its value and the rule's limit; a metric with its limit.
+void TestHostResultFiles::reportEventsAsThePanelNamesThem()
+{
+    const QJsonObject departure{{"type", "laneDeparture"}, {"severity", "warning"}, {"simulationTimeMs", 12500},
+                                {"vehicleId", "7"}, {"otherVehicleId", ""}, {"value", 0.853}, {"unit", "m"},
+                                {"thresholdValue", 0.2}, {"thresholdUnit", "m"}, {"egoPositionX", 10.0},
+                                {"egoPositionY", -2.5}, {"description", "车辆 7：车道偏离"}};
+    const QJsonObject clearance{{"type", "clearance"}, {"severity", "warning"}, {"simulationTimeMs", 3000},
+                                {"vehicleId", "7"}, {"otherVehicleId", "9"}, {"value", 0.6}, {"unit", "m"},
+                                {"thresholdValue", 1.0}, {"thresholdUnit", "m"}, {"egoPositionX", 1.0},
+                                {"egoPositionY", 2.0}, {"otherPositionX", 3.0}, {"otherPositionY", 4.0}};
+    const QJsonObject metric{{"id", "minimumClearance"}, {"name", "最小净距"}, {"available", true},
+                             {"valueAvailable", true}, {"value", 0.6}, {"unit", "m"}, {"score", 20.0},
+                             {"thresholdValue", 1.0}, {"thresholdUnit", "m"}};
+    const QJsonObject vehicle{{"scope", "scene"}, {"vehicleName", "Car"}, {"vehicleId", "7"}, {"score", 70.0},
+                              {"dimensionItems", QJsonArray{QJsonObject{{"id", "safety"}, {"name", "安全性"},
+                                                                        {"metricItems", QJsonArray{metric}}}}}};
+    const QString html = HostResultReport::html(
+        {{"vehicleItems", QJsonArray{vehicle}}, {"eventItems", QJsonArray{departure, clearance}}});
+    QVERIFY2(html.contains(QStringLiteral("<tr><td>警告</td><td>车道偏离</td><td>12.50</td><td>7</td><td>(10.00, -2.50)"
+                                          "</td><td>--</td><td>--</td><td>0.85 m</td><td>0.20 m</td>")),
+             qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<td>最小净距</td><td>3.00</td><td>7</td><td>(1.00, 2.00)</td><td>9</td>"
+                                         "<td>(3.00, 4.00)</td><td>0.60 m</td><td>1.00 m</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td>最小净距</td><td>0.60 m</td><td>1.00 m</td><td>20.00</td>")));
 }
 
 QTEST_GUILESS_MAIN(TestHostResultFiles)

@@ -180,6 +180,22 @@ Item {
             return null
         }
 
+        // Beside the vehicle shown, the whole run's verdict when it judged
+        // several: a keyboard car passing while the one put beside it crashed.
+        function test_runVerdictBesideTheVehicle() {
+            var line = findChild(panel, "evaluationRunVerdict")
+            var crashed = vehicle("ego-2000000001", "s1", { egoId: "-3", vehicleId: "2000000001", collision: true,
+                                                           passed: false, score: 0, grade: "E" })
+            show({ summary: { score: 40, passed: false, collision: true, judgement: "未通过 · 检测到碰撞" },
+                   vehicleItems: [vehicle("ego-7", "s1", { score: 80 }), crashed] })
+            compare(panel.totalScoreText, "80.0")
+            compare(panel.verdict.judgement, "通过")
+            verify(line.visible)
+            compare(line.text, "本次运行 2 辆被测车：40.0 / 100 未通过 · 检测到碰撞")
+            show({ summary: { score: 80, passed: true, judgement: "通过" }, vehicleItems: [vehicle("ego-7", "s1")] })
+            verify(!line.visible)
+        }
+
         function test_buttonsOpenTheResult() {
             var report = findChild(panel, "openReportButton")
             verify(!report.enabled)

@@ -58,7 +58,8 @@ public:
     void keepCalculating(bool finalizing) { setEvaluationCalculating(finalizing); }
     // A started run that a snapshot confirmed calculates nothing yet.
     void takeRunStart();
-    // A project with another path: no result, no stored evaluation chosen.
+    // A project opened (again): no result, none calculated, no stored
+    // evaluation chosen.
     void resetForProject();
     void resetReplayState(const QString &statusText);
     void rebuildEvaluationArchiveList();

@@ -1,3 +1,4 @@
+#include "EvaluationItems.h"
 #include "RunEvaluation.h"
 #include "RunRecord.h"
 
@@ -15,6 +16,7 @@ Q_DECLARE_METATYPE(Change)
 
 namespace {
 
+using namespace EvaluationItems;
 using Role = SimulationFrame::Vehicle::Role;
 
 SimulationFrame::Vehicle vehicle(qint64 id, Role role, double x, double speed, double acceleration = 0)
@@ -43,13 +45,14 @@ SimulationFrame frame(qint64 timeMs, const QVector<SimulationFrame::Vehicle> &ve
 RunEvaluationInput input()
 {
     RunEvaluationInput in;
-    in.egoRoutes = {{11, QStringLiteral("Ego route"), -1, QStringLiteral("Sim car"), 10.0}};
+    in.egoRoutes = {{11, QStringLiteral("Ego route"), -1, QStringLiteral("Sim car"), 10.0,
+                     {QPointF(0, 0), QPointF(100, 0)}, {}}};
     in.stopReason = QStringLiteral("duration");
     return in;
 }
 
-// An ego vehicle at the desired speed for 10 s that leaves before the
-// run's end at 12 s; `change` alters the frames first.
+// An ego vehicle at the desired speed for 10 s to its route's end, where
+// it leaves before the run's end at 12 s; `change` alters the frames first.
 RunRecord cleanRun(const Change &change = {})
 {
     QVector<SimulationFrame> frames;
@@ -62,15 +65,6 @@ RunRecord cleanRun(const Change &change = {})
     for (const SimulationFrame &f : frames)
         record.take(f);
     return record;
-}
-
-QJsonObject dimensionOf(const QJsonObject &vehicleItem, const QString &id)
-{
-    for (const QJsonValue &d : vehicleItem.value("dimensionItems").toArray()) {
-        if (d.toObject().value("id").toString() == id)
-            return d.toObject();
-    }
-    return {};
 }
 
 double metricScore(const QJsonObject &vehicleItem, const QString &dimension, const QString &metric)
@@ -159,17 +153,20 @@ void TestRunEvaluation::verdicts_data()
                 f.events << collision;
         }
     }) << "未通过 · 检测到碰撞" << "safety" << "collision" << 0.0;
-    QTest::newRow("still driving at the end") << Change([](QVector<SimulationFrame> &frames) {
-        frames.last().vehicles << vehicle(7, Role::Ego, 110, 0);
+    QTest::newRow("stopped halfway") << Change([](QVector<SimulationFrame> &frames) {
+        for (SimulationFrame &f : frames) {
+            if (f.timeMs > 5000)
+                f.vehicles = {vehicle(7, Role::Ego, 50, 0)};
+        }
     }) << "未通过 · 未完成任务" << "efficiency" << "missionCompletion" << 0.0;
-    QTest::newRow("closing in at a 2 s TTC") << Change([](QVector<SimulationFrame> &frames) {
+    QTest::newRow("closing in at a 1.5 s TTC") << Change([](QVector<SimulationFrame> &frames) {
         SimulationFrame &f = frames[10];
         f.vehicles[0].leaderId = 9;
-        f.vehicles[0].leaderGap = 10;
-        f.vehicles << vehicle(9, Role::Background, 20, 5);
-    }) << "通过" << "safety" << "minimumTtc" << 20.0;
-    QTest::newRow("braking at 3.5 m/s²") << Change([](QVector<SimulationFrame> &frames) {
-        frames[20].vehicles[0].acceleration = -3.5;
+        f.vehicles[0].leaderGap = 7.5;
+        f.vehicles << vehicle(9, Role::Background, 17.5, 5);
+    }) << "通过" << "safety" << "minimumTtc" << 50.0;
+    QTest::newRow("braking at 4.5 m/s²") << Change([](QVector<SimulationFrame> &frames) {
+        frames[20].vehicles[0].acceleration = -4.5;
     }) << "通过" << "comfort" << "longitudinalAcceleration" << 50.0;
     QTest::newRow("red light twice") << Change([](QVector<SimulationFrame> &frames) {
         SimulationEvent red;
@@ -209,21 +206,33 @@ void TestRunEvaluation::verdicts()
     }
 }
 
-// Safety 0 (a collision), efficiency and comfort 100: the weights decide.
+// Efficiency 70 (half the desired speed), safety and comfort 100: the
+// weights decide. A collision makes the total 0 whatever they are.
 void TestRunEvaluation::weightsMakeTheTotal()
 {
     RunEvaluationInput in = input();
     in.safetyWeight = 20;
     in.efficiencyWeight = 50;
     in.comfortWeight = 30;
-    const RunRecord record = cleanRun([](QVector<SimulationFrame> &frames) {
+    const RunRecord slow = cleanRun([](QVector<SimulationFrame> &frames) {
+        for (SimulationFrame &f : frames) {
+            for (SimulationFrame::Vehicle &v : f.vehicles)
+                v.speed = 5;
+        }
+    });
+    QJsonObject v = evaluateRun(slow, in).vehicleItems.first().toObject();
+    QCOMPARE(dimensionOf(v, "efficiency").value("score").toDouble(), 70.0);
+    QCOMPARE(dimensionOf(v, "efficiency").value("weight").toInt(), 50);
+    QCOMPARE(v.value("score").toDouble(), 85.0);
+
+    const RunRecord crash = cleanRun([](QVector<SimulationFrame> &frames) {
         SimulationEvent collision;
         collision.primaryVehicleId = 7;
         frames.last().events << collision;
     });
-    const QJsonObject v = evaluateRun(record, in).vehicleItems.first().toObject();
-    QCOMPARE(v.value("score").toDouble(), 80.0);
-    QCOMPARE(dimensionOf(v, "efficiency").value("weight").toInt(), 50);
+    v = evaluateRun(crash, in).vehicleItems.first().toObject();
+    QCOMPARE(dimensionOf(v, "efficiency").value("score").toDouble(), 100.0);
+    QCOMPARE(v.value("score").toDouble(), 0.0);
     QVERIFY(!v.value("passed").toBool());
 }
 
@@ -249,7 +258,7 @@ void TestRunEvaluation::trafficWithoutVehiclesUnderTest()
     const QJsonObject traffic = e.vehicleItems.first().toObject();
     QCOMPARE(traffic.value("vehicleName").toString(), QStringLiteral("路网交通"));
     QCOMPARE(metricScore(traffic, "safety", "redLight"), 50.0);
-    QCOMPARE(metricScore(traffic, "efficiency", "missionCompletion"), -1.0);
+    QVERIFY(!metricOf(traffic, "missionCompletion").value("available").toBool());
     QCOMPARE(e.eventItems.size(), 1);
     QCOMPARE(e.eventItems.first().toObject().value("egoId"), traffic.value("egoId"));
     QCOMPARE(e.summary.value("backgroundMotorVehicleCount").toDouble(), 2.0);

@@ -9,7 +9,9 @@
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -130,6 +132,7 @@ private slots:
     void misbehavingControllersCloseTheLink();
     void silentControllerStopsItsVehicle();
     void keyboardDrivesAPlacedVehicle();
+    void placedVehicleIsNamedByItsSlot();
     void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
     void twoGatewaysKeepTheirOwnTokenFiles();
     void floodingClientLeavesOthersServed();
@@ -608,6 +611,62 @@ void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()
     QVERIFY(succeeded(host.run(Command::ManualDriveKey, key)));
     QTRY_COMPARE_WITH_TIMEOUT(keyboardVehicle(host, "A").value(VehicleItem::Speed).toDouble(), 0.0, 3000);
     QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+// A car put on the road with "手动驾驶" beside the keyboard's ego: the
+// result names it by its slot, and it has no route to complete.
+void TestReferenceHostEgos::placedVehicleIsNamedByItsSlot()
+{
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const QString output = mDir.filePath(QStringLiteral("placed"));
+    QVERIFY(succeeded(host.run(Command::SimPreviewStart,
+                               {{Payload::SimulationMultiplier, 1},
+                                {Payload::SelectedSceneId, "scene:1"},
+                                {Payload::EgoAssignments, assignment(BuiltinEgo::KeyboardCarB)},
+                                {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                                          {ResultOutput::Enabled, true},
+                                                                          {ResultOutput::EvaluationEnabled, true},
+                                                                          {ResultOutput::AutoFinalize, true}}}})));
+    const QVariantMap snapshot = host.window.trovaAutoRuntimeSnapshotForUi();
+    QVariantMap place{{EgoPayload::ProjectSessionToken, value(snapshot, Snapshot::ProjectSessionToken)},
+                      {EgoPayload::RunGeneration, value(snapshot, Snapshot::RunGeneration)}};
+    QVERIFY(succeeded(host.run(Command::ManualDriveArm, place)));
+    place.insert({{EgoPayload::Slot, "A"}, {EgoPayload::SceneX, mRouteEnd.x()}, {EgoPayload::SceneY, mRouteEnd.y()}});
+    QVERIFY(succeeded(host.run(Command::ManualDrivePlace, place)));
+    QTRY_VERIFY_WITH_TIMEOUT(!keyboardVehicle(host, "A").isEmpty(), 2000);
+    const QString placedId = QString::number(keyboardVehicle(host, "A").value(VehicleItem::RawId).toLongLong());
+    QTest::qWait(500);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    const auto resultFile = [&output](const QString &name) {
+        QDirIterator found(output, {name}, QDir::Files, QDirIterator::Subdirectories);
+        return found.hasNext() ? found.next() : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!resultFile(QStringLiteral("评价报告.html")).isEmpty(), 30000);
+
+    const QJsonArray vehicles = QJsonDocument::fromJson(readAll(resultFile(QStringLiteral("评价结果.json"))))
+                                    .object()
+                                    .value("vehicleItems")
+                                    .toArray();
+    QStringList names;
+    for (const QJsonValue &v : vehicles) {
+        const QJsonObject item = v.toObject();
+        names << item.value("vehicleName").toString();
+        if (item.value("vehicleId").toString() != placedId)
+            continue;
+        for (const QJsonValue &d : item.value("dimensionItems").toArray()) {
+            for (const QJsonValue &m : d.toObject().value("metricItems").toArray()) {
+                if (m.toObject().value("id").toString() == QLatin1String("missionCompletion"))
+                    QVERIFY(!m.toObject().value("available").toBool());
+            }
+        }
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("手动驾驶 A"), QStringLiteral("虚拟小客车（方向键控制）")}));
+    QVERIFY(readAll(resultFile(QStringLiteral("评价参与者.csv")))
+                .contains(QStringLiteral("%1,ego,driven,0,,-3,手动驾驶 A,").arg(placedId).toUtf8()));
+    QVERIFY(QString::fromUtf8(readAll(resultFile(QStringLiteral("评价报告.html"))))
+                .contains(QStringLiteral("手动驾驶 A（ID：%1）").arg(placedId)));
 }
 
 void TestReferenceHostEgos::gatewayNeedsTheTokenAndListensOnLoopbackOnly()

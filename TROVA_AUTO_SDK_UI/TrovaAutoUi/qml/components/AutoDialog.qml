@@ -11,6 +11,9 @@ Dialog {
     property real minimumDialogWidth: 0
     property real minimumDialogHeight: 0
     property bool resizable: true
+    // Without the title bar's close button: a dialog the user must wait out
+    // (give it a closePolicy without Escape too).
+    property bool closable: true
     // The workbench's one theme, also for content laid into the control.
     readonly property QtObject theme: AutoTheme
     readonly property real titleBarHeight: title !== "" ? 54 : 0
@@ -101,6 +104,7 @@ Dialog {
         Rectangle {
             id: closeButton
 
+            visible: dialog.closable
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter

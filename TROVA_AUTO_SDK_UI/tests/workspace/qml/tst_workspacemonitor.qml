@@ -80,6 +80,18 @@ Item {
             return found
         }
 
+        // The first item below the root that shows the text.
+        function textItem(root, wanted) {
+            if (root.text === wanted)
+                return root
+            for (var i = 0; i < root.children.length; ++i) {
+                var found = textItem(root.children[i], wanted)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
         function test_titlesTabsAndCharts() {
             var page = openRunningPage()
             workbench.reportRuntime(runtime(1000))
@@ -169,6 +181,12 @@ Item {
             wait(600)
             verify(waitDialog.visible)
             verify(/^已等待：0 分 \d+\.\d\d 秒$/.test(item(waitDialog.contentItem, "evaluationWaitedText").text))
+            // The user waits it out: no close button, Escape leaves it.
+            var closeMark = textItem(waitDialog.header, "×")
+            verify(!closeMark || !closeMark.visible, "a close button shows")
+            keyClick(Qt.Key_Escape)
+            wait(50)
+            verify(waitDialog.visible)
             workbench.reportRuntime({ resultState: "ready", evaluationSummary: { score: 80, passed: true } })
             tryCompare(waitDialog, "visible", false)
             tryVerify(function() {

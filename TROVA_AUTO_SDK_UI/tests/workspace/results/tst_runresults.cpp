@@ -17,6 +17,8 @@ class TestRunResults : public QObject
 private slots:
     void runResultOfTheCurrentRun();
     void finalisingAsksTheHostOnceStopped();
+    void projectSwitchForgetsTheResult_data();
+    void projectSwitchForgetsTheResult();
 };
 
 // The result of the current run becomes the evaluation result, with the
@@ -86,6 +88,42 @@ void TestRunResults::finalisingAsksTheHostOnceStopped()
     QCOMPARE(r.payload(r.sent().size() - 1).value("projectPath").toString(), r.controller.currentProjectPath());
     QCOMPARE(r.controller.lastUserMessageLevel(), QStringLiteral("info"));
     QCOMPARE(r.newRows().last(), QStringLiteral("生成结果与评价/已提交"));
+}
+
+void TestRunResults::projectSwitchForgetsTheResult_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a result shown, the same path again") << false << QStringLiteral("/projects/net.trova");
+    QTest::newRow("a result shown, another path") << false << QStringLiteral("/projects/other.trova");
+    QTest::newRow("a run shown, the same path again") << true << QStringLiteral("/projects/net.trova");
+    QTest::newRow("a run shown, another path") << true << QStringLiteral("/projects/other.trova");
+}
+
+// A project opened again, whatever its path, starts without a result and
+// calculates none, also when the run it showed goes back to idle.
+void TestRunResults::projectSwitchForgetsTheResult()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, path);
+    OpenProject p;
+    TrovaAutoWorkspaceController &c = p.controller;
+    QVariantMap map = library();
+    map.insert(RunsFixture::run(running, false, 3, 1000));
+    map.insert({{"resultProjectSessionToken", 7},
+                {"resultRunGeneration", 3},
+                {"resultContractVersion", 3},
+                {"resultState", running ? "capturing" : "ready"},
+                {"resultRunId", "run-1"},
+                {"evaluationSummary", running ? QVariantMap() : QVariantMap{{"score", 91}}}});
+    c.refreshFromWorkspaceSnapshot(snapshot(map, true));
+    QCOMPARE(c.simulationState(), running ? QStringLiteral("PreviewRunning") : QStringLiteral("SimIdle"));
+    QVERIFY(!c.evaluationResult().isEmpty());
+
+    c.handleProjectSwitched(path);
+    QCOMPARE(c.simulationState(), QStringLiteral("SimIdle"));
+    QVERIFY(!c.evaluationCalculating());
+    QVERIFY(c.evaluationResult().isEmpty());
 }
 
 QTEST_MAIN(TestRunResults)

@@ -2,6 +2,7 @@
 
 #include "HostEgoVehicles.h"
 #include "HostEgos.h"
+#include "HostEvaluationRoutes.h"
 #include "HostSceneRun.h"
 #include "HostTranslation.h"
 #include "SimulationRunner.h"
@@ -70,8 +71,7 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
         simulation().writeResult(net().filePath());
     HostRunOptions options = overrides;
     options.scene = plan.scene;
-    for (const HostSceneRun::OutsideEgo &ego : plan.outsideEgos)
-        options.drivenEgoRoutes.append({ego.routeId, ego.routeName, ego.externalEgoId, QString(), ego.speed});
+    options.egoRoutes = HostEvaluationRoutes::of(net(), plan);
     options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
     // The result names each vehicle under test as the workbench does.
     for (const HostEgoVehicles::Builtin &vehicle : HostEgoVehicles::builtins())

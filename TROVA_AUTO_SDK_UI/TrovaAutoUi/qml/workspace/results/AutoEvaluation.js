@@ -289,6 +289,17 @@ function verdict(summary, vehicle, qualityWarnings, keyEventCount) {
     return { judgement: judgement, passed: passed, collision: collision, conclusion: conclusion }
 }
 
+// The whole run's verdict beside one vehicle's, when the run judged more
+// than one: the vehicle shown may pass while the run fails. Empty else.
+function runVerdictText(result, summary) {
+    if (sceneVehicles(result).length < 2)
+        return ""
+    summary = summary || {}
+    var judgement = text(summary.judgement) !== "" ? text(summary.judgement) : (summary.passed === true ? "通过" : "未通过")
+    return "本次运行 " + sceneVehicles(result).length + " 辆被测车："
+           + (isNumber(summary.score) ? summary.score.toFixed(1) : "--") + " / 100 " + judgement
+}
+
 function totalScoreText(vehicle) {
     return vehicle && isNumber(vehicle.score) ? vehicle.score.toFixed(1) : "--"
 }

@@ -15,11 +15,28 @@ AutoDialog {
     property real pageHeight: 800
     property bool automatic: false
     readonly property var shownResult: workspaceController ? workspaceController.evaluationResult : ({})
+    // A result with neither a summary nor a vehicle under test (a run
+    // without evaluation) has nothing to judge: it is no failure either.
     readonly property bool resultShown: !!shownResult && (shownResult.state === "ready" || shownResult.state === "warning")
+                                        && (Object.keys(shownResult.summary || {}).length > 0
+                                            || (shownResult.vehicleItems || []).length > 0)
     readonly property int rowCount: historyList.count
     readonly property real listWidth: Math.max(220, Math.min(242, width * 0.23))
 
+    // True while one of its own requests runs (the panel's too): only what
+    // the controller says meanwhile goes to its message line.
+    property bool requesting: false
+
     signal openingFinished()
+
+    function request(method, argument) {
+        requesting = true
+        try {
+            workspaceController[method](argument)
+        } finally {
+            requesting = false
+        }
+    }
 
     title: "评价数据"
     modal: true
@@ -30,10 +47,19 @@ AutoDialog {
     standardButtons: Dialog.NoButton
 
     onOpened: {
+        messageLine.clear()
         if (!automatic && workspaceController)
-            workspaceController.refreshEvaluationArchives()
+            request("refreshEvaluationArchives")
         openingFinished()
     }
+    Connections {
+        target: dialog.visible ? dialog.workspaceController : null
+        function onUserMessageChanged() {
+            if (dialog.requesting || resultPanel.requesting)
+                messageLine.showFrom(dialog.workspaceController)
+        }
+    }
+
     onClosed: {
         openingFinished()
         if (workspaceController)
@@ -68,7 +94,7 @@ AutoDialog {
                     objectName: "clearHistoryButton"
                     text: "清空历史"
                     enabled: dialog.rowCount > 0
-                    onClicked: dialog.workspaceController.clearEvaluationArchives()
+                    onClicked: dialog.request("clearEvaluationArchives")
                 }
             }
 
@@ -96,7 +122,7 @@ AutoDialog {
                     border.color: current ? AutoTheme.actionBlue : AutoTheme.panelBorderMuted
 
                     HoverHandler { id: entryHover }
-                    TapHandler { onTapped: dialog.workspaceController.selectEvaluationArchive(model.id) }
+                    TapHandler { onTapped: dialog.request("selectEvaluationArchive", model.id) }
 
                     ColumnLayout {
                         anchors.left: parent.left
@@ -132,7 +158,7 @@ AutoDialog {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         text: "移除"
-                        onClicked: dialog.workspaceController.removeEvaluationArchive(model.id)
+                        onClicked: dialog.request("removeEvaluationArchive", model.id)
                     }
                 }
             }
@@ -144,24 +170,42 @@ AutoDialog {
             }
         }
 
-        Item {
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            spacing: 8
 
-            AutoEvaluationPanel {
-                objectName: "evaluationPanel"
-                anchors.fill: parent
-                visible: dialog.resultShown
-                workspaceController: dialog.workspaceController
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                AutoEvaluationPanel {
+                    id: resultPanel
+
+                    objectName: "evaluationPanel"
+                    anchors.fill: parent
+                    visible: dialog.resultShown
+                    workspaceController: dialog.workspaceController
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: !dialog.resultShown
+                    text: "没有评价数据"
+                    font.family: AutoTheme.fontFamily
+                    font.pixelSize: 14
+                    color: AutoTheme.mutedText
+                }
             }
 
-            Text {
-                anchors.centerIn: parent
-                visible: !dialog.resultShown
-                text: "没有评价数据"
-                font.family: AutoTheme.fontFamily
-                font.pixelSize: 14
-                color: AutoTheme.mutedText
+            // What its requests answered (a report or folder the system
+            // cannot open, a removal refused): the page's message line is
+            // behind this modal dialog.
+            AutoStatusLine {
+                id: messageLine
+
+                objectName: "evaluationHistoryMessage"
+                Layout.fillWidth: true
             }
         }
     }

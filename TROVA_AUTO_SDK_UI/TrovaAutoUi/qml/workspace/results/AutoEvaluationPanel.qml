@@ -38,6 +38,7 @@ Item {
     readonly property var verdict: Evaluation.verdict(summary, vehicle, qualityWarnings.length, keyEvents.length)
     readonly property string totalScoreText: Evaluation.totalScoreText(vehicle)
     readonly property string gradeText: Evaluation.gradeText(vehicle)
+    readonly property string runVerdict: Evaluation.runVerdictText(result, summary)
     readonly property color gradeColor: tone(Evaluation.gradeTone(vehicle ? vehicle.grade : summary.grade))
     readonly property color totalScoreColor: verdict.collision ? AutoTheme.dangerRed : gradeColor
     readonly property var participants: Evaluation.participantCounts(summary)
@@ -59,6 +60,19 @@ Item {
 
     function cell(text, color, bold) {
         return { text: String(text), color: color, bold: !!bold }
+    }
+
+    // True while one of its buttons' requests runs: what the controller
+    // says meanwhile is its answer.
+    property bool requesting: false
+
+    function request(method) {
+        requesting = true
+        try {
+            workspaceController[method]()
+        } finally {
+            requesting = false
+        }
     }
 
     function selectSection(section) {
@@ -191,7 +205,7 @@ Item {
                         objectName: "openReportButton"
                         text: "打开网页版"
                         enabled: panel.archivePath !== ""
-                        onClicked: panel.workspaceController.openResultReport()
+                        onClicked: panel.request("openResultReport")
                     }
                 }
             }
@@ -286,6 +300,14 @@ Item {
                                                                                         : AutoTheme.warningOrange
                             }
                             Caption { objectName: "evaluationGrade"; text: "等级 " + panel.gradeText }
+                            Caption {
+                                objectName: "evaluationRunVerdict"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                wrapMode: Text.Wrap
+                                text: panel.runVerdict
+                                color: panel.summary.passed === true ? AutoTheme.successGreen : AutoTheme.warningOrange
+                            }
                             Caption {
                                 objectName: "evaluationConclusion"
                                 Layout.fillWidth: true
@@ -587,7 +609,7 @@ Item {
                             objectName: "openDirectoryButton"
                             text: "打开数据文件夹"
                             enabled: !!panel.workspaceController && panel.archivePath !== ""
-                            onClicked: panel.workspaceController.openResultDirectory()
+                            onClicked: panel.request("openResultDirectory")
                         }
                     }
                 }

@@ -21,6 +21,7 @@ AutoDialog {
     title: "评价计算"
     modal: true
     resizable: false
+    closable: false
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: parent
     width: 320
