@@ -12,36 +12,6 @@ from plugin_host import BuiltHost, SimulatorPlugin, settle, until
 RED = '#ff0000'
 
 
-class Parkings(trovaauto.CustomerSimulator):
-    """Notes each vehicle that pulls into a stall, as often as it does."""
-
-    def __init__(self):
-        super().__init__()
-        self.parked = {}
-
-    def beforeParking(self, vehicle):
-        self.parked[vehicle.id()] = self.parked.get(vehicle.id(), 0) + 1
-
-
-@pytest.fixture(scope='module')
-def run(tmp_path_factory):
-    """A paused run of a crossroads with a car park whose stalls have seen
-    vehicles come and go: its simulation interface and the plug-in's notes."""
-    network = write_crossroads(tmp_path_factory.mktemp('status') / 'park.trova', '--flow', '1800', '--plan',
-                               '--car-park')
-    parkings = Parkings()
-    host = BuiltHost(SimulatorPlugin(parkings), netFile=str(network))
-    simu = host.root.simuInterface()
-    simu.setAcceMultiples(1000)
-    simu.startSimu()
-    assert until(lambda: any(s.vehiId in parkings.parked for s in simu.getVehisStatus()), 120)
-    simu.pauseSimu()
-    settle()
-    yield simu, parkings
-    simu.stopSimu()
-    host.end()
-
-
 def what_the_vehicle_says(vehicle):
     driving = vehicle.vehicleDriving()
     return {'vehiType': vehicle.vehicleTypeCode(), 'startLinkId': vehicle.startLink().id(),
@@ -57,31 +27,71 @@ def what_the_record_says(status):
                                                     'mrLaneNumber', 'roadType', 'mrDistToLaneEnd', 'mrDrivDistance')}
 
 
-def test_status_records_say_what_each_vehicle_says(run, capfd):
-    simu, parkings = run
-    capfd.readouterr()
-    statuses = simu.getVehisStatus()
-    assert capfd.readouterr().err == ''
-    assert len(statuses) > 20
-    for status in statuses:
-        vehicle = simu.getVehicle(status.vehiId)
-        assert what_the_record_says(status) == what_the_vehicle_says(vehicle)
-        assert status.mrParkingCount == parkings.parked.get(status.vehiId, 0)
-        assert status.mColor.isValid()
+class Parkings(trovaauto.CustomerSimulator):
+    """Notes each vehicle that pulls into a stall, as often as it does; at
+    the first step after one has pulled out again (the car park lies by
+    the network's exit, so it leaves soon), what the records and the
+    vehicles say, read on the run's thread between two steps."""
+
+    def __init__(self):
+        super().__init__()
+        self.parked = {}
+        self.seen = None
+
+    def beforeParking(self, vehicle):
+        self.parked[vehicle.id()] = self.parked.get(vehicle.id(), 0) + 1
+
+    def afterOneStep(self):
+        simu = trovaauto.corvexIFace().simuInterface()
+        if self.seen is not None or not any(simu.getVehicle(i) for i in self.parked):
+            return
+        self.seen = [(what_the_record_says(s), what_the_vehicle_says(simu.getVehicle(s.vehiId)), s.mrParkingCount,
+                      self.parked.get(s.vehiId, 0), s.mColor.isValid()) for s in simu.getVehisStatus()]
+
+
+@pytest.fixture(scope='module')
+def run(tmp_path_factory):
+    """A paused run of a crossroads with a car park whose stalls have seen
+    vehicles come and go: its simulation interface and the plug-in's notes."""
+    network = write_crossroads(tmp_path_factory.mktemp('status') / 'park.trova', '--flow', '1800', '--plan',
+                               '--car-park')
+    parkings = Parkings()
+    host = BuiltHost(SimulatorPlugin(parkings), netFile=str(network))
+    simu = host.root.simuInterface()
+    simu.setAcceMultiples(1000)
+    simu.startSimu()
+    assert until(lambda: parkings.seen is not None, 120)
+    simu.pauseSimu()
+    settle()
+    yield simu, parkings
+    simu.stopSimu()
+    host.end()
+
+
+def test_status_records_say_what_each_vehicle_says(run):
+    _, parkings = run
+    assert len(parkings.seen) > 20
+    for record, vehicle, parking_count, times_parked, coloured in parkings.seen:
+        assert record == vehicle
+        assert parking_count == times_parked
+        assert coloured
     # Not every vehicle is on lane 0 at its lane's end, nor set off at 0.
-    assert len({s.mrLaneNumber for s in statuses}) > 1
-    assert len({round(s.mrDistToLaneEnd) for s in statuses}) > 5
-    assert all(s.startSimuTime > 0 for s in statuses)
-    assert max(s.mrParkingCount for s in statuses) >= 1
+    records = [record for record, *_ in parkings.seen]
+    assert len({r['mrLaneNumber'] for r in records}) > 1
+    assert len({round(r['mrDistToLaneEnd']) for r in records}) > 5
+    assert all(r['startSimuTime'] > 0 for r in records)
+    assert max(parking_count for _, _, parking_count, *_ in parkings.seen) >= 1
 
 
-def test_a_colour_given_to_a_vehicle_is_its_records(run):
+def test_a_colour_given_to_a_vehicle_is_its_records(run, capfd):
     simu, _ = run
     first, second = simu.getVehisStatus()[:2]
     simu.getVehicle(first.vehiId).setColor(RED)
     simu.stepSimu()
+    capfd.readouterr()
     # A record's colour lives as long as the record.
     statuses = {s.vehiId: s for s in simu.getVehisStatus()}
+    assert capfd.readouterr().err == ''
     assert statuses[first.vehiId].mColor == QColor(RED)
     assert statuses[second.vehiId].mColor.isValid() and statuses[second.vehiId].mColor != QColor(RED)
 
