@@ -5,6 +5,8 @@
   function of one float (the aim: within 2x);
 - a getter of a reference network's link, ILink.length(), against
   math.fabs(1.0) (the aim: within 2x);
+- the length of one of that link's lanes, ILane.length(), against
+  ILink.length() (the aim: no dearer);
 - reading a text field of a record (_Link.linkName) against math.fabs(1.0)
   (the aim: within 2x);
 - the host calling a Python override (IRoadNet.netName) in a loop, against
@@ -115,6 +117,8 @@ def main():
     link_setup = ('from trovaprobe import ProbeNetwork; ProbeNetwork.openSample("crossroads"); '
                   'link = ProbeNetwork.link(1)')
     report('get    link.length()', *per_call('link.length()', link_setup), 2.0, 'math.fabs(1.0)')
+    report('get    lane.length()', *per_call('lane.length()', link_setup + '; lane = link.lanes()[0]',
+                                             'link.length()', link_setup), 1.0, 'link.length()')
     record_setup = 'from trovaauto import _Link; record = _Link(); record.linkName = "West approach"'
     report('read   record.linkName', *per_call('record.linkName', record_setup), 2.0, 'math.fabs(1.0)')
     override_ratios()

@@ -119,6 +119,12 @@ QList<IVehicle *> SimulationInterfaces::vehicles() const
     return all;
 }
 
+int SimulationInterfaces::parkingCount(const IVehicle *vehicle) const
+{
+    const std::lock_guard<std::mutex> lock(mListsMutex);
+    return mParkings.value(vehicle);
+}
+
 IVehicle *SimulationInterfaces::vehicle(qint64 id) const
 {
     const std::lock_guard<std::mutex> lock(mListsMutex);
@@ -274,6 +280,32 @@ void SimulationInterfaces::vehicleLeft(int slot)
     mBySlot[size_t(slot)] = nullptr;
     vehicle->markGone();
     mLeft.push_back(vehicle);
+    if (mParkings.isEmpty())
+        return;
+    const std::lock_guard<std::mutex> lock(mListsMutex);
+    mParkings.remove(vehicle);
+    mParkedBefore.erase(std::remove(mParkedBefore.begin(), mParkedBefore.end(), vehicle), mParkedBefore.end());
+}
+
+// Under the lists' lock: a vehicle in a stall that was in none at the last
+// step has parked once more.
+void SimulationInterfaces::countParkings()
+{
+    const std::vector<int> &inStalls = mSimulation.mParked;
+    if (inStalls.empty() && mParkedBefore.empty())
+        return;
+    std::vector<const IVehicle *> parked;
+    parked.reserve(inStalls.size());
+    for (int slot : inStalls) {
+        if (size_t(slot) < mBySlot.size() && mBySlot[size_t(slot)])
+            parked.push_back(mBySlot[size_t(slot)]);
+    }
+    std::sort(parked.begin(), parked.end());
+    for (const IVehicle *vehicle : parked) {
+        if (!std::binary_search(mParkedBefore.begin(), mParkedBefore.end(), vehicle))
+            ++mParkings[vehicle];
+    }
+    mParkedBefore.swap(parked);
 }
 
 // Every vehicle's step, then the lists, under the sequence and the lists'
@@ -320,6 +352,7 @@ void SimulationInterfaces::publish()
             step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);
         }
     }
+    countParkings();
     if (mPedestrians)
         mPedestrians->publish();
     mPublished.swap(mBack);

@@ -83,6 +83,9 @@ public:
     QList<IVehicle *> vehicles() const;
     // The vehicle of that id in the last completed step, or null.
     IVehicle *vehicle(qint64 id) const;
+    // How often the vehicle has pulled into a stall in this run, the stall
+    // it stands in now included, as of the last completed step.
+    int parkingCount(const IVehicle *vehicle) const;
     // The vehicle in that slot of the simulation, or null (simulation thread).
     ModelVehicle *vehicleInSlot(int slot) const
     {
@@ -191,6 +194,7 @@ public:
 private:
     void indexNetwork();
     void publish();
+    void countParkings();
     void retire(std::vector<ModelVehicle *> vehicles);
 
     Simulation &mSimulation;
@@ -211,6 +215,10 @@ private:
     mutable std::mutex mListsMutex;
     std::vector<std::vector<ModelVehicle *>> mPublished;
     std::vector<int> mPublishedBusy;
+    // Each vehicle's parkings so far; those in a stall at the last step
+    // (sorted), to tell a parking that begins.
+    QHash<const IVehicle *, int> mParkings;
+    std::vector<const IVehicle *> mParkedBefore;
     PublishedValue<qint64> mPublishedSteps;
     PublishedValue<qint64> mPublishedTimeMs;
     PublishedValue<qint64> mBatchOffset;

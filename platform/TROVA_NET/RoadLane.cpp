@@ -41,9 +41,22 @@ QPolygonF RoadLane::polygon() const
     return RoadGeometry::band(centerLine(), mWidth, mWidth);
 }
 
+void RoadLane::setWidth(qreal metres)
+{
+    if (metres == mWidth)
+        return;
+    mWidth = metres;
+    mLink->forgetLaneLengths();
+}
+
 qreal RoadLane::length() const
 {
-    return RoadGeometry::length(centerLine());
+    qreal length = mLength.load(std::memory_order_relaxed);
+    if (length == UnknownLength) {
+        length = RoadGeometry::length(centerLine());
+        mLength.store(length, std::memory_order_relaxed);
+    }
+    return length;
 }
 
 QVector<QPointF> RoadLane::shiftedLine(qreal sideways) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <map>
 
 namespace TROVA_NET {
@@ -31,7 +32,8 @@ public:
     int number() const;
 
     qreal width() const { return mWidth; }
-    void setWidth(qreal metres) { mWidth = metres; }
+    // Moves the lanes of its link sideways: their lengths are measured again.
+    void setWidth(qreal metres);
     QString actionType() const { return mActionType; }
     void setActionType(const QString &type) { mActionType = type; }
     bool isEmergencyLane() const { return mEmergencyLane; }
@@ -60,6 +62,7 @@ public:
     QVector<qreal> leftHeights() const { return heights(); }
     QVector<qreal> rightHeights() const { return heights(); }
     QPolygonF polygon() const;
+    // Measured once after its link's geometry changed.
     qreal length() const;
     // Its width at either end, as for lane connectors.
     qreal startWidth() const { return mWidth; }
@@ -67,11 +70,18 @@ public:
 
 private:
     friend class RoadNet;
+    friend class RoadLink;
     QVector<QPointF> shiftedLine(qreal sideways) const;
+    // Its link's center line or its lanes' widths changed.
+    void forgetLength() { mLength.store(UnknownLength, std::memory_order_relaxed); }
+
+    static constexpr qreal UnknownLength = -1;
 
     qint64 mId;
     RoadLink *mLink;
     qreal mWidth = 0;
+    // Readers on several threads may measure it at once, alike.
+    mutable std::atomic<qreal> mLength{UnknownLength};
     QString mActionType;
     bool mEmergencyLane = false;
     QString mLineColor;

@@ -37,6 +37,7 @@ void RoadLink::setCenterLine(const QVector<QPointF> &points)
     if (points.size() != mCenterLine.size())
         mHeights.clear();
     mCenterLine = points;
+    forgetLaneLengths();
     for (const QVector<RoadConnector *> &connectors : {mFromConnectors, mToConnectors})
         for (RoadConnector *connector : connectors)
             for (RoadLaneConnector *laneConnector : connector->laneConnectors())
@@ -111,7 +112,14 @@ qreal RoadLink::laneCenterOffset(int number) const
 RoadLane *RoadLink::appendLane(qint64 laneId)
 {
     mLanes.push_back(std::make_unique<RoadLane>(laneId, this));
+    forgetLaneLengths();
     return mLanes.back().get();
+}
+
+void RoadLink::forgetLaneLengths()
+{
+    for (const auto &lane : mLanes)
+        lane->forgetLength();
 }
 
 bool operator==(const RoadLink &a, const RoadLink &b)

@@ -57,8 +57,11 @@ public:
 
 private:
     friend class RoadNet;
+    friend class RoadLane;
     friend bool operator==(const RoadLink &a, const RoadLink &b);
     RoadLane *appendLane(qint64 laneId);
+    // Its lanes lie elsewhere now.
+    void forgetLaneLengths();
 
     QString mLinkType;
     QVector<QPointF> mCenterLine;

@@ -111,11 +111,9 @@ void HostSimuInterface::startSimu()
         return;
     }
     HostRunOptions options;
-    if (mSeed)
-        options.seed = *mSeed;
-    if (mIntervalScheming)
-        options.durationSec = *mIntervalScheming;
-    options.accuracyHz = mAccuracy;
+    options.seed = mSeed.value;
+    options.durationSec = mIntervalScheming.value;
+    options.accuracyHz = mAccuracy.value;
     mTraces.clear();
     mTracedSteps = -1;
     warnOnFailure(mWindow->startScriptRun(options), "startSimu");
@@ -208,13 +206,31 @@ void HostSimuInterface::setIsRecordSignalLampStatus(bool bRecord)
     mRecordLampStatus = bRecord;
 }
 
-// Simulated seconds a run lasts: the run's own while one goes.
+// The run's value while one goes, and once it has ended until a script
+// sets the value again; the script's otherwise (none: the network's).
+template<class T, class FromRun>
+std::optional<T> HostSimuInterface::settingNow(const ScriptSetting<T> &script, FromRun fromRun) const
+{
+    const HostSimulation *run = readableRun();
+    const auto settings = runSettingsOf(run);
+    if (settings && (run->active() || !script.value || script.madeInRun != run->generation()))
+        return T(fromRun(*settings));
+    return script.value;
+}
+
+template<class T>
+void HostSimuInterface::keepSetting(ScriptSetting<T> &script, T value)
+{
+    script.value = value;
+    script.madeInRun = mWindow ? mWindow->simulation().generation() : 0;
+}
+
+// Simulated seconds a run lasts.
 long HostSimuInterface::simuIntervalScheming()
 {
-    if (const auto settings = runSettingsOf(readableRun()))
-        return long(settings->durationSec);
-    if (mIntervalScheming)
-        return *mIntervalScheming;
+    if (const auto interval =
+            settingNow(mIntervalScheming, [](const HostSimulation::RunSettings &run) { return run.durationSec; }))
+        return *interval;
     return mWindow && onHostThread() ? mWindow->network().runSettings().durationSec : 0;
 }
 
@@ -222,30 +238,38 @@ long HostSimuInterface::simuIntervalScheming()
 // not cut short.
 void HostSimuInterface::setSimuIntervalScheming(long interval)
 {
+    if (interval < 1) {
+        qWarning("TROVA_WIN: setSimuIntervalScheming: a run lasts 1 s or more, not %ld s; the interval stays %ld s",
+                 interval, simuIntervalScheming());
+        return;
+    }
     if (interval > HostSimulation::MaximumDurationSec) {
         qWarning("TROVA_WIN: setSimuIntervalScheming: %ld s is longer than a run can last (at most %lld s); the "
                  "interval stays %ld s",
                  interval, HostSimulation::MaximumDurationSec, simuIntervalScheming());
         return;
     }
-    if (interval > 0)
-        mIntervalScheming = interval;
+    keepSetting(mIntervalScheming, interval);
 }
 
 // Steps per simulated second.
 int HostSimuInterface::simuAccuracy()
 {
-    if (const auto settings = runSettingsOf(readableRun()))
-        return settings->accuracyHz;
-    if (mAccuracy)
-        return *mAccuracy;
+    if (const auto accuracy =
+            settingNow(mAccuracy, [](const HostSimulation::RunSettings &run) { return run.accuracyHz; }))
+        return *accuracy;
     return mWindow && onHostThread() ? mWindow->network().runSettings().accuracyHz : 10;
 }
 
 void HostSimuInterface::setSimuAccuracy(int accuracy)
 {
-    if (accuracy >= 1 && accuracy <= 1000)
-        mAccuracy = accuracy;
+    if (accuracy < 1 || accuracy > 1000) {
+        qWarning("TROVA_WIN: setSimuAccuracy: a run takes 1 to 1000 steps a simulated second, not %d; the accuracy "
+                 "stays %d",
+                 accuracy, simuAccuracy());
+        return;
+    }
+    keepSetting(mAccuracy, accuracy);
 }
 
 int HostSimuInterface::acceMultiples()
@@ -268,17 +292,19 @@ void HostSimuInterface::setThreadCount(int count)
 
 int HostSimuInterface::randSeed()
 {
-    if (const auto settings = runSettingsOf(readableRun()))
-        return int(settings->seed);
-    if (mSeed)
-        return *mSeed;
+    if (const auto seed = settingNow(mSeed, [](const HostSimulation::RunSettings &run) { return run.seed; }))
+        return *seed;
     return mWindow && onHostThread() ? int(mWindow->network().runSettings().randomSeed) : 0;
 }
 
 void HostSimuInterface::setRandSeed(int seed)
 {
-    if (seed >= 0)
-        mSeed = seed;
+    if (seed < 0) {
+        qWarning("TROVA_WIN: setRandSeed: a seed is a whole number from 0 to 2147483647, not %d; the seed stays %d",
+                 seed, randSeed());
+        return;
+    }
+    keepSetting(mSeed, seed);
 }
 
 // Simulated time over wall time since the run started.

@@ -26,11 +26,13 @@ struct SimulationFrame;
 // SimuInterface made by a script does.
 //
 // The settings a script makes (seed, accuracy, scheduled interval) take the
-// place of the network's run settings in the runs it starts. Traces are
-// recorded while isRecordTrace() holds, from the frames the run publishes
-// (about every 20 ms of wall time). Detector results are those of the last
-// run, once it has ended. The snapshot text is JSON (README.md, "Scripts in
-// the host").
+// place of the network's run settings in the runs it starts; they read as
+// the run goes while one does, and as the last run went once it has ended
+// until a script sets them again. A value out of its range is refused with
+// a warning that says why. Traces are recorded while isRecordTrace()
+// holds, from the frames the run publishes (about every 20 ms of wall
+// time). Detector results are those of the last run, once it has ended.
+// The snapshot text is JSON (README.md, "Scripts in the host").
 class TROVA_WIN_EXPORT HostSimuInterface : public SimuInterface
 {
 public:
@@ -109,6 +111,19 @@ public:
     QList<IVehicle *> getVehiclesOnSingleRouting(long singleRoutingId) override;
 
 private:
+    // A setting a script made for the runs to come, and the generation of
+    // the window's runs then (HostSimulation::generation()).
+    template<class T>
+    struct ScriptSetting
+    {
+        std::optional<T> value;
+        quint64 madeInRun = 0;
+    };
+    template<class T, class FromRun>
+    std::optional<T> settingNow(const ScriptSetting<T> &script, FromRun fromRun) const;
+    template<class T>
+    void keepSetting(ScriptSetting<T> &script, T value);
+
     // The window's thread.
     bool onHostThread() const;
     // The run, for a read: on the window's thread or the run's own; null
@@ -127,9 +142,9 @@ private:
     bool mRecordPedestrianTrace = false;
     bool mRecordLampStatus = false;
     int mThreadCount = 1;
-    std::optional<long> mIntervalScheming;
-    std::optional<int> mAccuracy;
-    std::optional<int> mSeed;
+    ScriptSetting<long> mIntervalScheming;
+    ScriptSetting<int> mAccuracy;
+    ScriptSetting<int> mSeed;
     // The traces of the vehicles of the run, as the frames went.
     QTimer mTraceTimer;
     QHash<long, QList<Online::VehiclePosition>> mTraces;

@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 #include "HostSimuInterface.h"
+#include "HostVehicleStatus.h"
 #include "ModelVehicle.h"
 #include "RoadSignalPlan.h"
 #include "Simulation.h"
@@ -96,68 +97,17 @@ QList<IVehicle *> HostSimuInterface::allVehicle()
     return allVehiStarted();
 }
 
-// The vehicles of the last completed step, those allVehiStarted() lists,
-// read together so that no step comes between (once the run has ended,
-// those of its last frame); another batch number than 0 or that step's has
-// none.
+// The vehicles of the last completed step, those allVehiStarted() lists
+// (once the run has ended, those of its last frame).
 QList<Online::VehicleStatus> HostSimuInterface::getVehisStatus(long batchNumber, UnitOfMeasure unit)
 {
-    const auto statusOf = [unit](const SimulationFrame::Vehicle &vehicle, qint64 timeMs, qint64 steps) {
-        Online::VehicleStatus status;
-        status.vehiId = long(vehicle.id);
-        status.mrLength = Units::length(vehicle.length, unit);
-        status.mrWidth = Units::length(vehicle.width, unit);
-        status.mrDatetime = long(timeMs);
-        status.mrSpeed = Units::speed(vehicle.speed * KmhPerMs, unit);
-        status.mrAcce = Units::length(vehicle.acceleration, unit);
-        const QPointF point = Units::point(vehicle.position, unit);
-        status.mPoint = QVector3D(float(point.x()), float(point.y()), 0.0f);
-        status.mrAngle = qRadiansToDegrees(vehicle.heading);
-        status.mEuler = QVector3D(0.0f, 0.0f, float(status.mrAngle));
-        status.mrBatchNumber = long(steps);
-        status.roadType = vehicle.onLaneConnector ? QStringLiteral("LaneConnector") : QStringLiteral("Link");
-        return status;
-    };
-    SimulationInterfaces *objects = runObjects();
-    if (!objects) {
-        QList<Online::VehicleStatus> list;
-        const auto frame = latestFrame();
-        if (!frame || (batchNumber != 0 && batchNumber != frame->steps))
-            return list;
-        for (const SimulationFrame::Vehicle &vehicle : frame->vehicles) {
-            list.append(statusOf(vehicle, frame->timeMs, frame->steps));
-            list.last().vehiType = vehicle.type >= 0 ? long(frame->vehicleTypeIds.value(vehicle.type)) : 0;
-        }
-        return list;
-    }
-    const TROVA_MODEL::SimulationNetwork &network = objects->network();
-    return objects->readStep([&] {
-        QList<Online::VehicleStatus> list;
-        const qint64 steps = objects->batchNumber();
-        if (batchNumber != 0 && batchNumber != steps)
-            return list;
-        for (IVehicle *object : objects->vehicles()) {
-            const TROVA_MODEL::VehicleStep &step = static_cast<TROVA_MODEL::ModelVehicle *>(object)->step();
-            const int path = step.path.get();
-            SimulationFrame::Vehicle vehicle{};
-            vehicle.id = object->id();
-            vehicle.length = step.length.get();
-            vehicle.width = step.width.get();
-            vehicle.speed = step.speed.get();
-            vehicle.acceleration = step.acceleration.get();
-            vehicle.onLaneConnector = network.paths[size_t(path)].isLaneConnector;
-            vehicle.position = network.pointAt(path, std::max(0.0, step.position.get() - vehicle.length / 2),
-                                               step.lateral.get(), &vehicle.heading);
-            Online::VehicleStatus status = statusOf(vehicle, objects->timeMs(), steps);
-            status.vehiType = object->vehicleTypeCode();
-            status.startLinkId = object->startLink() ? object->startLink()->id() : 0;
-            status.mrRoadId = object->roadId();
-            if (IVehicleDriving *driving = object->vehicleDriving())
-                status.mrDrivDistance = driving->getVehiDrivDistance(unit);
-            list.append(status);
-        }
-        return list;
-    });
+    if (SimulationInterfaces *objects = runObjects())
+        return HostVehicleStatus::ofRun(*objects, batchNumber, unit);
+    const auto frame = latestFrame();
+    if (!frame)
+        return {};
+    const TROVA_NET::RoadNet *net = onHostThread() && mWindow->networkOpen() ? &mWindow->network() : nullptr;
+    return HostVehicleStatus::ofFrame(*frame, net, batchNumber, unit);
 }
 
 QList<Online::VehiclePosition> HostSimuInterface::getVehiTrace(long vehiId, UnitOfMeasure unit)

@@ -42,6 +42,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
 {
     if (mRunner)
         return QStringLiteral("仿真已在运行，请先停止当前仿真。");
+    mEndedSettings.reset();
     // A fragment scene's lamps join the network; its obstacles close lanes.
     const TROVA_NET::RoadFragmentScene *scene =
         runOptions.sceneId > 0 ? net.sceneLibrary().fragmentScene(runOptions.sceneId) : nullptr;
@@ -141,6 +142,7 @@ void HostSimulation::stop()
 {
     if (!mRunner)
         return;
+    mEndedSettings = runSettings();
     mRunner->stop();
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
@@ -184,6 +186,7 @@ void HostSimulation::reset()
     dropResultWriter();
     mRunner.reset();
     mSimulation = nullptr;
+    mEndedSettings.reset();
     mDriven.reset();
     mFrame.reset();
     mRecord.reset();
@@ -225,7 +228,7 @@ bool HostSimulation::onRunThread() const
 std::optional<HostSimulation::RunSettings> HostSimulation::runSettings() const
 {
     if (!active())
-        return std::nullopt;
+        return mEndedSettings;
     int stepMs = mStepMs;
     qint64 durationMs = mDurationMs;
     if (onRunThread()) {

@@ -113,7 +113,8 @@ public:
     // The run's own thread, also while the run begins (the plug-in's start).
     bool onRunThread() const;
     // The settings of the run in progress, on the window's thread or the
-    // run's own; nothing without a run.
+    // run's own, or those the last run ran by once it has ended; nothing
+    // before the first run and after reset().
     std::optional<RunSettings> runSettings() const;
     void requestStop();
     void stepOnce();
@@ -220,6 +221,8 @@ private:
     const TROVA_MODEL::Simulation *mSimulation = nullptr;
     bool mStarting = false;
     qint64 mSeed = 0;
+    // What the last run ran by, once it has ended.
+    std::optional<RunSettings> mEndedSettings;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
     int mStepMs = 100;

@@ -46,6 +46,11 @@ constexpr int LeastMarkPixels = 2;
 
 } // namespace
 
+QColor VehicleLayerItem::colourOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
+{
+    return brushAt(colourIndexOf(vehicle)).color();
+}
+
 VehicleLayerItem::VehicleLayerItem(const QRectF &area)
     : mArea(area)
 {

@@ -41,6 +41,9 @@ public:
     QRectF boundingRect() const override { return mArea; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // The colour the layer draws the vehicle in.
+    static QColor colourOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle);
+
     // One vehicle as the layer draws it, the painter at its place and
     // turned its way: its rectangle, or the shape given.
     static void drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,

@@ -2,8 +2,9 @@
 
 namespace {
 
-// The scale of the network scene: how many scene pixels stand for one metre.
-constexpr qreal kPixelsPerMetre = 10.0;
+// The network scene counts in metres, as the host's view draws it: one
+// scene pixel is one metre.
+constexpr qreal kPixelsPerMetre = 1.0;
 
 } // namespace
 

@@ -286,3 +286,25 @@ def test_the_readme_names_the_user_manuals_pages():
     named = re.search(r"the user manual \(in Chinese, in the interface's own words; its pages: ([^)]+)\)", readme)
     assert named, 'README.md no longer names the user manual\'s pages'
     assert re.split(r', ', named.group(1)) == [title for title, _ in index]
+
+
+def test_the_signatures_the_readme_points_at_are_there(tmp_path):
+    """What the README names for reading a signature shows one with Debian's
+    interpreter: each `trovaauto….__signature__` or `….__doc__` it names,
+    and help() of each object it names so."""
+    readme = (SOURCE / 'README.md').read_text(encoding='utf-8')
+    attributes = re.findall(r'`(trovaauto(?:\.\w+)+\.__(?:doc|signature)__)`', readme)
+    helped = re.findall(r'`help\((trovaauto(?:\.\w+)+)\)`', readme)
+    assert attributes or helped, 'README.md names no way to read a signature'
+    program = 'import pydoc, trovaauto\n' + ''.join(
+        'print(repr(str({})))\n'.format(expression) for expression in attributes) + ''.join(
+        'print(repr(pydoc.render_doc({}, renderer=pydoc.plaintext)))\n'.format(name) for name in helped)
+    env = environment(tmp_path)
+    env['QT_QPA_PLATFORM'] = 'offscreen'
+    result = subprocess.run([PYTHON, '-c', program], cwd=tmp_path, env=env, capture_output=True, text=True,
+                            timeout=120)
+    assert result.returncode == 0, result.stderr[-2000:]
+    shown = result.stdout.splitlines()
+    assert len(shown) == len(attributes) + len(helped)
+    for named, text in zip(attributes + helped, shown):
+        assert re.search(r'\((self|value)\b', text), '{} shows {}'.format(named, text[:200])

@@ -83,6 +83,27 @@ def test_run_seconds_end_the_run_within_a_step_while_the_machine_is_busy(network
     host.end()
 
 
+def test_a_built_runs_settings_read_as_it_ran_once_it_has_ended(network):
+    plain = BuiltHost(None, netFile=network)
+    own = plain.root.simuInterface().randSeed(), plain.root.simuInterface().simuIntervalScheming()
+    plain.end()
+    assert own[0] != 7 and own[1] != 20
+    host = BuiltHost(None, netFile=network, runSeconds=20, seed=7)
+    simu = host.root.simuInterface()
+    assert until(lambda: simu.stopMSecsSinceEpoch() > 0, 120) and not simu.isRunning()
+    assert (simu.randSeed(), simu.simuIntervalScheming(), simu.simuAccuracy()) == (7, 20, 10)
+    # Until a script sets them for the runs to come.
+    simu.setRandSeed(9)
+    simu.setSimuIntervalScheming(45)
+    assert (simu.randSeed(), simu.simuIntervalScheming()) == (9, 45)
+    simu.startSimu()
+    assert simu.isRunning() and (simu.randSeed(), simu.simuIntervalScheming()) == (9, 45)
+    simu.stopSimu()
+    settle()
+    assert (simu.randSeed(), simu.simuIntervalScheming()) == (9, 45)
+    host.end()
+
+
 @pytest.fixture(scope='module')
 def host(network):
     built = BuiltHost(None, netFile=network)
@@ -124,6 +145,29 @@ def test_integers_beyond_the_hosts_are_refused(simu, call, argument, error):
     with pytest.raises(error):
         getattr(simu, call)(argument)
     assert (simu.randSeed(), simu.simuAccuracy(), simu.acceMultiples(), simu.simuIntervalScheming()) == before
+
+
+# Values out of their setting's range: refused, each with a warning that
+# names the value and what the setting keeps.
+@pytest.mark.parametrize('call, value, why', [
+    ('setSimuIntervalScheming', 0, 'a run lasts 1 s or more, not 0 s'),
+    ('setSimuIntervalScheming', -5, 'a run lasts 1 s or more, not -5 s'),
+    ('setSimuAccuracy', 0, 'a run takes 1 to 1000 steps a simulated second, not 0'),
+    ('setSimuAccuracy', 1001, 'a run takes 1 to 1000 steps a simulated second, not 1001'),
+    ('setRandSeed', -1, 'a seed is a whole number from 0 to 2147483647, not -1'),
+])
+def test_a_refused_setting_says_why(simu, capfd, call, value, why):
+    simu.setSimuIntervalScheming(600)
+    simu.setSimuAccuracy(20)
+    simu.setRandSeed(4)
+    capfd.readouterr()
+    getattr(simu, call)(value)
+    warning = capfd.readouterr().err
+    assert 'TROVA_WIN: {}: {}'.format(call, why) in warning
+    assert (simu.simuIntervalScheming(), simu.simuAccuracy(), simu.randSeed()) == (600, 20, 4)
+    kept = {'setSimuIntervalScheming': 'interval stays 600 s', 'setSimuAccuracy': 'accuracy stays 20',
+            'setRandSeed': 'seed stays 4'}[call]
+    assert kept in warning
 
 
 def test_an_interval_longer_than_a_run_can_last_is_refused(simu):

@@ -13,11 +13,12 @@ import trovaauto
 from conftest import assert_wrong_arguments
 
 
+# A scene pixel is a metre, as the host's view draws the network.
 @pytest.mark.parametrize('function, value, expected', [
-    (trovaauto.m2p, 1.0, 10.0),
-    (trovaauto.m2p, 10, 100.0),
-    (trovaauto.m2p, -2.5, -25.0),
-    (trovaauto.p2m, 10.0, 1.0),
+    (trovaauto.m2p, 1.0, 1.0),
+    (trovaauto.m2p, 10, 10.0),
+    (trovaauto.m2p, -2.5, -2.5),
+    (trovaauto.p2m, 10.0, 10.0),
     (trovaauto.p2m, 0, 0.0),
 ])
 def test_length_conversion(function, value, expected):

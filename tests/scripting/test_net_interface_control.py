@@ -183,7 +183,7 @@ def test_detectors_made_refused_removed_and_kept(net):
     with pytest.raises(TypeError):
         net.createVehiCollectorOnLink(west, 50.0)
     collector = net.createVehiCollectorOnLink(lane, 50.0)
-    in_pixels = net.createVehiCollectorOnLink(lane, 400.0, UnitOfMeasure.Pixel)
+    in_pixels = net.createVehiCollectorOnLink(lane, trovaauto.m2p(40.0), UnitOfMeasure.Pixel)
     on_turn = net.createVehiCollectorOnConnector(turn, 2.0, unit=METRIC)
     assert net.createVehiCollectorOnLink(lane, 150.0) is None and net.createVehiCollectorOnLink(None, 5.0) is None
     assert (collector.lane() is lane, in_pixels.distToStart(), on_turn.laneConnector() is turn) == (True, 40.0, True)

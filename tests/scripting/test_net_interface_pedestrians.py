@@ -130,6 +130,23 @@ def test_a_pedestrian_change_leaves_the_roads_as_drawn(net):
     assert len([item for item in scene.items(QPointF(50, 0)) if item.data(7) == 'drawn before']) == len(drawn)
 
 
+def test_pixels_are_where_the_view_draws(net):
+    """A point or length in pixels is one of the view's scene: a crosswalk
+    across a road halfway lies halfway along the road's pixels, the scene
+    draws the road there, and m2p measures both alike."""
+    pixel = trovaauto.UnitOfMeasure.Pixel
+    scene = net.graphicsScene()
+    road = net.createLink([QPointF(0, 0), QPointF(100, 0)], 1, 'road')
+    crosswalk = net.createPedestrianCrossWalkRegion(QPointF(50, -5), QPointF(50, 5))
+    start, end = road.centerBreakPoints(pixel)
+    across = crosswalk.getSceneLine(pixel)
+    assert across.x1() == pytest.approx((start.x() + end.x()) / 2)
+    assert across.length() == pytest.approx(trovaauto.m2p(10))
+    assert road.length(pixel) == pytest.approx(end.x() - start.x()) == pytest.approx(trovaauto.m2p(road.length()))
+    assert any(item is not crosswalk for item in scene.items(start + (end - start) * 0.9))
+    assert crosswalk.sceneBoundingRect().contains(across.center())
+
+
 # Makers given a point or a length beyond the network's reach (10,000 km):
 # each is refused, names why, adds nothing, and the view still paints.
 REACH = 1e7

@@ -104,7 +104,7 @@ def test_a_network_made_saved_and_opened_again(net):
     assert [c.name() for c in net.connectors()] == ['to east', 'to south', 'to north']
     assert [len(c.laneConnectors()) for c in net.connectors()] == [2, 2, 2]
     assert net.netAttrs().netName() == 'made' and net.netAttrs().otherAttrs()['a'] == 1
-    assert net.sceneWidth() == 800 and net.sceneHeigth(UnitOfMeasure.Pixel) == 6000
+    assert net.sceneWidth() == 800 and net.sceneHeigth(UnitOfMeasure.Pixel) == trovaauto.m2p(600)
     assert net.linkCenterPoints(net.links()[3].id()) == [QPointF(130, -20), QPointF(200, -80), QPointF(260, -80)]
     # The objects of the network that was closed are no longer usable.
     for use in [west.name, lambda: net.moveLinks([net.links()[0], west], QPointF(5, 5))]:
@@ -190,7 +190,8 @@ def test_locating_a_point_on_a_lane(net):
     assert [p.pLaneObject for p in places] == [lanes[0]]
     place = places[0]
     assert (place.point, place.leastDist, place.distToStart, place.segmIndex) == (QPointF(40, 1.75), 0, 40, 0)
-    assert net.locateOnCrid(QPointF(400, 1.75), 9, UnitOfMeasure.Pixel)[0].distToStart == pytest.approx(400)
+    assert net.locateOnCrid(QPointF(trovaauto.m2p(40), trovaauto.m2p(1.75)), 9, UnitOfMeasure.Pixel)[0].distToStart \
+        == pytest.approx(trovaauto.m2p(40))
     assert net.locateOnSections(QPointF(40, 1.75), [], 1.0) == []
 
 

@@ -26,6 +26,10 @@ LANE_MAPS = [{'left': [QVector3D(0, -3, 1), QVector3D(100, -3, 4)], 'right': [QV
 host, net = network_fixtures('shapes.trova')
 
 
+def in_pixels(point):
+    return QVector3D(*(trovaauto.m2p(c) for c in (point.x(), point.y(), point.z())))
+
+
 def reopen(net):
     assert net.saveRoadNet()
     net.openNetFle(net.netFilePath())
@@ -39,7 +43,7 @@ def heights(points):
 # and its lane widths.
 RAISED = [
     ('createLink3D', lambda net: net.createLink3D(LINE, 2, 'a'), [1, 2, 4], [3.5, 3.5]),
-    ('in pixels', lambda net: net.createLink3D([QVector3D(p.x() * 10, p.y() * 10, p.z() * 10) for p in LINE], 1,
+    ('in pixels', lambda net: net.createLink3D([in_pixels(p) for p in LINE], 1,
                                                unit=UnitOfMeasure.Pixel), [1, 2, 4], [3.5]),
     ('createLink3DWithLanesWidth', lambda net: net.createLink3DWithLanesWidth(LINE, [3.0, 3.25]), [1, 2, 4],
      [3.0, 3.25]),
@@ -79,7 +83,7 @@ def test_links_keep_their_heights_saved_and_reopened(net, form, make, center, wi
     part = lane.leftBreak3DsPartly(QPointF(25, 0), QPointF(75, 0))
     assert heights(part) == [round((center[0] + center[1]) / 2, 3), center[1], round((center[1] + center[2]) / 2, 3)]
     assert link.z() == link.v3z() == pytest.approx(sum(center) / 3)
-    assert link.v3z(UnitOfMeasure.Pixel) == pytest.approx(10 * sum(center) / 3)
+    assert link.v3z(UnitOfMeasure.Pixel) == pytest.approx(trovaauto.m2p(sum(center) / 3))
     assert net.linkCenterPoints(link_id) == FLAT
 
 
@@ -141,10 +145,10 @@ def test_lane_connectors_keep_the_lines_given(net):
         assert edged.polygon().containsPoint(QPointF(110, 15), Qt.OddEvenFill)
         assert net.findConnector(connector_id).v3z() == pytest.approx(13 / 3)
         reopen(net)
-    in_pixels = [{'center': [QVector3D(p.x() * 10, p.y() * 10 + 50, p.z() * 10) for p in BEND]}]
+    bend_in_pixels = [{'center': [in_pixels(p + QVector3D(0, 5, 0)) for p in BEND]}]
     low, high = [net.findLink(i) for i in link_ids]
     net.removeConnector(net.findConnector(connector_id))
-    pixels = net.createConnector3DWithPoints(low.id(), high.id(), [1], [1], in_pixels, unit=UnitOfMeasure.Pixel)
+    pixels = net.createConnector3DWithPoints(low.id(), high.id(), [1], [1], bend_in_pixels, unit=UnitOfMeasure.Pixel)
     assert points3d(pixels.laneConnectors()[0].centerBreakPoint3Ds()) == [(100, 5, 2), (110, 20, 5), (120, 5, 6)]
     # A link's center line changed: its lane connectors run between the lanes' ends again.
     net.moveLinks([high], QPointF(0, 10))

@@ -123,9 +123,9 @@ def test_the_unit_reaches_the_host_and_bad_calls_make_nothing(net, method, make,
     listed = net.roadWorkZones if 'RoadWork' in method else net.limitedZones
     if isinstance(outcome, UnitOfMeasure):
         if outcome == UnitOfMeasure.Pixel:
-            # The record's values are pixels: the zone lies where they say
-            # in pixels, and one tenth as far in metres at this scale.
-            record.location, record.length, record.limitSpeed = record.location / 10, 5.0, 3.0
+            # The record's values are pixels: the zone answers them back in
+            # pixels.
+            record.location, record.length, record.limitSpeed = trovaauto.m2p(record.location), 5.0, 3.0
         zone = getattr(net, method)(*((record,) if record else ()), *args, **kwargs)
         assert listed() == [zone] and zone.location(outcome) == pytest.approx(record.location)
         assert zone.zoneLength(outcome) == pytest.approx(record.length)
@@ -190,7 +190,7 @@ def test_each_kind_made_found_changed_and_removed(net):
     assert net.updateReduceSpeedArea(renamed)
     assert (area.name(), area.location(), len(area.reduceSpeedIntervals())) == ('school 2', 100.0, 1)
     assert net.updateRoadWorkZone(work_param(road, 10.0, id=works.id()), UnitOfMeasure.Pixel)
-    assert works.location() == pytest.approx(1.0) and works.createCPUTime() == made_at
+    assert works.location() == pytest.approx(trovaauto.p2m(10.0)) and works.createCPUTime() == made_at
     assert net.updateAccidentZone(accident_param(road, id=accident.id(), startTime=0, duration=0))
     assert accident.accidentZoneIntervals()[0].endTime() > 10 ** 9, 'no duration: the whole run'
     assert net.updateLimitedZone(limited_param(road, id=limited.id(), roadType='link', limitSpeed=50.0))
@@ -217,8 +217,9 @@ def test_reconstructions_and_their_passageway(net):
     assert isinstance(length, float) and record.passagewayLength == 0.0
     # Two arcs of 100 m across the 20 m between the roads, and 15 m straight.
     assert length == pytest.approx(15 + 200 * math.acos(1 - 20 / 200))
-    in_pixels = reconstruction_param(works, limited, beside, R=1000.0, Da=100.0, Dc=50.0)
-    assert net.reCalcPassagewayLength(in_pixels, UnitOfMeasure.Pixel) == pytest.approx(length * 10)
+    m2p = trovaauto.m2p
+    in_pixels = reconstruction_param(works, limited, beside, R=m2p(100.0), Da=m2p(10.0), Dc=m2p(5.0))
+    assert net.reCalcPassagewayLength(in_pixels, UnitOfMeasure.Pixel) == pytest.approx(m2p(length))
     assert net.reCalcPassagewayLength(reconstruction_param(works, limited, beside, R=0.0)) == 0.0
     made = net.createReconstruction(record)
     assert net.reconstructions() == [made] and net.findReconstruction(made.id()) is made

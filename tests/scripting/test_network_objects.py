@@ -137,7 +137,7 @@ def test_out_parameters():
     assert lane.getPointByDist(10.0, point) is True
     assert point == lane.centerBreakPoints()[0] + QPointF(10, 0)
     index = 5
-    assert lane.getPointAndIndexByDist(20.0, point, index, trovaauto.Pixel) is True
+    assert lane.getPointAndIndexByDist(trovaauto.m2p(2.0), point, index, trovaauto.Pixel) is True
     assert point == QPointF(trovaauto.m2p(-163), trovaauto.m2p(5.25)) and index == 5
     converted = QPoint(1, 1)
     assert lane.getPointByDist(10.0, converted) is True

@@ -100,6 +100,8 @@ private slots:
     void derivedValues();
     void laneCenterLines_data();
     void laneCenterLines();
+    void laneLengthsFollowTheirLink_data();
+    void laneLengthsFollowTheirLink();
     void laneConnectorJoinsItsLanes();
     void laneConnectorOutlineBounds();
     void signalLampPositions();
@@ -218,6 +220,37 @@ void TestRoadNet::laneCenterLines()
     QCOMPARE(lane->number(), laneNumber);
     QCOMPARE(lane->link(), link);
     QVERIFY2(closeTo(lane->centerLine(), expected), qPrintable(QString::number(lane->centerLine().first().y())));
+}
+
+// A lane keeps its length between reads: each change that moves it is
+// measured again, also when its length was read before.
+void TestRoadNet::laneLengthsFollowTheirLink_data()
+{
+    QTest::addColumn<NetChange>("change");
+
+    // On a bend with two lanes of 4 m: link 1.
+    QTest::newRow("another center line") << NetChange([](RoadNet &net) {
+        net.link(1)->setCenterLine({{0, 0}, {60, 0}, {60, 10}, {0, 10}});
+    });
+    QTest::newRow("the lane to the right wider")
+        << NetChange([](RoadNet &net) { net.link(1)->lanes()[0]->setWidth(9); });
+    QTest::newRow("a lane added on the left") << NetChange([](RoadNet &net) { net.addLane(1, 6); });
+}
+
+void TestRoadNet::laneLengthsFollowTheirLink()
+{
+    QFETCH(NetChange, change);
+
+    RoadNet net;
+    addLink(net, {{0, 0}, {30, 0}, {30, 40}}, {4, 4});
+    const auto compare = [&net] {
+        for (const RoadLane *lane : net.link(1)->lanes())
+            QVERIFY2(closeTo(lane->length(), RoadGeometry::length(lane->centerLine())),
+                     qPrintable(QStringLiteral("lane %1: %2").arg(lane->number()).arg(lane->length())));
+    };
+    compare();
+    change(net);
+    compare();
 }
 
 void TestRoadNet::laneConnectorJoinsItsLanes()
