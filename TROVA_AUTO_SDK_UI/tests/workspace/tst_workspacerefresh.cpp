@@ -86,7 +86,7 @@ void TestWorkspaceRefresh::projectSwitchStartsAfresh()
     c.refreshFromWorkspaceSnapshot(snapshot(result));
     QVERIFY(!c.evaluationResult().isEmpty());
 
-    // The same project again: a fresh start that keeps the evaluation result.
+    // The same project again: a fresh start, without the old evaluation result.
     QSignalSpy path(&c, &TrovaAutoWorkspaceController::currentProjectPathChanged);
     c.handleProjectSwitched(QStringLiteral("/projects/net.trova"));
     QCOMPARE(path.count(), 0);
@@ -96,7 +96,7 @@ void TestWorkspaceRefresh::projectSwitchStartsAfresh()
     QCOMPARE(c.sceneSearchText(), QString());
     QCOMPARE(c.projectSummary(), QStringLiteral("项目已打开，等待只读快照生成场景摘要。"));
     QCOMPARE(c.lastUserMessage(), QStringLiteral("已成功打开路网"));
-    QVERIFY(!c.evaluationResult().isEmpty());
+    QVERIFY(c.evaluationResult().isEmpty());
     QCOMPARE(operationTitles(c).count(QStringLiteral("打开路网")), 2);
 
     // The first full snapshot expands every folder of the shown type only.
@@ -106,7 +106,7 @@ void TestWorkspaceRefresh::projectSwitchStartsAfresh()
     c.setSceneTypeFilter(QStringLiteral("continuous"));
     QCOMPARE(rowNames(c.sceneModel()), (QStringList{"Evening", "Commutes"}));
 
-    // Another project forgets the evaluation result.
+    // Another project starts afresh too.
     c.handleProjectSwitched(QStringLiteral("/projects/other.trova"));
     QCOMPARE(path.count(), 1);
     QCOMPARE(c.currentProjectName(), QStringLiteral("other.trova"));
