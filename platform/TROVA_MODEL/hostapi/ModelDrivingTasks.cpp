@@ -1,10 +1,10 @@
 #include "ModelDrivingTasks.h"
 
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 
 namespace TROVA_MODEL {
 
-ModelDrivingTask::ModelDrivingTask(SimulationInterfaces &run)
+ModelDrivingTask::ModelDrivingTask(PublishedRun &run)
     : mRun(run)
 {
 }
@@ -51,7 +51,7 @@ void ModelDrivingTask::setStopped(bool stopped)
     mRun.change(nullptr, [this, stopped] { mRun.setTaskStopped(stopped); });
 }
 
-ModelDrivingManagerTask::ModelDrivingManagerTask(SimulationInterfaces &run)
+ModelDrivingManagerTask::ModelDrivingManagerTask(PublishedRun &run)
     : mRun(run)
 {
 }

@@ -5,7 +5,7 @@
 
 namespace TROVA_MODEL {
 
-class SimulationInterfaces;
+class PublishedRun;
 
 // The run's one driving task: every vehicle's work of a step (a batch).
 // Stopping it holds the run at its current step, with the managing task,
@@ -13,7 +13,7 @@ class SimulationInterfaces;
 class ModelDrivingTask : public IVehicleDrivingTask
 {
 public:
-    explicit ModelDrivingTask(SimulationInterfaces &run);
+    explicit ModelDrivingTask(PublishedRun &run);
 
     long id() override;
     bool finished() override;
@@ -27,7 +27,7 @@ public:
     void setStopped(bool stopped) override;
 
 private:
-    SimulationInterfaces &mRun;
+    PublishedRun &mRun;
 };
 
 // The run's managing task: numbers the batches (the steps), holds or lets
@@ -37,7 +37,7 @@ private:
 class ModelDrivingManagerTask : public IVehicleDrivingManagerTask
 {
 public:
-    explicit ModelDrivingManagerTask(SimulationInterfaces &run);
+    explicit ModelDrivingManagerTask(PublishedRun &run);
 
     // Whether it is stopped with no batch in progress.
     bool finished() override;
@@ -54,7 +54,7 @@ public:
     void releaseVehiclesAndDetecInfos() override;
 
 private:
-    SimulationInterfaces &mRun;
+    PublishedRun &mRun;
 };
 
 } // namespace TROVA_MODEL

@@ -5,11 +5,11 @@
 
 namespace TROVA_MODEL {
 
-ModelFacilities::ModelFacilities(const Simulation &simulation, TROVA_NET::RoadNetInterfaces *interfaces)
-    : mSimulation(simulation)
+ModelFacilities::ModelFacilities(const SimulationNetwork &network, const std::vector<StopUse> &uses,
+                                 TROVA_NET::RoadNetInterfaces *interfaces)
+    : mRunUses(uses)
     , mInterfaces(interfaces)
 {
-    const SimulationNetwork &network = simulation.network();
     for (const SimulationNetwork::Facility &facility : network.facilities) {
         for (int stop = facility.stopBegin; stop < facility.stopEnd && facility.parking; ++stop)
             mStalls.insert(network.facilityStops[size_t(stop)].id, stop);
@@ -30,7 +30,7 @@ void ModelFacilities::publish()
     if (mStalls.isEmpty())
         return;
     const std::lock_guard<std::mutex> lock(mMutex);
-    mUses = mSimulation.stopUses();
+    mUses = mRunUses;
 }
 
 TROVA_NET::NetFacilityRun::StallState ModelFacilities::stallState(qint64 stallId) const
@@ -39,7 +39,7 @@ TROVA_NET::NetFacilityRun::StallState ModelFacilities::stallState(qint64 stallId
     const std::lock_guard<std::mutex> lock(mMutex);
     if (stop < 0 || size_t(stop) >= mUses.size())
         return {};
-    return {mUses[size_t(stop)] == Simulation::StopUse::Bound, mUses[size_t(stop)] == Simulation::StopUse::Taken};
+    return {mUses[size_t(stop)] == StopUse::Bound, mUses[size_t(stop)] == StopUse::Taken};
 }
 
 } // namespace TROVA_MODEL

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Simulation.h"
+#include "SimulationNetwork.h"
+#include "StopUse.h"
 
 #include <QHash>
 
@@ -20,7 +21,8 @@ namespace TROVA_MODEL {
 class ModelFacilities : public TROVA_NET::NetFacilityRun
 {
 public:
-    ModelFacilities(const Simulation &simulation, TROVA_NET::RoadNetInterfaces *interfaces);
+    ModelFacilities(const SimulationNetwork &network, const std::vector<StopUse> &uses,
+                    TROVA_NET::RoadNetInterfaces *interfaces);
     ~ModelFacilities() override;
     ModelFacilities(const ModelFacilities &) = delete;
     ModelFacilities &operator=(const ModelFacilities &) = delete;
@@ -31,12 +33,12 @@ public:
     StallState stallState(qint64 stallId) const override;
 
 private:
-    const Simulation &mSimulation;
+    const std::vector<StopUse> &mRunUses;
     TROVA_NET::RoadNetInterfaces *mInterfaces;
     QHash<qint64, int> mStalls;
 
     mutable std::mutex mMutex;
-    std::vector<Simulation::StopUse> mUses;
+    std::vector<StopUse> mUses;
 };
 
 } // namespace TROVA_MODEL

@@ -4,7 +4,7 @@
 #include "PedestrianInterfaces.h"
 #include "PedestrianModel.h"
 #include "PedestrianSupport.h"
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 
 #include <QtMath>
 

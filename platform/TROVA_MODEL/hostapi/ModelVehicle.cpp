@@ -1,6 +1,6 @@
 #include "ModelVehicle.h"
 
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
 
@@ -37,7 +37,7 @@ double drivenSpeed(const ModelVehicle::Settings &s)
 
 } // namespace
 
-ModelVehicle::ModelVehicle(SimulationInterfaces &run, int slot, qint64 id, qint64 enteredMs, int startLink,
+ModelVehicle::ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
                            const Settings &settings)
     : mRun(run)
     , mSlot(slot)

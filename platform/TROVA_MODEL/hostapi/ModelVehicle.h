@@ -13,7 +13,7 @@
 
 namespace TROVA_MODEL {
 
-class SimulationInterfaces;
+class PublishedRun;
 class VehicleControl;
 
 // The calculation steps whose vehicle callbacks a script may have called
@@ -115,7 +115,7 @@ public:
 
     // The vehicle in that slot, entered at `enteredMs` of simulation time on
     // that link of the simulation network.
-    ModelVehicle(SimulationInterfaces &run, int slot, qint64 id, qint64 enteredMs, int startLink,
+    ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
                  const Settings &settings);
     ~ModelVehicle() override;
 
@@ -303,7 +303,7 @@ private:
     qreal neighbourGap(int side, bool ahead, UnitOfMeasure unit);
     qreal headway(bool ahead);
 
-    SimulationInterfaces &mRun;
+    PublishedRun &mRun;
     const int mSlot;
     bool mGone = false;
     ModelVehicleDriving mDriving;

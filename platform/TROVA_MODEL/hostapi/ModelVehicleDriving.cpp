@@ -1,7 +1,7 @@
 #include "ModelVehicleDriving.h"
 
 #include "ModelVehicle.h"
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
 
@@ -240,7 +240,7 @@ ISection *ModelVehicleDriving::getCurrRoad()
 // it leads to.
 ISection *ModelVehicleDriving::getNextRoad()
 {
-    const SimulationInterfaces &run = mVehicle.mRun;
+    const PublishedRun &run = mVehicle.mRun;
     const auto [path, nextConnector] =
         run.readStep([this] { return std::pair(mVehicle.step().path.get(), mVehicle.step().nextConnector.get()); });
     if (path < 0)

@@ -1,6 +1,6 @@
 #include "ModelVehicle.h"
 
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
 
@@ -30,7 +30,7 @@ struct Place
     double width = 0;
 };
 
-Place placeOf(const SimulationInterfaces &run, const VehicleStep &step)
+Place placeOf(const PublishedRun &run, const VehicleStep &step)
 {
     return run.readStep([&] {
         return Place{step.path.get(), step.position.get(), step.lateral.get(), step.length.get(), step.width.get()};

@@ -1,7 +1,7 @@
 #include "ModelVehicleSupervisor.h"
 
 #include "ModelVehicle.h"
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 #include "SimulationNetwork.h"
 
 #include <QLineF>
@@ -10,7 +10,7 @@
 
 namespace TROVA_MODEL {
 
-ModelVehicleSupervisor::ModelVehicleSupervisor(SimulationInterfaces &run)
+ModelVehicleSupervisor::ModelVehicleSupervisor(PublishedRun &run)
     : mRun(run)
 {
 }

@@ -5,7 +5,7 @@
 
 namespace TROVA_MODEL {
 
-class SimulationInterfaces;
+class PublishedRun;
 
 // The vehicle queries of a run, answered from the vehicles on each lane and
 // lane connector of the last completed step: a lane's front first, a
@@ -14,7 +14,7 @@ class SimulationInterfaces;
 class ModelVehicleSupervisor : public IVehicleSupervisor
 {
 public:
-    explicit ModelVehicleSupervisor(SimulationInterfaces &run);
+    explicit ModelVehicleSupervisor(PublishedRun &run);
 
     QList<IVehicle *> vehisInLink(long linkId) override;
     QList<IVehicle *> vehisInLane(long laneId) override;
@@ -27,7 +27,7 @@ private:
     // The vehicles on those paths, path by path, each front first.
     QList<IVehicle *> vehiclesOn(const std::vector<int> &paths) const;
 
-    SimulationInterfaces &mRun;
+    PublishedRun &mRun;
 };
 
 } // namespace TROVA_MODEL

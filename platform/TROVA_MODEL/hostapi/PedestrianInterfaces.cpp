@@ -3,7 +3,7 @@
 #include "ModelPedestrian.h"
 #include "ModelPedestrianQueue.h"
 #include "PedestrianModel.h"
-#include "SimulationInterfaces.h"
+#include "PublishedRun.h"
 
 #include <QLineF>
 
@@ -13,7 +13,7 @@
 
 namespace TROVA_MODEL {
 
-PedestrianInterfaces::PedestrianInterfaces(SimulationInterfaces &run, PedestrianModel &model,
+PedestrianInterfaces::PedestrianInterfaces(PublishedRun &run, PedestrianModel &model,
                                            TROVA_NET::RoadNetInterfaces *network)
     : mRun(run)
     , mModel(model)

@@ -21,7 +21,7 @@ namespace TROVA_MODEL {
 class ModelPedestrian;
 class ModelPedestrianQueue;
 class PedestrianModel;
-class SimulationInterfaces;
+class PublishedRun;
 
 // The host API's objects of a run's pedestrians (SimulationInterfaces keeps
 // one): a ModelPedestrian for every pedestrian while it walks, and one
@@ -32,7 +32,7 @@ class SimulationInterfaces;
 class TROVA_MODEL_EXPORT PedestrianInterfaces
 {
 public:
-    PedestrianInterfaces(SimulationInterfaces &run, PedestrianModel &model, TROVA_NET::RoadNetInterfaces *network);
+    PedestrianInterfaces(PublishedRun &run, PedestrianModel &model, TROVA_NET::RoadNetInterfaces *network);
     ~PedestrianInterfaces();
     PedestrianInterfaces(const PedestrianInterfaces &) = delete;
     PedestrianInterfaces &operator=(const PedestrianInterfaces &) = delete;
@@ -49,7 +49,7 @@ public:
     void publish();
     void releaseLeft();
 
-    SimulationInterfaces &run() const { return mRun; }
+    PublishedRun &run() const { return mRun; }
     PedestrianModel &model() const { return mModel; }
     // The network's object of a region (an index), null for none.
     IPedestrianRegion *region(int index) const;
@@ -60,7 +60,7 @@ public:
 private:
     void retire(std::vector<ModelPedestrian *> pedestrians);
 
-    SimulationInterfaces &mRun;
+    PublishedRun &mRun;
     PedestrianModel &mModel;
     std::vector<IPedestrianRegion *> mRegions;
     std::vector<std::unique_ptr<ModelPedestrianQueue>> mQueues;

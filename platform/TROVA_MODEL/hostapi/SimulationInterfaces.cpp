@@ -6,37 +6,27 @@
 #include "ModelVehicle.h"
 #include "ModelVehicleSupervisor.h"
 #include "PedestrianInterfaces.h"
-#include "Simulation.h"
 #include "VehicleControl.h"
 
-#include <IConnector.h>
-#include <ILane.h>
-#include <ILaneConnector.h>
-#include <ILink.h>
 #include <InterfaceObjectRetirement.h>
-#include <NetControlObjects.h>
-#include <RoadNetInterfaces.h>
 #include <algorithm>
 
 namespace TROVA_MODEL {
 
-SimulationInterfaces::SimulationInterfaces(Simulation &simulation, TROVA_NET::RoadNetInterfaces *network)
-    : mSimulation(simulation)
-    , mNetwork(network)
-    , mControl(std::make_unique<VehicleControl>(simulation))
-    , mBack(simulation.mNetwork.paths.size())
-    , mPublished(simulation.mNetwork.paths.size())
+SimulationInterfaces::SimulationInterfaces(const Parts &run, std::unique_ptr<VehicleControl> control,
+                                           TROVA_NET::RoadNetInterfaces *network)
+    : PublishedRun(run, std::move(control), network)
+    , mBack(run.network.paths.size())
     , mSupervisor(std::make_unique<ModelVehicleSupervisor>(*this))
     , mDrivingTask(std::make_unique<ModelDrivingTask>(*this))
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
-    , mSignals(std::make_unique<ModelSignals>(simulation.mNetwork, simulation.mSignals, network))
-    , mFacilities(std::make_unique<ModelFacilities>(simulation, network))
+    , mSignals(std::make_unique<ModelSignals>(run.network, run.lamps, network))
+    , mFacilities(std::make_unique<ModelFacilities>(run.network, run.stopUses, network))
 {
-    indexNetwork();
-    if (simulation.mPedestrians)
-        mPedestrians = std::make_unique<PedestrianInterfaces>(*this, *simulation.mPedestrians, network);
+    if (run.pedestrians)
+        mPedestrians = std::make_unique<PedestrianInterfaces>(*this, *run.pedestrians, network);
     // Vehicles put on the network before: their objects as well.
-    for (const std::vector<int> &on : simulation.mOccupants) {
+    for (const std::vector<int> &on : run.vehicles.occupants) {
         for (int slot : on)
             vehicleEntered(slot);
     }
@@ -61,51 +51,6 @@ SimulationInterfaces::~SimulationInterfaces()
                             static_cast<IVehicleDrivingManagerTask *>(mManagerTask.get())};
     InterfaceObjectRetirement::retire(others, 3);
     retire(std::move(all));
-}
-
-// The network's interface objects of the simulation network's entries.
-void SimulationInterfaces::indexNetwork()
-{
-    const SimulationNetwork &n = mSimulation.mNetwork;
-    mSections.assign(n.paths.size(), nullptr);
-    mLaneObjects.assign(n.paths.size(), nullptr);
-    mLanes.assign(n.paths.size(), nullptr);
-    mLaneConnectors.assign(n.paths.size(), nullptr);
-    mLinks.assign(n.links.size(), nullptr);
-    mConnectors.assign(n.connectors.size(), nullptr);
-    mRoutings.assign(n.routings.size(), nullptr);
-    mConnectorLaneConnectors.assign(n.connectors.size(), {});
-    for (size_t link = 0; link < n.links.size(); ++link) {
-        mLinkOfId.insert(n.links[link].id, int(link));
-        if (mNetwork)
-            mLinks[link] = mNetwork->link(n.links[link].id);
-    }
-    for (size_t connector = 0; connector < n.connectors.size(); ++connector) {
-        mConnectorOfId.insert(n.connectors[connector].id, int(connector));
-        if (mNetwork)
-            mConnectors[connector] = mNetwork->connector(n.connectors[connector].id);
-    }
-    for (size_t path = 0; path < n.paths.size(); ++path) {
-        const SimulationNetwork::Path &p = n.paths[path];
-        if (p.isLaneConnector) {
-            mConnectorLaneConnectors[size_t(p.section)].push_back(int(path));
-            mSections[path] = mConnectors[size_t(p.section)];
-            mLaneConnectors[path] = mNetwork ? mNetwork->laneConnector(p.id) : nullptr;
-            mLaneObjects[path] = mLaneConnectors[path];
-        } else {
-            mLaneOfId.insert(p.id, int(path));
-            mSections[path] = mLinks[size_t(p.section)];
-            mLanes[path] = mNetwork ? mNetwork->lane(p.id) : nullptr;
-            mLaneObjects[path] = mLanes[path];
-        }
-        if (mLaneObjects[path])
-            mPathOfObject.insert(mLaneObjects[path], int(path));
-    }
-    for (size_t routing = 0; routing < n.routings.size(); ++routing) {
-        mRoutings[routing] = mNetwork ? mNetwork->routing(n.routings[routing].id) : nullptr;
-        if (mRoutings[routing])
-            mRoutingOfObject.insert(mRoutings[routing], int(routing));
-    }
 }
 
 QList<IVehicle *> SimulationInterfaces::vehicles() const
@@ -161,16 +106,6 @@ IVehicleDrivingManagerTask *SimulationInterfaces::drivingManagerTask() const
     return mManagerTask.get();
 }
 
-bool SimulationInterfaces::onSimulationThread() const
-{
-    return mSimulationThread.load() == std::this_thread::get_id();
-}
-
-void SimulationInterfaces::runOnSimulationThread(std::function<void()> work)
-{
-    change(nullptr, std::move(work));
-}
-
 void SimulationInterfaces::change(ModelVehicle *vehicle, std::function<void()> change)
 {
     // Within a step (a plug-in's callback) it waits for the next step, as
@@ -182,16 +117,6 @@ void SimulationInterfaces::change(ModelVehicle *vehicle, std::function<void()> c
     }
     const std::lock_guard<std::mutex> lock(mChangesMutex);
     mChanges.emplace_back(vehicle, std::move(change));
-}
-
-const SimulationNetwork &SimulationInterfaces::network() const
-{
-    return mSimulation.mNetwork;
-}
-
-double SimulationInterfaces::stepSeconds() const
-{
-    return mSimulation.mStepSeconds;
 }
 
 bool SimulationInterfaces::beforeStep()
@@ -217,7 +142,7 @@ void SimulationInterfaces::afterStep()
 {
     const auto now = std::chrono::steady_clock::now();
     const std::chrono::duration<double, std::milli> took = now - mStepStart;
-    mLateStep = took.count() > mSimulation.mOptions.stepMs;
+    mLateStep = took.count() > mRun.clock.stepMs;
     if (mLastStepEnd != std::chrono::steady_clock::time_point())
         mBatchIntervalMs.set(std::chrono::duration<double, std::milli>(now - mLastStepEnd).count());
     mLastStepEnd = now;
@@ -234,9 +159,9 @@ void SimulationInterfaces::afterStep()
 // maximum speed from 180 km/h, a non-motor one's from 40 km/h.
 void SimulationInterfaces::vehicleEntered(int slot)
 {
-    const Simulation &s = mSimulation;
-    const Simulation::Driver &d = s.mDrivers[size_t(slot)];
-    const SimulationNetwork::Path &path = s.mNetwork.paths[size_t(s.mRoutes[size_t(slot)].path)];
+    const VehicleArrays &s = mRun.vehicles;
+    const VehicleArrays::Driver &d = s.drivers[size_t(slot)];
+    const SimulationNetwork::Path &path = mRun.network.paths[size_t(s.routes[size_t(slot)].path)];
     ModelVehicle::Settings settings;
     settings.desiredSpeed = d.following.desiredSpeed * 3.6;
     settings.maxSpeed = d.nonMotor ? 40 : 180;
@@ -249,17 +174,17 @@ void SimulationInterfaces::vehicleEntered(int slot)
     settings.length = d.length;
     settings.width = d.width;
     settings.type = d.type;
-    const int link = path.isLaneConnector ? s.mNetwork.connectors[size_t(path.section)].fromLink : path.section;
+    const int link = path.isLaneConnector ? mRun.network.connectors[size_t(path.section)].fromLink : path.section;
     if (size_t(slot) >= mBySlot.size())
         mBySlot.resize(size_t(slot) + 1, nullptr);
-    auto *vehicle = new ModelVehicle(*this, slot, d.id, s.timeMs(), link, settings);
+    auto *vehicle = new ModelVehicle(*this, slot, d.id, mRun.clock.timeMs(), link, settings);
     mBySlot[size_t(slot)] = vehicle;
     // Where it entered and how fast, from the start: a plug-in's callbacks
     // read it within the step that made it, before that step is published.
     // No other thread reaches it before then.
-    const Simulation::Motion &m = s.mMotion[size_t(slot)];
+    const VehicleArrays::Motion &m = s.motion[size_t(slot)];
     VehicleStep &step = vehicle->step();
-    step.path.set(s.mRoutes[size_t(slot)].path);
+    step.path.set(s.routes[size_t(slot)].path);
     step.position.set(m.position);
     step.lateral.set(m.lateral);
     step.speed.set(m.speed);
@@ -282,27 +207,27 @@ void SimulationInterfaces::vehicleLeft(int slot)
 // places alike.
 void SimulationInterfaces::publish()
 {
-    const Simulation &s = mSimulation;
+    const VehicleArrays &s = mRun.vehicles;
     for (int path : mBackBusy)
         mBack[size_t(path)].clear();
     mBackBusy.clear();
     const std::lock_guard<std::mutex> lock(mListsMutex);
     mSequence.fetch_add(1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    for (size_t path = 0; path < s.mOccupants.size(); ++path) {
-        if (s.mOccupants[path].empty())
+    for (size_t path = 0; path < s.occupants.size(); ++path) {
+        if (s.occupants[path].empty())
             continue;
         mBackBusy.push_back(int(path));
-        for (int slot : s.mOccupants[path]) {
+        for (int slot : s.occupants[path]) {
             ModelVehicle *vehicle = mBySlot[size_t(slot)];
             mBack[path].push_back(vehicle);
-            const Simulation::Motion &m = s.mMotion[size_t(slot)];
-            const Simulation::Route &r = s.mRoutes[size_t(slot)];
-            const Simulation::Driver &d = s.mDrivers[size_t(slot)];
+            const VehicleArrays::Motion &m = s.motion[size_t(slot)];
+            const VehicleArrays::Route &r = s.routes[size_t(slot)];
+            const VehicleArrays::Driver &d = s.drivers[size_t(slot)];
             VehicleStep &step = vehicle->step();
             const bool first = step.path.get() < 0;
             const double before = first ? m.speed : step.speed.get();
-            const double distance = first ? 0 : (before + m.speed) / 2 * s.mStepSeconds;
+            const double distance = first ? 0 : (before + m.speed) / 2 * mRun.clock.stepSeconds;
             step.path.set(int(path));
             step.laneConnector.set(r.laneConnector);
             step.nextConnector.set(r.nextConnector);
@@ -324,8 +249,8 @@ void SimulationInterfaces::publish()
         mPedestrians->publish();
     mPublished.swap(mBack);
     mPublishedBusy.swap(mBackBusy);
-    mPublishedSteps.set(s.mSteps);
-    mPublishedTimeMs.set(s.timeMs());
+    mPublishedSteps.set(mRun.clock.steps);
+    mPublishedTimeMs.set(mRun.clock.timeMs());
     std::atomic_thread_fence(std::memory_order_release);
     mSequence.fetch_add(1, std::memory_order_release);
 }
@@ -366,115 +291,9 @@ void SimulationInterfaces::retire(std::vector<ModelVehicle *> vehicles)
         delete vehicle;
 }
 
-void SimulationInterfaces::setBatchNumber(qint64 number)
-{
-    mBatchOffset.set(number - mPublishedSteps.get());
-}
-
-qint64 SimulationInterfaces::batchTimeMs(qint64 batch) const
-{
-    return std::max<qint64>(0, batch - mBatchOffset.get()) * mSimulation.mOptions.stepMs;
-}
-
-double SimulationInterfaces::accelerationMultiple() const
-{
-    const double interval = mBatchIntervalMs.get();
-    return interval > 0 ? mSimulation.mOptions.stepMs / interval : 0;
-}
-
-ISignalLamp *SimulationInterfaces::lampObject(int lamp) const
-{
-    return mNetwork ? mNetwork->control().signalLamp(mSimulation.mNetwork.lamps[size_t(lamp)].id) : nullptr;
-}
-
 void SimulationInterfaces::publishSignals()
 {
     mSignals->publish();
-}
-
-ISignalPhase *SimulationInterfaces::phaseObject(int phase) const
-{
-    return mNetwork ? mNetwork->control().signalPhase(mSimulation.mNetwork.phases[size_t(phase)].id) : nullptr;
-}
-
-ILink *SimulationInterfaces::linkObject(int link) const
-{
-    return link >= 0 ? mLinks[size_t(link)] : nullptr;
-}
-
-ISection *SimulationInterfaces::connectorObject(int connector) const
-{
-    return connector >= 0 ? mConnectors[size_t(connector)] : nullptr;
-}
-
-ISection *SimulationInterfaces::sectionObject(int path) const
-{
-    return path >= 0 ? mSections[size_t(path)] : nullptr;
-}
-
-ILaneObject *SimulationInterfaces::laneObjectOf(int path) const
-{
-    return path >= 0 ? mLaneObjects[size_t(path)] : nullptr;
-}
-
-ILane *SimulationInterfaces::laneOf(int path) const
-{
-    return path >= 0 ? mLanes[size_t(path)] : nullptr;
-}
-
-ILaneConnector *SimulationInterfaces::laneConnectorOf(int path) const
-{
-    return path >= 0 ? mLaneConnectors[size_t(path)] : nullptr;
-}
-
-IRouting *SimulationInterfaces::routingObject(int routing) const
-{
-    return routing >= 0 ? mRoutings[size_t(routing)] : nullptr;
-}
-
-IDecisionPoint *SimulationInterfaces::decisionPointObject(qint64 id) const
-{
-    return mNetwork ? mNetwork->decisionPoint(id) : nullptr;
-}
-
-IBusLine *SimulationInterfaces::busLineObject(qint64 id) const
-{
-    return mNetwork ? mNetwork->busLine(id) : nullptr;
-}
-
-IBusStationLine *SimulationInterfaces::busStopObject(qint64 stopId) const
-{
-    return mNetwork ? mNetwork->busStationLine(stopId) : nullptr;
-}
-
-int SimulationInterfaces::pathOf(const ILaneObject *laneObject) const
-{
-    return mPathOfObject.value(laneObject, -1);
-}
-
-int SimulationInterfaces::routingOf(const IRouting *routing) const
-{
-    return mRoutingOfObject.value(routing, -1);
-}
-
-int SimulationInterfaces::linkIndex(qint64 id) const
-{
-    return mLinkOfId.value(id, -1);
-}
-
-int SimulationInterfaces::connectorIndex(qint64 id) const
-{
-    return mConnectorOfId.value(id, -1);
-}
-
-int SimulationInterfaces::laneIndex(qint64 id) const
-{
-    return mLaneOfId.value(id, -1);
-}
-
-const std::vector<int> &SimulationInterfaces::laneConnectorsOf(int connector) const
-{
-    return mConnectorLaneConnectors[size_t(connector)];
 }
 
 } // namespace TROVA_MODEL

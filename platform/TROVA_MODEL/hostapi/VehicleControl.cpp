@@ -1,76 +1,78 @@
 #include "VehicleControl.h"
 
-#include "Simulation.h"
+#include "VehicleMoves.h"
 
 #include <algorithm>
 
 namespace TROVA_MODEL {
 
-VehicleControl::VehicleControl(Simulation &simulation)
-    : mSimulation(simulation)
+VehicleControl::VehicleControl(const SimulationNetwork &network, VehicleArrays &vehicles, VehicleMoves &moves)
+    : mNetwork(network)
+    , mVehicles(vehicles)
+    , mMoves(moves)
 {
 }
 
 void VehicleControl::setDesiredSpeed(int slot, double speed)
 {
-    mSimulation.mDrivers[size_t(slot)].following.desiredSpeed = speed;
+    mVehicles.drivers[size_t(slot)].following.desiredSpeed = speed;
 }
 
 void VehicleControl::setAcceleration(int slot, double acceleration)
 {
-    CarFollowing::Driver &f = mSimulation.mDrivers[size_t(slot)].following;
+    CarFollowing::Driver &f = mVehicles.drivers[size_t(slot)].following;
     f.maxAcceleration = acceleration;
     f.brakingTerm = CarFollowing::brakingTerm(f.maxAcceleration, f.comfortableDeceleration);
 }
 
 void VehicleControl::setComfortableDeceleration(int slot, double deceleration)
 {
-    CarFollowing::Driver &f = mSimulation.mDrivers[size_t(slot)].following;
+    CarFollowing::Driver &f = mVehicles.drivers[size_t(slot)].following;
     f.comfortableDeceleration = deceleration;
     f.brakingTerm = CarFollowing::brakingTerm(f.maxAcceleration, f.comfortableDeceleration);
 }
 
 void VehicleControl::setMaxDeceleration(int slot, double deceleration)
 {
-    mSimulation.mDrivers[size_t(slot)].maxDeceleration = deceleration;
+    mVehicles.drivers[size_t(slot)].maxDeceleration = deceleration;
 }
 
 void VehicleControl::setMinGap(int slot, double gap)
 {
-    mSimulation.mDrivers[size_t(slot)].following.minGap = gap;
+    mVehicles.drivers[size_t(slot)].following.minGap = gap;
 }
 
 void VehicleControl::setTimeHeadway(int slot, double headway)
 {
-    mSimulation.mDrivers[size_t(slot)].following.timeHeadway = headway;
+    mVehicles.drivers[size_t(slot)].following.timeHeadway = headway;
 }
 
 void VehicleControl::setSize(int slot, double length, double width)
 {
-    Simulation::Driver &d = mSimulation.mDrivers[size_t(slot)];
+    VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
     d.length = length;
     d.width = width;
 }
 
 void VehicleControl::setSpeed(int slot, double speed)
 {
-    mSimulation.mMotion[size_t(slot)].speed = speed;
+    mVehicles.motion[size_t(slot)].speed = speed;
 }
 
 bool VehicleControl::setId(int slot, long long id)
 {
-    for (size_t other = 0; other < mSimulation.mDrivers.size(); ++other) {
-        if (int(other) != slot && mSimulation.mDrivers[other].id == id)
+    for (size_t other = 0; other < mVehicles.drivers.size(); ++other) {
+        if (int(other) != slot && mVehicles.drivers[other].id == id)
             return false;
     }
-    mSimulation.mDrivers[size_t(slot)].id = id;
+    mVehicles.drivers[size_t(slot)].id = id;
     return true;
 }
 
 bool VehicleControl::setType(int slot, int type)
 {
-    Simulation::Driver &d = mSimulation.mDrivers[size_t(slot)];
-    const SimulationNetwork::VehicleType &t = mSimulation.mNetwork.vehicleTypes[size_t(type)];
+    VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
+    const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
     if (t.nonMotor != d.nonMotor)
         return false;
     d.type = type;
@@ -87,30 +89,28 @@ bool VehicleControl::setType(int slot, int type)
 // elsewhere.
 void VehicleControl::takeOff(int slot)
 {
-    Simulation &s = mSimulation;
-    if (s.unpark(slot))
+    if (mMoves.unpark(slot))
         return;
-    std::vector<int> &on = s.mOccupants[size_t(s.mRoutes[size_t(slot)].path)];
+    std::vector<int> &on = mVehicles.occupants[size_t(mVehicles.routes[size_t(slot)].path)];
     on.erase(std::find(on.begin(), on.end(), slot));
-    s.releaseClearance(slot);
+    mMoves.releaseClearance(slot);
 }
 
 bool VehicleControl::moveTo(int slot, int path, double position)
 {
-    Simulation &s = mSimulation;
-    const SimulationNetwork &n = s.mNetwork;
+    const SimulationNetwork &n = mNetwork;
     const SimulationNetwork::Path &to = n.paths[size_t(path)];
     if (!(position >= 0 && position <= to.length))
         return false;
     takeOff(slot);
-    Simulation::Route &route = s.mRoutes[size_t(slot)];
-    Simulation::Motion &m = s.mMotion[size_t(slot)];
+    VehicleArrays::Route &route = mVehicles.routes[size_t(slot)];
+    VehicleArrays::Motion &m = mVehicles.motion[size_t(slot)];
     route.path = path;
     m.position = position;
     m.lateral = 0;
-    s.insertSorted(path, slot);
+    mVehicles.insertSorted(path, slot);
     // Along its routing from where it now is, if the routing goes there.
-    const int link = to.isLaneConnector ? s.mNetwork.connectors[size_t(to.section)].fromLink : to.section;
+    const int link = to.isLaneConnector ? mNetwork.connectors[size_t(to.section)].fromLink : to.section;
     if (route.routing >= 0) {
         const std::vector<int> &links = n.routings[size_t(route.routing)].links;
         const auto at = std::find(links.begin(), links.end(), link);
@@ -128,7 +128,7 @@ bool VehicleControl::moveTo(int slot, int path, double position)
         route.laneConnector = -1;
         route.targetLane = -1;
     } else {
-        s.planNext(slot);
+        mMoves.planNext(slot);
     }
     return true;
 }
@@ -136,33 +136,31 @@ bool VehicleControl::moveTo(int slot, int path, double position)
 void VehicleControl::remove(int slot)
 {
     takeOff(slot);
-    mSimulation.leave(slot);
+    mMoves.leave(slot);
 }
 
 void VehicleControl::changeLane(int slot, bool left)
 {
-    Simulation &s = mSimulation;
-    Simulation::Route &route = s.mRoutes[size_t(slot)];
-    const SimulationNetwork::Path &here = s.mNetwork.paths[size_t(route.path)];
+    VehicleArrays::Route &route = mVehicles.routes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const int lane = left ? here.left : here.right;
-    if (here.isLaneConnector || lane < 0 || s.parked(slot) || s.tryLaneChange(slot, lane))
+    if (here.isLaneConnector || lane < 0 || mMoves.parked(slot) || mMoves.tryLaneChange(slot, lane))
         return;
     route.targetLane = lane;
 }
 
 bool VehicleControl::setRouting(int slot, int routing)
 {
-    Simulation &s = mSimulation;
-    Simulation::Route &route = s.mRoutes[size_t(slot)];
-    const SimulationNetwork::Path &here = s.mNetwork.paths[size_t(route.path)];
+    VehicleArrays::Route &route = mVehicles.routes[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     if (routing < 0) {
         route.routing = -1;
         if (!here.isLaneConnector)
-            s.planNext(slot);
+            mMoves.planNext(slot);
         return true;
     }
-    const SimulationNetwork::Routing &r = s.mNetwork.routings[size_t(routing)];
-    const int link = here.isLaneConnector ? s.mNetwork.connectors[size_t(here.section)].fromLink : here.section;
+    const SimulationNetwork::Routing &r = mNetwork.routings[size_t(routing)];
+    const int link = here.isLaneConnector ? mNetwork.connectors[size_t(here.section)].fromLink : here.section;
     const auto at = std::find(r.links.begin(), r.links.end(), link);
     if (at == r.links.end() || at + 1 == r.links.end())
         return false;
@@ -172,7 +170,7 @@ bool VehicleControl::setRouting(int slot, int routing)
     route.routing = routing;
     route.routingStep = step;
     if (!here.isLaneConnector)
-        s.planNext(slot);
+        mMoves.planNext(slot);
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SimulationNetwork.h"
+#include "VehicleArrays.h"
+
 namespace TROVA_MODEL {
 
-class Simulation;
+class VehicleMoves;
 
 // Changes to one vehicle of a running simulation, by its slot, for the host
 // API's vehicle objects: the values its rules drive it by, its place, its
@@ -12,7 +15,7 @@ class Simulation;
 class VehicleControl
 {
 public:
-    explicit VehicleControl(Simulation &simulation);
+    VehicleControl(const SimulationNetwork &network, VehicleArrays &vehicles, VehicleMoves &moves);
 
     void setDesiredSpeed(int slot, double speed);
     // The acceleration and the comfortable deceleration of its
@@ -45,7 +48,9 @@ public:
 private:
     void takeOff(int slot);
 
-    Simulation &mSimulation;
+    const SimulationNetwork &mNetwork;
+    VehicleArrays &mVehicles;
+    VehicleMoves &mMoves;
 };
 
 } // namespace TROVA_MODEL

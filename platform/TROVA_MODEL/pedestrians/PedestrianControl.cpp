@@ -1,7 +1,7 @@
-#include "Simulation.h"
+#include "PedestrianControl.h"
 
-#include "PedestrianModel.h"
-#include "SimulationInterfaces.h"
+#include "RunLog.h"
+#include "SimulationFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +17,37 @@ constexpr double StopMargin = 1;
 // unable to stop.
 constexpr double CrossingMargin = 0.5;
 
+using Motion = VehicleArrays::Motion;
+
 } // namespace
+
+PedestrianControl::PedestrianControl(const SimulationNetwork &network, const SimulationOptions &options,
+                                     const RunClock &clock, const SignalController &lamps,
+                                     const VehicleArrays &vehicles, RunLog &log)
+    : mNetwork(network)
+    , mClock(clock)
+    , mVehicles(vehicles)
+    , mLog(log)
+{
+    if (!network.pedestrians.paths.empty())
+        mPedestrians = std::make_unique<PedestrianModel>(network.pedestrians, lamps, options.seed, clock.stepSeconds);
+}
+
+PedestrianControl::~PedestrianControl() = default;
 
 // No vehicle on the crossing, on its path or on a path that leads into it,
 // and none that could not stop short of it braking as hard as it can.
-bool Simulation::crossingClear(const PedestrianNetwork::Crossing &crossing) const
+bool PedestrianControl::crossingClear(const PedestrianNetwork::Crossing &crossing) const
 {
     const auto clearOn = [&](int path, double offset) {
-        for (int slot : mOccupants[size_t(path)]) {
-            const Motion &m = mMotion[size_t(slot)];
+        for (int slot : mVehicles.occupants[size_t(path)]) {
+            const Motion &m = mVehicles.motion[size_t(slot)];
             const double front = m.position + offset;
-            const double rear = front - mDrivers[size_t(slot)].length;
+            const double rear = front - mVehicles.drivers[size_t(slot)].length;
             if (rear < crossing.to + CrossingMargin && front > crossing.from - CrossingMargin)
                 return false;
             const double room = std::max(0.0, crossing.from - front - StopMargin - CrossingMargin);
-            if (front <= crossing.from && m.speed * m.speed > 2 * mDrivers[size_t(slot)].maxDeceleration * room)
+            if (front <= crossing.from && m.speed * m.speed > 2 * mVehicles.drivers[size_t(slot)].maxDeceleration * room)
                 return false;
         }
         return true;
@@ -51,7 +67,7 @@ bool Simulation::crossingClear(const PedestrianNetwork::Crossing &crossing) cons
 
 // How far ahead a vehicle at `position` on the path must stop for a
 // crosswalk a pedestrian is on; infinite for none.
-double Simulation::crosswalkStop(int path, double position) const
+double PedestrianControl::crosswalkStop(int path, double position) const
 {
     double stop = std::numeric_limits<double>::infinity();
     if (!mPedestrians)
@@ -66,28 +82,28 @@ double Simulation::crosswalkStop(int path, double position) const
     return stop;
 }
 
-void Simulation::checkCrosswalks(int path, double from, double to)
+void PedestrianControl::checkCrosswalks(int path, double from, double to)
 {
     const auto [begin, end] = mNetwork.pedestrians.crossingsOf(path);
     for (int k = begin; k < end; ++k) {
         const PedestrianNetwork::Crossing &crossing = mNetwork.pedestrians.crossings[size_t(k)];
         if (from < crossing.from && crossing.from <= to && mPedestrians->onCrosswalk(crossing.crosswalk) > 0)
-            ++mCounts.crosswalkIntrusions;
+            ++mLog.counts.crosswalkIntrusions;
     }
 }
 
-void Simulation::stepPedestrians()
+void PedestrianControl::step()
 {
     if (!mPedestrians)
         return;
-    mPedestrians->step(mTime, [this](const PedestrianNetwork::Crossing &crossing) { return crossingClear(crossing); });
-    mCounts.pedestriansEntered = mPedestrians->entered();
-    mCounts.pedestriansLeft = mPedestrians->left();
-    mCounts.pedestriansRunning = mPedestrians->count();
-    mCounts.pedestriansWaiting = mPedestrians->waitingToEnter();
+    mPedestrians->step(mClock.time, [this](const PedestrianNetwork::Crossing &crossing) { return crossingClear(crossing); });
+    mLog.counts.pedestriansEntered = mPedestrians->entered();
+    mLog.counts.pedestriansLeft = mPedestrians->left();
+    mLog.counts.pedestriansRunning = mPedestrians->count();
+    mLog.counts.pedestriansWaiting = mPedestrians->waitingToEnter();
 }
 
-qint64 Simulation::insertPedestrian(qint64 pathId, qint64 typeId, double speed, QString *error)
+qint64 PedestrianControl::insert(qint64 pathId, qint64 typeId, double speed, QString *error)
 {
     const PedestrianNetwork &network = mNetwork.pedestrians;
     const int path = network.pathIndex(pathId);
@@ -107,12 +123,12 @@ qint64 Simulation::insertPedestrian(qint64 pathId, qint64 typeId, double speed, 
             *error = reason;
         return 0;
     }
-    mCounts.pedestriansEntered = mPedestrians->entered();
-    mCounts.pedestriansRunning = mPedestrians->count();
+    mLog.counts.pedestriansEntered = mPedestrians->entered();
+    mLog.counts.pedestriansRunning = mPedestrians->count();
     return mPedestrians->id(slot);
 }
 
-void Simulation::addPedestrians(SimulationFrame &frame) const
+void PedestrianControl::addToFrame(SimulationFrame &frame) const
 {
     const PedestrianNetwork &network = mNetwork.pedestrians;
     for (const PedestrianNetwork::Type &type : network.types)

@@ -1,6 +1,16 @@
-#include "Simulation.h"
+#include "MovementControl.h"
 
-#include "SimulationDetectorState.h"
+#include "BodyControl.h"
+#include "BusControl.h"
+#include "DetectorControl.h"
+#include "InsertionControl.h"
+#include "JunctionControl.h"
+#include "PedestrianControl.h"
+#include "PluginControl.h"
+#include "RouteControl.h"
+#include "RunLog.h"
+#include "TollParkingControl.h"
+#include "ZoneControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,75 +27,88 @@ constexpr double MinStopDistance = 0.01;
 // How fast a vehicle drawn beside its new lane slides over into it, m/s.
 constexpr double LateralSpeed = 1.2;
 
+using Motion = VehicleArrays::Motion;
+using Driver = VehicleArrays::Driver;
+using Route = VehicleArrays::Route;
+using Hop = VehicleArrays::Hop;
+
 } // namespace
 
-void Simulation::refreshBusyPaths()
+MovementControl::MovementControl(const Controls &controls)
+    : mNetwork(controls.network)
+    , mClock(controls.clock)
+    , mSignals(controls.lamps)
+    , mVehicles(controls.vehicles)
+    , mLog(controls.log)
+    , mJunctions(controls.junctions)
+    , mZones(controls.zones)
+    , mDetectors(controls.detectors)
+    , mPedestrians(controls.pedestrians)
+    , mBodies(controls.bodies)
+    , mPlugin(controls.plugin)
+    , mTollParking(controls.tollParking)
+    , mBuses(controls.buses)
+    , mRoutes(controls.routes)
+    , mInsertion(controls.insertion)
 {
-    const auto empty = [this](int path) {
-        if (!mOccupants[size_t(path)].empty())
-            return false;
-        mListed[size_t(path)] = false;
-        return true;
-    };
-    mBusyPaths.erase(std::remove_if(mBusyPaths.begin(), mBusyPaths.end(), empty), mBusyPaths.end());
-    if (mNewlyBusy.empty())
-        return;
-    mNewlyBusy.erase(std::remove_if(mNewlyBusy.begin(), mNewlyBusy.end(), empty), mNewlyBusy.end());
-    std::sort(mNewlyBusy.begin(), mNewlyBusy.end());
-    const auto middle = mBusyPaths.insert(mBusyPaths.end(), mNewlyBusy.begin(), mNewlyBusy.end());
-    std::inplace_merge(mBusyPaths.begin(), middle, mBusyPaths.end());
-    mNewlyBusy.clear();
+}
+
+// Around the run's rule, the plug-in's say; the values it sets count for
+// this step only.
+double MovementControl::pluginAcceleration(int slot, int path, int &leader, double &gap, bool first)
+{
+    PluginControl::Following following;
+    if (!mPlugin.beforeFollowing(slot, path, leader, gap, following))
+        return accelerationOf(slot, path, leader, gap, first);
+    return mPlugin.afterFollowing(slot, accelerationOf(slot, path, leader, gap, first), following);
 }
 
 // This step's passes go over the busy paths as refreshed at its start.
-void Simulation::computeAccelerations()
+void MovementControl::computeAccelerations()
 {
-    mChangers.clear();
-    for (int busy : mBusyPaths) {
+    mRoutes.clearChangers();
+    for (int busy : mVehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const std::vector<int> &on = mOccupants[path];
+        const std::vector<int> &on = mVehicles.occupants[path];
         const bool zoned = mNetwork.paths[path].zoneEnd > mNetwork.paths[path].zoneBegin;
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
-            const Motion &m = mMotion[size_t(slot)];
+            const Motion &m = mVehicles.motion[size_t(slot)];
             int leader = -1;
             double gap = 0;
             if (k > 0) {
                 leader = on[k - 1];
-                gap = mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position;
+                gap = mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length - m.position;
             } else {
                 // The last vehicle on the next two paths of its way; an
                 // unlisted path has none.
-                const Hop &here = mHops[path];
-                int next = here.continuesTo >= 0 ? here.continuesTo : mRoutes[size_t(slot)].laneConnector;
+                const Hop &here = mVehicles.hops[path];
+                int next = here.continuesTo >= 0 ? here.continuesTo : mVehicles.routes[size_t(slot)].laneConnector;
                 double offset = here.length - m.position;
                 for (int hop = 0; next >= 0 && hop < 2; ++hop) {
-                    if (mListed[size_t(next)] && !mOccupants[size_t(next)].empty()) {
-                        leader = mOccupants[size_t(next)].back();
-                        gap = offset + mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length;
+                    if (mVehicles.listed[size_t(next)] && !mVehicles.occupants[size_t(next)].empty()) {
+                        leader = mVehicles.occupants[size_t(next)].back();
+                        gap = offset + mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length;
                         break;
                     }
-                    offset += mHops[size_t(next)].length;
-                    next = mHops[size_t(next)].continuesTo;
+                    offset += mVehicles.hops[size_t(next)].length;
+                    next = mVehicles.hops[size_t(next)].continuesTo;
                 }
             }
-            double acceleration = mPlugin ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
-                                          : accelerationOf(slot, int(path), leader, gap, k == 0);
-            if (!mDriven.empty())
-                acceleration = followDriven(slot, int(path), acceleration, k == 0);
-            if (!mSceneOnPath.empty())
-                acceleration = followScene(slot, int(path), acceleration, k == 0);
-            mMotion[size_t(slot)].acceleration = acceleration;
-            mLeader[size_t(slot)] = leader;
-            mLeaderGap[size_t(slot)] = gap;
+            double acceleration = mPlugin.on() ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
+                                               : accelerationOf(slot, int(path), leader, gap, k == 0);
+            acceleration = mBodies.follow(slot, int(path), acceleration, k == 0);
+            mVehicles.motion[size_t(slot)].acceleration = acceleration;
+            mVehicles.leader[size_t(slot)] = leader;
+            mVehicles.leaderGap[size_t(slot)] = gap;
             if (leader >= 0)
-                checkFollowing(slot, leader, gap);
+                mJunctions.checkFollowing(slot, leader, gap);
             if (zoned)
-                avoidClosures(slot);
-            if (mPlugin)
-                pluginLaneChoice(slot);
-            if (mRoutes[size_t(slot)].targetLane >= 0)
-                mChangers.push_back(slot);
+                mRoutes.avoidClosures(slot);
+            if (mPlugin.on())
+                mPlugin.laneChoice(slot);
+            if (mVehicles.routes[size_t(slot)].targetLane >= 0)
+                mRoutes.addChanger(slot);
         }
     }
 }
@@ -93,20 +116,20 @@ void Simulation::computeAccelerations()
 // The car-following rule against the leader and against whatever it must
 // stop at: a stop line of a lamp that tells it to, or the end of its lane
 // when it cannot go on from there yet.
-double Simulation::accelerationOf(int slot, int path, int leader, double gap, bool first)
+double MovementControl::accelerationOf(int slot, int path, int leader, double gap, bool first)
 {
-    const Motion &m = mMotion[size_t(slot)];
-    const Driver &d = mDrivers[size_t(slot)];
-    const Route &route = mRoutes[size_t(slot)];
+    const Motion &m = mVehicles.motion[size_t(slot)];
+    const Driver &d = mVehicles.drivers[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
     const bool zones = here.zoneEnd > here.zoneBegin;
     if (zones)
-        f.desiredSpeed = std::min(f.desiredSpeed, zoneSpeedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
+        f.desiredSpeed = std::min(f.desiredSpeed, mZones.speedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
-    int &overrunLamp = mRoutes[size_t(slot)].overrunLamp;
+    int &overrunLamp = mVehicles.routes[size_t(slot)].overrunLamp;
     if (overrunLamp >= 0 && mSignals.colour(overrunLamp) != LampColour::Red)
         overrunLamp = -1;
     const int next = here.isLaneConnector ? here.toLane : route.laneConnector;
@@ -115,7 +138,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     double clearingSpeed = m.speed;
     if (next >= 0) {
         // Slow down ahead of a lower speed limit.
-        const double limit = mHops[size_t(next)].speedLimit;
+        const double limit = mVehicles.hops[size_t(next)].speedLimit;
         if (limit < f.desiredSpeed
             && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
             f.desiredSpeed = limit;
@@ -123,7 +146,7 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
     }
     double acceleration = CarFollowing::freeRoad(f, m.speed);
     if (leader >= 0)
-        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
+        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - mVehicles.motion[size_t(leader)].speed);
 
     double lampStop = Infinity;
     if (d.obeysSignals) {
@@ -131,17 +154,17 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
             const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
             const double distance = line.distance - m.position;
             // A leader short of the line is the nearer thing to stop for.
-            const bool leaderShort = !first && mMotion[size_t(leader)].position < line.distance;
+            const bool leaderShort = !first && mVehicles.motion[size_t(leader)].position < line.distance;
             if (distance >= 0 && !leaderShort && mustStop(slot, line.lamp, distance, clearingSpeed))
                 lampStop = std::min(lampStop, distance);
         }
     }
     if (d.obeysSignals)
-        lampStop = std::min(lampStop, crosswalkStop(path, m.position));
-    double stop = zones ? std::min(lampStop, closureAhead(path, m.position)) : lampStop;
+        lampStop = std::min(lampStop, mPedestrians.crosswalkStop(path, m.position));
+    double stop = zones ? std::min(lampStop, mZones.closureAhead(path, m.position)) : lampStop;
     // A toll point or stall it is bound for: its front comes to rest there,
     // braking harder than comfortable only when it must.
-    const double toStop = mNetwork.facilities.empty() ? Infinity : facilityStopAhead(slot, path);
+    const double toStop = mNetwork.facilities.empty() ? Infinity : mTollParking.stopAhead(slot, path);
     double stopBraking = 0;
     if (toStop < Infinity) {
         stop = std::min(stop, toStop + StopMargin);
@@ -149,13 +172,13 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
         if (needed > f.comfortableDeceleration)
             stopBraking = needed;
     }
-    if (!here.isLaneConnector && toEnd < requestDistance(slot)) {
+    if (!here.isLaneConnector && toEnd < mVehicles.requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
             stop = std::min(stop, toEnd);
-        else if (route.laneConnector >= 0 && !mayEnter(slot, route.laneConnector))
+        else if (route.laneConnector >= 0 && !mJunctions.mayEnter(slot, route.laneConnector))
             // One that cannot stop for red gives way inside the junction.
-            stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + yieldPoint(slot, route.laneConnector) : toEnd);
+            stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + mJunctions.yieldPoint(slot, route.laneConnector) : toEnd);
         // Lamps on the lane connector; a leader in the lane stops there first.
         if (first && route.laneConnector >= 0 && d.obeysSignals) {
             const SimulationNetwork::Path &connector = mNetwork.paths[size_t(route.laneConnector)];
@@ -167,9 +190,9 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
         }
     }
     if (route.yielding)
-        stop = std::min(stop, yieldPoint(slot, path) - m.position);
+        stop = std::min(stop, mJunctions.yieldPoint(slot, path) - m.position);
     if (route.busLine >= 0)
-        stop = std::min(stop, busStopAhead(slot, path));
+        stop = std::min(stop, mBuses.stopAhead(slot, path));
     if (stop < Infinity)
         acceleration =
             std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
@@ -186,16 +209,16 @@ double Simulation::accelerationOf(int slot, int path, int leader, double gap, bo
 // Red stops everyone. Amber stops whoever can stop comfortably, and whoever
 // would not be past the line before red, at `clearingSpeed`, while it still
 // can stop at all.
-bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSpeed) const
+bool MovementControl::mustStop(int slot, int lamp, double distance, double clearingSpeed) const
 {
-    if (mRoutes[size_t(slot)].overrunLamp == lamp)
+    if (mVehicles.routes[size_t(slot)].overrunLamp == lamp)
         return false;
     switch (mSignals.colour(lamp)) {
     case LampColour::Red:
         return true;
     case LampColour::Amber: {
-        const double v = mMotion[size_t(slot)].speed;
-        const Driver &d = mDrivers[size_t(slot)];
+        const double v = mVehicles.motion[size_t(slot)].speed;
+        const Driver &d = mVehicles.drivers[size_t(slot)];
         const bool comfortable = v * v <= 2 * d.following.comfortableDeceleration * distance;
         const bool clears = clearingSpeed * mSignals.remaining(lamp) >= distance;
         const bool canStop = v * v <= 2 * d.maxDeceleration * distance;
@@ -208,12 +231,12 @@ bool Simulation::mustStop(int slot, int lamp, double distance, double clearingSp
     return false;
 }
 
-void Simulation::move()
+void MovementControl::move()
 {
-    const double dt = mStepSeconds;
+    const double dt = mClock.stepSeconds;
     // What each vehicle drives is kept for travel-time detectors.
     const bool odometer = !mNetwork.travelDetectors.empty();
-    for (int busy : mBusyPaths) {
+    for (int busy : mVehicles.busyPaths) {
         const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
@@ -224,13 +247,13 @@ void Simulation::move()
         const bool checkStops = !mNetwork.facilities.empty();
         const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
         const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
-        const bool checkCrossings = mPedestrians && crossings.second > crossings.first;
-        for (int slot : mOccupants[path]) {
-            Motion &m = mMotion[size_t(slot)];
+        const bool checkCrossings = mPedestrians.any() && crossings.second > crossings.first;
+        for (int slot : mVehicles.occupants[path]) {
+            Motion &m = mVehicles.motion[size_t(slot)];
             const double v = m.speed;
             const double a = m.acceleration;
             const double from = m.position;
-            if ((mPlugin && !pluginMovesOn(slot)) || (checkStops && holdAtStop(slot))) {
+            if ((mPlugin.on() && !mPlugin.movesOn(slot)) || (checkStops && mTollParking.holdAtStop(slot))) {
                 // The plug-in holds it where it is in this step, or it
                 // stands at a toll point or in a stall.
                 m.speed = 0;
@@ -245,39 +268,36 @@ void Simulation::move()
                 m.position += (v + a * dt / 2) * dt;
                 m.speed = v + a * dt;
             }
-            if (mPlugin)
-                pluginSpeed(slot);
-            if (m.lateral != 0 && !(mPlugin && pluginSlides(slot, m.lateral)))
+            if (mPlugin.on())
+                mPlugin.resetSpeed(slot);
+            if (m.lateral != 0 && !(mPlugin.on() && mPlugin.slides(slot, m.lateral)))
                 m.lateral = std::abs(m.lateral) <= LateralSpeed * dt
                                 ? 0
                                 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
             if (checkLines)
                 checkStopLines(slot, int(path), from, m.position);
             if (checkPoints)
-                passDecisionPoints(slot, from, m.position);
+                mRoutes.passDecisionPoints(slot, from, m.position);
             if (checkStops)
-                reachStop(slot, int(path));
+                mTollParking.reachStop(slot, int(path));
             if (odometer)
-                mDetectorState->driven[size_t(slot)] += m.position - from;
+                mDetectors.addDriven(slot, m.position - from);
             if (checkDetectors)
-                passDetectorLines(slot, int(path), from, m.position);
+                mDetectors.passLines(slot, int(path), from, m.position);
             if (checkCrossings)
-                checkCrosswalks(busy, from, m.position);
-            mCounts.speedSum += m.speed;
-            ++mCounts.vehicleSteps;
+                mPedestrians.checkCrosswalks(busy, from, m.position);
+            mLog.counts.speedSum += m.speed;
+            ++mLog.counts.vehicleSteps;
         }
     }
-    if (!mPullingIn.empty())
-        pullIn();
-    if (!mParked.empty())
-        pullOut();
+    mTollParking.pull();
     // Past the end of a path: on to the next, or out of the network. (A
     // vehicle that passes a whole path in one step goes on in the next.)
-    for (int busy : mBusyPaths) {
+    for (int busy : mVehicles.busyPaths) {
         const size_t path = size_t(busy);
-        std::vector<int> &on = mOccupants[path];
+        std::vector<int> &on = mVehicles.occupants[path];
         const double length = mNetwork.paths[path].length;
-        while (!on.empty() && mMotion[size_t(on.front())].position >= length) {
+        while (!on.empty() && mVehicles.motion[size_t(on.front())].position >= length) {
             const int slot = on.front();
             on.erase(on.begin());
             advance(slot, int(path));
@@ -285,78 +305,67 @@ void Simulation::move()
     }
 }
 
-void Simulation::advance(int slot, int path)
+void MovementControl::advance(int slot, int path)
 {
-    Motion &m = mMotion[size_t(slot)];
-    Route &route = mRoutes[size_t(slot)];
+    Motion &m = mVehicles.motion[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     int next = here.toLane;
     if (!here.isLaneConnector) {
         if (route.nextConnector < 0) {
-            leave(slot);
+            mInsertion.leave(slot);
             return;
         }
         // It could not reach its lane in time.
         if (route.laneConnector < 0)
-            takeWayOfLane(slot);
+            mRoutes.takeWayOfLane(slot);
         next = route.laneConnector;
         // A lane that leads nowhere, or the plug-in holds it: it waits at its
         // end.
-        if (next < 0 || (mPlugin && !pluginEntersNextRoad(slot, path, next))) {
+        if (next < 0 || (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next))) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
-            mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
-            occupied(path);
+            mVehicles.occupants[size_t(path)].insert(mVehicles.occupants[size_t(path)].begin(), slot);
+            mVehicles.occupied(path);
             return;
         }
         const SimulationNetwork::Path &connector = mNetwork.paths[size_t(next)];
-        route.yielding = !route.cleared && mDrivers[size_t(slot)].obeysSignals
+        route.yielding = !route.cleared && mVehicles.drivers[size_t(slot)].obeysSignals
                          && connector.conflictEnd > connector.conflictBegin;
-        releaseClearance(slot);
+        mJunctions.releaseClearance(slot);
     } else {
-        if (mPlugin && !pluginEntersNextRoad(slot, path, next)) {
+        if (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next)) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
-            mOccupants[size_t(path)].insert(mOccupants[size_t(path)].begin(), slot);
-            occupied(path);
+            mVehicles.occupants[size_t(path)].insert(mVehicles.occupants[size_t(path)].begin(), slot);
+            mVehicles.occupied(path);
             return;
         }
         route.yielding = false;
     }
     m.position -= here.length;
     route.path = next;
-    insertSorted(next, slot);
+    mVehicles.insertSorted(next, slot);
     if (!mNetwork.paths[size_t(next)].isLaneConnector)
-        enterLink(slot, -1);
+        mRoutes.enterLink(slot, -1);
     checkStopLines(slot, next, -1, m.position);
     if (mNetwork.paths[size_t(next)].detectorLineEnd > mNetwork.paths[size_t(next)].detectorLineBegin)
-        passDetectorLines(slot, next, -1, m.position);
+        mDetectors.passLines(slot, next, -1, m.position);
 }
 
-void Simulation::insertSorted(int path, int slot)
-{
-    std::vector<int> &on = mOccupants[size_t(path)];
-    const double position = mMotion[size_t(slot)].position;
-    auto at = on.end();
-    while (at != on.begin() && mMotion[size_t(*(at - 1))].position < position)
-        --at;
-    on.insert(at, slot);
-    occupied(path);
-}
-
-void Simulation::checkStopLines(int slot, int path, double from, double to)
+void MovementControl::checkStopLines(int slot, int path, double from, double to)
 {
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
         const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
         if (!(from < line.distance && line.distance <= to && mSignals.colour(line.lamp) == LampColour::Red))
             continue;
-        Route &route = mRoutes[size_t(slot)];
+        Route &route = mVehicles.routes[size_t(slot)];
         if (route.overrunLamp == line.lamp) {
-            ++mCounts.redLightOverruns;
+            ++mLog.counts.redLightOverruns;
             route.overrunLamp = -1;
         } else {
-            report(SimulationEvent::Type::RedLightViolation, slot, -1, line.lamp);
+            mLog.report(SimulationEvent::Type::RedLightViolation, slot, -1, line.lamp);
         }
     }
 }

@@ -1,4 +1,8 @@
-#include "Simulation.h"
+#include "TollParkingControl.h"
+
+#include "JunctionControl.h"
+#include "LanePlanning.h"
+#include "PluginControl.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,14 +14,33 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // A vehicle standing this close short of its stop has come to it.
 constexpr double ArriveTolerance = 2;
 
+using Motion = VehicleArrays::Motion;
+using Driver = VehicleArrays::Driver;
+using Route = VehicleArrays::Route;
+
 } // namespace
+
+TollParkingControl::TollParkingControl(const SimulationNetwork &network, const RunClock &clock, Random &random,
+                                       VehicleArrays &vehicles, JunctionControl &junctions, PluginControl &plugin,
+                                       LanePlanning &lanes)
+    : mNetwork(network)
+    , mClock(clock)
+    , mRandom(random)
+    , mVehicles(vehicles)
+    , mJunctions(junctions)
+    , mPlugin(plugin)
+    , mLanes(lanes)
+    , mStopUses(network.facilityStops.size(), StopUse::Free)
+    , mFacilityServed(network.facilities.size(), 0)
+{
+}
 
 // A vehicle that follows no toll or parking routing takes one of a toll or
 // parking decision point's routings as it passes, by the point's
 // distribution for it, else each usable one as likely as the others.
-void Simulation::passFacilityPoints(int slot, double from, double to)
+void TollParkingControl::passPoints(int slot, double from, double to)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     if (here.isLaneConnector)
         return;
@@ -27,24 +50,24 @@ void Simulation::passFacilityPoints(int slot, double from, double to)
         if (!(from < point.distance && point.distance <= to))
             continue;
         double dwell = -1;
-        const int chosen = chooseFacilityRouting(slot, point, &dwell);
+        const int chosen = chooseRouting(slot, point, &dwell);
         if (chosen >= 0)
-            takeFacilityRouting(slot, chosen, dwell);
+            takeRouting(slot, chosen, dwell);
     }
 }
 
 // The window that fits the vehicle best (its routing before any, its type
 // before any) hands out the shares; what they leave below 1 takes none.
-int Simulation::chooseFacilityRouting(int slot, const SimulationNetwork::FacilityPoint &point, double *dwell)
+int TollParkingControl::chooseRouting(int slot, const SimulationNetwork::FacilityPoint &point, double *dwell)
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     const qint64 routingId = route.routing >= 0 ? mNetwork.routings[size_t(route.routing)].id : 0;
-    const int type = mDrivers[size_t(slot)].type;
+    const int type = mVehicles.drivers[size_t(slot)].type;
     const SimulationNetwork::FacilityWindow *best = nullptr;
     int bestScore = -1;
     for (const SimulationNetwork::FacilityWindow &window : point.windows) {
         if ((window.routingId && window.routingId != routingId) || (window.type >= 0 && window.type != type)
-            || !(window.startTime <= mTime && mTime < window.endTime))
+            || !(window.startTime <= mClock.time && mClock.time < window.endTime))
             continue;
         const int score = (window.routingId ? 2 : 0) + (window.type >= 0 ? 1 : 0);
         if (score > bestScore) {
@@ -52,7 +75,7 @@ int Simulation::chooseFacilityRouting(int slot, const SimulationNetwork::Facilit
             bestScore = score;
         }
     }
-    const auto fits = [&](int routing) { return facilityUsable(routing) && followsFacilityRouting(slot, routing); };
+    const auto fits = [&](int routing) { return available(routing) && follows(slot, routing); };
     if (best) {
         double total = 0;
         for (int s = best->shareBegin; s < best->shareEnd; ++s)
@@ -77,11 +100,11 @@ int Simulation::chooseFacilityRouting(int slot, const SimulationNetwork::Facilit
 }
 
 // Open now, and for a parking region with a free stall.
-bool Simulation::facilityUsable(int routing) const
+bool TollParkingControl::available(int routing) const
 {
     const SimulationNetwork::Facility &f =
         mNetwork.facilities[size_t(mNetwork.facilityRoutings[size_t(routing)].facility)];
-    if (f.lane < 0 || !(f.startTime <= mTime && mTime <= f.endTime))
+    if (f.lane < 0 || !(f.startTime <= mClock.time && mClock.time <= f.endTime))
         return false;
     if (!f.parking)
         return true;
@@ -94,9 +117,9 @@ bool Simulation::facilityUsable(int routing) const
 
 // A vehicle on a routing of the network takes a facility routing only
 // where the two go the same way.
-bool Simulation::followsFacilityRouting(int slot, int routing) const
+bool TollParkingControl::follows(int slot, int routing) const
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     if (route.routing < 0)
         return true;
     const std::vector<int> &own = mNetwork.routings[size_t(route.routing)].links;
@@ -110,9 +133,9 @@ bool Simulation::followsFacilityRouting(int slot, int routing) const
 
 // Bound for the farthest free stall of a region, or the first toll point
 // of a lane.
-void Simulation::takeFacilityRouting(int slot, int routing, double dwell)
+void TollParkingControl::takeRouting(int slot, int routing, double dwell)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Facility &f =
         mNetwork.facilities[size_t(mNetwork.facilityRoutings[size_t(routing)].facility)];
     route.facilityRouting = routing;
@@ -126,13 +149,13 @@ void Simulation::takeFacilityRouting(int slot, int routing, double dwell)
     }
     if (f.parking && route.facilityStop >= 0)
         mStopUses[size_t(route.facilityStop)] = StopUse::Bound;
-    planNext(slot);
+    mLanes.planNext(slot);
 }
 
 // On a new link: the next of its facility routing, or off it.
-void Simulation::facilityEnteredLink(int slot)
+void TollParkingControl::enteredLink(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0)
         return;
     const std::vector<int> &links = mNetwork.facilityRoutings[size_t(route.facilityRouting)].links;
@@ -140,21 +163,21 @@ void Simulation::facilityEnteredLink(int slot)
     if (size_t(route.facilityStep) + 1 < links.size() && links[size_t(route.facilityStep) + 1] == link)
         ++route.facilityStep;
     else
-        endFacility(slot);
+        leaveFacility(slot);
 }
 
-int Simulation::facilityNextConnector(int slot) const
+int TollParkingControl::nextConnector(int slot) const
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0)
         return -1;
     const SimulationNetwork::FacilityRouting &r = mNetwork.facilityRoutings[size_t(route.facilityRouting)];
     return size_t(route.facilityStep) < r.connectors.size() ? r.connectors[size_t(route.facilityStep)] : -1;
 }
 
-int Simulation::facilityLane(int slot) const
+int TollParkingControl::lane(int slot) const
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0 || route.facilityStop < 0)
         return -1;
     const int lane = mNetwork.facilities[size_t(mNetwork.facilityRoutings[size_t(route.facilityRouting)].facility)].lane;
@@ -163,9 +186,9 @@ int Simulation::facilityLane(int slot) const
 }
 
 // On the link before its stop's: a lane connector into the stop's lane.
-int Simulation::facilityLaneConnector(int slot) const
+int TollParkingControl::laneConnector(int slot) const
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0 || route.facilityStop < 0 || route.nextConnector < 0)
         return -1;
     const int lane = mNetwork.facilities[size_t(mNetwork.facilityRoutings[size_t(route.facilityRouting)].facility)].lane;
@@ -176,35 +199,35 @@ int Simulation::facilityLaneConnector(int slot) const
 }
 
 // How far ahead on the path its stop lies; infinite for none.
-double Simulation::facilityStopAhead(int slot, int path) const
+double TollParkingControl::stopAhead(int slot, int path) const
 {
-    const Route &route = mRoutes[size_t(slot)];
+    const Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0 || route.facilityStop < 0 || route.dwellUntil >= 0)
         return Infinity;
     const SimulationNetwork::Facility &f =
         mNetwork.facilities[size_t(mNetwork.facilityRoutings[size_t(route.facilityRouting)].facility)];
     if (f.lane != path)
         return Infinity;
-    const double ahead = mNetwork.facilityStops[size_t(route.facilityStop)].distance - mMotion[size_t(slot)].position;
-    return ahead < -StopPassedDistance ? Infinity : std::max(ahead, 0.0);
+    const double ahead = mNetwork.facilityStops[size_t(route.facilityStop)].distance - mVehicles.motion[size_t(slot)].position;
+    return ahead < -VehicleArrays::StopPassedDistance ? Infinity : std::max(ahead, 0.0);
 }
 
 // It moves on in the step its time there runs out.
-bool Simulation::holdAtStop(int slot)
+bool TollParkingControl::holdAtStop(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     if (route.dwellUntil < 0)
         return false;
-    if (mTime + mStepSeconds >= route.dwellUntil - 1e-9) {
+    if (mClock.time + mClock.stepSeconds >= route.dwellUntil - 1e-9) {
         stopDone(slot, true);
         return false;
     }
     return true;
 }
 
-void Simulation::reachStop(int slot, int path)
+void TollParkingControl::reachStop(int slot, int path)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityStop < 0 || route.dwellUntil >= 0)
         return;
     const SimulationNetwork::Facility &f =
@@ -212,12 +235,12 @@ void Simulation::reachStop(int slot, int path)
     if (f.lane != path)
         return;
     const SimulationNetwork::FacilityStop &stop = mNetwork.facilityStops[size_t(route.facilityStop)];
-    Motion &m = mMotion[size_t(slot)];
-    if (m.position > stop.distance + StopPassedDistance) {
+    Motion &m = mVehicles.motion[size_t(slot)];
+    if (m.position > stop.distance + VehicleArrays::StopPassedDistance) {
         stopDone(slot, false);
-    } else if (m.speed < StandingSpeed && m.position >= stop.distance - ArriveTolerance) {
+    } else if (m.speed < VehicleArrays::StandingSpeed && m.position >= stop.distance - ArriveTolerance) {
         m.speed = 0;
-        route.dwellUntil = mTime + mStepSeconds + (f.parking && route.dwell >= 0 ? route.dwell : stop.dwell);
+        route.dwellUntil = mClock.time + mClock.stepSeconds + (f.parking && route.dwell >= 0 ? route.dwell : stop.dwell);
         mStopUses[size_t(route.facilityStop)] = StopUse::Taken;
         if (f.parking)
             mPullingIn.push_back(slot);
@@ -225,17 +248,17 @@ void Simulation::reachStop(int slot, int path)
 }
 
 // Drawn beside its lane: on the side of the road where there is one.
-void Simulation::pullIn()
+void TollParkingControl::pullIn()
 {
     for (int slot : mPullingIn) {
-        if (mPlugin)
-            pluginParks(slot);
-        Route &route = mRoutes[size_t(slot)];
-        std::vector<int> &on = mOccupants[size_t(route.path)];
+        if (mPlugin.on())
+            mPlugin.parks(slot);
+        Route &route = mVehicles.routes[size_t(slot)];
+        std::vector<int> &on = mVehicles.occupants[size_t(route.path)];
         on.erase(std::find(on.begin(), on.end(), slot));
-        releaseClearance(slot);
+        mJunctions.releaseClearance(slot);
         const SimulationNetwork::Path &lane = mNetwork.paths[size_t(route.path)];
-        Motion &m = mMotion[size_t(slot)];
+        Motion &m = mVehicles.motion[size_t(slot)];
         m.speed = 0;
         m.acceleration = 0;
         m.lateral = lane.left < 0 && lane.right >= 0 ? -lane.width : lane.width;
@@ -246,25 +269,25 @@ void Simulation::pullIn()
 
 // Into its lane again where neither the vehicle ahead nor the one behind
 // would be too close; it slides back over as it sets off.
-void Simulation::pullOut()
+void TollParkingControl::pullOut()
 {
     for (size_t i = 0; i < mParked.size();) {
         const int slot = mParked[i];
-        const Route &route = mRoutes[size_t(slot)];
-        const Motion &m = mMotion[size_t(slot)];
-        const Driver &d = mDrivers[size_t(slot)];
-        std::vector<int> &on = mOccupants[size_t(route.path)];
+        const Route &route = mVehicles.routes[size_t(slot)];
+        const Motion &m = mVehicles.motion[size_t(slot)];
+        const Driver &d = mVehicles.drivers[size_t(slot)];
+        std::vector<int> &on = mVehicles.occupants[size_t(route.path)];
         const auto behind = std::partition_point(
-            on.begin(), on.end(), [&](int other) { return mMotion[size_t(other)].position >= m.position; });
-        bool room = mTime + mStepSeconds >= route.dwellUntil - 1e-9;
+            on.begin(), on.end(), [&](int other) { return mVehicles.motion[size_t(other)].position >= m.position; });
+        bool room = mClock.time + mClock.stepSeconds >= route.dwellUntil - 1e-9;
         if (room && behind != on.begin()) {
             const int leader = *(behind - 1);
-            room = mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position
+            room = mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length - m.position
                    >= d.following.minGap;
         }
         if (room && behind != on.end()) {
-            const Motion &f = mMotion[size_t(*behind)];
-            const CarFollowing::Driver &follower = mDrivers[size_t(*behind)].following;
+            const Motion &f = mVehicles.motion[size_t(*behind)];
+            const CarFollowing::Driver &follower = mVehicles.drivers[size_t(*behind)].following;
             room = m.position - d.length - f.position >= follower.minGap + f.speed * follower.timeHeadway;
         }
         if (!room) {
@@ -272,26 +295,26 @@ void Simulation::pullOut()
             continue;
         }
         on.insert(behind, slot);
-        occupied(route.path);
+        mVehicles.occupied(route.path);
         mParked.erase(mParked.begin() + std::ptrdiff_t(i));
         stopDone(slot, true);
     }
 }
 
-bool Simulation::unpark(int slot)
+bool TollParkingControl::unpark(int slot)
 {
     const auto parked = std::find(mParked.begin(), mParked.end(), slot);
     if (parked == mParked.end())
         return false;
     mParked.erase(parked);
-    endFacility(slot);
+    leaveFacility(slot);
     return true;
 }
 
 // On to the lane's next toll point, or off the facility.
-void Simulation::stopDone(int slot, bool served)
+void TollParkingControl::stopDone(int slot, bool served)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const int facility = mNetwork.facilityRoutings[size_t(route.facilityRouting)].facility;
     const SimulationNetwork::Facility &f = mNetwork.facilities[size_t(facility)];
     if (f.parking || route.dwellUntil >= 0)
@@ -304,13 +327,13 @@ void Simulation::stopDone(int slot, bool served)
         return;
     }
     route.facilityStop = -1;
-    endFacility(slot);
-    chooseLane(slot);
+    leaveFacility(slot);
+    mLanes.chooseLane(slot);
 }
 
-void Simulation::endFacility(int slot)
+void TollParkingControl::leaveFacility(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     if (route.facilityRouting < 0)
         return;
     if (route.facilityStop >= 0) {

@@ -1,6 +1,11 @@
-#include "Simulation.h"
+#include "RouteControl.h"
 
-#include "SimulationPlugin.h"
+#include "BusControl.h"
+#include "JunctionControl.h"
+#include "PluginControl.h"
+#include "TollParkingControl.h"
+#include "VehicleEntry.h"
+#include "ZoneControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,38 +18,60 @@ namespace {
 // lane change.
 constexpr double GiveUpDistance = 3;
 constexpr int LaneChangeEverySteps = 5;
+// Each vehicle looks at the closures ahead every fifth step, not all in the
+// same one.
+constexpr int LookEverySteps = 5;
+
+using Motion = VehicleArrays::Motion;
+using Driver = VehicleArrays::Driver;
+using Route = VehicleArrays::Route;
 
 } // namespace
 
+RouteControl::RouteControl(const SimulationNetwork &network, const RunClock &clock, Random &random,
+                           VehicleArrays &vehicles, JunctionControl &junctions, const ZoneControl &zones,
+                           PluginControl &plugin, TollParkingControl &tollParking, BusControl &buses)
+    : mNetwork(network)
+    , mClock(clock)
+    , mRandom(random)
+    , mVehicles(vehicles)
+    , mJunctions(junctions)
+    , mZones(zones)
+    , mPlugin(plugin)
+    , mTollParking(tollParking)
+    , mBuses(buses)
+{
+}
+
 // On a new link: one step further along its routing, a new plan for where
 // to go next, and the decision points up to where it stands.
-void Simulation::enterLink(int slot, double from)
+void RouteControl::enterLink(int slot, double from)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     if (route.routing >= 0 && ++route.routingStep + 1 >= int(mNetwork.routings[size_t(route.routing)].links.size()))
         route.routing = -1;
-    facilityEnteredLink(slot);
+    mTollParking.enteredLink(slot);
     planNext(slot);
-    passDecisionPoints(slot, from, mMotion[size_t(slot)].position);
+    passDecisionPoints(slot, from, mVehicles.motion[size_t(slot)].position);
 }
 
 // The connector it takes at the end of its link: along its routing, or its
 // toll or parking routing, or else one at random.
-void Simulation::planNext(int slot)
+void RouteControl::planNext(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const int link = mNetwork.paths[size_t(route.path)].section;
-    const int facilityConnector = route.routing < 0 ? facilityNextConnector(slot) : -1;
+    const int facilityConnector = route.routing < 0 ? mTollParking.nextConnector(slot) : -1;
     route.nextConnector = route.routing >= 0
                               ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
                           : facilityConnector >= 0 ? facilityConnector
-                                                   : pickConnector(link);
+                                                   : pickConnector(mNetwork, mRandom, link);
     chooseLane(slot);
-    if (mPlugin)
-        pluginChoseLaneConnector(slot);
+    if (mPlugin.on())
+        mPlugin.choseLaneConnector(slot);
 }
 
-int Simulation::wayOn(const Route &route, int lane) const
+int RouteControl::wayOn(const Route &route, int lane) const
 {
     if (route.routing >= 0) {
         const SimulationNetwork::Routing &routing = mNetwork.routings[size_t(route.routing)];
@@ -69,14 +96,14 @@ int Simulation::wayOn(const Route &route, int lane) const
 // one, one that leads on first; the way on is found again past it. Bound
 // for a toll point or stall, it keeps to its lane until it has stopped
 // there, and heads for that lane from the link before.
-void Simulation::chooseLane(int slot)
+void RouteControl::chooseLane(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
-    releaseClearance(slot);
+    Route &route = mVehicles.routes[size_t(slot)];
+    mJunctions.releaseClearance(slot);
     route.laneConnector = -1;
     route.targetLane = -1;
     const bool facilities = !mNetwork.facilities.empty();
-    const int stopLane = facilities ? facilityLane(slot) : -1;
+    const int stopLane = facilities ? mTollParking.lane(slot) : -1;
     if (stopLane >= 0) {
         if (route.nextConnector >= 0)
             route.laneConnector = wayOn(route, route.path);
@@ -88,17 +115,17 @@ void Simulation::chooseLane(int slot)
         return route.nextConnector < 0 || wayOn(route, lane) >= 0;
     };
     if (route.nextConnector >= 0) {
-        const int toStopLane = facilities ? facilityLaneConnector(slot) : -1;
+        const int toStopLane = facilities ? mTollParking.laneConnector(slot) : -1;
         route.laneConnector =
             toStopLane >= 0 ? toStopLane : wayOn(route, route.path);
     }
     // A bus heads for the lane of its next stop on this link first.
-    if (const int busLane = busStopLane(slot); busLane >= 0) {
+    if (const int busLane = mBuses.stopLane(slot); busLane >= 0) {
         route.targetLane = busLane == route.path ? -1 : busLane;
         return;
     }
-    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
-    const auto open = [&](int lane) { return !closedBeyond(lane, rear); };
+    const double rear = mVehicles.motion[size_t(slot)].position - mVehicles.drivers[size_t(slot)].length;
+    const auto open = [&](int lane) { return !mZones.closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))
         return;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
@@ -119,11 +146,11 @@ void Simulation::chooseLane(int slot)
 // A vehicle without a routing takes one of a decision point's routings as
 // it passes, by their ratios; one on a toll or parking routing takes none
 // until it has left that.
-void Simulation::passDecisionPoints(int slot, double from, double to)
+void RouteControl::passDecisionPoints(int slot, double from, double to)
 {
     if (!mNetwork.facilityPoints.empty())
-        passFacilityPoints(slot, from, to);
-    Route &route = mRoutes[size_t(slot)];
+        mTollParking.passPoints(slot, from, to);
+    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
     for (int p = link.decisionPointBegin; p < link.decisionPointEnd && route.routing < 0 && route.facilityRouting < 0;
@@ -131,7 +158,7 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         const SimulationNetwork::DecisionPoint &point = mNetwork.decisionPoints[size_t(p)];
         if (!(from < point.distance && point.distance <= to) || point.totalRatio <= 0)
             continue;
-        int chosen = mPlugin ? pluginRouting(p) : -1;
+        int chosen = mPlugin.on() ? mPlugin.routing(p) : -1;
         if (chosen < 0) {
             double pick = mRandom.uniform() * point.totalRatio;
             chosen = point.routings.back();
@@ -148,43 +175,34 @@ void Simulation::passDecisionPoints(int slot, double from, double to)
         route.routing = chosen;
         route.routingStep = 0;
         planNext(slot);
-        if (mPlugin)
-            pluginRouted(slot, p);
+        if (mPlugin.on())
+            mPlugin.routed(slot, p);
     }
-}
-
-void Simulation::releaseClearance(int slot)
-{
-    Route &route = mRoutes[size_t(slot)];
-    if (route.cleared && route.laneConnector >= 0)
-        --mClearances[size_t(route.laneConnector)];
-    route.cleared = false;
-    route.requestTime = -1;
 }
 
 // Lane changes that the route needs, one lane at a time, into a gap that
 // neither this vehicle nor the one behind has to brake hard for. A vehicle
 // that has come to a stop at the end of its lane without finding one gives
 // up and goes where its lane leads.
-void Simulation::changeLanes()
+void RouteControl::changeLanes()
 {
     for (int slot : mChangers) {
-        const Route &route = mRoutes[size_t(slot)];
+        const Route &route = mVehicles.routes[size_t(slot)];
         const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
         // Each looks for a gap every fifth step, not all in the same one.
-        if ((mSteps + slot) % LaneChangeEverySteps || route.targetLane < 0 || here.isLaneConnector
+        if ((mClock.steps + slot) % LaneChangeEverySteps || route.targetLane < 0 || here.isLaneConnector
             || tryLaneChange(slot, route.targetLane > route.path ? here.left : here.right))
             continue;
-        const Motion &m = mMotion[size_t(slot)];
-        if (m.speed < StandingSpeed && here.length - m.position < GiveUpDistance)
+        const Motion &m = mVehicles.motion[size_t(slot)];
+        if (m.speed < VehicleArrays::StandingSpeed && here.length - m.position < GiveUpDistance)
             takeWayOfLane(slot);
     }
 }
 
 // Leaves its routing for a way its lane offers, when there is one.
-void Simulation::takeWayOfLane(int slot)
+void RouteControl::takeWayOfLane(int slot)
 {
-    Route &route = mRoutes[size_t(slot)];
+    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const int ways = here.outEnd - here.outBegin;
     if (ways == 0)
@@ -195,68 +213,68 @@ void Simulation::takeWayOfLane(int slot)
     chooseLane(slot);
 }
 
-bool Simulation::tryLaneChange(int slot, int lane)
+bool RouteControl::tryLaneChange(int slot, int lane)
 {
-    Motion &m = mMotion[size_t(slot)];
-    const Driver &d = mDrivers[size_t(slot)];
+    Motion &m = mVehicles.motion[size_t(slot)];
+    const Driver &d = mVehicles.drivers[size_t(slot)];
     // Only once it is wholly on its lane, out of the junction behind.
-    if (lane < 0 || m.position < d.length || (mPlugin && !pluginMayChangeLane(slot, lane)))
+    if (lane < 0 || m.position < d.length || (mPlugin.on() && !mPlugin.mayChangeLane(slot, lane)))
         return false;
-    const double safeGap = mPlugin && mPlugin->laneChangeGap >= 0 ? mPlugin->laneChangeGap : d.following.minGap;
-    std::vector<int> &into = mOccupants[size_t(lane)];
+    const double safeGap = mPlugin.on() && mPlugin.laneChangeGap() >= 0 ? mPlugin.laneChangeGap() : d.following.minGap;
+    std::vector<int> &into = mVehicles.occupants[size_t(lane)];
     // The first vehicle behind it there (the lane's vehicles are in
     // falling order of position).
     const auto behind = std::partition_point(into.begin(), into.end(),
-                                             [&](int other) { return mMotion[size_t(other)].position >= m.position; });
+                                             [&](int other) { return mVehicles.motion[size_t(other)].position >= m.position; });
     // Who would lead it: the vehicle ahead in the lane or, without one, the
     // last on each lane connector that leaves the lane.
     const SimulationNetwork::Path &target = mNetwork.paths[size_t(lane)];
     double accelerationAfter = d.following.maxAcceleration;
     const auto mayLead = [&](int leader, double gap) {
-        const double a = CarFollowing::acceleration(d.following, m.speed, gap, m.speed - mMotion[size_t(leader)].speed);
+        const double a = CarFollowing::acceleration(d.following, m.speed, gap, m.speed - mVehicles.motion[size_t(leader)].speed);
         accelerationAfter = std::min(accelerationAfter, a);
         return gap >= safeGap && a >= -d.following.comfortableDeceleration;
     };
     if (behind != into.begin()) {
         const int leader = *(behind - 1);
-        if (!mayLead(leader, mMotion[size_t(leader)].position - mDrivers[size_t(leader)].length - m.position))
+        if (!mayLead(leader, mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length - m.position))
             return false;
     } else {
         for (int i = target.outBegin; i < target.outEnd; ++i) {
-            const std::vector<int> &on = mOccupants[size_t(mNetwork.outgoing[size_t(i)])];
+            const std::vector<int> &on = mVehicles.occupants[size_t(mNetwork.outgoing[size_t(i)])];
             if (!on.empty()
-                && !mayLead(on.back(), target.length - m.position + mMotion[size_t(on.back())].position
-                                           - mDrivers[size_t(on.back())].length))
+                && !mayLead(on.back(), target.length - m.position + mVehicles.motion[size_t(on.back())].position
+                                           - mVehicles.drivers[size_t(on.back())].length))
                 return false;
         }
     }
     // Who would follow it: the vehicle behind in the lane or, without one,
     // the first on each lane connector that leads into the lane.
     const auto mayFollow = [&](int follower, double gap) {
-        const Driver &f = mDrivers[size_t(follower)];
-        const Motion &fm = mMotion[size_t(follower)];
+        const Driver &f = mVehicles.drivers[size_t(follower)];
+        const Motion &fm = mVehicles.motion[size_t(follower)];
         return gap >= f.following.minGap
                && CarFollowing::acceleration(f.following, fm.speed, gap, fm.speed - m.speed)
                       >= -f.following.comfortableDeceleration;
     };
     if (behind != into.end()) {
-        if (!mayFollow(*behind, m.position - d.length - mMotion[size_t(*behind)].position))
+        if (!mayFollow(*behind, m.position - d.length - mVehicles.motion[size_t(*behind)].position))
             return false;
     } else {
         for (int i = target.inBegin; i < target.inEnd; ++i) {
             const int connector = mNetwork.incoming[size_t(i)];
-            const std::vector<int> &on = mOccupants[size_t(connector)];
+            const std::vector<int> &on = mVehicles.occupants[size_t(connector)];
             if (!on.empty()
                 && !mayFollow(on.front(), mNetwork.paths[size_t(connector)].length
-                                              - mMotion[size_t(on.front())].position + m.position - d.length))
+                                              - mVehicles.motion[size_t(on.front())].position + m.position - d.length))
                 return false;
         }
     }
-    Route &route = mRoutes[size_t(slot)];
-    std::vector<int> &from = mOccupants[size_t(route.path)];
+    Route &route = mVehicles.routes[size_t(slot)];
+    std::vector<int> &from = mVehicles.occupants[size_t(route.path)];
     from.erase(std::find(from.begin(), from.end(), slot));
     into.insert(behind, slot);
-    occupied(lane);
+    mVehicles.occupied(lane);
     const SimulationNetwork::Path &old = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Path &now = mNetwork.paths[size_t(lane)];
     // Drawn where it was, it slides over from there.
@@ -264,9 +282,25 @@ bool Simulation::tryLaneChange(int slot, int lane)
     m.acceleration = std::min(m.acceleration, std::max(accelerationAfter, -d.maxDeceleration));
     route.path = lane;
     chooseLane(slot);
-    if (mPlugin)
-        pluginChangedLane(slot);
+    if (mPlugin.on())
+        mPlugin.changedLane(slot);
     return true;
 }
+
+// A vehicle whose lane closes ahead heads for an open one; past the closure
+// it finds its way again.
+void RouteControl::avoidClosures(int slot)
+{
+    const Route &route = mVehicles.routes[size_t(slot)];
+    if ((mClock.steps + slot) % LookEverySteps || route.cleared || mNetwork.paths[size_t(route.path)].isLaneConnector)
+        return;
+    const double rear = mVehicles.motion[size_t(slot)].position - mVehicles.drivers[size_t(slot)].length;
+    const bool closed = mZones.closedBeyond(route.path, rear);
+    const bool heading = route.targetLane >= 0 && !mZones.closedBeyond(route.targetLane, rear);
+    const bool lost = route.laneConnector < 0 && route.nextConnector >= 0 && route.targetLane < 0;
+    if ((closed && !heading) || (!closed && lost))
+        chooseLane(slot);
+}
+
 
 } // namespace TROVA_MODEL

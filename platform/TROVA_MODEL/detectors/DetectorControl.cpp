@@ -1,6 +1,4 @@
-#include "Simulation.h"
-
-#include "SimulationDetectorState.h"
+#include "DetectorControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +38,31 @@ double average(double sum, int count)
     return count > 0 ? sum / count : 0;
 }
 
+using Motion = VehicleArrays::Motion;
+using Driver = VehicleArrays::Driver;
+
 } // namespace
 
-void Simulation::passDetectorLines(int slot, int path, double from, double to)
+DetectorControl::DetectorControl(const SimulationNetwork &network, const RunClock &clock,
+                                 const VehicleArrays &vehicles)
+    : mNetwork(network)
+    , mClock(clock)
+    , mVehicles(vehicles)
+{
+    mState.collectors.resize(mNetwork.collectors.size());
+    mState.queueCounters.resize(mNetwork.queueCounters.size());
+    mState.travelDetectors.resize(mNetwork.travelDetectors.size());
+    for (const SimulationNetwork::Detector &counter : mNetwork.queueCounters) {
+        Online::VehiQueueCounted record;
+        record.counterId = long(counter.id);
+        mDetections.queueCounted.append(record);
+    }
+}
+
+void DetectorControl::passLines(int slot, int path, double from, double to)
 {
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
-    const double time = mTime + mStepSeconds;
+    const double time = mClock.time + mClock.stepSeconds;
     for (int i = p.detectorLineBegin; i < p.detectorLineEnd; ++i) {
         const SimulationNetwork::DetectorLine &line = mNetwork.detectorLines[size_t(i)];
         if (line.distance > to)
@@ -58,8 +75,8 @@ void Simulation::passDetectorLines(int slot, int path, double from, double to)
             break;
         case SimulationNetwork::DetectorPart::TravelStart:
             if (measuresAt(mNetwork.travelDetectors[size_t(line.detector)], time))
-                mDetectorState->timings.push_back(
-                    {slot, mDrivers[size_t(slot)].id, line.detector, time, drivenTo(slot, to, line.distance)});
+                mState.timings.push_back(
+                    {slot, mVehicles.drivers[size_t(slot)].id, line.detector, time, drivenTo(slot, to, line.distance)});
             break;
         case SimulationNetwork::DetectorPart::TravelEnd:
             endTiming(slot, line.detector, time, drivenTo(slot, to, line.distance));
@@ -68,20 +85,20 @@ void Simulation::passDetectorLines(int slot, int path, double from, double to)
     }
 }
 
-void Simulation::collect(int slot, int detector, double time)
+void DetectorControl::collect(int slot, int detector, double time)
 {
     const SimulationNetwork::Detector &d = mNetwork.collectors[size_t(detector)];
     if (!measuresAt(d, time))
         return;
-    const Motion &m = mMotion[size_t(slot)];
-    const Driver &driver = mDrivers[size_t(slot)];
-    const bool led = mLeader[size_t(slot)] >= 0;
-    const double gap = led ? mLeaderGap[size_t(slot)] : 0;
+    const Motion &m = mVehicles.motion[size_t(slot)];
+    const Driver &driver = mVehicles.drivers[size_t(slot)];
+    const bool led = mVehicles.leader[size_t(slot)] >= 0;
+    const double gap = led ? mVehicles.leaderGap[size_t(slot)] : 0;
     Online::VehiInfoCollected record;
     record.collectorId = long(d.id);
     record.vehiId = long(driver.id);
     record.simuInterval = std::lround(time);
-    record.drivInterval = std::lround(time - mDetectorState->enteredAt[size_t(slot)]);
+    record.drivInterval = std::lround(time - mState.enteredAt[size_t(slot)]);
     record.vehiType = int(mNetwork.vehicleTypes[size_t(driver.type)].id);
     record.length = driver.length;
     record.desirSpeed = driver.following.desiredSpeed * MsToKmh;
@@ -90,7 +107,7 @@ void Simulation::collect(int slot, int detector, double time)
     record.distFront = gap;
     record.intervalFront = led && m.speed > 0 ? gap / m.speed : 0;
     mDetections.collected.append(record);
-    SimulationDetectorState::Sums &sums = mDetectorState->collectors[size_t(detector)];
+    SimulationDetectorState::Sums &sums = mState.collectors[size_t(detector)];
     ++sums.count;
     sums.first += record.avgSpeed;
     sums.second += std::min(d.interval, driver.length / std::max(m.speed, 0.1));
@@ -98,15 +115,15 @@ void Simulation::collect(int slot, int detector, double time)
 
 // What the vehicle had driven when its front reached `distance` on its
 // path, where it now is at `position`.
-double Simulation::drivenTo(int slot, double position, double distance) const
+double DetectorControl::drivenTo(int slot, double position, double distance) const
 {
-    return mDetectorState->driven[size_t(slot)] - (position - distance);
+    return mState.driven[size_t(slot)] - (position - distance);
 }
 
-void Simulation::endTiming(int slot, int detector, double time, double driven)
+void DetectorControl::endTiming(int slot, int detector, double time, double driven)
 {
-    std::vector<SimulationDetectorState::Timing> &timings = mDetectorState->timings;
-    const Driver &driver = mDrivers[size_t(slot)];
+    std::vector<SimulationDetectorState::Timing> &timings = mState.timings;
+    const Driver &driver = mVehicles.drivers[size_t(slot)];
     const auto timing = std::find_if(timings.begin(), timings.end(), [&](const auto &t) {
         return t.slot == slot && t.vehicleId == driver.id && t.detector == detector;
     });
@@ -123,7 +140,7 @@ void Simulation::endTiming(int slot, int detector, double time, double driven)
     record.desireSpeed = driver.following.desiredSpeed * MsToKmh;
     timings.erase(timing);
     mDetections.travelled.append(record);
-    SimulationDetectorState::Sums &sums = mDetectorState->travelDetectors[size_t(detector)];
+    SimulationDetectorState::Sums &sums = mState.travelDetectors[size_t(detector)];
     ++sums.count;
     sums.first += record.travelTime;
     sums.second += record.travelDistance;
@@ -132,14 +149,14 @@ void Simulation::endTiming(int slot, int detector, double time, double driven)
 
 // The queue that stands up to a counter's line on its path: the vehicles,
 // front first, each slow and close behind the line or the one before.
-void Simulation::countQueue(int counter, double time)
+void DetectorControl::countQueue(int counter, double time)
 {
     const SimulationNetwork::Detector &d = mNetwork.queueCounters[size_t(counter)];
     double rear = d.distance;
     int queued = 0;
-    for (int slot : mOccupants[size_t(d.path)]) {
-        const Motion &m = mMotion[size_t(slot)];
-        const double vehicleRear = m.position - mDrivers[size_t(slot)].length;
+    for (int slot : mVehicles.occupants[size_t(d.path)]) {
+        const Motion &m = mVehicles.motion[size_t(slot)];
+        const double vehicleRear = m.position - mVehicles.drivers[size_t(slot)].length;
         // Wholly past the line it is in no queue of it; one that stands over
         // the line heads the queue.
         if (vehicleRear >= d.distance)
@@ -150,7 +167,7 @@ void Simulation::countQueue(int counter, double time)
         ++queued;
     }
     Online::VehiQueueCounted &record = mDetections.queueCounted[counter];
-    SimulationDetectorState::Sums &sums = mDetectorState->queueCounters[size_t(counter)];
+    SimulationDetectorState::Sums &sums = mState.queueCounters[size_t(counter)];
     record.counterId = long(d.id);
     record.timeId = sums.timeId + 1;
     record.fromTime = std::lround(d.fromTime + sums.timeId * d.interval);
@@ -165,11 +182,11 @@ void Simulation::countQueue(int counter, double time)
     sums.least = std::min(sums.least, record.queueLength);
 }
 
-void Simulation::measureDetectors()
+void DetectorControl::measure()
 {
-    const double time = mTime;
-    if (time >= mDetectorState->nextQueueCount) {
-        mDetectorState->nextQueueCount = std::floor(time) + 1;
+    const double time = mClock.time;
+    if (time >= mState.nextQueueCount) {
+        mState.nextQueueCount = std::floor(time) + 1;
         for (size_t counter = 0; counter < mNetwork.queueCounters.size(); ++counter) {
             if (measuresAt(mNetwork.queueCounters[counter], time))
                 countQueue(int(counter), time);
@@ -177,7 +194,7 @@ void Simulation::measureDetectors()
     }
     for (size_t i = 0; i < mNetwork.collectors.size(); ++i) {
         const SimulationNetwork::Detector &d = mNetwork.collectors[i];
-        closeIntervals(d, mDetectorState->collectors[i], time, [&](const auto &sums, double start, double end) {
+        closeIntervals(d, mState.collectors[i], time, [&](const auto &sums, double start, double end) {
             mDetections.collectedAggregates.append({long(d.id), sums.timeId + 1, std::lround(start), std::lround(end),
                                                     average(sums.first, sums.count), 100 * sums.second / (end - start),
                                                     sums.count});
@@ -185,7 +202,7 @@ void Simulation::measureDetectors()
     }
     for (size_t i = 0; i < mNetwork.queueCounters.size(); ++i) {
         const SimulationNetwork::Detector &d = mNetwork.queueCounters[i];
-        closeIntervals(d, mDetectorState->queueCounters[i], time, [&](const auto &sums, double start, double end) {
+        closeIntervals(d, mState.queueCounters[i], time, [&](const auto &sums, double start, double end) {
             mDetections.queueAggregates.append({long(d.id), sums.timeId + 1, std::lround(start), std::lround(end),
                                                 sums.most, sums.count > 0 ? sums.least : 0,
                                                 average(sums.first, sums.count), average(sums.second, sums.count)});
@@ -193,7 +210,7 @@ void Simulation::measureDetectors()
     }
     for (size_t i = 0; i < mNetwork.travelDetectors.size(); ++i) {
         const SimulationNetwork::Detector &d = mNetwork.travelDetectors[i];
-        closeIntervals(d, mDetectorState->travelDetectors[i], time, [&](const auto &sums, double start, double end) {
+        closeIntervals(d, mState.travelDetectors[i], time, [&](const auto &sums, double start, double end) {
             mDetections.travelAggregates.append({long(d.id), sums.timeId + 1, std::lround(start), std::lround(end),
                                                  average(sums.first, sums.count), average(sums.second, sums.count),
                                                  average(sums.third, sums.count), sums.count});
@@ -201,32 +218,19 @@ void Simulation::measureDetectors()
     }
 }
 
-void Simulation::startMeasuring()
+void DetectorControl::vehicleMeasured(int slot, bool entering)
 {
-    mDetectorState = std::make_unique<SimulationDetectorState>();
-    mDetectorState->collectors.resize(mNetwork.collectors.size());
-    mDetectorState->queueCounters.resize(mNetwork.queueCounters.size());
-    mDetectorState->travelDetectors.resize(mNetwork.travelDetectors.size());
-    for (const SimulationNetwork::Detector &counter : mNetwork.queueCounters) {
-        Online::VehiQueueCounted record;
-        record.counterId = long(counter.id);
-        mDetections.queueCounted.append(record);
-    }
-}
-
-void Simulation::vehicleMeasured(int slot, bool entering)
-{
-    std::vector<double> &driven = mDetectorState->driven;
+    std::vector<double> &driven = mState.driven;
     if (size_t(slot) >= driven.size()) {
         driven.resize(size_t(slot) + 1);
-        mDetectorState->enteredAt.resize(size_t(slot) + 1);
+        mState.enteredAt.resize(size_t(slot) + 1);
     }
     if (entering) {
         driven[size_t(slot)] = 0;
-        mDetectorState->enteredAt[size_t(slot)] = mTime;
+        mState.enteredAt[size_t(slot)] = mClock.time;
         return;
     }
-    std::vector<SimulationDetectorState::Timing> &timings = mDetectorState->timings;
+    std::vector<SimulationDetectorState::Timing> &timings = mState.timings;
     timings.erase(std::remove_if(timings.begin(), timings.end(), [slot](const auto &t) { return t.slot == slot; }),
                   timings.end());
 }

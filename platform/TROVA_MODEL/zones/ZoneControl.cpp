@@ -1,4 +1,4 @@
-#include "Simulation.h"
+#include "ZoneControl.h"
 
 #include "Random.h"
 
@@ -11,9 +11,6 @@ namespace TROVA_MODEL {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-// Each vehicle looks at the closures ahead every fifth step, not all in the
-// same one.
-constexpr int LookEverySteps = 5;
 
 bool inForce(const SimulationNetwork::ZoneStretch &zone, double time)
 {
@@ -36,17 +33,23 @@ double limitFor(const SimulationNetwork::ZoneStretch &zone, qint64 vehicleId)
 
 } // namespace
 
+ZoneControl::ZoneControl(const SimulationNetwork &network, const RunClock &clock)
+    : mNetwork(network)
+    , mClock(clock)
+{
+}
+
 // The lowest limit of the zones it is in, and of those ahead it must slow
 // down for now, among those for every vehicle and for its type.
-double Simulation::zoneSpeedLimit(int path, const Driver &driver, double position, double speed,
-                                  double deceleration) const
+double ZoneControl::speedLimit(int path, const VehicleArrays::Driver &driver, double position, double speed,
+                               double deceleration) const
 {
     const int vehicleType = driver.type;
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
     double limit = Infinity;
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
         const SimulationNetwork::ZoneStretch &zone = mNetwork.zoneStretches[size_t(i)];
-        if (zone.closed || zone.to <= position || !inForce(zone, mTime)
+        if (zone.closed || zone.to <= position || !inForce(zone, mClock.time)
             || (zone.vehicleType >= 0 && zone.vehicleType != vehicleType))
             continue;
         const double zoneLimit = limitFor(zone, driver.id);
@@ -59,12 +62,12 @@ double Simulation::zoneSpeedLimit(int path, const Driver &driver, double positio
 
 // How far ahead the next closed stretch of the lane starts; infinite for
 // none. A vehicle already in one when it closed drives out of it.
-double Simulation::closureAhead(int path, double position) const
+double ZoneControl::closureAhead(int path, double position) const
 {
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
         const SimulationNetwork::ZoneStretch &zone = mNetwork.zoneStretches[size_t(i)];
-        if (zone.closed && zone.from >= position && inForce(zone, mTime))
+        if (zone.closed && zone.from >= position && inForce(zone, mClock.time))
             return zone.from - position;
     }
     return Infinity;
@@ -72,30 +75,15 @@ double Simulation::closureAhead(int path, double position) const
 
 // Whether a closed stretch of the lane lies ahead of a vehicle whose rear
 // is at `rear`, or beside it.
-bool Simulation::closedBeyond(int lane, double rear) const
+bool ZoneControl::closedBeyond(int lane, double rear) const
 {
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(lane)];
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
         const SimulationNetwork::ZoneStretch &zone = mNetwork.zoneStretches[size_t(i)];
-        if (zone.closed && zone.to > rear && inForce(zone, mTime))
+        if (zone.closed && zone.to > rear && inForce(zone, mClock.time))
             return true;
     }
     return false;
-}
-
-// A vehicle whose lane closes ahead heads for an open one; past the closure
-// it finds its way again.
-void Simulation::avoidClosures(int slot)
-{
-    const Route &route = mRoutes[size_t(slot)];
-    if ((mSteps + slot) % LookEverySteps || route.cleared || mNetwork.paths[size_t(route.path)].isLaneConnector)
-        return;
-    const double rear = mMotion[size_t(slot)].position - mDrivers[size_t(slot)].length;
-    const bool closed = closedBeyond(route.path, rear);
-    const bool heading = route.targetLane >= 0 && !closedBeyond(route.targetLane, rear);
-    const bool lost = route.laneConnector < 0 && route.nextConnector >= 0 && route.targetLane < 0;
-    if ((closed && !heading) || (!closed && lost))
-        chooseLane(slot);
 }
 
 } // namespace TROVA_MODEL

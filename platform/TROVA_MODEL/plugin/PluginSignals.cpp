@@ -3,10 +3,9 @@
 // each step and the cycles of phases it hears of. A signal group here is a
 // signal controller, as the phases' colour states say (their signalGroupId).
 
-#include "Simulation.h"
+#include "PluginControl.h"
 
 #include "SimulationInterfaces.h"
-#include "SimulationPlugin.h"
 
 #include <CustomerSimulator.h>
 #include <ISignalLamp.h>
@@ -66,7 +65,7 @@ SignalController::Timing timingOf(const Online::SignalContralParam &timing, cons
 // Each timing goes to the plans of its controller in force within its time
 // span (a span that does not end after it starts: all of them), from their
 // next cycle.
-void Simulation::pluginSignalTimings()
+void PluginControl::signalTimings()
 {
     if (!mPlugin->has(Callback::calcDynaSignalContralParameters))
         return;
@@ -97,7 +96,7 @@ void Simulation::pluginSignalTimings()
 
 // Before the lamps take their plans' colours: a lamp the plug-in colours
 // itself (calcLampColor true) keeps what it set, or what it showed.
-void Simulation::pluginLampColours()
+void PluginControl::lampColours()
 {
     CustomerSimulator &plugin = *mPlugin->callbacks;
     bool keepOn = true;
@@ -112,7 +111,7 @@ void Simulation::pluginLampColours()
     }
 }
 
-void Simulation::pluginPhasePeriods()
+void PluginControl::phasePeriods()
 {
     if (!mPlugin->has(Callback::signalPhaseOnPeriodBegin))
         return;
