@@ -1,7 +1,6 @@
 #include "ModelPedestrian.h"
 
-#include "ModelPedestrianQueue.h"
-#include "PedestrianInterfaces.h"
+#include "PedestrianObjects.h"
 #include "PedestrianModel.h"
 #include "PedestrianSupport.h"
 #include "PublishedRun.h"
@@ -28,7 +27,7 @@ std::vector<QPointF> pointsOf(const QPainterPath &path)
 
 } // namespace
 
-ModelPedestrian::ModelPedestrian(PedestrianInterfaces &owner, int slot, qint64 id, qint64 typeId, int typeIndex)
+ModelPedestrian::ModelPedestrian(PedestrianObjects &owner, int slot, qint64 id, qint64 typeId, int typeIndex)
     : mOwner(owner)
     , mSlot(slot)
     , mId(id)
@@ -189,18 +188,17 @@ IPedestrianQueue *ModelPedestrian::getCurQueue()
 {
     if (IPedestrianQueue *given = mScriptQueue.load())
         return given;
-    return mOwner.queue(mStep.queue.get());
+    return mOwner.queueObject(mStep.queue.get());
 }
 
 void ModelPedestrian::setCurQueue(IPedestrianQueue *queue)
 {
-    auto *own = dynamic_cast<ModelPedestrianQueue *>(queue);
-    if (queue && (!own || mOwner.queue(own->index()) != own)) {
+    const int index = queue ? mOwner.queueIndex(queue) : -1;
+    if (queue && index < 0) {
         mScriptQueue = queue;
         return;
     }
     mScriptQueue = nullptr;
-    const int index = own ? own->index() : -1;
     change([index](PedestrianModel &model, int slot) { model.joinQueue(slot, index); });
 }
 

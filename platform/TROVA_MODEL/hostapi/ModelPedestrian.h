@@ -8,7 +8,7 @@
 
 namespace TROVA_MODEL {
 
-class PedestrianInterfaces;
+class PedestrianObjects;
 
 // One pedestrian as the last completed step left it: written by the
 // simulation thread at the end of each step, read together under the run's
@@ -38,13 +38,13 @@ struct PedestrianStep
 class TROVA_MODEL_EXPORT ModelPedestrian : public IPedestrian
 {
 public:
-    ModelPedestrian(PedestrianInterfaces &owner, int slot, qint64 id, qint64 typeId, int typeIndex);
+    ModelPedestrian(PedestrianObjects &owner, int slot, qint64 id, qint64 typeId, int typeIndex);
 
     int slot() const { return mSlot; }
     bool gone() const { return mGone; }
     void markGone() { mGone = true; }
     PedestrianStep &step() { return mStep; }
-    PedestrianInterfaces &owner() const { return mOwner; }
+    PedestrianObjects &owner() const { return mOwner; }
 
     long getId() override;
     qreal getRadius() override;
@@ -95,7 +95,7 @@ private:
     void change(Change change);
     double angleDegrees() const;
 
-    PedestrianInterfaces &mOwner;
+    PedestrianObjects &mOwner;
     int mSlot;
     qint64 mId;
     qint64 mTypeId;

@@ -1,14 +1,14 @@
 #include "ModelPedestrianQueue.h"
 
 #include "ModelPedestrian.h"
-#include "PedestrianInterfaces.h"
+#include "PedestrianObjects.h"
 #include "PedestrianModel.h"
 
 #include <QLineF>
 
 namespace TROVA_MODEL {
 
-ModelPedestrianQueue::ModelPedestrianQueue(PedestrianInterfaces &owner, int index, std::vector<QPointF> line)
+ModelPedestrianQueue::ModelPedestrianQueue(PedestrianObjects &owner, int index, std::vector<QPointF> line)
     : mOwner(owner)
     , mIndex(index)
     , mLine(std::move(line))

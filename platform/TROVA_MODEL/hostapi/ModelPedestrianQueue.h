@@ -11,7 +11,7 @@
 
 namespace TROVA_MODEL {
 
-class PedestrianInterfaces;
+class PedestrianObjects;
 
 // A boarding platform's queue of a run as the host API's IPedestrianQueue:
 // its line (head first), how many stand in it, and the changes a script
@@ -20,7 +20,7 @@ class PedestrianInterfaces;
 class TROVA_MODEL_EXPORT ModelPedestrianQueue : public IPedestrianQueue
 {
 public:
-    ModelPedestrianQueue(PedestrianInterfaces &owner, int index, std::vector<QPointF> line);
+    ModelPedestrianQueue(PedestrianObjects &owner, int index, std::vector<QPointF> line);
 
     int index() const { return mIndex; }
     // At the end of a step: how many stand in it.
@@ -41,7 +41,7 @@ public:
 private:
     std::vector<QPointF> line() const;
 
-    PedestrianInterfaces &mOwner;
+    PedestrianObjects &mOwner;
     int mIndex;
     mutable std::mutex mMutex;
     std::vector<QPointF> mLine;

@@ -39,14 +39,11 @@ double drivenSpeed(const ModelVehicle::Settings &s)
 
 ModelVehicle::ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
                            const Settings &settings)
-    : mRun(run)
-    , mSlot(slot)
-    , mDriving(*this)
-    , mEngine(*this)
+    : VehicleHandle(run, this, slot, settings)
+    , mDriving(*this, *this)
     , mId(id)
     , mEnteredMs(enteredMs)
     , mStartLink(startLink)
-    , mSettings(settings)
 {
     for (PublishedValue<int> &steps : mCallbackSteps)
         steps.set(1);
@@ -57,14 +54,6 @@ ModelVehicle::~ModelVehicle() = default;
 ModelVehicle::Settings ModelVehicle::settings() const
 {
     return withSettings([](const Settings &s) { return s; });
-}
-
-void ModelVehicle::change(std::function<void(VehicleControl &, Settings &)> change)
-{
-    mRun.change(this, [this, change = std::move(change)] {
-        const std::lock_guard<std::mutex> lock(mSettingsMutex);
-        change(mRun.control(), mSettings);
-    });
 }
 
 long ModelVehicle::id()

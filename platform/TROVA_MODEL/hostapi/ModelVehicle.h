@@ -3,6 +3,7 @@
 #include "ModelVehicleDriving.h"
 #include "PublishedValue.h"
 #include "TrovaModelGlobal.h"
+#include "VehicleHandle.h"
 
 #include <QHash>
 
@@ -48,32 +49,6 @@ enum class VehicleCalculation {
     Count
 };
 
-// One vehicle as the last completed step left it: written by the simulation
-// thread at the end of each step, read together under the run's sequence.
-// Indices are the simulation network's (paths, connectors, routings).
-struct VehicleStep
-{
-    PublishedValue<int> path{-1};
-    // From its lane: the lane connector it takes next (-1: none yet) and the
-    // connector that holds it (-1: it leaves at the end of the link).
-    PublishedValue<int> laneConnector{-1};
-    PublishedValue<int> nextConnector{-1};
-    PublishedValue<int> routing{-1};
-    PublishedValue<int> targetLane{-1};
-    // Metres and m/s: the front along its path, to the right of it.
-    PublishedValue<double> position;
-    PublishedValue<double> lateral;
-    PublishedValue<double> speed;
-    PublishedValue<double> acceleration;
-    PublishedValue<double> previousSpeed;
-    PublishedValue<double> length;
-    PublishedValue<double> width;
-    // Since it entered (or a script set it), and in the last step.
-    PublishedValue<double> driven;
-    PublishedValue<double> stepDistance;
-    PublishedValue<qint64> standingSteps;
-};
-
 // A vehicle of a run as the host API's IVehicle: a light handle to the
 // vehicle's slot in the simulation, made when it enters and retired when
 // it leaves (SimulationInterfaces). The values the step computes come from
@@ -82,52 +57,17 @@ struct VehicleStep
 // reads back as set from then on. Units: Metric and Default answer in
 // metres and km/h, Pixel in the scene's pixels; the getters without a unit
 // answer in km/h, m/s² and metres.
-class TROVA_MODEL_EXPORT ModelVehicle : public IVehicle
+class TROVA_MODEL_EXPORT ModelVehicle : public IVehicle, public VehicleHandle
 {
 public:
-    // What a script sets or the host keeps of the vehicle, beyond its step:
-    // speeds in km/h as set, the rest in SI units as the simulation keeps
-    // them.
-    struct Settings
-    {
-        double desiredSpeed = 0;
-        double maxSpeed = 0;
-        double desiredAcceleration = 0;
-        double maxAcceleration = 0;
-        double comfortableDeceleration = 0;
-        double maxDeceleration = 0;
-        double timeHeadway = 0;
-        double minGap = 0;
-        double length = 0;
-        double width = 0;
-        int type = 0;
-        QString color;
-        long tag = 0;
-        QString textTag;
-        QJsonObject json;
-        QHash<int, QVariant> other;
-        void *dynaInfo = nullptr;
-        bool hookedUp = false;
-        bool drawPermitted = true;
-        bool cache = true;
-        int passengers = 0;
-    };
-
     // The vehicle in that slot, entered at `enteredMs` of simulation time on
     // that link of the simulation network.
     ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
                  const Settings &settings);
     ~ModelVehicle() override;
 
-    int slot() const { return mSlot; }
-    // Set by the simulation thread when the vehicle leaves; it then takes
-    // no more changes.
-    bool gone() const { return mGone; }
-    void markGone() { mGone = true; }
-    VehicleStep &step() { return mStep; }
-    const VehicleStep &step() const { return mStep; }
     ModelVehicleDriving &drivingObject() { return mDriving; }
-    ModelMultiDEngine &engine() { return mEngine; }
+    ModelMultiDEngine &engine() { return mDriving.engine(); }
     Settings settings() const;
     // Every how many steps its callback of that calculation runs (1: each).
     int callbackSteps(VehicleCalculation calculation) const { return mCallbackSteps[size_t(calculation)].get(); }
@@ -272,21 +212,6 @@ public:
     void setSteps_beforeNextRoad(int steps) override;
 
 private:
-    friend class ModelVehicleDriving;
-
-    // Changes the vehicle: at once on the simulation thread, else at the
-    // next step boundary; not at all once it has left.
-    void change(std::function<void(VehicleControl &, Settings &)> change);
-    template<class Read>
-    auto withSettings(Read read) const
-    {
-        const std::lock_guard<std::mutex> lock(mSettingsMutex);
-        return read(mSettings);
-    }
-    // Places it on a lane or lane connector (a path) `dist` metres along,
-    // at `speed` m/s (below 0: as it drives now); false when that is no
-    // place on the path.
-    bool placeOn(int path, double dist, double speed);
     void setCallbackSteps(VehicleCalculation calculation, int steps);
     // The vehicle ahead or behind on its way, on its lane or on the lane
     // beside it (side -1 right, 0 its own, 1 left), the gap to it (metres)
@@ -303,18 +228,11 @@ private:
     qreal neighbourGap(int side, bool ahead, UnitOfMeasure unit);
     qreal headway(bool ahead);
 
-    PublishedRun &mRun;
-    const int mSlot;
-    bool mGone = false;
     ModelVehicleDriving mDriving;
-    ModelMultiDEngine mEngine;
-    VehicleStep mStep;
     PublishedValue<qint64> mId;
     const qint64 mEnteredMs;
     const int mStartLink;
     std::array<PublishedValue<int>, size_t(VehicleCalculation::Count)> mCallbackSteps;
-    mutable std::mutex mSettingsMutex;
-    Settings mSettings;
 };
 
 } // namespace TROVA_MODEL

@@ -1,6 +1,6 @@
 #include "ModelVehicleDriving.h"
 
-#include "ModelVehicle.h"
+#include "VehicleHandle.h"
 #include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
@@ -11,6 +11,7 @@
 #include <ILaneConnector.h>
 #include <ILink.h>
 #include <IRouting.h>
+#include <IVehicle.h>
 #include <InterfaceUnits.h>
 #include <cmath>
 #include <limits>
@@ -34,19 +35,19 @@ long randomNumberOf(qint64 id)
 
 } // namespace
 
-ModelMultiDEngine::ModelMultiDEngine(ModelVehicle &vehicle)
-    : mVehicle(vehicle)
+ModelMultiDEngine::ModelMultiDEngine(ModelVehicleDriving &driving)
+    : mDriving(driving)
 {
 }
 
 Online::MultiDBehaviorType ModelMultiDEngine::behaviorType()
 {
-    return mVehicle.drivingObject().inMultiDMode() ? Online::MultiDBehaviorType::External
-                                                   : Online::MultiDBehaviorType::None_;
+    return mDriving.inMultiDMode() ? Online::MultiDBehaviorType::External : Online::MultiDBehaviorType::None_;
 }
 
-ModelVehicleDriving::ModelVehicleDriving(ModelVehicle &vehicle)
+ModelVehicleDriving::ModelVehicleDriving(VehicleHandle &vehicle, IVehicle &object)
     : mVehicle(vehicle)
+    , mObject(object)
 {
 }
 
@@ -54,7 +55,7 @@ ModelVehicleDriving::~ModelVehicleDriving() = default;
 
 void ModelVehicleDriving::keep(std::function<void(Kept &)> change)
 {
-    mVehicle.change([this, change = std::move(change)](VehicleControl &, ModelVehicle::Settings &) {
+    mVehicle.change([this, change = std::move(change)](VehicleControl &, VehicleHandle::Settings &) {
         const std::lock_guard<std::mutex> lock(mKeptMutex);
         change(mKept);
     });
@@ -80,12 +81,12 @@ qreal ModelVehicleDriving::height() const
 
 IVehicle *ModelVehicleDriving::vehicle()
 {
-    return &mVehicle;
+    return &mObject;
 }
 
 long ModelVehicleDriving::getRandomNumber()
 {
-    return randomNumberOf(mVehicle.id());
+    return randomNumberOf(mObject.id());
 }
 
 // Whether it moved on in the last step.
@@ -109,7 +110,7 @@ bool ModelVehicleDriving::isHavingDeciPointOnLink()
     const int path = mVehicle.step().path.get();
     if (path < 0)
         return false;
-    const SimulationNetwork &n = mVehicle.mRun.network();
+    const SimulationNetwork &n = mVehicle.run().network();
     const SimulationNetwork::Path &p = n.paths[size_t(path)];
     if (p.isLaneConnector)
         return false;
@@ -121,7 +122,7 @@ bool ModelVehicleDriving::isHavingDeciPointOnLink()
 void ModelVehicleDriving::stopVehicle()
 {
     const int slot = mVehicle.slot();
-    mVehicle.change([slot](VehicleControl &control, ModelVehicle::Settings &) { control.remove(slot); });
+    mVehicle.change([slot](VehicleControl &control, VehicleHandle::Settings &) { control.remove(slot); });
 }
 
 int ModelVehicleDriving::followingType()
@@ -191,7 +192,7 @@ qreal ModelVehicleDriving::changingTraceLength(UnitOfMeasure unit)
 
 qreal ModelVehicleDriving::angle()
 {
-    return mVehicle.angle();
+    return mObject.angle();
 }
 
 // The vehicle answers this angle from then on; the simulation keeps
@@ -210,7 +211,7 @@ void ModelVehicleDriving::setAngle(qreal angle)
 // or from 0 to 360 when positive.
 QVector3D ModelVehicleDriving::euler(bool bPositive)
 {
-    double yaw = mVehicle.angle();
+    double yaw = mObject.angle();
     if (!bPositive && yaw > 180)
         yaw -= 360;
     return QVector3D(0, 0, float(yaw));
@@ -218,29 +219,29 @@ QVector3D ModelVehicleDriving::euler(bool bPositive)
 
 qreal ModelVehicleDriving::desirSpeed(UnitOfMeasure unit)
 {
-    return InterfaceUnits::speed(mVehicle.desirSpeed(), unit);
+    return InterfaceUnits::speed(mObject.desirSpeed(), unit);
 }
 
 qreal ModelVehicleDriving::limitMaxSpeed(UnitOfMeasure unit)
 {
-    return mVehicle.limitMaxSpeed(unit);
+    return mObject.limitMaxSpeed(unit);
 }
 
 qreal ModelVehicleDriving::limitMinSpeed(UnitOfMeasure unit)
 {
-    return mVehicle.limitMinSpeed(unit);
+    return mObject.limitMinSpeed(unit);
 }
 
 ISection *ModelVehicleDriving::getCurrRoad()
 {
-    return mVehicle.section();
+    return mObject.section();
 }
 
 // From a lane the connector it takes next, from a lane connector the link
 // it leads to.
 ISection *ModelVehicleDriving::getNextRoad()
 {
-    const PublishedRun &run = mVehicle.mRun;
+    const PublishedRun &run = mVehicle.run();
     const auto [path, nextConnector] =
         run.readStep([this] { return std::pair(mVehicle.step().path.get(), mVehicle.step().nextConnector.get()); });
     if (path < 0)
@@ -256,11 +257,11 @@ ISection *ModelVehicleDriving::getNextRoad()
 // connector it takes next; null for none.
 ISignalLamp *ModelVehicleDriving::getCurrSignalLamp()
 {
-    const auto [path, position, next] = mVehicle.mRun.readStep([this] {
+    const auto [path, position, next] = mVehicle.run().readStep([this] {
         return std::tuple(mVehicle.step().path.get(), mVehicle.step().position.get(),
                           mVehicle.step().laneConnector.get());
     });
-    const SimulationNetwork &n = mVehicle.mRun.network();
+    const SimulationNetwork &n = mVehicle.run().network();
     for (const int candidate : {path, path >= 0 && !n.paths[size_t(path)].isLaneConnector ? next : -1}) {
         if (candidate < 0)
             continue;
@@ -268,7 +269,7 @@ ISignalLamp *ModelVehicleDriving::getCurrSignalLamp()
         for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s) {
             const SimulationNetwork::StopLine &line = n.stopLines[size_t(s)];
             if (candidate != path || line.distance >= position)
-                return mVehicle.mRun.lampObject(line.lamp);
+                return mVehicle.run().lampObject(line.lamp);
         }
     }
     return nullptr;
@@ -277,24 +278,24 @@ ISignalLamp *ModelVehicleDriving::getCurrSignalLamp()
 // Positive to the left.
 int ModelVehicleDriving::differToTargetLaneNumber()
 {
-    const auto [path, target] = mVehicle.mRun.readStep(
+    const auto [path, target] = mVehicle.run().readStep(
         [this] { return std::pair(mVehicle.step().path.get(), mVehicle.step().targetLane.get()); });
     if (path < 0 || target < 0)
         return 0;
-    const SimulationNetwork &n = mVehicle.mRun.network();
+    const SimulationNetwork &n = mVehicle.run().network();
     return n.paths[size_t(target)].number - n.paths[size_t(path)].number;
 }
 
 void ModelVehicleDriving::toLeftLane()
 {
     const int slot = mVehicle.slot();
-    mVehicle.change([slot](VehicleControl &control, ModelVehicle::Settings &) { control.changeLane(slot, true); });
+    mVehicle.change([slot](VehicleControl &control, VehicleHandle::Settings &) { control.changeLane(slot, true); });
 }
 
 void ModelVehicleDriving::toRightLane()
 {
     const int slot = mVehicle.slot();
-    mVehicle.change([slot](VehicleControl &control, ModelVehicle::Settings &) { control.changeLane(slot, false); });
+    mVehicle.change([slot](VehicleControl &control, VehicleHandle::Settings &) { control.changeLane(slot, false); });
 }
 
 // From 0 on the right; on a lane connector, the lane it came from.
@@ -303,14 +304,14 @@ int ModelVehicleDriving::laneNumber()
     const int path = mVehicle.step().path.get();
     if (path < 0)
         return 0;
-    const SimulationNetwork &n = mVehicle.mRun.network();
+    const SimulationNetwork &n = mVehicle.run().network();
     const SimulationNetwork::Path &p = n.paths[size_t(path)];
     return n.paths[size_t(p.isLaneConnector ? p.fromLane : path)].number;
 }
 
 void ModelVehicleDriving::setLaneNumber(int number)
 {
-    mVehicle.initLane(number, -1, -1, UnitOfMeasure::Metric);
+    mObject.initLane(number, -1, -1, UnitOfMeasure::Metric);
 }
 
 void ModelVehicleDriving::setCurrDistanceInRoad(qreal dist, UnitOfMeasure unit)
@@ -329,19 +330,19 @@ void ModelVehicleDriving::setCurrDistanceInSegment(qreal dist, UnitOfMeasure uni
     const int path = mVehicle.step().path.get();
     if (path < 0)
         return;
-    const SimulationNetwork &n = mVehicle.mRun.network();
-    const int start = n.paths[size_t(path)].pointBegin + mVehicle.segmIndex();
+    const SimulationNetwork &n = mVehicle.run().network();
+    const int start = n.paths[size_t(path)].pointBegin + mObject.segmIndex();
     moveTo(path, n.pointDistances[size_t(start)] + InterfaceUnits::metres(dist, unit));
 }
 
 qreal ModelVehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
 {
-    const auto [path, position] = mVehicle.mRun.readStep(
+    const auto [path, position] = mVehicle.run().readStep(
         [this] { return std::pair(mVehicle.step().path.get(), mVehicle.step().position.get()); });
     if (path < 0)
         return 0;
-    const SimulationNetwork &n = mVehicle.mRun.network();
-    const int start = n.paths[size_t(path)].pointBegin + mVehicle.segmIndex();
+    const SimulationNetwork &n = mVehicle.run().network();
+    const int start = n.paths[size_t(path)].pointBegin + mObject.segmIndex();
     return InterfaceUnits::length(std::max(0.0, position - n.pointDistances[size_t(start)]), unit);
 }
 
@@ -351,10 +352,10 @@ void ModelVehicleDriving::setSegmentIndex(int index)
     const int path = mVehicle.step().path.get();
     if (path < 0)
         return;
-    const SimulationNetwork::Path &p = mVehicle.mRun.network().paths[size_t(path)];
+    const SimulationNetwork::Path &p = mVehicle.run().network().paths[size_t(path)];
     if (index < 0 || index >= p.pointEnd - p.pointBegin - 1)
         return;
-    moveTo(path, mVehicle.mRun.network().pointDistances[size_t(p.pointBegin + index)]);
+    moveTo(path, mVehicle.run().network().pointDistances[size_t(p.pointBegin + index)]);
 }
 
 void ModelVehicleDriving::setVehiDrivDistance(qreal dist, UnitOfMeasure unit)
@@ -362,7 +363,7 @@ void ModelVehicleDriving::setVehiDrivDistance(qreal dist, UnitOfMeasure unit)
     const double metres = InterfaceUnits::metres(dist, unit);
     if (!(metres >= 0 && std::isfinite(metres)))
         return;
-    mVehicle.change([this, metres](VehicleControl &, ModelVehicle::Settings &) { mVehicle.step().driven.set(metres); });
+    mVehicle.change([this, metres](VehicleControl &, VehicleHandle::Settings &) { mVehicle.step().driven.set(metres); });
 }
 
 qreal ModelVehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
@@ -378,12 +379,12 @@ qreal ModelVehicleDriving::currDistance(UnitOfMeasure unit)
 
 void ModelVehicleDriving::setX(qreal posX, UnitOfMeasure unit)
 {
-    moveNearest(QPointF(InterfaceUnits::metres(posX, unit), mVehicle.pos(UnitOfMeasure::Metric).y()));
+    moveNearest(QPointF(InterfaceUnits::metres(posX, unit), mObject.pos(UnitOfMeasure::Metric).y()));
 }
 
 void ModelVehicleDriving::setY(qreal posY, UnitOfMeasure unit)
 {
-    moveNearest(QPointF(mVehicle.pos(UnitOfMeasure::Metric).x(), InterfaceUnits::metres(posY, unit)));
+    moveNearest(QPointF(mObject.pos(UnitOfMeasure::Metric).x(), InterfaceUnits::metres(posY, unit)));
 }
 
 // The network lies in a plane: the height is kept and answered.
@@ -401,7 +402,7 @@ void ModelVehicleDriving::moveNearest(QPointF point)
     const int path = mVehicle.step().path.get();
     if (path < 0 || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
-    const SimulationNetwork &n = mVehicle.mRun.network();
+    const SimulationNetwork &n = mVehicle.run().network();
     const SimulationNetwork::Path &p = n.paths[size_t(path)];
     double best = 0;
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -422,7 +423,7 @@ void ModelVehicleDriving::moveNearest(QPointF point)
 
 qreal ModelVehicleDriving::alongPath(bool fromVehiHead) const
 {
-    return mVehicle.mRun.readStep([this, fromVehiHead] {
+    return mVehicle.run().readStep([this, fromVehiHead] {
         const double front = mVehicle.step().position.get();
         return fromVehiHead ? front : front - mVehicle.step().length.get() / 2;
     });
@@ -440,7 +441,7 @@ qreal ModelVehicleDriving::distToEndpoint(bool fromVehiHead, bool, UnitOfMeasure
     const int path = mVehicle.step().path.get();
     if (path < 0)
         return 0;
-    const double length = mVehicle.mRun.network().paths[size_t(path)].length;
+    const double length = mVehicle.run().network().paths[size_t(path)].length;
     return InterfaceUnits::length(std::max(0.0, length - alongPath(fromVehiHead)), unit);
 }
 
@@ -458,12 +459,12 @@ qreal ModelVehicleDriving::distToRoadEnd(bool fromVehiHead)
 // null routing: none, it chooses at each link's end); false otherwise.
 bool ModelVehicleDriving::setRouting(IRouting *pRouting)
 {
-    const int routing = pRouting ? mVehicle.mRun.routingOf(pRouting) : -1;
+    const int routing = pRouting ? mVehicle.run().routingOf(pRouting) : -1;
     if (pRouting && routing < 0)
         return false;
     const int path = mVehicle.step().path.get();
     if (routing >= 0 && path >= 0) {
-        const SimulationNetwork &n = mVehicle.mRun.network();
+        const SimulationNetwork &n = mVehicle.run().network();
         const SimulationNetwork::Path &p = n.paths[size_t(path)];
         const int link = p.isLaneConnector ? n.connectors[size_t(p.section)].fromLink : p.section;
         const std::vector<int> &links = n.routings[size_t(routing)].links;
@@ -472,13 +473,13 @@ bool ModelVehicleDriving::setRouting(IRouting *pRouting)
     }
     const int slot = mVehicle.slot();
     mVehicle.change(
-        [slot, routing](VehicleControl &control, ModelVehicle::Settings &) { control.setRouting(slot, routing); });
+        [slot, routing](VehicleControl &control, VehicleHandle::Settings &) { control.setRouting(slot, routing); });
     return true;
 }
 
 IRouting *ModelVehicleDriving::routing()
 {
-    return mVehicle.routing();
+    return mObject.routing();
 }
 
 bool ModelVehicleDriving::moveTo(int path, double dist)
@@ -489,28 +490,28 @@ bool ModelVehicleDriving::moveTo(int path, double dist)
 // Places of the run's network only; a distance along it from its start.
 bool ModelVehicleDriving::moveToLane(ILane *pLane, qreal dist, UnitOfMeasure unit)
 {
-    return pLane && moveTo(mVehicle.mRun.pathOf(pLane), InterfaceUnits::metres(dist, unit));
+    return pLane && moveTo(mVehicle.run().pathOf(pLane), InterfaceUnits::metres(dist, unit));
 }
 
 bool ModelVehicleDriving::moveToLaneConnector(ILaneConnector *pLaneConnector, qreal dist, UnitOfMeasure unit)
 {
-    return pLaneConnector && moveTo(mVehicle.mRun.pathOf(pLaneConnector), InterfaceUnits::metres(dist, unit));
+    return pLaneConnector && moveTo(mVehicle.run().pathOf(pLaneConnector), InterfaceUnits::metres(dist, unit));
 }
 
 bool ModelVehicleDriving::move(ILaneObject *pILaneObject, qreal dist, UnitOfMeasure unit)
 {
-    return pILaneObject && moveTo(mVehicle.mRun.pathOf(pILaneObject), InterfaceUnits::metres(dist, unit));
+    return pILaneObject && moveTo(mVehicle.run().pathOf(pILaneObject), InterfaceUnits::metres(dist, unit));
 }
 
 // The time headway and the least gap of its car-following rule.
 qreal ModelVehicleDriving::safeTimeInterval()
 {
-    return mVehicle.withSettings([](const ModelVehicle::Settings &s) { return s.timeHeadway; });
+    return mVehicle.withSettings([](const VehicleHandle::Settings &s) { return s.timeHeadway; });
 }
 
 qreal ModelVehicleDriving::stoppingDistance()
 {
-    return mVehicle.withSettings([](const ModelVehicle::Settings &s) { return s.minGap; });
+    return mVehicle.withSettings([](const VehicleHandle::Settings &s) { return s.minGap; });
 }
 
 void ModelVehicleDriving::setSafeTimeInterval(qreal time)
@@ -518,7 +519,7 @@ void ModelVehicleDriving::setSafeTimeInterval(qreal time)
     if (!(time >= 0 && std::isfinite(time)))
         return;
     const int slot = mVehicle.slot();
-    mVehicle.change([slot, time](VehicleControl &control, ModelVehicle::Settings &s) {
+    mVehicle.change([slot, time](VehicleControl &control, VehicleHandle::Settings &s) {
         s.timeHeadway = time;
         control.setTimeHeadway(slot, time);
     });
@@ -529,7 +530,7 @@ void ModelVehicleDriving::setStoppingDistance(qreal dist)
     if (!(dist >= 0 && std::isfinite(dist)))
         return;
     const int slot = mVehicle.slot();
-    mVehicle.change([slot, dist](VehicleControl &control, ModelVehicle::Settings &s) {
+    mVehicle.change([slot, dist](VehicleControl &control, VehicleHandle::Settings &s) {
         s.minGap = dist;
         control.setMinGap(slot, dist);
     });
@@ -538,9 +539,9 @@ void ModelVehicleDriving::setStoppingDistance(qreal dist)
 // Whether no vehicle is ahead of it on its lane or lane connector.
 bool ModelVehicleDriving::isFirstVehi(bool)
 {
-    const auto lock = mVehicle.mRun.lockLists();
+    const auto lock = mVehicle.run().lockLists();
     const int path = mVehicle.step().path.get();
-    return path >= 0 && !mVehicle.mRun.vehiclesOn(path).empty() && mVehicle.mRun.vehiclesOn(path).front() == &mVehicle;
+    return path >= 0 && !mVehicle.run().vehiclesOn(path).empty() && mVehicle.run().vehiclesOn(path).front() == mVehicle.object();
 }
 
 // Single routings come with the scenario objects; this simulation has none.
@@ -556,7 +557,7 @@ bool ModelVehicleDriving::setSingleRouting(ISingleRouting *, bool)
 
 IVehicleMultiDEngine *ModelVehicleDriving::vehicleMultiDEngine()
 {
-    return &mVehicle.engine();
+    return &mEngine;
 }
 
 // The status is kept and answered through the engine; the simulation keeps

@@ -8,20 +8,23 @@
 #include <functional>
 #include <mutex>
 
+class IVehicle;
+
 namespace TROVA_MODEL {
 
-class ModelVehicle;
+class ModelVehicleDriving;
+class VehicleHandle;
 
 // A vehicle's engine of multi-dimensional driving: External while a script
 // drives the vehicle in that mode, None_ otherwise.
 class ModelMultiDEngine : public IVehicleMultiDEngine
 {
 public:
-    explicit ModelMultiDEngine(ModelVehicle &vehicle);
+    explicit ModelMultiDEngine(ModelVehicleDriving &driving);
     Online::MultiDBehaviorType behaviorType() override;
 
 private:
-    ModelVehicle &mVehicle;
+    ModelVehicleDriving &mDriving;
 };
 
 // How a vehicle of a run drives, as the host API's IVehicleDriving: made and
@@ -33,8 +36,11 @@ private:
 class ModelVehicleDriving : public IVehicleDriving
 {
 public:
-    explicit ModelVehicleDriving(ModelVehicle &vehicle);
+    // The driving of that vehicle (its handle and its object).
+    ModelVehicleDriving(VehicleHandle &vehicle, IVehicle &object);
     ~ModelVehicleDriving() override;
+
+    ModelMultiDEngine &engine() { return mEngine; }
 
     bool inMultiDMode() const;
     // The angle a script set, if any (degrees), and the height.
@@ -137,7 +143,9 @@ private:
     // Moves it along its path to the place nearest to that point (metres).
     void moveNearest(QPointF point);
 
-    ModelVehicle &mVehicle;
+    VehicleHandle &mVehicle;
+    IVehicle &mObject;
+    ModelMultiDEngine mEngine{*this};
     mutable std::mutex mKeptMutex;
     Kept mKept;
 };

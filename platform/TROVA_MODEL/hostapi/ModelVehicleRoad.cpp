@@ -224,17 +224,6 @@ void ModelVehicle::initLaneConnector(int laneNumber, int toLaneNumber, qreal dis
     }
 }
 
-bool ModelVehicle::placeOn(int path, double dist, double speed)
-{
-    if (path < 0 || !(dist >= 0 && dist <= mRun.network().paths[size_t(path)].length) || !std::isfinite(speed))
-        return false;
-    change([this, path, dist, speed](VehicleControl &control, Settings &) {
-        if (control.moveTo(mSlot, path, dist) && speed >= 0)
-            control.setSpeed(mSlot, speed);
-    });
-    return true;
-}
-
 IRouting *ModelVehicle::routing()
 {
     return mRun.routingObject(mStep.routing.get());

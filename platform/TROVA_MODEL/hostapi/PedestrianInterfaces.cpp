@@ -15,8 +15,7 @@ namespace TROVA_MODEL {
 
 PedestrianInterfaces::PedestrianInterfaces(PublishedRun &run, PedestrianModel &model,
                                            TROVA_NET::RoadNetInterfaces *network)
-    : mRun(run)
-    , mModel(model)
+    : PedestrianObjects(run, model)
 {
     const PedestrianNetwork &n = model.network();
     for (const PedestrianNetwork::Region &region : n.regions)
@@ -149,14 +148,15 @@ IPedestrianRegion *PedestrianInterfaces::region(int index) const
     return index >= 0 && size_t(index) < mRegions.size() ? mRegions[size_t(index)] : nullptr;
 }
 
-ModelPedestrianQueue *PedestrianInterfaces::queue(int index) const
+IPedestrianQueue *PedestrianInterfaces::queueObject(int index) const
 {
     return index >= 0 && size_t(index) < mQueues.size() ? mQueues[size_t(index)].get() : nullptr;
 }
 
-void PedestrianInterfaces::change(std::function<void()> change)
+int PedestrianInterfaces::queueIndex(IPedestrianQueue *queue) const
 {
-    mRun.runOnSimulationThread(std::move(change));
+    auto *own = dynamic_cast<ModelPedestrianQueue *>(queue);
+    return own && queueObject(own->index()) == own ? own->index() : -1;
 }
 
 } // namespace TROVA_MODEL

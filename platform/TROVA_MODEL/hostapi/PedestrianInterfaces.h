@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PedestrianObjects.h"
 #include "TrovaModelGlobal.h"
 
 #include <QList>
@@ -29,7 +30,7 @@ class PublishedRun;
 // simulation steps, with the same threads and lifetimes as the vehicles'
 // objects: published at the end of each step, read without waiting, the
 // objects of a pedestrian that left retired at the end of the step.
-class TROVA_MODEL_EXPORT PedestrianInterfaces
+class TROVA_MODEL_EXPORT PedestrianInterfaces : public PedestrianObjects
 {
 public:
     PedestrianInterfaces(PublishedRun &run, PedestrianModel &model, TROVA_NET::RoadNetInterfaces *network);
@@ -49,19 +50,13 @@ public:
     void publish();
     void releaseLeft();
 
-    PublishedRun &run() const { return mRun; }
-    PedestrianModel &model() const { return mModel; }
-    // The network's object of a region (an index), null for none.
-    IPedestrianRegion *region(int index) const;
-    ModelPedestrianQueue *queue(int index) const;
-    // Runs a change of the run's pedestrians on the simulation thread.
-    void change(std::function<void()> change);
+    IPedestrianRegion *region(int index) const override;
+    IPedestrianQueue *queueObject(int index) const override;
+    int queueIndex(IPedestrianQueue *queue) const override;
 
 private:
     void retire(std::vector<ModelPedestrian *> pedestrians);
 
-    PublishedRun &mRun;
-    PedestrianModel &mModel;
     std::vector<IPedestrianRegion *> mRegions;
     std::vector<std::unique_ptr<ModelPedestrianQueue>> mQueues;
     // Simulation thread only.
