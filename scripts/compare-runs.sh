@@ -70,11 +70,20 @@ for kind in $kinds; do
   done
 done
 
+# A network with no traffic (a ring has no input for flows) is no run.
+for net in "$work"/nets/*.trova; do
+  if ! "$new_bin/trova-run-digest" --seconds 0 "$net" >/dev/null 2>&1; then
+    echo "skipped $(basename "$net" .trova): $("$new_bin/trova-run-digest" --seconds 0 "$net" 2>&1 | tail -1)"
+    rm "$net"
+  fi
+done
+
 modes=("plain:" "driven:--driven" "scene:--scene" "plugin:--plugin" "all:--driven --scene --plugin")
 : >"$work/runs.list"
 for net in "$work"/nets/*.trova; do
   for mode in "${modes[@]}"; do
-    echo "$net ${mode%%:*} ${mode#*:}" >>"$work/runs.list"
+    # No trailing blank: xargs -L would join the next line to it.
+    echo "$net ${mode%%:*} ${mode#*:}" | sed 's/ *$//' >>"$work/runs.list"
   done
 done
 

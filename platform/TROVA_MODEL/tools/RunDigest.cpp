@@ -346,15 +346,18 @@ int main(int argc, char *argv[])
     if (parser.isSet(driven))
         addDriven(*drivenVehicles, network, drivenIds);
 
+    // The network's objects and the plug-in outlive the run, which holds
+    // them.
+    std::unique_ptr<TROVA_NET::RoadNetInterfaces> objects;
+    SteeringPlugin steering;
+    if (parser.isSet(plugin))
+        objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(net);
     Simulation simulation(std::move(network), options);
     if (!plan.isEmpty())
         simulation.setScene(plan);
     if (parser.isSet(driven))
         simulation.setDrivenVehicles(drivenVehicles);
-    std::unique_ptr<TROVA_NET::RoadNetInterfaces> objects;
-    SteeringPlugin steering;
     if (parser.isSet(plugin)) {
-        objects = std::make_unique<TROVA_NET::RoadNetInterfaces>(net);
         simulation.interfaces(objects.get());
         simulation.setCustomerSimulator(&steering);
         Online::SimuConfig config;
