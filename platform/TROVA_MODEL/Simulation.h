@@ -172,9 +172,10 @@ private:
     VehicleArrays mVehicles;
     RunLog mLog;
     std::unique_ptr<SimulationInterfaces> mInterfaces;
-    // The controls, each over its concern's state, lower ones first: those
-    // below are handed to those above (the route control to the toll and
-    // parking and bus controls as their LanePlanning).
+    // The controls, each over its concern's state, lower ones first: each
+    // is handed those it calls. The route control comes before the toll and
+    // parking and bus controls, which call it back as their LanePlanning; it
+    // only keeps references to them while they are made.
     JunctionControl mJunctions;
     ZoneControl mZones;
     DetectorControl mDetectors;

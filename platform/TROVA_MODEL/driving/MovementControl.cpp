@@ -66,48 +66,51 @@ double MovementControl::pluginAcceleration(int slot, int path, int &leader, doub
 // This step's passes go over the busy paths as refreshed at its start.
 void MovementControl::computeAccelerations()
 {
+    VehicleArrays &vehicles = mVehicles;
+    const bool plugin = mPlugin.on();
+    const SimulationNetwork &network = mNetwork;
     mRoutes.clearChangers();
-    for (int busy : mVehicles.busyPaths) {
+    for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const std::vector<int> &on = mVehicles.occupants[path];
-        const bool zoned = mNetwork.paths[path].zoneEnd > mNetwork.paths[path].zoneBegin;
+        const std::vector<int> &on = vehicles.occupants[path];
+        const bool zoned = network.paths[path].zoneEnd > network.paths[path].zoneBegin;
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
-            const Motion &m = mVehicles.motion[size_t(slot)];
+            const Motion &m = vehicles.motion[size_t(slot)];
             int leader = -1;
             double gap = 0;
             if (k > 0) {
                 leader = on[k - 1];
-                gap = mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length - m.position;
+                gap = vehicles.motion[size_t(leader)].position - vehicles.drivers[size_t(leader)].length - m.position;
             } else {
                 // The last vehicle on the next two paths of its way; an
                 // unlisted path has none.
-                const Hop &here = mVehicles.hops[path];
-                int next = here.continuesTo >= 0 ? here.continuesTo : mVehicles.routes[size_t(slot)].laneConnector;
+                const Hop &here = vehicles.hops[path];
+                int next = here.continuesTo >= 0 ? here.continuesTo : vehicles.routes[size_t(slot)].laneConnector;
                 double offset = here.length - m.position;
                 for (int hop = 0; next >= 0 && hop < 2; ++hop) {
-                    if (mVehicles.listed[size_t(next)] && !mVehicles.occupants[size_t(next)].empty()) {
-                        leader = mVehicles.occupants[size_t(next)].back();
-                        gap = offset + mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length;
+                    if (vehicles.listed[size_t(next)] && !vehicles.occupants[size_t(next)].empty()) {
+                        leader = vehicles.occupants[size_t(next)].back();
+                        gap = offset + vehicles.motion[size_t(leader)].position - vehicles.drivers[size_t(leader)].length;
                         break;
                     }
-                    offset += mVehicles.hops[size_t(next)].length;
-                    next = mVehicles.hops[size_t(next)].continuesTo;
+                    offset += vehicles.hops[size_t(next)].length;
+                    next = vehicles.hops[size_t(next)].continuesTo;
                 }
             }
-            double acceleration = mPlugin.on() ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
+            double acceleration = plugin ? pluginAcceleration(slot, int(path), leader, gap, k == 0)
                                                : accelerationOf(slot, int(path), leader, gap, k == 0);
             acceleration = mBodies.follow(slot, int(path), acceleration, k == 0);
-            mVehicles.motion[size_t(slot)].acceleration = acceleration;
-            mVehicles.leader[size_t(slot)] = leader;
-            mVehicles.leaderGap[size_t(slot)] = gap;
+            vehicles.motion[size_t(slot)].acceleration = acceleration;
+            vehicles.leader[size_t(slot)] = leader;
+            vehicles.leaderGap[size_t(slot)] = gap;
             if (leader >= 0)
                 mJunctions.checkFollowing(slot, leader, gap);
             if (zoned)
                 mRoutes.avoidClosures(slot);
-            if (mPlugin.on())
+            if (plugin)
                 mPlugin.laneChoice(slot);
-            if (mVehicles.routes[size_t(slot)].targetLane >= 0)
+            if (vehicles.routes[size_t(slot)].targetLane >= 0)
                 mRoutes.addChanger(slot);
         }
     }
@@ -118,10 +121,13 @@ void MovementControl::computeAccelerations()
 // when it cannot go on from there yet.
 double MovementControl::accelerationOf(int slot, int path, int leader, double gap, bool first)
 {
-    const Motion &m = mVehicles.motion[size_t(slot)];
-    const Driver &d = mVehicles.drivers[size_t(slot)];
-    const Route &route = mVehicles.routes[size_t(slot)];
-    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    const SignalController &lamps = mSignals;
+    const Motion &m = vehicles.motion[size_t(slot)];
+    const Driver &d = vehicles.drivers[size_t(slot)];
+    const Route &route = vehicles.routes[size_t(slot)];
+    const SimulationNetwork::Path &here = network.paths[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
     const bool zones = here.zoneEnd > here.zoneBegin;
@@ -129,8 +135,8 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         f.desiredSpeed = std::min(f.desiredSpeed, mZones.speedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
-    int &overrunLamp = mVehicles.routes[size_t(slot)].overrunLamp;
-    if (overrunLamp >= 0 && mSignals.colour(overrunLamp) != LampColour::Red)
+    int &overrunLamp = vehicles.routes[size_t(slot)].overrunLamp;
+    if (overrunLamp >= 0 && lamps.colour(overrunLamp) != LampColour::Red)
         overrunLamp = -1;
     const int next = here.isLaneConnector ? here.toLane : route.laneConnector;
     // At amber, it counts on the speed it will have: no more than the
@@ -138,7 +144,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     double clearingSpeed = m.speed;
     if (next >= 0) {
         // Slow down ahead of a lower speed limit.
-        const double limit = mVehicles.hops[size_t(next)].speedLimit;
+        const double limit = vehicles.hops[size_t(next)].speedLimit;
         if (limit < f.desiredSpeed
             && toEnd < (m.speed * m.speed - limit * limit) / (2 * f.comfortableDeceleration) + m.speed)
             f.desiredSpeed = limit;
@@ -146,15 +152,15 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     }
     double acceleration = CarFollowing::freeRoad(f, m.speed);
     if (leader >= 0)
-        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - mVehicles.motion[size_t(leader)].speed);
+        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - vehicles.motion[size_t(leader)].speed);
 
     double lampStop = Infinity;
     if (d.obeysSignals) {
         for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
-            const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+            const SimulationNetwork::StopLine &line = network.stopLines[size_t(s)];
             const double distance = line.distance - m.position;
             // A leader short of the line is the nearer thing to stop for.
-            const bool leaderShort = !first && mVehicles.motion[size_t(leader)].position < line.distance;
+            const bool leaderShort = !first && vehicles.motion[size_t(leader)].position < line.distance;
             if (distance >= 0 && !leaderShort && mustStop(slot, line.lamp, distance, clearingSpeed))
                 lampStop = std::min(lampStop, distance);
         }
@@ -164,7 +170,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     double stop = zones ? std::min(lampStop, mZones.closureAhead(path, m.position)) : lampStop;
     // A toll point or stall it is bound for: its front comes to rest there,
     // braking harder than comfortable only when it must.
-    const double toStop = mNetwork.facilities.empty() ? Infinity : mTollParking.stopAhead(slot, path);
+    const double toStop = network.facilities.empty() ? Infinity : mTollParking.stopAhead(slot, path);
     double stopBraking = 0;
     if (toStop < Infinity) {
         stop = std::min(stop, toStop + StopMargin);
@@ -172,7 +178,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         if (needed > f.comfortableDeceleration)
             stopBraking = needed;
     }
-    if (!here.isLaneConnector && toEnd < mVehicles.requestDistance(slot)) {
+    if (!here.isLaneConnector && toEnd < vehicles.requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
             stop = std::min(stop, toEnd);
@@ -181,9 +187,9 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
             stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + mJunctions.yieldPoint(slot, route.laneConnector) : toEnd);
         // Lamps on the lane connector; a leader in the lane stops there first.
         if (first && route.laneConnector >= 0 && d.obeysSignals) {
-            const SimulationNetwork::Path &connector = mNetwork.paths[size_t(route.laneConnector)];
+            const SimulationNetwork::Path &connector = network.paths[size_t(route.laneConnector)];
             for (int s = connector.stopLineBegin; s < connector.stopLineEnd; ++s) {
-                const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
+                const SimulationNetwork::StopLine &line = network.stopLines[size_t(s)];
                 if (mustStop(slot, line.lamp, toEnd + line.distance, clearingSpeed))
                     lampStop = std::min(lampStop, toEnd + line.distance);
             }
@@ -211,16 +217,18 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
 // can stop at all.
 bool MovementControl::mustStop(int slot, int lamp, double distance, double clearingSpeed) const
 {
-    if (mVehicles.routes[size_t(slot)].overrunLamp == lamp)
+    const VehicleArrays &vehicles = mVehicles;
+    const SignalController &lamps = mSignals;
+    if (vehicles.routes[size_t(slot)].overrunLamp == lamp)
         return false;
-    switch (mSignals.colour(lamp)) {
+    switch (lamps.colour(lamp)) {
     case LampColour::Red:
         return true;
     case LampColour::Amber: {
-        const double v = mVehicles.motion[size_t(slot)].speed;
-        const Driver &d = mVehicles.drivers[size_t(slot)];
+        const double v = vehicles.motion[size_t(slot)].speed;
+        const Driver &d = vehicles.drivers[size_t(slot)];
         const bool comfortable = v * v <= 2 * d.following.comfortableDeceleration * distance;
-        const bool clears = clearingSpeed * mSignals.remaining(lamp) >= distance;
+        const bool clears = clearingSpeed * lamps.remaining(lamp) >= distance;
         const bool canStop = v * v <= 2 * d.maxDeceleration * distance;
         return comfortable || (!clears && canStop);
     }
@@ -233,27 +241,30 @@ bool MovementControl::mustStop(int slot, int lamp, double distance, double clear
 
 void MovementControl::move()
 {
+    VehicleArrays &vehicles = mVehicles;
+    const bool plugin = mPlugin.on();
+    const SimulationNetwork &network = mNetwork;
     const double dt = mClock.stepSeconds;
     // What each vehicle drives is kept for travel-time detectors.
-    const bool odometer = !mNetwork.travelDetectors.empty();
-    for (int busy : mVehicles.busyPaths) {
+    const bool odometer = !network.travelDetectors.empty();
+    for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const SimulationNetwork::Path &here = mNetwork.paths[path];
+        const SimulationNetwork::Path &here = network.paths[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
-        const SimulationNetwork::Link *link = here.isLaneConnector ? nullptr : &mNetwork.links[size_t(here.section)];
+        const SimulationNetwork::Link *link = here.isLaneConnector ? nullptr : &network.links[size_t(here.section)];
         const bool checkPoints = link
                                  && (link->decisionPointEnd > link->decisionPointBegin
                                      || link->facilityPointEnd > link->facilityPointBegin);
-        const bool checkStops = !mNetwork.facilities.empty();
+        const bool checkStops = !network.facilities.empty();
         const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
-        const auto crossings = mNetwork.pedestrians.crossingsOf(busy);
+        const auto crossings = network.pedestrians.crossingsOf(busy);
         const bool checkCrossings = mPedestrians.any() && crossings.second > crossings.first;
-        for (int slot : mVehicles.occupants[path]) {
-            Motion &m = mVehicles.motion[size_t(slot)];
+        for (int slot : vehicles.occupants[path]) {
+            Motion &m = vehicles.motion[size_t(slot)];
             const double v = m.speed;
             const double a = m.acceleration;
             const double from = m.position;
-            if ((mPlugin.on() && !mPlugin.movesOn(slot)) || (checkStops && mTollParking.holdAtStop(slot))) {
+            if ((plugin && !mPlugin.movesOn(slot)) || (checkStops && mTollParking.holdAtStop(slot))) {
                 // The plug-in holds it where it is in this step, or it
                 // stands at a toll point or in a stall.
                 m.speed = 0;
@@ -268,9 +279,9 @@ void MovementControl::move()
                 m.position += (v + a * dt / 2) * dt;
                 m.speed = v + a * dt;
             }
-            if (mPlugin.on())
+            if (plugin)
                 mPlugin.resetSpeed(slot);
-            if (m.lateral != 0 && !(mPlugin.on() && mPlugin.slides(slot, m.lateral)))
+            if (m.lateral != 0 && !(plugin && mPlugin.slides(slot, m.lateral)))
                 m.lateral = std::abs(m.lateral) <= LateralSpeed * dt
                                 ? 0
                                 : m.lateral - std::copysign(LateralSpeed * dt, m.lateral);
@@ -293,11 +304,11 @@ void MovementControl::move()
     mTollParking.pull();
     // Past the end of a path: on to the next, or out of the network. (A
     // vehicle that passes a whole path in one step goes on in the next.)
-    for (int busy : mVehicles.busyPaths) {
+    for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        std::vector<int> &on = mVehicles.occupants[path];
-        const double length = mNetwork.paths[path].length;
-        while (!on.empty() && mVehicles.motion[size_t(on.front())].position >= length) {
+        std::vector<int> &on = vehicles.occupants[path];
+        const double length = network.paths[path].length;
+        while (!on.empty() && vehicles.motion[size_t(on.front())].position >= length) {
             const int slot = on.front();
             on.erase(on.begin());
             advance(slot, int(path));
@@ -307,9 +318,11 @@ void MovementControl::move()
 
 void MovementControl::advance(int slot, int path)
 {
-    Motion &m = mVehicles.motion[size_t(slot)];
-    Route &route = mVehicles.routes[size_t(slot)];
-    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    Motion &m = vehicles.motion[size_t(slot)];
+    Route &route = vehicles.routes[size_t(slot)];
+    const SimulationNetwork::Path &here = network.paths[size_t(path)];
     int next = here.toLane;
     if (!here.isLaneConnector) {
         if (route.nextConnector < 0) {
@@ -325,31 +338,31 @@ void MovementControl::advance(int slot, int path)
         if (next < 0 || (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next))) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
-            mVehicles.occupants[size_t(path)].insert(mVehicles.occupants[size_t(path)].begin(), slot);
-            mVehicles.occupied(path);
+            vehicles.occupants[size_t(path)].insert(vehicles.occupants[size_t(path)].begin(), slot);
+            vehicles.occupied(path);
             return;
         }
-        const SimulationNetwork::Path &connector = mNetwork.paths[size_t(next)];
-        route.yielding = !route.cleared && mVehicles.drivers[size_t(slot)].obeysSignals
+        const SimulationNetwork::Path &connector = network.paths[size_t(next)];
+        route.yielding = !route.cleared && vehicles.drivers[size_t(slot)].obeysSignals
                          && connector.conflictEnd > connector.conflictBegin;
         mJunctions.releaseClearance(slot);
     } else {
         if (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next)) {
             m.position = here.length - StopMargin / 2;
             m.speed = 0;
-            mVehicles.occupants[size_t(path)].insert(mVehicles.occupants[size_t(path)].begin(), slot);
-            mVehicles.occupied(path);
+            vehicles.occupants[size_t(path)].insert(vehicles.occupants[size_t(path)].begin(), slot);
+            vehicles.occupied(path);
             return;
         }
         route.yielding = false;
     }
     m.position -= here.length;
     route.path = next;
-    mVehicles.insertSorted(next, slot);
-    if (!mNetwork.paths[size_t(next)].isLaneConnector)
+    vehicles.insertSorted(next, slot);
+    if (!network.paths[size_t(next)].isLaneConnector)
         mRoutes.enterLink(slot, -1);
     checkStopLines(slot, next, -1, m.position);
-    if (mNetwork.paths[size_t(next)].detectorLineEnd > mNetwork.paths[size_t(next)].detectorLineBegin)
+    if (network.paths[size_t(next)].detectorLineEnd > network.paths[size_t(next)].detectorLineBegin)
         mDetectors.passLines(slot, next, -1, m.position);
 }
 

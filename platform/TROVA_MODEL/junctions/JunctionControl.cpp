@@ -64,32 +64,35 @@ JunctionControl::JunctionControl(const SimulationNetwork &network, const Simulat
 // of waiting time serves everyone in turn.
 void JunctionControl::grantClearances()
 {
+    VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    const SignalController &lamps = mSignals;
     mRequests.clear();
-    for (int lane : mVehicles.busyPaths) {
+    for (int lane : vehicles.busyPaths) {
         if (!mGivesWay[size_t(lane)])
             continue;
         // Vehicles behind one that may not go yet keep no clearance.
         bool heldUp = false;
-        for (int slot : mVehicles.occupants[size_t(lane)]) {
-            if (mVehicles.hops[size_t(lane)].length - mVehicles.motion[size_t(slot)].position > mVehicles.requestDistance(slot))
+        for (int slot : vehicles.occupants[size_t(lane)]) {
+            if (vehicles.hops[size_t(lane)].length - vehicles.motion[size_t(slot)].position > vehicles.requestDistance(slot))
                 break;
-            Route &route = mVehicles.routes[size_t(slot)];
+            Route &route = vehicles.routes[size_t(slot)];
             const int connector = route.laneConnector;
             if (heldUp) {
                 releaseClearance(slot);
                 continue;
             }
             heldUp = connector < 0;
-            if (heldUp || !mVehicles.drivers[size_t(slot)].obeysSignals)
+            if (heldUp || !vehicles.drivers[size_t(slot)].obeysSignals)
                 continue;
-            const int lamp = mVehicles.hops[size_t(connector)].controllingLamp;
-            if (lamp >= 0 && mSignals.colour(lamp) == LampColour::Red && route.overrunLamp != lamp) {
+            const int lamp = vehicles.hops[size_t(connector)].controllingLamp;
+            if (lamp >= 0 && lamps.colour(lamp) == LampColour::Red && route.overrunLamp != lamp) {
                 // Held at red, it asks again at green.
                 releaseClearance(slot);
                 heldUp = true;
                 continue;
             }
-            const SimulationNetwork::Path &c = mNetwork.paths[size_t(connector)];
+            const SimulationNetwork::Path &c = network.paths[size_t(connector)];
             if (c.conflictEnd == c.conflictBegin || route.cleared)
                 continue;
             if (route.requestTime < 0)
@@ -99,21 +102,21 @@ void JunctionControl::grantClearances()
         }
     }
     // Those that cannot stop for red first: they come anyway.
-    std::sort(mRequests.begin(), mRequests.end(), [this](int a, int b) {
-        const bool overrunA = mVehicles.routes[size_t(a)].overrunLamp >= 0;
-        const bool overrunB = mVehicles.routes[size_t(b)].overrunLamp >= 0;
+    std::sort(mRequests.begin(), mRequests.end(), [&vehicles](int a, int b) {
+        const bool overrunA = vehicles.routes[size_t(a)].overrunLamp >= 0;
+        const bool overrunB = vehicles.routes[size_t(b)].overrunLamp >= 0;
         if (overrunA != overrunB)
             return overrunA;
-        const double ta = mVehicles.routes[size_t(a)].requestTime;
-        const double tb = mVehicles.routes[size_t(b)].requestTime;
-        return ta != tb ? ta < tb : mVehicles.drivers[size_t(a)].id < mVehicles.drivers[size_t(b)].id;
+        const double ta = vehicles.routes[size_t(a)].requestTime;
+        const double tb = vehicles.routes[size_t(b)].requestTime;
+        return ta != tb ? ta < tb : vehicles.drivers[size_t(a)].id < vehicles.drivers[size_t(b)].id;
     });
     for (int slot : mRequests) {
-        Route &route = mVehicles.routes[size_t(slot)];
-        const SimulationNetwork::Path &c = mNetwork.paths[size_t(route.laneConnector)];
+        Route &route = vehicles.routes[size_t(slot)];
+        const SimulationNetwork::Path &c = network.paths[size_t(route.laneConnector)];
         bool free = mClaimed[size_t(route.laneConnector)] != mClock.steps && roomAfter(slot, route.laneConnector);
         for (int i = c.conflictBegin; free && i < c.conflictEnd; ++i)
-            free = !blocks(mNetwork.conflicts[size_t(i)]);
+            free = !blocks(network.conflicts[size_t(i)]);
         if (free) {
             route.cleared = true;
             ++mClearances[size_t(route.laneConnector)];
@@ -130,14 +133,16 @@ void JunctionControl::grantClearances()
 // infinite when there is none.
 double JunctionControl::rearOn(int laneConnector) const
 {
-    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
+    const VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    const SimulationNetwork::Path &c = network.paths[size_t(laneConnector)];
     double rear = std::numeric_limits<double>::infinity();
-    const std::vector<int> &on = mVehicles.occupants[size_t(laneConnector)];
+    const std::vector<int> &on = vehicles.occupants[size_t(laneConnector)];
     if (!on.empty())
-        rear = mVehicles.motion[size_t(on.back())].position - mVehicles.drivers[size_t(on.back())].length;
-    const std::vector<int> &beyond = mVehicles.occupants[size_t(c.toLane)];
-    for (auto it = beyond.rbegin(); it != beyond.rend() && mVehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it)
-        rear = std::min(rear, c.length + mVehicles.motion[size_t(*it)].position - mVehicles.drivers[size_t(*it)].length);
+        rear = vehicles.motion[size_t(on.back())].position - vehicles.drivers[size_t(on.back())].length;
+    const std::vector<int> &beyond = vehicles.occupants[size_t(c.toLane)];
+    for (auto it = beyond.rbegin(); it != beyond.rend() && vehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it)
+        rear = std::min(rear, c.length + vehicles.motion[size_t(*it)].position - vehicles.drivers[size_t(*it)].length);
     return rear;
 }
 
@@ -158,11 +163,13 @@ bool JunctionControl::blocks(const SimulationNetwork::Conflict &conflict) const
 // to stop short of its path.
 double JunctionControl::yieldPoint(int slot, int laneConnector) const
 {
-    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
-    const double position = mVehicles.routes[size_t(slot)].path == laneConnector ? mVehicles.motion[size_t(slot)].position : 0;
+    const VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    const SimulationNetwork::Path &c = network.paths[size_t(laneConnector)];
+    const double position = vehicles.routes[size_t(slot)].path == laneConnector ? vehicles.motion[size_t(slot)].position : 0;
     double point = std::numeric_limits<double>::infinity();
     for (int i = c.conflictBegin; i < c.conflictEnd; ++i) {
-        const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
+        const SimulationNetwork::Conflict &conflict = network.conflicts[size_t(i)];
         if (conflict.distance > position && conflict.distance < point && !hasRightOfWay(slot, conflict))
             point = conflict.distance;
     }
@@ -174,19 +181,21 @@ double JunctionControl::yieldPoint(int slot, int laneConnector) const
 // entered without clearance after it (by id), which waits for it in turn.
 bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict &conflict) const
 {
+    const VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
     if (mClearances[size_t(conflict.other)] > 0)
         return false;
-    const qint64 id = mVehicles.drivers[size_t(slot)].id;
-    for (int other : mVehicles.occupants[size_t(conflict.other)]) {
-        const double rear = mVehicles.motion[size_t(other)].position - mVehicles.drivers[size_t(other)].length;
+    const qint64 id = vehicles.drivers[size_t(slot)].id;
+    for (int other : vehicles.occupants[size_t(conflict.other)]) {
+        const double rear = vehicles.motion[size_t(other)].position - vehicles.drivers[size_t(other)].length;
         if (rear < conflict.otherDistance + ClearMargin
-            && !(mVehicles.routes[size_t(other)].yielding && mVehicles.drivers[size_t(other)].id > id))
+            && !(vehicles.routes[size_t(other)].yielding && vehicles.drivers[size_t(other)].id > id))
             return false;
     }
-    const SimulationNetwork::Path &other = mNetwork.paths[size_t(conflict.other)];
-    const std::vector<int> &beyond = mVehicles.occupants[size_t(other.toLane)];
-    for (auto it = beyond.rbegin(); it != beyond.rend() && mVehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it) {
-        if (other.length + mVehicles.motion[size_t(*it)].position - mVehicles.drivers[size_t(*it)].length
+    const SimulationNetwork::Path &other = network.paths[size_t(conflict.other)];
+    const std::vector<int> &beyond = vehicles.occupants[size_t(other.toLane)];
+    for (auto it = beyond.rbegin(); it != beyond.rend() && vehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it) {
+        if (other.length + vehicles.motion[size_t(*it)].position - vehicles.drivers[size_t(*it)].length
             < conflict.otherDistance + ClearMargin)
             return false;
     }
@@ -195,10 +204,12 @@ bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict 
 
 bool JunctionControl::mayEnter(int slot, int laneConnector) const
 {
-    if (!mVehicles.drivers[size_t(slot)].obeysSignals)
+    const VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    if (!vehicles.drivers[size_t(slot)].obeysSignals)
         return true;
-    const SimulationNetwork::Path &c = mNetwork.paths[size_t(laneConnector)];
-    if (c.conflictEnd > c.conflictBegin && !mVehicles.routes[size_t(slot)].cleared)
+    const SimulationNetwork::Path &c = network.paths[size_t(laneConnector)];
+    if (c.conflictEnd > c.conflictBegin && !vehicles.routes[size_t(slot)].cleared)
         return false;
     return roomAfter(slot, laneConnector);
 }
@@ -207,17 +218,19 @@ bool JunctionControl::mayEnter(int slot, int laneConnector) const
 // vehicle behind the ones already on their way there.
 bool JunctionControl::roomAfter(int slot, int laneConnector) const
 {
-    const int lane = mNetwork.paths[size_t(laneConnector)].toLane;
-    const std::vector<int> &beyond = mVehicles.occupants[size_t(lane)];
-    double room = mNetwork.paths[size_t(lane)].length;
+    const VehicleArrays &vehicles = mVehicles;
+    const SimulationNetwork &network = mNetwork;
+    const int lane = network.paths[size_t(laneConnector)].toLane;
+    const std::vector<int> &beyond = vehicles.occupants[size_t(lane)];
+    double room = network.paths[size_t(lane)].length;
     if (!beyond.empty()) {
         const int last = beyond.back();
-        room = mVehicles.motion[size_t(last)].position - mVehicles.drivers[size_t(last)].length
-               + mVehicles.motion[size_t(last)].speed * RoomLookAhead;
+        room = vehicles.motion[size_t(last)].position - vehicles.drivers[size_t(last)].length
+               + vehicles.motion[size_t(last)].speed * RoomLookAhead;
     }
-    for (int other : mVehicles.occupants[size_t(laneConnector)])
-        room -= mVehicles.drivers[size_t(other)].length + mVehicles.drivers[size_t(other)].following.minGap;
-    const Driver &d = mVehicles.drivers[size_t(slot)];
+    for (int other : vehicles.occupants[size_t(laneConnector)])
+        room -= vehicles.drivers[size_t(other)].length + vehicles.drivers[size_t(other)].following.minGap;
+    const Driver &d = vehicles.drivers[size_t(slot)];
     return room >= d.length + d.following.minGap;
 }
 
@@ -285,13 +298,14 @@ void JunctionControl::checkFollowing(int slot, int leader, double gap)
 // the same time.
 void JunctionControl::checkJunctions()
 {
-    const auto covers = [this](int slot, double distance) {
-        const Motion &m = mVehicles.motion[size_t(slot)];
-        return m.position - mVehicles.drivers[size_t(slot)].length - ContactMargin <= distance
+    VehicleArrays &vehicles = mVehicles;
+    const auto covers = [&vehicles](int slot, double distance) {
+        const Motion &m = vehicles.motion[size_t(slot)];
+        return m.position - vehicles.drivers[size_t(slot)].length - ContactMargin <= distance
                && distance <= m.position + ContactMargin;
     };
-    mVehicles.refreshBusyPaths();
-    for (int busy : mVehicles.busyPaths) {
+    vehicles.refreshBusyPaths();
+    for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
         const SimulationNetwork::Path &here = mNetwork.paths[path];
         if (!here.isLaneConnector || here.conflictEnd == here.conflictBegin)
@@ -300,10 +314,10 @@ void JunctionControl::checkJunctions()
             const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
             if (conflict.other < int(path))
                 continue; // seen from the other side
-            for (int a : mVehicles.occupants[path]) {
+            for (int a : vehicles.occupants[path]) {
                 if (!covers(a, conflict.distance))
                     continue;
-                for (int b : mVehicles.occupants[size_t(conflict.other)]) {
+                for (int b : vehicles.occupants[size_t(conflict.other)]) {
                     if (covers(b, conflict.otherDistance))
                         mLog.report(SimulationEvent::Type::Collision, a, b);
                 }
