@@ -142,7 +142,7 @@ public:
 
     // A plug-in's simulation callbacks (null: none), which the run calls on
     // the thread that steps it, at the points they name, and whose answers
-    // it uses (SimulationPlugin.cpp; platform/TROVA_MODEL/README.md). They
+    // it uses (PluginControl; platform/TROVA_MODEL/README.md). They
     // take the host API's objects: interfaces() comes first. Set before the
     // first step.
     void setCustomerSimulator(CustomerSimulator *callbacks);

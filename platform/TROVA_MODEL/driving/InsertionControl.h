@@ -24,7 +24,8 @@ class TollParkingControl;
 // slot.
 class InsertionControl : public VehicleEntry
 {
-    Q_DECLARE_TR_FUNCTIONS(InsertionControl)
+    // Its texts keep the context the host's translations know them by.
+    Q_DECLARE_TR_FUNCTIONS(Simulation)
 
 public:
     // The state and the controls a vehicle's entry and exit touch.

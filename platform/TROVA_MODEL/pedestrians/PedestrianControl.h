@@ -23,7 +23,8 @@ struct SimulationFrame;
 // counted.
 class PedestrianControl
 {
-    Q_DECLARE_TR_FUNCTIONS(PedestrianControl)
+    // Its texts keep the context the host's translations know them by.
+    Q_DECLARE_TR_FUNCTIONS(Simulation)
 
 public:
     PedestrianControl(const SimulationNetwork &network, const SimulationOptions &options, const RunClock &clock,

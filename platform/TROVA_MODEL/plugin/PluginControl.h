@@ -31,7 +31,8 @@ class SimulationInterfaces;
 // answers (README.md, "Plug-ins"). They take the host API's objects.
 class PluginControl
 {
-    Q_DECLARE_TR_FUNCTIONS(PluginControl)
+    // Its texts keep the context the host's translations know them by.
+    Q_DECLARE_TR_FUNCTIONS(Simulation)
 
 public:
     PluginControl(SimulationNetwork &network, RunClock &clock, Random &random, SignalController &lamps,
