@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""Lists which area folders of the workbench's workspace include which, and
-checks them against the order of layers below: an area includes only areas
-of its own layer and of the layers below it, no two areas include each other
-(nor close a longer circle), and none includes the front.
+"""Lists which area folders of a layered source folder include which, and
+checks them against the folder's order of layers below: an area includes only
+areas of its own layer and of the layers below it, no two areas include each
+other (nor close a longer circle), none includes the front (the files at the
+top of the folder), and no two header/source pairs include each other.
 
-Usage: scripts/area-includes.py [WORKSPACE_DIR]
+The folders it knows: the workbench's workspace and the reference simulation
+(platform/TROVA_MODEL, less its tests and tools, which only use it).
+
+Usage: scripts/area-includes.py [FOLDER]  (the workspace by default)
 Prints one line per pair of areas (how many includes, and one of them) and
 exits 1 when a rule is broken, naming each break.
 """
@@ -13,15 +17,32 @@ import pathlib
 import re
 import sys
 
-# Bottom first. Keep it in step with the layer table of
-# TROVA_AUTO_SDK_UI/README.md ("The workspace controller").
-LAYERS = [
-    ["context"],
-    ["messages", "history", "panels", "drafts"],
-    ["filecommands", "configuration", "project", "library", "egos"],
-    ["scenedraft", "modelparameters", "trajectories", "signals", "continuous"],
-    ["results", "runs"],
-]
+# Bottom first, by the folder's name. Keep them in step with the layer table
+# of TROVA_AUTO_SDK_UI/README.md ("The workspace controller") and the layout
+# of platform/TROVA_MODEL/README.md ("Layout").
+LAYERS = {
+    "workspace": [
+        ["context"],
+        ["messages", "history", "panels", "drafts"],
+        ["filecommands", "configuration", "project", "library", "egos"],
+        ["scenedraft", "modelparameters", "trajectories", "signals", "continuous"],
+        ["results", "runs"],
+    ],
+    "TROVA_MODEL": [
+        ["core"],
+        ["network"],
+        ["signals"],
+        ["results"],
+        ["vehicles"],
+        ["junctions", "zones", "detectors", "pedestrians", "bodies"],
+        ["hostapi"],
+        ["plugin"],
+        ["facilities"],
+        ["driving"],
+    ],
+}
+# Folders that use the others and are no part of them.
+USERS = {"tests", "tools"}
 FRONT = "(front)"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -32,9 +53,17 @@ def area_of(path, root):
     return parts[0] if len(parts) > 1 else FRONT
 
 
+def sources_of(root):
+    return [
+        p
+        for p in sorted(root.rglob("*"))
+        if p.suffix in (".h", ".cpp") and p.relative_to(root).parts[0] not in USERS
+    ]
+
+
 def include_pairs(root):
     """{(from area, to area): [file that includes, ...]} over the sources."""
-    sources = [p for p in sorted(root.rglob("*")) if p.suffix in (".h", ".cpp")]
+    sources = sources_of(root)
     owner = {}
     for path in sources:
         owner.setdefault(path.name, area_of(path, root))
@@ -84,10 +113,24 @@ def circles(pairs):
     return groups
 
 
-def check(root):
+def mutual_units(root):
+    """Pairs of header/source units (a file's stem) that include each other."""
+    sources = sources_of(root)
+    unit_of = {p.name: p.stem for p in sources}
+    includes = {}
+    for path in sources:
+        for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            target = unit_of.get(pathlib.PurePosixPath(name).name)
+            if target is not None and target != path.stem:
+                includes.setdefault(path.stem, set()).add(target)
+    return sorted({tuple(sorted((a, b))) for a, targets in includes.items() for b in targets
+                   if a in includes.get(b, set())})
+
+
+def check(root, layers):
     pairs = include_pairs(root)
-    layer_of = {area: level for level, areas in enumerate(LAYERS) for area in areas}
-    areas = {area_of(p, root) for p in root.rglob("*") if p.suffix in (".h", ".cpp")} - {FRONT}
+    layer_of = {area: level for level, areas in enumerate(layers) for area in areas}
+    areas = {area_of(p, root) for p in sources_of(root)} - {FRONT}
     breaks = [f"area {area}/ has no layer" for area in sorted(areas - layer_of.keys())]
     breaks += [f"layer names {area}/, which does not exist" for area in sorted(layer_of.keys() - areas)]
 
@@ -103,7 +146,9 @@ def check(root):
     both_ways = sorted({tuple(sorted(pair)) for pair in area_pairs if pair[::-1] in pairs})
     breaks += [f"{a}/ and {b}/ include each other" for a, b in both_ways]
     breaks += [f"circle: {' -> '.join(group)}" for group in circles(area_pairs) if len(group) > 2]
-    print(f"{len(area_pairs)} area-to-area pairs, {len(both_ways)} both ways")
+    mutual = mutual_units(root)
+    breaks += [f"{a} and {b} include each other" for a, b in mutual]
+    print(f"{len(area_pairs)} area-to-area pairs, {len(both_ways)} both ways, {len(mutual)} file pairs both ways")
     for line in breaks:
         print(f"BREAK {line}")
     return not breaks
@@ -115,7 +160,11 @@ def main():
     if not root.is_dir():
         print(f"no such folder: {root}", file=sys.stderr)
         return 2
-    return 0 if check(root) else 1
+    layers = LAYERS.get(root.resolve().name)
+    if layers is None:
+        print(f"no layers known for {root.name}/: one of {', '.join(LAYERS)}", file=sys.stderr)
+        return 2
+    return 0 if check(root, layers) else 1
 
 
 if __name__ == "__main__":

@@ -1,114 +1,43 @@
+// The step: the order of its phases and the controls each phase hands to.
+// README.md ("Layout") lists them; each control's header says what it owns.
+
 #include "Simulation.h"
 
-#include "CompositionShares.h"
-#include "PathIndex.h"
-#include "SimulationDetectorState.h"
-#include "PedestrianModel.h"
 #include "RunRecord.h"
-#include "SceneTraffic.h"
 #include "SimulationInterfaces.h"
-#include "SimulationPlugin.h"
-
-#include <CustomerSimulator.h>
+#include "VehicleControl.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace TROVA_MODEL {
-namespace {
-
-// Each vehicle's desired speed is its type's times a factor drawn from this
-// range, so that vehicles of one type differ a little.
-constexpr double SpeedFactorLow = 0.9;
-constexpr double SpeedFactorHigh = 1.1;
-// A vehicle enters no faster than closes the gap to the one ahead in this
-// many seconds.
-constexpr double EntryClosingSeconds = 4;
-
-} // namespace
 
 Simulation::Simulation(SimulationNetwork network, const SimulationOptions &options)
     : mNetwork(std::move(network))
     , mOptions(options)
-    , mStepSeconds(options.stepMs / 1000.0)
+    , mClock{0, 0, options.stepMs / 1000.0, options.stepMs}
     , mRandom(options.seed)
     , mSignals(mNetwork)
-    , mOccupants(mNetwork.paths.size())
-    , mClearances(mNetwork.paths.size(), 0)
-    , mClaimed(mNetwork.paths.size(), -1)
-    , mOverrunClaimed(mNetwork.paths.size(), -1)
-    , mFlows(mNetwork.flows.size())
-    , mStopUses(mNetwork.facilityStops.size(), StopUse::Free)
-    , mFacilityServed(mNetwork.facilities.size(), 0)
-    , mListed(mNetwork.paths.size(), false)
-    , mGivesWay(mNetwork.paths.size(), false)
+    , mVehicles(mNetwork)
+    , mLog(mNetwork, mVehicles, mClock)
+    , mJunctions(mNetwork, mOptions, mClock, mSignals, mVehicles, mLog)
+    , mZones(mNetwork, mClock)
+    , mDetectors(mNetwork, mClock, mVehicles)
+    , mPedestrians(mNetwork, mOptions, mClock, mSignals, mVehicles, mLog)
+    , mBodies(mNetwork, mOptions, mClock, mSignals, mVehicles, mLog)
+    , mPlugin(mNetwork, mClock, mRandom, mSignals, mVehicles, mJunctions)
+    , mRoutes(mNetwork, mClock, mRandom, mVehicles, mJunctions, mZones, mPlugin, mTollParking, mBuses)
+    , mTollParking(mNetwork, mClock, mRandom, mVehicles, mJunctions, mPlugin, mRoutes)
+    , mBuses(mNetwork, mClock, mVehicles, mPlugin, mRoutes)
+    , mInsertion({mNetwork, mVehicles, mLog, mJunctions, mDetectors, mPlugin, mTollParking, mRoutes, mInterfaces})
+    , mDispatch(mNetwork, mClock, mRandom, mLog, mInsertion)
+    , mMovement({mNetwork, mClock, mSignals, mVehicles, mLog, mJunctions, mZones, mDetectors, mPedestrians, mBodies,
+                 mPlugin, mTollParking, mBuses, mRoutes, mInsertion})
+    , mHostMoves(mTollParking, mJunctions, mRoutes, mInsertion)
 {
-    for (int lane : mNetwork.giveWayLanes)
-        mGivesWay[size_t(lane)] = true;
-    restartFlows();
-    for (const SimulationNetwork::BusLine &line : mNetwork.busLines)
-        mBusBoarded.emplace_back(line.stops.size(), 0);
-    mLampPaths.resize(mNetwork.lamps.size());
-    for (size_t path = 0; path < mNetwork.paths.size(); ++path) {
-        const SimulationNetwork::Path &p = mNetwork.paths[path];
-        for (int s = p.stopLineBegin; s < p.stopLineEnd; ++s)
-            mLampPaths[size_t(mNetwork.stopLines[size_t(s)].lamp)].push_back(int(path));
-        mHops.push_back({p.length, p.speedLimit, p.isLaneConnector ? p.toLane : -1, p.controllingLamp});
-    }
     mSignals.update(0);
-    startMeasuring();
-    if (!mNetwork.pedestrians.paths.empty())
-        mPedestrians = std::make_unique<PedestrianModel>(mNetwork.pedestrians, mSignals, options.seed, mStepSeconds);
 }
 
 Simulation::~Simulation() = default;
-
-void Simulation::setScene(ScenePlan plan)
-{
-    mScene = plan.isEmpty() ? nullptr : std::make_unique<SceneTraffic>(std::move(plan));
-}
-
-// The scene's vehicles see the network's and the driven ones, which also
-// end the driven egos' routes; the network's vehicles follow the scene's
-// (noteSceneVehicles).
-void Simulation::stepScene()
-{
-    std::vector<SceneTraffic::Other> others;
-    for (const DrivenVehicleState &d : mDriven) {
-        others.push_back({d.spec.id, d.spec.position, d.spec.heading, std::hypot(d.velocity.x(), d.velocity.y()),
-                          d.spec.length, SceneTraffic::Other::Kind::Vehicle});
-    }
-    if (mScene->hasVehicles()) {
-        for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
-            const LampColour colour = mSignals.colour(int(lamp));
-            if (colour != LampColour::Red && colour != LampColour::Amber)
-                continue;
-            using Kind = SceneTraffic::Other::Kind;
-            others.push_back({-qint64(lamp) - 1, mNetwork.lamps[lamp].position, 0, 0, 0,
-                              colour == LampColour::Red ? Kind::RedLamp : Kind::AmberLamp});
-        }
-        others.reserve(size_t(vehicleCount()));
-        for (size_t path = 0; path < mOccupants.size(); ++path) {
-            for (int slot : mOccupants[path]) {
-                const Driver &d = mDrivers[size_t(slot)];
-                const Motion &m = mMotion[size_t(slot)];
-                double heading = 0;
-                const QPointF position =
-                    mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
-                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
-            }
-        }
-    }
-    mScene->step(mTime, mStepSeconds, others);
-}
-
-SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
-{
-    if (!mInterfaces)
-        mInterfaces = std::make_unique<SimulationInterfaces>(*this, network);
-    return *mInterfaces;
-}
 
 void Simulation::step()
 {
@@ -118,298 +47,87 @@ void Simulation::step()
         return;
     if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
         mCollisionForced = forceCollision() != 0;
-    spawn();
-    moveDrivenVehicles();
-    refreshBusyPaths();
-    noteSceneVehicles();
-    grantClearances();
-    computeAccelerations();
-    if (mPlugin && mPlugin->has(Callback::duringOneStep))
-        mPlugin->callbacks->duringOneStep();
-    changeLanes();
-    move();
-    serveBusStops();
-    stepPedestrians();
-    checkJunctions();
-    checkDrivenContacts();
-    if (mScene)
-        stepScene();
-    mTime = double(++mSteps) * mStepSeconds;
-    if (mPlugin)
-        pluginLampColours();
-    mSignals.update(mTime);
-    commitAtRed();
-    measureDetectors();
-    // A pair not seen in this step may be reported again later.
-    mActivePairs.swap(mStepPairs);
-    mStepPairs.clear();
+    // Who enters; the bodies no rule drives move first, and the vehicles see
+    // them where they now are.
+    mDispatch.spawn();
+    mBodies.moveDrivenVehicles();
+    mVehicles.refreshBusyPaths();
+    mBodies.noteScene();
+    // Who may go, how hard each vehicle accelerates, which lanes it changes
+    // to, and the move.
+    mJunctions.grantClearances();
+    mMovement.computeAccelerations();
+    if (mPlugin.on())
+        mPlugin.duringStep();
+    mRoutes.changeLanes();
+    mMovement.move();
+    // What the move brought about: buses at their stops, the pedestrians'
+    // step, contacts, the scene's step.
+    mBuses.serve();
+    mPedestrians.step();
+    mJunctions.checkJunctions();
+    mBodies.checkContacts();
+    mBodies.stepScene();
+    // The time moves on: the lamps change, the detectors measure, and the
+    // step is published.
+    mClock.advance();
+    if (mPlugin.on())
+        mPlugin.lampColours();
+    mSignals.update(mClock.time);
+    mJunctions.commitAtRed();
+    mDetectors.measure();
+    mLog.endStep();
     if (mInterfaces)
         mInterfaces->afterStep();
-    if (mPlugin) {
-        pluginPhasePeriods();
-        pluginAfterStep();
+    if (mPlugin.on()) {
+        mPlugin.phasePeriods();
+        mPlugin.afterStep();
     }
     if (mRecord && mRecord->due(timeMs()))
         mRecord->take(frame());
 }
 
-// Vehicles arrive spread evenly over a flow's time window, each at a random
-// moment within its share of it, and wait at the start of the link until a
-// lane has room.
-void Simulation::spawn()
+SimulationInterfaces &Simulation::interfaces(TROVA_NET::RoadNetInterfaces *network)
 {
-    mCounts.waiting = 0;
-    for (size_t f = 0; f < mFlows.size(); ++f) {
-        const SimulationNetwork::Flow &flow = mNetwork.flows[f];
-        FlowState &state = mFlows[f];
-        while (state.nextArrival <= mTime) {
-            ++state.waiting;
-            state.nextArrival = arrivalTime(flow, ++state.arrived);
-        }
-        while (state.waiting > 0) {
-            if (!state.firstDrawn) {
-                state.first = drawArrival(flow);
-                state.firstDrawn = true;
-            }
-            if (!enter(int(f), state.first)) {
-                // A dispatch interval that does not force its departures
-                // drops the vehicles that find no room.
-                if (flow.dropWhenFull) {
-                    state.waiting = 0;
-                    state.firstDrawn = false;
-                }
-                break;
-            }
-            --state.waiting;
-            state.firstDrawn = false;
-        }
-        mCounts.waiting += state.waiting;
+    if (!mInterfaces) {
+        const PublishedRun::Parts run{mNetwork,
+                                      mClock,
+                                      mVehicles,
+                                      mSignals,
+                                      mTollParking.stopUses(),
+                                      mTollParking.parkedSlots(),
+                                      mPedestrians.model()};
+        mInterfaces = std::make_unique<SimulationInterfaces>(
+            run, std::make_unique<VehicleControl>(mNetwork, mVehicles, mHostMoves), network);
     }
-    if (!mNetwork.dispatchTimes.empty())
-        spawnDispatchTimes();
+    return *mInterfaces;
 }
 
-void Simulation::restartFlows()
+void Simulation::setCustomerSimulator(CustomerSimulator *callbacks)
 {
-    mFlows.assign(mNetwork.flows.size(), FlowState());
-    for (size_t f = 0; f < mFlows.size(); ++f)
-        mFlows[f].nextArrival = arrivalTime(mNetwork.flows[f], 0);
+    if (callbacks)
+        interfaces();
+    mPlugin.setCustomerSimulator(callbacks, mInterfaces.get());
 }
 
-// Each dispatch time's vehicle waits at its place until there is room.
-void Simulation::spawnDispatchTimes()
+QString Simulation::begin(Online::SimuConfig &config)
 {
-    const std::vector<SimulationNetwork::DispatchTime> &times = mNetwork.dispatchTimes;
-    for (; mNextDispatchTime < times.size() && times[mNextDispatchTime].time <= mTime; ++mNextDispatchTime) {
-        const SimulationNetwork::DispatchTime &due = times[mNextDispatchTime];
-        const double speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
-        mDispatchWaiting.push_back({int(mNextDispatchTime), {due.type, speedFactor, -1}});
-    }
-    const auto entered = [this](const std::pair<int, Arrival> &waiting) {
-        return enterPath(mNetwork.dispatchTimes[size_t(waiting.first)].path, waiting.second);
-    };
-    mDispatchWaiting.erase(std::remove_if(mDispatchWaiting.begin(), mDispatchWaiting.end(), entered),
-                           mDispatchWaiting.end());
-    mCounts.waiting += qint64(mDispatchWaiting.size());
-}
-
-// Its type by the composition's shares, its speed factor and the connector
-// it heads for.
-Simulation::Arrival Simulation::drawArrival(const SimulationNetwork::Flow &flow)
-{
-    const SimulationNetwork::Composition &mix = mNetwork.compositions[size_t(flow.composition)];
-    Arrival arrival;
-    arrival.type = pickShare(mix.types, mix.thresholds, mRandom.uniform());
-    arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
-    const SimulationNetwork::Routing *routing = flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
-    // A dispatch point on a lane connector: its vehicles plan their way on
-    // the link it leads to.
-    arrival.nextConnector = routing && !routing->connectors.empty() ? routing->connectors.front()
-                            : flow.link >= 0                      ? pickConnector(flow.link)
-                                                                  : -1;
-    return arrival;
-}
-
-double Simulation::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index)
-{
-    const double time = flow.vehiclesPerSecond > 0
-                            ? flow.startTime + (double(index) + mRandom.uniform()) / flow.vehiclesPerSecond
-                            : std::numeric_limits<double>::infinity();
-    return time < flow.endTime ? time : std::numeric_limits<double>::infinity();
-}
-
-// Into the lane with the most room at its start among those that lead on
-// to the vehicle's next connector (as its routing lets it).
-bool Simulation::enter(int flow, const Arrival &arrival)
-{
-    const SimulationNetwork::Flow &f = mNetwork.flows[size_t(flow)];
-    if (f.dispatchPoint >= 0 && mNetwork.dispatchPoints[size_t(f.dispatchPoint)].path >= 0)
-        return enterPath(mNetwork.dispatchPoints[size_t(f.dispatchPoint)].path, arrival);
-    const SimulationNetwork::Link &link = mNetwork.links[size_t(f.link)];
-    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
-    Route entering{};
-    entering.routing = f.routing;
-    entering.nextConnector = arrival.nextConnector;
-    bool anyLeadsOn = false;
-    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane)
-        anyLeadsOn = anyLeadsOn || wayOn(entering, lane) >= 0;
-    int best = -1;
-    double bestRoom = 0;
-    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
-        if (anyLeadsOn && wayOn(entering, lane) < 0)
-            continue;
-        const double room = roomAtStart(lane, type);
-        if (room > bestRoom) {
-            best = lane;
-            bestRoom = room;
-        }
-    }
-    if (best < 0 || bestRoom < type.minGap + 1)
-        return false;
-    const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, entrySpeed(best, bestRoom, arrival));
-    Route &route = mRoutes[size_t(slot)];
-    route.routing = f.routing;
-    route.busLine = f.busLine;
-    if (route.busLine >= 0)
-        route.busPassengers = mNetwork.busLines[size_t(route.busLine)].passengersAtStart;
-    route.nextConnector = arrival.nextConnector;
-    if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
-        route.routing = -1;
-    chooseLane(slot);
-    if (mPlugin)
-        pluginChoseLaneConnector(slot);
-    passDecisionPoints(slot, -1, 0);
-    return true;
-}
-
-bool Simulation::enterPath(int path, const Arrival &arrival)
-{
-    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
-    const double room = roomAtStart(path, type);
-    if (room < type.minGap + 1)
-        return false;
-    const int slot = newVehicle(arrival.type, arrival.speedFactor, path, 0, entrySpeed(path, room, arrival));
-    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
-    if (!here.isLaneConnector) {
-        enterLink(slot, -1);
-        return true;
-    }
-    // On a lane connector it gives way to foes inside the junction, as one
-    // that could not stop does.
-    mRoutes[size_t(slot)].yielding = here.conflictEnd > here.conflictBegin;
-    return true;
-}
-
-double Simulation::roomAtStart(int path, const SimulationNetwork::VehicleType &type) const
-{
-    const std::vector<int> &on = mOccupants[size_t(path)];
-    return on.empty() ? mNetwork.paths[size_t(path)].length + type.minGap + 1
-                      : mMotion[size_t(on.back())].position - mDrivers[size_t(on.back())].length;
-}
-
-double Simulation::entrySpeed(int path, double room, const Arrival &arrival) const
-{
-    const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
-    const std::vector<int> &ahead = mOccupants[size_t(path)];
-    const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(path)].speedLimit);
-    const double safe =
-        ahead.empty() ? desired : mMotion[size_t(ahead.back())].speed + (room - type.minGap) / EntryClosingSeconds;
-    return std::min(desired, safe);
-}
-
-int Simulation::newVehicle(int type, double speedFactor, int path, double position, double speed)
-{
-    int slot = 0;
-    if (mFreeSlots.empty()) {
-        slot = int(mDrivers.size());
-        mMotion.emplace_back();
-        mDrivers.emplace_back();
-        mRoutes.emplace_back();
-        mLeader.push_back(-1);
-        mLeaderGap.push_back(0);
-    } else {
-        slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-    }
-    const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
-    const CarFollowing::Driver following{t.desiredSpeed * speedFactor,
-                                         t.maxAcceleration,
-                                         t.comfortableDeceleration,
-                                         t.minGap,
-                                         t.timeHeadway,
-                                         CarFollowing::brakingTerm(t.maxAcceleration, t.comfortableDeceleration)};
-    mDrivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
-                              type,      t.nonMotor,        true};
-    mMotion[size_t(slot)] = {position, speed, 0, 0};
-    mRoutes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
-    mLeader[size_t(slot)] = -1;
-    mLeaderGap[size_t(slot)] = 0;
-    insertSorted(path, slot);
-    vehicleMeasured(slot, true);
-    const int category = t.nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
-    ++mCounts.entered[category];
-    ++mCounts.running[category];
-    if (mInterfaces)
-        mInterfaces->vehicleEntered(slot);
-    if (mPlugin)
-        pluginEntered(slot);
-    return slot;
-}
-
-void Simulation::leave(int slot)
-{
-    releaseClearance(slot);
-    endFacility(slot);
-    vehicleMeasured(slot, false);
-    const int category = mDrivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
-    ++mCounts.left[category];
-    --mCounts.running[category];
-    if (mInterfaces)
-        mInterfaces->vehicleLeft(slot);
-    mDrivers[size_t(slot)].id = 0;
-    mFreeSlots.push_back(slot);
-}
-
-// A connector leaving the link, each as likely as the others; -1 at an exit.
-int Simulation::pickConnector(int link)
-{
-    const SimulationNetwork::Link &l = mNetwork.links[size_t(link)];
-    const int count = l.connectorEnd - l.connectorBegin;
-    return count > 0 ? mNetwork.linkConnectors[size_t(l.connectorBegin + mRandom.below(count))] : -1;
-}
-
-qint64 Simulation::insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error,
-                                 int *slot)
-{
-    const int lane = mNetwork.pathOfLane(laneId);
-    const int type = mNetwork.vehicleTypeIndex(vehicleTypeId);
-    QString reason;
-    if (lane < 0)
-        reason = tr("There is no lane %1.").arg(laneId);
-    else if (type < 0)
-        reason = tr("There is no vehicle type %1.").arg(vehicleTypeId);
-    else if (!(position >= 0 && position <= mNetwork.paths[size_t(lane)].length))
-        reason = tr("Lane %1 is %2 m long; %3 m is not on it.")
-                     .arg(laneId)
-                     .arg(mNetwork.paths[size_t(lane)].length)
-                     .arg(position);
-    else if (!(speed >= 0 && std::isfinite(speed)))
-        reason = tr("A speed of %1 m/s is not one a vehicle can drive.").arg(speed);
-    if (!reason.isEmpty()) {
-        if (error)
-            *error = reason;
-        return 0;
-    }
-    const int made = newVehicle(type, 1, lane, position, speed);
-    enterLink(made, -1);
-    if (slot)
-        *slot = made;
-    return mDrivers[size_t(made)].id;
+    if (!mPlugin.on())
+        return {};
+    const QString refused = mPlugin.begin(config, mOptions);
+    if (!refused.isEmpty())
+        return refused;
+    if (mPlugin.busLines())
+        mDispatch.restartFlows();
+    if (mPlugin.dispatchIntervals())
+        mDispatch.restartFlows();
+    mPlugin.started();
+    return {};
 }
 
 bool Simulation::disobeySignals(qint64 vehicleId)
 {
-    for (Driver &driver : mDrivers) {
+    for (VehicleArrays::Driver &driver : mVehicles.drivers) {
         if (driver.id == vehicleId && vehicleId) {
             driver.obeysSignals = false;
             return true;
@@ -421,16 +139,16 @@ bool Simulation::disobeySignals(qint64 vehicleId)
 qint64 Simulation::forceCollision()
 {
     constexpr double Overlap = 0.5;
-    for (const std::vector<int> &on : mOccupants) {
+    for (const std::vector<int> &on : mVehicles.occupants) {
         if (on.size() < 2)
             continue;
         const size_t leader = size_t(on[0]);
         const size_t follower = size_t(on[1]);
-        const double intoRear = mMotion[leader].position - mDrivers[leader].length + Overlap;
+        const double intoRear = mVehicles.motion[leader].position - mVehicles.drivers[leader].length + Overlap;
         if (intoRear < Overlap)
             continue; // the one ahead has not yet wholly entered the lane
-        mMotion[follower].position = intoRear;
-        return mDrivers[follower].id;
+        mVehicles.motion[follower].position = intoRear;
+        return mVehicles.drivers[follower].id;
     }
     return 0;
 }
@@ -439,12 +157,12 @@ SimulationFrame Simulation::frame() const
 {
     SimulationFrame frame;
     frame.timeMs = timeMs();
-    frame.steps = mSteps;
+    frame.steps = mClock.steps;
     frame.vehicles.resize(vehicleCount());
     int count = 0;
     const auto add = [&](size_t path, int slot) {
-        const Driver &d = mDrivers[size_t(slot)];
-        const Motion &m = mMotion[size_t(slot)];
+        const VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
+        const VehicleArrays::Motion &m = mVehicles.motion[size_t(slot)];
         SimulationFrame::Vehicle &v = frame.vehicles[count++];
         v.id = d.id;
         v.laneId = mNetwork.paths[path].id;
@@ -452,60 +170,34 @@ SimulationFrame Simulation::frame() const
         v.type = d.type;
         v.nonMotor = d.nonMotor;
         v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
-        if (mPlugin)
-            pluginHeading(slot, v.heading);
+        if (mPlugin.on())
+            mPlugin.heading(slot, v.heading);
         v.speed = m.speed;
         v.acceleration = m.acceleration;
         v.length = d.length;
         v.width = d.width;
-        const int leader = mLeader[size_t(slot)];
-        v.leaderId = leader >= 0 ? mDrivers[size_t(leader)].id : 0;
-        v.leaderGap = leader >= 0 ? mLeaderGap[size_t(slot)] : 0;
+        const int leader = mVehicles.leader[size_t(slot)];
+        v.leaderId = leader >= 0 ? mVehicles.drivers[size_t(leader)].id : 0;
+        v.leaderGap = leader >= 0 ? mVehicles.leaderGap[size_t(slot)] : 0;
     };
-    for (size_t path = 0; path < mOccupants.size(); ++path) {
-        for (int slot : mOccupants[path])
+    for (size_t path = 0; path < mVehicles.occupants.size(); ++path) {
+        for (int slot : mVehicles.occupants[path])
             add(path, slot);
     }
     // Parked vehicles stand beside their lane.
-    for (int slot : mParked)
-        add(size_t(mRoutes[size_t(slot)].path), slot);
-    for (const DrivenVehicleState &d : mDriven) {
-        SimulationFrame::Vehicle v{};
-        v.id = d.spec.id;
-        v.type = -1;
-        v.position = d.spec.position;
-        v.heading = d.spec.heading;
-        v.speed = std::hypot(d.velocity.x(), d.velocity.y());
-        v.acceleration = d.acceleration;
-        v.length = d.spec.length;
-        v.width = d.spec.width;
-        v.driven = true;
-        v.role = SimulationFrame::Vehicle::Role::Ego;
-        v.routeId = d.spec.routeId;
-        v.externalEgoId = d.spec.externalEgoId;
-        v.velocity = d.velocity;
-        v.accelerationVector = d.accelerationVector;
-        v.drivenTag = d.appliedTag;
-        frame.vehicles.append(v);
-    }
+    for (int slot : mTollParking.parkedSlots())
+        add(size_t(mVehicles.routes[size_t(slot)].path), slot);
     frame.lamps.reserve(int(mNetwork.lamps.size()));
     for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp)
         frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp))});
-    frame.events = mEvents;
-    frame.counts = mCounts;
+    frame.events = mLog.events;
+    frame.counts = mLog.counts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes) {
         frame.vehicleTypeNames.append(type.name);
         frame.vehicleTypeIds.append(type.id);
     }
-    // An obstacle on no lane may still stand in the way of participants.
-    for (const auto &[obstacle, warning] : mNetwork.obstaclesOnNoLane) {
-        if (!mScene || !mScene->inTheWay(obstacle))
-            frame.warnings << warning;
-    }
-    if (mScene)
-        mScene->addToFrame(frame);
-    frame.sceneEgoEntered += mDrivenEntered;
-    addPedestrians(frame);
+    mBodies.addToFrame(frame);
+    mPedestrians.addToFrame(frame);
     return frame;
 }
 

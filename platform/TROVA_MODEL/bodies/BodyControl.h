@@ -1,0 +1,132 @@
+#pragma once
+
+#include "DrivenVehicles.h"
+#include "RunClock.h"
+#include "ScenePlan.h"
+#include "SignalController.h"
+#include "SimulationEvent.h"
+#include "SimulationNetwork.h"
+#include "SimulationOptions.h"
+#include "VehicleArrays.h"
+
+#include <QPointF>
+
+#include <memory>
+#include <vector>
+
+namespace TROVA_MODEL {
+
+class PathIndex;
+class RunLog;
+class SceneTraffic;
+struct SimulationFrame;
+
+// The bodies that no car-following rule of the run drives: the host's
+// driven vehicles, moved first in a step, and a test scene's participants.
+// The network's vehicles follow them as leaders on the paths they stand
+// on; a driven vehicle's overlaps with them are collisions.
+class BodyControl
+{
+public:
+    BodyControl(const SimulationNetwork &network, const SimulationOptions &options, const RunClock &clock,
+                const SignalController &lamps, const VehicleArrays &vehicles, RunLog &log);
+    ~BodyControl();
+
+    // The vehicles the host drives: added, removed and steered from other
+    // threads, taken at each step boundary.
+    void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
+    void setScene(ScenePlan plan);
+
+    // Takes the host's changes and inputs and moves the driven vehicles.
+    void moveDrivenVehicles();
+    // Notes the paths the scene's vehicles stand on.
+    void noteScene();
+    // The car-following limit the bodies ahead put on the vehicle;
+    // unchanged when none is ahead.
+    double follow(int slot, int path, double acceleration, bool first)
+    {
+        if (!mDriven.empty())
+            acceleration = followDriven(slot, path, acceleration, first);
+        if (!mSceneOnPath.empty())
+            acceleration = followScene(slot, path, acceleration, first);
+        return acceleration;
+    }
+    // After the vehicles moved: a driven vehicle that runs into another.
+    void checkContacts();
+    // The scene's participants' step.
+    void stepScene();
+    void addToFrame(SimulationFrame &frame) const;
+
+private:
+    struct BodyOnPath
+    {
+        double front;
+        double rear;
+        double speed;
+        int index;
+    };
+    // Per path, the bodies on it this step. Clearing empties only the
+    // paths filled since, so a step costs what the bodies do.
+    class BodiesOnPaths
+    {
+    public:
+        void add(int path, const BodyOnPath &body)
+        {
+            if (size_t(path) >= mOnPath.size())
+                mOnPath.resize(size_t(path) + 1);
+            std::vector<BodyOnPath> &on = mOnPath[size_t(path)];
+            if (on.empty())
+                mFilled.push_back(path);
+            on.push_back(body);
+        }
+        void clear()
+        {
+            for (int path : mFilled)
+                mOnPath[size_t(path)].clear();
+            mFilled.clear();
+        }
+        bool empty() const { return mFilled.empty(); }
+        const std::vector<BodyOnPath> &on(int path) const
+        {
+            static const std::vector<BodyOnPath> None;
+            return size_t(path) < mOnPath.size() ? mOnPath[size_t(path)] : None;
+        }
+
+    private:
+        std::vector<std::vector<BodyOnPath>> mOnPath;
+        std::vector<int> mFilled;
+    };
+
+    // Adds a body (centre, heading, size, velocity) to each path it stands on.
+    void notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
+                        BodiesOnPaths &onPaths);
+    // The nearest body ahead of the vehicle on its path (and, for the first
+    // on it, the next of its way), with the gap to it; null for none.
+    const BodyOnPath *nearestAhead(const BodiesOnPaths &onPaths, int slot, int path, bool first, double *gap) const;
+    // The car-following limit a body ahead puts on the vehicle.
+    double followBody(int slot, int path, double acceleration, double gap, double speed) const;
+    double followDriven(int slot, int path, double acceleration, bool first);
+    double followScene(int slot, int path, double acceleration, bool first) const;
+    void reportDriven(SimulationEvent::Type type, int slot, int driven);
+
+    const SimulationNetwork &mNetwork;
+    const SimulationOptions &mOptions;
+    const RunClock &mClock;
+    const SignalController &mSignals;
+    const VehicleArrays &mVehicles;
+    RunLog &mLog;
+    std::shared_ptr<DrivenVehicles> mDrivenSource;
+    std::vector<DrivenVehicleState> mDriven;
+    // How many driven vehicles the run has had: each one an ego that entered.
+    qint64 mDrivenEntered = 0;
+    // Per path: the driven vehicles and the scene's vehicles on it this step.
+    BodiesOnPaths mDrivenOnPath;
+    BodiesOnPaths mSceneOnPath;
+    // Where the paths lie, made when first needed; and the paths a body
+    // meets.
+    std::unique_ptr<PathIndex> mPathIndex;
+    std::vector<int> mPathsMet;
+    std::unique_ptr<SceneTraffic> mScene;
+};
+
+} // namespace TROVA_MODEL

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "CarFollowing.h"
+#include "SimulationNetwork.h"
+
+#include <QPointF>
+
+#include <vector>
+
+namespace TROVA_MODEL {
+
+// The vehicles of a run in flat arrays indexed by a slot, reused when a
+// vehicle leaves, and per path the slots of the vehicles on it, front first.
+// Every control of the step reads and moves the vehicles through these; the
+// arrays and their layout are what keeps a step's cost to the traffic.
+class VehicleArrays
+{
+public:
+    // Slower than this, a vehicle counts as standing.
+    static constexpr double StandingSpeed = 0.1;
+    // A vehicle this far past a place it was to stop at (a bus stop, a toll
+    // point, a stall) has passed it by.
+    static constexpr double StopPassedDistance = 3;
+
+    struct Motion
+    {
+        double position; // of the front, along the path
+        double speed;
+        double acceleration;
+        double lateral; // to the right of the path, while changing lanes
+    };
+
+    struct Driver
+    {
+        CarFollowing::Driver following;
+        double maxDeceleration;
+        double length;
+        double width;
+        qint64 id;
+        int type;
+        bool nonMotor;
+        bool obeysSignals;
+    };
+
+    struct Route
+    {
+        int path;
+        int routing;        // -1: none
+        int routingStep;    // the routing's link this vehicle is on
+        int nextConnector;  // -1: it leaves at the end of its link
+        int laneConnector;  // from its lane into nextConnector; -1: none
+        int targetLane;     // the lane to change to, -1: none
+        bool cleared;       // may enter a conflicting lane connector
+        double requestTime; // when it began to wait for that; -1: not waiting
+        int overrunLamp;    // turned red too close ahead to stop for; -1: none
+        bool yielding;      // on a lane connector it entered without clearance
+        // Toll and parking: the facility routing it follows (-1: none) and
+        // its link on it; the stop it makes next there (-1: none left), and
+        // for how long; when it moves on from the stop it stands at (-1:
+        // it does not).
+        int facilityRouting = -1;
+        int facilityStep = 0;
+        int facilityStop = -1;
+        double dwell = 0;
+        double dwellUntil = -1;
+        int busLine = -1;          // the line it serves as a bus; -1: none
+        int busStop = 0;           // the index of the line's stop it heads for
+        double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
+        int busPassengers = 0;     // on board of a bus
+        int busAlighting = 0;      // got off and on at the stop it stands at
+        int busBoarding = 0;
+    };
+
+    // Per path, packed, what a vehicle looks up on the paths ahead of it
+    // each step; the paths themselves are large, and on a large network
+    // reading them misses the cache.
+    struct Hop
+    {
+        double length;
+        double speedLimit;
+        int continuesTo; // a lane connector's lane; -1 for a lane
+        int controllingLamp;
+    };
+
+    explicit VehicleArrays(const SimulationNetwork &network);
+
+    int count() const { return int(drivers.size() - freeSlots.size()); }
+    // A slot for a new vehicle, its values to be set; and back to the free
+    // ones once it has left.
+    int newSlot();
+    void freeSlot(int slot);
+
+    // Puts the vehicle into the path's list by its position.
+    void insertSorted(int path, int slot);
+    // A vehicle was put on the path: it is among the busy paths from the
+    // next refresh on.
+    void occupied(int path)
+    {
+        if (!listed[size_t(path)]) {
+            listed[size_t(path)] = true;
+            newlyBusy.push_back(int(path));
+        }
+    }
+    // The paths with vehicles, in order (busyPaths): those that emptied go,
+    // those put on since come in. It costs what the traffic does, not what
+    // the network does.
+    void refreshBusyPaths();
+
+    // How far from the end of its lane a vehicle starts to care whether it
+    // may go on: well before the rule would make it brake for a standing
+    // obstacle.
+    double requestDistance(int slot) const
+    {
+        const double v = motion[size_t(slot)].speed;
+        const CarFollowing::Driver &f = drivers[size_t(slot)].following;
+        return 1.5 * (f.minGap + v * f.timeHeadway + v * v * f.brakingTerm) + 10;
+    }
+    // Where the vehicle's middle is, in the network's frame.
+    QPointF positionOf(int slot) const;
+
+    std::vector<Motion> motion;
+    std::vector<Driver> drivers;
+    std::vector<Route> routes;
+    std::vector<int> leader;
+    std::vector<double> leaderGap;
+    std::vector<int> freeSlots;
+    // Per path: the vehicles on it, front first.
+    std::vector<std::vector<int>> occupants;
+    std::vector<Hop> hops;
+    std::vector<int> busyPaths;
+    // Per path: whether it is in busyPaths or newlyBusy (every path with
+    // vehicles is).
+    std::vector<char> listed;
+    std::vector<int> newlyBusy;
+
+private:
+    const SimulationNetwork &mNetwork;
+};
+
+} // namespace TROVA_MODEL
