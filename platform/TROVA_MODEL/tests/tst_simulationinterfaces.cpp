@@ -7,12 +7,14 @@
 
 #include <QtTest>
 
+#include <IDispatchPoint.h>
 #include <IVehicle.h>
 #include <IVehicleDriving.h>
 #include <IVehicleDrivingManagerTask.h>
 #include <IVehicleMultiDEngine.h>
 #include <InterfaceObjectRetirement.h>
 #include <array>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -68,6 +70,7 @@ private slots:
     void cleanup() { InterfaceObjectRetirement::setListener(nullptr); }
     void leavingVehiclesAreRetired();
     void theTasksHoldTheRun();
+    void dispatchedVehiclesNameTheirPoint();
 };
 
 void TestSimulationInterfaces::leavingVehiclesAreRetired()
@@ -117,6 +120,42 @@ void TestSimulationInterfaces::theTasksHoldTheRun()
     QTRY_VERIFY(runner.latestFrame()->timeMs > held);
     runner.stop();
     QVERIFY(runner.failure().isEmpty());
+}
+
+// The crossroads whose traffic is its dispatch points (1 at the start of
+// link 1 by intervals, 2 on the first lane connector by times, at 60, 120
+// and 180 s) and its bus line: every 10 s each point lists the vehicles
+// that name it.
+void TestSimulationInterfaces::dispatchedVehiclesNameTheirPoint()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadNetSamples::addFacilities(net);
+    TROVA_NET::RoadNetInterfaces objects(net);
+    SimulationNetwork network;
+    QVERIFY(SimulationNetwork::build(net, network, nullptr));
+    Simulation simulation(std::move(network), SimulationOptions());
+    SimulationInterfaces &interfaces = simulation.interfaces(&objects);
+    const QList<IDispatchPoint *> points = objects.dispatchPoints();
+    QCOMPARE(points.size(), 2);
+    std::map<long, std::set<long>> seen;
+    while (simulation.timeMs() < 240000) {
+        for (int i = 0; i < 100; ++i)
+            simulation.step();
+        for (IDispatchPoint *point : points) {
+            std::set<IVehicle *> naming;
+            for (IVehicle *vehicle : interfaces.vehicles()) {
+                if (vehicle->dispatchPointId() == point->id())
+                    naming.insert(vehicle);
+            }
+            const QList<IVehicle *> listed = point->lIVehiclesDispatched();
+            QCOMPARE(std::set<IVehicle *>(listed.begin(), listed.end()), naming);
+            for (IVehicle *vehicle : listed)
+                seen[point->id()].insert(vehicle->id());
+        }
+    }
+    QVERIFY(seen[points[0]->id()].size() >= 5);
+    QVERIFY(seen[points[1]->id()].size() >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestSimulationInterfaces)
