@@ -125,6 +125,17 @@ QString Simulation::begin(Online::SimuConfig &config)
     return {};
 }
 
+bool Simulation::sendBus(qint64 lineId, double time, int *slot)
+{
+    for (size_t line = 0; line < mNetwork.busLines.size(); ++line) {
+        if (mNetwork.busLines[line].id == lineId) {
+            *slot = mDispatch.sendBus(int(line), time);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Simulation::disobeySignals(qint64 vehicleId)
 {
     for (VehicleArrays::Driver &driver : mVehicles.drivers) {

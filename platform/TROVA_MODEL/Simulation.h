@@ -98,6 +98,14 @@ public:
         return mInsertion.insertVehicle(laneId, position, speed, vehicleTypeId, error, slot);
     }
 
+    // One more of the bus line's buses (by the line's id), which serves the
+    // line and gets the bus callbacks, also when the plug-in holds the
+    // line's own buses back: it sets off at `time` seconds of the run, once
+    // there is room at the start of the line. False when the run has no
+    // such line; `slot` is the bus's when it entered at once, else -1.
+    // Between steps.
+    bool sendBus(qint64 lineId, double time, int *slot);
+
     // The vehicles the host drives in this run: added, removed and steered
     // from other threads, taken at each step boundary.
     void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mBodies.setDrivenVehicles(std::move(driven)); }

@@ -1,6 +1,7 @@
 #include "NetDispatchPoint.h"
 
 #include "NetConnector.h"
+#include "NetDispatchRun.h"
 #include "NetLaneConnector.h"
 #include "NetLink.h"
 #include "RoadConnector.h"
@@ -142,6 +143,12 @@ int NetDispatchPoint::dispatchMode()
 void NetDispatchPoint::setDispatchMode(int mode)
 {
     change([&](RoadDispatchPoint &p) { p.mode = mode; });
+}
+
+QList<IVehicle *> NetDispatchPoint::lIVehiclesDispatched()
+{
+    return mInterfaces.withDispatchRun(
+        [this](NetDispatchRun *run) { return run ? run->vehiclesDispatched(mId) : QList<IVehicle *>(); });
 }
 
 QString NetDispatchPoint::tag()

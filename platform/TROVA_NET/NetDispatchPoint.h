@@ -15,7 +15,7 @@ struct RoadDispatchPoint;
 // interval of 0 s or less, a count, time or lane number below 0, a lane the
 // point's road does not have, a mode other than 0 and 1. The network reads
 // its dispatch points afresh for every run; the modified flag changes
-// nothing. It keeps no vehicles, so none were dispatched.
+// nothing. The vehicles it sent come from the run over the network.
 class NetDispatchPoint : public NetRecord<IDispatchPoint>
 {
 public:
@@ -38,6 +38,8 @@ public:
     QList<Online::DispatchTime> dispatchTimes() override;
     int dispatchMode() override;
     void setDispatchMode(int mode) override;
+    // Those it sent that are still in the network; none without a run.
+    QList<IVehicle *> lIVehiclesDispatched() override;
     QString tag() override;
     void setTag(QString tag) override;
     // The first two metres of its road.

@@ -10,6 +10,7 @@
 #include "NetControlObjects.h"
 #include "NetDecisionPoint.h"
 #include "NetDispatchPoint.h"
+#include "NetDispatchRun.h"
 #include "NetGuideArrow.h"
 #include "NetLists.h"
 #include "NetPedestrianRegion.h"
@@ -36,6 +37,8 @@ RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
     , mTollParking(std::make_unique<NetTollParkingObjects>(*this))
 {
 }
+
+NetDispatchRun::~NetDispatchRun() = default;
 
 RoadNetInterfaces::~RoadNetInterfaces()
 {
@@ -290,6 +293,12 @@ IDecisionPoint *RoadNetInterfaces::decisionPoint(qint64 id)
 IDispatchPoint *RoadNetInterfaces::dispatchPoint(qint64 id)
 {
     return madeById(mDispatchPoints, id, mNet.dispatchPoint(id));
+}
+
+void RoadNetInterfaces::setDispatchRun(NetDispatchRun *run)
+{
+    const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
+    mDispatchRun = run;
 }
 
 QList<IPedestrianRegion *> RoadNetInterfaces::pedestrianRegions()

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 class IBusLine;
@@ -41,6 +42,7 @@ class NetConnectorArea;
 class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
+class NetDispatchRun;
 class NetGuideArrow;
 class NetEvaluateArea;
 class NetJunction;
@@ -138,6 +140,15 @@ public:
     NetSceneObjects &scenes() { return *mScenes; }
     // The toll stations and car parks.
     NetTollParkingObjects &tollParking() { return *mTollParking; }
+    // The run over the network that tells the dispatch points the vehicles
+    // they sent (null: none). The run unsets itself before it goes.
+    void setDispatchRun(NetDispatchRun *run);
+    template<typename Use>
+    auto withDispatchRun(Use use) const
+    {
+        const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
+        return use(mDispatchRun);
+    }
 
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
@@ -184,6 +195,8 @@ private:
     std::unique_ptr<NetControlObjects> mControl;
     std::unique_ptr<NetSceneObjects> mScenes;
     std::unique_ptr<NetTollParkingObjects> mTollParking;
+    mutable std::mutex mDispatchRunMutex;
+    NetDispatchRun *mDispatchRun = nullptr;
 };
 
 } // namespace TROVA_NET

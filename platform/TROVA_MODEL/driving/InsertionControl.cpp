@@ -37,7 +37,7 @@ InsertionControl::InsertionControl(const Controls &controls)
 
 // Into the lane with the most room at its start among those that lead on
 // to the vehicle's next connector (as its routing lets it).
-bool InsertionControl::enter(int flow, const Arrival &arrival)
+int InsertionControl::enter(int flow, const Arrival &arrival)
 {
     const SimulationNetwork::Flow &f = mNetwork.flows[size_t(flow)];
     if (f.dispatchPoint >= 0 && mNetwork.dispatchPoints[size_t(f.dispatchPoint)].path >= 0)
@@ -62,13 +62,10 @@ bool InsertionControl::enter(int flow, const Arrival &arrival)
         }
     }
     if (best < 0 || bestRoom < type.minGap + 1)
-        return false;
-    const int slot = newVehicle(arrival.type, arrival.speedFactor, best, 0, entrySpeed(best, bestRoom, arrival));
+        return -1;
+    const int slot = newVehicle(arrival, best, 0, entrySpeed(best, bestRoom, arrival));
     Route &route = mVehicles.routes[size_t(slot)];
     route.routing = f.routing;
-    route.busLine = f.busLine;
-    if (route.busLine >= 0)
-        route.busPassengers = mNetwork.busLines[size_t(route.busLine)].passengersAtStart;
     route.nextConnector = arrival.nextConnector;
     if (route.routing >= 0 && mNetwork.routings[size_t(route.routing)].links.size() < 2)
         route.routing = -1;
@@ -76,25 +73,25 @@ bool InsertionControl::enter(int flow, const Arrival &arrival)
     if (mPlugin.on())
         mPlugin.choseLaneConnector(slot);
     mRoutes.passDecisionPoints(slot, -1, 0);
-    return true;
+    return slot;
 }
 
-bool InsertionControl::enterPath(int path, const Arrival &arrival)
+int InsertionControl::enterPath(int path, const Arrival &arrival)
 {
     const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
     const double room = roomAtStart(path, type);
     if (room < type.minGap + 1)
-        return false;
-    const int slot = newVehicle(arrival.type, arrival.speedFactor, path, 0, entrySpeed(path, room, arrival));
+        return -1;
+    const int slot = newVehicle(arrival, path, 0, entrySpeed(path, room, arrival));
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     if (!here.isLaneConnector) {
         mRoutes.enterLink(slot, -1);
-        return true;
+        return slot;
     }
     // On a lane connector it gives way to foes inside the junction, as one
     // that could not stop does.
     mVehicles.routes[size_t(slot)].yielding = here.conflictEnd > here.conflictBegin;
-    return true;
+    return slot;
 }
 
 double InsertionControl::roomAtStart(int path, const SimulationNetwork::VehicleType &type) const
@@ -114,11 +111,14 @@ double InsertionControl::entrySpeed(int path, double room, const Arrival &arriva
     return std::min(desired, safe);
 }
 
-int InsertionControl::newVehicle(int type, double speedFactor, int path, double position, double speed)
+// What sent it is known before anyone hears of it: a bus sets out with its
+// line's passengers on board.
+int InsertionControl::newVehicle(const Arrival &arrival, int path, double position, double speed)
 {
     const int slot = mVehicles.newSlot();
+    const int type = arrival.type;
     const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
-    const CarFollowing::Driver following{t.desiredSpeed * speedFactor,
+    const CarFollowing::Driver following{t.desiredSpeed * arrival.speedFactor,
                                          t.maxAcceleration,
                                          t.comfortableDeceleration,
                                          t.minGap,
@@ -127,7 +127,12 @@ int InsertionControl::newVehicle(int type, double speedFactor, int path, double 
     mVehicles.drivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
                                        type,      t.nonMotor,        true};
     mVehicles.motion[size_t(slot)] = {position, speed, 0, 0};
-    mVehicles.routes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
+    Route &route = mVehicles.routes[size_t(slot)];
+    route = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
+    route.busLine = arrival.busLine;
+    route.dispatchPoint = arrival.dispatchPoint;
+    if (route.busLine >= 0)
+        route.passengers = std::min(mNetwork.busLines[size_t(route.busLine)].passengersAtStart, mVehicles.seats(slot));
     mVehicles.leader[size_t(slot)] = -1;
     mVehicles.leaderGap[size_t(slot)] = 0;
     mVehicles.insertSorted(path, slot);
@@ -177,7 +182,7 @@ qint64 InsertionControl::insertVehicle(qint64 laneId, double position, double sp
             *error = reason;
         return 0;
     }
-    const int made = newVehicle(type, 1, lane, position, speed);
+    const int made = newVehicle({type, 1, -1}, lane, position, speed);
     mRoutes.enterLink(made, -1);
     if (slot)
         *slot = made;

@@ -47,8 +47,8 @@ public:
 
     // Into the lane with the most room at its start among those that lead
     // on to the vehicle's next connector (as its routing lets it).
-    bool enter(int flow, const Arrival &arrival) override;
-    bool enterPath(int path, const Arrival &arrival) override;
+    int enter(int flow, const Arrival &arrival) override;
+    int enterPath(int path, const Arrival &arrival) override;
     // Puts a vehicle of that type on a lane (Simulation::insertVehicle).
     qint64 insertVehicle(qint64 laneId, double position, double speed, qint64 vehicleTypeId, QString *error,
                          int *slot);
@@ -60,7 +60,7 @@ private:
     double roomAtStart(int path, const SimulationNetwork::VehicleType &type) const;
     // No faster than closes the gap to the vehicle ahead within a few seconds.
     double entrySpeed(int path, double room, const Arrival &arrival) const;
-    int newVehicle(int type, double speedFactor, int path, double position, double speed);
+    int newVehicle(const Arrival &arrival, int path, double position, double speed);
 
     const SimulationNetwork &mNetwork;
     VehicleArrays &mVehicles;

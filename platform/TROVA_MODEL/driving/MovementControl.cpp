@@ -199,6 +199,8 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         stop = std::min(stop, mJunctions.yieldPoint(slot, path) - m.position);
     if (route.busLine >= 0)
         stop = std::min(stop, mBuses.stopAhead(slot, path));
+    if (mBuses.anyWaiting())
+        stop = std::min(stop, mBuses.letInAhead(slot, path));
     if (stop < Infinity)
         acceleration =
             std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));

@@ -56,7 +56,8 @@ void RouteControl::enterLink(int slot, double from)
 }
 
 // The connector it takes at the end of its link: along its routing, or its
-// toll or parking routing, or else one at random.
+// toll or parking routing, or else one at random. A bus at the end of its
+// line leaves there.
 void RouteControl::planNext(int slot)
 {
     Route &route = mVehicles.routes[size_t(slot)];
@@ -65,6 +66,7 @@ void RouteControl::planNext(int slot)
     route.nextConnector = route.routing >= 0
                               ? mNetwork.routings[size_t(route.routing)].connectors[size_t(route.routingStep)]
                           : facilityConnector >= 0 ? facilityConnector
+                          : route.busLine >= 0     ? -1
                                                    : pickConnector(mNetwork, mRandom, link);
     chooseLane(slot);
     if (mPlugin.on())
@@ -95,7 +97,8 @@ int RouteControl::wayOn(const Route &route, int lane) const
 // that does, to change to. A lane closed ahead is left for the nearest open
 // one, one that leads on first; the way on is found again past it. Bound
 // for a toll point or stall, it keeps to its lane until it has stopped
-// there, and heads for that lane from the link before.
+// there, and heads for that lane from the link before; a bus heads for the
+// lane of its next stop likewise.
 void RouteControl::chooseLane(int slot)
 {
     Route &route = mVehicles.routes[size_t(slot)];
@@ -124,6 +127,8 @@ void RouteControl::chooseLane(int slot)
         route.targetLane = busLane == route.path ? -1 : busLane;
         return;
     }
+    if (route.busLine >= 0 && headForStopBeyond(slot))
+        return;
     const double rear = mVehicles.motion[size_t(slot)].position - mVehicles.drivers[size_t(slot)].length;
     const auto open = [&](int lane) { return !mZones.closedBeyond(lane, rear); };
     if (leadsOn(route.path) && open(route.path))
@@ -143,14 +148,41 @@ void RouteControl::chooseLane(int slot)
     route.targetLane = best == route.path ? -1 : best;
 }
 
+// From the link before a bus's next stop: the nearest lane with a lane
+// connector into the stop's lane, and that lane connector. False when no
+// lane of the link has one.
+bool RouteControl::headForStopBeyond(int slot)
+{
+    Route &route = mVehicles.routes[size_t(slot)];
+    const int stopLane = mBuses.stopLaneBeyond(slot);
+    if (stopLane < 0)
+        return false;
+    const SimulationNetwork::Link &link = mNetwork.links[size_t(mNetwork.paths[size_t(route.path)].section)];
+    int best = -1;
+    for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
+        if (mNetwork.laneConnectorBetween(lane, route.nextConnector, stopLane) >= 0
+            && (best < 0 || std::abs(lane - route.path) < std::abs(best - route.path)))
+            best = lane;
+    }
+    if (best < 0)
+        return false;
+    if (best == route.path)
+        route.laneConnector = mNetwork.laneConnectorBetween(best, route.nextConnector, stopLane);
+    else
+        route.targetLane = best;
+    return true;
+}
+
 // A vehicle without a routing takes one of a decision point's routings as
 // it passes, by their ratios; one on a toll or parking routing takes none
-// until it has left that.
+// until it has left that. A line's bus keeps to its line: it takes none.
 void RouteControl::passDecisionPoints(int slot, double from, double to)
 {
+    Route &route = mVehicles.routes[size_t(slot)];
+    if (route.busLine >= 0)
+        return;
     if (!mNetwork.facilityPoints.empty())
         mTollParking.passPoints(slot, from, to);
-    Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const SimulationNetwork::Link &link = mNetwork.links[size_t(here.section)];
     for (int p = link.decisionPointBegin; p < link.decisionPointEnd && route.routing < 0 && route.facilityRouting < 0;

@@ -52,6 +52,8 @@ public:
     void changeLanes();
 
 private:
+    bool headForStopBeyond(int slot);
+
     const SimulationNetwork &mNetwork;
     const RunClock &mClock;
     Random &mRandom;

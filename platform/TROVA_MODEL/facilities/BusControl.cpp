@@ -12,6 +12,8 @@ namespace TROVA_MODEL {
 using Route = VehicleArrays::Route;
 using Motion = VehicleArrays::Motion;
 
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
 BusControl::BusControl(const SimulationNetwork &network, const RunClock &clock, VehicleArrays &vehicles,
                        PluginControl &plugin, LanePlanning &lanes)
     : mNetwork(network)
@@ -42,13 +44,41 @@ int BusControl::stopLane(int slot) const
     return stop->lane;
 }
 
+int BusControl::stopLaneBeyond(int slot) const
+{
+    const SimulationNetwork::BusStop *stop = nextBusStop(slot);
+    const int connector = mVehicles.routes[size_t(slot)].nextConnector;
+    if (!stop || connector < 0 || mNetwork.paths[size_t(stop->lane)].section != mNetwork.connectors[size_t(connector)].toLink)
+        return -1;
+    return stop->lane;
+}
+
+// A bus in another lane of its stop's link stops level with its stop, as
+// far along its own lane, until it can change over.
 double BusControl::stopAhead(int slot, int path) const
 {
     const SimulationNetwork::BusStop *stop = nextBusStop(slot);
-    if (!stop || stop->lane != path)
-        return std::numeric_limits<double>::infinity();
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    if (!stop || here.isLaneConnector || mNetwork.paths[size_t(stop->lane)].section != here.section)
+        return Infinity;
     const double ahead = stop->position - mVehicles.motion[size_t(slot)].position;
-    return ahead > -VehicleArrays::StopPassedDistance ? std::max(ahead, 0.0) + 1 : std::numeric_limits<double>::infinity();
+    return ahead > -VehicleArrays::StopPassedDistance ? std::max(ahead, 0.0) + 1 : Infinity;
+}
+
+// It stops its least gap behind the bus's rear, when it can brake for that
+// comfortably; one too close to do so goes on, and the next one lets the
+// bus in.
+double BusControl::letInAhead(int slot, int path) const
+{
+    const Motion &m = mVehicles.motion[size_t(slot)];
+    const CarFollowing::Driver &f = mVehicles.drivers[size_t(slot)].following;
+    double ahead = Infinity;
+    for (const Waiting &bus : mWaiting) {
+        const double stop = bus.rear - f.minGap - m.position;
+        if (bus.lane == path && stop >= 0 && m.speed * m.speed <= 2 * f.comfortableDeceleration * stop)
+            ahead = std::min(ahead, stop);
+    }
+    return ahead;
 }
 
 // The passengers come to the stop evenly over each window, so by `time`
@@ -62,17 +92,18 @@ static int passengersArrived(const SimulationNetwork::BusStop &stop, double time
 }
 
 // The share of those on board gets off (rounded to whole passengers), then
-// everyone who came to the stop since the last bus gets on: one door, so
-// the times add up. A bus stands at least the stop's own dwell time.
+// everyone who came to the stop since the last bus gets on, as far as the
+// seats go (the others wait for the next bus): one door, so the times add
+// up. A bus stands at least the stop's own dwell time.
 double BusControl::dwell(int slot, const SimulationNetwork::BusStop &stop)
 {
     Route &route = mVehicles.routes[size_t(slot)];
     int &boarded = mBusBoarded[size_t(route.busLine)][size_t(route.busStop)];
-    const int alighting = int(std::lround(route.busPassengers * stop.getOutShare));
-    const int boarding = std::max(passengersArrived(stop, mClock.time) - boarded, 0);
+    const int alighting = int(std::lround(route.passengers * stop.getOutShare));
+    const int seatsFree = std::max(mVehicles.seats(slot) - (route.passengers - alighting), 0);
+    const int boarding = std::clamp(passengersArrived(stop, mClock.time) - boarded, 0, seatsFree);
     boarded += boarding;
-    route.busPassengers = int(std::min(qint64(route.busPassengers) - alighting + boarding,
-                                       qint64(std::numeric_limits<int>::max())));
+    route.passengers += boarding - alighting;
     route.busAlighting = alighting;
     route.busBoarding = boarding;
     return std::max(stop.dwell, boarding * stop.boardingSeconds + alighting * stop.alightingSeconds);
@@ -80,11 +111,13 @@ double BusControl::dwell(int slot, const SimulationNetwork::BusStop &stop)
 
 // A bus standing at its stop waits there for the stop's dwell time, then
 // heads for its next stop (or the way on). A bus past its stop's link, or
-// past the stop on its link, goes on to the next one.
+// past the stop on its link, goes on to the next one. One standing beside
+// its stop's lane waits there to be let in.
 void BusControl::serve()
 {
     if (mNetwork.busLines.empty())
         return;
+    mWaiting.clear();
     for (size_t path = 0; path < mVehicles.occupants.size(); ++path) {
         for (int slot : mVehicles.occupants[path]) {
             Route &route = mVehicles.routes[size_t(slot)];
@@ -97,6 +130,13 @@ void BusControl::serve()
                 || (onStopLink && m.position > stop->position + VehicleArrays::StopPassedDistance);
             const bool standing = route.path == stop->lane && m.speed < VehicleArrays::StandingSpeed
                 && std::abs(stop->position - m.position) < VehicleArrays::StopPassedDistance;
+            if (onStopLink && !passed && route.path != stop->lane && route.targetLane >= 0
+                && m.speed < VehicleArrays::StandingSpeed) {
+                const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+                const int lane = route.targetLane > route.path ? here.left : here.right;
+                if (lane >= 0)
+                    mWaiting.push_back({lane, m.position - mVehicles.drivers[size_t(slot)].length});
+            }
             if (standing && route.busDwellUntil < 0) {
                 if (mPlugin.on())
                     mPlugin.busAtStop(slot, *stop, PluginControl::BusMoment::Arriving);

@@ -12,8 +12,8 @@ class LanePlanning;
 class PluginControl;
 
 // Buses on their lines: the lane of the next stop they head for, where
-// they stop, and how long they stand there while their passengers get off
-// and on.
+// they stop, how long they stand there while their passengers get off and
+// on, and the traffic that lets in a bus standing beside its stop's lane.
 class BusControl
 {
 public:
@@ -23,15 +23,32 @@ public:
     // The lane of the bus's next stop when it lies on the bus's link; -1
     // otherwise.
     int stopLane(int slot) const;
-    // How far ahead on `path` the bus must stop; infinite for nowhere.
+    // The lane of the bus's next stop when it lies on the link its next
+    // connector leads to; -1 otherwise.
+    int stopLaneBeyond(int slot) const;
+    // How far ahead on `path` the bus must stop: at its stop, or level with
+    // it on another lane of the stop's link; infinite for nowhere.
     double stopAhead(int slot, int path) const;
+    // Whether a bus stands beside its stop's lane, waiting to be let in.
+    bool anyWaiting() const { return !mWaiting.empty(); }
+    // How far ahead on `path` the vehicle stops to let in a bus standing
+    // beside it, when it can do so comfortably; infinite for none.
+    double letInAhead(int slot, int path) const;
     // After the move: buses come to their stops, stand there and leave.
     void serve();
 
 private:
+    // A bus standing beside the lane it changes to for its stop: that lane
+    // and where its rear is.
+    struct Waiting
+    {
+        int lane;
+        double rear;
+    };
+
     const SimulationNetwork::BusStop *nextBusStop(int slot) const;
     // How long the bus stands at its stop: its passengers get off and those
-    // waiting there get on.
+    // waiting there get on, as far as its seats go.
     double dwell(int slot, const SimulationNetwork::BusStop &stop);
 
     const SimulationNetwork &mNetwork;
@@ -41,6 +58,7 @@ private:
     LanePlanning &mLanes;
     // Per bus line and stop: the passengers that got on so far.
     std::vector<std::vector<int>> mBusBoarded;
+    std::vector<Waiting> mWaiting;
 };
 
 } // namespace TROVA_MODEL

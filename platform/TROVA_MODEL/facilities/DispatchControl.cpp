@@ -45,7 +45,7 @@ void DispatchControl::spawn()
                 state.first = drawArrival(flow);
                 state.firstDrawn = true;
             }
-            if (!mEntry.enter(int(f), state.first)) {
+            if (mEntry.enter(int(f), state.first) < 0) {
                 // A dispatch interval that does not force its departures
                 // drops the vehicles that find no room.
                 if (flow.dropWhenFull) {
@@ -61,6 +61,8 @@ void DispatchControl::spawn()
     }
     if (!mNetwork.dispatchTimes.empty())
         spawnDispatchTimes();
+    if (!mBusesDue.empty())
+        spawnBuses();
 }
 
 void DispatchControl::restartFlows()
@@ -77,10 +79,10 @@ void DispatchControl::spawnDispatchTimes()
     for (; mNextDispatchTime < times.size() && times[mNextDispatchTime].time <= mClock.time; ++mNextDispatchTime) {
         const SimulationNetwork::DispatchTime &due = times[mNextDispatchTime];
         const double speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
-        mDispatchWaiting.push_back({int(mNextDispatchTime), {due.type, speedFactor, -1}});
+        mDispatchWaiting.push_back({int(mNextDispatchTime), {due.type, speedFactor, -1, -1, due.dispatchPoint}});
     }
     const auto entered = [this](const std::pair<int, Arrival> &waiting) {
-        return mEntry.enterPath(mNetwork.dispatchTimes[size_t(waiting.first)].path, waiting.second);
+        return mEntry.enterPath(mNetwork.dispatchTimes[size_t(waiting.first)].path, waiting.second) >= 0;
     };
     mDispatchWaiting.erase(std::remove_if(mDispatchWaiting.begin(), mDispatchWaiting.end(), entered),
                            mDispatchWaiting.end());
@@ -95,13 +97,46 @@ Arrival DispatchControl::drawArrival(const SimulationNetwork::Flow &flow)
     Arrival arrival;
     arrival.type = pickShare(mix.types, mix.thresholds, mRandom.uniform());
     arrival.speedFactor = SpeedFactorLow + (SpeedFactorHigh - SpeedFactorLow) * mRandom.uniform();
+    arrival.busLine = flow.busLine;
+    arrival.dispatchPoint = flow.dispatchPoint;
     const SimulationNetwork::Routing *routing = flow.routing >= 0 ? &mNetwork.routings[size_t(flow.routing)] : nullptr;
     // A dispatch point on a lane connector: its vehicles plan their way on
-    // the link it leads to.
+    // the link it leads to. A bus of a line of one link leaves at its end.
     arrival.nextConnector = routing && !routing->connectors.empty() ? routing->connectors.front()
-                            : flow.link >= 0                      ? pickConnector(mNetwork, mRandom, flow.link)
+                            : flow.link >= 0 && flow.busLine < 0  ? pickConnector(mNetwork, mRandom, flow.link)
                                                                   : -1;
     return arrival;
+}
+
+// Every bus line has its flow, kept (with no buses of its own) when the
+// plug-in holds the line back.
+int DispatchControl::sendBus(int line, double time)
+{
+    const auto flow = std::find_if(mNetwork.flows.begin(), mNetwork.flows.end(),
+                                   [line](const SimulationNetwork::Flow &f) { return f.busLine == line; });
+    BusDue due{int(flow - mNetwork.flows.begin()), time, drawArrival(*flow)};
+    if (reached(time)) {
+        const int slot = mEntry.enter(due.flow, due.arrival);
+        if (slot >= 0)
+            return slot;
+    }
+    mBusesDue.push_back(due);
+    return -1;
+}
+
+// The buses due set off in the order they were asked for, each once the
+// start of its line has room.
+void DispatchControl::spawnBuses()
+{
+    const auto entered = [this](const BusDue &due) {
+        if (!reached(due.time))
+            return false;
+        if (mEntry.enter(due.flow, due.arrival) >= 0)
+            return true;
+        ++mLog.counts.waiting;
+        return false;
+    };
+    mBusesDue.erase(std::remove_if(mBusesDue.begin(), mBusesDue.end(), entered), mBusesDue.end());
 }
 
 double DispatchControl::arrivalTime(const SimulationNetwork::Flow &flow, qint64 index)

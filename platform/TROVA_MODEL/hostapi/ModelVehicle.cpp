@@ -17,11 +17,6 @@ namespace TROVA_MODEL {
 namespace {
 
 constexpr double KmhPerMs = 3.6;
-// Vehicles longer than this carry passengers for a living: buses and
-// coaches.
-constexpr double CommercialLength = 7;
-constexpr int CommercialSeats = 40;
-constexpr int CarSeats = 4;
 
 bool isValue(double value)
 {
@@ -38,12 +33,13 @@ double drivenSpeed(const ModelVehicle::Settings &s)
 } // namespace
 
 ModelVehicle::ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
-                           const Settings &settings)
+                           qint64 dispatchPointId, const Settings &settings)
     : VehicleHandle(run, this, slot, settings)
     , mDriving(*this, *this)
     , mId(id)
     , mEnteredMs(enteredMs)
     , mStartLink(startLink)
+    , mDispatchPointId(dispatchPointId)
 {
     for (PublishedValue<int> &steps : mCallbackSteps)
         steps.set(1);
@@ -307,47 +303,56 @@ bool ModelVehicle::isExternal()
     return false;
 }
 
-// Motor vehicles longer than 7 m carry up to 40 passengers, cars 4,
-// non-motor vehicles none.
+// More seats than a car's: a bus or a coach.
 bool ModelVehicle::isCommercialVehicle()
 {
-    return withSettings([](const Settings &s) { return s.length > CommercialLength; })
-           && !mRun.network().vehicleTypes[size_t(withSettings([](const Settings &s) { return s.type; }))].nonMotor;
+    return maxPassengerCapacity() > VehicleArrays::seats(0, false);
 }
 
 int ModelVehicle::maxPassengerCapacity()
 {
-    if (mRun.network().vehicleTypes[size_t(withSettings([](const Settings &s) { return s.type; }))].nonMotor)
-        return 0;
-    return isCommercialVehicle() ? CommercialSeats : CarSeats;
+    const auto [length, type] = withSettings([](const Settings &s) { return std::make_pair(s.length, s.type); });
+    return VehicleArrays::seats(length, mRun.network().vehicleTypes[size_t(type)].nonMotor);
 }
 
+// The run's count (a bus's as it serves its line) and what scripts boarded
+// and alighted that the run has not taken yet.
 int ModelVehicle::passengerCount()
 {
-    return withSettings([](const Settings &s) { return s.passengers; });
+    return withSettings([this](const Settings &s) { return mStep.passengers.get() + s.passengersAsked; });
 }
 
 int ModelVehicle::availableSeatCount()
 {
-    return maxPassengerCapacity() - passengerCount();
+    return std::max(maxPassengerCapacity() - passengerCount(), 0);
 }
 
-// As many as there are seats for, at once: the count is the vehicle's own.
+// As many as there are seats for.
 int ModelVehicle::boardPassengers(int n)
 {
-    const int capacity = maxPassengerCapacity();
-    const std::lock_guard<std::mutex> lock(mSettingsMutex);
-    const int boarded = std::clamp(n, 0, capacity - mSettings.passengers);
-    mSettings.passengers += boarded;
-    return boarded;
+    const int seats = maxPassengerCapacity();
+    return changePassengers([&](int onBoard) { return std::clamp(n, 0, std::max(seats - onBoard, 0)); });
 }
 
 int ModelVehicle::alightPassengers(int n)
 {
-    const std::lock_guard<std::mutex> lock(mSettingsMutex);
-    const int alighted = std::clamp(n, 0, mSettings.passengers);
-    mSettings.passengers -= alighted;
-    return alighted;
+    return -changePassengers([&](int onBoard) { return -std::clamp(n, 0, std::max(onBoard, 0)); });
+}
+
+int ModelVehicle::changePassengers(const std::function<int(int)> &changeFor)
+{
+    int change = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mSettingsMutex);
+        change = changeFor(mStep.passengers.get() + mSettings.passengersAsked);
+        mSettings.passengersAsked += change;
+    }
+    if (change)
+        this->change([this, change](VehicleControl &control, Settings &s) {
+            s.passengersAsked -= change;
+            mStep.passengers.set(control.addPassengers(mSlot, change));
+        });
+    return change;
 }
 
 bool ModelVehicle::isHookedUp()
@@ -360,10 +365,9 @@ void ModelVehicle::setHookedUp(bool bHookedUp)
     change([bHookedUp](VehicleControl &, Settings &s) { s.hookedUp = bHookedUp; });
 }
 
-// Vehicles of this simulation enter from flows, not from dispatch points.
 long ModelVehicle::dispatchPointId()
 {
-    return 0;
+    return long(mDispatchPointId);
 }
 
 void ModelVehicle::setTag(long tag)

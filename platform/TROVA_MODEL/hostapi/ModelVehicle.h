@@ -61,8 +61,9 @@ class TROVA_MODEL_EXPORT ModelVehicle : public IVehicle, public VehicleHandle
 {
 public:
     // The vehicle in that slot, entered at `enteredMs` of simulation time on
-    // that link of the simulation network.
-    ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink,
+    // that link of the simulation network, sent by the dispatch point of
+    // that id (0: none).
+    ModelVehicle(PublishedRun &run, int slot, qint64 id, qint64 enteredMs, int startLink, qint64 dispatchPointId,
                  const Settings &settings);
     ~ModelVehicle() override;
 
@@ -227,11 +228,16 @@ private:
     qreal neighbourSpeed(int side, bool ahead, UnitOfMeasure unit);
     qreal neighbourGap(int side, bool ahead, UnitOfMeasure unit);
     qreal headway(bool ahead);
+    // Passengers a script boards (above 0) or alights (below 0), as many as
+    // `changeFor` answers for those on board: the count reads them at
+    // once, the run takes them as it takes any change. The change made.
+    int changePassengers(const std::function<int(int)> &changeFor);
 
     ModelVehicleDriving mDriving;
     PublishedValue<qint64> mId;
     const qint64 mEnteredMs;
     const int mStartLink;
+    const qint64 mDispatchPointId;
     std::array<PublishedValue<int>, size_t(VehicleCalculation::Count)> mCallbackSteps;
 };
 

@@ -1,5 +1,6 @@
 #include "SimulationInterfaces.h"
 
+#include "ModelDispatchPoints.h"
 #include "ModelDrivingTasks.h"
 #include "ModelFacilities.h"
 #include "ModelSignals.h"
@@ -22,6 +23,7 @@ SimulationInterfaces::SimulationInterfaces(const Parts &run, std::unique_ptr<Veh
     , mManagerTask(std::make_unique<ModelDrivingManagerTask>(*this))
     , mSignals(std::make_unique<ModelSignals>(run.network, run.lamps, network))
     , mFacilities(std::make_unique<ModelFacilities>(run.network, run.stopUses, network))
+    , mDispatched(std::make_unique<ModelDispatchPoints>(run.network, network))
 {
     if (run.pedestrians)
         mPedestrians = std::make_unique<PedestrianInterfaces>(*this, *run.pedestrians, network);
@@ -31,11 +33,13 @@ SimulationInterfaces::SimulationInterfaces(const Parts &run, std::unique_ptr<Veh
             vehicleEntered(slot);
     }
     publish();
+    mDispatched->publish();
 }
 
 SimulationInterfaces::~SimulationInterfaces()
 {
     mPedestrians.reset();
+    mDispatched.reset();
     std::vector<ModelVehicle *> all = std::move(mLeft);
     for (ModelVehicle *vehicle : mBySlot) {
         if (vehicle)
@@ -155,6 +159,7 @@ void SimulationInterfaces::afterStep()
     publish();
     mSignals->publish();
     mFacilities->publish();
+    mDispatched->publish();
     mStepping = false;
     releaseLeftVehicles();
     if (mPedestrians)
@@ -183,8 +188,11 @@ void SimulationInterfaces::vehicleEntered(int slot)
     const int link = path.isLaneConnector ? mRun.network.connectors[size_t(path.section)].fromLink : path.section;
     if (size_t(slot) >= mBySlot.size())
         mBySlot.resize(size_t(slot) + 1, nullptr);
-    auto *vehicle = new ModelVehicle(*this, slot, d.id, mRun.clock.timeMs(), link, settings);
+    const int point = s.routes[size_t(slot)].dispatchPoint;
+    const qint64 pointId = point >= 0 ? mRun.network.dispatchPoints[size_t(point)].id : 0;
+    auto *vehicle = new ModelVehicle(*this, slot, d.id, mRun.clock.timeMs(), link, pointId, settings);
     mBySlot[size_t(slot)] = vehicle;
+    mDispatched->entered(vehicle, point);
     // Where it entered and how fast, from the start: a plug-in's callbacks
     // read it within the step that made it, before that step is published.
     // No other thread reaches it before then.
@@ -197,6 +205,7 @@ void SimulationInterfaces::vehicleEntered(int slot)
     step.previousSpeed.set(m.speed);
     step.length.set(d.length);
     step.width.set(d.width);
+    step.passengers.set(s.routes[size_t(slot)].passengers);
 }
 
 void SimulationInterfaces::vehicleLeft(int slot)
@@ -205,11 +214,18 @@ void SimulationInterfaces::vehicleLeft(int slot)
     mBySlot[size_t(slot)] = nullptr;
     vehicle->markGone();
     mLeft.push_back(vehicle);
+    mDispatched->left(vehicle);
     if (mParkings.isEmpty())
         return;
     const std::lock_guard<std::mutex> lock(mListsMutex);
     mParkings.remove(vehicle);
     mParkedBefore.erase(std::remove(mParkedBefore.begin(), mParkedBefore.end(), vehicle), mParkedBefore.end());
+}
+
+void SimulationInterfaces::passengersChanged(int slot)
+{
+    if (ModelVehicle *vehicle = vehicleInSlot(slot))
+        vehicle->step().passengers.set(mRun.vehicles.routes[size_t(slot)].passengers);
 }
 
 // Under the lists' lock: a vehicle in a stall that was in none at the last
@@ -275,6 +291,7 @@ void SimulationInterfaces::publish()
             step.stepDistance.set(distance);
             step.driven.set(step.driven.get() + distance);
             step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);
+            step.passengers.set(r.passengers);
         }
     }
     countParkings();

@@ -20,6 +20,7 @@ class IVehicleSupervisor;
 
 namespace TROVA_MODEL {
 
+class ModelDispatchPoints;
 class ModelDrivingManagerTask;
 class ModelDrivingTask;
 class ModelFacilities;
@@ -89,6 +90,9 @@ public:
     void publishSignals();
     void vehicleEntered(int slot);
     void vehicleLeft(int slot);
+    // Its passengers changed within the step (a bus at its stop): the
+    // vehicle's object reads them at once, on the simulation thread.
+    void passengersChanged(int slot);
 
     void change(ModelVehicle *vehicle, std::function<void()> change) override;
     void releaseLeftVehicles() override;
@@ -126,6 +130,8 @@ private:
     std::unique_ptr<ModelSignals> mSignals;
     // The run's stalls for the network's parking objects.
     std::unique_ptr<ModelFacilities> mFacilities;
+    // The vehicles each dispatch point sent, for the network's objects.
+    std::unique_ptr<ModelDispatchPoints> mDispatched;
     std::unique_ptr<PedestrianInterfaces> mPedestrians;
 };
 

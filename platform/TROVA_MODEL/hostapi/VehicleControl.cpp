@@ -59,6 +59,13 @@ void VehicleControl::setSpeed(int slot, double speed)
     mVehicles.motion[size_t(slot)].speed = speed;
 }
 
+int VehicleControl::addPassengers(int slot, int change)
+{
+    int &passengers = mVehicles.routes[size_t(slot)].passengers;
+    passengers = std::clamp(passengers + change, 0, std::max(mVehicles.seats(slot), passengers));
+    return passengers;
+}
+
 bool VehicleControl::setId(int slot, long long id)
 {
     for (size_t other = 0; other < mVehicles.drivers.size(); ++other) {

@@ -27,6 +27,9 @@ public:
     void setTimeHeadway(int slot, double headway);
     void setSize(int slot, double length, double width);
     void setSpeed(int slot, double speed);
+    // Passengers on (above 0) or off, as far as its seats and those on
+    // board go; the passengers on board then.
+    int addPassengers(int slot, int change);
     // False when another vehicle of the run has that id.
     bool setId(int slot, long long id);
     // Takes the type's size and car-following values; false for a type of

@@ -41,6 +41,8 @@ struct VehicleStep
     PublishedValue<double> driven;
     PublishedValue<double> stepDistance;
     PublishedValue<qint64> standingSteps;
+    // On board.
+    PublishedValue<int> passengers;
 };
 
 // What a vehicle's host API objects (ModelVehicle and its driving object)
@@ -74,7 +76,9 @@ public:
         bool hookedUp = false;
         bool drawPermitted = true;
         bool cache = true;
-        int passengers = 0;
+        // Passengers boarded (above 0) or alighted (below 0) that the run
+        // has not taken yet.
+        int passengersAsked = 0;
     };
 
     PublishedRun &run() const { return mRun; }

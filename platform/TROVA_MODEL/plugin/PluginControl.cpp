@@ -255,7 +255,7 @@ bool PluginControl::dispatchIntervals()
 
 // Before a line's buses are made: a line the plug-in holds back
 // (`keepOn` false, which only ref_beforeCreateGVehiclesForBusLine can set)
-// sends none.
+// sends none of its own; its flow stays for the buses the host asks for.
 bool PluginControl::busLines()
 {
     if (!mPlugin->has(Callback::beforeCreateGVehiclesForBusLine))
@@ -268,15 +268,11 @@ bool PluginControl::busLines()
         if (!keepOn)
             held.push_back(int(line));
     }
-    if (held.empty())
-        return false;
-    std::vector<SimulationNetwork::Flow> &flows = mNetwork.flows;
-    flows.erase(std::remove_if(flows.begin(), flows.end(),
-                               [&held](const SimulationNetwork::Flow &f) {
-                                   return std::find(held.begin(), held.end(), f.busLine) != held.end();
-                               }),
-                flows.end());
-    return true;
+    for (SimulationNetwork::Flow &flow : mNetwork.flows) {
+        if (std::find(held.begin(), held.end(), flow.busLine) != held.end())
+            flow.vehiclesPerSecond = 0;
+    }
+    return !held.empty();
 }
 
 void PluginControl::busAtStop(int slot, const SimulationNetwork::BusStop &stop, BusMoment moment)
@@ -291,6 +287,8 @@ void PluginControl::busAtStop(int slot, const SimulationNetwork::BusStop &stop, 
             plugin.busOnArriving(vehicle, station);
         return;
     }
+    // Its object reads the passengers the stop left on board at once.
+    mInterfaces->passengersChanged(slot);
     const Route &route = mVehicles.routes[size_t(slot)];
     const int alightingTime = int(std::lround(route.busAlighting * stop.alightingSeconds));
     const int boardingTime = int(std::lround(route.busBoarding * stop.boardingSeconds));
@@ -299,7 +297,7 @@ void PluginControl::busAtStop(int slot, const SimulationNetwork::BusStop &stop, 
             plugin.busArriving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime);
     } else if (mPlugin->has(Callback::busOnLeaving)) {
         plugin.busOnLeaving(vehicle, station, route.busAlighting, alightingTime, route.busBoarding, boardingTime,
-                            route.busPassengers);
+                            route.passengers);
     }
 }
 

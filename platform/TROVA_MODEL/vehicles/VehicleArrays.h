@@ -66,9 +66,10 @@ public:
         int busLine = -1;          // the line it serves as a bus; -1: none
         int busStop = 0;           // the index of the line's stop it heads for
         double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
-        int busPassengers = 0;     // on board of a bus
         int busAlighting = 0;      // got off and on at the stop it stands at
         int busBoarding = 0;
+        int passengers = 0;        // on board, no more than its seats
+        int dispatchPoint = -1;    // the dispatch point that sent it; -1: none
     };
 
     // Per path, packed, what a vehicle looks up on the paths ahead of it
@@ -83,6 +84,15 @@ public:
     };
 
     explicit VehicleArrays(const SimulationNetwork &network);
+
+    // The passengers a vehicle has seats for: a motor vehicle longer than
+    // 7 m (a bus, a coach) 40, a shorter one 4, a non-motor vehicle none.
+    static int seats(double length, bool nonMotor)
+    {
+        constexpr double CommercialLength = 7;
+        return nonMotor ? 0 : length > CommercialLength ? 40 : 4;
+    }
+    int seats(int slot) const { return seats(drivers[size_t(slot)].length, drivers[size_t(slot)].nonMotor); }
 
     int count() const { return int(drivers.size() - freeSlots.size()); }
     // A slot for a new vehicle, its values to be set; and back to the free

@@ -5,24 +5,27 @@
 
 namespace TROVA_MODEL {
 
-// A vehicle about to enter: its type, its speed factor and the connector it
-// heads for (-1: it plans its way once it is on a link).
+// A vehicle about to enter: its type, its speed factor, the connector it
+// heads for (-1: it plans its way once it is on a link), and what sends it:
+// the bus line it serves, the dispatch point (-1: none).
 struct Arrival
 {
     int type;
     double speedFactor;
     int nextConnector;
+    int busLine = -1;
+    int dispatchPoint = -1;
 };
 
 // How the vehicles that a flow or a dispatch time sends enter the network:
-// false when there is no room for them yet.
+// the slot of the vehicle that entered, -1 when there is no room for it yet.
 class VehicleEntry
 {
 public:
     // At the start of the flow's link or dispatch point.
-    virtual bool enter(int flow, const Arrival &arrival) = 0;
+    virtual int enter(int flow, const Arrival &arrival) = 0;
     // At the start of one path (a dispatch point's lane or lane connector).
-    virtual bool enterPath(int path, const Arrival &arrival) = 0;
+    virtual int enterPath(int path, const Arrival &arrival) = 0;
 
 protected:
     ~VehicleEntry() = default;
