@@ -237,31 +237,47 @@ IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool
     return made;
 }
 
-// A bus of the network's first vehicle type named as one, on the rightmost
-// lane at the start of the line's first link, once its start time (simulated
-// seconds) has come; null before.
+// One of the line's own buses (Simulation::sendBus): it serves the line and
+// gets the bus callbacks, also when the plug-in holds the line's buses back.
+// It sets off at `startSimuDateTime` seconds of the run, once the start of
+// the line has room: answered when it enters at once, else null with a
+// warning that says when it sets off. Null, saying why, without a line or a
+// time of the run, while no run goes, in a plug-in's callback (which may
+// come in the middle of a step), and for a line the run does not have.
 IVehicle *HostSimuInterface::createBus(IBusLine *pBusLine, qreal startSimuDateTime)
 {
-    const auto frame = latestFrame();
-    if (!pBusLine || !frame || startSimuDateTime > frame->timeMs / 1000.0)
+    const auto refuse = [](const QString &why) -> IVehicle * {
+        qWarning("TROVA_WIN: createBus: %s", qUtf8Printable(why));
         return nullptr;
-    const QList<ILink *> links = pBusLine->links();
-    SimulationInterfaces *objects = runObjects();
-    if (links.isEmpty() || !objects)
-        return nullptr;
-    long busType = 0;
-    for (const TROVA_MODEL::SimulationNetwork::VehicleType &type : objects->network().vehicleTypes) {
-        if (!busType
-            && (type.name.contains(QStringLiteral("公交"))
-                || type.name.contains(QLatin1String("bus"), Qt::CaseInsensitive)))
-            busType = long(type.id);
-    }
-    if (!busType)
-        return nullptr;
-    Online::DynaVehiParam bus;
-    bus.roadId = links.first()->id();
-    bus.vehiTypeCode = busType;
-    return createGVehicle(bus);
+    };
+    if (!pBusLine)
+        return refuse(QStringLiteral("no bus line given"));
+    if (!(startSimuDateTime >= 0 && std::isfinite(startSimuDateTime)))
+        return refuse(QStringLiteral("a bus sets off at a time of the run from 0 s on, not %1 s").arg(startSimuDateTime));
+    HostSimulation *run = readableRun();
+    if (!run || !run->active() || !run->objects())
+        return refuse(QStringLiteral("no run is going"));
+    if (run->onRunThread())
+        return refuse(QStringLiteral("a plug-in's callback comes within a step; ask between steps"));
+    const long lineId = pBusLine->id();
+    bool known = false;
+    IVehicle *made = nullptr;
+    const bool reached = run->withSimulation([&](TROVA_MODEL::Simulation &simulation) {
+        int slot = -1;
+        known = simulation.sendBus(lineId, startSimuDateTime, &slot);
+        if (slot >= 0)
+            made = simulation.existingInterfaces()->vehicleInSlot(slot);
+    });
+    if (!reached)
+        return refuse(QStringLiteral("no run is going"));
+    if (!known)
+        return refuse(QStringLiteral("the run has no bus line %1").arg(lineId));
+    if (!made)
+        return refuse(QStringLiteral("the bus of line %1 sets off when the run reaches %2 s and the start of its "
+                                     "line has room")
+                          .arg(lineId)
+                          .arg(startSimuDateTime));
+    return made;
 }
 
 void HostSimuInterface::stopVehicleDriving(IVehicle *pVehicle)
