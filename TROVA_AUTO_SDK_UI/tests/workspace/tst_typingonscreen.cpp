@@ -203,8 +203,8 @@ void TestTypingOnScreen::renameSavesWhatWasTyped()
         const int target = i % 2;
         const QString typed = QStringLiteral("Fast cut-in %1 %2").arg(QTest::currentDataTag()).arg(i);
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(typed);
-        // The network shows again once the scene renamed last has loaded.
-        QTRY_VERIFY2(findShell()->nativeCanvasHost()->isVisible(), qPrintable(tried));
+        // The scene renamed last has loaded.
+        QTRY_VERIFY2(sceneLoadSettled(mQuick->rootObject()), qPrintable(tried));
         QVERIFY(click(mView->viewport()->mapToGlobal(mView->viewport()->rect().center())));
         QTRY_VERIFY2(mView->viewport()->hasFocus(), qPrintable(keyboardState(tried)));
         QQuickItem *sceneRow = row(names.at(target));
