@@ -301,6 +301,13 @@ void RoadNetInterfaces::setDispatchRun(NetDispatchRun *run)
     mDispatchRun = run;
 }
 
+void RoadNetInterfaces::unsetDispatchRun(const NetDispatchRun *run)
+{
+    const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
+    if (mDispatchRun == run)
+        mDispatchRun = nullptr;
+}
+
 QList<IPedestrianRegion *> RoadNetInterfaces::pedestrianRegions()
 {
     return objectsOf<IPedestrianRegion>(mNet.pedestrians().regions(), [this](qint64 id) { return pedestrianRegion(id); });

@@ -141,8 +141,10 @@ public:
     // The toll stations and car parks.
     NetTollParkingObjects &tollParking() { return *mTollParking; }
     // The run over the network that tells the dispatch points the vehicles
-    // they sent (null: none). The run unsets itself before it goes.
+    // they sent: the latest that set itself, until it unsets itself before
+    // it goes (an older run's unsetting leaves a newer one).
     void setDispatchRun(NetDispatchRun *run);
+    void unsetDispatchRun(const NetDispatchRun *run);
     template<typename Use>
     auto withDispatchRun(Use use) const
     {

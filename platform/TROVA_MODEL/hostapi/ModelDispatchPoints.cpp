@@ -20,7 +20,7 @@ ModelDispatchPoints::ModelDispatchPoints(const SimulationNetwork &network, TROVA
 ModelDispatchPoints::~ModelDispatchPoints()
 {
     if (mInterfaces)
-        mInterfaces->setDispatchRun(nullptr);
+        mInterfaces->unsetDispatchRun(this);
 }
 
 void ModelDispatchPoints::entered(ModelVehicle *vehicle, int point)
