@@ -248,9 +248,10 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         const qint64 leader = leaderOf(v, &gap, &leaderSpeed);
         v.leaderId = std::max<qint64>(0, leader);
         v.leaderGap = v.leaderId ? std::max(0.0, gap) : 0;
-        v.acceleration = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
-                                     : CarFollowing::freeRoad(driver, v.speed);
-        v.acceleration = std::max(v.acceleration, -p.maxDeceleration);
+        const double wanted = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
+                                          : CarFollowing::freeRoad(driver, v.speed);
+        v.acceleration = CarFollowing::easedStart(std::max(wanted, -p.maxDeceleration), v.speed, v.acceleration,
+                                                  stepSeconds, v.starting);
     }
     std::vector<qint64> replayedOut;
     for (Vehicle &v : mVehicles) {

@@ -141,6 +141,8 @@ private:
         // The waypoints passed, and until when it stands at the last one.
         int waypointsPassed = 0;
         double standsUntil = -1;
+        // Setting off from a stand (CarFollowing::easedStart).
+        bool starting = false;
     };
 
     void beginSegment(double time);
