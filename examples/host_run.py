@@ -64,6 +64,7 @@ def main():
                 vehicle.currSpeed()))
 
     def finish():
+        reporter.stop()
         simu.stopSimu()
         print('{} detector records, {} queue counts'.format(
             len(simu.getVehisInfoCollected()), len(simu.getVehisQueueCounted())))

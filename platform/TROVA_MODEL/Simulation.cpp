@@ -37,7 +37,12 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     mSignals.update(0);
 }
 
-Simulation::~Simulation() = default;
+Simulation::~Simulation()
+{
+    // The host API's objects listen to the controls: they go while those
+    // are still there.
+    mInterfaces.reset();
+}
 
 void Simulation::step()
 {

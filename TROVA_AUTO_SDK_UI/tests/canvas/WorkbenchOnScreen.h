@@ -74,6 +74,14 @@ inline QQuickItem *findItem(QQuickItem *item, const char *name, const QVariant &
     return nullptr;
 }
 
+// A user goes on after a scene load once the network shows again and the
+// page's loading overlay has gone.
+inline bool sceneLoadSettled(QQuickItem *root)
+{
+    const QQuickItem *overlay = findItem(root, "objectName", QStringLiteral("sceneLoadingOverlay"));
+    return findShell()->nativeCanvasHost()->isVisible() && overlay && !overlay->isVisible();
+}
+
 inline QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -42,6 +42,9 @@ private:
     // Clicks the scene's row and waits until it is the selected scene and its
 // loading has finished.
     bool select(const QString &name);
+    // Clicks into the card field and waits for its caret.
+    bool clickInto(const char *field, int pauseMs);
+    bool hasCaret(const char *field) const;
     // The records of shortcuts run, by a key on the page or on the canvas.
     int shortcutsRun() const;
 
@@ -184,6 +187,27 @@ bool TestTypingOnScreen::select(const QString &name)
     return false;
 }
 
+bool TestTypingOnScreen::hasCaret(const char *field) const
+{
+    QQuickItem *input = fieldInput(item(QLatin1String(field)));
+    return input && input->hasActiveFocus();
+}
+
+bool TestTypingOnScreen::clickInto(const char *field, int pauseMs)
+{
+    // A user types once the caret shows, and clicks again where the page
+    // was still busy and did not take the click.
+    for (int click = 0; click < 2; ++click) {
+        QQuickItem *input = fieldInput(item(QLatin1String(field)));
+        if (!input || !input->isVisible() || !::click(centreOf(input)))
+            return false;
+        QTest::qWait(pauseMs);
+        if (QTest::qWaitFor([this, field] { return hasCaret(field); }, 2000))
+            return true;
+    }
+    return false;
+}
+
 int TestTypingOnScreen::shortcutsRun() const
 {
     int count = 0;
@@ -203,8 +227,8 @@ void TestTypingOnScreen::renameSavesWhatWasTyped()
         const int target = i % 2;
         const QString typed = QStringLiteral("Fast cut-in %1 %2").arg(QTest::currentDataTag()).arg(i);
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(typed);
-        // The network shows again once the scene renamed last has loaded.
-        QTRY_VERIFY2(findShell()->nativeCanvasHost()->isVisible(), qPrintable(tried));
+        // The scene renamed last has loaded.
+        QTRY_VERIFY2(sceneLoadSettled(mQuick->rootObject()), qPrintable(tried));
         QVERIFY(click(mView->viewport()->mapToGlobal(mView->viewport()->rect().center())));
         QTRY_VERIFY2(mView->viewport()->hasFocus(), qPrintable(keyboardState(tried)));
         QQuickItem *sceneRow = row(names.at(target));
@@ -261,24 +285,19 @@ void TestTypingOnScreen::cardFieldsTakeTheKeys()
     for (int i = 0; i < Tries; ++i) {
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY2(select(scenes.at(i % 2)), qPrintable(tried));
-        QQuickItem *firstSpeed = nullptr;
-        QTRY_VERIFY2((firstSpeed = fieldInput(item(QStringLiteral("waypointSpeed_0")))) && firstSpeed->isVisible(),
-                     qPrintable(tried));
+        QTRY_VERIFY2(fieldInput(item(QStringLiteral("waypointSpeed_0"))), qPrintable(tried));
         const QString speeds[] = {QString::number(21 + i), QString::number(41 + i)};
         const QString stop = QString::number(1 + i);
 
-        QVERIFY(click(centreOf(firstSpeed)));
-        QTest::qWait(pauseMs);
+        QVERIFY2(clickInto("waypointSpeed_0", pauseMs), qPrintable(keyboardState(tried)));
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(speeds[0]));
-        QQuickItem *secondSpeed = fieldInput(item(QStringLiteral("waypointSpeed_1")));
-        QVERIFY(secondSpeed);
-        QVERIFY(click(centreOf(secondSpeed)));
-        QTest::qWait(pauseMs);
+        QVERIFY2(clickInto("waypointSpeed_1", pauseMs), qPrintable(keyboardState(tried)));
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(speeds[1]));
         QVERIFY(key(QStringLiteral("Tab")));
         QTest::qWait(pauseMs);
+        QTRY_VERIFY2(hasCaret("waypointStop_1"), qPrintable(keyboardState(tried)));
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(stop));
         QVERIFY(key(QStringLiteral("Return")));

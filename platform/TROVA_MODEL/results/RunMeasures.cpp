@@ -1,7 +1,7 @@
 #include "RunMeasures.h"
 
 #include "OrientedBox.h"
-#include "RunEvaluation.h"
+#include "RunEvaluationRules.h"
 
 #include <QLineF>
 

@@ -11,6 +11,11 @@ Item {
     property string message: "正在打开路网"
     property real uiScale: 1.0
     property bool animateTransitions: true
+    // How long after it shows the overlay begins to hold the pointer: the
+    // second click of a double click whose first click started the load
+    // still reaches the page.
+    property int pointerGraceMs: 0
+    readonly property bool holdsPointer: active && !pointerGrace.running
     // The workbench's one theme, also for content laid into the control.
     readonly property QtObject theme: AutoTheme
     readonly property real scaleFactor: Math.max(0.72, uiScale)
@@ -21,6 +26,18 @@ Item {
 
     visible: active || opacity > 0
     opacity: active ? 1 : 0
+    onActiveChanged: {
+        if (active && pointerGraceMs > 0)
+            pointerGrace.restart()
+        else
+            pointerGrace.stop()
+    }
+
+    Timer {
+        id: pointerGrace
+
+        interval: root.pointerGraceMs
+    }
 
     Behavior on opacity {
         enabled: root.animateTransitions
@@ -29,8 +46,8 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        enabled: root.active
-        hoverEnabled: root.active
+        enabled: root.holdsPointer
+        hoverEnabled: root.holdsPointer
         acceptedButtons: Qt.AllButtons
         onWheel: wheel.accepted = true
     }

@@ -389,6 +389,8 @@ Item {
         objectName: "sceneLoadingOverlay"
         anchors.fill: parent
         active: libraryPanel.loading.sceneSelectionLoading
+        // A double click on a scene loads it with its first click.
+        pointerGraceMs: Qt.styleHints.mouseDoubleClickInterval
         message: "正在加载场景"
     }
 

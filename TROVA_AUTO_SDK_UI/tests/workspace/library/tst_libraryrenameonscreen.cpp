@@ -46,8 +46,8 @@ void TestLibraryRenameOnScreen::renameFieldTakesTheKeys()
     for (int i = 0; i < scenes.size(); ++i) {
         const QString tried = QStringLiteral("try %1 (%2)").arg(i + 1).arg(scenes.at(i));
         const QPoint network = view->viewport()->mapToGlobal(view->viewport()->rect().center());
-        // The network shows again once the scene renamed last has loaded.
-        QTRY_VERIFY2(findShell()->nativeCanvasHost()->isVisible(), qPrintable(tried));
+        // The scene renamed last has loaded.
+        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
         QVERIFY(xdotoolAt(network, {QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY2(view->viewport()->hasFocus(), qPrintable(tried));
         QQuickItem *row = nullptr;
