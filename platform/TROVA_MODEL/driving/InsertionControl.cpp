@@ -135,7 +135,7 @@ int InsertionControl::newVehicle(int type, double speedFactor, int path, double 
                                          CarFollowing::brakingTerm(t.maxAcceleration, t.comfortableDeceleration)};
     mVehicles.drivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
                                        type,      t.nonMotor,        true};
-    mVehicles.motion[size_t(slot)] = {position, speed, 0, 0, false};
+    mVehicles.motion[size_t(slot)] = {position, speed, 0, 0};
     mVehicles.routes[size_t(slot)] = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
     mVehicles.leader[size_t(slot)] = -1;
     mVehicles.leaderGap[size_t(slot)] = 0;

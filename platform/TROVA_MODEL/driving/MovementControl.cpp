@@ -209,9 +209,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
             std::min(acceleration, -m.speed * m.speed / (2 * std::max(lampStop - StopMargin / 2, MinStopDistance)));
     if (stopBraking > 0)
         acceleration = std::min(acceleration, -stopBraking);
-    acceleration = std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
-    Motion &eased = vehicles.motion[size_t(slot)];
-    return CarFollowing::easedStart(acceleration, eased.speed, eased.acceleration, mClock.stepSeconds, eased.starting);
+    return std::clamp(acceleration, -d.maxDeceleration, f.maxAcceleration);
 }
 
 // Red stops everyone. Amber stops whoever can stop comfortably, and whoever

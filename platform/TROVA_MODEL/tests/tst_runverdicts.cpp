@@ -401,9 +401,10 @@ void TestRunVerdicts::scenes()
     switch (scene) {
     case Scene::IntoStandingCar: {
         // Each vehicle where it stood: the car at the line, the user's
-        // vehicle right behind it.
+        // vehicle right behind it. An event has the time its step began
+        // and the places the step's move brought them to: the next row's.
         const QJsonObject collision = eventOf(e, "collision");
-        const qint64 at = qint64(collision.value("simulationTimeMs").toDouble());
+        const qint64 at = qint64(collision.value("simulationTimeMs").toDouble()) + qint64(Step * 1000);
         const RunRecord::Vehicle *car = rowAt(*run.record, other, at);
         QVERIFY(car);
         QVERIFY(distance(positionOf(collision, "other"), {car->x, car->y}) < 0.01);

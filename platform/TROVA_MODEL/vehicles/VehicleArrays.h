@@ -28,7 +28,6 @@ public:
         double speed;
         double acceleration;
         double lateral; // to the right of the path, while changing lanes
-        bool starting;  // setting off from a stand (CarFollowing::easedStart)
     };
 
     struct Driver
