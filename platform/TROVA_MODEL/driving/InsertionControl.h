@@ -20,9 +20,9 @@ class SimulationInterfaces;
 class TollParkingControl;
 
 // Vehicles coming and going: a new vehicle takes a slot and its type's
-// values, enters where there is room behind the last vehicle on its way (and
-// behind a driven or scene vehicle standing there), and is counted; one that leaves gives up its clearance, its facility and its
-// slot.
+// values, enters where there is room behind the last vehicle on its way
+// (and behind a driven or scene vehicle standing there), and is counted;
+// one that leaves gives up its clearance, its facility and its slot.
 class InsertionControl : public VehicleEntry
 {
     // Its texts keep the context the host's translations know them by.
