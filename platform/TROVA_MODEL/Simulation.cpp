@@ -28,7 +28,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mRoutes(mNetwork, mClock, mRandom, mVehicles, mJunctions, mZones, mPlugin, mTollParking, mBuses)
     , mTollParking(mNetwork, mClock, mRandom, mVehicles, mJunctions, mPlugin, mRoutes)
     , mBuses(mNetwork, mClock, mVehicles, mPlugin, mRoutes)
-    , mInsertion({mNetwork, mVehicles, mLog, mJunctions, mDetectors, mPlugin, mTollParking, mRoutes, mInterfaces})
+    , mInsertion({mNetwork, mVehicles, mLog, mBodies, mJunctions, mDetectors, mPlugin, mTollParking, mRoutes, mInterfaces})
     , mDispatch(mNetwork, mClock, mRandom, mLog, mInsertion)
     , mMovement({mNetwork, mClock, mSignals, mVehicles, mLog, mJunctions, mZones, mDetectors, mPedestrians, mBodies,
                  mPlugin, mTollParking, mBuses, mRoutes, mInsertion})
@@ -52,12 +52,12 @@ void Simulation::step()
         return;
     if (!mCollisionForced && mOptions.forcedCollisionMs >= 0 && timeMs() >= mOptions.forcedCollisionMs)
         mCollisionForced = forceCollision() != 0;
-    // Who enters; the bodies no rule drives move first, and the vehicles see
-    // them where they now are.
-    mDispatch.spawn();
+    // The bodies no rule drives move first, and the vehicles see them
+    // where they now are: who enters comes in behind them.
     mBodies.moveDrivenVehicles();
-    mVehicles.refreshBusyPaths();
     mBodies.noteScene();
+    mDispatch.spawn();
+    mVehicles.refreshBusyPaths();
     // Who may go, how hard each vehicle accelerates, which lanes it changes
     // to, and the move.
     mJunctions.grantClearances();
@@ -67,12 +67,13 @@ void Simulation::step()
     mRoutes.changeLanes();
     mMovement.move();
     // What the move brought about: buses at their stops, the pedestrians'
-    // step, contacts, the scene's step.
+    // step, collisions, the scene's step; then the vehicles under test are
+    // judged where all have moved.
     mBuses.serve();
     mPedestrians.step();
     mJunctions.checkJunctions();
-    mBodies.checkContacts();
     mBodies.stepScene();
+    mBodies.judgeVehiclesUnderTest();
     // The time moves on: the lamps change, the detectors measure, and the
     // step is published.
     mClock.advance();

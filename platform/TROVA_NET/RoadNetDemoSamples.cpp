@@ -5,6 +5,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RoadNetSceneParticipantSamples.h"
 #include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 
@@ -129,11 +130,11 @@ public:
         return mLibrary.addFolder({0, type, name, parentId, next(QStringLiteral("folder"), type, parentId)})->id;
     }
 
-    qint64 fragment(const QString &name, qint64 folderId = 0)
+    qint64 fragment(const QString &name, qint64 folderId = 0, const QVector<RoadSceneRoute> &routes = {})
     {
         return mLibrary
             .addFragmentScene(RoadFragmentScene::draft(
-                name, folderId, next(QStringLiteral("scene"), RoadSceneType::Fragment, folderId)))
+                name, folderId, next(QStringLiteral("scene"), RoadSceneType::Fragment, folderId), routes))
             ->id;
     }
 
@@ -294,7 +295,15 @@ void addCrossIntersectionLibrary(RoadNet &net)
     const qint64 turns = library.folder(Fragment, QStringLiteral("Turns"));
     const qint64 conflicts = library.folder(Fragment, QStringLiteral("Conflicts"), turns);
     const qint64 cutIn = library.fragment(QStringLiteral("Cut-in at the stop line"));
-    const qint64 stop = library.fragment(QStringLiteral("Stop at red"), ahead);
+    // The sample plans let the approaches go in turn from the north: coming
+    // from the east, the ego vehicle meets red and sets off at green.
+    RoadLink *east = nullptr;
+    for (RoadLink *link : net.links()) {
+        if (link->name() == ArmNames[2] + QStringLiteral(" approach"))
+            east = link;
+    }
+    const qint64 stop = library.fragment(QStringLiteral("Stop at red"), ahead,
+                                         {RoadNetSceneParticipantSamples::egoRoute(net, east, 0)});
     const qint64 start = library.fragment(QStringLiteral("Start on green"), ahead);
     const qint64 protectedLeft = library.fragment(QStringLiteral("Protected left turn"), turns);
     const qint64 right = library.fragment(QStringLiteral("Right turn on green"), turns);

@@ -134,6 +134,11 @@ qint64 motorType(RoadNet &net)
 
 } // namespace
 
+RoadSceneRoute egoRoute(const RoadNet &net, RoadLink *start, int turn)
+{
+    return route(QStringLiteral("Ego route"), RoadParticipantKind::Ego, 0, 0, lanePath(net, start, turn));
+}
+
 void addParticipants(RoadNet &net)
 {
     RoadSceneLibrary &library = net.sceneLibrary();
@@ -144,19 +149,28 @@ void addParticipants(RoadNet &net)
     int index = 0;
     for (RoadFragmentScene scene : library.fragmentScenes()) {
         const int at = index++;
-        if (!scene.routes.isEmpty())
+        // A scene of its own ego route alone gets the traffic around it.
+        const bool egoAlone = scene.routes.size() == 1 && scene.routes.first().kind == RoadParticipantKind::Ego;
+        if (!scene.routes.isEmpty() && !egoAlone)
             continue;
-        const QVector<QPointF> egoPath = lanePath(net, entries.at(at % entries.size()), at / entries.size());
+        if (!egoAlone)
+            scene.routes.append(egoRoute(net, entries.at(at % entries.size()), at / entries.size()));
+        const QVector<QPointF> egoPath = scene.routes.first().path;
         if (egoPath.size() < 2)
             continue;
+        // The other traffic comes from the entry after the ego's.
+        int entry = at;
+        for (int e = 0; e < entries.size(); ++e) {
+            if (entries[e]->lanes().first()->centerLine().first() == egoPath.first())
+                entry = e;
+        }
         if (car == 0)
             car = motorType(net);
-        scene.routes.append(route(QStringLiteral("Ego route"), RoadParticipantKind::Ego, 0, 0, egoPath));
         const QVector<QPointF> leadPath = after(egoPath, LeadStart);
         if (leadPath.size() >= 2)
             scene.routes.append(route(QStringLiteral("Lead vehicle"), RoadParticipantKind::Motor, car, 0, leadPath));
         const QVector<QPointF> otherPath =
-            lanePath(net, entries.at((at + 1) % entries.size()), at / entries.size() + 1);
+            lanePath(net, entries.at((entry + 1) % entries.size()), at / entries.size() + 1);
         if (otherPath.size() >= 2)
             scene.routes.append(route(QStringLiteral("Other traffic"), RoadParticipantKind::Motor, car, 1, otherPath));
         scene.routes.append(route(QStringLiteral("Following vehicle"), RoadParticipantKind::Motor, car, 6, egoPath));

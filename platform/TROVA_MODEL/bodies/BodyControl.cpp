@@ -30,6 +30,7 @@ BodyControl::BodyControl(const SimulationNetwork &network, const SimulationOptio
     , mSignals(lamps)
     , mVehicles(vehicles)
     , mLog(log)
+    , mStopLines(network, clock, lamps, log)
 {
 }
 
@@ -70,14 +71,19 @@ void BodyControl::noteScene()
     });
 }
 
-void BodyControl::notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
-                                BodiesOnPaths &onPaths)
+const PathIndex &BodyControl::pathIndex()
 {
     if (!mPathIndex)
         mPathIndex = std::make_unique<PathIndex>(mNetwork);
+    return *mPathIndex;
+}
+
+void BodyControl::notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
+                                BodiesOnPaths &onPaths)
+{
     const double half = length / 2;
     const QRectF body(centre.x() - half - width, centre.y() - half - width, length + 2 * width, length + 2 * width);
-    mPathIndex->pathsMeeting(body, mPathsMet);
+    pathIndex().pathsMeeting(body, mPathsMet);
     for (int path : mPathsMet) {
         const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
         double along = 0;
@@ -135,11 +141,13 @@ double BodyControl::followDriven(int slot, int path, double acceleration, bool f
     const BodyOnPath *nearest = nearestAhead(mDrivenOnPath, slot, path, first, &gap);
     if (!nearest)
         return acceleration;
+    // Running into it is an overlap of the bodies (judgeVehiclesUnderTest).
     const double closing = mVehicles.motion[size_t(slot)].speed - nearest->speed;
-    if (gap < 0)
-        reportDriven(SimulationEvent::Type::Collision, slot, nearest->index);
-    else if (closing > 0 && gap < closing * mOptions.nearMissSeconds)
-        reportDriven(SimulationEvent::Type::NearMiss, slot, nearest->index);
+    if (gap >= 0 && closing > 0 && gap < closing * mOptions.nearMissSeconds) {
+        const DrivenVehicleState &d = mDriven[size_t(nearest->index)];
+        mLog.record(SimulationEvent::Type::NearMiss, {mVehicles.drivers[size_t(slot)].id, mVehicles.positionOf(slot)},
+                    {d.spec.id, d.spec.position}, 0, mVehicles.positionOf(slot));
+    }
     return followBody(slot, path, acceleration, gap, nearest->speed);
 }
 
@@ -150,34 +158,18 @@ double BodyControl::followScene(int slot, int path, double acceleration, bool fi
     return nearest ? followBody(slot, path, acceleration, gap, nearest->speed) : acceleration;
 }
 
-// A driven vehicle that runs into another vehicle from any side: their
-// bodies overlap.
-void BodyControl::checkContacts()
+double BodyControl::roomAtStart(int path, double *speed) const
 {
-    for (size_t i = 0; i < mDriven.size(); ++i) {
-        const DrivenVehicleSpec &s = mDriven[i].spec;
-        const QPointF axis(std::cos(s.heading), std::sin(s.heading));
-        const auto overlaps = [&](QPointF centre, double length, double width) {
-            const QPointF offset = centre - s.position;
-            const double along = offset.x() * axis.x() + offset.y() * axis.y();
-            const double across = -offset.x() * axis.y() + offset.y() * axis.x();
-            const double reach = std::max(length, width) / 2;
-            return std::abs(along) < s.length / 2 + reach && std::abs(across) < s.width / 2 + reach
-                   && std::hypot(along, across) < (s.length + length) / 2;
-        };
-        for (size_t path = 0; path < mVehicles.occupants.size(); ++path) {
-            for (int slot : mVehicles.occupants[path]) {
-                const Driver &d = mVehicles.drivers[size_t(slot)];
-                if (overlaps(mVehicles.positionOf(slot), d.length, d.width))
-                    reportDriven(SimulationEvent::Type::Collision, slot, int(i));
+    double room = std::numeric_limits<double>::infinity();
+    for (const BodiesOnPaths *bodies : {&mDrivenOnPath, &mSceneOnPath}) {
+        for (const BodyOnPath &body : bodies->on(path)) {
+            if (body.rear < room) {
+                room = body.rear;
+                *speed = body.speed;
             }
         }
     }
-}
-
-void BodyControl::reportDriven(SimulationEvent::Type type, int slot, int driven)
-{
-    mLog.record(type, mVehicles.drivers[size_t(slot)].id, mDriven[size_t(driven)].spec.id, 0, mVehicles.positionOf(slot));
+    return room;
 }
 
 // The scene's vehicles see the network's and the driven ones, which also
@@ -192,7 +184,9 @@ void BodyControl::stepScene()
         others.push_back({d.spec.id, d.spec.position, d.spec.heading, std::hypot(d.velocity.x(), d.velocity.y()),
                           d.spec.length, SceneTraffic::Other::Kind::Vehicle});
     }
-    if (mScene->hasVehicles()) {
+    // A participant sets off only where nobody stands; while any is on the
+    // road, it sees what is ahead of it.
+    if (mScene->hasVehicles() || mScene->progress().state != SceneProgress::State::Completed) {
         for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp) {
             const LampColour colour = mSignals.colour(int(lamp));
             if (colour != LampColour::Red && colour != LampColour::Amber)
@@ -214,6 +208,96 @@ void BodyControl::stepScene()
         }
     }
     mScene->step(mClock.time, mClock.stepSeconds, others);
+}
+
+// Every pair with a vehicle under test whose bodies overlap collides, once
+// while they do; each is recorded where its middle is.
+void BodyControl::judgeVehiclesUnderTest()
+{
+    if (!mDrivenSource && !mScene)
+        return;
+    collectBodies();
+    // How far from its middle any network vehicle reaches.
+    double reach = 0;
+    if (!mBodies.empty()) {
+        for (const Driver &d : mVehicles.drivers)
+            reach = std::max(reach, std::hypot(d.length, d.width) / 2);
+    }
+    for (size_t i = 0; i < mBodies.size(); ++i) {
+        const Body &body = mBodies[i];
+        if (!body.underTest)
+            continue;
+        checkNetworkContacts(body, reach);
+        for (size_t j = 0; j < mBodies.size(); ++j) {
+            const Body &other = mBodies[j];
+            if (j == i || (other.underTest && j < i) || !body.box.overlaps(other.box))
+                continue;
+            mLog.record(SimulationEvent::Type::Collision, {body.id, body.middle}, {other.id, other.middle}, 0,
+                        (body.middle + other.middle) / 2);
+        }
+    }
+    watchStopLines();
+}
+
+void BodyControl::collectBodies()
+{
+    mBodies.clear();
+    for (const DrivenVehicleState &d : mDriven) {
+        const DrivenVehicleSpec &s = d.spec;
+        mBodies.push_back({s.id, s.position, OrientedBox(s.position, s.heading, s.length, s.width), true});
+    }
+    if (mScene) {
+        mScene->forEachBody([this](const SceneTraffic::Body &b) {
+            mBodies.push_back({b.id, b.position, OrientedBox(b.position, b.heading, b.length, b.width),
+                               b.participant->role == SceneParticipant::Role::Ego});
+        });
+    }
+}
+
+// The network's vehicles whose middles lie on the paths near the body.
+void BodyControl::checkNetworkContacts(const Body &body, double vehicleReach)
+{
+    if (mVehicles.count() == 0)
+        return;
+    const double reach = body.box.reach() + vehicleReach;
+    pathIndex().pathsMeeting(QRectF(body.middle - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), mPathsMet);
+    for (int path : mPathsMet) {
+        for (int slot : mVehicles.occupants[size_t(path)]) {
+            const Driver &d = mVehicles.drivers[size_t(slot)];
+            const Motion &m = mVehicles.motion[size_t(slot)];
+            double heading = 0;
+            const QPointF middle = mNetwork.pointAt(path, std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
+            const QPointF apart = middle - body.middle;
+            if (std::hypot(apart.x(), apart.y()) > body.box.reach() + std::hypot(d.length, d.width) / 2
+                || !OrientedBox(middle, heading, d.length, d.width).overlaps(body.box))
+                continue;
+            mLog.record(SimulationEvent::Type::Collision, {d.id, middle}, {body.id, body.middle}, 0,
+                        (middle + body.middle) / 2);
+        }
+    }
+}
+
+// The fronts of the driven vehicles and of the scene's egos.
+void BodyControl::watchStopLines()
+{
+    mWatched.clear();
+    const auto frontOf = [](QPointF middle, double heading, double length) {
+        return middle + QPointF(std::cos(heading), std::sin(heading)) * (length / 2);
+    };
+    for (const DrivenVehicleState &d : mDriven) {
+        const DrivenVehicleSpec &s = d.spec;
+        mWatched.push_back({s.id, s.position, frontOf(s.position, s.heading, s.length),
+                            std::hypot(d.velocity.x(), d.velocity.y()), s.maxSpeed, s.maxDeceleration});
+    }
+    if (mScene) {
+        mScene->forEachBody([&](const SceneTraffic::Body &b) {
+            const SceneParticipant &p = *b.participant;
+            if (p.role == SceneParticipant::Role::Ego)
+                mWatched.push_back({b.id, b.position, frontOf(b.position, b.heading, b.length), b.speed,
+                                    p.desiredSpeed, p.maxDeceleration});
+        });
+    }
+    mStopLines.watch(mWatched, pathIndex());
 }
 
 // The driven vehicles after the network's, the obstacles on no lane that

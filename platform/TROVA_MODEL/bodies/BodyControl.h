@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DrivenVehicles.h"
+#include "OrientedBox.h"
 #include "RunClock.h"
 #include "ScenePlan.h"
 #include "SignalController.h"
 #include "SimulationEvent.h"
 #include "SimulationNetwork.h"
 #include "SimulationOptions.h"
+#include "StopLineWatch.h"
 #include "VehicleArrays.h"
 
 #include <QPointF>
@@ -24,7 +26,10 @@ struct SimulationFrame;
 // The bodies that no car-following rule of the run drives: the host's
 // driven vehicles, moved first in a step, and a test scene's participants.
 // The network's vehicles follow them as leaders on the paths they stand
-// on; a driven vehicle's overlaps with them are collisions.
+// on, and enter a path only behind them. The vehicles under test among
+// them (the driven ones and the scene's egos) are judged: an overlap of
+// their body with another vehicle's is a collision, and the stop lines
+// they pass at red are watched (StopLineWatch).
 class BodyControl
 {
 public:
@@ -51,10 +56,14 @@ public:
             acceleration = followScene(slot, path, acceleration, first);
         return acceleration;
     }
-    // After the vehicles moved: a driven vehicle that runs into another.
-    void checkContacts();
+    // Where a vehicle entering the path at its start finds the nearest body
+    // on it: the room to its rear, and its speed; infinite room for none.
+    double roomAtStart(int path, double *speed) const;
     // The scene's participants' step.
     void stepScene();
+    // After everything moved: the collisions of the vehicles under test,
+    // and the red lamps they passed.
+    void judgeVehiclesUnderTest();
     void addToFrame(SimulationFrame &frame) const;
 
 private:
@@ -97,6 +106,7 @@ private:
         std::vector<int> mFilled;
     };
 
+    const PathIndex &pathIndex();
     // Adds a body (centre, heading, size, velocity) to each path it stands on.
     void notePathsUnder(QPointF centre, double length, double width, QPointF velocity, int index,
                         BodiesOnPaths &onPaths);
@@ -107,7 +117,20 @@ private:
     double followBody(int slot, int path, double acceleration, double gap, double speed) const;
     double followDriven(int slot, int path, double acceleration, bool first);
     double followScene(int slot, int path, double acceleration, bool first) const;
-    void reportDriven(SimulationEvent::Type type, int slot, int driven);
+
+    // A body of the step as it is judged.
+    struct Body
+    {
+        qint64 id;
+        QPointF middle;
+        OrientedBox box;
+        bool underTest;
+    };
+    void collectBodies();
+    // A body under test against the network's vehicles near it (none of
+    // which reaches farther than `vehicleReach` from its middle).
+    void checkNetworkContacts(const Body &body, double vehicleReach);
+    void watchStopLines();
 
     const SimulationNetwork &mNetwork;
     const SimulationOptions &mOptions;
@@ -127,6 +150,9 @@ private:
     std::unique_ptr<PathIndex> mPathIndex;
     std::vector<int> mPathsMet;
     std::unique_ptr<SceneTraffic> mScene;
+    std::vector<Body> mBodies;
+    std::vector<StopLineWatch::Watched> mWatched;
+    StopLineWatch mStopLines;
 };
 
 } // namespace TROVA_MODEL

@@ -122,8 +122,11 @@ void moveDriven(DrivenVehicleState &v, double dt)
         const double size = length(wanted);
         if (size > s.maxSpeed)
             wanted *= s.maxSpeed / size;
+        // Towards a higher speed the change of velocity stays within the
+        // acceleration limit; else within the deceleration limit, where the
+        // speed cannot grow.
         const QPointF change = wanted - v.velocity;
-        const double most = std::max(s.maxAcceleration, s.maxDeceleration) * dt;
+        const double most = (length(wanted) > speed ? s.maxAcceleration : s.maxDeceleration) * dt;
         const double changeSize = length(change);
         v.velocity += changeSize > most ? change * (most / changeSize) : change;
         speed = length(v.velocity);

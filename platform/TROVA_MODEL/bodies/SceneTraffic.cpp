@@ -113,7 +113,7 @@ void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other
         }
     }
     if (mProgress.state == SceneProgress::State::Running)
-        dispatch(time);
+        dispatch(time, others);
     updateTriggers(stepSeconds);
     drive(stepSeconds, others);
     noteDrivenArrivals(others);
@@ -121,7 +121,7 @@ void SceneTraffic::step(double time, double stepSeconds, const std::vector<Other
         advanceSegment(time);
 }
 
-void SceneTraffic::dispatch(double time)
+void SceneTraffic::dispatch(double time, const std::vector<Other> &others)
 {
     const QVector<SceneParticipant> &participants = mPlan.segments[mProgress.segment].participants;
     for (int p = 0; p < participants.size(); ++p) {
@@ -135,10 +135,16 @@ void SceneTraffic::dispatch(double time)
                                                           : time + mStepSeconds - mSegmentStart + TimeSlack;
         if (due < participant.dispatchTimes[sent])
             continue;
+        // A replayed vehicle is where its record puts it; the others wait
+        // while a vehicle stands at their start.
         const QPointF start = mLines[size_t(p)].points.first();
-        const bool taken = participant.timeline.isEmpty() && std::any_of(mVehicles.cbegin(), mVehicles.cend(), [&](const Vehicle &v) {
-            return QLineF(v.position, start).length() < StartClearance;
-        });
+        const auto near = [&](QPointF position) { return QLineF(position, start).length() < StartClearance; };
+        const bool taken =
+            participant.timeline.isEmpty()
+            && (std::any_of(mVehicles.cbegin(), mVehicles.cend(), [&](const Vehicle &v) { return near(v.position); })
+                || std::any_of(others.cbegin(), others.cend(), [&](const Other &o) {
+                       return o.kind == Other::Kind::Vehicle && near(o.position);
+                   }));
         if (taken)
             continue;
         Vehicle vehicle{mNextId++, p, 0, 0, 0, start, 0, 0, 0};
@@ -248,9 +254,10 @@ void SceneTraffic::drive(double stepSeconds, const std::vector<Other> &others)
         const qint64 leader = leaderOf(v, &gap, &leaderSpeed);
         v.leaderId = std::max<qint64>(0, leader);
         v.leaderGap = v.leaderId ? std::max(0.0, gap) : 0;
-        v.acceleration = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
-                                     : CarFollowing::freeRoad(driver, v.speed);
-        v.acceleration = std::max(v.acceleration, -p.maxDeceleration);
+        const double wanted = leader != 0 ? CarFollowing::acceleration(driver, v.speed, gap, v.speed - leaderSpeed)
+                                          : CarFollowing::freeRoad(driver, v.speed);
+        v.acceleration = CarFollowing::easedStart(std::max(wanted, -p.maxDeceleration), v.speed, v.acceleration,
+                                                  stepSeconds, v.starting);
     }
     std::vector<qint64> replayedOut;
     for (Vehicle &v : mVehicles) {

@@ -54,7 +54,7 @@ public:
     // participants.
     bool inTheWay(int obstacle) const;
     // A vehicle of the scene as the network's traffic sees it: its middle,
-    // heading, speed and size.
+    // heading, speed and size, its id and what it is.
     struct Body
     {
         QPointF position;
@@ -62,13 +62,15 @@ public:
         double speed;
         double length;
         double width;
+        qint64 id;
+        const SceneParticipant *participant;
     };
     template<typename Visit>
     void forEachBody(Visit visit) const
     {
         for (const Vehicle &v : mVehicles) {
             const SceneParticipant &p = participantOf(v);
-            visit(Body{v.position, v.heading, v.speed, p.length, p.width});
+            visit(Body{v.position, v.heading, v.speed, p.length, p.width, v.id, &p});
         }
     }
     // The participants as vehicles of the frame, and where the scene stands.
@@ -141,10 +143,12 @@ private:
         // The waypoints passed, and until when it stands at the last one.
         int waypointsPassed = 0;
         double standsUntil = -1;
+        // Setting off from a stand (CarFollowing::easedStart).
+        bool starting = false;
     };
 
     void beginSegment(double time);
-    void dispatch(double time);
+    void dispatch(double time, const std::vector<Other> &others);
     void drive(double stepSeconds, const std::vector<Other> &others);
     void noteDrivenArrivals(const std::vector<Other> &others);
     void move(Vehicle &vehicle, double stepSeconds) const;

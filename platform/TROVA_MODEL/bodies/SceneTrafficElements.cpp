@@ -195,10 +195,14 @@ void SceneTraffic::updateTriggers(double stepSeconds)
             const CarFollowing::Driver driver{participant.desiredSpeed, participant.maxAcceleration,
                                               participant.comfortableDeceleration, 0, 0, 0};
             double speed = 0;
+            double acceleration = 0;
+            bool starting = false;
             double covered = 0;
             double seconds = 0;
             while (covered < trigger.heldAt && seconds < 3600) {
-                const double next = std::max(0.0, speed + CarFollowing::freeRoad(driver, speed) * stepSeconds);
+                acceleration = CarFollowing::easedStart(CarFollowing::freeRoad(driver, speed), speed, acceleration,
+                                                        stepSeconds, starting);
+                const double next = std::max(0.0, speed + acceleration * stepSeconds);
                 covered += (speed + next) / 2 * stepSeconds;
                 speed = next;
                 seconds += stepSeconds;

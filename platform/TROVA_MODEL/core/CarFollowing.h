@@ -53,5 +53,29 @@ inline double acceleration(const Driver &d, double speed, double gap, double clo
     return freeRoad(d, speed) - interaction(d, speed, gap, closingSpeed);
 }
 
+// A start from a stand, as a driver makes it: slower than StartSpeed a
+// vehicle that the rule lets go sets off, and its acceleration rises by at
+// most StartJerk (m/s³) from the last step's until it reaches the rule's.
+// Braking is never held back, and only starts are eased, so the rule's
+// time headway acts as it did once the vehicle is under way.
+constexpr double StartSpeed = 0.1;
+constexpr double StartJerk = 2;
+
+// The acceleration of a vehicle that asks `wanted` at `speed`, having
+// accelerated at `last` in the step before; `starting` says whether it is
+// still setting off.
+inline double easedStart(double wanted, double speed, double last, double step, bool &starting)
+{
+    starting = starting || speed < StartSpeed;
+    if (!starting)
+        return wanted;
+    const double most = std::max(last, 0.0) + StartJerk * step;
+    if (wanted <= most) {
+        starting = false;
+        return wanted;
+    }
+    return most;
+}
+
 } // namespace CarFollowing
 } // namespace TROVA_MODEL

@@ -40,7 +40,11 @@ struct SimulationEvent
     // ahead (0 for a red lamp).
     qint64 primaryVehicleId = 0;
     qint64 secondaryVehicleId = 0;
+    // Where it happened: the red lamp, or where the vehicles met.
     QPointF position;
+    // Where the middle of each vehicle was.
+    QPointF primaryPosition;
+    QPointF secondaryPosition;
     // The red lamp's id; 0 for the other types.
     qint64 lampId = 0;
 };

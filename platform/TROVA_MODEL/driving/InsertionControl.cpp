@@ -1,5 +1,6 @@
 #include "InsertionControl.h"
 
+#include "BodyControl.h"
 #include "DetectorControl.h"
 #include "JunctionControl.h"
 #include "PluginControl.h"
@@ -26,6 +27,7 @@ InsertionControl::InsertionControl(const Controls &controls)
     : mNetwork(controls.network)
     , mVehicles(controls.vehicles)
     , mLog(controls.log)
+    , mBodies(controls.bodies)
     , mJunctions(controls.junctions)
     , mDetectors(controls.detectors)
     , mPlugin(controls.plugin)
@@ -51,19 +53,19 @@ int InsertionControl::enter(int flow, const Arrival &arrival)
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane)
         anyLeadsOn = anyLeadsOn || mRoutes.wayOn(entering, lane) >= 0;
     int best = -1;
-    double bestRoom = 0;
+    Ahead bestAhead{0, 0, false};
     for (int lane = link.firstLane; lane < link.firstLane + link.laneCount; ++lane) {
         if (anyLeadsOn && mRoutes.wayOn(entering, lane) < 0)
             continue;
-        const double room = roomAtStart(lane, type);
-        if (room > bestRoom) {
+        const Ahead ahead = aheadOfStart(lane, type);
+        if (ahead.room > bestAhead.room) {
             best = lane;
-            bestRoom = room;
+            bestAhead = ahead;
         }
     }
-    if (best < 0 || bestRoom < type.minGap + 1)
+    if (best < 0 || bestAhead.room < type.minGap + 1)
         return -1;
-    const int slot = newVehicle(arrival, best, 0, entrySpeed(best, bestRoom, arrival));
+    const int slot = newVehicle(arrival, best, 0, entrySpeed(best, bestAhead, arrival));
     Route &route = mVehicles.routes[size_t(slot)];
     route.routing = f.routing;
     route.nextConnector = arrival.nextConnector;
@@ -79,10 +81,10 @@ int InsertionControl::enter(int flow, const Arrival &arrival)
 int InsertionControl::enterPath(int path, const Arrival &arrival)
 {
     const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
-    const double room = roomAtStart(path, type);
-    if (room < type.minGap + 1)
+    const Ahead ahead = aheadOfStart(path, type);
+    if (ahead.room < type.minGap + 1)
         return -1;
-    const int slot = newVehicle(arrival, path, 0, entrySpeed(path, room, arrival));
+    const int slot = newVehicle(arrival, path, 0, entrySpeed(path, ahead, arrival));
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
     if (!here.isLaneConnector) {
         mRoutes.enterLink(slot, -1);
@@ -94,21 +96,28 @@ int InsertionControl::enterPath(int path, const Arrival &arrival)
     return slot;
 }
 
-double InsertionControl::roomAtStart(int path, const SimulationNetwork::VehicleType &type) const
+InsertionControl::Ahead InsertionControl::aheadOfStart(int path, const SimulationNetwork::VehicleType &type) const
 {
     const std::vector<int> &on = mVehicles.occupants[size_t(path)];
-    return on.empty() ? mNetwork.paths[size_t(path)].length + type.minGap + 1
-                      : mVehicles.motion[size_t(on.back())].position - mVehicles.drivers[size_t(on.back())].length;
+    Ahead ahead{mNetwork.paths[size_t(path)].length + type.minGap + 1, 0, false};
+    if (!on.empty()) {
+        const int last = on.back();
+        ahead = {mVehicles.motion[size_t(last)].position - mVehicles.drivers[size_t(last)].length,
+                 mVehicles.motion[size_t(last)].speed, true};
+    }
+    double speed = 0;
+    const double body = mBodies.roomAtStart(path, &speed);
+    if (body < ahead.room)
+        ahead = {body, speed, true};
+    return ahead;
 }
 
-double InsertionControl::entrySpeed(int path, double room, const Arrival &arrival) const
+double InsertionControl::entrySpeed(int path, const Ahead &ahead, const Arrival &arrival) const
 {
     const SimulationNetwork::VehicleType &type = mNetwork.vehicleTypes[size_t(arrival.type)];
-    const std::vector<int> &ahead = mVehicles.occupants[size_t(path)];
     const double desired = std::min(type.desiredSpeed * arrival.speedFactor, mNetwork.paths[size_t(path)].speedLimit);
-    const double safe =
-        ahead.empty() ? desired : mVehicles.motion[size_t(ahead.back())].speed + (room - type.minGap) / EntryClosingSeconds;
-    return std::min(desired, safe);
+    const double safe = ahead.any ? ahead.speed + (ahead.room - type.minGap) / EntryClosingSeconds : desired;
+    return std::max(0.0, std::min(desired, safe));
 }
 
 // What sent it is known before anyone hears of it: a bus sets out with its

@@ -10,6 +10,7 @@
 
 namespace TROVA_MODEL {
 
+class BodyControl;
 class DetectorControl;
 class JunctionControl;
 class PluginControl;
@@ -19,9 +20,9 @@ class SimulationInterfaces;
 class TollParkingControl;
 
 // Vehicles coming and going: a new vehicle takes a slot and its type's
-// values, enters where there is room behind the last vehicle on its way, and
-// is counted; one that leaves gives up its clearance, its facility and its
-// slot.
+// values, enters where there is room behind the last vehicle on its way
+// (and behind a driven or scene vehicle standing there), and is counted;
+// one that leaves gives up its clearance, its facility and its slot.
 class InsertionControl : public VehicleEntry
 {
     // Its texts keep the context the host's translations know them by.
@@ -34,6 +35,7 @@ public:
         const SimulationNetwork &network;
         VehicleArrays &vehicles;
         RunLog &log;
+        const BodyControl &bodies;
         JunctionControl &junctions;
         DetectorControl &detectors;
         PluginControl &plugin;
@@ -56,15 +58,24 @@ public:
     void leave(int slot);
 
 private:
-    // The room at the start of a path, behind its last vehicle.
-    double roomAtStart(int path, const SimulationNetwork::VehicleType &type) const;
+    // What a vehicle entering a path at its start finds: the room behind
+    // the nearest vehicle or body there and how fast that goes; without
+    // any, the path's length and more.
+    struct Ahead
+    {
+        double room;
+        double speed;
+        bool any;
+    };
+    Ahead aheadOfStart(int path, const SimulationNetwork::VehicleType &type) const;
     // No faster than closes the gap to the vehicle ahead within a few seconds.
-    double entrySpeed(int path, double room, const Arrival &arrival) const;
+    double entrySpeed(int path, const Ahead &ahead, const Arrival &arrival) const;
     int newVehicle(const Arrival &arrival, int path, double position, double speed);
 
     const SimulationNetwork &mNetwork;
     VehicleArrays &mVehicles;
     RunLog &mLog;
+    const BodyControl &mBodies;
     JunctionControl &mJunctions;
     DetectorControl &mDetectors;
     PluginControl &mPlugin;

@@ -357,19 +357,22 @@ QJsonObject simulationEventItem(const SimulationEvent &e, qint64 vehicleId, qint
         description = QStringLiteral("车辆 %1 越过红灯停车线（信号灯 %2）。").arg(vehicleId).arg(e.lampId);
         break;
     }
+    // Each vehicle where it was.
+    const bool first = vehicleId == e.primaryVehicleId;
+    const QPointF own = first ? e.primaryPosition : e.secondaryPosition;
     QJsonObject item{{"type", simulationEventType(e.type)},
                      {"severity", severity},
                      {"simulationTimeMs", double(e.timeMs)},
                      {"sceneInstanceId", scene},
                      {"vehicleId", QString::number(vehicleId)},
                      {"otherVehicleId", otherId ? QString::number(otherId) : QString()},
-                     {"egoPositionX", e.position.x()},
-                     {"egoPositionY", e.position.y()},
+                     {"egoPositionX", own.x()},
+                     {"egoPositionY", own.y()},
                      {"description", description}};
-    // The contact point is where both were.
-    if (e.type == SimulationEvent::Type::Collision) {
-        item.insert("otherPositionX", e.position.x());
-        item.insert("otherPositionY", e.position.y());
+    if (otherId) {
+        const QPointF other = first ? e.secondaryPosition : e.primaryPosition;
+        item.insert("otherPositionX", other.x());
+        item.insert("otherPositionY", other.y());
     }
     return item;
 }

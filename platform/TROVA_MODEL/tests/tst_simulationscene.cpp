@@ -409,7 +409,8 @@ void TestSimulationScene::standingVehiclesNeitherBrakeNorOverlap_data()
 
 // An ego vehicle from the west end comes to a stand (at the lamp of the
 // west road, red for the first 35 s; behind a scene car waiting there; or
-// before an obstacle), and a car of the network's own comes up behind it.
+// before an obstacle), and a car of the network's own comes up behind it
+// from where the ego vehicle set off.
 // Nothing that stands reports braking, nothing brakes harder than it can,
 // and no vehicle runs into the one ahead.
 void TestSimulationScene::standingVehiclesNeitherBrakeNorOverlap()
@@ -441,7 +442,9 @@ void TestSimulationScene::standingVehiclesNeitherBrakeNorOverlap()
     qint64 follower = 0;
     QHash<qint64, double> speeds;
     for (int step = 0; step < 34 * 10; ++step) {
-        if (step == 5 * 10)
+        // Once the ego vehicle has set off and is 25 m on.
+        const std::optional<SimulationFrame::Vehicle> setOff = ofRoute(simulation->frame(), 1);
+        if (!follower && setOff && setOff->position.x() >= 25)
             follower = simulation->insertVehicle(westLane, 5, 14, carType(net));
         simulation->step();
         const SimulationFrame frame = simulation->frame();

@@ -17,16 +17,19 @@ RunLog::RunLog(const SimulationNetwork &network, const VehicleArrays &vehicles, 
 void RunLog::report(SimulationEvent::Type type, int primary, int secondary, int lamp)
 {
     const qint64 lampId = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].id : 0;
-    record(type, mVehicles.drivers[size_t(primary)].id, secondary >= 0 ? mVehicles.drivers[size_t(secondary)].id : 0,
-           lampId, lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : mVehicles.positionOf(primary));
+    const Party first{mVehicles.drivers[size_t(primary)].id, mVehicles.positionOf(primary)};
+    const Party second = secondary >= 0 ? Party{mVehicles.drivers[size_t(secondary)].id, mVehicles.positionOf(secondary)}
+                                        : Party{0, QPointF()};
+    record(type, first, second, lampId, lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : first.position);
 }
 
 // Once while the situation lasts: a pair seen in the step before, or
 // already in this one, is not reported again.
-void RunLog::record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position)
+void RunLog::record(SimulationEvent::Type type, const Party &first, const Party &second, qint64 lampId,
+                    QPointF position)
 {
-    const qint64 other = second ? second : lampId;
-    const EventPairs::Pair pair{int(type), std::min(first, other), std::max(first, other)};
+    const qint64 other = second.id ? second.id : lampId;
+    const EventPairs::Pair pair{int(type), std::min(first.id, other), std::max(first.id, other)};
     const bool known = mActivePairs.contains(pair) || mStepPairs.contains(pair);
     mStepPairs.insert(pair);
     if (known)
@@ -35,9 +38,11 @@ void RunLog::record(SimulationEvent::Type type, qint64 first, qint64 second, qin
     event.id = events.size() + 1;
     event.type = type;
     event.timeMs = mClock.timeMs();
-    event.primaryVehicleId = first;
-    event.secondaryVehicleId = second;
+    event.primaryVehicleId = first.id;
+    event.secondaryVehicleId = second.id;
     event.position = position;
+    event.primaryPosition = first.position;
+    event.secondaryPosition = second.position;
     event.lampId = lampId;
     events.append(event);
     switch (type) {

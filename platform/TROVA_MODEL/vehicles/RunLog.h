@@ -24,8 +24,15 @@ public:
     // Between the vehicles in those slots (`secondary` -1 when a red lamp,
     // `lamp`, was passed).
     void report(SimulationEvent::Type type, int primary, int secondary, int lamp = -1);
-    // Between vehicles (or a vehicle and a lamp) by their ids.
-    void record(SimulationEvent::Type type, qint64 first, qint64 second, qint64 lampId, QPointF position);
+    // What the vehicles of an event are: ids and where their middles are.
+    struct Party
+    {
+        qint64 id;
+        QPointF position;
+    };
+    // Between vehicles (or a vehicle and a lamp, `second` without an id),
+    // at `position`.
+    void record(SimulationEvent::Type type, const Party &first, const Party &second, qint64 lampId, QPointF position);
     // At the end of a step: a pair not seen in it may be reported again
     // later.
     void endStep();

@@ -1,3 +1,4 @@
+#include "EvaluationItems.h"
 #include "ReferenceHostScenes.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 // What is drawn into a scene runs in its next preview: through the
 // reference host's own commands a trigger and an obstacle go into a sample
 // scene, which is saved, opened again and run.
@@ -31,6 +35,22 @@ using namespace ReferenceHostWindow;
 using namespace ReferenceHostScenes;
 
 namespace {
+
+// The first file of that name in the result folder; empty for none.
+QString resultFile(const QString &output, const QString &name)
+{
+    QDirIterator found(output, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+}
+
+// The vehicles' items of the result's evaluation.
+QJsonArray evaluatedVehicles(const QString &output)
+{
+    QFile evaluation(resultFile(output, QStringLiteral("评价结果.json")));
+    if (!evaluation.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(evaluation.readAll()).object().value("vehicleItems").toArray();
+}
 
 double distanceTo(const QVector<QPointF> &line, QPointF point)
 {
@@ -51,8 +71,15 @@ private slots:
     void sceneLampShowsItsColour();
     void egoWaitingAtRedKeepsItsComfort_data();
     void egoWaitingAtRedKeepsItsComfort();
+    void stopAtRedDemoWaitsForGreen();
 
 private:
+    // Saves the network as `name`.trova, runs the scene's ego route with
+    // that vehicle at 100 times real time for `seconds` of simulation, and
+    // waits for its result files in the folder `name`.
+    void runToResults(const TROVA_NET::RoadNet &net, const QString &name, const TROVA_NET::RoadFragmentScene &scene,
+                         qint64 vehicle, int seconds);
+
     QTemporaryDir mDir;
 };
 
@@ -271,38 +298,13 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     const TROVA_NET::RoadFragmentScene *scene = net.sceneLibrary().addFragmentScene(
         TROVA_NET::RoadFragmentScene::draft(QStringLiteral("红灯"), 0, 0, {route}), &error);
     QVERIFY2(scene, qPrintable(error));
-    const QString sceneKey = QStringLiteral("scene:%1").arg(scene->id);
-    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene->id},
-                                               {EgoAssignment::RoutingId, scene->routes.first().id},
-                                               {EgoAssignment::ExternalEgoId, vehicle}}};
-    const QString path = mDir.filePath(QStringLiteral("red%1.trova").arg(-vehicle));
-    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
-    const QString output = mDir.filePath(QStringLiteral("results%1").arg(-vehicle));
+    const QString name = QStringLiteral("red%1").arg(-vehicle);
+    runToResults(net, name, *scene, vehicle, 100);
+    const QString output = mDir.filePath(name);
+    if (QTest::currentTestFailed())
+        return;
 
-    Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    const QVariantMap started =
-        host.run(Command::SimPreviewStart,
-                 {{Payload::Mode, RunMode::Preview},
-                  {Payload::SelectedSceneId, sceneKey},
-                  {Payload::EgoAssignments, assignments},
-                  {Payload::SimulationMultiplier, 100},
-                  {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
-                                                            {ResultOutput::Enabled, true},
-                                                            {ResultOutput::EvaluationEnabled, true},
-                                                            {ResultOutput::AutoFinalize, true}}}});
-    QVERIFY2(succeeded(started), qPrintable(message(started)));
-    QTRY_VERIFY_WITH_TIMEOUT(value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong()
-                                 > 100000,
-                             60000);
-    QVERIFY(succeeded(host.run(Command::SimStop)));
-    const auto resultFile = [&](const QString &name) {
-        QDirIterator found(output, {name}, QDir::Files, QDirIterator::Subdirectories);
-        return found.hasNext() ? found.next() : QString();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!resultFile(QStringLiteral("评价结果.json")).isEmpty(), 30000);
-
-    QFile trajectory(resultFile(QStringLiteral("被测车轨迹.csv")));
+    QFile trajectory(resultFile(output, QStringLiteral("被测车轨迹.csv")));
     QVERIFY(trajectory.open(QIODevice::ReadOnly));
     const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
     const int speedColumn = header.indexOf("speedMps");
@@ -329,17 +331,103 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     // It waited for more than half a minute.
     QVERIFY2(standing > 300, qPrintable(QString::number(standing)));
 
-    QFile evaluation(resultFile(QStringLiteral("评价结果.json")));
-    QVERIFY(evaluation.open(QIODevice::ReadOnly));
-    const QJsonArray vehicles = QJsonDocument::fromJson(evaluation.readAll()).object().value("vehicleItems").toArray();
+    const QJsonArray vehicles = evaluatedVehicles(output);
     QCOMPARE(vehicles.size(), 1);
     QCOMPARE(vehicles.first().toObject().value("routingName").toString(), QStringLiteral("等红灯"));
-    double comfort = -1;
-    for (const QJsonValue &dimension : vehicles.first().toObject().value("dimensionItems").toArray()) {
-        if (dimension.toObject().value("id").toString() == QLatin1String("comfort"))
-            comfort = dimension.toObject().value("score").toDouble();
-    }
+    const double comfort = EvaluationItems::dimensionOf(vehicles.first().toObject(), "comfort").value("score").toDouble();
     QVERIFY2(comfort > 0, qPrintable(QString::number(comfort)));
+}
+
+// The demo crossroads' "Stop at red" with the simulation's own car: its
+// approach meets red, the car comes to a stand before the junction (behind
+// the scene's lead vehicle) until green and then drives on, hitting nobody (the network's traffic enters behind it)
+// and passing no red lamp.
+void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
+{
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(QStringLiteral("cross-intersection"), net));
+    TROVA_NET::RoadNetSamples::addFlows(net, 600);
+    QVERIFY(TROVA_NET::RoadNetSamples::addSignalPlans(net) > 0);
+    TROVA_NET::RoadNetSamples::addSceneLibrary(net, QStringLiteral("cross-intersection"));
+    TROVA_NET::RoadFragmentScene scene;
+    for (const TROVA_NET::RoadFragmentScene &s : net.sceneLibrary().fragmentScenes()) {
+        if (s.name == QLatin1String("Stop at red"))
+            scene = s;
+    }
+    QVERIFY(!scene.routes.isEmpty());
+    const TROVA_NET::RoadSceneRoute ego = scene.routes.first();
+    QCOMPARE(ego.kind, TROVA_NET::RoadParticipantKind::Ego);
+    // The lamp the route passes first.
+    QPointF lampAt;
+    double lampAlong = std::numeric_limits<double>::infinity();
+    for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
+        const double along = TROVA_NET::RoadGeometry::distanceAlong(ego.path, lamp->position());
+        if (distanceTo(ego.path, lamp->position()) < 1 && along < lampAlong) {
+            lampAlong = along;
+            lampAt = lamp->position();
+        }
+    }
+    QVERIFY(std::isfinite(lampAlong));
+    runToResults(net, QStringLiteral("demo-cross-intersection"), scene, BuiltinEgo::ModelCar, 120);
+    const QString output = mDir.filePath(QStringLiteral("demo-cross-intersection"));
+    if (QTest::currentTestFailed())
+        return;
+
+    QFile trajectory(resultFile(output, QStringLiteral("被测车轨迹.csv")));
+    QVERIFY(trajectory.open(QIODevice::ReadOnly));
+    const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
+    const int speedColumn = header.indexOf("speedMps");
+    const int xColumn = header.indexOf("x");
+    const int yColumn = header.indexOf("y");
+    QVERIFY(speedColumn >= 0 && xColumn >= 0 && yColumn >= 0);
+    // Its slowest before the lamp, and whether it drove on past it after.
+    double slowest = std::numeric_limits<double>::infinity();
+    bool passed = false;
+    while (!trajectory.atEnd()) {
+        const QList<QByteArray> row = trajectory.readLine().trimmed().split(',');
+        const QPointF at(row.value(xColumn).toDouble(), row.value(yColumn).toDouble());
+        const double along = TROVA_NET::RoadGeometry::distanceAlong(ego.path, at);
+        if (along < lampAlong && QLineF(at, lampAt).length() < 40)
+            slowest = std::min(slowest, row.value(speedColumn).toDouble());
+        passed = passed || along > lampAlong + 20;
+    }
+    QVERIFY2(slowest < 0.1, qPrintable(QString::number(slowest)));
+    QVERIFY(passed);
+
+    const QJsonArray vehicles = evaluatedVehicles(output);
+    QCOMPARE(vehicles.size(), 1);
+    const QJsonObject judged = vehicles.first().toObject();
+    QCOMPARE(EvaluationItems::metricOf(judged, "collision").value("value").toInt(), 0);
+    QCOMPARE(EvaluationItems::metricOf(judged, "redLight").value("value").toInt(), 0);
+}
+
+void TestReferenceHostSceneRuns::runToResults(const TROVA_NET::RoadNet &net, const QString &name,
+                                             const TROVA_NET::RoadFragmentScene &scene, qint64 vehicle, int seconds)
+{
+    const QString path = mDir.filePath(name + QStringLiteral(".trova"));
+    const QString output = mDir.filePath(name);
+    QVERIFY(TROVA_NET::RoadNetFile::save(net, path));
+    const QVariantList assignments{QVariantMap{{EgoAssignment::FragmentSceneId, scene.id},
+                                               {EgoAssignment::RoutingId, scene.routes.first().id},
+                                               {EgoAssignment::ExternalEgoId, vehicle}}};
+    Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    const QVariantMap started =
+        host.run(Command::SimPreviewStart,
+                 {{Payload::Mode, RunMode::Preview},
+                  {Payload::SelectedSceneId, QStringLiteral("scene:%1").arg(scene.id)},
+                  {Payload::EgoAssignments, assignments},
+                  {Payload::SimulationMultiplier, 100},
+                  {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                            {ResultOutput::Enabled, true},
+                                                            {ResultOutput::EvaluationEnabled, true},
+                                                            {ResultOutput::AutoFinalize, true}}}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    QTRY_VERIFY_WITH_TIMEOUT(value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong()
+                                 > seconds * 1000,
+                             60000);
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    QTRY_VERIFY_WITH_TIMEOUT(!resultFile(output, QStringLiteral("评价结果.json")).isEmpty(), 30000);
 }
 
 QTEST_MAIN(TestReferenceHostSceneRuns)

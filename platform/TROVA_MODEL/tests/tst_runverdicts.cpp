@@ -1,0 +1,459 @@
+#include "DrivenVehicles.h"
+#include "EvaluationItems.h"
+#include "OrientedBox.h"
+#include "RoadConnector.h"
+#include "RoadLane.h"
+#include "RoadLink.h"
+#include "RoadNet.h"
+#include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
+#include "RoadSignalPlan.h"
+#include "RunEvaluation.h"
+#include "RunRecord.h"
+#include "Simulation.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+// Scenes run through the simulation and judged from their record, as a
+// run's result is: an ego beside an oncoming bus and one that drives into a
+// standing car, vehicles the model does not drive passing a red lamp (or
+// put past it), the simulation's ego setting off at green, a user vehicle's
+// acceleration limit, and cars standing where traffic comes in.
+
+using namespace TROVA_MODEL;
+using namespace TROVA_NET;
+
+namespace {
+
+using namespace EvaluationItems;
+
+constexpr double Step = 0.1;
+// The vehicle under test the host's driven vehicles stand for.
+constexpr qint64 UserEgo = 501;
+constexpr qint64 EgoRoute = 1;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+enum class Scene {
+    OncomingBus,
+    IntoStandingCar,
+    ExternalAtRed,
+    KeyboardAtRed,
+    PutPastTheLine,
+    SetOffAtGreen,
+    AccelerationLimit,
+    StandingAtEntry,
+    SetOffAtEntry,
+    StandingAtSceneStart,
+};
+
+// A two-way road along x, one lane each way: east on y = 0 to a lamp at
+// x = 200 and across a junction on to x = 400, west 3.9 m to the north
+// (y = -3.9, y downwards). The lamp shows red for the first 35 s of its
+// 70 s cycle, then green for 30 s.
+struct Road
+{
+    explicit Road(double vehiclesPerHour)
+    {
+        RoadLink *in = net.addLink({{0, 0}, {200, 0}});
+        RoadLink *out = net.addLink({{210, 0}, {400, 0}});
+        RoadLink *west = net.addLink({{400, -3.9}, {0, -3.9}});
+        for (RoadLink *link : {in, out, west})
+            net.addLane(link->id(), 3.5);
+        const RoadConnector *junction = net.addConnector(in->id(), out->id());
+        net.addLaneConnector(junction->id(), in->lanes()[0]->id(), out->lanes()[0]->id());
+        RoadNetSamples::addFlows(net, vehiclesPerHour);
+        const qint64 lamp = net.addSignalLampOnLane(in->lanes()[0]->id(), in->lanes()[0]->length())->id();
+        RoadSignalPlan plan;
+        plan.name = QStringLiteral("plan");
+        plan.phases = {RoadSignalPlan::Phase{0, QStringLiteral("cross traffic"), {}, {}},
+                       RoadSignalPlan::Phase{0, QStringLiteral("east"), {}, {lamp}}};
+        plan.runInTurn({{30, 3, 2}, {30, 3, 2}});
+        net.addSignalPlan(plan);
+        eastLane = in->lanes()[0]->id();
+        westLane = west->lanes()[0]->id();
+    }
+
+    qint64 typeId(const QString &name) const
+    {
+        for (const RoadVehicleType &type : net.vehicleTypes()) {
+            if (type.name == name)
+                return type.id;
+        }
+        return 0;
+    }
+
+    RoadNet net;
+    qint64 eastLane = 0;
+    qint64 westLane = 0;
+};
+
+// A run of the road with its record, and the vehicles under test the
+// evaluation knows: the host's driven ones and the scene's ego route.
+struct Run
+{
+    explicit Run(const Road &road)
+    {
+        SimulationNetwork network;
+        QString error;
+        if (!SimulationNetwork::build(road.net, network, &error))
+            qWarning("%s", qPrintable(error));
+        simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
+        simulation->setDrivenVehicles(driven);
+        simulation->setRecord(record);
+        input.routelessNames.insert(UserEgo, QStringLiteral("被测车"));
+        input.stopReason = QStringLiteral("duration");
+    }
+
+    // A vehicle under test of the user's, 4.6 m by 1.9 m, facing east.
+    qint64 addUserVehicle(QPointF middle, double speed, const DrivenInput &input, double maxAcceleration = 2.5)
+    {
+        DrivenVehicleSpec spec;
+        spec.position = middle;
+        spec.speed = speed;
+        spec.length = 4.6;
+        spec.width = 1.9;
+        spec.maxSpeed = 50 / 3.6;
+        spec.maxAcceleration = maxAcceleration;
+        spec.maxDeceleration = 6;
+        spec.externalEgoId = UserEgo;
+        const qint64 id = driven->add(spec);
+        driven->setInput(id, input);
+        return id;
+    }
+
+    void setScene(const QVector<SceneParticipant> &participants)
+    {
+        SceneSegment segment;
+        segment.participants = participants;
+        ScenePlan plan;
+        plan.segments.append(segment);
+        simulation->setScene(plan);
+    }
+
+    // The simulation's own ego vehicle (the built-in car) driving east
+    // from `from` across the junction, and the route it is judged by.
+    void addSceneEgo(double from)
+    {
+        SceneParticipant ego;
+        ego.routeId = EgoRoute;
+        ego.name = QStringLiteral("东行");
+        ego.role = SceneParticipant::Role::Ego;
+        ego.externalEgoId = -1;
+        ego.typeName = QStringLiteral("小客车");
+        ego.length = 4.6;
+        ego.width = 1.9;
+        ego.desiredSpeed = 50 / 3.6;
+        ego.maxAcceleration = 2.5;
+        ego.comfortableDeceleration = 3;
+        ego.maxDeceleration = 6;
+        ego.path = {{from, 0}, {400, 0}};
+        setScene({ego});
+        RunEvaluationInput::EgoRoute route;
+        route.routeId = EgoRoute;
+        route.routeName = ego.name;
+        route.externalEgoId = -1;
+        route.vehicleName = QStringLiteral("虚拟小客车");
+        route.desiredSpeed = ego.desiredSpeed;
+        route.line = ego.path;
+        route.lanes = {{{{0, 0}, {200, 0}}, 3.5}, {{{200, 0}, {210, 0}}, 3.5}, {{{210, 0}, {400, 0}}, 3.5}};
+        input.egoRoutes = {route};
+    }
+
+    void runFor(double seconds)
+    {
+        for (int i = 0; i < qRound(seconds / Step); ++i)
+            simulation->step();
+    }
+
+    std::shared_ptr<DrivenVehicles> driven = std::make_shared<DrivenVehicles>();
+    std::shared_ptr<RunRecord> record = std::make_shared<RunRecord>();
+    std::unique_ptr<Simulation> simulation;
+    RunEvaluationInput input;
+};
+
+DrivenInput worldVelocity(QPointF velocity)
+{
+    DrivenInput input;
+    input.kind = DrivenInput::Kind::WorldVelocity;
+    input.velocity = velocity;
+    return input;
+}
+
+DrivenInput keys(bool forward)
+{
+    DrivenInput input;
+    input.kind = DrivenInput::Kind::Keys;
+    input.forward = forward;
+    return input;
+}
+
+DrivenInput pose(QPointF position, double speed)
+{
+    DrivenInput input;
+    input.kind = DrivenInput::Kind::Position;
+    input.position = position;
+    input.speed = speed;
+    return input;
+}
+
+// The record's rows of the vehicles under test, in time order.
+QVector<RunRecord::Vehicle> egoRows(const RunRecord &record)
+{
+    QVector<RunRecord::Vehicle> rows;
+    for (const RunRecord::Vehicle &v : record.vehicles()) {
+        if (v.role == RunRecord::Role::Ego)
+            rows << v;
+    }
+    return rows;
+}
+
+QJsonObject eventOf(const RunEvaluation &e, const QString &type)
+{
+    for (const QJsonValue &item : e.eventItems) {
+        if (item.toObject().value("type").toString() == type)
+            return item.toObject();
+    }
+    return {};
+}
+
+QPointF positionOf(const QJsonObject &event, const char *prefix)
+{
+    return {event.value(QLatin1String(prefix) + QLatin1String("PositionX")).toDouble(),
+            event.value(QLatin1String(prefix) + QLatin1String("PositionY")).toDouble()};
+}
+
+// The row of that vehicle at that time; null for none.
+const RunRecord::Vehicle *rowAt(const RunRecord &record, qint64 id, qint64 timeMs)
+{
+    for (const RunRecord::Vehicle &v : record.vehicles()) {
+        if (v.id == id && v.timeMs == timeMs)
+            return &v;
+    }
+    return nullptr;
+}
+
+double distance(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+OrientedBox bodyOf(const RunRecord::Vehicle &v)
+{
+    return OrientedBox({v.x, v.y}, v.heading, v.length, v.width);
+}
+
+// The samples in which a vehicle under test overlaps another vehicle, as
+// the record has them, whatever the run reported.
+int overlappingSamples(const RunRecord &record)
+{
+    QHash<qint64, QVector<const RunRecord::Vehicle *>> byTime;
+    for (const RunRecord::Vehicle &v : record.vehicles())
+        byTime[v.timeMs].append(&v);
+    int overlapping = 0;
+    for (const QVector<const RunRecord::Vehicle *> &sample : qAsConst(byTime)) {
+        bool overlaps = false;
+        for (const RunRecord::Vehicle *ego : sample) {
+            for (const RunRecord::Vehicle *other : sample) {
+                overlaps = overlaps
+                           || (ego->role == RunRecord::Role::Ego && other != ego
+                               && bodyOf(*ego).overlaps(bodyOf(*other)));
+            }
+        }
+        overlapping += overlaps ? 1 : 0;
+    }
+    return overlapping;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class TestRunVerdicts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scenes_data();
+    void scenes();
+};
+
+void TestRunVerdicts::scenes_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<int>("collisions");
+    QTest::addColumn<int>("redLights");
+    QTest::addColumn<QString>("judgement");
+
+    // Centres 3.9 m apart, each in its lane: they pass, nothing touches.
+    QTest::newRow("oncoming bus") << Scene::OncomingBus << 0 << 0 << "通过";
+    QTest::newRow("into a standing car") << Scene::IntoStandingCar << 1 << 0 << "未通过 · 检测到碰撞";
+    QTest::newRow("external vehicle across red") << Scene::ExternalAtRed << 0 << 1 << "通过";
+    QTest::newRow("keyboard car across red") << Scene::KeyboardAtRed << 0 << 1 << "通过";
+    // A controller that puts its car beyond the line drove over none.
+    QTest::newRow("put past the line at red") << Scene::PutPastTheLine << 0 << 0 << "通过";
+    QTest::newRow("simulation's ego waits, sets off at green") << Scene::SetOffAtGreen << 0 << 0 << "通过";
+    QTest::newRow("user vehicle of 3 m/s²") << Scene::AccelerationLimit << 0 << 0 << "通过";
+    QTest::newRow("keyboard car standing at the entry") << Scene::StandingAtEntry << 0 << 0 << "通过";
+    QTest::newRow("simulation's ego setting off at the entry") << Scene::SetOffAtEntry << 0 << 0 << "通过";
+    QTest::newRow("keyboard car on a scene vehicle's start") << Scene::StandingAtSceneStart << 0 << 0 << "通过";
+}
+
+void TestRunVerdicts::scenes()
+{
+    QFETCH(Scene, scene);
+    QFETCH(int, collisions);
+    QFETCH(int, redLights);
+    QFETCH(QString, judgement);
+
+    const bool traffic = scene == Scene::StandingAtEntry || scene == Scene::SetOffAtEntry;
+    const Road road(traffic ? 1800 : 0);
+    Run run(road);
+    QVERIFY(run.simulation);
+    qint64 other = 0;
+    double seconds = 20;
+    double accelerationLimit = Infinity;
+    switch (scene) {
+    case Scene::OncomingBus:
+        run.addUserVehicle({40, 0}, 10, worldVelocity({10, 0}));
+        other = run.simulation->insertVehicle(road.westLane, 150, 10, road.typeId(QStringLiteral("Bus")));
+        seconds = 12;
+        break;
+    case Scene::IntoStandingCar:
+        // The car waits at the red lamp; the user's runs into it at 10 m/s,
+        // short of the lamp's line.
+        other = run.simulation->insertVehicle(road.eastLane, 195, 0, road.typeId(QStringLiteral("Car")));
+        run.addUserVehicle({110, 0}, 10, worldVelocity({10, 0}));
+        seconds = 8.5;
+        break;
+    case Scene::ExternalAtRed:
+        run.addUserVehicle({120, 0}, 10, worldVelocity({10, 0}));
+        break;
+    case Scene::KeyboardAtRed:
+        run.addUserVehicle({150, 0}, 5, keys(true));
+        break;
+    case Scene::PutPastTheLine: {
+        const qint64 id = run.addUserVehicle({150, 0}, 0, pose({150, 0}, 0));
+        run.runFor(5);
+        run.driven->setInput(id, pose({260, 0}, 0));
+        seconds = 5;
+        break;
+    }
+    case Scene::SetOffAtGreen:
+        run.addSceneEgo(40);
+        seconds = 60;
+        accelerationLimit = 2.5;
+        break;
+    case Scene::AccelerationLimit:
+        run.addUserVehicle({20, 0}, 0, worldVelocity({20, 0}), 3);
+        seconds = 8;
+        accelerationLimit = 3;
+        break;
+    case Scene::StandingAtEntry:
+        run.addUserVehicle({2.3, 0}, 0, keys(false));
+        seconds = 60;
+        break;
+    case Scene::SetOffAtEntry:
+        run.addSceneEgo(0);
+        seconds = 60;
+        break;
+    case Scene::StandingAtSceneStart: {
+        SceneParticipant car;
+        car.routeId = 2;
+        car.name = QStringLiteral("背景车");
+        car.typeName = QStringLiteral("Car");
+        car.path = {{20, 0}, {400, 0}};
+        run.setScene({car});
+        run.addUserVehicle({20, 0}, 0, keys(false));
+        seconds = 30;
+        break;
+    }
+    }
+    run.runFor(seconds);
+    run.record->take(run.simulation->frame());
+    const RunEvaluation e = evaluateRun(*run.record, run.input);
+    const QJsonObject summary = e.summary;
+
+    // The vehicle under test judged.
+    QJsonObject judged;
+    for (const QJsonValue &item : e.vehicleItems) {
+        const QJsonObject v = item.toObject();
+        if (judged.isEmpty() || v.value("vehicleName").toString() == QLatin1String("被测车"))
+            judged = v;
+    }
+    QVERIFY(!judged.isEmpty());
+    QCOMPARE(metricOf(judged, "collision").value("value").toInt(), collisions);
+    QCOMPARE(metricOf(judged, "redLight").value("value").toInt(), redLights);
+    QCOMPARE(judged.value("judgement").toString(), judgement);
+    QCOMPARE(run.record->counts().collisions, qint64(collisions));
+    QCOMPARE(overlappingSamples(*run.record) > 0, collisions > 0);
+
+    const QVector<RunRecord::Vehicle> rows = egoRows(*run.record);
+    QVERIFY(!rows.isEmpty());
+    double mostAcceleration = 0;
+    for (const RunRecord::Vehicle &row : rows)
+        mostAcceleration = std::max(mostAcceleration, row.acceleration);
+    QVERIFY2(mostAcceleration <= accelerationLimit + 1e-9, qPrintable(QString::number(mostAcceleration)));
+
+    switch (scene) {
+    case Scene::IntoStandingCar: {
+        // Each vehicle where it stood: the car at the line, the user's
+        // vehicle right behind it. An event has the time its step began
+        // and the places the step's move brought them to: the next row's.
+        const QJsonObject collision = eventOf(e, "collision");
+        const qint64 at = qint64(collision.value("simulationTimeMs").toDouble()) + qint64(Step * 1000);
+        const RunRecord::Vehicle *car = rowAt(*run.record, other, at);
+        QVERIFY(car);
+        QVERIFY(distance(positionOf(collision, "other"), {car->x, car->y}) < 0.01);
+        const QPointF ego = positionOf(collision, "ego");
+        QVERIFY2(std::abs(car->x - ego.x() - (car->length + 4.6) / 2) < 1.01, qPrintable(QString::number(ego.x())));
+        QVERIFY(std::abs(ego.y()) < 0.01);
+        break;
+    }
+    case Scene::ExternalAtRed:
+    case Scene::KeyboardAtRed:
+        // Where the vehicle was as it crossed the line.
+        QVERIFY(std::abs(positionOf(eventOf(e, "redLight"), "ego").x() - 200) < 4);
+        break;
+    case Scene::SetOffAtGreen: {
+        // It stood at the line until green, then its acceleration rose
+        // at most 2 m/s³ from where it stood.
+        double setOff = -1;
+        for (const RunRecord::Vehicle &row : rows) {
+            if (row.timeMs < 35000)
+                continue;
+            if (setOff < 0 && row.speed > 0)
+                setOff = (row.timeMs - 100) / 1000.0;
+            if (setOff >= 0 && row.timeMs / 1000.0 < setOff + 1.5)
+                QVERIFY2(row.acceleration <= 2 * (row.timeMs / 1000.0 - setOff) + 1e-6,
+                         qPrintable(QStringLiteral("%1 m/s² at %2 ms").arg(row.acceleration).arg(row.timeMs)));
+        }
+        QVERIFY(setOff >= 35);
+        QVERIFY(rows.last().x > 300);
+        const double jerk = metricOf(judged, "longitudinalJerk").value("value").toDouble();
+        QVERIFY2(jerk <= RunEvaluationLimits::Jerk, qPrintable(QString::number(jerk)));
+        QCOMPARE(dimensionOf(judged, "comfort").value("score").toDouble(), 100.0);
+        break;
+    }
+    case Scene::StandingAtEntry:
+        // The traffic waits behind it.
+        for (const SimulationFrame::Vehicle &v : run.simulation->frame().vehicles)
+            QVERIFY(v.driven || v.laneId != road.eastLane);
+        break;
+    case Scene::SetOffAtEntry:
+        QVERIFY(run.record->counts().totalEntered() > 5);
+        break;
+    case Scene::StandingAtSceneStart:
+        QCOMPARE(run.simulation->frame().sceneBackgroundEntered[0], qint64(0));
+        break;
+    default:
+        break;
+    }
+    QCOMPARE(summary.value("judgement").toString(), judgement);
+}
+
+QTEST_GUILESS_MAIN(TestRunVerdicts)
+#include "tst_runverdicts.moc"
