@@ -172,16 +172,25 @@ def split_frames(buffer):
 class RouteFollower:
     """Drives towards the route point a few metres ahead, at the point's speed.
 
+    It speeds up and slows down gently (COMFORT_ACCEL_MPS2), as a tester
+    expects of a car under test, and comes to a stand 1 m before the route's
+    end.
+
     A route may come while the car is already on it (the controller started
     again during a run): the car goes on from the route point nearest ahead
     of it, never back to the route's start.
     """
 
     LOOK_AHEAD_M = 8.0
+    COMFORT_ACCEL_MPS2 = 2.0
+    STOP_BEFORE_END_M = 1.0
 
-    def __init__(self):
+    def __init__(self, clock=time.monotonic):
         self.points = []
         self.next = None
+        self.clock = clock
+        self.speed = 0.0
+        self.last_time = None
 
     def take_route(self, route_body):
         self.points = []
@@ -195,8 +204,11 @@ class RouteFollower:
                         speed = v
                 if pose:
                     self.points.append((pose["x"], pose["y"], speed))
-        # Where the car is comes with the next perception frame.
+        # Where the car is comes with the next perception frame; it stands
+        # when a route comes.
         self.next = None
+        self.speed = 0.0
+        self.last_time = None
 
     def nearest_ahead(self, x, y):
         """The index of the first route point the car at (x, y) has not
@@ -217,7 +229,11 @@ class RouteFollower:
 
     def control(self, x, y):
         """The velocity (vx, vy) to drive from (x, y)."""
+        now = self.clock()
+        dt = 0.0 if self.last_time is None else min(max(now - self.last_time, 0.0), 0.5)
+        self.last_time = now
         if not self.points:
+            self.speed = 0.0
             return 0.0, 0.0
         if self.next is None:
             self.next = self.nearest_ahead(x, y)
@@ -226,16 +242,23 @@ class RouteFollower:
             if math.hypot(px - x, py - y) > self.LOOK_AHEAD_M:
                 break
             self.next += 1
-        px, py, speed = self.points[self.next]
+        px, py, wanted = self.points[self.next]
         dx, dy = px - x, py - y
         distance = math.hypot(dx, dy)
         last = self.next == len(self.points) - 1
-        if distance < 0.5 or (last and distance < 2.0):
-            return 0.0, 0.0
+        wanted = wanted or 10.0
         if last:
-            speed = min(speed, distance / 2.0)
-        speed = speed or 10.0
-        return dx / distance * speed, dy / distance * speed
+            # Slow down evenly to a stand short of the end, a little below
+            # the comfortable rate, which the car can then always keep to.
+            room = max(distance - self.STOP_BEFORE_END_M, 0.0)
+            wanted = min(wanted, math.sqrt(1.5 * self.COMFORT_ACCEL_MPS2 * room))
+        step = self.COMFORT_ACCEL_MPS2 * dt
+        self.speed = min(max(wanted, self.speed - step), self.speed + step)
+        if last and distance <= self.STOP_BEFORE_END_M / 2:
+            self.speed = 0.0
+        if self.speed <= 0.0:
+            return 0.0, 0.0
+        return dx / distance * self.speed, dy / distance * self.speed
 
 
 class Session:

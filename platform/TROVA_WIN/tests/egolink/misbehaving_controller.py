@@ -6,7 +6,7 @@
 MODE is one of: version (its Hello says protocol version 2), backwards (its
 second message repeats the first's sequence), oversize (it announces a frame
 above 4 MiB), silent (it accepts the connection and says nothing), mute (it
-drives like the sample controller for a second after the run starts, then
+drives like the sample controller for two seconds after the run starts, then
 falls silent). It listens on a free port of 127.0.0.1 and prints
 "READY <port>".
 """
@@ -43,7 +43,7 @@ def serve(connection):
         def handle(frame):
             header, body_number, _ = ego.read_envelope(frame)
             if body_number == ego.START:
-                deadline[0] = time.monotonic() + 1.0
+                deadline[0] = time.monotonic() + 2.0
             if deadline[0] is not None and time.monotonic() > deadline[0]:
                 raise SystemExit(0)
             return original(frame)

@@ -24,10 +24,28 @@ def route_body(points):
     return body
 
 
-def follower(points):
-    f = ego.RouteFollower()
+class Clock:
+    """Time that moves on by `step` seconds at each reading."""
+
+    def __init__(self, step):
+        self.now, self.step = 0.0, step
+
+    def __call__(self):
+        self.now += self.step
+        return self.now
+
+
+def follower(points, step=0.5):
+    f = ego.RouteFollower(clock=Clock(step))
     f.take_route(route_body(points))
     return f
+
+
+def drive(f, car, frames=5):
+    """The velocity the car standing at `car` is given after some frames."""
+    for _ in range(frames):
+        velocity = f.control(*car)
+    return velocity
 
 
 # A straight road eastwards, a point every 10 m, and one that turns north
@@ -52,7 +70,7 @@ CORNER = [(0.0, 0.0), (20.0, 0.0), (40.0, 0.0), (40.0, 20.0), (40.0, 40.0)]
 ], ids=["at the start", "mid-route", "beside the line", "short of a point", "past a corner",
         "before the start"])
 def test_goes_on_from_the_point_nearest_ahead(points, car, heading):
-    vx, vy = follower(points).control(*car)
+    vx, vy = drive(follower(points), car)
     speed = math.hypot(vx, vy)
     assert speed > 1
     # Within 25 degrees of the road's way there.
@@ -69,8 +87,23 @@ def test_a_new_route_starts_from_where_the_car_is():
         f.control(float(x), 0.0)
     # The next run's route goes back westwards from where the car stands.
     f.take_route(route_body([(60.0 - x, 3.5) for x in range(0, 61, 10)]))
-    vx, _ = f.control(60.0, 3.5)
+    vx, _ = drive(f, (60.0, 3.5))
     assert vx < -1
+
+
+def test_drives_gently_and_stands_short_of_the_end():
+    """Along the road at ten frames a second: speed changes by at most the
+    comfortable rate, and the car comes to a stand within 2 m of the end."""
+    f = follower(STRAIGHT, step=0.1)
+    x, speed, changes = 0.0, 0.0, []
+    for _ in range(600):
+        vx, vy = f.control(x, 0.0)
+        changes.append(abs(math.hypot(vx, vy) - speed) / 0.1)
+        speed = math.hypot(vx, vy)
+        x += vx * 0.1
+    assert speed == 0.0
+    assert 98.0 <= x < 100.0
+    assert max(changes) <= ego.RouteFollower.COMFORT_ACCEL_MPS2 + 1e-9
 
 
 def test_without_a_route_it_stands():
