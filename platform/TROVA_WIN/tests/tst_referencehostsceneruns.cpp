@@ -15,6 +15,7 @@
 #include <QGraphicsView>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +42,25 @@ QString resultFile(const QString &output, const QString &name)
 {
     QDirIterator found(output, {name}, QDir::Files, QDirIterator::Subdirectories);
     return found.hasNext() ? found.next() : QString();
+}
+
+// The rows of the vehicles under test's trajectory, each by its columns'
+// names; none without the file.
+QList<QHash<QByteArray, QByteArray>> trajectoryRows(const QString &output)
+{
+    QFile file(resultFile(output, QStringLiteral("被测车轨迹.csv")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> header = file.readLine().trimmed().split(',');
+    QList<QHash<QByteArray, QByteArray>> rows;
+    while (!file.atEnd()) {
+        const QList<QByteArray> cells = file.readLine().trimmed().split(',');
+        QHash<QByteArray, QByteArray> row;
+        for (int i = 0; i < header.size(); ++i)
+            row.insert(header.at(i), cells.value(i));
+        rows.append(row);
+    }
+    return rows;
 }
 
 // The vehicles' items of the result's evaluation.
@@ -304,27 +324,23 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
     if (QTest::currentTestFailed())
         return;
 
-    QFile trajectory(resultFile(output, QStringLiteral("被测车轨迹.csv")));
-    QVERIFY(trajectory.open(QIODevice::ReadOnly));
-    const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
-    const int speedColumn = header.indexOf("speedMps");
-    const int accelerationColumn = header.indexOf("accelerationMps2");
-    const int egoColumn = header.indexOf("externalEgoId");
-    const int routeColumn = header.indexOf("routeId");
-    QVERIFY(speedColumn >= 0 && accelerationColumn >= 0 && egoColumn >= 0 && routeColumn >= 0);
+    const QList<QHash<QByteArray, QByteArray>> rows = trajectoryRows(output);
+    QVERIFY(!rows.isEmpty());
+    for (const char *column : {"speedMps", "accelerationMps2", "externalEgoId", "routeId"})
+        QVERIFY2(rows.first().contains(column), column);
     const QByteArray routeId = QByteArray::number(scene->routes.first().id);
     int standing = 0;
     double previousSpeed = -1;
-    while (!trajectory.atEnd()) {
-        const QList<QByteArray> row = trajectory.readLine().trimmed().split(',');
-        const double speed = row.value(speedColumn).toDouble();
-        const double acceleration = row.value(accelerationColumn).toDouble();
-        QVERIFY2(acceleration >= -6.0, row.join(','));
-        QCOMPARE(row.value(egoColumn).toLongLong(), vehicle);
-        QCOMPARE(row.value(routeColumn), routeId);
+    for (const QHash<QByteArray, QByteArray> &row : rows) {
+        const double speed = row.value("speedMps").toDouble();
+        const double acceleration = row.value("accelerationMps2").toDouble();
+        const QByteArray at = row.value("speedMps") + ' ' + row.value("accelerationMps2");
+        QVERIFY2(acceleration >= -6.0, at);
+        QCOMPARE(row.value("externalEgoId").toLongLong(), vehicle);
+        QCOMPARE(row.value("routeId"), routeId);
         if (speed == 0 && previousSpeed == 0) {
             ++standing;
-            QVERIFY2(acceleration == 0, row.join(','));
+            QVERIFY2(acceleration == 0, at);
         }
         previousSpeed = speed;
     }
@@ -373,22 +389,18 @@ void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
     if (QTest::currentTestFailed())
         return;
 
-    QFile trajectory(resultFile(output, QStringLiteral("被测车轨迹.csv")));
-    QVERIFY(trajectory.open(QIODevice::ReadOnly));
-    const QList<QByteArray> header = trajectory.readLine().trimmed().split(',');
-    const int speedColumn = header.indexOf("speedMps");
-    const int xColumn = header.indexOf("x");
-    const int yColumn = header.indexOf("y");
-    QVERIFY(speedColumn >= 0 && xColumn >= 0 && yColumn >= 0);
+    const QList<QHash<QByteArray, QByteArray>> rows = trajectoryRows(output);
+    QVERIFY(!rows.isEmpty());
+    for (const char *column : {"speedMps", "x", "y"})
+        QVERIFY2(rows.first().contains(column), column);
     // Its slowest before the lamp, and whether it drove on past it after.
     double slowest = std::numeric_limits<double>::infinity();
     bool passed = false;
-    while (!trajectory.atEnd()) {
-        const QList<QByteArray> row = trajectory.readLine().trimmed().split(',');
-        const QPointF at(row.value(xColumn).toDouble(), row.value(yColumn).toDouble());
+    for (const QHash<QByteArray, QByteArray> &row : rows) {
+        const QPointF at(row.value("x").toDouble(), row.value("y").toDouble());
         const double along = TROVA_NET::RoadGeometry::distanceAlong(ego.path, at);
         if (along < lampAlong && QLineF(at, lampAt).length() < 40)
-            slowest = std::min(slowest, row.value(speedColumn).toDouble());
+            slowest = std::min(slowest, row.value("speedMps").toDouble());
         passed = passed || along > lampAlong + 20;
     }
     QVERIFY2(slowest < 0.1, qPrintable(QString::number(slowest)));
