@@ -321,6 +321,9 @@ void BodyControl::addToFrame(SimulationFrame &frame) const
         v.velocity = d.velocity;
         v.accelerationVector = d.accelerationVector;
         v.drivenTag = d.appliedTag;
+        v.topSpeed = d.spec.maxSpeed;
+        v.maxAcceleration = d.spec.maxAcceleration;
+        v.maxDeceleration = d.spec.maxDeceleration;
         frame.vehicles.append(v);
     }
     // An obstacle on no lane may still stand in the way of participants.

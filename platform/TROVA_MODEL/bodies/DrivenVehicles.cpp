@@ -1,5 +1,7 @@
 #include "DrivenVehicles.h"
 
+#include "DriveReach.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -108,15 +110,25 @@ void moveDriven(DrivenVehicleState &v, double dt)
         heading += steer * yawRate * dt;
         break;
     }
-    case DrivenInput::Kind::Position:
+    case DrivenInput::Kind::Position: {
+        // Its motion is the way it was put, whatever speed and acceleration
+        // the controller says; put farther than it could drive in the step,
+        // it stands there with the speed it was given and no acceleration.
+        const QPointF moved = in.position - v.spec.position;
         v.spec.position = in.position;
         v.spec.heading = in.heading;
-        speed = std::clamp(in.speed, 0.0, s.maxSpeed);
-        v.velocity = along(in.heading, speed);
-        v.accelerationVector = along(in.heading, in.acceleration);
-        v.acceleration = in.acceleration;
+        if (drove(length(moved), s.maxSpeed, dt)) {
+            v.velocity = moved / dt;
+            v.accelerationVector = (v.velocity - velocityBefore) / dt;
+            v.acceleration = (length(v.velocity) - length(velocityBefore)) / dt;
+        } else {
+            v.velocity = along(in.heading, std::clamp(in.speed, 0.0, s.maxSpeed));
+            v.accelerationVector = QPointF();
+            v.acceleration = 0;
+        }
         v.appliedTag = in.tag;
         return;
+    }
     case DrivenInput::Kind::WorldVelocity: {
         QPointF wanted = in.velocity;
         const double size = length(wanted);

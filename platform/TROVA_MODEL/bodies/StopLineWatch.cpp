@@ -1,5 +1,6 @@
 #include "StopLineWatch.h"
 
+#include "DriveReach.h"
 #include "PathIndex.h"
 #include "RunLog.h"
 
@@ -11,10 +12,6 @@
 
 namespace TROVA_MODEL {
 namespace {
-
-// Beyond its top speed's drive in a step, a vehicle may have moved this
-// much (metres) and still have driven.
-constexpr double DriveSlack = 1;
 
 double dot(QPointF a, QPointF b)
 {
@@ -62,8 +59,7 @@ void StopLineWatch::watch(const std::vector<Watched> &vehicles, const PathIndex 
         if (last == mLast.cend())
             continue;
         const QPointF moved = v.front - last->front;
-        const double drive = std::max({last->speed, v.speed, v.topSpeed}) * mClock.stepSeconds + DriveSlack;
-        if (std::hypot(moved.x(), moved.y()) > drive)
+        if (!drove(std::hypot(moved.x(), moved.y()), std::max({last->speed, v.speed, v.topSpeed}), mClock.stepSeconds))
             continue;
         const int s = crossed(last->front, v.front, paths);
         if (s < 0 || mSignals.colour(mLines[size_t(s)].lamp) != LampColour::Red)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -228,9 +229,20 @@ struct Scored
     double score = 0;
     bool collision = false;
     bool missionFailed = false;
+    bool redLight = false;
     bool passed = false;
     QString judgement;
 };
+
+// A failing fault names itself, the gravest first.
+QString judgementOf(bool collision, bool missionFailed, bool redLight, bool passed)
+{
+    return collision       ? QStringLiteral("未通过 · 检测到碰撞")
+           : missionFailed ? QStringLiteral("未通过 · 未完成任务")
+           : redLight      ? QStringLiteral("未通过 · 闯红灯")
+           : passed        ? QStringLiteral("通过")
+                           : QStringLiteral("未通过");
+}
 
 Scored score(const Figures &f, const RunEvaluationInput &input)
 {
@@ -319,11 +331,9 @@ Scored score(const Figures &f, const RunEvaluationInput &input)
     }
     s.score = s.collision || weights <= 0 ? 0.0 : sum / weights;
     s.missionFailed = m.missionCompleted && !*m.missionCompleted;
-    s.passed = !s.collision && !s.missionFailed && s.score >= Limits::PassScore;
-    s.judgement = s.collision       ? QStringLiteral("未通过 · 检测到碰撞")
-                  : s.missionFailed ? QStringLiteral("未通过 · 未完成任务")
-                  : s.passed        ? QStringLiteral("通过")
-                                    : QStringLiteral("未通过");
+    s.redLight = f.redLights > 0;
+    s.passed = !s.collision && !s.missionFailed && !s.redLight && s.score >= Limits::PassScore;
+    s.judgement = judgementOf(s.collision, s.missionFailed, s.redLight, s.passed);
     return s;
 }
 
@@ -400,6 +410,7 @@ const ExcessRule &ruleOf(const QString &type)
         {Event::LateralAcceleration, "m/s²", Limits::LateralAcceleration, "info"},
         {Event::LateralJerk, "m/s³", Limits::LateralJerk, "info"},
         {Event::YawRate, "rad/s", Limits::YawRate, "info"},
+        {Event::VehicleLimit, "m/s²", 0, "warning"},
     };
     for (const ExcessRule &rule : rules) {
         if (type == QLatin1String(rule.type))
@@ -408,16 +419,35 @@ const ExcessRule &ruleOf(const QString &type)
     return rules[0];
 }
 
+// A figure of an event's text: two decimals, but never a long row of
+// digits, and a word for none.
+QString shownNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("无效值");
+    return std::abs(value) < 1e6 ? QString::number(value, 'f', 2) : QString::number(value, 'g', 3);
+}
+
 QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &record, const QString &scene)
 {
     const ExcessRule &rule = ruleOf(excess.type);
     const RunRecord::Vehicle &vehicle = record.vehicles()[excess.row];
     const QString unit = QString::fromUtf8(rule.unit);
-    const QString figures = QStringLiteral("%1 %2 %3（阈值 %4 %3）")
-                                .arg(runEventLabel(excess.type))
-                                .arg(excess.worst, 0, 'f', 2)
-                                .arg(unit)
-                                .arg(rule.threshold, 0, 'f', 2);
+    const double threshold = excess.limit.value_or(rule.threshold);
+    // The vehicle's own limit: its most acceleration, or its most
+    // deceleration (a negative limit).
+    const QString figures = excess.limit
+                                ? QStringLiteral("%1 %2 %3，超出本车%4 %5 %3")
+                                      .arg(threshold < 0 ? QStringLiteral("减速度") : QStringLiteral("加速度"))
+                                      .arg(shownNumber(std::abs(excess.worst)))
+                                      .arg(unit)
+                                      .arg(threshold < 0 ? QStringLiteral("最大减速度") : QStringLiteral("最大加速度"))
+                                      .arg(shownNumber(std::abs(threshold)))
+                                : QStringLiteral("%1 %2 %3（阈值 %4 %3）")
+                                      .arg(runEventLabel(excess.type))
+                                      .arg(shownNumber(excess.worst))
+                                      .arg(unit)
+                                      .arg(shownNumber(threshold));
     QJsonObject item{{"type", excess.type},
                      {"severity", QString::fromLatin1(rule.severity)},
                      {"simulationTimeMs", double(excess.timeMs)},
@@ -426,7 +456,7 @@ QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &recor
                      {"otherVehicleId", QString()},
                      {"value", excess.worst},
                      {"unit", unit},
-                     {"thresholdValue", rule.threshold},
+                     {"thresholdValue", threshold},
                      {"thresholdUnit", unit},
                      {"egoPositionX", vehicle.x},
                      {"egoPositionY", vehicle.y},
@@ -472,6 +502,7 @@ QString runEventLabel(const QString &type)
         {QStringLiteral("lateralAcceleration"), QStringLiteral("横向加速度")},
         {QStringLiteral("lateralJerk"), QStringLiteral("横向加加速度")},
         {QStringLiteral("yawRate"), QStringLiteral("横摆角速度")},
+        {QStringLiteral("vehicleLimit"), QStringLiteral("超出车辆加减速能力")},
     };
     if (type.isEmpty())
         return QStringLiteral("事件");
@@ -514,6 +545,7 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
     bool allPassed = true;
     bool anyCollision = false;
     bool anyMissionFailed = false;
+    bool anyRedLight = false;
     QJsonArray summaryDimensions;
     const auto addSubject = [&](const Figures &f, QJsonObject item) {
         const Scored s = score(f, input);
@@ -532,11 +564,15 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
         allPassed = allPassed && s.passed;
         anyCollision = anyCollision || s.collision;
         anyMissionFailed = anyMissionFailed || s.missionFailed;
+        anyRedLight = anyRedLight || s.redLight;
         if (summaryDimensions.isEmpty())
             summaryDimensions = s.dimensions;
     };
 
     QVector<QJsonObject> measuredEvents;
+    // Where vehicles under test were put rather than driven.
+    QJsonArray placements;
+    QStringList placementWarnings;
     for (auto it = egos.cbegin(); it != egos.cend(); ++it) {
         const Track &t = *it;
         const auto route = routes.constFind(t.routeId);
@@ -562,6 +598,22 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
         f.durationSec = travel.durationSec();
         for (const RunMeasures::Excess &excess : f.measured.excesses)
             measuredEvents.append(excessItem(excess, record, input.sceneInstanceId));
+        for (const RunMeasures::Placement &p : f.measured.placements)
+            placements.append(
+                QJsonObject{{"vehicleId", QString::number(it.key())},
+                            {"simulationTimeMs", double(p.timeMs)},
+                            {"distanceMeters", std::isfinite(p.distance) ? QJsonValue(p.distance) : QJsonValue()}});
+        if (!f.measured.placements.isEmpty()) {
+            const RunMeasures::Placement &p = f.measured.placements.first();
+            placementWarnings.append(
+                QStringLiteral(
+                    "车辆 %1 有 %2 次位姿跳变远于一步所能行驶（首次在 %3 s，%4），按放置处理，不计入加速度。")
+                    .arg(it.key())
+                    .arg(f.measured.placements.size())
+                    .arg(p.timeMs / 1000.0, 0, 'f', 1)
+                    .arg(std::isfinite(p.distance) ? shownNumber(p.distance) + QStringLiteral(" m")
+                                                   : QStringLiteral("无效位姿")));
+        }
         addSubject(f, {{"vehicleKey", QStringLiteral("ego-%1").arg(it.key())},
                        {"vehicleId", QString::number(it.key())},
                        {"egoId", QString::number(t.externalEgoId)},
@@ -676,6 +728,8 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                                          {"durationSeconds", record.endTimeMs() / 1000.0}});
 
     QJsonArray warnings;
+    for (const QString &warning : qAsConst(placementWarnings))
+        warnings.append(warning);
     if (record.droppedRows() > 0)
         warnings.append(QStringLiteral("背景车辆状态超过 %1 行，其余 %2 行未记录。")
                             .arg(RunRecord::MaxBackgroundRows)
@@ -696,14 +750,13 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                       {"frameCount", double(record.samples())},
                       {"droppedFrameCount", 0},
                       {"stopReason", input.stopReason}};
+    if (!placements.isEmpty())
+        result.quality.insert("placementItems", placements);
 
     const double total = result.vehicleItems.isEmpty() ? 0.0 : scoreSum / result.vehicleItems.size();
     const bool passed = allPassed && !result.vehicleItems.isEmpty();
     // The run's verdict: each vehicle's, or the worst of theirs.
-    QString judgement = anyCollision       ? QStringLiteral("未通过 · 检测到碰撞")
-                        : anyMissionFailed ? QStringLiteral("未通过 · 未完成任务")
-                        : passed           ? QStringLiteral("通过")
-                                           : QStringLiteral("未通过");
+    const QString judgement = judgementOf(anyCollision, anyMissionFailed, anyRedLight, passed);
     const SimulationCounts &counts = record.counts();
     result.summary = {{"score", total},
                       {"grade", runGrade(total)},

@@ -45,6 +45,8 @@ inline constexpr char LongitudinalJerk[] = "longitudinalJerk";
 inline constexpr char LateralAcceleration[] = "lateralAcceleration";
 inline constexpr char LateralJerk[] = "lateralJerk";
 inline constexpr char YawRate[] = "yawRate";
+// A driven vehicle's move beyond its own acceleration or deceleration.
+inline constexpr char VehicleLimit[] = "vehicleLimit";
 } // namespace RunEvaluationEvent
 
 } // namespace TROVA_MODEL

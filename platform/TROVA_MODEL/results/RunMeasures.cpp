@@ -1,5 +1,6 @@
 #include "RunMeasures.h"
 
+#include "DriveReach.h"
 #include "OrientedBox.h"
 #include "RunEvaluationRules.h"
 
@@ -22,6 +23,15 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double Pi = 3.14159265358979323846;
 // Times closer than this are one.
 constexpr double SameTimeSec = 1e-9;
+// Beyond its own limits by more than this (m/s²), a driven vehicle made a
+// move it could not have made.
+constexpr double LimitRounding = 1e-3;
+// A speed (m/s) or acceleration (m/s²) taken from the way a vehicle went
+// this close to what the run reported is what it reported.
+constexpr double SameFigure = 1e-6;
+// No vehicle that the run drives itself goes faster (m/s): a longer way
+// between two samples is none.
+constexpr double FastestVehicle = 100;
 
 double seconds(qint64 ms)
 {
@@ -256,6 +266,15 @@ public:
         return stretches.size();
     }
 
+    // Each stretch of `s` beyond the vehicle's own limit (below it when the
+    // limit is negative) by more than `rounding`.
+    void reportOwnLimit(const Series &s, const char *type, double limit, double rounding)
+    {
+        const int first = mExcesses.size();
+        report(s, type, limit < 0 ? limit - rounding : limit + rounding, limit < 0);
+        for (auto excess = mExcesses.begin() + first; excess != mExcesses.end(); ++excess)
+            excess->limit = limit;
+    }
     void add(const Excess &excess) { mExcesses.append(excess); }
     QVector<Excess> takeExcesses()
     {
@@ -273,29 +292,99 @@ private:
     QVector<Excess> mExcesses;
 };
 
+// A driven vehicle's motion as the record has it, whatever its controller
+// said: its speed from the way it went between two samples (negative
+// backwards, against the way it faces) and the change of that. Put
+// elsewhere, it went no way: it has the speed it was given there, no
+// acceleration, and its heading turned by nothing.
+struct Motion
+{
+    Series speed;
+    Series acceleration;
+    QVector<bool> placed;
+};
+
+Motion drivenMotion(const Measurer &v)
+{
+    Motion m;
+    for (int i = 0; i < v.size(); ++i) {
+        const RunRecord::Vehicle &r = v.row(i);
+        const double t = v.timeSec(i);
+        bool placed = false;
+        double speed = std::isfinite(r.speed) ? r.speed : 0.0;
+        double acceleration = i == 0 && std::isfinite(r.acceleration) ? r.acceleration : 0.0;
+        if (i > 0) {
+            const RunRecord::Vehicle &from = v.row(i - 1);
+            const double dt = t - v.timeSec(i - 1);
+            const QPointF way(r.x - from.x, r.y - from.y);
+            const double length = std::hypot(way.x(), way.y());
+            placed = !drove(length, r.topSpeed, dt);
+            if (!placed) {
+                // What the run reported, where the way bears it out.
+                const bool backwards = way.x() * std::cos(r.heading) + way.y() * std::sin(r.heading) < 0;
+                speed = (backwards ? -length : length) / dt;
+                if (std::abs(speed - r.speed) <= SameFigure)
+                    speed = r.speed;
+                acceleration = (speed - m.speed.value(i - 1)) / dt;
+                if (std::abs(acceleration - r.acceleration) <= SameFigure)
+                    acceleration = r.acceleration;
+            }
+        }
+        m.speed.append(t, speed);
+        m.acceleration.append(t, acceleration);
+        m.placed.append(placed);
+    }
+    return m;
+}
+
 // Speeding up and braking, turning, closing in on the vehicle ahead and
-// moving backwards.
+// moving backwards; for a driven vehicle, from its motion, against its own
+// limits too, and where it was put elsewhere.
 void measureMotion(Measurer &v, Measured &m)
 {
     const double window = Limits::RateWindowSec;
-    const Series acceleration = v.series([&v](int i) { return v.row(i).acceleration; });
+    const RunRecord::Vehicle &first = v.row(0);
+    const std::optional<Motion> motion = first.driven ? std::make_optional(drivenMotion(v)) : std::nullopt;
+    const auto placed = [&motion](int i) { return motion && motion->placed[i]; };
+    const Series acceleration = motion ? motion->acceleration : v.series([&v](int i) { return v.row(i).acceleration; });
     m.maxAcceleration = acceleration.largest();
     v.report(acceleration.magnitude(), Event::LongitudinalAcceleration, Limits::Acceleration, false, 0, &acceleration);
     const Series jerk = acceleration.rateOver(window);
     m.maxJerk = jerk.largest();
     v.report(jerk.magnitude(), Event::LongitudinalJerk, Limits::Jerk, false, 0, &jerk);
+    if (motion) {
+        if (first.maxAcceleration > 0)
+            v.reportOwnLimit(acceleration, Event::VehicleLimit, first.maxAcceleration, LimitRounding);
+        if (first.maxDeceleration > 0)
+            v.reportOwnLimit(acceleration, Event::VehicleLimit, -first.maxDeceleration, LimitRounding);
+        for (int i = 1; i < v.size(); ++i) {
+            if (placed(i))
+                m.placements.append(
+                    {v.row(i).timeMs, std::hypot(v.row(i).x - v.row(i - 1).x, v.row(i).y - v.row(i - 1).y)});
+        }
+    }
 
-    // The heading without its jumps at a half turn.
+    // The heading without its jumps at a half turn (nor a driven vehicle's
+    // where it was put, or where it faced no way at all).
     double heading = 0;
-    const Series headings = v.series([&v, &heading](int i) {
-        heading = i == 0 ? v.row(0).heading : heading + wrapped(v.row(i).heading - v.row(i - 1).heading);
+    const Series headings = v.series([&v, &heading, &motion, &placed](int i) {
+        if (i == 0) {
+            heading = v.row(0).heading;
+            if (motion && !std::isfinite(heading))
+                heading = 0;
+        } else if (!motion) {
+            heading = heading + wrapped(v.row(i).heading - v.row(i - 1).heading);
+        } else {
+            const double turn = wrapped(v.row(i).heading - v.row(i - 1).heading);
+            heading += placed(i) || !std::isfinite(turn) ? 0.0 : turn;
+        }
         return heading;
     });
     const Series yawRate = headings.rateOver(window);
     m.maxYawRate = yawRate.largest();
     v.report(yawRate.magnitude(), Event::YawRate, Limits::YawRate, false, 0, &yawRate);
     // Across its heading: the speed times the turn rate.
-    const Series speeds = v.series([&v](int i) { return v.row(i).speed; });
+    const Series speeds = motion ? motion->speed.magnitude() : v.series([&v](int i) { return v.row(i).speed; });
     Series lateral;
     for (int k = 0; k < yawRate.size(); ++k)
         lateral.append(yawRate.time(k), speeds.at(yawRate.time(k)) * yawRate.value(k));
@@ -321,8 +410,10 @@ void measureMotion(Measurer &v, Measured &m)
         const RunRecord::Vehicle &from = v.row(i - 1);
         const RunRecord::Vehicle &to = v.row(i);
         const double dt = v.timeSec(i) - v.timeSec(i - 1);
-        const double forward = dt > 0 ? ((to.x - from.x) * std::cos(to.heading) + (to.y - from.y) * std::sin(to.heading)) / dt
-                                      : 0.0;
+        const double forward =
+            dt > 0 && !placed(i)
+                ? ((to.x - from.x) * std::cos(to.heading) + (to.y - from.y) * std::sin(to.heading)) / dt
+                : 0.0;
         backwards.append(v.timeSec(i), -forward);
         if (-forward > Limits::ReverseSpeed)
             ++reversing;
@@ -440,8 +531,10 @@ void measurePet(Measurer &v, Measured &m)
         for (int i = 1; i < rows.size(); ++i) {
             const RunRecord::Vehicle &a = all[rows[i - 1]];
             const RunRecord::Vehicle &b = all[rows[i]];
-            // A vehicle standing has no way.
-            if (std::hypot(b.x - a.x, b.y - a.y) > 0.01)
+            // A vehicle standing has no way, nor one put elsewhere (so a
+            // way's cells are as few as a drive between two samples meets).
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (length > 0.01 && drove(length, b.driven ? b.topSpeed : FastestVehicle, seconds(b.timeMs - a.timeMs)))
                 ways.push_back({QPointF(a.x, a.y), QPointF(b.x, b.y), seconds(a.timeMs), seconds(b.timeMs), rows[i]});
         }
         return ways;

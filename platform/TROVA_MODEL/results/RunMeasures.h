@@ -86,6 +86,16 @@ struct Excess
     double worst = 0;
     int row = -1;
     int otherRow = -1;
+    // The limit it went beyond when it is the vehicle's own, not a rule's.
+    std::optional<double> limit = std::nullopt;
+};
+
+// A driven vehicle put farther than it could have driven between two
+// samples: when, and how far (not finite for a pose that is no place).
+struct Placement
+{
+    qint64 timeMs = 0;
+    double distance = 0;
 };
 
 // What the evaluation measures of one vehicle. A figure without samples to
@@ -110,6 +120,7 @@ struct Measured
     std::optional<double> minClearance;
     std::optional<double> minPet;
     QVector<Excess> excesses;
+    QVector<Placement> placements;
 };
 
 // The vehicle's own motion; against its route when it has one; and, with

@@ -71,6 +71,10 @@ void RunRecord::take(const SimulationFrame &frame)
         const auto leader = speeds.constFind(v.leaderId);
         if (v.leaderId != 0 && leader != speeds.constEnd() && v.speed - *leader > 1e-3)
             row.ttc = qMax(0.0, v.leaderGap) / (v.speed - *leader);
+        row.driven = v.driven;
+        row.topSpeed = v.topSpeed;
+        row.maxAcceleration = v.maxAcceleration;
+        row.maxDeceleration = v.maxDeceleration;
         mVehicles.append(row);
     }
     for (const SimulationFrame::Pedestrian &p : frame.pedestrians) {

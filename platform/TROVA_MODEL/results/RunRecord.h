@@ -44,6 +44,12 @@ public:
         // Time to collision with the vehicle ahead while closing in on it,
         // seconds; infinite otherwise.
         double ttc = std::numeric_limits<double>::infinity();
+        // Driven by the keyboard or an outside controller, within these
+        // limits (SimulationFrame::Vehicle).
+        bool driven = false;
+        double topSpeed = 0;
+        double maxAcceleration = 0;
+        double maxDeceleration = 0;
     };
 
     struct Pedestrian

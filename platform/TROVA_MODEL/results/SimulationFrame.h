@@ -43,6 +43,11 @@ struct SimulationFrame
         QPointF velocity;
         QPointF accelerationVector;
         quint64 drivenTag = 0;
+        // A driven vehicle's limits: its top speed (m/s), its most
+        // acceleration and deceleration (m/s²); 0 for the others.
+        double topSpeed = 0;
+        double maxAcceleration = 0;
+        double maxDeceleration = 0;
         // Of the network's traffic, or a test scene's participant: an ego
         // vehicle (driven by its vehicle under test) or a background one.
         enum class Role { Network, Ego, Background };

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The parts of an evaluated vehicle item the evaluation's tests look at.
 namespace EvaluationItems {
@@ -26,6 +27,19 @@ inline QJsonObject metricOf(const QJsonObject &vehicleItem, const QString &id)
         }
     }
     return {};
+}
+
+// The types among `watched` of the key events, each once, sorted.
+inline QStringList eventTypesOf(const QJsonArray &eventItems, const QStringList &watched)
+{
+    QStringList types;
+    for (const QJsonValue &item : eventItems) {
+        const QString type = item.toObject().value("type").toString();
+        if (watched.contains(type) && !types.contains(type))
+            types << type;
+    }
+    types.sort();
+    return types;
 }
 
 } // namespace EvaluationItems

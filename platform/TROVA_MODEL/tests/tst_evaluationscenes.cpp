@@ -2,15 +2,17 @@
 #include "RunEvaluation.h"
 #include "RunRecord.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 // Scenes whose right verdict is known, recorded as a run records them and
 // evaluated: where a vehicle under test stopped, left the road, backed up,
 // turned against its route, drifted out of its lane, passed close by or
-// crossed close behind another vehicle, and how a start from standstill
-// reads at several step rates.
+// crossed close behind another vehicle, how a start from standstill reads
+// at several step rates, and a driven vehicle put where no drive reaches.
 
 using namespace TROVA_MODEL;
 
@@ -144,15 +146,7 @@ Participant ego(const QVector<Leg> &legs)
 // The types of the key events a route, another vehicle or backing up make.
 QStringList reportedTypes(const RunEvaluation &e)
 {
-    static const QStringList watched{"laneDeparture", "wrongWay", "clearance", "reverse", "pet", "ttc"};
-    QStringList types;
-    for (const QJsonValue &item : e.eventItems) {
-        const QString type = item.toObject().value("type").toString();
-        if (watched.contains(type) && !types.contains(type))
-            types << type;
-    }
-    types.sort();
-    return types;
+    return eventTypesOf(e.eventItems, {"laneDeparture", "wrongWay", "clearance", "reverse", "pet", "ttc"});
 }
 
 QJsonObject eventOf(const RunEvaluation &e, const QString &type)
@@ -177,6 +171,8 @@ private slots:
     void scenes();
     void startFromStandstill_data();
     void startFromStandstill();
+    void posesNoDriveReaches_data();
+    void posesNoDriveReaches();
 };
 
 void TestEvaluationScenes::scenes_data()
@@ -320,6 +316,73 @@ void TestEvaluationScenes::startFromStandstill()
     QVERIFY2(std::abs(jerk - 5.0) < 0.01, qPrintable(QString::number(jerk)));
     QCOMPARE(dimensionOf(v, "comfort").value("score").toDouble(), 100.0);
     QVERIFY(eventOf(e, "longitudinalJerk").isEmpty());
+}
+
+void TestEvaluationScenes::posesNoDriveReaches_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<QPointF>("away");
+    QTest::newRow("10 km off") << QPointF(6000, 8000);
+    QTest::newRow("far beyond any network") << QPointF(1e300, -1e300);
+    QTest::newRow("no number") << QPointF(nan, nan);
+    QTest::newRow("infinite") << QPointF(inf, -inf);
+}
+
+// A driven vehicle under test, 10 m/s along the road, whose controller puts
+// it at a pose no drive reaches for one sample at 5 s, while another
+// vehicle crosses its way: the evaluation ends as for any run, and reads
+// two placements, not accelerations.
+void TestEvaluationScenes::posesNoDriveReaches()
+{
+    QFETCH(QPointF, away);
+    Participant crossing;
+    crossing.id = 8;
+    crossing.role = Role::Network;
+    crossing.routeId = 0;
+    crossing.externalEgoId = 0;
+    crossing.drive.start = QPointF(150, -90);
+    crossing.drive.legs = {{QPointF(150, 90)}};
+    RunRecord record;
+    for (qint64 t = 0; t <= 20000; t += 100) {
+        SimulationFrame f;
+        f.timeMs = t;
+        f.vehicleTypeNames = QStringList{QStringLiteral("Car")};
+        SimulationFrame::Vehicle v{};
+        v.id = EgoId;
+        v.type = -1;
+        v.role = Role::Ego;
+        v.routeId = RouteId;
+        v.externalEgoId = 1;
+        v.driven = true;
+        v.topSpeed = 50 / 3.6;
+        v.maxAcceleration = 3;
+        v.maxDeceleration = 6;
+        v.position = t == 5000 ? away : QPointF(t / 100.0, 0);
+        v.speed = 10;
+        v.length = 4.6;
+        v.width = 1.9;
+        f.vehicles << v << vehicleAt(crossing, t / 1000.0);
+        record.take(f);
+    }
+    const RunEvaluation e = evaluateRun(record, roadInput());
+    const QJsonObject v = e.vehicleItems.first().toObject();
+    QCOMPARE(metricOf(v, "longitudinalAcceleration").value("value").toDouble(), 0.0);
+    for (const QJsonValue &item : e.eventItems) {
+        const QJsonObject event = item.toObject();
+        QVERIFY2(event.value("type").toString() != QLatin1String("vehicleLimit"),
+                 qPrintable(event.value("description").toString()));
+        QVERIFY2(!event.value("description").toString().contains(QRegularExpression("\\d{7}\\.")),
+                 qPrintable(event.value("description").toString()));
+    }
+    const QJsonArray placements = e.quality.value("placementItems").toArray();
+    QCOMPARE(placements.size(), 2);
+    QCOMPARE(placements.first().toObject().value("simulationTimeMs").toDouble(), 5000.0);
+    QCOMPARE(placements.last().toObject().value("simulationTimeMs").toDouble(), 5100.0);
+    const QString warning = e.quality.value("warnings").toArray().first().toString();
+    QVERIFY2(warning.contains(QStringLiteral("车辆 %1 有 2 次").arg(EgoId)), qPrintable(warning));
+    QVERIFY2(!warning.contains(QRegularExpression("\\d{7}\\.")), qPrintable(warning));
+    QCOMPARE(e.quality.value("level").toString(), QStringLiteral("warning"));
 }
 
 QTEST_GUILESS_MAIN(TestEvaluationScenes)

@@ -174,7 +174,7 @@ void TestRunEvaluation::verdicts_data()
         red.primaryVehicleId = 7;
         red.lampId = 4;
         frames.last().events << red << red;
-    }) << "通过" << "safety" << "redLight" << 0.0;
+    }) << "未通过 · 闯红灯" << "safety" << "redLight" << 0.0;
     QTest::newRow("half the desired speed") << Change([](QVector<SimulationFrame> &frames) {
         for (SimulationFrame &f : frames) {
             for (SimulationFrame::Vehicle &v : f.vehicles)

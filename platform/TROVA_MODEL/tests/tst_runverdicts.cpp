@@ -12,9 +12,11 @@
 #include "RunRecord.h"
 #include "Simulation.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -22,7 +24,8 @@
 // run's result is: an ego beside an oncoming bus and one that drives into a
 // standing car, vehicles the model does not drive passing a red lamp (or
 // put past it), the simulation's ego setting off at green, a user vehicle's
-// acceleration limit, and cars standing where traffic comes in.
+// acceleration limit, cars standing where traffic comes in, and vehicles
+// whose controller sets their pose: braking hard, backing up, put far on.
 
 using namespace TROVA_MODEL;
 using namespace TROVA_NET;
@@ -48,6 +51,9 @@ enum class Scene {
     StandingAtEntry,
     SetOffAtEntry,
     StandingAtSceneStart,
+    PositionStop,
+    PositionReverse,
+    FarJump,
 };
 
 // A two-way road along x, one lane each way: east on y = 0 to a lamp at
@@ -169,6 +175,16 @@ struct Run
             simulation->step();
     }
 
+    // A controller that puts its vehicle at a pose each step: the one
+    // `input` gives for the step's end.
+    void driveFor(qint64 id, double seconds, const std::function<DrivenInput(double)> &input)
+    {
+        for (int i = 0; i < qRound(seconds / Step); ++i) {
+            driven->setInput(id, input((i + 1) * Step));
+            simulation->step();
+        }
+    }
+
     std::shared_ptr<DrivenVehicles> driven = std::make_shared<DrivenVehicles>();
     std::shared_ptr<RunRecord> record = std::make_shared<RunRecord>();
     std::unique_ptr<Simulation> simulation;
@@ -198,6 +214,16 @@ DrivenInput pose(QPointF position, double speed)
     input.position = position;
     input.speed = speed;
     return input;
+}
+
+// Along x at `speed` until `brakeAt` seconds, then braking at `deceleration`
+// to a stand: where it is and how fast it goes at `t`.
+std::pair<double, double> braking(double t, double speed, double brakeAt, double deceleration)
+{
+    if (t <= brakeAt)
+        return {speed * t, speed};
+    const double braked = std::min(t - brakeAt, speed / deceleration);
+    return {speed * brakeAt + speed * braked - deceleration * braked * braked / 2, speed - deceleration * braked};
 }
 
 // The record's rows of the vehicles under test, in time order.
@@ -287,19 +313,36 @@ void TestRunVerdicts::scenes_data()
     QTest::addColumn<int>("collisions");
     QTest::addColumn<int>("redLights");
     QTest::addColumn<QString>("judgement");
+    QTest::addColumn<QStringList>("motionEvents");
+    QTest::addColumn<int>("placements");
 
+    const QStringList none;
     // Centres 3.9 m apart, each in its lane: they pass, nothing touches.
-    QTest::newRow("oncoming bus") << Scene::OncomingBus << 0 << 0 << "通过";
-    QTest::newRow("into a standing car") << Scene::IntoStandingCar << 1 << 0 << "未通过 · 检测到碰撞";
-    QTest::newRow("external vehicle across red") << Scene::ExternalAtRed << 0 << 1 << "通过";
-    QTest::newRow("keyboard car across red") << Scene::KeyboardAtRed << 0 << 1 << "通过";
-    // A controller that puts its car beyond the line drove over none.
-    QTest::newRow("put past the line at red") << Scene::PutPastTheLine << 0 << 0 << "通过";
-    QTest::newRow("simulation's ego waits, sets off at green") << Scene::SetOffAtGreen << 0 << 0 << "通过";
-    QTest::newRow("user vehicle of 3 m/s²") << Scene::AccelerationLimit << 0 << 0 << "通过";
-    QTest::newRow("keyboard car standing at the entry") << Scene::StandingAtEntry << 0 << 0 << "通过";
-    QTest::newRow("simulation's ego setting off at the entry") << Scene::SetOffAtEntry << 0 << 0 << "通过";
-    QTest::newRow("keyboard car on a scene vehicle's start") << Scene::StandingAtSceneStart << 0 << 0 << "通过";
+    QTest::newRow("oncoming bus") << Scene::OncomingBus << 0 << 0 << "通过" << none << 0;
+    QTest::newRow("into a standing car") << Scene::IntoStandingCar << 1 << 0 << "未通过 · 检测到碰撞" << none << 0;
+    // A red lamp passed fails the vehicle, whatever its score.
+    QTest::newRow("external vehicle across red") << Scene::ExternalAtRed << 0 << 1 << "未通过 · 闯红灯" << none << 0;
+    QTest::newRow("keyboard car across red") << Scene::KeyboardAtRed << 0 << 1 << "未通过 · 闯红灯" << none << 0;
+    // A controller that puts its car beyond the line drove over none: it
+    // put it there.
+    QTest::newRow("put past the line at red") << Scene::PutPastTheLine << 0 << 0 << "通过" << none << 1;
+    QTest::newRow("simulation's ego waits, sets off at green") << Scene::SetOffAtGreen << 0 << 0 << "通过" << none << 0;
+    // Its 3 m/s² reads a rounding above the rules' 3.0 m/s²; its own limit
+    // holds.
+    QTest::newRow("user vehicle of 3 m/s²")
+        << Scene::AccelerationLimit << 0 << 0 << "通过" << QStringList{"longitudinalAcceleration"} << 0;
+    QTest::newRow("keyboard car standing at the entry") << Scene::StandingAtEntry << 0 << 0 << "通过" << none << 0;
+    QTest::newRow("simulation's ego setting off at the entry") << Scene::SetOffAtEntry << 0 << 0 << "通过" << none << 0;
+    QTest::newRow("keyboard car on a scene vehicle's start")
+        << Scene::StandingAtSceneStart << 0 << 0 << "通过" << none << 0;
+    // Controllers that set the pose and say they do not accelerate: the
+    // motion tells. A stop at 8 m/s² is beyond the vehicle's 6 m/s².
+    QTest::newRow("position-controlled stop at 8 m/s²")
+        << Scene::PositionStop << 0 << 0 << "通过" << QStringList{"longitudinalAcceleration", "vehicleLimit"} << 0;
+    QTest::newRow("position-controlled reverse")
+        << Scene::PositionReverse << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
+    // 10 km on within a step: put there, not driven at 10^5 m/s.
+    QTest::newRow("position 10 km on") << Scene::FarJump << 0 << 0 << "通过" << none << 1;
 }
 
 void TestRunVerdicts::scenes()
@@ -308,6 +351,8 @@ void TestRunVerdicts::scenes()
     QFETCH(int, collisions);
     QFETCH(int, redLights);
     QFETCH(QString, judgement);
+    QFETCH(QStringList, motionEvents);
+    QFETCH(int, placements);
 
     const bool traffic = scene == Scene::StandingAtEntry || scene == Scene::SetOffAtEntry;
     const Road road(traffic ? 1800 : 0);
@@ -360,6 +405,40 @@ void TestRunVerdicts::scenes()
         run.addSceneEgo(0);
         seconds = 60;
         break;
+    case Scene::PositionStop: {
+        // 12 m/s for 3 s, then braking at 8 m/s² to a stand.
+        const qint64 id = run.addUserVehicle({20, 0}, 12, pose({20, 0}, 12));
+        run.driveFor(id, 8, [](double t) {
+            const auto [x, speed] = braking(t, 12, 3, 8);
+            return pose({20 + x, 0}, speed);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::PositionReverse: {
+        // Standing 1 s, then backing up at 1 m/s² to 2 m/s for 4 s, and
+        // braking at 1 m/s² to a stand; the speed it gives is 0.
+        const qint64 id = run.addUserVehicle({100, 0}, 0, pose({100, 0}, 0));
+        run.driveFor(id, 10, [](double t) {
+            const double backing = std::max(0.0, t - 1);
+            const auto [way, speed] = braking(std::max(0.0, backing - 2), 2, 4, 1);
+            const double ramp = std::min(backing, 2.0);
+            return pose({100 - ramp * ramp / 2 - way, 0}, 0);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::FarJump: {
+        // 10 m/s along the road, 10 km on across the land at 2 s, on at
+        // 10 m/s from there.
+        const qint64 id = run.addUserVehicle({20, 0}, 10, pose({20, 0}, 10));
+        run.driveFor(id, 6, [](double t) {
+            const QPointF jump = t > 2 ? QPointF(6000, 8000) : QPointF();
+            return pose(QPointF(20 + 10 * t, 0) + jump, 10);
+        });
+        seconds = 0;
+        break;
+    }
     case Scene::StandingAtSceneStart: {
         SceneParticipant car;
         car.routeId = 2;
@@ -388,6 +467,7 @@ void TestRunVerdicts::scenes()
     QCOMPARE(metricOf(judged, "collision").value("value").toInt(), collisions);
     QCOMPARE(metricOf(judged, "redLight").value("value").toInt(), redLights);
     QCOMPARE(judged.value("judgement").toString(), judgement);
+    QCOMPARE(judged.value("passed").toBool(), judgement == QStringLiteral("通过"));
     QCOMPARE(run.record->counts().collisions, qint64(collisions));
     QCOMPARE(overlappingSamples(*run.record) > 0, collisions > 0);
 
@@ -453,6 +533,41 @@ void TestRunVerdicts::scenes()
         break;
     }
     QCOMPARE(summary.value("judgement").toString(), judgement);
+    QCOMPARE(summary.value("passed").toBool(), judgement == QStringLiteral("通过"));
+
+    // Measured from the motion; where it was put, said in the data quality.
+    QCOMPARE(eventTypesOf(e.eventItems, {"longitudinalAcceleration", "vehicleLimit", "reverse"}), motionEvents);
+    QCOMPARE(e.quality.value("placementItems").toArray().size(), placements);
+    QCOMPARE(e.quality.value("level").toString(), placements ? QStringLiteral("warning") : QStringLiteral("good"));
+    for (const QJsonValue &item : e.eventItems) {
+        const QString description = item.toObject().value("description").toString();
+        QVERIFY2(!description.contains(QRegularExpression("\\d{7}\\.")), qPrintable(description));
+    }
+    const double largest = metricOf(judged, "longitudinalAcceleration").value("value").toDouble();
+    switch (scene) {
+    case Scene::PositionStop: {
+        QVERIFY2(std::abs(largest - 8) < 0.01, qPrintable(QString::number(largest)));
+        const QJsonObject beyond = eventOf(e, "vehicleLimit");
+        QCOMPARE(beyond.value("thresholdValue").toDouble(), -6.0);
+        QVERIFY(std::abs(beyond.value("value").toDouble() + 8) < 0.01);
+        QVERIFY2(beyond.value("description").toString().contains(QStringLiteral("超出本车最大减速度 6.00 m/s²")),
+                 qPrintable(beyond.value("description").toString()));
+        break;
+    }
+    case Scene::PositionReverse:
+        QVERIFY2(std::abs(largest - 1) < 0.01, qPrintable(QString::number(largest)));
+        QVERIFY(metricOf(judged, "reverse").value("value").toDouble() > 50);
+        break;
+    case Scene::FarJump: {
+        QVERIFY2(largest < 0.01, qPrintable(QString::number(largest)));
+        const QJsonObject placed = e.quality.value("placementItems").toArray().first().toObject();
+        QVERIFY(std::abs(placed.value("distanceMeters").toDouble() - 10000) < 2);
+        QCOMPARE(placed.value("simulationTimeMs").toDouble(), 2100.0);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRunVerdicts)
