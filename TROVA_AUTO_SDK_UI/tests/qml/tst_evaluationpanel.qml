@@ -127,6 +127,23 @@ Item {
             compare(panel.verdict.judgement, data.judgement)
         }
 
+        // A red lamp passed fails the vehicle and names itself, after an
+        // unfinished mission.
+        function test_redLight_data() {
+            return [{ tag: "one red lamp", lamps: 1, score: 100, judgement: "未通过 · 闯红灯" },
+                    { tag: "none", lamps: 0, score: 100, judgement: "通过" },
+                    { tag: "and mission not completed", lamps: 2, score: 0, judgement: "未通过 · 未完成任务" }]
+        }
+
+        function test_redLight(data) {
+            var v = vehicle("ego-7", "s1", { passed: data.lamps === 0 })
+            v.dimensionItems[2].metricItems.push({ id: "redLight", name: "闯红灯", value: data.lamps, unit: "次",
+                                                   score: Math.max(0, 100 - 50 * data.lamps) })
+            v.dimensionItems[3].metricItems[0].score = data.score
+            show({ vehicleItems: [v] })
+            compare(panel.verdict.judgement, data.judgement)
+        }
+
         function test_formats_data() {
             return [
                 { tag: "count", text: Evaluation.valueWithUnit(3.6, "次"), expected: "4 次" },

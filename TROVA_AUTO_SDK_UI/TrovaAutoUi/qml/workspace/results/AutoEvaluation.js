@@ -25,7 +25,8 @@ var eventTypeLabels = {
     longitudinalJerk: "纵向加加速度",
     lateralAcceleration: "横向加速度",
     lateralJerk: "横向加加速度",
-    yawRate: "横摆角速度"
+    yawRate: "横摆角速度",
+    vehicleLimit: "超出车辆加减速能力"
 }
 
 var fixedEventTypes = ["collision", "redLight", "ttc", "pet", "inducedHarshBrake"]
@@ -247,17 +248,29 @@ function interactionExplanation(item) {
     return byStatus !== undefined ? byStatus : "本条记录来自仿真结束时的触发器运行状态。"
 }
 
-function missionCompleted(vehicle) {
+// The first available metric of that id among the vehicle's dimensions.
+function availableMetric(vehicle, id) {
     var dimensions = list(vehicle ? vehicle.dimensionItems : [])
     for (var i = 0; i < dimensions.length; ++i) {
         var metrics = list(dimensions[i] ? dimensions[i].metricItems : [])
         for (var j = 0; j < metrics.length; ++j) {
             var m = metrics[j]
-            if (m && m.id === "missionCompletion" && m.available !== false)
-                return Number(m.score) >= 99.999
+            if (m && m.id === id && m.available !== false)
+                return m
         }
     }
     return undefined
+}
+
+function missionCompleted(vehicle) {
+    var m = availableMetric(vehicle, "missionCompletion")
+    return m === undefined ? undefined : Number(m.score) >= 99.999
+}
+
+// A red lamp passed fails the vehicle as a collision does.
+function ranRedLight(vehicle) {
+    var m = availableMetric(vehicle, "redLight")
+    return m !== undefined && Number(m.value) > 0
 }
 
 // The judgement, its colour word, the conclusion and the collision flag.
@@ -271,6 +284,8 @@ function verdict(summary, vehicle, qualityWarnings, keyEventCount) {
         judgement = "未通过 · 检测到碰撞"
     else if (mission === false)
         judgement = "未通过 · 未完成任务"
+    else if (ranRedLight(vehicle))
+        judgement = "未通过 · 闯红灯"
     else if (vehicle)
         judgement = passed ? "通过" : "未通过"
     else
