@@ -4,8 +4,9 @@
 It speaks the external-ego protocol (TrovaAutoExternalEgo.proto and its
 description in the workbench's protocol documents): it listens on
 127.0.0.1, the host connects to it, and once the run starts it steers the
-vehicle along the route the host sent, answering each perception frame with
-a world-velocity control frame.
+vehicle along the route the host sent, stopping for red lamps, answering
+each perception frame with a world-velocity control frame. It keeps time by
+the frames' simulation time, not by the clock of this machine.
 
     /usr/bin/python3 examples/external_ego_controller.py
 
@@ -132,6 +133,17 @@ def read_pose(data):
     return pose
 
 
+def read_lamp(data):
+    """A traffic signal: (x, y, colour)."""
+    pose, colour = {"x": 0.0, "y": 0.0}, ""
+    for number, wire, value in read_fields(data):
+        if number == 3 and wire == 2:
+            colour = value.decode("utf-8", "replace")
+        elif number == 4 and wire == 2:
+            pose = read_pose(value)
+    return pose["x"], pose["y"], colour
+
+
 def hello(name="sample controller", modes=(MODE_WORLD_VELOCITY, MODE_POSITION, MODE_BODY_ACCELERATION),
           preferred=MODE_WORLD_VELOCITY):
     body = field_text(1, name) + field_text(2, "1.0")
@@ -173,8 +185,15 @@ class RouteFollower:
     """Drives towards the route point a few metres ahead, at the point's speed.
 
     It speeds up and slows down gently (COMFORT_ACCEL_MPS2), as a tester
-    expects of a car under test, and comes to a stand 1 m before the route's
+    expects of a car under test, stops short of the stop line of a red or
+    amber lamp on its route (unless it is too close to stop gently at
+    amber, when it drives on) and comes to a stand 1 m before the route's
     end.
+
+    Time is the frames' simulation time: each frame it asks for at most the
+    comfortable change over the time since the last frame (and never more
+    than over one step of the run) from the speed the frame reports, so a
+    frame or an answer that comes late adds up to no jump.
 
     A route may come while the car is already on it (the controller started
     again during a run): the car goes on from the route point nearest ahead
@@ -184,13 +203,19 @@ class RouteFollower:
     LOOK_AHEAD_M = 8.0
     COMFORT_ACCEL_MPS2 = 2.0
     STOP_BEFORE_END_M = 1.0
+    # A lamp this close to the route's line stands on it; the car's front
+    # is this far ahead of its middle, and stops this far short of a line.
+    LAMP_ON_ROUTE_M = 2.0
+    FRONT_M = 2.5
+    STOP_BEFORE_LINE_M = 1.5
 
-    def __init__(self, clock=time.monotonic):
+    def __init__(self, step_s=0.1):
         self.points = []
         self.next = None
-        self.clock = clock
-        self.speed = 0.0
+        self.step_s = step_s
         self.last_time = None
+        # The lamp it is stopping for, until it shows green.
+        self.held_lamp = None
 
     def take_route(self, route_body):
         self.points = []
@@ -204,11 +229,10 @@ class RouteFollower:
                         speed = v
                 if pose:
                     self.points.append((pose["x"], pose["y"], speed))
-        # Where the car is comes with the next perception frame; it stands
-        # when a route comes.
+        # Where the car is comes with the next perception frame.
         self.next = None
-        self.speed = 0.0
         self.last_time = None
+        self.held_lamp = None
 
     def nearest_ahead(self, x, y):
         """The index of the first route point the car at (x, y) has not
@@ -227,13 +251,50 @@ class RouteFollower:
                 best = 0 if i == 0 and t < 0 else i + 1
         return best
 
-    def control(self, x, y):
-        """The velocity (vx, vy) to drive from (x, y)."""
-        now = self.clock()
-        dt = 0.0 if self.last_time is None else min(max(now - self.last_time, 0.0), 0.5)
+    def along(self, x, y):
+        """Where (x, y) lies along the route (metres from its start) and how
+        far it lies off the route's line."""
+        best, best_distance, travelled = 0.0, math.inf, 0.0
+        for (ax, ay, _), (bx, by, _) in zip(self.points, self.points[1:]):
+            dx, dy = bx - ax, by - ay
+            length = math.hypot(dx, dy)
+            t = 0.0 if length == 0 else min(max(((x - ax) * dx + (y - ay) * dy) / (length * length), 0.0), 1.0)
+            distance = math.hypot(ax + t * dx - x, ay + t * dy - y)
+            if distance < best_distance:
+                best, best_distance = travelled + t * length, distance
+            travelled += length
+        return best, best_distance
+
+    def lamp_speed(self, x, y, speed, lamps):
+        """The highest speed from which the car still stops gently short of
+        the stop line of the red or amber lamp ahead on its route (None when
+        it need not stop)."""
+        here, _ = self.along(x, y)
+        ahead = None
+        for lamp in lamps:
+            at, off = self.along(lamp[0], lamp[1])
+            if off <= self.LAMP_ON_ROUTE_M and at > here and (ahead is None or at < ahead[0]):
+                ahead = (at, lamp)
+        if ahead is None or ahead[1][2] not in ("red", "amber"):
+            self.held_lamp = None
+            return None
+        room = ahead[0] - here - self.FRONT_M - self.STOP_BEFORE_LINE_M
+        key = (round(ahead[1][0], 1), round(ahead[1][1], 1))
+        if self.held_lamp != key:
+            # Too close to stop gently: it drives on (past a lamp turned
+            # amber as it came).
+            if room <= 0 or speed * speed / (2 * room) > self.COMFORT_ACCEL_MPS2:
+                return None
+            self.held_lamp = key
+        return math.sqrt(1.5 * self.COMFORT_ACCEL_MPS2 * max(room, 0.0))
+
+    def control(self, x, y, now, speed=0.0, lamps=()):
+        """The velocity (vx, vy) to drive from (x, y) at simulation time
+        `now` (seconds), going at `speed`, with the lamps in sight: a list of
+        (x, y, colour)."""
+        dt = 0.0 if self.last_time is None else min(max(now - self.last_time, 0.0), self.step_s)
         self.last_time = now
         if not self.points:
-            self.speed = 0.0
             return 0.0, 0.0
         if self.next is None:
             self.next = self.nearest_ahead(x, y)
@@ -252,13 +313,16 @@ class RouteFollower:
             # the comfortable rate, which the car can then always keep to.
             room = max(distance - self.STOP_BEFORE_END_M, 0.0)
             wanted = min(wanted, math.sqrt(1.5 * self.COMFORT_ACCEL_MPS2 * room))
+        at_lamp = self.lamp_speed(x, y, speed, lamps)
+        if at_lamp is not None:
+            wanted = min(wanted, at_lamp)
         step = self.COMFORT_ACCEL_MPS2 * dt
-        self.speed = min(max(wanted, self.speed - step), self.speed + step)
+        command = min(max(wanted, speed - step), speed + step)
         if last and distance <= self.STOP_BEFORE_END_M / 2:
-            self.speed = 0.0
-        if self.speed <= 0.0:
+            command = 0.0
+        if command <= 0.0:
             return 0.0, 0.0
-        return dx / distance * self.speed, dy / distance * self.speed
+        return dx / distance * command, dy / distance * command
 
 
 class Session:
@@ -311,6 +375,9 @@ class Session:
             if not fields.get(2):
                 self.send(HEARTBEAT, heartbeat(header["sequence"]))
         elif body_number == SCENARIO_INIT:
+            for number, wire, value in read_fields(body):
+                if number == 3 and wire == 1 and value > 0:
+                    self.route.step_s = value
             self.send(SCENARIO_INIT_ACK, ack())
         elif body_number == ROUTE_COMMAND:
             self.route.take_route(body)
@@ -321,14 +388,20 @@ class Session:
             self.started = True
             self.log("run started")
         elif body_number == PERCEPTION and self.started:
-            x = y = 0.0
+            x = y = speed = 0.0
+            lamps = []
             for number, wire, value in read_fields(body):
                 if number == 1 and wire == 2:
                     for n, w, v in read_fields(value):
                         if n == 1 and w == 2:
                             pose = read_pose(v)
                             x, y = pose["x"], pose["y"]
-            vx, vy = self.route.control(x, y)
+                        elif n == 2 and w == 2:
+                            velocity = {vn: vv for vn, vw, vv in read_fields(v) if vw == 1}
+                            speed = math.hypot(velocity.get(1, 0.0), velocity.get(2, 0.0))
+                elif number == 4 and wire == 2:
+                    lamps.append(read_lamp(value))
+            vx, vy = self.route.control(x, y, header["time_ms"] / 1000.0, speed, lamps)
             self.send(CONTROL, world_velocity_control(header["frame_id"], vx, vy), header["frame_id"])
         elif body_number == STOP:
             self.log("run stopped")

@@ -206,7 +206,7 @@ SimulationFrame Simulation::frame() const
         add(size_t(mVehicles.routes[size_t(slot)].path), slot);
     frame.lamps.reserve(int(mNetwork.lamps.size()));
     for (size_t lamp = 0; lamp < mNetwork.lamps.size(); ++lamp)
-        frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp))});
+        frame.lamps.append({mNetwork.lamps[lamp].id, mSignals.colour(int(lamp)), mNetwork.lamps[lamp].position});
     frame.events = mLog.events;
     frame.counts = mLog.counts;
     for (const SimulationNetwork::VehicleType &type : mNetwork.vehicleTypes) {

@@ -358,7 +358,8 @@ QByteArray start(const Header &header)
     return frame(header, Body::Start, w.data());
 }
 
-QByteArray perception(const Header &header, const EgoState &ego, const QVector<DynamicObject> &objects)
+QByteArray perception(const Header &header, const EgoState &ego, const QVector<DynamicObject> &objects,
+                      const QVector<TrafficSignal> &lamps)
 {
     Writer w;
     w.bytes(1, egoState(ego));
@@ -373,6 +374,13 @@ QByteArray perception(const Header &header, const EgoState &ego, const QVector<D
         d.number(8, o.width);
         d.number(9, o.height);
         w.bytes(2, d.data());
+    }
+    for (const TrafficSignal &lamp : lamps) {
+        Writer t;
+        t.varint(1, lamp.id);
+        t.text(3, lamp.colour);
+        t.bytes(4, pose(lamp.pose));
+        w.bytes(4, t.data());
     }
     return frame(header, Body::Perception, w.data());
 }

@@ -73,6 +73,15 @@ struct DynamicObject
     double height = 0;
 };
 
+// A vehicle lamp: its colour ("green", "amber", "red" or "off") and where
+// it stands on its stop line.
+struct TrafficSignal
+{
+    quint64 id = 0;
+    QString colour;
+    Pose pose;
+};
+
 struct RoutePoint
 {
     Pose pose;
@@ -132,7 +141,8 @@ QByteArray scenarioInit(const Header &header, const QString &scenarioId, const Q
 QByteArray routeCommand(const Header &header, quint64 routingId, const QString &routingName,
                         const QVector<RoutePoint> &points);
 QByteArray start(const Header &header);
-QByteArray perception(const Header &header, const EgoState &ego, const QVector<DynamicObject> &objects);
+QByteArray perception(const Header &header, const EgoState &ego, const QVector<DynamicObject> &objects,
+                      const QVector<TrafficSignal> &lamps = {});
 QByteArray controlAck(const Header &header, quint64 acceptedSequence, quint64 basedOnFrameId, AckCode code,
                       const QString &reason);
 QByteArray heartbeat(const Header &header, qint64 sentUtcMs, quint64 replyToSequence);

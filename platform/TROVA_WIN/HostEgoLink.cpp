@@ -134,12 +134,13 @@ void HostEgoLink::detachRun(const QString &reason)
 }
 
 void HostEgoLink::sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
-                                 const QVector<EgoProtocol::DynamicObject> &objects)
+                                 const QVector<EgoProtocol::DynamicObject> &objects,
+                                 const QVector<EgoProtocol::TrafficSignal> &lamps)
 {
     if (!mStarted)
         return;
     mLastFrameSent = frameId;
-    send(EgoProtocol::perception(header(frameId, simulationTimeMs), ego, objects));
+    send(EgoProtocol::perception(header(frameId, simulationTimeMs), ego, objects, lamps));
 }
 
 QVariantMap HostEgoLink::stateItem() const

@@ -66,7 +66,8 @@ public:
     void detachRun(const QString &reason);
     bool started() const { return mStarted; }
     void sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
-                        const QVector<EgoProtocol::DynamicObject> &objects);
+                        const QVector<EgoProtocol::DynamicObject> &objects,
+                        const QVector<EgoProtocol::TrafficSignal> &lamps = {});
 
     bool online() const { return mConnected && mAlgorithmOnline; }
     QString stateWord() const { return mState; }

@@ -3,6 +3,7 @@
 #include "HostAnswer.h"
 #include "HostEgoRecords.h"
 #include "HostEgoVehicles.h"
+#include "RunRecord.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QLineF>
@@ -283,7 +284,17 @@ void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
             o.height = 1.6;
             objects.append(o);
         }
-        l->sendPerception(quint64(frame.steps), frame.timeMs, ego, objects);
+        // The vehicle lamps in sight, where they stand; a lamp's yaw is 0.
+        QVector<EgoProtocol::TrafficSignal> lamps;
+        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame.lamps) {
+            if (QLineF(lamp.position, self->position).length() > PerceptionRange)
+                continue;
+            EgoProtocol::TrafficSignal seen{quint64(lamp.id), TROVA_MODEL::RunRecord::colourName(lamp.colour),
+                                            pose(lamp.position, 0)};
+            seen.pose.yaw = 0;
+            lamps.append(seen);
+        }
+        l->sendPerception(quint64(frame.steps), frame.timeMs, ego, objects, lamps);
     }
 }
 

@@ -60,6 +60,8 @@ struct SimulationFrame
     {
         qint64 id;
         LampColour colour;
+        // A vehicle lamp's place on its stop line, metres.
+        QPointF position = {};
     };
 
     struct Pedestrian

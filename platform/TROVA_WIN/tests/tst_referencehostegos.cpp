@@ -353,12 +353,15 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
     QVERIFY(online.value(ExternalEgoItem::CommunicationHeartbeatRttMs).toDouble() >= 0);
 
     // Assigned to the ego route of a live run, it drives along the route.
+    const QString output = mDir.filePath(QStringLiteral("sample-controller"));
     const QVariantMap started = host.run(
-        Command::SimLiveStart,
-        {{Payload::Mode, RunMode::Live},
-         {Payload::SelectedSceneId, "scene:1"},
-         {Payload::EgoAssignments,
-          assignment(id)}});
+        Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
+                                {Payload::SelectedSceneId, "scene:1"},
+                                {Payload::EgoAssignments, assignment(id)},
+                                {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                                          {ResultOutput::Enabled, true},
+                                                                          {ResultOutput::EvaluationEnabled, true},
+                                                                          {ResultOutput::AutoFinalize, true}}}});
     QVERIFY2(succeeded(started), qPrintable(message(started)));
     QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 3, 5000);
@@ -366,9 +369,40 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
     QCOMPARE(ego.value(VehicleItem::Name).toString(), QStringLiteral("算法车"));
     QCOMPARE(ego.value(VehicleItem::Role).toString(), QStringLiteral("ego"));
     QCOMPARE(item(host, id).value(ExternalEgoItem::CommunicationState).toString(), QStringLiteral("running"));
+    // A busy machine: the host's thread held up now and then, its frames
+    // late and its answers applied late.
+    for (int stall = 0; stall < 4; ++stall) {
+        QThread::msleep(350);
+        QTest::qWait(900);
+    }
     QVERIFY(succeeded(host.run(Command::SimStop)));
     QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
                               QStringLiteral("online"), 3000);
+
+    // Within the comfort rules all the same: no comfort event, comfort 100.
+    QString resultPath;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QDirIterator found(output, {QStringLiteral("评价结果.json")}, QDir::Files, QDirIterator::Subdirectories);
+            resultPath = found.hasNext() ? found.next() : QString();
+            return !resultPath.isEmpty();
+        }(),
+        30000);
+    const QJsonObject result = QJsonDocument::fromJson(readAll(resultPath)).object();
+    const QJsonObject judged = result.value("vehicleItems").toArray().first().toObject();
+    for (const QJsonValue &d : judged.value("dimensionItems").toArray()) {
+        if (d.toObject().value("id").toString() == QLatin1String("comfort"))
+            QCOMPARE(d.toObject().value("score").toDouble(), 100.0);
+    }
+    static const QStringList comfort{"longitudinalAcceleration",
+                                     "longitudinalJerk",
+                                     "lateralAcceleration",
+                                     "lateralJerk",
+                                     "yawRate",
+                                     "vehicleLimit"};
+    for (const QJsonValue &event : result.value("eventItems").toArray())
+        QVERIFY2(!comfort.contains(event.toObject().value("type").toString()),
+                 qPrintable(event.toObject().value("description").toString()));
 }
 
 // A link once online comes back at the vehicle's reconnect interval when

@@ -24,27 +24,38 @@ def route_body(points):
     return body
 
 
-class Clock:
-    """Time that moves on by `step` seconds at each reading."""
+class Car:
+    """A car that goes at the velocity it is given, one frame of `step`
+    seconds of simulation time after the other."""
 
-    def __init__(self, step):
-        self.now, self.step = 0.0, step
+    def __init__(self, follower, x=0.0, y=0.0, step=0.1):
+        self.follower, self.x, self.y, self.step = follower, x, y, step
+        self.now, self.speed = 0.0, 0.0
 
-    def __call__(self):
+    def frame(self, lamps=(), moves=True):
+        """The velocity of the next frame; the car drives it for a step."""
         self.now += self.step
-        return self.now
+        vx, vy = self.follower.control(self.x, self.y, self.now, self.speed, lamps)
+        if moves:
+            self.x += vx * self.step
+            self.y += vy * self.step
+            self.speed = math.hypot(vx, vy)
+        return vx, vy
 
 
 def follower(points, step=0.5):
-    f = ego.RouteFollower(clock=Clock(step))
+    f = ego.RouteFollower(step_s=step)
     f.take_route(route_body(points))
     return f
 
 
-def drive(f, car, frames=5):
-    """The velocity the car standing at `car` is given after some frames."""
+def drive(f, car, frames=5, step=0.5):
+    """The velocity the car standing at `car` is given after some frames,
+    going at what it was given."""
+    driven = Car(f, *car, step=step)
     for _ in range(frames):
-        velocity = f.control(*car)
+        velocity = driven.frame(moves=False)
+        driven.speed = math.hypot(*velocity)
     return velocity
 
 
@@ -78,13 +89,13 @@ def test_goes_on_from_the_point_nearest_ahead(points, car, heading):
 
 
 def test_stops_at_the_routes_end_when_started_there():
-    assert follower(STRAIGHT).control(99.0, 0.0) == (0.0, 0.0)
+    assert follower(STRAIGHT).control(99.0, 0.0, 0.5) == (0.0, 0.0)
 
 
 def test_a_new_route_starts_from_where_the_car_is():
     f = follower(STRAIGHT)
     for x in range(0, 60, 2):
-        f.control(float(x), 0.0)
+        f.control(float(x), 0.0, x / 10.0, 8.0)
     # The next run's route goes back westwards from where the car stands.
     f.take_route(route_body([(60.0 - x, 3.5) for x in range(0, 61, 10)]))
     vx, _ = drive(f, (60.0, 3.5))
@@ -94,17 +105,112 @@ def test_a_new_route_starts_from_where_the_car_is():
 def test_drives_gently_and_stands_short_of_the_end():
     """Along the road at ten frames a second: speed changes by at most the
     comfortable rate, and the car comes to a stand within 2 m of the end."""
-    f = follower(STRAIGHT, step=0.1)
-    x, speed, changes = 0.0, 0.0, []
+    car = Car(follower(STRAIGHT, step=0.1))
+    changes = []
     for _ in range(600):
-        vx, vy = f.control(x, 0.0)
-        changes.append(abs(math.hypot(vx, vy) - speed) / 0.1)
-        speed = math.hypot(vx, vy)
-        x += vx * 0.1
-    assert speed == 0.0
-    assert 98.0 <= x < 100.0
+        speed = car.speed
+        car.frame()
+        changes.append(abs(car.speed - speed) / 0.1)
+    assert car.speed == 0.0
+    assert 98.0 <= car.x < 100.0
     assert max(changes) <= ego.RouteFollower.COMFORT_ACCEL_MPS2 + 1e-9
 
 
+def test_keeps_the_frames_time():
+    """Frames that come late, by the machine's clock or by the run's, ask
+    for no more change than one step of the run allows, from the speed the
+    frame reports: the car's speed held while an answer waited adds up to
+    no jump."""
+    f = follower(STRAIGHT, step=0.1)
+    assert f.control(0.0, 0.0, 10.0, 5.0) == (5.0, 0.0)
+    # Three frames' time later (frames not sent), and again with the car's
+    # speed held at 5 m/s (answers not applied): 0.2 m/s more each time.
+    for now in (10.3, 10.4, 10.5):
+        vx, _ = f.control(0.0, 0.0, now, 5.0)
+        assert vx == pytest.approx(5.2)
+
+
+@pytest.mark.parametrize("colour", ["red", "amber"])
+def test_stops_for_a_red_lamp_and_goes_at_green(colour):
+    """A lamp on the route at 60 m: the car stops gently with its front
+    short of the line and goes on once it shows green."""
+    car = Car(follower(STRAIGHT, step=0.1))
+    changes = []
+    for _ in range(400):
+        speed = car.speed
+        car.frame([(60.0, 0.0, colour)])
+        changes.append(abs(car.speed - speed) / 0.1)
+    assert car.speed == 0.0
+    assert 55.0 < car.x + ego.RouteFollower.FRONT_M < 60.0
+    for _ in range(300):
+        speed = car.speed
+        car.frame([(60.0, 0.0, "green")])
+        changes.append(abs(car.speed - speed) / 0.1)
+    assert car.x > 90.0
+    assert max(changes) <= ego.RouteFollower.COMFORT_ACCEL_MPS2 + 1e-9
+
+
+def test_drives_on_at_amber_too_close_to_stop_gently():
+    car = Car(follower(STRAIGHT, step=0.1))
+    while car.x < 50.0:
+        car.frame()
+    speed = car.speed
+    car.frame([(58.0, 0.0, "amber")])
+    assert car.speed >= speed
+    # Lamps beside the route (the other way's) do not stop it.
+    car.frame([(70.0, 3.5, "red")])
+    assert car.speed >= speed
+
+
 def test_without_a_route_it_stands():
-    assert ego.RouteFollower().control(5.0, 5.0) == (0.0, 0.0)
+    assert ego.RouteFollower().control(5.0, 5.0, 0.1) == (0.0, 0.0)
+
+
+class Connection:
+    """Keeps what the session sends."""
+
+    def __init__(self):
+        self.sent = b""
+
+    def sendall(self, data):
+        self.sent += data
+
+
+def perception(frame_id, time_ms, x, speed, lamps):
+    """A perception frame's envelope: the car at (x, 0) going east at
+    `speed`, with (x, y, colour) lamps, at `time_ms` of simulation time."""
+    pose = ego.field_double(1, x)
+    state = ego.field_bytes(1, pose) + ego.field_bytes(2, ego.field_double(1, speed))
+    body = ego.field_bytes(1, state)
+    for lx, ly, colour in lamps:
+        lamp_pose = ego.field_double(1, lx) + ego.field_double(2, ly)
+        body += ego.field_bytes(4, ego.field_varint(1, 3) + ego.field_text(3, colour) + ego.field_bytes(4, lamp_pose))
+    message = (ego.field_varint(1, 1) + ego.field_varint(4, frame_id) + ego.field_varint(5, frame_id)
+               + ego.field_varint(6, time_ms) + ego.field_bytes(ego.PERCEPTION, body))
+    return message
+
+
+def answered_speed(connection):
+    """The speed of the last control frame sent."""
+    frames = ego.split_frames(bytearray(connection.sent))
+    _, body_number, body = ego.read_envelope(frames[-1])
+    assert body_number == ego.CONTROL
+    command = {n: v for n, _, v in ego.read_fields(body)}[11]
+    velocity = {n: v for n, _, v in ego.read_fields(command)}
+    return math.hypot(velocity.get(1, 0.0), velocity.get(2, 0.0))
+
+
+@pytest.mark.parametrize("colour, slower", [("red", True), ("green", False)])
+def test_session_reads_the_frames_time_speed_and_lamps(colour, slower):
+    """Frames 100 ms apart by their simulation time, the car at 8 m/s: it
+    asks for 0.2 m/s less towards a red lamp 25 m ahead, for the route's
+    speed on green."""
+    connection = Connection()
+    session = ego.Session(connection, lambda text: None)
+    session.handle(ego.envelope(ego.ROUTE_COMMAND, route_body(STRAIGHT), 1)[4:])
+    session.handle(ego.envelope(ego.START, b"", 2)[4:])
+    lamps = [(55.0, 0.0, colour)]
+    session.handle(perception(10, 5000, 30.0, SPEED, lamps))
+    session.handle(perception(11, 5100, 30.8, SPEED, lamps))
+    speed = answered_speed(connection)
+    assert speed == pytest.approx(SPEED - 0.2 if slower else SPEED)
