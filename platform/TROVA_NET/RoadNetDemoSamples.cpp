@@ -87,14 +87,17 @@ struct Arm
 // into the junction end, and the links out of it start, `half` metres from
 // its centre. Every turn is connected: right turns from and to the outer
 // lane, left turns from the inner lane to the inner lane, straight on over
-// as many lanes as both sides have.
+// as many lanes as both sides have. An exit lies in line with the outer
+// lanes of the entry across the junction (a narrower exit leaves room
+// beside the median), so that straight on keeps its lane.
 void buildFourArmJunction(RoadNet &net, const Arm (&arms)[4], qreal half, qreal length, qreal speedLimit, bool lamps)
 {
     RoadLink *entries[4];
     RoadLink *exits[4];
     for (int k = 0; k < 4; ++k) {
         const qreal in = arms[k].entryLanes * LaneWidth / 2;
-        const qreal out = arms[k].exitLanes * LaneWidth / 2;
+        const int across = qMax(arms[k].exitLanes, arms[(k + 2) % 4].entryLanes);
+        const qreal out = (across - arms[k].exitLanes / 2.0) * LaneWidth;
         entries[k] = addLink(net, ArmNames[k] + QStringLiteral(" approach"), arms[k].entryLanes,
                              rotated({{-(half + length), in}, {-half, in}}, 90 * k), speedLimit);
         exits[k] = addLink(net, ArmNames[k] + QStringLiteral(" exit"), arms[k].exitLanes,

@@ -6,15 +6,16 @@
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadSceneLibrary.h"
 #include "RoadSignalLamp.h"
 #include "RoadSignalPlan.h"
-#include "RoadSceneLibrary.h"
+#include "RunEvaluationRules.h"
 #include "TrovaAutoHostProtocol.h"
 
-#include <QGraphicsPolygonItem>
-#include <QGraphicsView>
 #include <QDirIterator>
 #include <QFile>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsView>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -355,7 +356,7 @@ void TestReferenceHostSceneRuns::egoWaitingAtRedKeepsItsComfort()
 }
 
 // The demo crossroads' "Stop at red" with the simulation's own car: its
-// approach meets red, the car comes to a stand before the junction (behind
+// route goes straight on in its lane, its approach meets red, the car comes to a stand before the junction (behind
 // the scene's lead vehicle) until green and then drives on, hitting nobody (the network's traffic enters behind it)
 // and passing no red lamp.
 void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
@@ -373,6 +374,11 @@ void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
     QVERIFY(!scene.routes.isEmpty());
     const TROVA_NET::RoadSceneRoute ego = scene.routes.first();
     QCOMPARE(ego.kind, TROVA_NET::RoadParticipantKind::Ego);
+    // Straight on in its lane across the junction: a route a controller can
+    // drive without a turn of the wheel.
+    for (const QPointF &point : ego.path)
+        QVERIFY2(distanceTo({ego.path.first(), ego.path.last()}, point) < 0.01,
+                 qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
     // The lamp the route passes first.
     QPointF lampAt;
     double lampAlong = std::numeric_limits<double>::infinity();
@@ -411,6 +417,8 @@ void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
     const QJsonObject judged = vehicles.first().toObject();
     QCOMPARE(EvaluationItems::metricOf(judged, "collision").value("value").toInt(), 0);
     QCOMPARE(EvaluationItems::metricOf(judged, "redLight").value("value").toInt(), 0);
+    const double lateralJerk = EvaluationItems::metricOf(judged, "lateralJerk").value("value").toDouble();
+    QVERIFY2(lateralJerk <= TROVA_MODEL::RunEvaluationLimits::LateralJerk, qPrintable(QString::number(lateralJerk)));
 }
 
 void TestReferenceHostSceneRuns::runToResults(const TROVA_NET::RoadNet &net, const QString &name,
