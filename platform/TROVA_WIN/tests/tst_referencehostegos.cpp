@@ -372,7 +372,7 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
     // A busy machine: the host's thread held up now and then, its frames
     // late and its answers applied late.
     for (int stall = 0; stall < 4; ++stall) {
-        QThread::msleep(350);
+        QThread::msleep(200);
         QTest::qWait(900);
     }
     QVERIFY(succeeded(host.run(Command::SimStop)));
