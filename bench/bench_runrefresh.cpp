@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -47,17 +48,32 @@ constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
 const QSize CanvasSize(1600, 1000);
 
-// The median of the times taken, in milliseconds.
+// The processor time this process has used, every thread, in milliseconds:
+// wall time swings with the machine's load.
+double processMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The median of the times taken, in milliseconds; and of the processor
+// time, when asked for.
 template<typename Work>
-double medianMs(Work work)
+double medianMs(Work work, double *processorMs = nullptr)
 {
     std::vector<double> times;
+    std::vector<double> processor;
     for (int i = 0; i < Rounds; ++i) {
         QElapsedTimer clock;
+        const double processorStart = processMs();
         clock.start();
         work();
         times.push_back(clock.nsecsElapsed() / 1e6);
+        processor.push_back(processMs() - processorStart);
     }
+    if (processorMs)
+        *processorMs = BenchSupport::median(std::move(processor));
     return BenchSupport::median(std::move(times));
 }
 
@@ -139,11 +155,14 @@ int main(int argc, char *argv[])
 
     // A running run repaints the view with every frame; the paused one is
     // repainted by hand.
-    const double refresh = medianMs([&] {
-        service->refreshRuntimeSnapshot();
-        view->viewport()->update();
-        app.processEvents();
-    });
+    double refreshProcessor = 0;
+    const double refresh = medianMs(
+        [&] {
+            service->refreshRuntimeSnapshot();
+            view->viewport()->update();
+            app.processEvents();
+        },
+        &refreshProcessor);
 
     // The stages one by one, each on the same frame: the host's answer, the
     // session's reading of it, the workspace front with its monitors, the
@@ -170,15 +189,18 @@ int main(int argc, char *argv[])
         events.push_back(clock.nsecsElapsed() / 1e6);
     }
     const double painting = BenchSupport::median(events);
-    const double copy = medianMs([&] {
-        TROVA_MODEL::SimulationFrame copied = *frame;
-        copied.vehicles.detach();
-        copied.lamps.detach();
-        copied.pedestrians.detach();
-        copied.events.detach();
-        if (copied.vehicles.size() != vehicles)
-            std::fprintf(stderr, "vehicles lost in the copy\n");
-    });
+    double copyProcessor = 0;
+    const double copy = medianMs(
+        [&] {
+            TROVA_MODEL::SimulationFrame copied = *frame;
+            copied.vehicles.detach();
+            copied.lamps.detach();
+            copied.pedestrians.detach();
+            copied.events.detach();
+            if (copied.vehicles.size() != vehicles)
+                std::fprintf(stderr, "vehicles lost in the copy\n");
+        },
+        &copyProcessor);
     const int shown = service->currentSnapshot().monitor.vehicleItems.size();
     delete bridge;
 
@@ -194,6 +216,8 @@ int main(int argc, char *argv[])
     std::printf("    events and painting:      %8.2f ms\n", painting);
     std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
                 vehicles ? copy * 1e6 / vehicles : 0.0);
-    std::printf("\nrefresh against the deep copy: %.1fx (aim: within 5x)\n", copy > 0 ? refresh / copy : 0.0);
+    std::printf("  in processor time: refresh %.2f ms, deep copy %.2f ms\n", refreshProcessor, copyProcessor);
+    std::printf("\nrefresh against the deep copy: %.1fx, in processor time %.1fx (aim: within 5x)\n",
+                copy > 0 ? refresh / copy : 0.0, copyProcessor > 0 ? refreshProcessor / copyProcessor : 0.0);
     return 0;
 }

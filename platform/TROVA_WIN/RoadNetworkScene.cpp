@@ -118,7 +118,7 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
                                        QSizeF(2 * LampRadius, 2 * LampRadius)));
         item->setZValue(3);
         item->setPen(Qt::NoPen);
-        mLampItems.insert(lamp->id(), item);
+        mLampItems.insert(lamp->id(), {item});
         mNetworkItems.append(item);
     }
     cacheNetworkItems();
@@ -383,15 +383,19 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
         for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps)
             colours.insert(lamp.id, lamp.colour);
     }
-    for (auto lamp = mLampItems.cbegin(); lamp != mLampItems.cend(); ++lamp)
+    for (auto lamp = mLampItems.begin(); lamp != mLampItems.end(); ++lamp)
         colourLamp(lamp.value(), colours.value(lamp.key(), TROVA_MODEL::LampColour::Off));
 }
 
 // A dark lamp in the theme's lamp colour. Most lamps keep theirs from one
 // frame to the next: no brush is made for them.
-void RoadNetworkScene::colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const
+void RoadNetworkScene::colourLamp(Lamp &lamp, TROVA_MODEL::LampColour colour) const
 {
+    // Every lamp colour is opaque: the transparent black a new lamp has
+    // never matches.
     const QColor wanted = lampColour(colour, palette().lamp);
-    if (lamp->brush().color() != wanted || lamp->brush().style() != Qt::SolidPattern)
-        lamp->setBrush(wanted);
+    if (lamp.shown == wanted.rgba())
+        return;
+    lamp.shown = wanted.rgba();
+    lamp.item->setBrush(wanted);
 }

@@ -4,6 +4,7 @@
 #include "RoadNetworkTile.h"
 #include "SimulationFrame.h"
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QHash>
 
@@ -96,13 +97,20 @@ private:
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
     void showObstacles();
-    void colourLamp(QGraphicsEllipseItem *lamp, TROVA_MODEL::LampColour colour) const;
+    // A lamp's disc and the colour it was last given: asking the disc for
+    // its brush costs a copy, for every lamp at every frame.
+    struct Lamp
+    {
+        QGraphicsEllipseItem *item = nullptr;
+        QRgb shown = 0;
+    };
+    void colourLamp(Lamp &lamp, TROVA_MODEL::LampColour colour) const;
 
     std::shared_ptr<const NetCallbacks> mCallbacks;
     RoadNetworkLook mLook;
     RoadNetworkSource mSource;
     QVector<RoadNetworkTile *> mTiles;
-    QHash<qint64, QGraphicsEllipseItem *> mLampItems;
+    QHash<qint64, Lamp> mLampItems;
     QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;

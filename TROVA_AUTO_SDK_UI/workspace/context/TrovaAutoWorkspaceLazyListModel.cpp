@@ -2,20 +2,22 @@
 
 #include "TrovaAutoWorkspaceListModel.h"
 
-TrovaAutoWorkspaceLazyListModel::TrovaAutoWorkspaceLazyListModel(QObject *parent, RowMaker makeRow)
+TrovaAutoWorkspaceLazyListModel::TrovaAutoWorkspaceLazyListModel(QObject *parent, RowCounter countRows,
+                                                                 RowMaker makeRow)
     : QAbstractListModel(parent)
+    , mCountRows(std::move(countRows))
     , mMakeRow(std::move(makeRow))
 {
 }
 
 int TrovaAutoWorkspaceLazyListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : mCount;
+    return parent.isValid() ? 0 : mCountRows();
 }
 
 QVariant TrovaAutoWorkspaceLazyListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= mCount)
+    if (!index.isValid() || index.row() < 0 || index.row() >= mCountRows())
         return {};
     return TrovaAutoWorkspaceListModel::valueOf(mMakeRow(index.row()), role);
 }
@@ -25,14 +27,7 @@ QHash<int, QByteArray> TrovaAutoWorkspaceLazyListModel::roleNames() const
     return TrovaAutoWorkspaceListModel::listRoleNames();
 }
 
-void TrovaAutoWorkspaceLazyListModel::rowsChanged(int count, bool sameRows)
+void TrovaAutoWorkspaceLazyListModel::rowsChanged(int first, int last)
 {
-    if (!sameRows || count != mCount) {
-        beginResetModel();
-        mCount = count;
-        endResetModel();
-        return;
-    }
-    if (mCount > 0)
-        emit dataChanged(index(0, 0), index(mCount - 1, 0), {});
+    emit dataChanged(index(first, 0), index(last, 0), {});
 }

@@ -144,18 +144,41 @@ void TrovaAutoVehicleMonitor::forgetEntries()
     mEntries.clear();
     mById.clear();
     mByRawId.clear();
-    mRows.clear();
-    mRowEgo.clear();
+    mEgoRows.clear();
+    mOtherRows.clear();
+}
+
+bool TrovaAutoVehicleMonitor::takeValues(Entry &entry, const TrovaAutoRuntimeVehicle &vehicle)
+{
+    const double speed = vehicle.speed * 3.6;
+    const bool isEgo = vehicle.external || vehicle.role == QLatin1String("ego");
+    const bool rowChanged = entry.exited || entry.rawId != vehicle.rawId || entry.speed != speed
+                            || entry.acceleration != vehicle.acceleration || entry.hasStatus != vehicle.hasStatus
+                            || entry.isEgo != isEgo;
+    entry.exited = false;
+    entry.rawId = vehicle.rawId;
+    entry.name = vehicle.name;
+    entry.numberedName = vehicle.numberedTexts;
+    entry.speed = speed;
+    entry.acceleration = vehicle.acceleration;
+    entry.hasFrontVehicle = vehicle.hasFrontVehicle;
+    entry.frontVehicleGap = vehicle.hasFrontVehicle ? vehicle.frontVehicleGap : 0;
+    entry.hasStatus = vehicle.hasStatus;
+    entry.isEgo = isEgo;
+    return rowChanged;
 }
 
 void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTimeMs,
                                       const TrovaAutoRuntimeVehicleItems &vehicleItems)
 {
     if (runGeneration != mRunGeneration) {
+        mModel.beginResetModel();
         forgetEntries();
         mRunGeneration = runGeneration;
+        mModel.endResetModel();
     }
     const quint64 rebuild = ++mRebuilds;
+    const int known = mEntries.size();
     TrovaAutoVehicleMetricSample sample;
     sample.timeSeconds = simulationTimeMs / 1000.0;
     for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
@@ -163,16 +186,8 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
         if (!entry)
             continue;
         entry->seen = rebuild;
-        entry->exited = false;
-        entry->rawId = vehicle.rawId;
-        entry->name = vehicle.name;
-        entry->numberedName = vehicle.numberedTexts;
-        entry->speed = vehicle.speed * 3.6;
-        entry->acceleration = vehicle.acceleration;
-        entry->hasFrontVehicle = vehicle.hasFrontVehicle;
-        entry->frontVehicleGap = vehicle.hasFrontVehicle ? vehicle.frontVehicleGap : 0;
-        entry->hasStatus = vehicle.hasStatus;
-        entry->isEgo = vehicle.external || vehicle.role == QLatin1String("ego");
+        if (takeValues(*entry, vehicle))
+            entry->changed = rebuild;
 
         sample.speed = entry->speed;
         sample.acceleration = entry->acceleration;
@@ -186,34 +201,89 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
         if (entry.exited || entry.seen == rebuild)
             continue;
         entry.exited = true;
+        entry.changed = rebuild;
         logPassage(runGeneration, simulationTimeMs, entry.id, "exited");
     }
-    orderRows();
+    moveRegrouped(known);
+    insertArrivals(known);
+    reportChangedRows(rebuild);
     if (!mById.contains(mSelectedId))
-        mSelectedId = mRows.isEmpty() ? QString() : mEntries.at(mRows.first()).id;
+        mSelectedId = rowCount() == 0 ? QString() : mEntries.at(entryAt(0)).id;
     updateSelectedSummary();
 }
 
 // Egos first, then the others, each the latest seen first.
-void TrovaAutoVehicleMonitor::orderRows()
+int TrovaAutoVehicleMonitor::entryAt(int row) const
 {
-    QVector<int> rows;
-    rows.reserve(mEntries.size());
-    for (int i = mEntries.size() - 1; i >= 0; --i) {
-        if (mEntries.at(i).isEgo)
-            rows.append(i);
+    const int egos = mEgoRows.size();
+    return row < egos ? mEgoRows.at(egos - 1 - row) : mOtherRows.at(mOtherRows.size() - 1 - (row - egos));
+}
+
+void TrovaAutoVehicleMonitor::insertArrivals(int known)
+{
+    const auto insert = [this, known](bool egos) {
+        QVector<int> &group = egos ? mEgoRows : mOtherRows;
+        int count = 0;
+        for (int i = known; i < mEntries.size(); ++i)
+            count += mEntries.at(i).isEgo == egos;
+        if (count == 0)
+            return;
+        const int first = egos ? 0 : mEgoRows.size();
+        mModel.beginInsertRows({}, first, first + count - 1);
+        for (int i = known; i < mEntries.size(); ++i) {
+            Entry &entry = mEntries[i];
+            if (entry.isEgo != egos)
+                continue;
+            entry.listedAsEgo = egos;
+            // A new row is read anew anyway.
+            entry.changed = 0;
+            group.append(i);
+        }
+        mModel.endInsertRows();
+    };
+    insert(true);
+    insert(false);
+}
+
+void TrovaAutoVehicleMonitor::moveRegrouped(int known)
+{
+    for (int i = 0; i < known; ++i) {
+        Entry &entry = mEntries[i];
+        if (entry.isEgo == entry.listedAsEgo)
+            continue;
+        QVector<int> &from = entry.listedAsEgo ? mEgoRows : mOtherRows;
+        QVector<int> &to = entry.isEgo ? mEgoRows : mOtherRows;
+        const int egosBefore = mEgoRows.size();
+        const int fromAt = int(std::lower_bound(from.cbegin(), from.cend(), i) - from.cbegin());
+        const int toAt = int(std::lower_bound(to.cbegin(), to.cend(), i) - to.cbegin());
+        // Rows count each group from its end, the others after the egos.
+        const int oldRow = entry.listedAsEgo ? egosBefore - 1 - fromAt : egosBefore + from.size() - 1 - fromAt;
+        const int newRow = entry.isEgo ? egosBefore - toAt : egosBefore - 1 + to.size() - toAt;
+        const bool moves = newRow != oldRow;
+        if (moves)
+            mModel.beginMoveRows({}, oldRow, oldRow, {}, newRow > oldRow ? newRow + 1 : newRow);
+        from.remove(fromAt);
+        to.insert(toAt, i);
+        entry.listedAsEgo = entry.isEgo;
+        if (moves)
+            mModel.endMoveRows();
     }
-    const int egos = rows.size();
-    for (int i = mEntries.size() - 1; i >= 0; --i) {
-        if (!mEntries.at(i).isEgo)
-            rows.append(i);
+}
+
+// One data change for each run of neighbouring changed rows.
+void TrovaAutoVehicleMonitor::reportChangedRows(quint64 rebuild)
+{
+    const int rows = rowCount();
+    int first = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool changed = row < rows && mEntries.at(entryAt(row)).changed == rebuild;
+        if (changed && first < 0) {
+            first = row;
+        } else if (!changed && first >= 0) {
+            mModel.rowsChanged(first, row - 1);
+            first = -1;
+        }
     }
-    QVector<bool> rowEgo(rows.size(), false);
-    std::fill(rowEgo.begin(), rowEgo.begin() + egos, true);
-    const bool sameRows = rows == mRows && rowEgo == mRowEgo;
-    mRows = std::move(rows);
-    mRowEgo = std::move(rowEgo);
-    mModel.rowsChanged(mRows.size(), sameRows);
 }
 
 void TrovaAutoVehicleMonitor::takeSample(QVector<TrovaAutoVehicleMetricSample> &history,
@@ -268,8 +338,9 @@ void TrovaAutoVehicleMonitor::updateSelectedSummary()
 
 void TrovaAutoVehicleMonitor::reset()
 {
+    mModel.beginResetModel();
     forgetEntries();
-    mModel.rowsChanged(0, false);
+    mModel.endResetModel();
     mRunGeneration = 0;
     if (!mSelectedId.isEmpty() || !mSelectedSummary.isEmpty()) {
         mSelectedId.clear();
@@ -280,8 +351,9 @@ void TrovaAutoVehicleMonitor::reset()
 
 void TrovaAutoVehicleMonitor::clear()
 {
+    mModel.beginResetModel();
     forgetEntries();
     mSelectedId.clear();
     mSelectedSummary.clear();
-    mModel.rowsChanged(0, false);
+    mModel.endResetModel();
 }

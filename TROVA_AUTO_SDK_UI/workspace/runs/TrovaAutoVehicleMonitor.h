@@ -40,7 +40,10 @@ Q_DECLARE_TYPEINFO(TrovaAutoVehicleMetricSample, Q_MOVABLE_TYPE);
 // and the one selected, whose summary draws the charts. Everything is kept
 // until the run generation changes. A rebuild keeps each vehicle's values
 // as numbers: the texts of a row are made when a view reads it, those of
-// the selected vehicle for its summary.
+// the selected vehicle for its summary. The rows stay in place from one
+// rebuild to the next: arrivals are inserted at the top of their group, a
+// vehicle that becomes or stops being an ego moves, and only the rows whose
+// values changed are reported changed.
 class TrovaAutoVehicleMonitor : public QObject
 {
     Q_OBJECT
@@ -64,8 +67,11 @@ public:
         bool hasStatus = false;
         bool isEgo = false;
         bool exited = false;
-        // The rebuild that last saw it.
+        // The group its row is in, which lags isEgo until the rebuild moves it.
+        bool listedAsEgo = false;
+        // The rebuilds that last saw it and last changed its row.
         quint64 seen = 0;
+        quint64 changed = 0;
         // The samples, the last SampleLimit of them counting; older ones are
         // dropped in batches.
         QVector<TrovaAutoVehicleMetricSample> samples;
@@ -93,13 +99,22 @@ private:
     // The entry of the vehicle, made when it is first seen (null for a
     // vehicle without id).
     Entry *entryOf(const TrovaAutoRuntimeVehicle &vehicle, quint64 runGeneration, qint64 simulationTimeMs);
+    // Updates the entry from the vehicle; true when its row reads otherwise.
+    static bool takeValues(Entry &entry, const TrovaAutoRuntimeVehicle &vehicle);
     void forgetEntries();
-    void orderRows();
+    int rowCount() const { return mEgoRows.size() + mOtherRows.size(); }
+    int entryAt(int row) const;
+    // Rows for the entries from `known` on, a group at a time.
+    void insertArrivals(int known);
+    // The entries before `known` whose ego role changed, into their group.
+    void moveRegrouped(int known);
+    void reportChangedRows(quint64 rebuild);
     void takeSample(QVector<TrovaAutoVehicleMetricSample> &history, const TrovaAutoVehicleMetricSample &sample);
     void updateSelectedSummary();
 
     TrovaAutoWorkspaceMessages &mMessages;
-    TrovaAutoWorkspaceLazyListModel mModel{this, [this](int row) { return mEntries.at(mRows.at(row)).row(); }};
+    TrovaAutoWorkspaceLazyListModel mModel{this, [this] { return rowCount(); },
+                                           [this](int row) { return mEntries.at(entryAt(row)).row(); }};
     quint64 mRunGeneration = 0;
     quint64 mRebuilds = 0;
     // Every vehicle seen in the run, in the order first seen; found by id,
@@ -107,9 +122,10 @@ private:
     QVector<Entry> mEntries;
     QHash<QString, int> mById;
     QHash<qint64, int> mByRawId;
-    // The entries in row order, and whether each row is an ego's.
-    QVector<int> mRows;
-    QVector<bool> mRowEgo;
+    // The entries of each group's rows, in the order first seen: the rows
+    // show each group from its end.
+    QVector<int> mEgoRows;
+    QVector<int> mOtherRows;
     QString mSelectedId;
     QVariantMap mSelectedSummary;
 };

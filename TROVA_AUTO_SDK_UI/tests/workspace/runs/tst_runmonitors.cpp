@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <utility>
+
 // The run monitors fed with snapshots: the metric rows, the collision list,
 // the vehicle monitor and its history, the trigger warnings, the selections
 // and the rebuild throttle of a steady run.
@@ -92,6 +94,7 @@ private slots:
     void filterAndSelectionRules();
     void vehicleRowsAndHistory();
     void vehiclesThatLeftAreMarkedOnce();
+    void vehicleRowsStayAndOnlyChangesSignal();
     void triggerWarningsOncePerRun();
     void steadyRunRebuildsTwiceASecond();
 
@@ -394,6 +397,86 @@ void TestRunMonitors::vehiclesThatLeftAreMarkedOnce()
     p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(10, 100, {vehicle(3)})));
     QCOMPARE(column(vehicles, IdRole), (QStringList{"3"}));
     QCOMPARE(p.controller.selectedMetricVehicleId(), QStringLiteral("3"));
+}
+
+// What a view of the vehicle rows is told, one text a signal.
+class ModelChanges
+{
+public:
+    explicit ModelChanges(QAbstractItemModel *model)
+    {
+        QObject::connect(model, &QAbstractItemModel::modelReset, &mContext, [this] { mLog << "reset"; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &mContext,
+                         [this](const QModelIndex &, int first, int last) {
+                             mLog << QStringLiteral("inserted %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &mContext,
+                         [this](const QModelIndex &, int first, int last) {
+                             mLog << QStringLiteral("removed %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, &mContext,
+                         [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                             mLog << QStringLiteral("moved %1 before %2").arg(first).arg(to);
+                         });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &mContext,
+                         [this](const QModelIndex &first, const QModelIndex &last) {
+                             mLog << QStringLiteral("changed %1-%2").arg(first.row()).arg(last.row());
+                         });
+    }
+    QStringList take() { return std::exchange(mLog, {}); }
+
+private:
+    QObject mContext;
+    QStringList mLog;
+};
+
+// A refresh keeps the rows a view holds: arrivals are inserted, a vehicle
+// that becomes an ego moves, and only rows whose values changed are
+// reported; a new run starts the list anew.
+void TestRunMonitors::vehicleRowsStayAndOnlyChangesSignal()
+{
+    OpenProject p;
+    QAbstractItemModel *vehicles = p.controller.vehicleMetricModel();
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 1000, {vehicle(1), vehicle(2), vehicle(3)})));
+    QCOMPARE(column(vehicles, IdRole), (QStringList{"3", "2", "1"}));
+    const QPersistentModelIndex two = vehicles->index(1, 0);
+    ModelChanges changes(vehicles);
+
+    const struct
+    {
+        const char *what;
+        QVariantList vehicles;
+        QStringList ids;
+        QStringList signalled;
+    } steps[] = {
+        {"a background vehicle and an ego arrive, vehicle 1 speeds up",
+         {vehicle(1, 12), vehicle(2), vehicle(3), vehicle(4), ego(5)},
+         {"5", "4", "3", "2", "1"},
+         {"inserted 0-0", "inserted 1-1", "changed 4-4"}},
+        {"nothing changed but the time", {vehicle(1, 12), vehicle(2), vehicle(3), vehicle(4), ego(5)},
+         {"5", "4", "3", "2", "1"}, {}},
+        {"vehicles 3 and 1 left", {vehicle(2), vehicle(4), ego(5)}, {"5", "4", "3", "2", "1"},
+         {"changed 2-2", "changed 4-4"}},
+        {"vehicle 2 becomes an ego", {ego(2), vehicle(4), ego(5)}, {"5", "2", "4", "3", "1"},
+         {"moved 3 before 1", "changed 1-1"}},
+        {"vehicles 2 and 4 swap roles", {vehicle(2), ego(4), ego(5)}, {"5", "4", "3", "2", "1"},
+         {"moved 1 before 4", "changed 1-1", "changed 3-3"}},
+    };
+    qint64 timeMs = 1000;
+    for (const auto &step : steps) {
+        timeMs += 500;
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, timeMs, step.vehicles)));
+        QVERIFY2(column(vehicles, IdRole) == step.ids, step.what);
+        QVERIFY2(changes.take() == step.signalled, step.what);
+        QVERIFY2(vehicles->data(two, IdRole).toString() == QStringLiteral("2"), step.what);
+    }
+    QCOMPARE(column(vehicles, StatusRole), (QStringList{"运行中", "运行中", "已驶出", "运行中", "已驶出"}));
+    QCOMPARE(column(vehicles, TypeRole), (QStringList{"主车", "主车", "背景车", "背景车", "背景车"}));
+
+    p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(2, 100, {vehicle(2)})));
+    QCOMPARE(changes.take(), (QStringList{"reset", "inserted 0-0"}));
+    QCOMPARE(column(vehicles, IdRole), (QStringList{"2"}));
+    QVERIFY(!two.isValid());
 }
 
 void TestRunMonitors::triggerWarningsOncePerRun()
