@@ -57,6 +57,9 @@ struct Start
     std::vector<double> milliseconds;
     // From the start to the first quiet spell after the last mark.
     double quietMs = -1;
+    // The processor time all its threads had taken by then (the quiet spell
+    // adds none).
+    double processorMs = -1;
     // The peak resident memory by then, and the resident memory after the
     // idle time asked for.
     double peakMiB = -1;
@@ -64,17 +67,11 @@ struct Start
     bool complete(size_t marks) const { return milliseconds.size() == marks; }
 };
 
-// The CPU time the process's main thread has taken, in clock ticks; -1
-// when it cannot be read.
-inline long mainThreadTicks(qint64 pid)
+// The processor time the process's main thread has taken; -1 when it
+// cannot be read.
+inline double mainThreadMs(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLong() + fields.at(12).toLong() : -1;
+    return BenchSupport::processorMs(pid, pid);
 }
 
 // Starts `program` with folders of its own and the frame marks on, waits for
@@ -111,16 +108,17 @@ inline Start start(const QString &program, const QStringList &arguments, const Q
     if (start.complete(marks.size())) {
         const qint64 pid = process.processId();
         double busyAt = start.milliseconds.back();
-        long ticks = mainThreadTicks(pid);
+        double ticks = mainThreadMs(pid);
         while (clock.elapsed() < 120000 && ticks >= 0 && clock.nsecsElapsed() / 1e6 - busyAt < quietMs) {
             QThread::msleep(quietMs / 6 + 1);
-            const long now = mainThreadTicks(pid);
+            const double now = mainThreadMs(pid);
             if (now != ticks) {
                 ticks = now;
                 busyAt = clock.nsecsElapsed() / 1e6;
             }
         }
         start.quietMs = busyAt;
+        start.processorMs = BenchSupport::processorMs(pid);
         start.peakMiB = BenchSupport::peakResidentKiB(pid) / 1024.0;
         if (idleSeconds > 0) {
             QThread::sleep(idleSeconds);

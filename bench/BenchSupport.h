@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 // What several benchmarks share.
@@ -68,6 +70,31 @@ inline long residentKiB(qint64 pid = 0)
 inline long peakResidentKiB(qint64 pid = 0)
 {
     return statusKiB(pid, "VmHWM:");
+}
+
+// The processor time this process's threads have taken so far, in
+// milliseconds: a loaded machine stretches the wall clock, not this.
+inline double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The same of another process, or of one of its threads (`task`), from
+// /proc in clock ticks; -1 when it cannot be read.
+inline double processorMs(qint64 pid, qint64 task = 0)
+{
+    QFile stat(task ? QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(task)
+                    : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() <= 12)
+        return -1;
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
 // Turns the event loop, `turnMs` at most at a time, until `done`; false

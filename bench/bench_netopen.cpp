@@ -1,26 +1,34 @@
-// Opening a large road network as a user does: Corvex started with a file
-// of 100,000 links, timed from the start of the process to a usable
-// workbench (its first frame with the network's workspace shown, and then
-// its window's thread quiet), against the floor: a bare SQLite scan of the
-// same rows in the same run (the reader's queries stepped through with
-// sqlite3, every column taken and nothing built). Its peak memory is set
-// against the same start with the demo crossroads; the file read alone
-// (RoadNetFile::load) is shown as a part. The starts alternate with the
-// demo's; medians of the rounds are printed, the end-to-end ratio last.
-// Given a path, the benchmark leaves its network there, to open by hand.
+// Opening a large road network as a user does, against the floor: a bare
+// SQLite scan of the same rows in the same run (the reader's queries
+// stepped through with sqlite3, every column taken and nothing built), all
+// in processor time, which a loaded machine does not stretch. Two ways:
+// "打开路网" in the running workbench (in this process: the demo open, the
+// command asked as its button asks it and the file chosen in the host's
+// dialog, until the window has settled; the longest the window's thread
+// went without turning its event loop shows whether it answered meanwhile),
+// and Corvex started with the file, from the start of the process to a
+// usable workbench (its first frame with the network's workspace shown, and
+// then its window's thread quiet). Its peak memory is set against the same
+// start with the demo crossroads; the file read alone (RoadNetFile::load)
+// is shown as a part. The starts alternate with the demo's; medians of the
+// rounds are printed, the end-to-end ratios last. Given a path, the
+// benchmark leaves its network there, to open by hand.
 
 #include "BenchProduct.h"
 #include "BenchSupport.h"
+#include "BenchWorkbench.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
+#include "TrovaAutoHostProtocol.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,19 +127,18 @@ bool readRounds(const QString &path, double *loadMs, double *scanMs, qint64 *row
     std::vector<double> loads;
     std::vector<double> scans;
     for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        double before = BenchSupport::processorMs();
         *rows = bareScan(QFile::encodeName(path));
-        scans.push_back(timer.nsecsElapsed() / 1e6);
+        scans.push_back(BenchSupport::processorMs() - before);
         if (*rows < 0) {
             std::fprintf(stderr, "bench_netopen: the bare scan failed\n");
             return false;
         }
         RoadNet net;
         QString error;
-        timer.restart();
+        before = BenchSupport::processorMs();
         const bool loaded = RoadNetFile::load(path, net, &error);
-        loads.push_back(timer.nsecsElapsed() / 1e6);
+        loads.push_back(BenchSupport::processorMs() - before);
         if (!loaded || net.linkCount() != LinkCount) {
             std::fprintf(stderr, "bench_netopen: %s\n", qUtf8Printable(error));
             return false;
@@ -142,15 +149,58 @@ bool readRounds(const QString &path, double *loadMs, double *scanMs, qint64 *row
     return true;
 }
 
+// "打开路网" in the workbench, opened with `demo`: from the click to the
+// window settled; `choiceMs` the processor time taken until the file was
+// chosen in the dialog.
+bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkbench::Run *run, double *choiceMs)
+{
+    TrovaAutoWorkspaceController *controller = BenchWorkbench::open(demo);
+    if (!controller || !BenchSupport::waitFor([&] { return controller->currentProjectPath() == demo; }, 60000, 100))
+        return BenchWorkbench::failed("the demo does not open");
+    BenchWorkbench::settle(BenchWorkbench::SettleMs);
+    // The user picks the file in the host's dialog.
+    const double before = BenchSupport::processorMs();
+    QTimer chooser;
+    chooser.setInterval(20);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        chooser.stop();
+        *choiceMs = BenchSupport::processorMs() - before;
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    chooser.start();
+    *run = BenchWorkbench::measure(
+        [&](BenchWorkbench::Run &measured) {
+            measured.succeeded = controller->requestFileCommand(QStringLiteral("openNet"));
+            measured.message = controller->lastUserMessage();
+        },
+        BenchWorkbench::SettleMs);
+    if (!run->succeeded || QFileInfo(controller->currentProjectPath()) != QFileInfo(path)) {
+        std::fprintf(stderr, "workbench: %s\n", qUtf8Printable(run->message));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The workbench's project index, logs and settings in a folder of the
+    // run's own, never beside the program.
     QTemporaryDir folder;
+    qputenv("TROVA_LOG_DIR", folder.filePath(QStringLiteral("logs")).toLocal8Bit());
+    qputenv("TROVA_CONFIG_FILE", folder.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath(QStringLiteral("bench.trova"));
     const QString corvex = QCoreApplication::applicationDirPath() + QStringLiteral("/Corvex");
     const QString demo = QStringLiteral(TROVA_DEMO_DIR "/demo-cross-intersection.trova");
+    app.setProperty(TrovaAutoHostProtocol::ApplicationProperty::RuntimeDirectory,
+                    folder.filePath(QStringLiteral("runtime")));
     {
         RoadNet net;
         buildNetwork(net);
@@ -167,8 +217,19 @@ int main(int argc, char *argv[])
     if (!readRounds(path, &loadMs, &scanMs, &rows))
         return 1;
 
+    // The demo is copied: an open may write beside it.
+    const QString ownDemo = folder.filePath(QStringLiteral("十字交叉口.trova"));
+    QFile::copy(demo, ownDemo);
+    BenchWorkbench::Run clicked;
+    double choiceMs = 0;
+    if (!openThroughWorkbench(ownDemo, path, &clicked, &choiceMs))
+        return 1;
+    // The workbench tears down as the application quits.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+
     const BenchProduct::VirtualDisplay display;
-    std::vector<double> opened, quiet, peak, demoQuiet, demoPeak;
+    std::vector<double> opened, quiet, processor, peak, demoQuiet, demoProcessor, demoPeak;
     for (int round = 0; round < OpenRounds; ++round) {
         // The demo is copied for every start: an open may write beside it.
         QTemporaryDir dir;
@@ -180,28 +241,41 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "round %d: a start showed no workspace\n", round + 1);
             return 1;
         }
-        std::printf("round %d: %d links: workspace %.0f ms, quiet %.0f ms, peak %.0f MiB; demo: quiet %.0f ms, "
-                    "peak %.0f MiB\n",
-                    round + 1, LinkCount, large.milliseconds[0], large.quietMs, large.peakMiB, small.quietMs,
-                    small.peakMiB);
+        std::printf("round %d: %d links: workspace %.0f ms, quiet %.0f ms (%.0f ms of processor time), peak %.0f MiB; "
+                    "demo: quiet %.0f ms (%.0f ms of processor time), peak %.0f MiB\n",
+                    round + 1, LinkCount, large.milliseconds[0], large.quietMs, large.processorMs, large.peakMiB,
+                    small.quietMs, small.processorMs, small.peakMiB);
         std::fflush(stdout);
         opened.push_back(large.milliseconds[0]);
         quiet.push_back(large.quietMs);
+        processor.push_back(large.processorMs);
         peak.push_back(large.peakMiB);
         demoQuiet.push_back(small.quietMs);
+        demoProcessor.push_back(small.processorMs);
         demoPeak.push_back(small.peakMiB);
     }
 
     using BenchSupport::median;
     std::printf("\nOpening a network of %d links (%lld rows, %.1f MB):\n", LinkCount, static_cast<long long>(rows),
                 QFileInfo(path).size() / 1e6);
-    std::printf("  bare SQLite scan (floor, median of %d)      %9.1f ms\n", Rounds, scanMs);
+    std::printf("  bare SQLite scan (floor, median of %d)      %9.1f ms of processor time\n", Rounds, scanMs);
     std::printf("  RoadNetFile::load alone (median of %d)      %9.1f ms  %.2fx the floor\n", Rounds, loadMs,
                 loadMs / scanMs);
+    std::printf("  打开路网 in the workbench, to the answer    %9.1f ms wall, longest stall of the window thread %.0f ms\n",
+                clicked.ms, clicked.stallMs);
+    std::printf("  ... until the window settled                %9.1f ms wall, %.1f ms of processor time (%.1f ms of it "
+                "before the file was chosen)\n",
+                clicked.settledMs, clicked.processorMs, choiceMs);
     std::printf("  start to the workspace's first frame       %9.1f ms\n", median(opened));
     std::printf("  start to a quiet window (demo: %.0f ms)     %9.1f ms\n", median(demoQuiet), median(quiet));
+    std::printf("  ... in processor time (demo: %.0f ms)       %9.1f ms\n", median(demoProcessor), median(processor));
     std::printf("  peak memory %.0f MiB, the demo's %.0f MiB:  %.2fx\n", median(peak), median(demoPeak),
                 median(peak) / median(demoPeak));
-    std::printf("\nstart to a usable workbench against the floor: %.1fx\n", median(quiet) / scanMs);
+    std::printf("\nagainst the floor, in processor time:\n");
+    std::printf("  打开路网 in the workbench, the file chosen to a settled window:  %.1fx\n",
+                (clicked.processorMs - choiceMs) / scanMs);
+    std::printf("  start to a usable workbench:                                    %.1fx\n", median(processor) / scanMs);
+    std::printf("  the same, less the demo's start:                                %.1fx\n",
+                (median(processor) - median(demoProcessor)) / scanMs);
     return 0;
 }

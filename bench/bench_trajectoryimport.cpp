@@ -6,8 +6,10 @@
 // and splitting each line into its fields. Besides the times: the memory
 // each command takes above what the process held before it, and the
 // longest the window's thread went without turning its event loop (a
-// 10 ms timer's largest gap). They alternate, three times each, in one run;
-// the medians and their ratios are printed, the ratio last.
+// 10 ms timer's largest gap). Times are processor time (all the process's
+// threads), which a loaded machine does not stretch. They alternate, three
+// times each, in one run; the medians and their ratios are printed, the
+// ratio last.
 // Then the same file through the workbench as a user meets it: the
 // application made as it starts (host, workspace controller and models,
 // canvas, the QML page), the import wizard opened over the scene and its
@@ -16,22 +18,17 @@
 // the end-to-end import against the floor is printed last.
 
 #include "BenchSupport.h"
+#include "BenchWorkbench.h"
 #include "HostMainWindow.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
-#include "TROVA_WIN.h"
 #include "TrovaAutoHostProtocol.h"
-#include "TrovaAutoSdkEntry.h"
-#include "TrovaAutoUiBridge.h"
-#include "TrovaAutoWorkspaceController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -80,64 +77,10 @@ qint64 splitFields(const QString &path)
     return fields;
 }
 
-// One command's time, its memory above the process's before it and the
-// longest gap of the window thread's event loop while it ran.
-struct Run
-{
-    double ms = 0;
-    double mib = 0;
-    double stallMs = 0;
-    // From the start to the end of the window thread's last gap over
-    // BusyGapMs: the cards, lists and canvas drawn after the answer.
-    double settledMs = 0;
-    bool succeeded = false;
-    QString message;
-};
-
-// A gap of the window thread's 10 ms timer longer than this is work.
-constexpr int BusyGapMs = 50;
-
-// The window's thread left to turn for a while.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// How long the window takes to settle after a command's answer: the
-// cards, lists and canvas are drawn in the turns after it.
-constexpr int SettleMs = 1500;
-
-template<typename Work>
-Run measure(Work work, int settleMs = 0)
-{
-    Run run;
-    const double before = BenchSupport::residentKiB() / 1024.0;
-    double peak = before;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        run.stallMs = std::max(run.stallMs, double(now - last));
-        if (now - last > BusyGapMs)
-            run.settledMs = now;
-        last = now;
-        peak = std::max(peak, BenchSupport::residentKiB() / 1024.0);
-    });
-    clock.start();
-    ticker.start();
-    work(run);
-    run.ms = clock.nsecsElapsed() / 1e6;
-    run.settledMs = std::max(run.settledMs, run.ms);
-    if (settleMs > 0)
-        settle(settleMs);
-    run.stallMs = std::max(run.stallMs, double(clock.elapsed() - last));
-    run.mib = std::max(peak, BenchSupport::residentKiB() / 1024.0) - before;
-    return run;
-}
+using BenchWorkbench::measure;
+using BenchWorkbench::Run;
+using BenchWorkbench::settle;
+using BenchWorkbench::SettleMs;
 
 Run measure(HostMainWindow &host, const char *command, const QVariantMap &payload)
 {
@@ -168,28 +111,13 @@ QObject *findWithMethod(QObject *root, const char *signature)
     return nullptr;
 }
 
-bool failed(const char *what)
-{
-    std::fprintf(stderr, "workbench: %s\n", what);
-    return false;
-}
-
 // The preview and import through the workbench, as the wizard asks them.
 bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import)
 {
-    if (!trovaAutoShowSdkWindow(classFactoryWithConfig(R"({"__trovaauto_compat_host":true})"), network))
-        return failed("the user interface does not load");
     QQuickView *view = nullptr;
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (auto *quick = qobject_cast<QQuickView *>(window))
-            view = quick;
-    }
-    auto *bridge = view ? qobject_cast<TrovaAutoUiBridge *>(
-                              view->rootContext()->contextProperty(QStringLiteral("trovaAutoUiBridge")).value<QObject *>())
-                        : nullptr;
-    if (!bridge)
-        return failed("no bridge");
-    TrovaAutoWorkspaceController *controller = bridge->workspaceController();
+    TrovaAutoWorkspaceController *controller = BenchWorkbench::open(network, &view);
+    if (!controller)
+        return false;
     const QString sceneKey = QStringLiteral("scene:%1").arg(sceneId);
     QElapsedTimer opening;
     opening.start();
@@ -199,12 +127,12 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     }
     QObject *dialogs = findWithMethod(view->rootObject(), "openTrajectoryImport()");
     if (controller->selectedSceneId() != sceneKey || !dialogs)
-        return failed("the scene is not selected");
+        return BenchWorkbench::failed("the scene is not selected");
     settle(SettleMs);
     QMetaObject::invokeMethod(dialogs, "openTrajectoryImport");
     auto *dialog = view->rootObject()->findChild<QObject *>(QStringLiteral("trajectoryImportDialog"));
     if (!dialog)
-        return failed("the import wizard does not open");
+        return BenchWorkbench::failed("the import wizard does not open");
     // What choosing the file sets, the file's header read.
     const QVariantMap inspection = controller->inspectExternalTrajectoryCsv(csv);
     dialog->setProperty("sourceFilePath", csv);
@@ -270,16 +198,15 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        previews.push_back(preview.ms);
+        previews.push_back(preview.processorMs);
         previewMiB.push_back(preview.mib);
         previewStalls.push_back(preview.stallMs);
-        imports.push_back(import.ms);
+        imports.push_back(import.processorMs);
         importMiB.push_back(import.mib);
         importStalls.push_back(import.stallMs);
-        QElapsedTimer clock;
-        clock.start();
+        const double before = BenchSupport::processorMs();
         const qint64 fields = splitFields(csv);
-        floors.push_back(clock.nsecsElapsed() / 1e6);
+        floors.push_back(BenchSupport::processorMs() - before);
         if (fields < qint64(Objects) * Points * 11)
             return 1;
     }
@@ -300,20 +227,20 @@ int main(int argc, char **argv)
     using BenchSupport::median;
     const double floor = median(floors);
     std::printf("%d rows, %.0f MiB of CSV\n", Objects * Points, QFile(csv).size() / double(1 << 20));
-    std::printf("preview: %.0f ms, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+    std::printf("preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(previews), median(previewMiB), median(previewStalls));
-    std::printf("import:  %.0f ms, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+    std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
     std::printf("through the workbench (until the window settled, %d ms after each answer):\n", SettleMs);
     std::printf("  preview: %.0f ms to the answer, longest stall of the window thread %.0f ms\n",
                 workbenchPreview.ms, workbenchPreview.stallMs);
-    std::printf("  import:  %.0f ms to the answer, %.0f ms until the window settled, longest stall of the window "
-                "thread %.0f ms\n",
-                workbenchImport.ms, workbenchImport.settledMs, workbenchImport.stallMs);
-    std::printf("reading and splitting the file line by line: %.0f ms\n", floor);
+    std::printf("  import:  %.0f ms to the answer, %.0f ms until the window settled (%.0f ms of processor time), "
+                "longest stall of the window thread %.0f ms\n",
+                workbenchImport.ms, workbenchImport.settledMs, workbenchImport.processorMs, workbenchImport.stallMs);
+    std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
-    std::printf("\nimport through the workbench, end to end, against the floor: %.2fx\n",
-                workbenchImport.settledMs / floor);
+    std::printf("\nimport through the workbench, end to end, against the floor: %.2fx in processor time\n",
+                workbenchImport.processorMs / floor);
     return 0;
 }

@@ -87,7 +87,12 @@ QString SqlRowReader::text(const char *name)
     }
     // The text first, then its length, as SQLite asks.
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, i));
-    return QString::fromUtf8(utf8, sqlite3_column_bytes(mStatement, i));
+    const int bytes = sqlite3_column_bytes(mStatement, i);
+    // Most texts of a large network are empty; QString::fromUtf8 would
+    // allocate each of them, the shared empty string costs nothing.
+    if (bytes == 0)
+        return QString(QLatin1String(""));
+    return QString::fromUtf8(utf8, bytes);
 }
 
 QJsonObject SqlRowReader::jsonObject(const char *name)

@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "HostAside.h"
 #include "HostCommandServer.h"
 #include "HostRunCommands.h"
 #include "NewNetworkDialog.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -117,15 +119,34 @@ QString HostMainWindow::chooseSavePath()
     return path;
 }
 
-// The plug-in hears of a load before it and after a load that succeeded.
 QString HostMainWindow::loadNetwork(const QString &path)
 {
+    return readNetwork(path, true);
+}
+
+// The plug-in hears of a load before it and after a load that succeeded.
+// Read aside, the file is read off the window's thread, which answers the
+// user meanwhile; the workbench's commands wait, and the network read is
+// handed over once whole.
+QString HostMainWindow::readNetwork(const QString &path, bool aside)
+{
+    if (mLoading)
+        return QStringLiteral("正在打开另一个路网，请稍候。");
     mNetCallbacks->beforeLoadNet();
     TROVA_NET::RoadNet net;
     QString error;
     bool loaded = false;
-    if (!mPrefetch.take(path, &net, &error, &loaded))
-        loaded = TROVA_NET::RoadNetFile::load(path, net, &error);
+    const auto read = [&] {
+        if (!mPrefetch.take(path, &net, &error, &loaded))
+            loaded = TROVA_NET::RoadNetFile::load(path, net, &error);
+    };
+    if (aside) {
+        const QScopedValueRollback<bool> loading(mLoading, true);
+        const HostCommandTable::Hold hold(mServer->table(), {}, QStringLiteral("正在打开路网，请稍候。"));
+        HostAside::run(read);
+    } else {
+        read();
+    }
     if (!loaded)
         return error;
     adoptNetwork(std::move(net));

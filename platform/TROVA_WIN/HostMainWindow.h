@@ -158,6 +158,9 @@ private:
     QString saveNetwork(const QString &path) override;
     void newNetwork() override;
     QString chooseNetworkToOpen() override;
+    // loadNetwork's work: the file read off the window's thread when
+    // `aside`, else on it.
+    QString readNetwork(const QString &path, bool aside);
     QString chooseSavePath() override;
     QRectF networkBounds() const override;
     // The File menu's "new": a blank network or a sample one, made with the
@@ -198,6 +201,8 @@ private:
     QList<QAction *> mSpeedActions;
     int mNewNetCount = 0;
     bool mWorkbenchRequested = false;
+    // A network file is being read (loadNetwork).
+    bool mLoading = false;
     // The open project, which the view draws and the server serves.
     HostSession mSession;
     std::unique_ptr<HostCommandServer> mServer;

@@ -56,9 +56,10 @@ void HostMainWindow::setCustomerSimulator(CustomerSimulator *simulator)
     }
 }
 
+// Scripts and plug-ins go on once the network is open: read here.
 QString HostMainWindow::openNetwork(const QString &path)
 {
-    const QString error = loadNetwork(path);
+    const QString error = readNetwork(path, false);
     if (error.isEmpty())
         qInfo("TROVA_WIN: opened %s", qUtf8Printable(mSession.net().filePath()));
     return error;

@@ -44,6 +44,8 @@ public:
     // The run flags alone.
     QVariantMap runtimeState() const;
 
+    // Held while the window waits for work of another thread.
+    HostCommandTable &table() { return mTable; }
     HostRunCommands &runs() { return *mRuns; }
     HostSceneChanges &sceneChanges() { return mChanges; }
     HostAutomationTools &automationTools();

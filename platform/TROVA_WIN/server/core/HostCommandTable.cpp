@@ -13,7 +13,7 @@ QVariantMap HostCommandTable::run(const QString &key, const QVariantMap &payload
     const auto it = mHandlers.constFind(key);
     if (it == mHandlers.constEnd())
         return HostAnswer::fail(QStringLiteral("CORVEX 不支持该工作台命令：%1").arg(key));
-    if (!mHeldFor.isEmpty() && !mHeldFor.contains(key))
+    if (mHeld && !mHeldFor.contains(key))
         return HostAnswer::fail(mHeldRefusal);
     // The workbench shows the answer: the reasons in it are Chinese too.
     const HostTranslation::Scope chinese;

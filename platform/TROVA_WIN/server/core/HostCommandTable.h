@@ -28,10 +28,15 @@ public:
         Hold(HostCommandTable &table, const QStringList &allowed, const QString &refusal)
             : mTable(table)
         {
+            mTable.mHeld = true;
             mTable.mHeldFor = allowed;
             mTable.mHeldRefusal = refusal;
         }
-        ~Hold() { mTable.mHeldFor.clear(); }
+        ~Hold()
+        {
+            mTable.mHeld = false;
+            mTable.mHeldFor.clear();
+        }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 
@@ -41,6 +46,7 @@ public:
 
 private:
     QHash<QString, Handler> mHandlers;
+    bool mHeld = false;
     QStringList mHeldFor;
     QString mHeldRefusal;
 };

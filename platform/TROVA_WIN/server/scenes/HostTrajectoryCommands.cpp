@@ -1,17 +1,16 @@
 #include "HostTrajectoryCommands.h"
 
+#include "HostAside.h"
 #include "HostSceneChanges.h"
 #include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <thread>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -70,13 +69,7 @@ QString HostTrajectoryCommands::readAside(qint64 bytes,
         *mTable, {QLatin1String(Command::TrajectoryReadProgress), QLatin1String(Command::TrajectoryReadCancel)},
         QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
     QString reason;
-    QEventLoop loop;
-    std::thread worker([&] {
-        reason = work(&progress);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    HostAside::run([&] { reason = work(&progress); });
     return reason;
 }
 
