@@ -3,6 +3,7 @@
 #include "TrovaAutoLoggingSettings.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
+#include "TrovaAutoWorkspaceConfiguration.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -60,6 +61,13 @@ TrovaAutoUiBridge::TrovaAutoUiBridge(QObject *parent, QObject *host, StartupWork
             &TrovaAutoWorkspaceController::createTriggerAtCanvasPoint);
     connect(&mStartupController, &TrovaAutoStartupController::projectOpened, this,
             &TrovaAutoUiBridge::handleStartupProjectOpened);
+
+    // The continuous-scene switch of "软件配置" holds from one start to the
+    // next.
+    mWorkspaceController.setContinuousSceneFeatureEnabled(TrovaAutoWorkspaceConfiguration::storedContinuousScenes());
+    connect(&mWorkspaceController, &TrovaAutoWorkspaceController::continuousSceneFeatureEnabledChanged, this, [this] {
+        TrovaAutoWorkspaceConfiguration::storeContinuousScenes(mWorkspaceController.continuousSceneFeatureEnabled());
+    });
 }
 
 TrovaAutoUiBridge::~TrovaAutoUiBridge() = default;

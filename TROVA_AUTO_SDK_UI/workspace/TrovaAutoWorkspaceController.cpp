@@ -70,8 +70,15 @@ void TrovaAutoWorkspaceController::connectParts()
             &TrovaAutoRunResults::rebuildEvaluationArchiveList);
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runtimeMonitoringToggled, &mMonitors,
             &TrovaAutoRunMonitors::resetRunData);
+    // A selected scene's editor data holds its basic properties too: read
+    // anew with the network's settings just saved.
     connect(&mConfiguration, &TrovaAutoWorkspaceConfiguration::runSettingsSaved, &mEditing,
-            &TrovaAutoSceneEditing::takeEditorData);
+            [this](const QVariantMap &networkEditorData) {
+                if (mContext.selectedSceneId().isEmpty())
+                    mEditing.takeEditorData(networkEditorData);
+                else
+                    mEntries.refreshEditorData();
+            });
     connect(&mEditing, &TrovaAutoSceneEditing::editorDataChanged, &mConfiguration,
             [this] { mConfiguration.followSimulationAccuracy(mEditing.simulationAccuracy()); });
     connect(&mFileCommands, &TrovaAutoFileCommands::networkOpened, this, &Self::takeOpenedNetwork);

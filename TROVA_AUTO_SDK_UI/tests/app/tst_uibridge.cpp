@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +35,7 @@ private slots:
     void updatesMarkedDisabledOnlyWithoutRuntimeDirectory();
     void startupWorkWaitsForTheFirstFrame();
     void noHostMeansNoPendingEvaluation();
+    void continuousScenesSwitchOutlivesTheBridge();
 
 private:
     QTemporaryDir mDir;
@@ -242,6 +244,28 @@ void TestUiBridge::startupWorkWaitsForTheFirstFrame()
 void TestUiBridge::noHostMeansNoPendingEvaluation()
 {
     QVERIFY(!mBridge->evaluationPendingForClose());
+}
+
+// The continuous-scene switch of "软件配置" is there again at the next
+// start; a stored value that is neither on nor off counts as off.
+void TestUiBridge::continuousScenesSwitchOutlivesTheBridge()
+{
+    const auto nextStart = [] {
+        TrovaAutoUiBridge bridge(nullptr, nullptr);
+        return bridge.workspaceController()->continuousSceneFeatureEnabled();
+    };
+    QVERIFY(!mBridge->workspaceController()->continuousSceneFeatureEnabled());
+    QVERIFY(mBridge->workspaceController()->setContinuousSceneFeatureEnabled(true));
+    QVERIFY(nextStart());
+    QVERIFY(mBridge->workspaceController()->setContinuousSceneFeatureEnabled(false));
+    QVERIFY(!nextStart());
+
+    const QString file = mDir.filePath(QStringLiteral("Config/TROVA_AUTO_ui_settings.ini"));
+    QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("Features/continuousScenes"), QStringLiteral("yes"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "TROVA DUDA continuous scene setting is neither true nor false and is taken as off: yes");
+    QVERIFY(!nextStart());
+    QSettings(file, QSettings::IniFormat).remove(QStringLiteral("Features"));
 }
 
 QTEST_MAIN(TestUiBridge)

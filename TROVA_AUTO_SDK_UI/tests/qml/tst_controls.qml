@@ -75,6 +75,36 @@ Item {
         }
     }
 
+    // Tab goes from the field to the switch, then to the button.
+    Component {
+        id: tabChain
+        Column {
+            property alias field: chainField
+            property alias toggle: chainToggle
+            property alias button: chainButton
+            AutoTextField { id: chainField; width: 200 }
+            AutoOptionToggle { id: chainToggle; text: "强制经过全部途经点"; framed: false }
+            AutoActionButton { id: chainButton; text: "新增" }
+        }
+    }
+
+    Component {
+        id: numberFields
+        Column {
+            property alias before: beforeField
+            property alias number: numberField
+            property alias text: textField
+            AutoTextField { id: beforeField; width: 200 }
+            AutoTextField {
+                id: numberField
+                width: 200
+                text: "0.00"
+                validator: DoubleValidator { bottom: 0; notation: DoubleValidator.StandardNotation }
+            }
+            AutoTextField { id: textField; width: 200; text: "Cut-in" }
+        }
+    }
+
     TestCase {
         name: "AutoControls"
         when: windowShown
@@ -155,6 +185,58 @@ Item {
             box.clampedResize(area.width * 2, 260)
             compare(box.width, area.width - box.x)
             compare(box.height, 260)
+        }
+
+        // Each Tab stop shows that it has the keys, so that Space acts on
+        // a control the user sees.
+        function test_tabStopsShowTheirFocus() {
+            var chain = createTemporaryObject(tabChain, scene)
+            var toggleRing = findChild(chain.toggle, "focusRing")
+            var buttonRing = findChild(chain.button, "focusRing")
+            verify(toggleRing && buttonRing)
+            chain.field.forceActiveFocus()
+            verify(!toggleRing.visible && !buttonRing.visible)
+            keyClick(Qt.Key_Tab)
+            verify(chain.toggle.activeFocus)
+            verify(toggleRing.visible && !buttonRing.visible)
+            keyClick(Qt.Key_Tab)
+            verify(chain.button.activeFocus)
+            verify(!toggleRing.visible && buttonRing.visible)
+            keyClick(Qt.Key_Backtab)
+            verify(toggleRing.visible && !buttonRing.visible)
+            // A click gives the keys as well, and shows it.
+            mouseClick(chain.button)
+            verify(chain.button.activeFocus && buttonRing.visible)
+        }
+
+        function test_numberFieldEnteredTakesWhatIsTyped_data() {
+            return [
+                { tag: "Tab into a number", field: "number", entry: "tab", typed: "3", text: "3" },
+                { tag: "Backtab into a number", field: "number", entry: "backtab", typed: "3", text: "3" },
+                { tag: "click into a number", field: "number", entry: "click", typed: "3", text: "3" },
+                { tag: "Tab into a text", field: "text", entry: "tab", typed: "s", text: "Cut-ins" }
+            ]
+        }
+
+        // A number field entered by Tab or a click has its value selected:
+        // typing replaces it, where it would append to a text.
+        function test_numberFieldEnteredTakesWhatIsTyped(data) {
+            var fields = createTemporaryObject(numberFields, scene)
+            var field = fields[data.field]
+            if (data.entry === "tab") {
+                (data.field === "number" ? fields.before : fields.number).forceActiveFocus()
+                keyClick(Qt.Key_Tab)
+            } else if (data.entry === "backtab") {
+                fields.text.forceActiveFocus()
+                keyClick(Qt.Key_Backtab)
+            } else {
+                fields.before.forceActiveFocus()
+                mouseClick(field, field.width - 12, field.height / 2)
+            }
+            verify(field.activeFocus)
+            tryCompare(field, "selectedText", data.field === "number" ? "0.00" : "")
+            keyClick(data.typed)
+            compare(field.text, data.text)
         }
 
         function test_themeFollowsTheBridge() {

@@ -28,6 +28,8 @@ private slots:
     void newSceneNameTakesTheKeys();
     void cardFieldsTakeTheKeys_data() { addPauses(); }
     void cardFieldsTakeTheKeys();
+    void cardFieldTabbedIntoReplacesItsValue_data() { addPauses(); }
+    void cardFieldTabbedIntoReplacesItsValue();
     void runMenuFollowsThePointer_data() { addPauses(); }
     void runMenuFollowsThePointer();
     void startDialogByKeyboard_data() { addPauses(); }
@@ -45,6 +47,10 @@ private:
     // Clicks into the card field and waits for its caret.
     bool clickInto(const char *field, int pauseMs);
     bool hasCaret(const char *field) const;
+    // Waypoint speeds typed into fields clicked into, each after Ctrl+A,
+    // and a stop time into one tabbed into, after Ctrl+A where
+    // `selectTabbedFirst`.
+    void typeIntoCardFields(int pauseMs, bool selectTabbedFirst);
     // The records of shortcuts run, by a key on the page or on the canvas.
     int shortcutsRun() const;
 
@@ -280,6 +286,20 @@ void TestTypingOnScreen::newSceneNameTakesTheKeys()
 void TestTypingOnScreen::cardFieldsTakeTheKeys()
 {
     QFETCH(int, pauseMs);
+    typeIntoCardFields(pauseMs, true);
+}
+
+// A card field tabbed into has its value selected: the number typed
+// replaces it, as in any desktop form.
+void TestTypingOnScreen::cardFieldTabbedIntoReplacesItsValue()
+{
+    QFETCH(int, pauseMs);
+    typeIntoCardFields(pauseMs, false);
+}
+
+void TestTypingOnScreen::typeIntoCardFields(int pauseMs, bool selectTabbedFirst)
+{
+    const auto selectAll = [] { return key(QStringLiteral("ctrl+a")); };
     const QStringList scenes{QStringLiteral("Cut-in"), QStringLiteral("Emergency brake")};
     const int shortcuts = shortcutsRun();
     for (int i = 0; i < Tries; ++i) {
@@ -290,15 +310,15 @@ void TestTypingOnScreen::cardFieldsTakeTheKeys()
         const QString stop = QString::number(1 + i);
 
         QVERIFY2(clickInto("waypointSpeed_0", pauseMs), qPrintable(keyboardState(tried)));
-        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(selectAll());
         QVERIFY(typeText(speeds[0]));
         QVERIFY2(clickInto("waypointSpeed_1", pauseMs), qPrintable(keyboardState(tried)));
-        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(selectAll());
         QVERIFY(typeText(speeds[1]));
         QVERIFY(key(QStringLiteral("Tab")));
         QTest::qWait(pauseMs);
         QTRY_VERIFY2(hasCaret("waypointStop_1"), qPrintable(keyboardState(tried)));
-        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(!selectTabbedFirst || selectAll());
         QVERIFY(typeText(stop));
         QVERIFY(key(QStringLiteral("Return")));
 

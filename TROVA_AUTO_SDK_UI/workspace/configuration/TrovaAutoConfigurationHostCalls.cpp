@@ -33,12 +33,11 @@ TrovaAutoHostAnswer TrovaAutoConfigurationHostCalls::configureVisualization(Trov
 }
 
 TrovaAutoRunSettingsAnswer TrovaAutoConfigurationHostCalls::saveRunSettings(TrovaAutoProjectOpenService &service,
-                                                                            const TrovaAutoRunSettings &settings,
-                                                                            const QString &sceneKey)
+                                                                            const TrovaAutoRunSettings &settings)
 {
     const TrovaAutoWorkspaceCommandResult result =
         TrovaAutoHostCall::run(service, Command::EditorSaveBasic,
-                               {{key(Payload::SceneId), sceneKey},
+                               {{key(Payload::SceneId), QString()},
                                 {key(Payload::SimulationDurationSec), settings.durationSec},
                                 {key(Payload::SimulationAccuracy), settings.accuracy},
                                 {key(Payload::SimulationMultiplier), settings.multiplier},

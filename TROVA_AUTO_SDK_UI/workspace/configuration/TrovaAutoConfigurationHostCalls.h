@@ -23,8 +23,8 @@ struct TrovaAutoRunSettings
     int accuracyHz() const;
 };
 
-// What saving the run settings answers: the editor data (the network's run
-// settings and the selected scene's basic properties) as they now are.
+// What saving the run settings answers: the network's editor data (its run
+// settings) as it now is.
 struct TrovaAutoRunSettingsAnswer
 {
     TrovaAutoHostAnswer answer;
@@ -39,10 +39,10 @@ namespace TrovaAutoConfigurationHostCalls {
 // empty when the host has none to give.
 QVariantMap readVisualization(TrovaAutoProjectOpenService &service);
 TrovaAutoHostAnswer configureVisualization(TrovaAutoProjectOpenService &service, const QVariantMap &options);
-// The network's run settings (editor.saveBasic), with the selected scene's
-// key (empty: none), whose editor data the answer is.
-TrovaAutoRunSettingsAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings,
-                                           const QString &sceneKey);
+// The network's run settings (editor.saveBasic for no scene, so that the
+// host's history names the step by them); the answer's editor data is the
+// network's alone.
+TrovaAutoRunSettingsAnswer saveRunSettings(TrovaAutoProjectOpenService &service, const TrovaAutoRunSettings &settings);
 // Makes the change of the evaluation weights a step of the host's history.
 TrovaAutoHostAnswer recordWeights(TrovaAutoProjectOpenService &service, const TrovaAutoEvaluationWeights &before,
                                   const TrovaAutoEvaluationWeights &after);

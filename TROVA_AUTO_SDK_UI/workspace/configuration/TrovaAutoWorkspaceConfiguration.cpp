@@ -239,8 +239,7 @@ bool TrovaAutoWorkspaceConfiguration::saveSimulationConfiguration(const QVariant
         return false;
     }
 
-    const TrovaAutoRunSettingsAnswer saved =
-        Calls::saveRunSettings(*mContext.service(), settings, mContext.selectedSceneId());
+    const TrovaAutoRunSettingsAnswer saved = Calls::saveRunSettings(*mContext.service(), settings);
     const QString savedLevel = saved.answer.levelOrDefault();
     if (!saved.answer.success) {
         mMessages.setUserMessage(saved.answer.message, savedLevel);

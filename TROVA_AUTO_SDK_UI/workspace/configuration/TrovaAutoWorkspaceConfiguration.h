@@ -20,9 +20,9 @@ class TrovaAutoWorkspaceMessages;
 // the evaluation weights, the run's display options and the network's run
 // settings, as the configuration dialogs change and save them; the
 // simulation configuration file (Config/simulation_config.json) they are
-// kept in and the acknowledged network-dependency warnings of each project
-// (Config/TROVA_AUTO_ui_settings.ini). Split into files by topic: this
-// class's .cpp (the options and dialogs) and …Files.cpp.
+// kept in, the acknowledged network-dependency warnings of each project and
+// the continuous-scene switch (Config/TROVA_AUTO_ui_settings.ini). By topic:
+// this class's .cpp (the options and dialogs) and …Files.cpp.
 class TrovaAutoWorkspaceConfiguration : public QObject
 {
     Q_OBJECT
@@ -73,6 +73,10 @@ public:
     // The open project's acknowledged network-dependency warnings.
     QSet<QString> acknowledgedNetworkDependencyWarnings() const;
     void storeAcknowledgedNetworkDependencyWarnings(const QSet<QString> &keys);
+    // The continuous-scene switch of "软件配置" as last stored; off when
+    // never stored.
+    static bool storedContinuousScenes();
+    static void storeContinuousScenes(bool enabled);
 
     // One line of the result archive's diagnostics.
     static void logResultArchiveAction(const QString &action, const QString &level, const QString &message);
@@ -83,8 +87,9 @@ signals:
     void resultOutputDirectoryChosen();
     // The runtime monitors were switched on or off.
     void runtimeMonitoringToggled();
-    // The run settings saved answered the network's run settings.
-    void runSettingsSaved(const QVariantMap &editorData);
+    // The run settings were saved; the answer is the network's editor data
+    // alone, also while a scene is selected.
+    void runSettingsSaved(const QVariantMap &networkEditorData);
 
 private:
     void resetResultOutputConfig();

@@ -19,14 +19,15 @@
 
 // The workbench's own files in the workspace's Config folder: the simulation
 // configuration (simulation_config.json), shared by every project, and the
-// acknowledged network-dependency warnings of each project
-// (TROVA_AUTO_ui_settings.ini).
+// acknowledged network-dependency warnings of each project and the
+// continuous-scene switch (TROVA_AUTO_ui_settings.ini).
 
 using namespace TrovaAutoMessageWords;
 
 namespace {
 
 const QString SaveConfig = QStringLiteral("saveConfig");
+const QString ContinuousScenesKey = QStringLiteral("Features/continuousScenes");
 
 // The canvas's own display flags, which it reads from the same file, and
 // where the canvas controller keeps each.
@@ -223,4 +224,33 @@ void TrovaAutoWorkspaceConfiguration::storeAcknowledgedNetworkDependencyWarnings
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qWarning("TROVA DUDA network dependency warning settings save failed: %d", int(settings.status()));
+}
+
+bool TrovaAutoWorkspaceConfiguration::storedContinuousScenes()
+{
+    const QString path = uiSettingsPath();
+    if (path.isEmpty())
+        return false;
+    const QVariant stored = QSettings(path, QSettings::IniFormat).value(ContinuousScenesKey);
+    if (!stored.isValid())
+        return false;
+    const QString text = stored.toString();
+    if (text != QLatin1String("true") && text != QLatin1String("false")) {
+        qWarning("TROVA DUDA continuous scene setting is neither true nor false and is taken as off: %s",
+                 qUtf8Printable(text));
+        return false;
+    }
+    return text == QLatin1String("true");
+}
+
+void TrovaAutoWorkspaceConfiguration::storeContinuousScenes(bool enabled)
+{
+    const QString path = uiSettingsPath();
+    if (path.isEmpty())
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(ContinuousScenesKey, enabled);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qWarning("TROVA DUDA continuous scene setting save failed: %d", int(settings.status()));
 }

@@ -36,6 +36,9 @@ Item {
     property string toastMessage: ""
     property string toastLevel: "info"
     property int toastRequestSerial: 0
+    // How long the toast stays: time to read it, 150 ms a character after
+    // the first second, and never less than 2.2 s or more than 10 s.
+    readonly property int toastShownMs: Math.min(10000, Math.max(2200, 1000 + 150 * toastMessage.length))
 
     readonly property var uiBridge: typeof trovaAutoUiBridge !== "undefined" ? trovaAutoUiBridge : null
     readonly property bool creationActive: !!canvasController && canvasController.routeCreationActive
@@ -411,7 +414,7 @@ Item {
     Timer {
         id: toastDismissTimer
 
-        interval: 2200
+        interval: view.toastShownMs
         onTriggered: {
             toast.shownOpacity = 0
             toast.offset = 14

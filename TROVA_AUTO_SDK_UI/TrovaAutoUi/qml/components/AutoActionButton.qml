@@ -68,5 +68,9 @@ Button {
         border.width: 1
         border.color: control.danger ? AutoTheme.dangerRed
                                      : control.primary ? AutoTheme.actionBlue : AutoTheme.panelBorderSoft
+
+        AutoFocusRing {
+            owner: control
+        }
     }
 }

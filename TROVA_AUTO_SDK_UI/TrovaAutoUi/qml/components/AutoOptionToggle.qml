@@ -59,5 +59,9 @@ CheckBox {
                                : control.framed ? AutoTheme.panelGlassMuted : "transparent"
         border.width: control.framed ? 1 : 0
         border.color: control.checked ? AutoTheme.actionBlue : AutoTheme.panelBorderMuted
+
+        AutoFocusRing {
+            owner: control
+        }
     }
 }

@@ -24,6 +24,17 @@ TextField {
     selectByMouse: true
     hoverEnabled: true
 
+    // A number field entered by Tab or a click has its value selected, so
+    // that what is typed replaces it, as in desktop forms. The click has
+    // placed the caret by then; a selection it dragged is kept.
+    onActiveFocusChanged: {
+        if (!activeFocus || validator === null || readOnly)
+            return
+        if (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason
+                || (focusReason === Qt.MouseFocusReason && selectionStart === selectionEnd))
+            selectAll()
+    }
+
     background: Rectangle {
         readonly property bool passive: control.readOnly || !control.enabled
 

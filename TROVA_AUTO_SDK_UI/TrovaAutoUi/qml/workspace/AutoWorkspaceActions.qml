@@ -216,7 +216,7 @@ QtObject {
 
     // The keys' own: Ctrl+S ends a rename in the library first; F toggles
     // full screen; Space pauses or resumes a run under way, else acts as
-    // the start tool when that may be used; Escape drops the points of a
+    // the start tool, or says why that may not be used now; Escape drops the points of a
     // route being drawn; Delete removes the card of the object highlighted
     // on the canvas.
     readonly property PageAction save: PageAction {
@@ -244,10 +244,15 @@ QtObject {
             var state = actions.workspaceController.simulationState
             var mode = actions.page.selectedRunMode
             var previewUnderWay = state === AutoStateWords.previewRunning || state === AutoStateWords.previewPaused
-            if ((mode === "preview" && previewUnderWay) || (mode === "live" && state === AutoStateWords.liveRunning))
+            if ((mode === "preview" && previewUnderWay) || (mode === "live" && state === AutoStateWords.liveRunning)) {
                 actions.pause.trigger()
-            else if (actions.page.ribbon.disabledReason({ key: "start" }) === "")
+                return
+            }
+            var refusal = actions.page.ribbon.disabledReason({ key: "start" })
+            if (refusal === "")
                 actions.start.trigger()
+            else
+                actions.page.canvasView.showUserMessage(refusal, "warning")
         }
     }
     readonly property PageAction cancelDrawing: PageAction {

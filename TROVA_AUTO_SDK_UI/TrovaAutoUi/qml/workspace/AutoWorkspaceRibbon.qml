@@ -5,9 +5,7 @@ import "../components"
 import "../theme"
 
 // The ribbon: five groups of tools, each tool enabled when it has no reason
-// to be disabled. Tools whose operations the controller does not offer yet
-// (`offered` false) stay disabled with the command service's reason. A
-// tool shows the text and icon of the page's action of its key, and a click
+// to be disabled. A tool shows the text and icon of the page's action of its key, and a click
 // triggers that action (AutoWorkspaceActions).
 Rectangle {
     id: ribbon
@@ -41,7 +39,7 @@ Rectangle {
             { key: "nonmotor", kind: "nonmotor", accent: AutoTheme.nonmotorRouteOrange, split: true },
             { key: "pedestrian", kind: "pedestrian", accent: AutoTheme.pedestrianRoutePurple, split: true },
             { key: "trajectoryImport", accent: AutoTheme.cyan },
-            { key: "signal", kind: "signal", accent: AutoTheme.signalThemeYellow, offered: false },
+            { key: "signal", kind: "signal", accent: AutoTheme.signalThemeYellow },
             { key: "obstacle", kind: "obstacle", accent: AutoTheme.obstacleThemeGray },
             { key: "trigger", kind: "trigger", accent: AutoTheme.triggerThemeRed },
             { key: "saveScene", accent: AutoTheme.successGreen }] },
@@ -68,11 +66,7 @@ Rectangle {
 
     // Why a tool is disabled, the first rule that applies; "" when enabled.
     function disabledReason(tool) {
-        var reason = ruleReason(tool.key)
-        return reason === "" && tool.offered === false ? "TROVA DUDA 命令服务尚未就绪。" : reason
-    }
-
-    function ruleReason(key) {
+        var key = tool.key
         if (!controllerReady)
             return "TROVA DUDA 命令服务尚未就绪。"
         var controller = workspaceController
@@ -435,6 +429,11 @@ Rectangle {
                 enabled: speed.disabledReason === ""
                 onMoved: if (!pressed) speed.commit()
                 onPressedChanged: if (!pressed) speed.commit()
+
+                AutoFocusRing {
+                    anchors.margins: 0
+                    owner: parent
+                }
             }
         }
     }

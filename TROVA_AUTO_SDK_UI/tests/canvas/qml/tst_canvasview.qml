@@ -359,6 +359,18 @@ Item {
             tryCompare(window, "visible", false, 4000)
         }
 
+        // A message stays long enough to be read: a short one 2.2 s, the
+        // unsaved-scene warning over 3.5 s, none beyond 10 s.
+        function test_toastStaysToBeRead() {
+            const view = makeView()
+            view.showUserMessage("场景已保存。", "info")
+            compare(view.toastShownMs, 2200)
+            view.showUserMessage("当前场景未保存，请先保存或取消保存场景。", "warning")
+            verify(view.toastShownMs >= 3500, view.toastShownMs)
+            view.showUserMessage("很长的消息".repeat(40), "info")
+            compare(view.toastShownMs, 10000)
+        }
+
         function test_toastFollowsUserMessages() {
             const view = makeView({ operationGuideVisible: false })
             workspace.lastUserMessage = "仿真已经开始。"

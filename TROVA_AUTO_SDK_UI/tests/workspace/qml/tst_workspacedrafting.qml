@@ -121,6 +121,42 @@ Item {
             compare(canvas().routeDraftKind, "obstacle")
         }
 
+        function test_elementToolsOpenTheirEntries_data() {
+            return [{ tag: "信号灯", kind: "signal" }, { tag: "障碍物", kind: "obstacle" },
+                    { tag: "触发器", kind: "trigger" }]
+        }
+
+        // Each static-element tool of the ribbon shows its category of the
+        // "静态元素" tab and is marked while that shows.
+        function test_elementToolsOpenTheirEntries(data) {
+            var page = openPage()
+            var tool = item(page, "ribbonTool_" + data.kind)
+            compare(tool.disabledReason, "")
+            verify(!tool.active)
+            mouseClick(tool, 10, 10)
+            compare(controller().rightTab, "elements")
+            compare(controller().elementSubTab, data.kind)
+            verify(tool.active)
+        }
+
+        // Pointed at, "继承 Corvex 信号配时 ?" explains itself below the
+        // button, leaving the category bar above it free.
+        function test_inheritTipLeavesTheCategoriesFree() {
+            var page = openPage()
+            mouseClick(item(page, "rightTab_elements"))
+            mouseClick(item(page, "editCategory_signal"))
+            compare(controller().elementSubTab, "signal")
+            var button = item(page, "inheritNetworkSignalsButton")
+            var tip = findChild(button, "inheritNetworkSignalsTip")
+            tip.open()
+            tryCompare(tip, "opened", true)
+            var tab = item(page, "editCategory_signal")
+            var tipTop = button.mapToItem(page, 0, tip.y).y
+            var tabBottom = tab.mapToItem(page, 0, tab.height).y
+            verify(tipTop >= tabBottom, "tip at " + tipTop + ", tab down to " + tabBottom)
+            tip.close()
+        }
+
         // The level entry of a participant tool's menu, opened by pointing
         // at the tool.
         function menuEntryOf(page, kind, level) {

@@ -194,6 +194,17 @@ Item {
             compare(recorder.shortcuts, ["simulationToggle/qml", "save/qml"])
         }
 
+        // Space where "开始仿真" may not be used says why, as its tool does.
+        function test_spaceSaysWhyNoRunStarts() {
+            var page = openPage(workbenches.sampleLibrary())
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(recorder.shortcuts, ["simulationToggle/qml"])
+            compare(page.canvasView.toastMessage, "请先选择真实片段式场景")
+            compare(page.canvasView.toastLevel, "warning")
+            compare(controller().simulationState, "SimIdle")
+        }
+
         function test_deleteModeRemovesOnlyTheChosenScenes() {
             // The project opens with its folders expanded.
             var page = openPage(workbenches.sampleLibrary())

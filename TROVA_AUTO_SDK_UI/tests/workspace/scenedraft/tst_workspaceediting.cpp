@@ -320,6 +320,16 @@ void TestWorkspaceEditing::undoNamesTheStepItUndoes()
     settle();
     checkUndoName(workspace, QStringLiteral("rename"));
 
+    // The run settings saved while the scene is selected are the network's:
+    // the step is named by them, and the editor data stays the scene's.
+    QVERIFY2(workspace->saveSimulationConfiguration({{"simulationAccuracy", 25}}, QString()),
+             qPrintable(workspace->lastUserMessage()));
+    QCOMPARE(workspace->autoUndoLabel(), QStringLiteral("撤销：仿真运行参数"));
+    QCOMPARE(workspace->editorData().value("sceneName"), QVariant(QStringLiteral("Undo three")));
+    QCOMPARE(workspace->editorData().value("simulationAccuracy"), QVariant(25));
+    settle();
+    checkUndoName(workspace, QStringLiteral("run settings"));
+
     // A model parameter saved is a step of its own, named at once.
     QVERIFY2(ReferenceProject::saveSafeTimeInterval(workspace, QStringLiteral("2.4")),
              qPrintable(workspace->lastUserMessage()));

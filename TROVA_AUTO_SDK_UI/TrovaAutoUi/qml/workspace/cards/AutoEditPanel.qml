@@ -301,8 +301,12 @@ Item {
                     enabled: editPanel.signalEditEnabled && editPanel.editEnabled
                     onClicked: editPanel.workspaceController.requestEditCommand("signal.inheritNetwork", {})
 
+                    // Below the button: above it, the tip would cover the
+                    // category bar and its "信号灯" tab.
                     AutoToolTip {
+                        objectName: "inheritNetworkSignalsTip"
                         visible: parent.hovered
+                        placeBelow: true
                         preferredWidth: 320
                         text: "将当前 Corvex 路网的信号机、配时方案、相位及灯头绑定复制到当前场景。复制后形成独立副本，后续修改路网或场景均不会相互影响。"
                     }

@@ -158,6 +158,11 @@ RowLayout {
                         anchors.verticalCenter: parent.verticalCenter
                         checked: row.phaseRow.lamps.indexOf(modelData) >= 0
                         onClicked: row.toggleLamp(modelData)
+
+                        AutoFocusRing {
+                            anchors.margins: 1
+                            owner: parent
+                        }
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

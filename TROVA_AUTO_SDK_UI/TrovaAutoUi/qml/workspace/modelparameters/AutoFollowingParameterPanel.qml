@@ -48,6 +48,11 @@ Item {
                     checked: panel.motorSelected
                     font.family: AutoTheme.fontFamily
                     onClicked: panel.motorSelected = true
+
+                    AutoFocusRing {
+                        anchors.margins: 1
+                        owner: parent
+                    }
                 }
 
                 RadioButton {
@@ -58,6 +63,11 @@ Item {
                     onClicked: {
                         panel.motorSelected = false
                         panel.dialog.motorModelIndex = 0
+                    }
+
+                    AutoFocusRing {
+                        anchors.margins: 1
+                        owner: parent
                     }
                 }
             }

@@ -228,6 +228,11 @@ Item {
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
                     onClicked: panel.selectSection(modelData.key)
+
+                    AutoFocusRing {
+                        anchors.margins: 1
+                        owner: parent
+                    }
                 }
             }
         }

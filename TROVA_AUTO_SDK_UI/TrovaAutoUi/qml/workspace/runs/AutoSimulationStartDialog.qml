@@ -22,6 +22,10 @@ AutoDialog {
     readonly property var configs: workspaceController ? workspaceController.externalEgoItems : []
     readonly property var status: StartRules.check(rows, configs, runMode, continuous, rowProblem)
     readonly property int shownRowCount: continuous ? Math.min(1, rows.length) : rows.length
+    // What the three columns share of the width, less the two gaps between
+    // them: so the rows stay within the dialog.
+    readonly property real columnRoom: availableWidth - 2 * columnGap
+    readonly property real columnGap: 8
 
     signal startRequested(var assignments)
     signal closedWithoutStart()
@@ -93,14 +97,14 @@ AutoDialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: dialog.columnGap
 
             Repeater {
                 model: [{ text: "主车路径", width: 0.38 }, { text: "被测车辆配置", width: 0.42 },
                         { text: "状态", width: 0.2 }]
 
                 Text {
-                    Layout.preferredWidth: dialog.availableWidth * modelData.width
+                    Layout.preferredWidth: dialog.columnRoom * modelData.width
                     text: modelData.text
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
@@ -136,10 +140,10 @@ AutoDialog {
                 readonly property var state: StartRules.stateOf(chosen, dialog.runMode)
 
                 width: rowList.width
-                spacing: 8
+                spacing: dialog.columnGap
 
                 Text {
-                    Layout.preferredWidth: dialog.availableWidth * 0.38
+                    Layout.preferredWidth: dialog.columnRoom * 0.38
                     text: dialog.continuous ? "连续式场景主车" : rowItem.row.routingName
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
@@ -149,7 +153,7 @@ AutoDialog {
 
                 AutoComboBox {
                     objectName: "startDialogChoice_" + rowItem.rowIndex
-                    Layout.preferredWidth: dialog.availableWidth * 0.42
+                    Layout.preferredWidth: dialog.columnRoom * 0.42
                     model: rowItem.offered
                     textRole: "name"
                     valueRole: "id"
@@ -165,7 +169,7 @@ AutoDialog {
 
                 Text {
                     objectName: "startDialogState_" + rowItem.rowIndex
-                    Layout.preferredWidth: dialog.availableWidth * 0.2
+                    Layout.preferredWidth: dialog.columnRoom * 0.2
                     text: rowItem.state.text
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12
