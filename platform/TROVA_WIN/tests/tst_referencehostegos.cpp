@@ -40,6 +40,8 @@ namespace {
 constexpr qint64 EgoRouteId = 9001;
 // A short ego route of scene 1, which a continuous scene runs twice.
 constexpr qint64 ShortRouteId = 9002;
+// Ego routes of scene 1 on the other three approaches.
+constexpr qint64 SideRouteIds[] = {9003, 9004, 9005};
 
 QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
 {
@@ -58,10 +60,10 @@ QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
 }
 
 // The ego route of scene 1 driven by that vehicle under test.
-QVariantList assignment(qint64 externalEgoId)
+QVariantList assignment(qint64 externalEgoId, qint64 routeId = EgoRouteId)
 {
     return {QVariantMap{{EgoAssignment::FragmentSceneId, 1},
-                        {EgoAssignment::RoutingId, EgoRouteId},
+                        {EgoAssignment::RoutingId, routeId},
                         {EgoAssignment::ExternalEgoId, externalEgoId}}};
 }
 
@@ -131,6 +133,8 @@ private slots:
     void misbehavingControllersCloseTheLink_data();
     void misbehavingControllersCloseTheLink();
     void silentControllerStopsItsVehicle();
+    void everyAssignedVehicleGetsItsPlace_data();
+    void everyAssignedVehicleGetsItsPlace();
     void keyboardDrivesAPlacedVehicle();
     void placedVehicleIsNamedByItsSlot();
     void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
@@ -141,13 +145,14 @@ private slots:
     void malformedRequestsAreNamedInChinese();
 
 private:
-    // A saved crossroads with light traffic and an ego route in scene 1.
-    QString network();
+    // A saved crossroads with traffic (vehicles per hour on each approach)
+    // and ego routes in scene 1.
+    QString network(qreal vehiclesPerHour = 60);
     QVariantMap item(ReferenceHostWindow::Host &host, qint64 id);
     QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
     // The vehicle driven from the keyboard in that slot.
     QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
-    qint64 createEgo(ReferenceHostWindow::Host &host, int port);
+    qint64 createEgo(ReferenceHostWindow::Host &host, int port, const QString &name = QStringLiteral("算法车"));
     // A user vehicle of the controller on that port, tested until its link
     // is online; 0 when it does not get online.
     qint64 onlineEgo(ReferenceHostWindow::Host &host, int port);
@@ -169,11 +174,11 @@ void TestReferenceHostEgos::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QString TestReferenceHostEgos::network()
+QString TestReferenceHostEgos::network(qreal vehiclesPerHour)
 {
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
-    TROVA_NET::RoadNetSamples::addFlows(net, 60);
+    TROVA_NET::RoadNetSamples::addFlows(net, vehiclesPerHour);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
     const QVector<QPointF> line = net.links().first()->lanes().first()->centerLine();
@@ -197,6 +202,16 @@ QString TestReferenceHostEgos::network()
     shortRoute.path = {line.first(), first.pointAt(std::min(1.0, 40 / first.length()))};
     shortRoute.waypoints.last().position = shortRoute.path.last();
     scene.routes.append(shortRoute);
+    // Approaches 2 to 4 (the crossroads' links go approach, exit, ...).
+    for (int k = 0; k < 3; ++k) {
+        TROVA_NET::RoadSceneRoute side = route;
+        side.id = SideRouteIds[k];
+        side.name = QStringLiteral("侧向主车路径 %1").arg(k + 1);
+        side.path = net.links()[2 * (k + 1)]->lanes().first()->centerLine();
+        side.waypoints.first().position = side.path.first();
+        side.waypoints.last().position = side.path.last();
+        scene.routes.append(side);
+    }
     net.sceneLibrary().updateFragmentScene(scene);
     mRouteStart = line.first();
     mRouteEnd = line.last();
@@ -240,9 +255,9 @@ QVariantMap TestReferenceHostEgos::keyboardVehicle(ReferenceHostWindow::Host &ho
     return {};
 }
 
-qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port)
+qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port, const QString &name)
 {
-    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(QStringLiteral("算法车"), port));
+    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(name, port));
     if (!succeeded(created))
         qWarning("%s", qPrintable(message(created)));
     return host.window.trovaAutoWorkspaceSnapshot()
@@ -547,6 +562,54 @@ void TestReferenceHostEgos::silentControllerStopsItsVehicle()
     QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
                               QStringLiteral("reconnecting"), 6000);
     QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+// Eight vehicles under test for four ego routes, two each, or one user
+// vehicle for two routes: the start is refused naming those left out.
+// Four for four start.
+void TestReferenceHostEgos::everyAssignedVehicleGetsItsPlace_data()
+{
+    // Assignment i: vehicle "车 <vehicles[i]>" for route routes[i].
+    QTest::addColumn<QVector<int>>("routes");
+    QTest::addColumn<QVector<int>>("vehicles");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::newRow("two for each route") << QVector<int>{0, 0, 1, 1, 2, 2, 3, 3} << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                        << QStringList{"车 2", "车 4", "车 6", "车 8"};
+    QTest::newRow("one vehicle for two routes") << QVector<int>{0, 1, 2, 3} << QVector<int>{1, 2, 3, 3}
+                                                << QStringList{"车 3"};
+    QTest::newRow("one for each route") << QVector<int>{0, 1, 2, 3} << QVector<int>{1, 2, 3, 4} << QStringList();
+}
+
+void TestReferenceHostEgos::everyAssignedVehicleGetsItsPlace()
+{
+    QFETCH(QVector<int>, routes);
+    QFETCH(QVector<int>, vehicles);
+    QFETCH(QStringList, leftOut);
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 routeIds[] = {EgoRouteId, SideRouteIds[0], SideRouteIds[1], SideRouteIds[2]};
+    const int count = *std::max_element(vehicles.cbegin(), vehicles.cend());
+    QVector<qint64> ids;
+    for (int n = 1; n <= count; ++n)
+        ids << createEgo(host, freePort(), QStringLiteral("车 %1").arg(n));
+    QVariantList assignments;
+    for (int i = 0; i < routes.size(); ++i)
+        assignments += assignment(ids[vehicles[i] - 1], routeIds[routes[i]]);
+    const QVariantMap answer = host.run(Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
+                                                               {Payload::SelectedSceneId, "scene:1"},
+                                                               {Payload::EgoAssignments, assignments}});
+    if (leftOut.isEmpty()) {
+        QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+        QVERIFY(succeeded(host.run(Command::SimStop)));
+        return;
+    }
+    QVERIFY(!succeeded(answer));
+    QVERIFY(!value(host.snapshot(), Snapshot::SimulationRunning).toBool());
+    for (int n = 1; n <= count; ++n) {
+        const QString vehicle = QStringLiteral("车 %1").arg(n);
+        QVERIFY2(message(answer).contains(QStringLiteral("“%1”").arg(vehicle)) == leftOut.contains(vehicle),
+                 qPrintable(message(answer)));
+    }
 }
 
 void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()
