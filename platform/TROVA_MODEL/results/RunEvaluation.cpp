@@ -415,9 +415,9 @@ QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &recor
     const QString unit = QString::fromUtf8(rule.unit);
     const QString figures = QStringLiteral("%1 %2 %3（阈值 %4 %3）")
                                 .arg(runEventLabel(excess.type))
-                                .arg(excess.worst, 0, 'f', 2)
+                                .arg(runFigure(excess.worst))
                                 .arg(unit)
-                                .arg(rule.threshold, 0, 'f', 2);
+                                .arg(runFigure(rule.threshold));
     QJsonObject item{{"type", excess.type},
                      {"severity", QString::fromLatin1(rule.severity)},
                      {"simulationTimeMs", double(excess.timeMs)},
@@ -476,6 +476,11 @@ QString runEventLabel(const QString &type)
     if (type.isEmpty())
         return QStringLiteral("事件");
     return labels.value(type, type);
+}
+
+QString runFigure(double value, int decimals)
+{
+    return std::abs(value) < 1e9 ? QString::number(value, 'f', decimals) : QString::number(value, 'g', 4);
 }
 
 QString runGrade(double score)

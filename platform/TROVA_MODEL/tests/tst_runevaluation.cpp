@@ -89,6 +89,8 @@ private slots:
     void verdicts();
     void weightsMakeTheTotal();
     void trafficWithoutVehiclesUnderTest();
+    void figuresStayShort_data();
+    void figuresStayShort();
 };
 
 // At most one sample per period, the last frame however soon; lamps only
@@ -263,6 +265,26 @@ void TestRunEvaluation::trafficWithoutVehiclesUnderTest()
     QCOMPARE(e.eventItems.first().toObject().value("egoId"), traffic.value("egoId"));
     QCOMPARE(e.summary.value("backgroundMotorVehicleCount").toDouble(), 2.0);
     QVERIFY(e.warning);
+}
+
+// The result's texts write a figure with its decimals, and a huge one
+// (what a broken controller may send) in powers of ten, never with
+// hundreds of digits.
+void TestRunEvaluation::figuresStayShort_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ordinary") << 3.456 << QStringLiteral("3.46");
+    QTest::newRow("negative") << -12.0 << QStringLiteral("-12.00");
+    QTest::newRow("largest double") << 1.7976931348623157e308 << QStringLiteral("1.798e+308");
+    QTest::newRow("below a billion") << 999999999.0 << QStringLiteral("999999999.00");
+}
+
+void TestRunEvaluation::figuresStayShort()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(runFigure(value), text);
 }
 
 QTEST_GUILESS_MAIN(TestRunEvaluation)
