@@ -189,7 +189,8 @@ private:
     QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
     // The vehicle driven from the keyboard in that slot.
     QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
-    qint64 createEgo(ReferenceHostWindow::Host &host, int port, const QString &name = QStringLiteral("算法车"));
+    qint64 createEgo(ReferenceHostWindow::Host &host, int port, const QString &name = QStringLiteral("算法车"),
+                     int controlTimeoutMs = 500);
     // A user vehicle of the controller on that port, tested until its link
     // is online; 0 when it does not get online.
     qint64 onlineEgo(ReferenceHostWindow::Host &host, int port);
@@ -292,9 +293,12 @@ QVariantMap TestReferenceHostEgos::keyboardVehicle(ReferenceHostWindow::Host &ho
     return {};
 }
 
-qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port, const QString &name)
+qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port, const QString &name,
+                                        int controlTimeoutMs)
 {
-    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(name, port));
+    QVariantMap payload = egoPayload(name, port);
+    payload.insert(ExternalEgoItem::ControlTimeoutMs, controlTimeoutMs);
+    const QVariantMap created = host.run(Command::ExternalEgoCreate, payload);
     if (!succeeded(created))
         qWarning("%s", qPrintable(message(created)));
     return host.window.trovaAutoWorkspaceSnapshot()
@@ -709,10 +713,13 @@ void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
     ReferenceHostWindow::Host host;
     const QString path = network(600);
     QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
-    const qint64 id = createEgo(host, controller->port(), name);
+    // A busy machine may hold an answer back for a while: only the stalled
+    // controller is to reach its time-out.
+    const int timeoutMs = mode == QLatin1String("half") ? 500 : 5000;
+    const qint64 id = createEgo(host, controller->port(), name, timeoutMs);
     QVariantList assignments = assignment(id);
     if (bad.port() > 0)
-        assignments += assignment(createEgo(host, bad.port(), other), SideRouteIds[0]);
+        assignments += assignment(createEgo(host, bad.port(), other, timeoutMs), SideRouteIds[0]);
     std::vector<std::unique_ptr<QProcess>> load;
     for (int i = 0; busy && i < 8; ++i) {
         load.push_back(std::make_unique<QProcess>());
