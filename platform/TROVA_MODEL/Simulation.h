@@ -109,6 +109,9 @@ public:
     // The vehicles the host drives in this run: added, removed and steered
     // from other threads, taken at each step boundary.
     void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mBodies.setDrivenVehicles(std::move(driven)); }
+    // Those vehicles (null: none), whose held ones the runner steps in lock
+    // with their controllers.
+    DrivenVehicles *drivenVehicles() const { return mBodies.drivenVehicles(); }
 
     // The record the run's result is made of: fed after each step when a
     // sample is due, and once more at the run's end (end()).

@@ -1,5 +1,6 @@
 #include "SimulationRunner.h"
 
+#include "DrivenVehicles.h"
 #include "Simulation.h"
 #include "SimulationInterfaces.h"
 
@@ -309,10 +310,37 @@ QString SimulationRunner::resultDir() const
 void SimulationRunner::steps()
 {
     const std::chrono::microseconds stepTime(qint64(mSimulation->options().stepMs) * 1000);
+    DrivenVehicles *driven = mSimulation->drivenVehicles();
+    // Answers wake the run while it steps, and no longer once it ended.
+    struct Waker
+    {
+        DrivenVehicles *driven;
+        ~Waker()
+        {
+            if (driven)
+                driven->setWaker(nullptr);
+        }
+    } waker{driven};
+    if (driven)
+        driven->setWaker([this] { wake(); });
     auto anchor = Clock::now();
     qint64 anchorStep = mSimulation->steps();
     auto lastPublish = anchor;
     int multiplier = 0;
+    // The frame the held vehicles' controllers are to answer goes out at
+    // once, and the host hears of it.
+    qint64 publishedSteps = -1;
+    const auto publishForAnswers = [&] {
+        if (publishedSteps != mSimulation->steps()) {
+            publish();
+            publishedSteps = mSimulation->steps();
+            lastPublish = Clock::now();
+        }
+        driven->framePublished();
+    };
+    // Whom the run waits for at this step, and since when.
+    std::vector<qint64> awaited;
+    auto waitingSince = anchor;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mMutex);
@@ -348,11 +376,40 @@ void SimulationRunner::steps()
                 anchorStep = mSimulation->steps();
             }
         }
+        // A held vehicle's controller owes the answer to the last frame: the
+        // step waits for it, however long (the host lets go of a controller
+        // past its time-out), so that no answer is skipped; the pace slips
+        // instead. A pause, a stop or work for the run come first.
+        if (driven) {
+            const qint64 standing = mSimulation->steps();
+            if (!driven->awaiting(standing).empty()) {
+                if (awaited.empty()) {
+                    awaited = driven->awaiting(standing);
+                    waitingSince = Clock::now();
+                    publishForAnswers();
+                }
+                std::unique_lock<std::mutex> lock(mMutex);
+                mWake.wait(lock, [&] {
+                    return mStopping || mPaused || mPaceChanged || !mJobs.empty() || driven->awaiting(standing).empty();
+                });
+                if (!driven->awaiting(standing).empty())
+                    continue;
+            }
+            if (!awaited.empty()) {
+                const auto now = Clock::now();
+                driven->noteWait(awaited, std::chrono::duration<double, std::milli>(now - waitingSince).count());
+                awaited.clear();
+                anchor = now;
+                anchorStep = standing;
+            }
+        }
         const qint64 stepsBefore = mSimulation->steps();
         mSimulation->step();
         // The end is the run's own: it does not wait for a reader to see it.
         if (reachedEnd())
             break;
+        if (driven && driven->holdsAny())
+            publishForAnswers();
         const auto now = Clock::now();
         if (mSimulation->steps() == stepsBefore) {
             // Its driving tasks hold the run: look again one step later.
@@ -361,12 +418,21 @@ void SimulationRunner::steps()
         }
         if (now - lastPublish >= PublishInterval) {
             publish();
+            publishedSteps = mSimulation->steps();
             lastPublish = now;
         }
         const auto due = anchor + stepTime * (mSimulation->steps() - anchorStep) / multiplier;
         std::unique_lock<std::mutex> lock(mMutex);
         mWake.wait_until(lock, due, [this] { return mStopping || mPaused || mPaceChanged || !mJobs.empty(); });
     }
+}
+
+void SimulationRunner::wake()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+    }
+    mWake.notify_all();
 }
 
 // Nothing here allocates: the failure may be that memory ran out.

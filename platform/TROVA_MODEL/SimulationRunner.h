@@ -26,7 +26,10 @@ class SimulationInterfaces;
 
 // Runs a simulation on a thread of its own, paced at a multiple of real
 // time, and publishes a frame of it about every 20 ms of wall time (and
-// whenever it pauses or stops). Readers on other threads take the latest
+// whenever it pauses or stops). While it has held driven vehicles
+// (DrivenVehicles) it publishes every step's frame at once and takes no
+// step before their controllers answered the last one: the pace slips,
+// the simulated time does not. Readers on other threads take the latest
 // frame: a shared, immutable copy, handed over under a lock held only for
 // the exchange of a pointer, so that a reader never waits for a step.
 //
@@ -97,6 +100,8 @@ private:
     void run();
     bool begin();
     void steps();
+    // Wakes the run's thread to look again (an answer came).
+    void wake();
     // The waiting work, run with mMutex held on entry and exit.
     void runJobs(std::unique_lock<std::mutex> &lock);
     // Steps once while paused, as stepOnce() asked (mMutex held likewise).

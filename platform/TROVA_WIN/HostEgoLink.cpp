@@ -1,11 +1,14 @@
 #include "HostEgoLink.h"
 
+#include "EgoCommandCheck.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QDateTime>
 #include <QHostAddress>
 
 #include <algorithm>
+
+#include <sys/ioctl.h>
 
 using namespace TrovaAutoHostProtocol;
 using EgoProtocol::Body;
@@ -85,6 +88,8 @@ void HostEgoLink::connectNow()
     mConnected = false;
     mHeartbeatsSent.clear();
     mScenarioAccepted = mRouteAccepted = mReady = mStarted = false;
+    mAnswering = false;
+    mOwedSince = -1;
     mLastError.clear();
     setState(LinkState::Connecting, QStringLiteral("正在连接 %1:%2…").arg(mRecord.remoteHost).arg(mRecord.remotePort));
     mSocket.connectToHost(mRecord.remoteHost, quint16(mRecord.remotePort));
@@ -118,6 +123,8 @@ void HostEgoLink::attachRun(const RunSetup &setup)
     mScenarioAccepted = mRouteAccepted = mReady = mStarted = false;
     mLastFrameSent = mLastControlFrame = 0;
     mControlEffective = false;
+    mAnswering = false;
+    mOwedSince = -1;
     if (mHandshakeComplete)
         sendRunSetup();
 }
@@ -129,6 +136,7 @@ void HostEgoLink::detachRun(const QString &reason)
     mRunAttached = false;
     mStarted = false;
     mControlEffective = false;
+    mAnswering = false;
     if (online())
         setState(LinkState::Online, QStringLiteral("已连接，算法在线。"));
 }
@@ -140,6 +148,9 @@ void HostEgoLink::sendPerception(quint64 frameId, qint64 simulationTimeMs, const
     if (!mStarted)
         return;
     mLastFrameSent = frameId;
+    mLastFrameSentAt = mClock.elapsed();
+    if (mOwedSince < 0)
+        mOwedSince = mLastFrameSentAt;
     send(EgoProtocol::perception(header(frameId, simulationTimeMs), ego, objects, lamps));
 }
 
@@ -262,9 +273,11 @@ void HostEgoLink::handle(const EgoProtocol::Incoming &m)
     }
     if (mRunAttached && !mStarted && mScenarioAccepted && mRouteAccepted && mReady) {
         mStarted = true;
-        mLastControlSeen = mClock.elapsed();
+        mAnswering = true;
+        mOwedSince = -1;
         send(EgoProtocol::start(header()));
         setState(LinkState::Running, QStringLiteral("运行中，等待控制指令。"));
+        emit runStarted();
     }
 }
 
@@ -301,12 +314,23 @@ void HostEgoLink::handleControl(const EgoProtocol::Incoming &m)
     } else if (m.basedOnFrameId > mLastFrameSent || m.basedOnFrameId < mLastControlFrame) {
         code = AckCode::StaleFrame;
         reason = QStringLiteral("感知帧 %1 不是最新的可用帧。").arg(m.basedOnFrameId);
+    } else {
+        reason = EgoCommandCheck::problem(m, mRun.reach, mRecord.maxSpeedKmh / 3.6);
+        if (!reason.isEmpty())
+            code = AckCode::InvalidPayload;
     }
     send(EgoProtocol::controlAck(header(), m.sequence, m.basedOnFrameId, code, reason));
-    if (code != AckCode::Accepted)
+    if (!mStarted || code == AckCode::StaleFrame)
         return;
+    // A refused command answers its frame too: the controller is there, and
+    // its vehicle keeps its last valid command.
     mLastControlFrame = m.basedOnFrameId;
-    mLastControlSeen = mClock.elapsed();
+    mOwedSince = m.basedOnFrameId >= mLastFrameSent ? -1 : mLastFrameSentAt;
+    mAnswering = true;
+    if (code != AckCode::Accepted) {
+        emit controlRefused(m, reason);
+        return;
+    }
     if (!mControlEffective) {
         mControlEffective = true;
         setState(LinkState::Running, QStringLiteral("运行中，控制生效（%1）。").arg(EgoProtocol::modeText(mMode)));
@@ -337,17 +361,23 @@ void HostEgoLink::watch()
     const qint64 now = mClock.elapsed();
     // This thread stood still (a long piece of work of the host's): what the
     // controller sent meanwhile is yet to be read, the silence is not its.
-    if (now - mLastWatch > heartbeatTimeoutMs() / 2)
-        mLastHeartbeatSeen = mLastControlSeen = now;
+    if (now - mLastWatch > heartbeatTimeoutMs() / 2) {
+        mLastHeartbeatSeen = now;
+        if (mOwedSince >= 0)
+            mOwedSince = now;
+    }
     mLastWatch = now;
     if (now - mLastHeartbeatSeen > heartbeatTimeoutMs()) {
         fail(LinkState::Error, QStringLiteral("心跳超时（%1 ms 未收到控制程序的心跳）。").arg(heartbeatTimeoutMs()));
         return;
     }
-    if (mStarted && mControlEffective && now - mLastControlSeen > mRecord.controlTimeoutMs) {
+    if (mStarted && mAnswering && mOwedSince >= 0 && now - mOwedSince > mRecord.controlTimeoutMs
+        && !answerWaiting()) {
+        mAnswering = false;
         mControlEffective = false;
-        setState(LinkState::Running, QStringLiteral("控制超时（%1 ms），主车制动停车。").arg(mRecord.controlTimeoutMs));
-        emit controlTimedOut();
+        const QString reason = QStringLiteral("控制超时（%1 ms 未收到控制指令），主车制动停车。").arg(mRecord.controlTimeoutMs);
+        setState(LinkState::Running, reason);
+        emit controlLost(reason);
     }
 }
 
@@ -391,7 +421,7 @@ void HostEgoLink::fail(const char *state, const QString &reason)
     mSocket.abort();
     mWanted = wanted;
     if (wasStarted)
-        emit controlTimedOut();
+        emit controlLost(reason);
     if (again)
         mReconnectTimer.start(mRecord.reconnectIntervalMs);
     else
@@ -420,6 +450,16 @@ void HostEgoLink::send(const QByteArray &frame)
 {
     if (mSocket.state() == QAbstractSocket::ConnectedState)
         mSocket.write(frame);
+}
+
+// Bytes the controller sent that this thread has yet to read: an answer
+// may be among them, and is not late.
+bool HostEgoLink::answerWaiting() const
+{
+    int pending = 0;
+    return mSocket.bytesAvailable() > 0
+           || (mSocket.socketDescriptor() >= 0 && ::ioctl(int(mSocket.socketDescriptor()), FIONREAD, &pending) == 0
+               && pending > 0);
 }
 
 int HostEgoLink::heartbeatTimeoutMs() const

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRectF>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QVariantMap>
@@ -17,8 +18,11 @@
 // attached the host then sends the scenario and the route, waits for Ready,
 // sends Start, and from then on a perception frame per step; each control
 // frame that answers one is acknowledged and handed on (`controlReceived`),
-// to take effect at the next step boundary. Silence beyond the control
-// time-out hands on `controlTimedOut` (the vehicle brakes to a stop);
+// to take effect at the next step boundary, or refused with the reason
+// (`controlRefused`: a command that is not finite or out of range is an
+// invalid payload). A frame left unanswered beyond the control time-out,
+// or the link dropping during a run, hands on `controlLost` (the vehicle
+// brakes to a stop and the run no longer waits for its controller);
 // silence beyond the heartbeat time-out, a bad frame, a wrong version, a
 // sequence going back or a wrong vehicle id close the link with an error
 // state. A link that has been online, or one opened with reconnecting on,
@@ -41,6 +45,9 @@ public:
         quint64 routingId = 0;
         QString routingName;
         QVector<EgoProtocol::RoutePoint> route;
+        // Where a position command may put the vehicle, in the protocol's
+        // coordinates.
+        QRectF reach;
     };
 
     explicit HostEgoLink(const TROVA_NET::RoadExternalEgo &record, QObject *parent = nullptr);
@@ -75,8 +82,11 @@ public:
     QVariantMap stateItem() const;
 
 signals:
+    // Start went out: from now on the controller answers each frame.
+    void runStarted();
     void controlReceived(const EgoProtocol::Incoming &control);
-    void controlTimedOut();
+    void controlRefused(const EgoProtocol::Incoming &control, const QString &reason);
+    void controlLost(const QString &reason);
     void stateChanged();
 
 private:
@@ -97,6 +107,7 @@ private:
     EgoProtocol::Header header(quint64 frameId = 0, qint64 timeMs = 0);
     void send(const QByteArray &frame);
     int heartbeatTimeoutMs() const;
+    bool answerWaiting() const;
 
     TROVA_NET::RoadExternalEgo mRecord;
     QTcpSocket mSocket;
@@ -134,6 +145,10 @@ private:
     bool mStarted = false;
     quint64 mLastFrameSent = 0;
     quint64 mLastControlFrame = 0;
-    qint64 mLastControlSeen = 0;
     bool mControlEffective = false;
+    // The controller is expected to answer each frame; since when it owes
+    // an answer (-1: it owes none), and when the last frame went out.
+    bool mAnswering = false;
+    qint64 mOwedSince = -1;
+    qint64 mLastFrameSentAt = 0;
 };

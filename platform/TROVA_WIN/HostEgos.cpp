@@ -7,6 +7,7 @@
 #include "TrovaAutoHostProtocol.h"
 
 #include <QLineF>
+#include <QPolygonF>
 #include <QtMath>
 
 #include <algorithm>
@@ -19,6 +20,11 @@ namespace {
 
 // What a controller sees of the traffic around its vehicle.
 constexpr double PerceptionRange = 150;
+// How far beyond the roads (and its route) a position command may put a
+// vehicle, metres.
+constexpr double ReachMargin = 1000;
+// Losses of one controller kept for the result.
+constexpr int LossesKept = 10;
 
 // The protocol's frame: Y upwards and a yaw of 0 along +Y, clockwise; the
 // network's: Y downwards and a heading from +X towards +Y.
@@ -100,18 +106,15 @@ HostEgoLink *HostEgos::ensureLink(const RoadExternalEgo &record)
         slot = std::make_unique<HostEgoLink>(record);
         const qint64 egoId = record.id;
         connect(slot.get(), &HostEgoLink::stateChanged, this, &HostEgos::linksChanged);
-        connect(slot.get(), &HostEgoLink::controlReceived, this, [this, egoId](const EgoProtocol::Incoming &control) {
-            for (const Bound &b : qAsConst(mBound)) {
-                if (b.egoId == egoId)
-                    applyControl(b.vehicleId, control);
-            }
-        });
-        connect(slot.get(), &HostEgoLink::controlTimedOut, this, [this, egoId] {
-            for (const Bound &b : qAsConst(mBound)) {
-                if (b.egoId == egoId && mVehicles)
-                    mVehicles->setInput(b.vehicleId, TROVA_MODEL::DrivenInput());
-            }
-        });
+        connect(slot.get(), &HostEgoLink::runStarted, this, [this, egoId] { linkStarted(egoId); });
+        connect(slot.get(), &HostEgoLink::controlReceived, this,
+                [this, egoId](const EgoProtocol::Incoming &control) { linkAnswered(egoId, control, true, QString()); });
+        connect(slot.get(), &HostEgoLink::controlRefused, this,
+                [this, egoId](const EgoProtocol::Incoming &control, const QString &reason) {
+                    linkAnswered(egoId, control, false, reason);
+                });
+        connect(slot.get(), &HostEgoLink::controlLost, this,
+                [this, egoId](const QString &reason) { linkLost(egoId, reason); });
     } else {
         slot->setRecord(record);
     }
@@ -152,9 +155,20 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
 
 void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
                         double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
-                        const QList<RoadExternalEgo> &records)
+                        const QList<RoadExternalEgo> &records, const QRectF &roadBounds)
 {
     mVehicles = run.vehicles;
+    mRoadBounds = roadBounds;
+    mLastFrame.reset();
+    mStartedEgos.clear();
+    mQuality = HostControlQuality();
+    // The run waits for the answers to a frame: it goes out at once, not
+    // at the next look at the run.
+    if (mVehicles) {
+        mVehicles->setFrameListener([this] {
+            QMetaObject::invokeMethod(this, [this] { emit frameWanted(); }, Qt::QueuedConnection);
+        });
+    }
     mBound.clear();
     mManualDrive.reset();
     mRun = run;
@@ -219,6 +233,9 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
     setup.scenarioName = mSceneName;
     setup.stepSeconds = mStepSeconds;
     setup.initial.pose = pose(spec.position, spec.heading);
+    QRectF reach = mRoadBounds | QPolygonF(ego.path).boundingRect();
+    reach.adjust(-ReachMargin, -ReachMargin, ReachMargin, ReachMargin);
+    setup.reach = QRectF(reach.left(), -reach.bottom(), reach.width(), reach.height());
     setup.routingId = quint64(ego.routeId);
     setup.routingName = ego.routeName;
     for (int i = 0; i < ego.path.size(); ++i) {
@@ -235,6 +252,9 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
 
 void HostEgos::endRun(const QString &reason)
 {
+    if (mVehicles)
+        mVehicles->setFrameListener(nullptr);
+    noteNeverStarted();
     for (const Bound &b : qAsConst(mBound)) {
         if (HostEgoLink *l = link(b.egoId))
             l->detachRun(reason);
@@ -245,10 +265,13 @@ void HostEgos::endRun(const QString &reason)
     mRun = HostManualDrive::Run();
     mOutside.clear();
     mSegment = -1;
+    mLastFrame.reset();
 }
 
-void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
+void HostEgos::takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &taken)
 {
+    mLastFrame = taken;
+    const TROVA_MODEL::SimulationFrame &frame = *taken;
     const TROVA_MODEL::SceneProgress &progress = frame.sceneProgress;
     if (frame.hasScene && mVehicles && progress.state == TROVA_MODEL::SceneProgress::State::Running
         && (progress.segment != mSegment || progress.loop != mLoop)) {
@@ -257,45 +280,49 @@ void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
     }
     for (const Bound &b : qAsConst(mBound)) {
         HostEgoLink *l = link(b.egoId);
-        if (!l || !l->started())
-            continue;
-        const auto self = std::find_if(frame.vehicles.begin(), frame.vehicles.end(),
-                                       [&](const TROVA_MODEL::SimulationFrame::Vehicle &v) { return v.id == b.vehicleId; });
-        if (self == frame.vehicles.end())
-            continue;
-        EgoProtocol::EgoState ego;
-        ego.pose = pose(self->position, self->heading);
-        ego.vx = self->velocity.x();
-        ego.vy = -self->velocity.y();
-        ego.ax = self->accelerationVector.x();
-        ego.ay = -self->accelerationVector.y();
-        QVector<EgoProtocol::DynamicObject> objects;
-        for (const TROVA_MODEL::SimulationFrame::Vehicle &v : frame.vehicles) {
-            if (v.id == b.vehicleId || QLineF(v.position, self->position).length() > PerceptionRange)
-                continue;
-            EgoProtocol::DynamicObject o;
-            o.id = quint64(v.id);
-            o.type = v.nonMotor ? 2 : 1;
-            o.pose = pose(v.position, v.heading);
-            o.vx = std::cos(v.heading) * v.speed;
-            o.vy = -std::sin(v.heading) * v.speed;
-            o.length = v.length;
-            o.width = v.width;
-            o.height = 1.6;
-            objects.append(o);
-        }
-        // The vehicle lamps in sight, where they stand; a lamp's yaw is 0.
-        QVector<EgoProtocol::TrafficSignal> lamps;
-        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame.lamps) {
-            if (QLineF(lamp.position, self->position).length() > PerceptionRange)
-                continue;
-            EgoProtocol::TrafficSignal seen{quint64(lamp.id), TROVA_MODEL::RunRecord::colourName(lamp.colour),
-                                            pose(lamp.position, 0)};
-            seen.pose.yaw = 0;
-            lamps.append(seen);
-        }
-        l->sendPerception(quint64(frame.steps), frame.timeMs, ego, objects, lamps);
+        if (l && l->started())
+            sendPerception(b, *l, frame);
     }
+}
+
+void HostEgos::sendPerception(const Bound &b, HostEgoLink &link, const TROVA_MODEL::SimulationFrame &frame)
+{
+    const auto self = std::find_if(frame.vehicles.begin(), frame.vehicles.end(),
+                                   [&](const TROVA_MODEL::SimulationFrame::Vehicle &v) { return v.id == b.vehicleId; });
+    if (self == frame.vehicles.end())
+        return;
+    EgoProtocol::EgoState ego;
+    ego.pose = pose(self->position, self->heading);
+    ego.vx = self->velocity.x();
+    ego.vy = -self->velocity.y();
+    ego.ax = self->accelerationVector.x();
+    ego.ay = -self->accelerationVector.y();
+    QVector<EgoProtocol::DynamicObject> objects;
+    for (const TROVA_MODEL::SimulationFrame::Vehicle &v : frame.vehicles) {
+        if (v.id == b.vehicleId || QLineF(v.position, self->position).length() > PerceptionRange)
+            continue;
+        EgoProtocol::DynamicObject o;
+        o.id = quint64(v.id);
+        o.type = v.nonMotor ? 2 : 1;
+        o.pose = pose(v.position, v.heading);
+        o.vx = std::cos(v.heading) * v.speed;
+        o.vy = -std::sin(v.heading) * v.speed;
+        o.length = v.length;
+        o.width = v.width;
+        o.height = 1.6;
+        objects.append(o);
+    }
+    // The vehicle lamps in sight, where they stand; a lamp's yaw is 0.
+    QVector<EgoProtocol::TrafficSignal> lamps;
+    for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame.lamps) {
+        if (QLineF(lamp.position, self->position).length() > PerceptionRange)
+            continue;
+        EgoProtocol::TrafficSignal seen{quint64(lamp.id), TROVA_MODEL::RunRecord::colourName(lamp.colour),
+                                        pose(lamp.position, 0)};
+        seen.pose.yaw = 0;
+        lamps.append(seen);
+    }
+    link.sendPerception(quint64(frame.steps), frame.timeMs, ego, objects, lamps);
 }
 
 QString HostEgos::drivenName(qint64 vehicleId) const
@@ -308,10 +335,81 @@ QString HostEgos::drivenName(qint64 vehicleId) const
     return slot.isEmpty() ? QString() : QStringLiteral("手动驾驶 %1").arg(slot);
 }
 
-void HostEgos::applyControl(qint64 vehicleId, const EgoProtocol::Incoming &c)
+// From Start on the run waits for the controller's answer to each frame;
+// the frame it stands at goes out now, as the run may have published it
+// before the link started.
+void HostEgos::linkStarted(qint64 egoId)
 {
-    if (!mVehicles)
-        return;
+    HostEgoLink *l = link(egoId);
+    for (const Bound &b : qAsConst(mBound)) {
+        if (b.egoId != egoId || !mVehicles || !l)
+            continue;
+        mStartedEgos.insert(egoId);
+        mVehicles->hold(b.vehicleId, true);
+        if (mLastFrame)
+            sendPerception(b, *l, *mLastFrame);
+    }
+}
+
+void HostEgos::linkAnswered(qint64 egoId, const EgoProtocol::Incoming &control, bool accepted, const QString &reason)
+{
+    for (const Bound &b : qAsConst(mBound)) {
+        if (b.egoId != egoId || !mVehicles)
+            continue;
+        // An answer after a time-out: the run waits for this controller again.
+        mVehicles->hold(b.vehicleId, true);
+        if (accepted) {
+            const TROVA_MODEL::DrivenInput input = inputOf(control);
+            mVehicles->answer(b.vehicleId, qint64(control.basedOnFrameId), &input);
+            continue;
+        }
+        mVehicles->answer(b.vehicleId, qint64(control.basedOnFrameId), nullptr);
+        auto refusals = std::find_if(mQuality.refusals.begin(), mQuality.refusals.end(),
+                                     [&](const HostControlQuality::Refusals &r) { return r.externalEgoId == egoId; });
+        if (refusals == mQuality.refusals.end()) {
+            mQuality.refusals.append({egoId, b.name, 0, {}});
+            refusals = mQuality.refusals.end() - 1;
+        }
+        ++refusals->count;
+        if (refusals->first.size() < HostControlQuality::RefusalsKept) {
+            const double timeMs = mLastFrame ? double(mLastFrame->timeMs) : 0;
+            refusals->first.append(QStringLiteral("感知帧 %1，仿真时间 %2 s：%3")
+                                       .arg(control.basedOnFrameId)
+                                       .arg(timeMs / 1000.0, 0, 'f', 2)
+                                       .arg(reason));
+        }
+    }
+}
+
+// The vehicle brakes to a stop, and the run no longer waits for it.
+void HostEgos::linkLost(qint64 egoId, const QString &reason)
+{
+    for (const Bound &b : qAsConst(mBound)) {
+        if (b.egoId != egoId || !mVehicles)
+            continue;
+        mVehicles->hold(b.vehicleId, false);
+        mVehicles->setInput(b.vehicleId, TROVA_MODEL::DrivenInput());
+        const int kept = int(std::count_if(mQuality.losses.cbegin(), mQuality.losses.cend(),
+                                           [&](const HostControlQuality::Loss &l) { return l.externalEgoId == egoId; }));
+        if (kept < LossesKept)
+            mQuality.losses.append({egoId, b.name, mLastFrame ? mLastFrame->timeMs : 0, reason});
+    }
+}
+
+void HostEgos::noteNeverStarted()
+{
+    for (const Bound &b : qAsConst(mBound)) {
+        if (mStartedEgos.contains(b.egoId))
+            continue;
+        const HostEgoLink *l = link(b.egoId);
+        mQuality.losses.append({b.egoId, b.name, -1,
+                                l ? l->stateItem().value(QLatin1String(ExternalEgoItem::CommunicationStatusText)).toString()
+                                  : QString()});
+    }
+}
+
+TROVA_MODEL::DrivenInput HostEgos::inputOf(const EgoProtocol::Incoming &c)
+{
     using EgoProtocol::ControlMode;
     TROVA_MODEL::DrivenInput input;
     input.tag = ++mControlTag;
@@ -333,7 +431,7 @@ void HostEgos::applyControl(qint64 vehicleId, const EgoProtocol::Incoming &c)
         input.longitudinal = c.longitudinalAcceleration;
         break;
     case ControlMode::Unspecified:
-        return;
+        break;
     }
-    mVehicles->setInput(vehicleId, input);
+    return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrivenVehicles.h"
+#include "HostControlQuality.h"
 #include "HostEgoLink.h"
 #include "HostManualDrive.h"
 #include "HostSceneRun.h"
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -47,13 +50,19 @@ public:
     // route's start: a user vehicle's link (opened if need be) is told the
     // scenario and the route; a keyboard built-in takes its slot. A
     // continuous scene's vehicles go to their routes of the first fragment,
-    // and to those of each next one as the run passes to it.
+    // and to those of each next one as the run passes to it. A user
+    // vehicle is stepped in lock with its controller from its Start on
+    // (DrivenVehicles::hold) until its controller is lost. `roadBounds`
+    // (network coordinates) bound where a position command may go.
     void beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
                   double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
-                  const QList<TROVA_NET::RoadExternalEgo> &records);
+                  const QList<TROVA_NET::RoadExternalEgo> &records, const QRectF &roadBounds);
     void endRun(const QString &reason);
+    // What the links did to the run that ended last (or goes on): refused
+    // commands and lost controllers, for its result.
+    const HostControlQuality &controlQuality() const { return mQuality; }
     // A new frame of the run: a perception frame to each started link.
-    void takeFrame(const TROVA_MODEL::SimulationFrame &frame);
+    void takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame);
     // The name and slot of a driven vehicle of the run; empty for others.
     QString drivenName(qint64 vehicleId) const;
 
@@ -61,6 +70,8 @@ public:
 
 signals:
     void linksChanged();
+    // The run waits for answers to a frame it published: take it now.
+    void frameWanted();
 
 private:
     struct Bound
@@ -71,7 +82,15 @@ private:
     };
 
     HostEgoLink *ensureLink(const TROVA_NET::RoadExternalEgo &record);
-    void applyControl(qint64 vehicleId, const EgoProtocol::Incoming &control);
+    // The link of a run's user vehicle started, answered, refused a
+    // command or lost its controller.
+    void linkStarted(qint64 egoId);
+    void linkAnswered(qint64 egoId, const EgoProtocol::Incoming &control, bool accepted, const QString &reason);
+    void linkLost(qint64 egoId, const QString &reason);
+    void sendPerception(const Bound &bound, HostEgoLink &link, const TROVA_MODEL::SimulationFrame &frame);
+    TROVA_MODEL::DrivenInput inputOf(const EgoProtocol::Incoming &control);
+    // The vehicles under test that never took control in the run.
+    void noteNeverStarted();
     // The vehicles of the egos of that fragment of the run to their routes.
     void placeSegment(int segment);
     void place(const HostSceneRun::OutsideEgo &ego);
@@ -87,6 +106,12 @@ private:
     QString mRunId;
     QString mSceneName;
     double mStepSeconds = 0.1;
+    // The roads of the network, around which position commands may go.
+    QRectF mRoadBounds;
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> mLastFrame;
+    // The user vehicles whose link started in this run.
+    QSet<qint64> mStartedEgos;
+    HostControlQuality mQuality;
     int mLoop = 0;
     int mSegment = -1;
     quint64 mControlTag = 0;

@@ -370,8 +370,13 @@ HostResultWritten evaluateAndWrite(HostResultContent content)
 {
     const TROVA_MODEL::RunRecord &record = *content.record;
     const TROVA_MODEL::RunEvaluationInput &input = content.input;
+    const HostControlQuality &links = content.controlQuality;
     const std::shared_future<TROVA_MODEL::RunEvaluation> evaluation =
-        std::async(std::launch::async, [&record, &input] { return TROVA_MODEL::evaluateRun(record, input); });
+        std::async(std::launch::async, [&record, &input, &links] {
+            TROVA_MODEL::RunEvaluation e = TROVA_MODEL::evaluateRun(record, input);
+            links.addTo(e);
+            return e;
+        });
     HostResultWritten written;
     written.archivePath = writeDirectory(content, evaluation, &written.error);
     written.evaluation = evaluation.get();

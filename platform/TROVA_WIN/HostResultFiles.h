@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostControlQuality.h"
 #include "RunEvaluation.h"
 #include "RunRecord.h"
 #include "SimulationScene.h"
@@ -22,6 +23,8 @@ struct HostResultContent
     const TROVA_MODEL::RunRecord *record = nullptr;
     TROVA_MODEL::RunEvaluationInput input;
     TROVA_MODEL::RunEvaluation evaluation;
+    // What the links to outside controllers add to the data quality.
+    HostControlQuality controlQuality;
     // The scene's obstacles, with the name of the fragment scene of each.
     QVector<QPair<QString, TROVA_MODEL::SimulationObstacle>> obstacles;
 };

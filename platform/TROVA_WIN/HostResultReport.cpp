@@ -11,7 +11,7 @@ namespace {
 QString escaped(const QJsonValue &value)
 {
     if (value.isDouble())
-        return QString::number(value.toDouble(), 'f', 2);
+        return TROVA_MODEL::runFigure(value.toDouble());
     if (value.isBool())
         return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     return value.toString().toHtmlEscaped();
@@ -210,7 +210,10 @@ QString description()
         "与倒车样本比例（10%）；舒适性看纵向加速度（3.0 m/s²）、纵向加加速度（6.0 m/s³）、横向加速度（2.5 m/s²）、"
         "横向加加速度（1.0 m/s³）与横摆角速度（0.5 rad/s），变化率按 0.5 s 内的变化计。每辆被测车的总分为三个维度按"
         "评价权重的加权平均，发生碰撞时总分为 0；60 分及以上且无碰撞、已完成任务为通过；"
-        "本次运行的平均总分为各被测车总分的平均，全部被测车通过才为通过。\n");
+        "本次运行的平均总分为各被测车总分的平均，全部被测车通过才为通过。\n\n"
+        "由外部控制程序驱动的被测车与控制程序逐步同步：评价结果.json 的数据质量（quality）中，controlRefusals "
+        "列出因内容无效（非有限数、超出路网、超过最高速度或加速度上限）被拒绝的控制指令，controlLosses 列出失去联系"
+        "（控制超时或断开）或未开始控制的控制程序及其仿真时间，controlWaits 列出仿真等待控制程序应答的步数与时长。\n");
 }
 
 } // namespace HostResultReport

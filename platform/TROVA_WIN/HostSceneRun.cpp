@@ -13,6 +13,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLineF>
 #include <QtMath>
 #include <QPair>
@@ -26,12 +27,20 @@ using TROVA_MODEL::SceneParticipant;
 
 namespace {
 
-using Assigned = QHash<QPair<qint64, qint64>, qint64>;
+using RouteKey = QPair<qint64, qint64>;
+using Assigned = QHash<RouteKey, qint64>;
 
-// Fragment scene and route → vehicle under test; false with the reason for
-// an assignment of an unknown vehicle.
+// One assignment of the start: a vehicle under test for a fragment's route.
+struct Assignment
+{
+    RouteKey route;
+    qint64 ego = 0;
+};
+
+// Fragment scene and route → vehicle under test (the first one named for
+// it); false with the reason for an assignment of an unknown vehicle.
 bool readAssignments(const TROVA_NET::RoadNet &net, const QVariantList &assignments, Assigned *assigned,
-                     QString *error)
+                     QVector<Assignment> *all, QString *error)
 {
     const QList<TROVA_NET::RoadExternalEgo> records = net.externalEgos();
     const auto known = [&](qint64 id) {
@@ -48,9 +57,51 @@ bool readAssignments(const TROVA_NET::RoadNet &net, const QVariantList &assignme
             *error = QStringLiteral("被测车辆 %1 不存在，不能驾驶主车路径 %2。").arg(ego).arg(route);
             return false;
         }
-        assigned->insert({fragment, route}, ego);
+        if (!assigned->contains({fragment, route}))
+            assigned->insert({fragment, route}, ego);
+        all->append({{fragment, route}, ego});
     }
     return true;
+}
+
+QString egoName(const TROVA_NET::RoadNet &net, qint64 ego)
+{
+    if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego))
+        return builtin->name;
+    for (const TROVA_NET::RoadExternalEgo &record : net.externalEgos()) {
+        if (record.id == ego)
+            return record.name;
+    }
+    return QString::number(ego);
+}
+
+// Every assigned vehicle must get its place: a route holds one vehicle, a
+// vehicle the host drives (a user's, a keyboard's) one route of a fragment
+// at a time, and the route must be an ego route the run drives. The
+// reason naming those left out, or empty.
+QString leftOut(const TROVA_NET::RoadNet &net, const QVector<Assignment> &all, const Assigned &assigned,
+                const QSet<RouteKey> &placed, const QVector<HostSceneRun::OutsideEgo> &outside)
+{
+    QSet<QPair<int, qint64>> driving;
+    QSet<RouteKey> twice;
+    for (const HostSceneRun::OutsideEgo &ego : outside) {
+        if (driving.contains({ego.segment, ego.externalEgoId}))
+            twice.insert({ego.fragmentSceneId, ego.routeId});
+        driving.insert({ego.segment, ego.externalEgoId});
+    }
+    QStringList names;
+    for (const Assignment &a : all) {
+        const bool placedHere = assigned.value(a.route) == a.ego && placed.contains(a.route) && !twice.contains(a.route);
+        const QString name = QStringLiteral("“%1”").arg(egoName(net, a.ego));
+        if (!placedHere && !names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("被测车辆%1没有可驾驶的主车路径：每条主车路径只能由一辆被测车辆驾驶，"
+                          "用户被测车辆与键盘驾驶车辆在一个片段中只能驾驶一条主车路径，"
+                          "且须是本次运行的场景中画好的主车路径。")
+        .arg(names.join(QStringLiteral("、")));
 }
 
 // Each waypoint's desired speed (m/s) and stop time.
@@ -228,7 +279,7 @@ void applySwitches(const TROVA_NET::RoadLocator &roads, const TROVA_NET::RoadSce
 // host drives go to `outside` instead.
 TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_NET::RoadFragmentScene &fragment,
                                     const Assigned &assigned, qint64 onlyEgo, int segmentIndex,
-                                    QVector<HostSceneRun::OutsideEgo> *outside)
+                                    QVector<HostSceneRun::OutsideEgo> *outside, QSet<RouteKey> *placed)
 {
     TROVA_MODEL::SceneSegment segment;
     segment.fragmentSceneId = fragment.id;
@@ -258,13 +309,15 @@ TROVA_MODEL::SceneSegment segmentOf(const TROVA_NET::RoadNet &net, const TROVA_N
         const auto ego = assigned.constFind({fragment.id, route.id});
         if ((onlyEgo != 0 && route.id != onlyEgo) || ego == assigned.cend())
             continue;
+        placed->insert({fragment.id, route.id});
         const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(*ego);
         if (builtin && builtin->modelDriven) {
             segment.participants.append(egoParticipant(route, *builtin));
             switches();
         }
         else {
-            outside->append({segmentIndex, *ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
+            outside->append(
+                {segmentIndex, fragment.id, *ego, route.id, route.name, route.path, desiredSpeedOf(route, 0)});
             segment.drivenEgoEnds.append(route.path.last());
         }
     }
@@ -278,7 +331,9 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
 {
     Plan plan;
     Assigned assigned;
-    if (!readAssignments(net, assignments, &assigned, &plan.error))
+    QVector<Assignment> all;
+    QSet<RouteKey> placed;
+    if (!readAssignments(net, assignments, &assigned, &all, &plan.error))
         return plan;
     const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
     if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ScenePrefix))) {
@@ -290,7 +345,8 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
         }
         plan.scene.sceneId = id;
         plan.scene.name = fragment->name;
-        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0, 0, &plan.outsideEgos));
+        plan.scene.segments.append(segmentOf(net, *fragment, assigned, 0, 0, &plan.outsideEgos, &placed));
+        plan.error = leftOut(net, all, assigned, placed, plan.outsideEgos);
         return plan;
     }
     if (sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix))) {
@@ -312,11 +368,14 @@ HostSceneRun::Plan HostSceneRun::build(const TROVA_NET::RoadNet &net, const QStr
                 return plan;
             }
             plan.scene.segments.append(segmentOf(net, *fragment, assigned, segment.executiveRoutingId,
-                                                 plan.scene.segments.size(), &plan.outsideEgos));
+                                                 plan.scene.segments.size(), &plan.outsideEgos, &placed));
         }
+        plan.error = leftOut(net, all, assigned, placed, plan.outsideEgos);
         return plan;
     }
-    // No scene: the network's own traffic alone.
+    // No scene: the network's own traffic alone; a vehicle assigned has no
+    // place in it.
+    plan.error = leftOut(net, all, assigned, placed, plan.outsideEgos);
     return plan;
 }
 

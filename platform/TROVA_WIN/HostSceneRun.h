@@ -23,6 +23,7 @@ struct OutsideEgo
 {
     // The fragment's place in the run (ScenePlan::segments).
     int segment = 0;
+    qint64 fragmentSceneId = 0;
     qint64 externalEgoId = 0;
     qint64 routeId = 0;
     QString routeName;

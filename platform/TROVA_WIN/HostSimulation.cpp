@@ -77,6 +77,7 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     if (mOutput.enabled)
         HostResultFiles::removeAbandonedStaging(mOutput.directory);
     mEgoVehicleNames = runOptions.egoVehicleNames;
+    mControlQuality = HostControlQuality();
     mArchivePath.clear();
     mEvaluationKeys.clear();
     mStopReason.clear();
@@ -144,6 +145,9 @@ void HostSimulation::stop()
         return;
     mEndedSettings = runSettings();
     mRunner->stop();
+    for (const DrivenWaits &w : mDriven->waits())
+        mControlQuality.waits.append(
+            {w.externalEgoId, mEgoVehicleNames.value(w.externalEgoId), w.steps, w.totalMs, w.longestMs});
     mFrame = mRunner->latestFrame();
     mFailure = mRunner->failure();
     mDetections = mRunner->finalDetections();

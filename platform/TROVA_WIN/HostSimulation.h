@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrivenVehicles.h"
+#include "HostControlQuality.h"
 #include "RunEvaluation.h"
 #include "ScenePlan.h"
 #include "SimulationDetections.h"
@@ -156,6 +157,10 @@ public:
     // Asks for the last run's result to be written: empty when it will be
     // (or is), else why not; `message` says which.
     QString requestResult(QString *message);
+    // What the links to the outside controllers did to the last run (the
+    // refusals and losses; the waits the run measured itself), for its
+    // result's data quality.
+    void takeControlQuality(const HostControlQuality &links);
     // Whether closing now loses a result the run is to have.
     bool evaluationPendingForClose() const;
     // Forgets the run and its result (another network was opened).
@@ -242,6 +247,7 @@ private:
     QString mFailure;
     HostResultOutput mOutput;
     QHash<qint64, QString> mEgoVehicleNames;
+    HostControlQuality mControlQuality;
     // Fed by the run while it records for a result; dropped once written.
     std::shared_ptr<TROVA_MODEL::RunRecord> mRecord;
     QString mStopReason;

@@ -36,6 +36,12 @@ QString HostSimulation::runId() const
     return QStringLiteral("%1-%2").arg(mSession).arg(mGeneration);
 }
 
+void HostSimulation::takeControlQuality(const HostControlQuality &links)
+{
+    mControlQuality.refusals = links.refusals;
+    mControlQuality.losses = links.losses;
+}
+
 bool HostSimulation::resultPending() const
 {
     return !mRunner && mRecord && mResultState == QLatin1String(ResultState::Finalizing);
@@ -73,6 +79,7 @@ HostResultContent HostSimulation::resultContent(const QString &projectPath) cons
     content.startUtcMs = mStartUtcMs;
     content.endUtcMs = mEndUtcMs;
     content.record = mRecord.get();
+    content.controlQuality = mControlQuality;
     RunEvaluationInput &input = content.input;
     input.safetyWeight = mOutput.safetyWeight;
     input.efficiencyWeight = mOutput.efficiencyWeight;

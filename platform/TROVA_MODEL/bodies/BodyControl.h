@@ -40,6 +40,7 @@ public:
     // The vehicles the host drives: added, removed and steered from other
     // threads, taken at each step boundary.
     void setDrivenVehicles(std::shared_ptr<DrivenVehicles> driven) { mDrivenSource = std::move(driven); }
+    DrivenVehicles *drivenVehicles() const { return mDrivenSource.get(); }
     void setScene(ScenePlan plan);
 
     // Takes the host's changes and inputs and moves the driven vehicles.

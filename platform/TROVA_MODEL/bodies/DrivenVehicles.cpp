@@ -41,20 +41,119 @@ qint64 DrivenVehicles::add(DrivenVehicleSpec spec)
     std::lock_guard<std::mutex> lock(mMutex);
     spec.id = mNextId++;
     mAdded.push_back(spec);
+    mSpecs[spec.id] = spec.externalEgoId;
     return spec.id;
 }
 
 void DrivenVehicles::remove(qint64 id)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mRemoved.push_back(id);
-    mInputs.erase(id);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mRemoved.push_back(id);
+        mInputs.erase(id);
+        mHeld.erase(id);
+        mAnswered.erase(id);
+    }
+    wake();
 }
 
 void DrivenVehicles::setInput(qint64 id, const DrivenInput &input)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mInputs[id] = input;
+}
+
+void DrivenVehicles::hold(qint64 id, bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (held)
+            mHeld.insert(id);
+        else
+            mHeld.erase(id);
+    }
+    wake();
+}
+
+void DrivenVehicles::answer(qint64 id, qint64 frameSteps, const DrivenInput *input)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        qint64 &answered = mAnswered[id];
+        answered = std::max(answered, frameSteps);
+        if (input)
+            mInputs[id] = *input;
+    }
+    wake();
+}
+
+void DrivenVehicles::setWaker(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(mHookMutex);
+    mWake = std::move(wake);
+}
+
+void DrivenVehicles::setFrameListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(mHookMutex);
+    mFrameListener = std::move(listener);
+}
+
+void DrivenVehicles::wake()
+{
+    std::lock_guard<std::mutex> lock(mHookMutex);
+    if (mWake)
+        mWake();
+}
+
+std::vector<qint64> DrivenVehicles::awaiting(qint64 steps)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<qint64> ids;
+    for (qint64 id : mHeld) {
+        // One not yet on the road has no frame to answer.
+        if (!mOnRoad.count(id))
+            continue;
+        const auto answered = mAnswered.find(id);
+        if (answered == mAnswered.end() || answered->second < steps)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+bool DrivenVehicles::holdsAny()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return !mHeld.empty();
+}
+
+void DrivenVehicles::framePublished()
+{
+    std::lock_guard<std::mutex> lock(mHookMutex);
+    if (mFrameListener)
+        mFrameListener();
+}
+
+void DrivenVehicles::noteWait(const std::vector<qint64> &vehicles, double ms)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (qint64 id : vehicles) {
+        DrivenWaits &w = mWaits[id];
+        w.vehicleId = id;
+        w.externalEgoId = mSpecs[id];
+        ++w.steps;
+        w.totalMs += ms;
+        w.longestMs = std::max(w.longestMs, ms);
+    }
+}
+
+std::vector<DrivenWaits> DrivenVehicles::waits()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<DrivenWaits> waits;
+    for (const auto &w : mWaits)
+        waits.push_back(w.second);
+    return waits;
 }
 
 std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVehicleState> &current, int *added)
@@ -78,7 +177,9 @@ std::vector<DrivenVehicleState> DrivenVehicles::take(const std::vector<DrivenVeh
     *added = int(next.size()) - kept;
     mAdded.clear();
     mRemoved.clear();
+    mOnRoad.clear();
     for (DrivenVehicleState &v : next) {
+        mOnRoad.insert(v.spec.id);
         const auto input = mInputs.find(v.spec.id);
         if (input != mInputs.end())
             v.input = input->second;

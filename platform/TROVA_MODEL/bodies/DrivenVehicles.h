@@ -5,8 +5,10 @@
 #include <QPointF>
 #include <QtGlobal>
 
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace TROVA_MODEL {
@@ -77,9 +79,26 @@ struct DrivenVehicleState
     quint64 appliedTag = 0;
 };
 
+// How long the run waited for the answers of one held vehicle's controller.
+struct DrivenWaits
+{
+    qint64 vehicleId = 0;
+    qint64 externalEgoId = 0;
+    // Steps that waited, and the wall time they waited (ms).
+    int steps = 0;
+    double totalMs = 0;
+    double longestMs = 0;
+};
+
 // The driven vehicles of a run, shared by the host's GUI thread, which adds
 // and removes them and sets their inputs, and the simulation thread, which
 // takes the changes at each step boundary and moves them. Thread-safe.
+//
+// A held vehicle is stepped in lock with its outside controller: each step
+// the run publishes its frame, the controller answers it (answer()), and
+// the next step waits for that answer, so that every answer is applied at
+// the step after its frame, however late it comes. The host lets go of a
+// vehicle whose controller no longer answers (its control time-out).
 class TROVA_MODEL_EXPORT DrivenVehicles
 {
 public:
@@ -92,16 +111,53 @@ public:
     void remove(qint64 id);
     void setInput(qint64 id, const DrivenInput &input);
 
+    // The host's side of the lock-step: hold a vehicle (from its next frame
+    // on) or let it go, and take its controller's answer to the frame of
+    // `frameSteps` steps, with the input it brings (none: the answer was
+    // refused and the last input stays).
+    void hold(qint64 id, bool held);
+    void answer(qint64 id, qint64 frameSteps, const DrivenInput *input);
+    // Called, on the host's thread and without a lock held, whenever an
+    // answer or a let-go may end the run's wait.
+    void setWaker(std::function<void()> wake);
+    // Called on the run's thread whenever it published a frame its held
+    // vehicles are to answer: the host sends that frame now.
+    void setFrameListener(std::function<void()> listener);
+
+    // The run's side: the held vehicles that have not answered the frame of
+    // `steps` steps yet (none: the next step may go).
+    std::vector<qint64> awaiting(qint64 steps);
+    bool holdsAny();
+    // A frame to answer is published (the listener hears of it); the run
+    // waited that long (ms) at one step for those vehicles.
+    void framePublished();
+    void noteWait(const std::vector<qint64> &vehicles, double ms);
+    std::vector<DrivenWaits> waits();
+
     // The simulation's side: the vehicles with their latest inputs, and
     // how many of them are new.
     std::vector<DrivenVehicleState> take(const std::vector<DrivenVehicleState> &current, int *added);
 
 private:
+    void wake();
+
     std::mutex mMutex;
     qint64 mNextId = FirstId;
     std::vector<DrivenVehicleSpec> mAdded;
     std::vector<qint64> mRemoved;
     std::map<qint64, DrivenInput> mInputs;
+    std::map<qint64, qint64> mSpecs;
+    std::set<qint64> mHeld;
+    // Those the last step moved.
+    std::set<qint64> mOnRoad;
+    // The latest frame each vehicle's controller answered, by steps.
+    std::map<qint64, qint64> mAnswered;
+    std::map<qint64, DrivenWaits> mWaits;
+    // Held while a hook runs, so that one set to nothing is not called
+    // after that.
+    std::mutex mHookMutex;
+    std::function<void()> mWake;
+    std::function<void()> mFrameListener;
 };
 
 // One step of a driven vehicle under its input, dt seconds long.

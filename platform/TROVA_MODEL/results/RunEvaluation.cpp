@@ -419,15 +419,6 @@ const ExcessRule &ruleOf(const QString &type)
     return rules[0];
 }
 
-// A figure of an event's text: two decimals, but never a long row of
-// digits, and a word for none.
-QString shownNumber(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("无效值");
-    return std::abs(value) < 1e6 ? QString::number(value, 'f', 2) : QString::number(value, 'g', 3);
-}
-
 QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &record, const QString &scene)
 {
     const ExcessRule &rule = ruleOf(excess.type);
@@ -439,15 +430,15 @@ QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &recor
     const QString figures = excess.limit
                                 ? QStringLiteral("%1 %2 %3，超出本车%4 %5 %3")
                                       .arg(threshold < 0 ? QStringLiteral("减速度") : QStringLiteral("加速度"))
-                                      .arg(shownNumber(std::abs(excess.worst)))
+                                      .arg(runFigure(std::abs(excess.worst)))
                                       .arg(unit)
                                       .arg(threshold < 0 ? QStringLiteral("最大减速度") : QStringLiteral("最大加速度"))
-                                      .arg(shownNumber(std::abs(threshold)))
+                                      .arg(runFigure(std::abs(threshold)))
                                 : QStringLiteral("%1 %2 %3（阈值 %4 %3）")
                                       .arg(runEventLabel(excess.type))
-                                      .arg(shownNumber(excess.worst))
+                                      .arg(runFigure(excess.worst))
                                       .arg(unit)
-                                      .arg(shownNumber(threshold));
+                                      .arg(runFigure(threshold));
     QJsonObject item{{"type", excess.type},
                      {"severity", QString::fromLatin1(rule.severity)},
                      {"simulationTimeMs", double(excess.timeMs)},
@@ -507,6 +498,13 @@ QString runEventLabel(const QString &type)
     if (type.isEmpty())
         return QStringLiteral("事件");
     return labels.value(type, type);
+}
+
+QString runFigure(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("无效值");
+    return std::abs(value) < 1e9 ? QString::number(value, 'f', decimals) : QString::number(value, 'g', 4);
 }
 
 QString runGrade(double score)
@@ -611,7 +609,7 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
                     .arg(it.key())
                     .arg(f.measured.placements.size())
                     .arg(p.timeMs / 1000.0, 0, 'f', 1)
-                    .arg(std::isfinite(p.distance) ? shownNumber(p.distance) + QStringLiteral(" m")
+                    .arg(std::isfinite(p.distance) ? runFigure(p.distance) + QStringLiteral(" m")
                                                    : QStringLiteral("无效位姿")));
         }
         addSubject(f, {{"vehicleKey", QStringLiteral("ego-%1").arg(it.key())},

@@ -70,6 +70,11 @@ struct RunEvaluation
 // type as it stands.
 TROVA_MODEL_EXPORT QString runEventLabel(const QString &type);
 
+// A figure as the result's texts write it: with that many decimals, or
+// beyond a billion in powers of ten, never hundreds of digits; a value
+// that is no number is named so.
+TROVA_MODEL_EXPORT QString runFigure(double value, int decimals = 2);
+
 TROVA_MODEL_EXPORT RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &input);
 
 // "A" to "E" by score: 90, 80, 70, 60.

@@ -4,9 +4,11 @@
 #include "RoadNet.h"
 #include "RoadNetSamples.h"
 #include "Simulation.h"
+#include "SimulationRunner.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -78,6 +80,7 @@ private slots:
     void othersFollowADrivenVehicle();
     void runningIntoOneIsACollision();
     void drivenEgosAreCountedAsEntered();
+    void heldVehicleStepsWithEachAnswer();
 };
 
 // 3 s of an input from 10 m/s heading along +x, within the small car's
@@ -196,6 +199,53 @@ void TestDrivenVehicles::drivenEgosAreCountedAsEntered()
     s.driven->remove(first);
     s.simulation->step();
     QCOMPARE(s.simulation->frame().sceneEgoEntered, qint64(2));
+}
+
+
+// A held vehicle's run takes no step before the vehicle's controller
+// answered the last frame, each answer lets one step go and shows applied
+// in it, a refused answer lets it go with the last input kept, and a
+// vehicle let go no longer holds the run. The run counts its waits.
+void TestDrivenVehicles::heldVehicleStepsWithEachAnswer()
+{
+    Straight s;
+    QVERIFY(s.simulation);
+    DrivenVehicleSpec spec;
+    spec.position = s.at(50);
+    const qint64 id = s.driven->add(spec);
+    s.driven->hold(id, true);
+    std::atomic<int> published{0};
+    s.driven->setFrameListener([&published] { ++published; });
+    // A thousand times real time: without the hold it would race ahead.
+    SimulationRunner runner(std::move(s.simulation), 1000);
+    const auto steps = [&runner] { return runner.latestFrame()->steps; };
+    // The first step puts it on the road; the run stands at its frame.
+    QTRY_VERIFY(published > 0);
+    QTest::qWait(100);
+    QCOMPARE(steps(), qint64(1));
+    DrivenInput input;
+    input.kind = DrivenInput::Kind::WorldVelocity;
+    // Speeds asked for 0.2 m/s apart (within 3 m/s² a step), the fourth
+    // refused; the fifth is reached as far as 3 m/s² allow.
+    const double reached[] = {0.2, 0.4, 0.6, 0.6, 0.9};
+    for (int i = 0; i < 5; ++i) {
+        const qint64 frame = i + 1;
+        input.velocity = QPointF(0.2 * (i + 1), 0);
+        s.driven->answer(id, frame, i == 3 ? nullptr : &input);
+        QTRY_COMPARE(steps(), frame + 1);
+        const SimulationFrame::Vehicle *v = s.vehicle(*runner.latestFrame(), id);
+        QVERIFY(v);
+        QVERIFY2(qAbs(v->speed - reached[i]) < 1e-9, qPrintable(QString::number(v->speed)));
+    }
+    QTest::qWait(100);
+    QCOMPARE(steps(), qint64(6));
+    s.driven->hold(id, false);
+    QTRY_VERIFY(steps() > 50);
+    runner.stop();
+    const std::vector<DrivenWaits> waits = s.driven->waits();
+    QCOMPARE(int(waits.size()), 1);
+    QCOMPARE(waits.front().vehicleId, id);
+    QVERIFY(waits.front().steps >= 6);
 }
 
 QTEST_GUILESS_MAIN(TestDrivenVehicles)

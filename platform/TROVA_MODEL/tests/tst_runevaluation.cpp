@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 // A run's record and the evaluation scored from it.
@@ -89,6 +90,8 @@ private slots:
     void verdicts();
     void weightsMakeTheTotal();
     void trafficWithoutVehiclesUnderTest();
+    void figuresStayShort_data();
+    void figuresStayShort();
 };
 
 // At most one sample per period, the last frame however soon; lamps only
@@ -263,6 +266,28 @@ void TestRunEvaluation::trafficWithoutVehiclesUnderTest()
     QCOMPARE(e.eventItems.first().toObject().value("egoId"), traffic.value("egoId"));
     QCOMPARE(e.summary.value("backgroundMotorVehicleCount").toDouble(), 2.0);
     QVERIFY(e.warning);
+}
+
+// The result's texts write a figure with its decimals, and a huge one
+// (what a broken controller may send) in powers of ten, never with
+// hundreds of digits.
+void TestRunEvaluation::figuresStayShort_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ordinary") << 3.456 << QStringLiteral("3.46");
+    QTest::newRow("negative") << -12.0 << QStringLiteral("-12.00");
+    QTest::newRow("largest double") << 1.7976931348623157e308 << QStringLiteral("1.798e+308");
+    QTest::newRow("below a billion") << 999999999.0 << QStringLiteral("999999999.00");
+    QTest::newRow("not a number") << std::nan("") << QStringLiteral("无效值");
+    QTest::newRow("infinity") << -HUGE_VAL << QStringLiteral("无效值");
+}
+
+void TestRunEvaluation::figuresStayShort()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(runFigure(value), text);
 }
 
 QTEST_GUILESS_MAIN(TestRunEvaluation)

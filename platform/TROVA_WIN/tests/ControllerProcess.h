@@ -22,6 +22,14 @@ public:
                 mode};
     }
 
+    // The scripted controller with that mode, writing its report to that
+    // file.
+    static QStringList scripted(const QString &mode, const QString &report)
+    {
+        return {QStringLiteral(TROVA_EGOLINK_DIR "/scripted_controller.py"), QStringLiteral(TROVA_EXAMPLES_DIR), mode,
+                report};
+    }
+
     // False when it did not start listening within 10 s.
     bool start(const QStringList &arguments)
     {

@@ -1,4 +1,5 @@
 #include "ControllerProcess.h"
+#include "EgoCommandCheck.h"
 #include "HostAgentAdmission.h"
 #include "HostAgentGateway.h"
 #include "ReferenceHostWindow.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -40,6 +43,8 @@ namespace {
 constexpr qint64 EgoRouteId = 9001;
 // A short ego route of scene 1, which a continuous scene runs twice.
 constexpr qint64 ShortRouteId = 9002;
+// Ego routes of scene 1 on the other three approaches.
+constexpr qint64 SideRouteIds[] = {9003, 9004, 9005};
 
 QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
 {
@@ -58,11 +63,41 @@ QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
 }
 
 // The ego route of scene 1 driven by that vehicle under test.
-QVariantList assignment(qint64 externalEgoId)
+QVariantList assignment(qint64 externalEgoId, qint64 routeId = EgoRouteId)
 {
     return {QVariantMap{{EgoAssignment::FragmentSceneId, 1},
-                        {EgoAssignment::RoutingId, EgoRouteId},
+                        {EgoAssignment::RoutingId, routeId},
                         {EgoAssignment::ExternalEgoId, externalEgoId}}};
+}
+
+// The result's vehicle item of the vehicle under test of that name.
+QJsonObject vehicleItem(const QJsonObject &result, const QString &name)
+{
+    for (const QJsonValue &v : result.value("vehicleItems").toArray()) {
+        if (v.toObject().value("vehicleName").toString() == name)
+            return v.toObject();
+    }
+    return {};
+}
+
+// The types of the key events of that vehicle.
+QStringList eventTypes(const QJsonObject &result, const QString &vehicleId)
+{
+    QStringList types;
+    for (const QJsonValue &e : result.value("eventItems").toArray()) {
+        if (e.toObject().value("vehicleId").toString() == vehicleId)
+            types << e.toObject().value("type").toString();
+    }
+    return types;
+}
+
+QJsonObject entryOf(const QJsonObject &quality, const char *key, const QString &vehicleName)
+{
+    for (const QJsonValue &v : quality.value(QLatin1String(key)).toArray()) {
+        if (v.toObject().value("vehicleName").toString() == vehicleName)
+            return v.toObject();
+    }
+    return {};
 }
 
 int freePort()
@@ -131,6 +166,12 @@ private slots:
     void misbehavingControllersCloseTheLink_data();
     void misbehavingControllersCloseTheLink();
     void silentControllerStopsItsVehicle();
+    void commandsBeyondReasonAreRefused_data();
+    void commandsBeyondReasonAreRefused();
+    void controllersEarnTheirOwnVerdict_data();
+    void controllersEarnTheirOwnVerdict();
+    void everyAssignedVehicleGetsItsPlace_data();
+    void everyAssignedVehicleGetsItsPlace();
     void keyboardDrivesAPlacedVehicle();
     void placedVehicleIsNamedByItsSlot();
     void gatewayNeedsTheTokenAndListensOnLoopbackOnly();
@@ -141,13 +182,15 @@ private slots:
     void malformedRequestsAreNamedInChinese();
 
 private:
-    // A saved crossroads with light traffic and an ego route in scene 1.
-    QString network();
+    // A saved crossroads with traffic (vehicles per hour on each approach)
+    // and ego routes in scene 1.
+    QString network(qreal vehiclesPerHour = 60);
     QVariantMap item(ReferenceHostWindow::Host &host, qint64 id);
     QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
     // The vehicle driven from the keyboard in that slot.
     QVariantMap keyboardVehicle(ReferenceHostWindow::Host &host, const QString &slot);
-    qint64 createEgo(ReferenceHostWindow::Host &host, int port);
+    qint64 createEgo(ReferenceHostWindow::Host &host, int port, const QString &name = QStringLiteral("算法车"),
+                     int controlTimeoutMs = 500);
     // A user vehicle of the controller on that port, tested until its link
     // is online; 0 when it does not get online.
     qint64 onlineEgo(ReferenceHostWindow::Host &host, int port);
@@ -169,11 +212,11 @@ void TestReferenceHostEgos::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QString TestReferenceHostEgos::network()
+QString TestReferenceHostEgos::network(qreal vehiclesPerHour)
 {
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
-    TROVA_NET::RoadNetSamples::addFlows(net, 60);
+    TROVA_NET::RoadNetSamples::addFlows(net, vehiclesPerHour);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
     const QVector<QPointF> line = net.links().first()->lanes().first()->centerLine();
@@ -197,6 +240,16 @@ QString TestReferenceHostEgos::network()
     shortRoute.path = {line.first(), first.pointAt(std::min(1.0, 40 / first.length()))};
     shortRoute.waypoints.last().position = shortRoute.path.last();
     scene.routes.append(shortRoute);
+    // Approaches 2 to 4 (the crossroads' links go approach, exit, ...).
+    for (int k = 0; k < 3; ++k) {
+        TROVA_NET::RoadSceneRoute side = route;
+        side.id = SideRouteIds[k];
+        side.name = QStringLiteral("侧向主车路径 %1").arg(k + 1);
+        side.path = net.links()[2 * (k + 1)]->lanes().first()->centerLine();
+        side.waypoints.first().position = side.path.first();
+        side.waypoints.last().position = side.path.last();
+        scene.routes.append(side);
+    }
     net.sceneLibrary().updateFragmentScene(scene);
     mRouteStart = line.first();
     mRouteEnd = line.last();
@@ -240,9 +293,12 @@ QVariantMap TestReferenceHostEgos::keyboardVehicle(ReferenceHostWindow::Host &ho
     return {};
 }
 
-qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port)
+qint64 TestReferenceHostEgos::createEgo(ReferenceHostWindow::Host &host, int port, const QString &name,
+                                        int controlTimeoutMs)
 {
-    const QVariantMap created = host.run(Command::ExternalEgoCreate, egoPayload(QStringLiteral("算法车"), port));
+    QVariantMap payload = egoPayload(name, port);
+    payload.insert(ExternalEgoItem::ControlTimeoutMs, controlTimeoutMs);
+    const QVariantMap created = host.run(Command::ExternalEgoCreate, payload);
     if (!succeeded(created))
         qWarning("%s", qPrintable(message(created)));
     return host.window.trovaAutoWorkspaceSnapshot()
@@ -581,6 +637,255 @@ void TestReferenceHostEgos::silentControllerStopsItsVehicle()
     QTRY_COMPARE_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::CommunicationState).toString(),
                               QStringLiteral("reconnecting"), 6000);
     QVERIFY(succeeded(host.run(Command::SimStop)));
+}
+
+// What a control frame may ask, for a vehicle of 100 km/h top speed on a
+// network reaching 0..1000 m each way: finite numbers within reach, speeds
+// up to the top speed (and rounding), accelerations up to 15 m/s².
+void TestReferenceHostEgos::commandsBeyondReasonAreRefused_data()
+{
+    using EgoProtocol::ControlMode;
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<QString>("refusal");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double top = 100 / 3.6;
+    // Position: x, y, yaw, speed, acceleration.
+    QTest::newRow("pose") << int(ControlMode::Position) << QVector<double>{10, 20, 0.5, 10, -3} << QString();
+    QTest::newRow("pose, NaN yaw") << int(ControlMode::Position) << QVector<double>{10, 20, nan, 10, 0}
+                                   << QStringLiteral("航向角为 nan，不是有限数值。");
+    QTest::newRow("pose off the network") << int(ControlMode::Position) << QVector<double>{10, 1e7, 0, 10, 0}
+                                          << QStringLiteral("位置 (10, 1e+07) 超出路网范围。");
+    QTest::newRow("pose, speed beyond the top") << int(ControlMode::Position) << QVector<double>{10, 20, 0, 40, 0}
+                                                << QStringLiteral("速度 40 m/s 超过本车最高速度 27.7778 m/s。");
+    QTest::newRow("pose, 1e308 acceleration") << int(ControlMode::Position) << QVector<double>{10, 20, 0, 10, 1e308}
+                                              << QStringLiteral("加速度 1e+308 m/s² 超出车辆可能的范围（±15 m/s²）。");
+    // World velocity: x, y.
+    QTest::newRow("velocity at the top, rounded") << int(ControlMode::WorldVelocity)
+                                                  << QVector<double>{0, top + 0.04} << QString();
+    QTest::newRow("velocity beyond the top") << int(ControlMode::WorldVelocity) << QVector<double>{20, 20}
+                                             << QStringLiteral("速度 28.2843 m/s 超过本车最高速度 27.7778 m/s。");
+    QTest::newRow("velocity -inf") << int(ControlMode::WorldVelocity) << QVector<double>{-inf, 0}
+                                   << QStringLiteral("速度 x 分量为 -inf，不是有限数值。");
+    // Body acceleration: lateral, longitudinal.
+    QTest::newRow("hard braking") << int(ControlMode::BodyAcceleration) << QVector<double>{0, -14} << QString();
+    QTest::newRow("beyond any vehicle") << int(ControlMode::BodyAcceleration) << QVector<double>{16, 0}
+                                        << QStringLiteral("加速度 16 m/s² 超出车辆可能的范围（±15 m/s²）。");
+    QTest::newRow("NaN longitudinal") << int(ControlMode::BodyAcceleration) << QVector<double>{0, nan}
+                                      << QStringLiteral("纵向加速度为 nan，不是有限数值。");
+}
+
+void TestReferenceHostEgos::commandsBeyondReasonAreRefused()
+{
+    using EgoProtocol::ControlMode;
+    QFETCH(int, mode);
+    QFETCH(QVector<double>, values);
+    QFETCH(QString, refusal);
+    EgoProtocol::Incoming control;
+    control.commandKind = ControlMode(mode);
+    switch (control.commandKind) {
+    case ControlMode::Position:
+        control.position.x = values[0];
+        control.position.y = values[1];
+        control.position.yaw = values[2];
+        control.speed = values[3];
+        control.acceleration = values[4];
+        break;
+    case ControlMode::WorldVelocity:
+        control.velocityX = values[0];
+        control.velocityY = values[1];
+        break;
+    default:
+        control.lateralAcceleration = values[0];
+        control.longitudinalAcceleration = values[1];
+        break;
+    }
+    QCOMPARE(EgoCommandCheck::problem(control, QRectF(0, 0, 1000, 1000), 100 / 3.6), refusal);
+}
+
+// Controllers of our own on the protocol, each in a live run with traffic,
+// and the verdict each earns. The vehicle "算法车" ramps up at 2 m/s² of
+// simulation time: every frame reaches it and the next frame shows each of
+// its commands applied (none skipped), however busy the machine or late
+// its answers (the run waits and says so), and it earns no comfort event.
+// A controller sending NaN, infinite or huge values beside it has those
+// refused and named in the data quality, and spoils neither its verdict nor
+// the traffic. One killed, or stalled after half a frame, is named in the
+// data quality with the time it went away.
+void TestReferenceHostEgos::controllersEarnTheirOwnVerdict_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<qint64>("runMs");
+    QTest::newRow("velocity ramp on a busy machine") << "ramp" << true << qint64(6000);
+    QTest::newRow("late answers hold the run") << "slow" << false << qint64(3000);
+    QTest::newRow("NaN and infinity beside a sane one") << "nan" << false << qint64(8000);
+    QTest::newRow("controller killed mid-run") << "kill" << false << qint64(4000);
+    QTest::newRow("controller stalled after half a frame") << "half" << false << qint64(5000);
+}
+
+void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, busy);
+    QFETCH(qint64, runMs);
+    const QString name = QStringLiteral("算法车");
+    const QString other = QStringLiteral("坏算法车");
+    const QString report = mDir.filePath(QStringLiteral("%1.report").arg(mode));
+    const QString otherReport = mDir.filePath(QStringLiteral("%1-other.report").arg(mode));
+    QFile::remove(report);
+    QFile::remove(otherReport);
+    // The NaN controller drives beside a sane one; the others drive alone.
+    const QString ownMode = mode == QLatin1String("nan") || mode == QLatin1String("kill") ? QStringLiteral("ramp") : mode;
+    auto controller = std::make_unique<ControllerProcess>();
+    QVERIFY(controller->start(ControllerProcess::scripted(ownMode, report)));
+    ControllerProcess bad;
+    if (mode == QLatin1String("nan"))
+        QVERIFY(bad.start(ControllerProcess::scripted(mode, otherReport)));
+
+    ReferenceHostWindow::Host host;
+    const QString path = network(600);
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
+    // A busy machine may hold an answer back for a while: only the stalled
+    // controller is to reach its time-out.
+    const int timeoutMs = mode == QLatin1String("half") ? 500 : 5000;
+    const qint64 id = createEgo(host, controller->port(), name, timeoutMs);
+    QVariantList assignments = assignment(id);
+    if (bad.port() > 0)
+        assignments += assignment(createEgo(host, bad.port(), other, timeoutMs), SideRouteIds[0]);
+    std::vector<std::unique_ptr<QProcess>> load;
+    for (int i = 0; busy && i < 8; ++i) {
+        load.push_back(std::make_unique<QProcess>());
+        load.back()->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("while True: pass")});
+    }
+    const QString output = mDir.filePath(QStringLiteral("verdicts-%1").arg(mode));
+    const QVariantMap started =
+        host.run(Command::SimLiveStart,
+                 {{Payload::Mode, RunMode::Live},
+                  {Payload::SelectedSceneId, "scene:1"},
+                  {Payload::EgoAssignments, assignments},
+                  {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                            {ResultOutput::Enabled, true},
+                                                            {ResultOutput::EvaluationEnabled, true},
+                                                            {ResultOutput::AutoFinalize, true}}}});
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    const auto simulated = [&](qint64 ms) {
+        return QTest::qWaitFor(
+            [&] { return value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong() >= ms; },
+            60000);
+    };
+    if (mode == QLatin1String("kill")) {
+        QVERIFY(simulated(runMs / 2));
+        controller.reset();
+    }
+    QVERIFY(simulated(runMs));
+    QVERIFY(succeeded(host.run(Command::SimStop)));
+    for (const std::unique_ptr<QProcess> &busyProcess : load) {
+        busyProcess->kill();
+        busyProcess->waitForFinished();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!value(host.snapshot(), Snapshot::ResultArchivePath).toString().isEmpty(), 30000);
+    const QString archive = value(host.snapshot(), Snapshot::ResultArchivePath).toString();
+    const QByteArray json = readAll(archive + QStringLiteral("/评价结果.json"));
+    const QJsonObject result = QJsonDocument::fromJson(json).object();
+    const QJsonObject quality = result.value("quality").toObject();
+    const QJsonObject own = vehicleItem(result, name);
+    QVERIFY2(!own.isEmpty(), json.constData());
+    const QStringList ownEvents = eventTypes(result, own.value("vehicleId").toString());
+    QVERIFY(!own.value("collision").toBool());
+    // No figure of hundreds of digits anywhere: the JSON, the report.
+    const QRegularExpression longNumber(QStringLiteral("\\d{20}"));
+    QVERIFY(!QString::fromUtf8(json).contains(longNumber));
+    QVERIFY(!QString::fromUtf8(readAll(archive + QStringLiteral("/评价报告.html"))).contains(longNumber));
+
+    if (mode == QLatin1String("kill") || mode == QLatin1String("half")) {
+        QCOMPARE(quality.value("level").toString(), QStringLiteral("warning"));
+        const QJsonObject loss = entryOf(quality, "controlLosses", name);
+        QVERIFY2(!loss.isEmpty(), json.constData());
+        QVERIFY(loss.value("simulationTimeMs").toDouble() > 0);
+        if (mode == QLatin1String("half"))
+            QVERIFY2(loss.value("reason").toString().contains(QStringLiteral("控制超时")),
+                     QJsonDocument(quality).toJson().constData());
+        QVERIFY(QJsonDocument(quality.value("warnings").toArray()).toJson().contains(name.toUtf8()));
+        return;
+    }
+    // Every frame came, each command showed applied in the next.
+    QJsonObject seen = QJsonDocument::fromJson(readAll(report)).object();
+    QVERIFY2(seen.value("frames").toInt() > 10, readAll(report).constData());
+    QCOMPARE(seen.value("gaps").toInt(), 0);
+    QCOMPARE(seen.value("unapplied").toInt(), 0);
+    for (const char *comfort : {"longitudinalAcceleration", "longitudinalJerk", "lateralAcceleration", "lateralJerk",
+                                "yawRate"})
+        QVERIFY2(!ownEvents.contains(QLatin1String(comfort)), qPrintable(ownEvents.join(' ')));
+    QVERIFY(entryOf(quality, "controlLosses", name).isEmpty());
+    if (mode == QLatin1String("slow")) {
+        const QJsonObject waits = entryOf(quality, "controlWaits", name);
+        QVERIFY2(waits.value("steps").toInt() > 0, json.constData());
+        QCOMPARE(quality.value("level").toString(), QStringLiteral("warning"));
+    }
+    if (mode == QLatin1String("nan")) {
+        QVERIFY(!ownEvents.contains(QStringLiteral("collision")));
+        QVERIFY(result.value("summary").toObject().value("backgroundMotorVehicleCount").toDouble() > 0);
+        const QJsonObject badSeen = QJsonDocument::fromJson(readAll(otherReport)).object();
+        QVERIFY(badSeen.value("badSent").toInt() > 0);
+        const QJsonObject refused = entryOf(quality, "controlRefusals", other);
+        QVERIFY2(refused.value("count").toInt() > 0, json.constData());
+        QVERIFY(refused.value("count").toInt() <= badSeen.value("badSent").toInt());
+        QVERIFY(entryOf(quality, "controlRefusals", name).isEmpty());
+        // Its vehicle kept its last valid command.
+        QCOMPARE(badSeen.value("unapplied").toInt(), 0);
+        const QJsonObject bad = vehicleItem(result, other);
+        QVERIFY(!bad.value("collision").toBool());
+    }
+}
+
+// Eight vehicles under test for four ego routes, two each, or one user
+// vehicle for two routes: the start is refused naming those left out.
+// Four for four start.
+void TestReferenceHostEgos::everyAssignedVehicleGetsItsPlace_data()
+{
+    // Assignment i: vehicle "车 <vehicles[i]>" for route routes[i].
+    QTest::addColumn<QVector<int>>("routes");
+    QTest::addColumn<QVector<int>>("vehicles");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::newRow("two for each route") << QVector<int>{0, 0, 1, 1, 2, 2, 3, 3} << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                        << QStringList{"车 2", "车 4", "车 6", "车 8"};
+    QTest::newRow("one vehicle for two routes") << QVector<int>{0, 1, 2, 3} << QVector<int>{1, 2, 3, 3}
+                                                << QStringList{"车 3"};
+    QTest::newRow("one for each route") << QVector<int>{0, 1, 2, 3} << QVector<int>{1, 2, 3, 4} << QStringList();
+}
+
+void TestReferenceHostEgos::everyAssignedVehicleGetsItsPlace()
+{
+    QFETCH(QVector<int>, routes);
+    QFETCH(QVector<int>, vehicles);
+    QFETCH(QStringList, leftOut);
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network()}})));
+    const qint64 routeIds[] = {EgoRouteId, SideRouteIds[0], SideRouteIds[1], SideRouteIds[2]};
+    const int count = *std::max_element(vehicles.cbegin(), vehicles.cend());
+    QVector<qint64> ids;
+    for (int n = 1; n <= count; ++n)
+        ids << createEgo(host, freePort(), QStringLiteral("车 %1").arg(n));
+    QVariantList assignments;
+    for (int i = 0; i < routes.size(); ++i)
+        assignments += assignment(ids[vehicles[i] - 1], routeIds[routes[i]]);
+    const QVariantMap answer = host.run(Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
+                                                               {Payload::SelectedSceneId, "scene:1"},
+                                                               {Payload::EgoAssignments, assignments}});
+    if (leftOut.isEmpty()) {
+        QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+        QVERIFY(succeeded(host.run(Command::SimStop)));
+        return;
+    }
+    QVERIFY(!succeeded(answer));
+    QVERIFY(!value(host.snapshot(), Snapshot::SimulationRunning).toBool());
+    for (int n = 1; n <= count; ++n) {
+        const QString vehicle = QStringLiteral("车 %1").arg(n);
+        QVERIFY2(message(answer).contains(QStringLiteral("“%1”").arg(vehicle)) == leftOut.contains(vehicle),
+                 qPrintable(message(answer)));
+    }
 }
 
 void TestReferenceHostEgos::keyboardDrivesAPlacedVehicle()

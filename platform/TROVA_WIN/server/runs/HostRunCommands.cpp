@@ -20,6 +20,10 @@ HostRunCommands::HostRunCommands(HostSession &session, QObject *parent)
     mTrafficTimer.setInterval(40);
     connect(&mTrafficTimer, &QTimer::timeout, this, &HostRunCommands::takeFrame);
     connect(&session, &HostSession::adopted, this, &HostRunCommands::endTraffic);
+    connect(&session.egos(), &HostEgos::frameWanted, this, [this] {
+        if (mTrafficTimer.isActive())
+            takeFrame();
+    });
 }
 
 void HostRunCommands::addTo(HostCommandTable &table)
@@ -86,7 +90,8 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
         return fail(QStringLiteral("仿真未启动：%1").arg(error));
     mSession.egos().beginRun(mSession.manualDriveRun(),
                              QStringLiteral("run-%1-%2").arg(mSession.token()).arg(simulation().generation()),
-                             plan.scene.name, simulation().stepMs() / 1000.0, plan.outsideEgos, net().externalEgos());
+                             plan.scene.name, simulation().stepMs() / 1000.0, plan.outsideEgos, net().externalEgos(),
+                             net().roadBounds());
     qInfo("TROVA_WIN: %s run %llu started", live ? "live" : "preview",
           static_cast<unsigned long long>(simulation().generation()));
     beginTraffic();
@@ -156,7 +161,7 @@ QVariantMap HostRunCommands::stop()
     if (!simulation().active())
         return answer(true, QStringLiteral("当前没有运行的仿真。"), simulation().runState());
     simulation().stop();
-    mSession.egos().endRun(QStringLiteral("仿真已停止。"));
+    endEgos(QStringLiteral("仿真已停止。"));
     endTraffic();
     qInfo("TROVA_WIN: run stopped: %s", qUtf8Printable(simulation().summary()));
     emit runEnded();
@@ -244,7 +249,7 @@ void HostRunCommands::takeFrame()
     const auto frame = simulation().frame();
     if (!simulation().active()) {
         // The run ended on its own.
-        mSession.egos().endRun(QStringLiteral("仿真已结束。"));
+        endEgos(QStringLiteral("仿真已结束。"));
         endTraffic();
         emit runEnded();
         return;
@@ -252,8 +257,15 @@ void HostRunCommands::takeFrame()
     if (!frame || frame->steps == mShownSteps)
         return;
     mShownSteps = frame->steps;
-    mSession.egos().takeFrame(*frame);
+    mSession.egos().takeFrame(frame);
     emit frameShown(frame);
+}
+
+// The links' part of the run goes into its result.
+void HostRunCommands::endEgos(const QString &reason)
+{
+    mSession.egos().endRun(reason);
+    simulation().takeControlQuality(mSession.egos().controlQuality());
 }
 
 // However the run ended, the network's own signal plans are in force

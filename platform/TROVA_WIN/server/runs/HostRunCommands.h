@@ -59,6 +59,7 @@ private:
     void beginTraffic();
     // Takes the latest frame of the run, when there is a new one.
     void takeFrame();
+    void endEgos(const QString &reason);
     void endTraffic();
     // Has the stopped run's result written in the background, when it waits
     // for that.

@@ -11,15 +11,13 @@ falls silent). It listens on a free port of 127.0.0.1 and prints
 "READY <port>".
 """
 
-import os
-import socket
 import struct
 import sys
-import threading
 import time
 
 sys.path.insert(0, sys.argv[1])
 import external_ego_controller as ego  # noqa: E402
+import loopback_server  # noqa: E402
 
 MODE = sys.argv[2]
 
@@ -56,18 +54,5 @@ def serve(connection):
     time.sleep(30)
 
 
-def main():
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.bind(("127.0.0.1", 0))
-    server.listen(4)
-    print("READY %d" % server.getsockname()[1], flush=True)
-    while True:
-        connection, _ = server.accept()
-        threading.Thread(target=serve, args=(connection,), daemon=True).start()
-
-
 if __name__ == "__main__":
-    try:
-        main()
-    except KeyboardInterrupt:
-        os._exit(0)
+    loopback_server.run(serve)

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""A controller that drives its vehicle by a script, to judge the host by.
+
+    scripted_controller.py SAMPLE_DIR MODE REPORT
+
+It drives along the first piece of its route in world-velocity control,
+speeding up at 2 m/s^2 of simulation time (the frames' clock) to 6 m/s.
+MODE is one of: ramp (just that), slow (each answer 0.2 s late), nan
+(after ten frames four of each five commands carry a NaN, infinite or huge
+velocity, which the host is to refuse, keeping the last valid one), half
+(after 20 frames it sends half a control frame and stalls). After each
+frame it writes to the file REPORT, as JSON, how many frames it saw, how
+many frame numbers it missed, how many of its commands the next frame did
+not show applied, and how many bad commands it sent. It listens on a free port of
+127.0.0.1 and prints "READY <port>".
+"""
+
+import json
+import math
+import os
+import socket
+import sys
+import time
+
+sys.path.insert(0, sys.argv[1])
+import external_ego_controller as ego  # noqa: E402
+import loopback_server  # noqa: E402
+
+MODE = sys.argv[2]
+REPORT = sys.argv[3]
+RAMP_MPS2 = 2.0
+TOP_MPS = 6.0
+BAD_VALUES = [float("nan"), float("inf"), float("-inf"), 1e308]
+
+
+def first_piece(route_body):
+    """The direction of the route's first piece."""
+    points = []
+    for number, wire, value in ego.read_fields(route_body):
+        if number == 3 and wire == 2:
+            for n, w, v in ego.read_fields(value):
+                if n == 2 and w == 2:
+                    pose = ego.read_pose(v)
+                    points.append((pose["x"], pose["y"]))
+    (ax, ay), (bx, by) = points[0], points[1]
+    length = math.hypot(bx - ax, by - ay)
+    return (bx - ax) / length, (by - ay) / length
+
+
+def ego_velocity(body):
+    for number, wire, value in ego.read_fields(body):
+        if number == 1 and wire == 2:
+            for n, w, v in ego.read_fields(value):
+                if n == 2 and w == 2:
+                    parts = {k: x for k, _, x in ego.read_fields(v)}
+                    return parts.get(1, 0.0), parts.get(2, 0.0)
+    return 0.0, 0.0
+
+
+class Driver(ego.Session):
+    def __init__(self, connection):
+        super().__init__(connection, lambda text: None)
+        self.direction = (0.0, 1.0)
+        self.speed = 0.0
+        self.last = None  # (frame id, time ms, commanded vx, vy)
+        self.frames = self.gaps = self.unapplied = self.bad_sent = 0
+
+    def report(self):
+        with open(REPORT + ".part", "w") as out:
+            json.dump({"frames": self.frames, "gaps": self.gaps, "unapplied": self.unapplied,
+                       "badSent": self.bad_sent}, out)
+        os.replace(REPORT + ".part", REPORT)
+
+    def handle(self, frame):
+        header, body_number, body = ego.read_envelope(frame)
+        if body_number == ego.ROUTE_COMMAND:
+            self.direction = first_piece(body)
+        if body_number != ego.PERCEPTION or not self.started:
+            return super().handle(frame)
+        frame_id, time_ms = header["frame_id"], header["time_ms"]
+        vx, vy = ego_velocity(body)
+        self.frames += 1
+        if self.last:
+            last_id, last_ms, cx, cy = self.last
+            self.gaps += max(frame_id - last_id - 1, 0)
+            if frame_id == last_id + 1 and math.hypot(vx - cx, vy - cy) > 1e-6:
+                self.unapplied += 1
+        bad = MODE == "nan" and self.frames > 10 and self.frames % 5
+        if self.last and not bad:
+            self.speed = min(TOP_MPS, self.speed + RAMP_MPS2 * (time_ms - self.last[1]) / 1000.0)
+        command = (self.direction[0] * self.speed, self.direction[1] * self.speed)
+        # A refused command leaves the vehicle on its last valid one.
+        self.last = (frame_id, time_ms) + (self.last[2:] if bad else command)
+        if bad:
+            command = (BAD_VALUES[self.frames % len(BAD_VALUES)], command[1])
+            self.bad_sent += 1
+        if MODE == "half" and self.frames > 20:
+            message = ego.envelope(ego.CONTROL, ego.world_velocity_control(frame_id, *command), self.sequence + 1,
+                                   self.ego_id, frame_id)
+            self.connection.sendall(message[:len(message) // 2])
+            time.sleep(60)
+        if MODE == "slow":
+            time.sleep(0.2)
+        self.send(ego.CONTROL, ego.world_velocity_control(frame_id, *command), frame_id)
+        self.report()
+        return True
+
+
+def serve(connection):
+    connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    try:
+        Driver(connection).run()
+    except (OSError, ValueError):
+        pass
+
+
+if __name__ == "__main__":
+    loopback_server.run(serve)
