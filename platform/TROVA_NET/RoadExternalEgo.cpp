@@ -6,6 +6,10 @@ namespace TROVA_NET {
 
 namespace {
 
+// Beyond any road vehicle's top speed (km/h): a faster one would cross the
+// network within a few steps.
+constexpr double FastestKmh = 1000;
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -34,6 +38,11 @@ bool RoadExternalEgo::check(QString *error) const
                                    .arg(name, QLatin1String(p.what))
                                    .arg(p.value));
     }
+    if (maxSpeedKmh > FastestKmh)
+        return fail(error, tr("Vehicle under test \"%1\" has the top speed %2 km/h; it must be at most %3 km/h.")
+                               .arg(name)
+                               .arg(maxSpeedKmh)
+                               .arg(FastestKmh));
     if (remoteHost.trimmed().isEmpty())
         return fail(error, tr("Vehicle under test \"%1\" has no controller address.").arg(name));
     if (remotePort < 1 || remotePort > 65535)

@@ -32,9 +32,24 @@ bool RoadNetFileReader::readSceneControl(QSqlDatabase database, RoadNet &net, QS
             return true;
         },
         error);
+    // The intervals' order is their sequence numbers': a number twice
+    // leaves it to chance.
+    const bool flowsNumbered =
+        controlsRead
+        && forEachRow(
+            database, QStringLiteral("scene_route_flow"),
+            QStringLiteral("SELECT route_id, seq FROM scene_route_flow GROUP BY route_id, seq HAVING COUNT(*) > 1"
+                           " LIMIT 1"),
+            [](SqlRowReader &row, QString *reason) {
+                return fail(reason, tr("the scene_route_flow table holds two flow intervals of route %1 with the "
+                                       "sequence number %2.")
+                                        .arg(row.wholeNumber("route_id"))
+                                        .arg(row.wholeNumber("seq")));
+            },
+            error);
     QHash<qint64, QVector<RoadFlowInterval>> flows;
     const bool flowsRead =
-        controlsRead
+        flowsNumbered
         && readInner<RoadFlowInterval>(
             database, QStringLiteral("scene_route_flow"),
             QStringLiteral("SELECT route_id, from_time, to_time, vehicle_count, composition_id, force_departure"

@@ -1,29 +1,33 @@
 #include "HostAgentAdmission.h"
 
-#include <QHash>
-
 #include <algorithm>
 
-HostAgentAdmission::HostAgentAdmission(int total, int perPeer)
+HostAgentAdmission::HostAgentAdmission(int total, int perPeer, qint64 turnMs)
     : mTotal(total)
     , mPerPeer(perPeer)
+    , mTurnMs(turnMs)
 {
 }
 
-bool HostAgentAdmission::admit(quintptr connection, const QString &peer, quintptr *displaced)
+bool HostAgentAdmission::admit(quintptr connection, const QString &peer, qint64 nowMs, quintptr *displaced)
 {
     *displaced = 0;
+    const int own = countOf(peer);
     int place = -1;
-    if (countOf(peer) >= mPerPeer) {
+    if (own >= mPerPeer) {
+        const auto last = mLastTurn.constFind(peer);
+        if (last != mLastTurn.cend() && nowMs - *last < mTurnMs)
+            return false;
         place = oldestUntrusted(peer);
         if (place < 0)
             return false;
+        mLastTurn.insert(peer, nowMs);
     } else if (mConnections.size() >= mTotal) {
-        place = oldestUntrusted(busiestPeer());
-        if (place < 0)
-            place = oldestUntrusted(QString());
-        if (place < 0)
+        // Room is made only where it evens the shares out.
+        const QString busiest = busiestPeer();
+        if (busiest.isEmpty() || countOf(busiest) < own + (own == 0 ? 1 : 2))
             return false;
+        place = oldestUntrusted(busiest);
     }
     if (place >= 0)
         *displaced = mConnections.takeAt(place).id;

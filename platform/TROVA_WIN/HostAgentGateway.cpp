@@ -1,10 +1,10 @@
 #include "HostAgentGateway.h"
 
+#include "HostLoopbackPeer.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QtEndian>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
@@ -26,8 +26,11 @@ namespace {
 // A request line longer than this closes the connection.
 constexpr int MaximumLineBytes = 64 * 1024;
 constexpr int MaximumClients = 16;
-// Of them, what one local account may hold (HostAgentAdmission).
+// Of them, what one local account may hold, and how often a newcomer of an
+// account at that bound may take the place of one of its own
+// (HostAgentAdmission).
 constexpr int MaximumPeerClients = 8;
+constexpr qint64 PeerTurnMs = 100;
 // How long a connection may take to send its first request with the token;
 // once it has, how long it may stay idle between requests.
 constexpr int FirstRequestTimeoutMs = 3000;
@@ -56,31 +59,6 @@ QByteArray line(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// Who is at the other end of a loopback connection: the local account that
-// owns the peer's socket (from the kernel's table of TCP sockets), else the
-// peer's address.
-QString peerOf(const QTcpSocket &socket)
-{
-    const auto hex = [](const QHostAddress &address, quint16 port) {
-        return QStringLiteral("%1:%2")
-            .arg(qToBigEndian(address.toIPv4Address()), 8, 16, QLatin1Char('0'))
-            .arg(port, 4, 16, QLatin1Char('0'))
-            .toUpper();
-    };
-    const QString peerEnd = hex(socket.peerAddress(), socket.peerPort());
-    const QString ourEnd = hex(socket.localAddress(), socket.localPort());
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (table.open(QIODevice::ReadOnly)) {
-        table.readLine();
-        while (!table.atEnd()) {
-            const QStringList fields = QString::fromLatin1(table.readLine()).simplified().split(QLatin1Char(' '));
-            if (fields.size() > 7 && fields.at(1) == peerEnd && fields.at(2) == ourEnd)
-                return QStringLiteral("uid:") + fields.at(7);
-        }
-    }
-    return QStringLiteral("address:") + socket.peerAddress().toString();
-}
-
 } // namespace
 
 struct HostAgentGateway::Client
@@ -95,10 +73,14 @@ struct HostAgentGateway::Client
 HostAgentGateway::HostAgentGateway(Methods methods, QObject *parent)
     : QObject(parent)
     , mMethods(std::move(methods))
-    , mAdmission(MaximumClients, MaximumPeerClients)
+    , mAdmission(MaximumClients, MaximumPeerClients, PeerTurnMs)
 {
+    mClock.start();
+    // The server takes at most this many from the kernel before the next
+    // turn of the event loop, and they are admitted in that turn: clients
+    // that reconnect as fast as they are closed cannot hold the window.
     mServer.setMaxPendingConnections(MaximumClients);
-    connect(&mServer, &QTcpServer::newConnection, this, &HostAgentGateway::accept);
+    connect(&mServer, &QTcpServer::newConnection, this, &HostAgentGateway::accept, Qt::QueuedConnection);
 }
 
 HostAgentGateway::~HostAgentGateway()
@@ -180,7 +162,9 @@ void HostAgentGateway::accept()
 {
     while (QTcpSocket *client = mServer.nextPendingConnection()) {
         quintptr displaced = 0;
-        if (!mAdmission.admit(quintptr(client), peerOf(*client), &displaced)) {
+        QString peer;
+        if (HostLoopbackPeer::peerOf(*client, &peer) == HostLoopbackPeer::Answer::Gone
+            || !mAdmission.admit(quintptr(client), peer, mClock.elapsed(), &displaced)) {
             client->abort();
             client->deleteLater();
             continue;

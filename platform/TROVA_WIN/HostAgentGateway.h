@@ -4,6 +4,7 @@
 #include "TROVA_WIN.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -28,8 +29,11 @@ class QTcpSocket;
 // a client that leaves them unread for too long is closed. A connection
 // that has not sent a request with the token within a few seconds is
 // closed, as is one idle for a minute after it; a local account holds at
-// most half the connections, and a newcomer takes the place of a
-// connection that never showed the token (HostAgentAdmission).
+// most half the connections, and a newcomer may take the place of a
+// connection that never showed the token (HostAgentAdmission). Who holds
+// a connection the kernel says (HostLoopbackPeer), and a turn of the event
+// loop takes in a bounded number of connections, so that clients that
+// reconnect as fast as they are closed cannot hold the thread.
 class TROVA_WIN_EXPORT HostAgentGateway : public QObject
 {
     Q_OBJECT
@@ -70,4 +74,5 @@ private:
     QString mLastError;
     QHash<QTcpSocket *, Client *> mClients;
     HostAgentAdmission mAdmission;
+    QElapsedTimer mClock;
 };

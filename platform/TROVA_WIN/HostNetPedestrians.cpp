@@ -239,11 +239,11 @@ IPedestrianStairRegion *HostNetInterface::findPedestrianStairRegion(long id)
 Online::Pedestrian::LayerInfo HostNetInterface::addLayerInfo(QString name, qreal height, bool visible, bool locked)
 {
     const TROVA_NET::RoadPedestrianLayer *added = nullptr;
-    changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
-        if (std::isfinite(height))
+    if (std::isfinite(height) && HostNetReach::length("addLayerInfo", std::abs(height)))
+        changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
             added = pedestrians.addLayer({0, name, height, visible, locked});
-        return added != nullptr;
-    });
+            return added != nullptr;
+        });
     Online::Pedestrian::LayerInfo refused;
     refused.name = name;
     return added ? layerInfoOf(*added) : refused;
@@ -257,6 +257,8 @@ void HostNetInterface::removeLayerInfo(long layerId)
 
 bool HostNetInterface::updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked)
 {
+    if (std::isfinite(height) && !HostNetReach::length("updateLayerInfo", std::abs(height)))
+        return false;
     return changePedestrians([&](TROVA_NET::RoadPedestrianNet &pedestrians) {
         return pedestrians.updateLayer({layerId, name, height, visible, locked}) != nullptr;
     });

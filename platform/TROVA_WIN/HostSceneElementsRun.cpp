@@ -6,6 +6,7 @@
 #include "RoadLaneConnector.h"
 #include "RoadNet.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TROVA_NET;
@@ -60,9 +61,18 @@ QVector<RoadSignalPlan> HostSceneElementsRun::signalPlans(const RoadSceneSignalC
 QVector<TROVA_MODEL::SimulationObstacle> HostSceneElementsRun::obstacles(const RoadFragmentScene &scene)
 {
     QVector<TROVA_MODEL::SimulationObstacle> closed;
-    for (const RoadSceneObstacle &obstacle : scene.obstacles)
-        closed.append({obstacle.name, QPolygonF(obstacle.polygon), obstacle.startTimeSec, obstacle.endTimeSec});
+    for (const RoadSceneObstacle &obstacle : scene.obstacles) {
+        if (firstBeyondReach(obstacle) < 0)
+            closed.append({obstacle.name, QPolygonF(obstacle.polygon), obstacle.startTimeSec, obstacle.endTimeSec});
+    }
     return closed;
+}
+
+int HostSceneElementsRun::firstBeyondReach(const RoadSceneObstacle &obstacle)
+{
+    const auto beyond = std::find_if(obstacle.polygon.cbegin(), obstacle.polygon.cend(),
+                                     [](QPointF point) { return !RoadGeometry::isWithinReach(point); });
+    return beyond == obstacle.polygon.cend() ? -1 : int(beyond - obstacle.polygon.cbegin());
 }
 
 bool HostSceneElementsRun::triggerRuns(const RoadSceneTrigger &trigger)

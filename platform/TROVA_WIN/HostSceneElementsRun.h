@@ -22,7 +22,12 @@ TROVA_MODEL::SimulationNetwork::SceneElements networkElements(const TROVA_NET::R
 // the network's.
 QVector<TROVA_NET::RoadSignalPlan> signalPlans(const TROVA_NET::RoadSceneSignalControl &control);
 
+// Those of its obstacles that lie within the network's reach: one beyond it
+// is left out (the scene check reports it).
 QVector<TROVA_MODEL::SimulationObstacle> obstacles(const TROVA_NET::RoadFragmentScene &scene);
+// The index of an obstacle's first corner beyond the network's reach; -1
+// when all lie within it.
+int firstBeyondReach(const TROVA_NET::RoadSceneObstacle &obstacle);
 
 // The target TTC (s) a trigger may ask for either way: further apart the two
 // never meet as a test means.

@@ -188,7 +188,8 @@ bool readIntervals(const QVariant &value, const RoadNet &net, RoadParticipantKin
             *reason = where + QStringLiteral("的") + fault;
             return false;
         }
-        if (interval.fromTime <= lastEnd) {
+        // One may begin where the one before ends.
+        if (interval.fromTime < lastEnd) {
             *reason = QStringLiteral("%1与前一时段重叠。").arg(where);
             return false;
         }

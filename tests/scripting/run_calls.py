@@ -32,8 +32,10 @@ from random_calls import Journal, describe
 # How long one call may take, from any thread.
 CALL_SECONDS = 20
 # What leaves the process, waits for a person or takes the host away: not
-# what this looks for.
-LEFT_OUT = {'exit', 'quit', 'close', 'closeEvent', 'deleteLater', 'exec_', 'exec', 'show', 'showMaximized'}
+# what this looks for. Nor what ends the run the calls are made on: stopping
+# it, or emptying the network's flows, after which no run starts again.
+LEFT_OUT = {'exit', 'quit', 'close', 'closeEvent', 'deleteLater', 'exec_', 'exec', 'show', 'showMaximized',
+            'initData', 'stopSimu'}
 
 
 def hostile(rng, pool):

@@ -189,6 +189,16 @@ def test_the_reach_itself_is_within_it_and_setters_keep_to_it(host, net, capfd):
     assert not host.picture().isNull()
 
 
+@pytest.mark.parametrize('far', [1e308, -REACH * 1.0000001])
+def test_a_layer_beyond_the_reach_is_refused(net, capfd, far):
+    layer = net.addLayerInfo('level', 5, True, False)
+    capfd.readouterr()
+    assert net.addLayerInfo('far', far, True, False).id == 0
+    assert not net.updateLayerInfo(layer.id, 'level', far, True, False)
+    assert capfd.readouterr().err.count('refused') == 2
+    assert [(info.name, info.height) for info in net.layerInfos() if info.name in ('far', 'level')] == [('level', 5)]
+
+
 def test_regions_of_every_shape_are_the_scenes_items(net):
     scene = net.graphicsScene()
     made = {

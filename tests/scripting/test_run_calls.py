@@ -33,3 +33,16 @@ def test_bad_calls_during_a_run_neither_crash_nor_hang(tmp_path):
 
     faults = faults_of(SEEDS, AT_ONCE, start, lambda seed: tmp_path / 'journal-{}.txt'.format(seed), 300)
     assert not faults, '\n\n'.join(faults)
+
+
+def test_the_calls_are_made_on_a_running_host(tmp_path):
+    """Calls that end the run are left out: the run the first discovery
+    starts stays up, and the calls after it are made on it."""
+    network = write_crossroads(tmp_path / 'run.trova', '--flow', '1800')
+    journal = tmp_path / 'journal.txt'
+    calls = 150
+    subprocess.run([sys.executable, str(HERE / 'run_calls.py'), '1', str(calls), str(journal), str(network)],
+                   cwd=str(tmp_path), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+    lines = journal.read_text().splitlines()
+    assert lines[-1] == 'done'
+    assert lines.count('start the run') < calls // 10

@@ -189,8 +189,6 @@ public:
     // By path: the decisions for its walkers, in the nodes' order (none
     // past the end).
     std::vector<std::vector<Decision>> pathDecisions;
-    // Everything it covers, with room around.
-    QRectF bounds;
 };
 
 } // namespace TROVA_MODEL

@@ -21,7 +21,7 @@ namespace {
 
 // A queue runs back this far from its head at first.
 constexpr double QueueLength = 40;
-// Room around everything pedestrians walk.
+// How near a walkable region a scene's area route may pass.
 constexpr double BoundsMargin = 20;
 // A path point's arrival radius at the least, so that a walker turned aside
 // by others still reaches it.
@@ -104,7 +104,7 @@ public:
         addPaths();
         addDecisions();
         addScenePedestrians(sceneId);
-        return addTypes() && addFlows() && addAreaRoutes(sceneId) && (findBounds(), true);
+        return addTypes() && addFlows() && addAreaRoutes(sceneId);
     }
 
 private:
@@ -331,24 +331,13 @@ private:
 
     // Whether the point lies on a walkable region or near one. A route off
     // them is one the scene check flags; its walkers stay home, so that it
-    // costs the run nothing (its points would stretch the grid the walkers
-    // are found in over all the space between).
+    // costs the run nothing.
     bool nearWalkable(QPointF point) const
     {
         return std::any_of(n.regions.cbegin(), n.regions.cend(), [point](const PedestrianNetwork::Region &region) {
             return !region.obstacle
                    && region.bounds.adjusted(-BoundsMargin, -BoundsMargin, BoundsMargin, BoundsMargin).contains(point);
         });
-    }
-
-    void findBounds()
-    {
-        QRectF bounds;
-        for (const PedestrianNetwork::Region &region : n.regions)
-            bounds |= region.bounds;
-        for (const PedestrianNetwork::Point &point : n.points)
-            bounds |= QRectF(point.position, QSizeF(0, 0)).adjusted(-1, -1, 1, 1);
-        n.bounds = bounds.adjusted(-BoundsMargin, -BoundsMargin, BoundsMargin, BoundsMargin);
     }
 
     const RoadNet &mNet;

@@ -17,8 +17,11 @@ using namespace PedestrianSupport;
 // Drawn sizes, paces and weights keep within this share of their mean.
 constexpr double DrawnLow = 0.5;
 constexpr double DrawnHigh = 1.5;
-// The grid has at most this many cells; a larger network gets larger ones.
-constexpr double MaxCells = 4e6;
+// The grid keeps at least this many buckets.
+constexpr size_t MinBuckets = 64;
+// A cell's column or row beyond this is taken as this: far beyond any
+// network, yet a whole number.
+constexpr double FarthestCell = 1e15;
 // After this many pedestrians placed between steps, the grid is built anew.
 constexpr size_t MaxRecent = 32;
 
@@ -57,16 +60,8 @@ PedestrianModel::PedestrianModel(const PedestrianNetwork &network, const SignalC
     for (const PedestrianNetwork::Region &region : network.regions)
         fastestRegion = std::max(fastestRegion, region.speedFactor);
     // Two of the largest and how far two of the fastest may walk in a step.
-    mCellSize = 2 * largest + 2 * fastest * MaxSpeedShare * hurry * fastestRegion * stepSeconds + 0.01;
-    const QRectF bounds = network.bounds.isValid() ? network.bounds : QRectF(0, 0, 1, 1);
-    mCellSize = std::max(mCellSize, std::sqrt(bounds.width() * bounds.height() / MaxCells));
-    mOrigin = bounds.topLeft();
-    mColumns = std::max(1, int(std::ceil(bounds.width() / mCellSize)));
-    mRows = std::max(1, int(std::ceil(bounds.height() / mCellSize)));
-    mCellsPerMetre = 1 / mCellSize;
-    mLastColumn = mColumns - 1;
-    mLastRow = mRows - 1;
-    mCellStart.assign(size_t(mColumns) * size_t(mRows) + 1, 0);
+    mCellsPerMetre = 1 / (2 * largest + 2 * fastest * MaxSpeedShare * hurry * fastestRegion * stepSeconds + 0.01);
+    buildGrid();
 }
 
 void PedestrianModel::setListeners(SlotListener entered, SlotListener left)
@@ -232,22 +227,65 @@ void PedestrianModel::leave(int slot)
     ++mLeft;
 }
 
-// Clamped while still a double, so that the cast truncates a value that is
-// neither negative nor too large for an int; NaN goes to the first cell.
-void PedestrianModel::cellAt(QPointF point, int *column, int *row) const
+namespace {
+
+// A cell's column or row: clamped while still a double, so that the cast
+// truncates a value that fits; NaN goes to cell 0.
+qint64 cellIndex(double metres, double cellsPerMetre)
 {
-    const double c = (point.x() - mOrigin.x()) * mCellsPerMetre;
-    const double r = (point.y() - mOrigin.y()) * mCellsPerMetre;
-    *column = c > 0 ? int(std::min(c, mLastColumn)) : 0;
-    *row = r > 0 ? int(std::min(r, mLastRow)) : 0;
+    const double cell = std::floor(metres * cellsPerMetre);
+    return cell == cell ? qint64(std::clamp(cell, -FarthestCell, FarthestCell)) : 0;
 }
 
-int PedestrianModel::cellOf(QPointF point) const
+int bucketOfCell(qint64 column, qint64 row, quint64 mask)
 {
-    int column = 0;
-    int row = 0;
-    cellAt(point, &column, &row);
-    return row * mColumns + column;
+    const quint64 hash = (quint64(column) * 0x9E3779B97F4A7C15ULL) ^ (quint64(row) * 0xC2B2AE3D27D4EB4FULL);
+    return int((hash ^ (hash >> 29)) & mask);
+}
+
+} // namespace
+
+void PedestrianModel::buildGrid()
+{
+    size_t buckets = MinBuckets;
+    while (buckets < 2 * mActive.size())
+        buckets *= 2;
+    mBucketMask = buckets - 1;
+    mCellStart.assign(buckets + 1, 0);
+    mCellSlots.resize(mActive.size());
+    mGridCell.resize(mActive.size());
+    for (size_t k = 0; k < mActive.size(); ++k) {
+        const size_t s = size_t(mActive[k]);
+        mGridCell[k] = bucketOf({mX[s], mY[s]});
+        ++mCellStart[size_t(mGridCell[k]) + 1];
+    }
+    for (size_t c = 1; c < mCellStart.size(); ++c)
+        mCellStart[c] += mCellStart[c - 1];
+    mGridFill.assign(mCellStart.begin(), mCellStart.end() - 1);
+    for (size_t k = 0; k < mActive.size(); ++k)
+        mCellSlots[size_t(mGridFill[size_t(mGridCell[k])]++)] = mActive[k];
+    mRecent.clear();
+}
+
+int PedestrianModel::bucketOf(QPointF point) const
+{
+    return bucketOfCell(cellIndex(point.x(), mCellsPerMetre), cellIndex(point.y(), mCellsPerMetre), mBucketMask);
+}
+
+// In the order of the cells, row by row, as a walker meets them.
+int PedestrianModel::bucketsAround(QPointF point, int buckets[9]) const
+{
+    const qint64 column = cellIndex(point.x(), mCellsPerMetre);
+    const qint64 row = cellIndex(point.y(), mCellsPerMetre);
+    int count = 0;
+    for (qint64 r = row - 1; r <= row + 1; ++r) {
+        for (qint64 c = column - 1; c <= column + 1; ++c) {
+            const int bucket = bucketOfCell(c, r, mBucketMask);
+            if (std::find(buckets, buckets + count, bucket) == buckets + count)
+                buckets[count++] = bucket;
+        }
+    }
+    return count;
 }
 
 // Nobody within their radius and the new one's: the grid's neighbours and
@@ -264,17 +302,13 @@ bool PedestrianModel::roomAt(QPointF point, double radius) const
         if (!clearOf(other))
             return false;
     }
-    int column = 0;
-    int row = 0;
-    cellAt(point, &column, &row);
-    for (int r = std::max(0, row - 1); r <= std::min(mRows - 1, row + 1); ++r) {
-        for (int c = std::max(0, column - 1); c <= std::min(mColumns - 1, column + 1); ++c) {
-            const int at = r * mColumns + c;
-            for (int k = mCellStart[size_t(at)]; k < mCellStart[size_t(at) + 1]; ++k) {
-                const int other = mCellSlots[size_t(k)];
-                if (mInUse[size_t(other)] && !clearOf(other))
-                    return false;
-            }
+    int buckets[9];
+    const int count = bucketsAround(point, buckets);
+    for (int b = 0; b < count; ++b) {
+        for (int k = mCellStart[size_t(buckets[b])]; k < mCellStart[size_t(buckets[b]) + 1]; ++k) {
+            const int other = mCellSlots[size_t(k)];
+            if (mInUse[size_t(other)] && !clearOf(other))
+                return false;
         }
     }
     return true;

@@ -105,6 +105,9 @@ public:
     qint64 entered() const { return mEntered; }
     qint64 left() const { return mLeft; }
     qint64 waitingToEnter() const { return mWaitingToEnter; }
+    // How many buckets the neighbours' grid keeps: what a step costs beyond
+    // its walkers.
+    int gridBuckets() const { return int(mCellStart.size()) - 1; }
     int count() const { return int(mActive.size()); }
     const PedestrianNetwork &network() const { return mNetwork; }
 
@@ -149,13 +152,13 @@ private:
     void depart(int slot);
     void leave(int slot);
     bool roomAt(QPointF point, double radius) const;
-    // The grid cell of a point (beyond the grid: the nearest one), as its
-    // column and row and as its index.
-    void cellAt(QPointF point, int *column, int *row) const;
-    int cellOf(QPointF point) const;
+    void buildGrid();
+    // The grid's buckets of the cells around a point's cell, each once; how
+    // many of `buckets` that fills.
+    int bucketsAround(QPointF point, int buckets[9]) const;
+    int bucketOf(QPointF point) const;
 
     // Walking (PedestrianMotion.cpp).
-    void buildGrid();
     void move(int slot, const CrossingCheck &clear);
     // The step that keeps clear of others and of obstacles: the wanted one,
     // one that slides along what is in the way, half of that, or none.
@@ -220,21 +223,18 @@ private:
     std::vector<int> mOccupancy;
     std::vector<int> mLeaving;
 
-    // The uniform grid over the network's bounds that finds neighbours:
-    // the slots in each cell, by a counting sort at the start of a step. A
-    // cell is wider than two radii and two steps, so that the cells around
-    // a point hold everyone near it, however they moved since.
-    QPointF mOrigin;
-    double mCellSize = 1;
+    // The grid that finds neighbours: square cells over the whole plane,
+    // hashed into buckets as many as twice the walkers, the slots of each
+    // bucket by a counting sort at the start of a step; so a step costs what
+    // its walkers do, however large the regions. A cell is wider than two
+    // radii and two steps, so that the cells around a point hold everyone
+    // near it, however they moved since.
     double mCellsPerMetre = 1;
-    double mLastColumn = 0;
-    double mLastRow = 0;
-    int mColumns = 1;
-    int mRows = 1;
+    quint64 mBucketMask = 0;
     std::vector<int> mCellStart;
     std::vector<int> mCellSlots;
     std::vector<int> mGridFill;
-    // The cell of each slot in use, as the grid was built.
+    // The bucket of each slot in use, as the grid was built.
     std::vector<int> mGridCell;
 
     qint64 mEntered = 0;

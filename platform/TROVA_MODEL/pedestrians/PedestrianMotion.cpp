@@ -65,24 +65,6 @@ void PedestrianModel::step(double time, const CrossingCheck &clear)
     ++mSteps;
 }
 
-void PedestrianModel::buildGrid()
-{
-    std::fill(mCellStart.begin(), mCellStart.end(), 0);
-    mCellSlots.resize(mActive.size());
-    mGridCell.resize(mActive.size());
-    for (size_t k = 0; k < mActive.size(); ++k) {
-        const size_t s = size_t(mActive[k]);
-        mGridCell[k] = cellOf({mX[s], mY[s]});
-        ++mCellStart[size_t(mGridCell[k]) + 1];
-    }
-    for (size_t c = 1; c < mCellStart.size(); ++c)
-        mCellStart[c] += mCellStart[c - 1];
-    mGridFill.assign(mCellStart.begin(), mCellStart.end() - 1);
-    for (size_t k = 0; k < mActive.size(); ++k)
-        mCellSlots[size_t(mGridFill[size_t(mGridCell[k])]++)] = mActive[k];
-    mRecent.clear();
-}
-
 void PedestrianModel::move(int slot, const CrossingCheck &clear)
 {
     const size_t s = size_t(slot);
@@ -200,9 +182,6 @@ bool PedestrianModel::fits(int slot, QPointF to, QPointF *blocker) const
     const size_t s = size_t(slot);
     const QPointF here(mX[s], mY[s]);
     const double radius = mRadius[s];
-    int column = 0;
-    int row = 0;
-    cellAt(to, &column, &row);
     const auto blocks = [&](int other) {
         if (other == slot || !mInUse[size_t(other)])
             return false;
@@ -226,10 +205,10 @@ bool PedestrianModel::fits(int slot, QPointF to, QPointF *blocker) const
         if (blocks(other))
             return false;
     }
-    for (int r = std::max(0, row - 1); r <= std::min(mRows - 1, row + 1); ++r) {
-        const int first = r * mColumns + std::max(0, column - 1);
-        const int last = r * mColumns + std::min(mColumns - 1, column + 1);
-        for (int k = mCellStart[size_t(first)]; k < mCellStart[size_t(last) + 1]; ++k) {
+    int buckets[9];
+    const int count = bucketsAround(to, buckets);
+    for (int b = 0; b < count; ++b) {
+        for (int k = mCellStart[size_t(buckets[b])]; k < mCellStart[size_t(buckets[b]) + 1]; ++k) {
             if (blocks(mCellSlots[size_t(k)]))
                 return false;
         }

@@ -6,6 +6,7 @@
 #include "RoadNetSamples.h"
 #include "Simulation.h"
 
+#include <QElapsedTimer>
 #include <QLineF>
 #include <QtTest>
 
@@ -148,6 +149,8 @@ private slots:
     void anAreaRouteOfAMissingCompositionIsRefused();
     void anAreaRouteFarOffTheRegionsSendsNobody();
     void sameSeedSameWalk();
+    void aRunCostsWhatItsWalkersDo_data();
+    void aRunCostsWhatItsWalkersDo();
     void startAndDecisionPointsSendAndTurnWalkers_data();
     void startAndDecisionPointsSendAndTurnWalkers();
     void badInsertsAreRefused();
@@ -580,6 +583,51 @@ void TestPedestrians::anAreaRouteOfAMissingCompositionIsRefused()
     QVERIFY(!SimulationNetwork::build(net, network, &error, sceneId));
     QCOMPARE(error, QStringLiteral("Pedestrian area route 1 (\"Nowhere\") sends pedestrian composition 99, which the "
                                    "network does not have or which has no pedestrian types."));
+}
+
+void TestPedestrians::aRunCostsWhatItsWalkersDo_data()
+{
+    QTest::addColumn<NetChange>("change");
+    using Kind = RoadPedestrianRegionKind;
+    const auto withRegion = [](Kind kind, const QVector<QPointF> &points, qreal width) {
+        return NetChange([=](RoadNet &net) {
+            RoadPedestrianRegion region;
+            region.name = QStringLiteral("Far");
+            region.kind = kind;
+            region.layerId = net.pedestrians().layers().first().id;
+            region.points = points;
+            region.width = width;
+            QVERIFY(net.pedestrians().addRegion(region));
+        });
+    };
+    QTest::newRow("plaza") << NetChange();
+    QTest::newRow("9,000 km rectangle") << withRegion(Kind::Rectangle, {{-4.5e6, -4.5e6}, {4.5e6, 4.5e6}}, 0);
+    QTest::newRow("region point at 2e7 m") << withRegion(Kind::Polygon, {{200, -60}, {2e7, -60}, {200, -100}}, 0);
+    QTest::newRow("9,900 km crosswalk") << withRegion(Kind::Crosswalk, {{-5000, -4.95e6}, {-5000, 4.95e6}}, 4);
+}
+
+// What a step costs beyond its walkers, the grid that finds their
+// neighbours, follows the walkers, not how far the regions reach.
+void TestPedestrians::aRunCostsWhatItsWalkersDo()
+{
+    QFETCH(NetChange, change);
+    RoadNet net = plaza();
+    if (change)
+        change(net);
+    const auto simulation = simulate(net);
+    QVERIFY(simulation);
+    const PedestrianModel &walkers = *simulation->pedestrians();
+    QElapsedTimer clock;
+    clock.start();
+    int most = 0;
+    for (int i = 0; i < 60 * StepsPerSecond; ++i) {
+        simulation->step();
+        most = std::max(most, walkers.count());
+        QVERIFY2(walkers.gridBuckets() <= std::max(64, 4 * walkers.count()),
+                 qPrintable(QStringLiteral("%1 buckets for %2 walkers").arg(walkers.gridBuckets()).arg(walkers.count())));
+    }
+    qInfo("60 simulated seconds with up to %d walkers: %lld ms", most, clock.elapsed());
+    QVERIFY(most > 0);
 }
 
 void TestPedestrians::sameSeedSameWalk()

@@ -1051,7 +1051,18 @@ void TestRoadNetFile::loadErrors_data()
            "\" is damaged: Route 3 names the vehicle type 77, which the network has for no motor vehicles.");
     damage("motor route with a bicycle", routes, {"UPDATE scene_route SET vehicle_type_id = 3 WHERE id = 3"},
            "\" is damaged: Route 3 names the vehicle type 3, which the network has for no motor vehicles.");
+    damage("two flow intervals of one number", routes,
+           withoutRules("scene_route_flow",
+                        "route_id INTEGER NOT NULL, seq INTEGER NOT NULL, from_time INTEGER NOT NULL,"
+                        " to_time INTEGER NOT NULL, vehicle_count INTEGER NOT NULL, composition_id INTEGER NOT NULL,"
+                        " force_departure INTEGER NOT NULL",
+                        "INSERT INTO scene_route_flow VALUES (3, 0, 1, 60, 5, 0, 1), (3, 0, 61, 120, 5, 0, 1)"),
+           "\" is damaged: the scene_route_flow table holds two flow intervals of route 3 with the sequence "
+           "number 0.");
 
+    damage("vehicle under test at 1e308 km/h", crossroads,
+           {"INSERT INTO external_ego VALUES (1, 'Rocket', 4.5, 1.9, 1.5, 1e308, 3, 6, '127.0.0.1', 6202, 1000, 2000)"},
+           "\" is damaged: Vehicle under test \"Rocket\" has the top speed 1e+308 km/h; it must be at most 1000 km/h.");
     damage("second run settings row", crossroads, {bypassChecks, "INSERT INTO run_settings VALUES (2, 60, 10, 1, 1)"},
            "\" is damaged: the run_settings table has 2 rows instead of one.");
     damage("run settings beyond their column", crossroads, {"UPDATE run_settings SET accuracy_hz = 3000000000"},

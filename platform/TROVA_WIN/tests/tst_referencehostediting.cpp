@@ -504,6 +504,8 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
     else if (change == QLatin1String("segment on a motor route"))
         continuous.segments.first().executiveRoutingId = BackgroundRoute;
     else if (change == QLatin1String("overlapping intervals"))
+        background.dispatchIntervals.append({59, 120, 5, 0, true});
+    else if (change == QLatin1String("touching intervals"))
         background.dispatchIntervals.append({60, 120, 5, 0, true});
     else if (change == QLatin1String("ten in a second"))
         std::tie(flow.fromTime, flow.toTime, flow.vehicleCount) = std::make_tuple(30, 30, 10);
@@ -527,6 +529,13 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
     if (change.contains(QLatin1String("point"))) {
         background.level = RoadRouteLevel::Trajectory;
         background.import = import;
+    }
+    if (change == QLatin1String("obstacle corner at 1e300")) {
+        RoadSceneObstacle obstacle;
+        obstacle.id = 9006;
+        obstacle.name = QStringLiteral("障碍物1");
+        obstacle.polygon = {onLane(1, 0.5), QPointF(1e300, 0), onLane(1, 0.6)};
+        scene.obstacles = {obstacle};
     }
     walkers.compositionId = 999;
     scene.routes = {ego, background};
@@ -566,7 +575,9 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported_data()
     row("segment on a motor route", "Morning commute",
         QStringLiteral("第 1 个片段的主车路径 9002 不是片段式场景“Cut-in”的主车路径。"));
     row("walkers of composition 999", "Cut-in", QStringLiteral("行人组成 999 已不在路网中或没有行人类型。"));
-    row("overlapping intervals", "Cut-in", QStringLiteral("第 2 个交通流时段（60—120 秒）与前一时段（1—60 秒）重叠。"));
+    row("overlapping intervals", "Cut-in", QStringLiteral("第 2 个交通流时段（59—120 秒）与前一时段（1—60 秒）重叠。"));
+    row("touching intervals", "Cut-in", QString());
+    row("obstacle corner at 1e300", "Cut-in", QStringLiteral("第 2 个点（1e+300, 0）超出路网可表示的范围（±10000000 m）。"));
     row("ten in a second", "Cut-in",
         QStringLiteral("第 1 个交通流时段在 1 秒内（30—30 秒）发出 10 辆车，多于每秒一辆，车辆将在入口排队。"));
     row("one-point import", "Cut-in", QStringLiteral("导入的轨迹“car-7”只有 1 个点，至少需要两个点。"));
@@ -599,7 +610,7 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
     // of issue are this test's.
     const QStringList theirs{"flow",    "type",        "ego",           "ttc",          "phase",      "lane",
                              "overlap", "crowded",     "importOnEgo",   "importOnLevel", "importPoints",
-                             "importReach"};
+                             "importReach", "reach"};
     QStringList found;
     for (const QVariant &item : value(checked, Validation::AffectedScenes).toList()) {
         for (const QVariant &issue : value(item.toMap(), Validation::Issues).toList()) {

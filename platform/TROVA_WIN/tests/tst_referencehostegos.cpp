@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QNetworkInterface>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -24,8 +25,14 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -145,6 +152,46 @@ bool answeredWithResult(int port, const QByteArray &request)
     return QJsonDocument::fromJson(reply).object().contains(QLatin1String("result"));
 }
 
+
+// A local account of the test's own: a uid nobody on the machine uses (the
+// kernel needs no entry of the password file for it); 0 for none found.
+uid_t unusedUid(uid_t from)
+{
+    for (uid_t uid = from; uid < from + 1000; ++uid) {
+        if (!::getpwuid(uid))
+            return uid;
+    }
+    return 0;
+}
+
+// A process of that account that holds that many connections to the port
+// without a word and reopens each one the other end closes, until killed;
+// its pid, 0 when there is none.
+pid_t churnAs(uid_t uid, int port, int connections)
+{
+    // Made before the fork: the child of a threaded process must not allocate.
+    std::vector<pollfd> held(size_t(connections), pollfd{-1, POLLIN, 0});
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid > 0 ? pid : 0;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+        ::_exit(1);
+    for (;;) {
+        for (pollfd &each : held) {
+            if (each.fd < 0)
+                each.fd = connectLoopback(port, 1000);
+        }
+        ::poll(held.data(), held.size(), 100);
+        for (pollfd &each : held) {
+            if (each.fd >= 0 && each.revents != 0) {
+                ::close(each.fd);
+                each.fd = -1;
+            }
+        }
+    }
+}
+
 } // namespace
 
 // The reference host's vehicles under test: the user's records in the
@@ -178,6 +225,8 @@ private slots:
     void twoGatewaysKeepTheirOwnTokenFiles();
     void floodingClientLeavesOthersServed();
     void idleConnectionsLeaveAgentsServed();
+    void churningAccountsLeaveAgentsAndTheWindow_data();
+    void churningAccountsLeaveAgentsAndTheWindow();
     void admissionKeepsAgentsAndBoundsEachAccount();
     void malformedRequestsAreNamedInChinese();
 
@@ -375,6 +424,10 @@ void TestReferenceHostEgos::unusableRecordsAreRefused_data()
     QVariantMap host = egoPayload(QStringLiteral("车"), 6202);
     host.insert(ExternalEgoItem::RemoteHost, "controller.example");
     QTest::newRow("not an address") << host << QStringLiteral("服务端地址“controller.example”不是有效的 IPv4 地址。");
+    QVariantMap fast = egoPayload(QStringLiteral("车"), 6202);
+    fast.insert(ExternalEgoItem::MaxSpeedKmh, 1e308);
+    QTest::newRow("1e308 km/h") << fast
+                                << QStringLiteral("被测车辆配置无效：被测车辆“车”的最大速度为 1e+308 km/h；须不超过 1000 km/h。");
     QTest::newRow("built-in's name") << egoPayload(QStringLiteral(" 虚拟小客车（WSAD控制） "), 6202)
                                      << QStringLiteral("名称“虚拟小客车（WSAD控制）”与内置车辆重复。");
 }
@@ -1177,30 +1230,114 @@ void TestReferenceHostEgos::idleConnectionsLeaveAgentsServed()
         ::close(fd);
 }
 
+void TestReferenceHostEgos::churningAccountsLeaveAgentsAndTheWindow_data()
+{
+    QTest::addColumn<int>("accounts");
+    QTest::newRow("one account of 20") << 1;
+    QTest::newRow("two accounts of 20") << 2;
+}
+
+// Other local accounts hold 20 connections each without the token and
+// reopen every one the gateway closes; an agent with the token asks once a
+// second and is served every time, while a timer on the window's thread
+// measures how long the thread is held.
+void TestReferenceHostEgos::churningAccountsLeaveAgentsAndTheWindow()
+{
+    QFETCH(int, accounts);
+    if (::geteuid() != 0)
+        QSKIP("Acting as other local accounts needs root.");
+    HostAgentGateway gateway([](const QString &, const QVariantMap &, QVariantMap *) { return true; });
+    const int port = freePort();
+    QCOMPARE(gateway.configure(true, port), QString());
+    const QByteArray token = readAll(gateway.status().value(AgentGateway::TokenFile).toString());
+
+    std::vector<pid_t> churners;
+    const auto stopChurners = qScopeGuard([&churners] {
+        for (const pid_t pid : churners) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    });
+    uid_t uid = 61000;
+    for (int i = 0; i < accounts; ++i) {
+        uid = unusedUid(uid + 1);
+        const pid_t pid = uid ? churnAs(uid, port, 20) : 0;
+        if (!pid)
+            QSKIP("No process of another local account could be started.");
+        churners.push_back(pid);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    int mostClients = 0;
+    QTimer ticks;
+    ticks.setInterval(10);
+    connect(&ticks, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+        mostClients = qMax(mostClients, gateway.status().value(AgentGateway::Clients).toInt());
+    });
+    ticks.start();
+    QTest::qWait(500);
+    for (const pid_t pid : churners) {
+        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+            QSKIP("The process of another local account could not take its account.");
+    }
+
+    constexpr int Asks = 5;
+    std::atomic<int> served{0};
+    std::atomic<bool> done{false};
+    std::thread agent([&] {
+        const QByteArray request = R"({"id":7,"method":"run.state","token":")" + token + "\"}\n";
+        for (int i = 0; i < Asks; ++i) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            served += answeredWithResult(port, request) ? 1 : 0;
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    agent.join();
+    qInfo("%d account(s) of 20 churning connections: the agent served %d of %d times, the window's thread held "
+          "at most %lld ms",
+          accounts, int(served), Asks, longestGap);
+    QCOMPARE(int(served), Asks);
+    // The accounts did fill the gateway, each to its share.
+    QVERIFY(mostClients >= qMin(16, 8 * accounts));
+}
+
 void TestReferenceHostEgos::admissionKeepsAgentsAndBoundsEachAccount()
 {
-    // Two per account, four in all.
-    HostAgentAdmission admission(4, 2);
+    // Two per account, four in all; an account at its share may take the
+    // place of its own once per 100 ms.
+    HostAgentAdmission admission(4, 2, 100);
     quintptr displaced = 0;
-    QVERIFY(admission.admit(1, "A", &displaced) && displaced == 0);
-    QVERIFY(admission.admit(2, "A", &displaced) && displaced == 0);
-    // An account over its share makes room among its own.
-    QVERIFY(admission.admit(3, "A", &displaced));
+    QVERIFY(admission.admit(1, "A", 0, &displaced) && displaced == 0);
+    QVERIFY(admission.admit(2, "A", 0, &displaced) && displaced == 0);
+    QVERIFY(admission.admit(3, "A", 0, &displaced));
     QCOMPARE(displaced, quintptr(1));
-    // Those that showed the token stay: the account is full.
-    admission.trust(2);
-    admission.trust(3);
-    QVERIFY(!admission.admit(4, "A", &displaced));
-    QVERIFY(admission.admit(5, "B", &displaced) && displaced == 0);
-    QVERIFY(admission.admit(6, "B", &displaced) && displaced == 0);
-    // Full: a third account takes the place of the busiest's oldest untrusted.
-    QVERIFY(admission.admit(7, "C", &displaced));
-    QCOMPARE(displaced, quintptr(5));
-    admission.trust(6);
-    admission.trust(7);
-    QVERIFY(!admission.admit(8, "D", &displaced));
+    // Reopening what was closed for it gets it nowhere.
+    QVERIFY(!admission.admit(4, "A", 99, &displaced));
+    QVERIFY(admission.admit(4, "A", 100, &displaced));
+    QCOMPARE(displaced, quintptr(2));
+    QVERIFY(admission.admit(5, "B", 100, &displaced) && displaced == 0);
+    QVERIFY(admission.admit(6, "B", 100, &displaced) && displaced == 0);
+    // Full: an account with none takes the place of the busiest's oldest
+    // connection that has not shown the token.
+    QVERIFY(admission.admit(7, "C", 100, &displaced));
+    QCOMPARE(displaced, quintptr(3));
+    // A place is taken only where that evens the shares out: two accounts
+    // cannot keep taking each other's.
+    QVERIFY(!admission.admit(8, "A", 1000, &displaced));
+    QVERIFY(!admission.admit(8, "C", 1000, &displaced));
+    // Those that showed the token stay, whenever.
+    for (const quintptr shown : {4, 5, 6, 7})
+        admission.trust(shown);
+    QVERIFY(!admission.admit(9, "D", 1000, &displaced));
+    QVERIFY(!admission.admit(9, "B", 5000, &displaced));
     admission.remove(7);
-    QVERIFY(admission.admit(8, "D", &displaced) && displaced == 0);
+    QVERIFY(admission.admit(9, "D", 5000, &displaced) && displaced == 0);
     QCOMPARE(admission.size(), 4);
 }
 

@@ -220,6 +220,10 @@
         <translation>被测车辆“%1”的%2为 %3；须大于 0。</translation>
     </message>
     <message>
+        <source>Vehicle under test &quot;%1&quot; has the top speed %2 km/h; it must be at most %3 km/h.</source>
+        <translation>被测车辆“%1”的最大速度为 %2 km/h；须不超过 %3 km/h。</translation>
+    </message>
+    <message>
         <source>Vehicle under test &quot;%1&quot; has no controller address.</source>
         <translation>被测车辆“%1”没有控制器地址。</translation>
     </message>
@@ -1404,6 +1408,10 @@
     <message>
         <source>the scene_route_waypoint_detail table names the unknown waypoint %1 of route %2.</source>
         <translation>表 scene_route_waypoint_detail 指向路线 %2 中不存在的途经点 %1。</translation>
+    </message>
+    <message>
+        <source>the scene_route_flow table holds two flow intervals of route %1 with the sequence number %2.</source>
+        <translation>表 scene_route_flow 中路线 %1 有两个序号为 %2 的交通流时段。</translation>
     </message>
     <message>
         <source>Route %1 has the interaction mode %2, beyond the range of modes.</source>

@@ -134,6 +134,8 @@ public:
             checkPedestrianRoute(route);
         for (const TROVA_NET::RoadSceneLamp &lamp : mScene.lamps)
             checkLamp(lamp);
+        for (const TROVA_NET::RoadSceneObstacle &obstacle : mScene.obstacles)
+            checkObstacle(obstacle);
         return mIssues;
     }
 
@@ -173,7 +175,8 @@ private:
                 add(route, true, QStringLiteral("flow"), field, QStringLiteral("第 %1 个交通流时段的%2").arg(i + 1).arg(fault));
                 continue;
             }
-            if (i > 0 && interval.fromTime <= route.dispatchIntervals.at(i - 1).toTime)
+            // Intervals that only touch (1—60 s, 60—120 s) follow each other.
+            if (i > 0 && interval.fromTime < route.dispatchIntervals.at(i - 1).toTime)
                 add(route, true, QStringLiteral("overlap"), field,
                     QStringLiteral("第 %1 个交通流时段（%2—%3 秒）与前一时段（%4—%5 秒）重叠。")
                         .arg(i + 1)
@@ -275,6 +278,22 @@ private:
                                              : QStringLiteral("所在的车道 %1 已不在路网中。").arg(lamp.laneId));
         if (lamp.phaseId != 0 && !HostSceneSignals::runsPhase(mScene.signalControl, mNet, lamp.phaseId))
             flag(QStringLiteral("phase"), QStringLiteral("绑定的相位 %1 不在场景运行的信号方案中。").arg(lamp.phaseId));
+    }
+
+    // An obstacle within the network's reach; a run leaves out one beyond.
+    void checkObstacle(const TROVA_NET::RoadSceneObstacle &obstacle)
+    {
+        const int beyond = HostSceneElementsRun::firstBeyondReach(obstacle);
+        if (beyond < 0)
+            return;
+        const QPointF point = obstacle.polygon.at(beyond);
+        add(QStringLiteral("obstacle"), QStringLiteral("障碍物"), QStringLiteral("obstacles/%1").arg(obstacle.id),
+            obstacle.name, true, QStringLiteral("reach"),
+            QStringLiteral("第 %1 个点（%2, %3）超出路网可表示的范围（±%4 m）。")
+                .arg(beyond + 1)
+                .arg(point.x())
+                .arg(point.y())
+                .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0));
     }
 
     void checkRoute(const RoadSceneRoute &route)
