@@ -216,7 +216,8 @@ def test_removed_roads_stay_alive_detached_until_the_network_closes(net):
     point = net.createDecisionPoint(ways[0], 10.0, 'at east')
     net.removeLink(ways[0])
     assert net.findLink(ways[0].id()) is ways[0], 'a decision point stands on it'
-    assert net.removeDecisionPoint(point) and net.findDecisionPoint(point.id()) is None
+    point_id = point.id()
+    assert net.removeDecisionPoint(point) and net.findDecisionPoint(point_id) is None
     lane_connector = joins[1].laneConnectors()[0]
     assert net.removeLaneConnector(lane_connector) and len(joins[1].laneConnectors()) == 1
     assert not net.removeLaneConnector(lane_connector)
@@ -254,7 +255,8 @@ def test_decision_points_routings_and_their_ratios(net):
     assert net.updateDecipointPoint(record, ratios) is point
     assert (point.name(), left.currRatio(), right.currRatio()) == ('renamed', 0.25, 0.75)
     assert net.updateRouting(left, [west, ways[0]]) and [l.id() for l in left.getLinks()] == [west.id(), ways[0].id()]
-    assert net.removeDeciRouting(point, right) and net.findRouting(right.id()) is None
+    right_id = right.id()
+    assert net.removeDeciRouting(point, right) and net.findRouting(right_id) is None
     shortest = net.shortestRouting(west, ways[2])
     assert [l.id() for l in shortest.getLinks()] == [west.id(), ways[2].id()]
     assert net.shortestRouting(ways[2], west) is None
@@ -268,12 +270,15 @@ def test_dispatch_points_guide_arrows_and_vehicle_types(net):
     assert net.dispatchPoints() == [on_connector, on_link] and on_link.name() == 'link'
     assert on_connector.laneConnector() is lane_connector and on_link.link() is west
     assert net.createDispatchPoint(None) is None
-    assert net.removeDispatchPoint(on_connector) and not net.removeDispatchPoint(on_connector)
+    assert net.removeDispatchPoint(on_connector)
+    with pytest.raises(RuntimeError):
+        net.removeDispatchPoint(on_connector)
     arrow = net.createGuidArrow(west.lanes()[0], 6.0, 10.0, trovaauto.Online.GuideArrowType.StraightLeft)
     assert net.guidArrows() == [arrow] and net.guidArrowIds() == [arrow.id()] and net.guidArrowCount() == 1
     assert arrow.arrowType() == trovaauto.Online.GuideArrowType.StraightLeft
+    arrow_id = arrow.id()
     net.removeGuidArrow(arrow)
-    assert net.guidArrows() == [] and net.findGuidArrow(arrow.id()) is None
+    assert net.guidArrows() == [] and net.findGuidArrow(arrow_id) is None
     vehicle = trovaauto._VehicleType()
     vehicle.vehicleTypeName, vehicle.Length = '公交车', 12.0
     assert net.createVehicleType(vehicle)

@@ -386,28 +386,28 @@ void TestReferenceHostEditing::networkChangesAreFound()
                  QStringLiteral("不支持的核验范围：“scene”。"));
     }
 
-    shiftLink(1, 2);
-    Host moved;
-    QVERIFY(open(moved));
-    const auto check = [&moved] {
-        return data(moved.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
-    };
-    const QVariantMap warned = check();
-    const QVariantList issues = value(warned, Validation::Issues).toList();
-    QVERIFY(!issues.isEmpty());
-    QCOMPARE(value(warned, Validation::ErrorCount).toInt(), 0);
-    QCOMPARE(value(warned, Validation::WarningCount).toInt(), issues.size());
-    const QVariantList affected = value(warned, Validation::AffectedScenes).toList();
-    QCOMPARE(affected.size(), 1);
-    QCOMPARE(value(affected.first().toMap(), Validation::SceneName), QVariant("Cut-in"));
-    QCOMPARE(value(affected.first().toMap(), Validation::Issues).toList(), issues);
-    const QVariantMap issue = issues.first().toMap();
-    QCOMPARE(value(issue, Validation::Category), QVariant("ego"));
-    QCOMPARE(value(issue, Validation::CategoryLabel), QVariant("主车路径"));
-    QCOMPARE(value(issue, Validation::ElementName), QVariant("ego路径1"));
-    QCOMPARE(issueKeys(value(check(), Validation::Issues).toList()), issueKeys(issues));
-
-    moved.window.deleteLater();
+    {
+        shiftLink(1, 2);
+        Host moved;
+        QVERIFY(open(moved));
+        const auto check = [&moved] {
+            return data(moved.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
+        };
+        const QVariantMap warned = check();
+        const QVariantList issues = value(warned, Validation::Issues).toList();
+        QVERIFY(!issues.isEmpty());
+        QCOMPARE(value(warned, Validation::ErrorCount).toInt(), 0);
+        QCOMPARE(value(warned, Validation::WarningCount).toInt(), issues.size());
+        const QVariantList affected = value(warned, Validation::AffectedScenes).toList();
+        QCOMPARE(affected.size(), 1);
+        QCOMPARE(value(affected.first().toMap(), Validation::SceneName), QVariant("Cut-in"));
+        QCOMPARE(value(affected.first().toMap(), Validation::Issues).toList(), issues);
+        const QVariantMap issue = issues.first().toMap();
+        QCOMPARE(value(issue, Validation::Category), QVariant("ego"));
+        QCOMPARE(value(issue, Validation::CategoryLabel), QVariant("主车路径"));
+        QCOMPARE(value(issue, Validation::ElementName), QVariant("ego路径1"));
+        QCOMPARE(issueKeys(value(check(), Validation::Issues).toList()), issueKeys(issues));
+    }
     shiftLink(4, 60);
     Host away;
     QVERIFY(open(away));

@@ -155,9 +155,10 @@ void TestRunMonitors::metricRows()
     QFETCH(QString, status);
 
     OpenProject p;
-    p.controller.selectScene(QStringLiteral("scene:1"));
+    // The network's run settings, saved before a scene is chosen.
     if (!editorData.isEmpty())
         emit p.controller.configuration().runSettingsSaved(editorData);
+    p.controller.selectScene(QStringLiteral("scene:1"));
     QVariantMap map = library();
     map.insert(snapshotKeys);
     p.controller.refreshFromWorkspaceSnapshot(snapshot(map));
