@@ -110,7 +110,7 @@ void NetBusLine::setPassCountAtStartTime(int count)
 
 const RoadBusLine &NetBusLine::line() const
 {
-    return recordOrEmpty(net().busLine(mId));
+    return *net().busLine(mId);
 }
 
 template<typename Edit>

@@ -21,8 +21,7 @@ QString NetBusStation::name()
 
 int NetBusStation::laneNumber()
 {
-    const RoadLane *lane = stationLane();
-    return lane ? lane->number() : 0;
+    return stationLane()->number();
 }
 
 qreal NetBusStation::distance(UnitOfMeasure unit)
@@ -52,8 +51,7 @@ int NetBusStation::stationType()
 
 ILink *NetBusStation::link()
 {
-    const RoadLane *lane = stationLane();
-    return lane ? mInterfaces.of(lane->link()) : nullptr;
+    return mInterfaces.of(stationLane()->link());
 }
 
 ILane *NetBusStation::lane()
@@ -90,21 +88,19 @@ QPolygonF NetBusStation::polygon()
 {
     const RoadBusStation &s = station();
     const RoadLane *lane = stationLane();
-    if (!lane)
-        return {};
     return stretchOutline(lane->centerLine(), s.distance, s.distance + s.length, lane->width());
 }
 
 QLineF NetBusStation::directionLine()
 {
     const RoadBusStation &s = station();
-    const QVector<QPointF> center = laneLine();
+    const QVector<QPointF> center = stationLane()->centerLine();
     return QLineF(RoadGeometry::pointAt(center, s.distance), RoadGeometry::pointAt(center, s.distance + s.length));
 }
 
 const RoadBusStation &NetBusStation::station() const
 {
-    return recordOrEmpty(net().busStation(mId));
+    return *net().busStation(mId);
 }
 
 RoadLane *NetBusStation::stationLane() const
@@ -112,17 +108,10 @@ RoadLane *NetBusStation::stationLane() const
     return net().lane(station().laneId);
 }
 
-// None once the station is removed.
-QVector<QPointF> NetBusStation::laneLine() const
-{
-    const RoadLane *lane = stationLane();
-    return lane ? lane->centerLine() : QVector<QPointF>();
-}
-
 QPointF NetBusStation::middle() const
 {
     const RoadBusStation &s = station();
-    return RoadGeometry::pointAt(laneLine(), s.distance + s.length / 2);
+    return RoadGeometry::pointAt(stationLane()->centerLine(), s.distance + s.length / 2);
 }
 
 template<typename Edit>

@@ -3,7 +3,6 @@
 #include "InterfaceUnits.h"
 #include "LinkPath.h"
 #include "NetLists.h"
-#include "NetRecord.h"
 #include "RoadNet.h"
 
 namespace TROVA_NET {
@@ -59,7 +58,7 @@ qreal NetRouting::currRatio()
 
 const RoadRouting &NetRouting::routing() const
 {
-    return recordOrEmpty(mInterfaces.net().routing(mId));
+    return *mInterfaces.net().routing(mId);
 }
 
 LinkPath NetRouting::path() const

@@ -125,8 +125,7 @@ QMap<QPair<long, long>, QVector<QList<ILink *>>> HostNetInterface::buildAndApply
             }
         }
     }
-    // The routings applied paths replaced went.
-    removed();
+    changed();
     return result;
 }
 

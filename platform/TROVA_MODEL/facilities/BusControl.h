@@ -1,6 +1,5 @@
 #pragma once
 
-#include "MergeWaits.h"
 #include "RunClock.h"
 #include "SimulationNetwork.h"
 #include "VehicleArrays.h"
@@ -31,14 +30,22 @@ public:
     // it on another lane of the stop's link; infinite for nowhere.
     double stopAhead(int slot, int path) const;
     // Whether a bus stands beside its stop's lane, waiting to be let in.
-    bool anyWaiting() const { return mWaiting.any(); }
+    bool anyWaiting() const { return !mWaiting.empty(); }
     // How far ahead on `path` the vehicle stops to let in a bus standing
     // beside it, when it can do so comfortably; infinite for none.
-    double letInAhead(int slot, int path) const { return mWaiting.stopAhead(mVehicles, slot, path); }
+    double letInAhead(int slot, int path) const;
     // After the move: buses come to their stops, stand there and leave.
     void serve();
 
 private:
+    // A bus standing beside the lane it changes to for its stop: that lane
+    // and where its rear is.
+    struct Waiting
+    {
+        int lane;
+        double rear;
+    };
+
     const SimulationNetwork::BusStop *nextBusStop(int slot) const;
     // How long the bus stands at its stop: its passengers get off and those
     // waiting there get on, as far as its seats go.
@@ -51,8 +58,7 @@ private:
     LanePlanning &mLanes;
     // Per bus line and stop: the passengers that got on so far.
     std::vector<std::vector<int>> mBusBoarded;
-    // The buses standing beside the lane they change to for their stop.
-    MergeWaits mWaiting;
+    std::vector<Waiting> mWaiting;
 };
 
 } // namespace TROVA_MODEL
