@@ -270,9 +270,7 @@ def test_dispatch_points_guide_arrows_and_vehicle_types(net):
     assert net.dispatchPoints() == [on_connector, on_link] and on_link.name() == 'link'
     assert on_connector.laneConnector() is lane_connector and on_link.link() is west
     assert net.createDispatchPoint(None) is None
-    assert net.removeDispatchPoint(on_connector)
-    with pytest.raises(RuntimeError):
-        net.removeDispatchPoint(on_connector)
+    assert net.removeDispatchPoint(on_connector) and not net.removeDispatchPoint(on_connector)
     arrow = net.createGuidArrow(west.lanes()[0], 6.0, 10.0, trovaauto.Online.GuideArrowType.StraightLeft)
     assert net.guidArrows() == [arrow] and net.guidArrowIds() == [arrow.id()] and net.guidArrowCount() == 1
     assert arrow.arrowType() == trovaauto.Online.GuideArrowType.StraightLeft
