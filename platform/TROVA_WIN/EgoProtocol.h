@@ -142,7 +142,7 @@ QByteArray routeCommand(const Header &header, quint64 routingId, const QString &
                         const QVector<RoutePoint> &points);
 QByteArray start(const Header &header);
 QByteArray perception(const Header &header, const EgoState &ego, const QVector<DynamicObject> &objects,
-                      const QVector<TrafficSignal> &lamps = {});
+                      const QVector<TrafficSignal> &lamps);
 QByteArray controlAck(const Header &header, quint64 acceptedSequence, quint64 basedOnFrameId, AckCode code,
                       const QString &reason);
 QByteArray heartbeat(const Header &header, qint64 sentUtcMs, quint64 replyToSequence);

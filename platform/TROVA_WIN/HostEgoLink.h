@@ -74,7 +74,7 @@ public:
     bool started() const { return mStarted; }
     void sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
                         const QVector<EgoProtocol::DynamicObject> &objects,
-                        const QVector<EgoProtocol::TrafficSignal> &lamps = {});
+                        const QVector<EgoProtocol::TrafficSignal> &lamps);
 
     bool online() const { return mConnected && mAlgorithmOnline; }
     QString stateWord() const { return mState; }
