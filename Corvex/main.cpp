@@ -6,10 +6,16 @@
 
 #include <QtGlobal>
 
+#include <malloc.h>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+    // Every thread allocates from the main thread's heap. A network read on
+    // a thread of its own otherwise grows a heap of its own a page at a
+    // time, which took most of the processor time of an open. Set before
+    // any thread starts.
+    mallopt(M_ARENA_MAX, 1);
     parseCommandLine(argc, argv);
     if (consoleRequested() || attachRequested())
         attachParentConsole();

@@ -189,6 +189,7 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
 
 int main(int argc, char *argv[])
 {
+    BenchSupport::allocateAsTheLauncher();
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir folder;

@@ -161,6 +161,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
 
 int main(int argc, char **argv)
 {
+    BenchSupport::allocateAsTheLauncher();
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir dir;
