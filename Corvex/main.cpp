@@ -2,20 +2,16 @@
 #include "CommandLine.h"
 #include "ConsoleAttachment.h"
 #include "CrashReporter.h"
+#include "ProcessMemory.h"
 #include "WindowLauncher.h"
 
 #include <QtGlobal>
 
-#include <malloc.h>
 #include <memory>
 
 int main(int argc, char **argv)
 {
-    // Every thread allocates from the main thread's heap. A network read on
-    // a thread of its own otherwise grows a heap of its own a page at a
-    // time, which took most of the processor time of an open. Set before
-    // any thread starts.
-    mallopt(M_ARENA_MAX, 1);
+    ProcessMemory::setUp(argv);
     parseCommandLine(argc, argv);
     if (consoleRequested() || attachRequested())
         attachParentConsole();

@@ -7,19 +7,11 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
-#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
 // What several benchmarks share.
 namespace BenchSupport {
-
-// Allocation as the launcher sets it up (one heap for every thread), for a
-// benchmark that makes the workbench in its own process; first in main.
-inline void allocateAsTheLauncher()
-{
-    mallopt(M_ARENA_MAX, 1);
-}
 
 inline double median(std::vector<double> values)
 {
