@@ -394,7 +394,8 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
     }
     const std::set<long> running = runningIds(simulation);
     std::set<long> everyStop;
-    for (const RoadBusLine::Stop &stop : site.net.busLines().first().stops)
+    const QVector<RoadBusLine> lines = site.net.busLines();
+    for (const RoadBusLine::Stop &stop : lines.first().stops)
         everyStop.insert(long(stop.id));
     int busesDone = 0;
     const QString missed = stopsMissed(watch, everyStop, running, &busesDone);
