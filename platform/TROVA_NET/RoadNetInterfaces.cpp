@@ -63,13 +63,20 @@ RoadNetInterfaces::~RoadNetInterfaces()
     addAddresses<IReduceSpeedVehiType>(objects, mReduceSpeedVehiTypes);
     addAddresses<IConnectorArea>(objects, mConnectorAreas);
     addAddresses<IJunction>(objects, mJunctions);
+    addAddresses<IPedestrianRegion>(objects, mPedestrianRegions);
+    addAddresses<IEvaluateArea>(objects, mEvaluationAreas);
+    // A run may still hand a retired object to a plug-in, whose Python
+    // object of it is then made anew: it is retired once more.
+    for (const std::shared_ptr<void> &retired : mRetired)
+        objects.push_back(retired.get());
     InterfaceObjectRetirement::retire(objects.data(), objects.size());
 }
 
 namespace {
 
 // Moves the objects whose record `held` no longer finds out of `made`, into
-// `kept`, their addresses as their interface's into `addresses`.
+// `kept` (each pointing at its interface, which it owns with), their
+// addresses as their interface's into `addresses`.
 template<typename Interface, typename Net, typename Held>
 void takeRemoved(std::map<qint64, std::unique_ptr<Net>> &made, const Held &held, std::vector<void *> &addresses,
                  std::vector<std::shared_ptr<void>> &kept)
@@ -79,8 +86,9 @@ void takeRemoved(std::map<qint64, std::unique_ptr<Net>> &made, const Held &held,
             ++entry;
             continue;
         }
-        addresses.push_back(static_cast<Interface *>(entry->second.get()));
-        kept.emplace_back(std::move(entry->second));
+        Interface *address = entry->second.get();
+        addresses.push_back(address);
+        kept.emplace_back(std::shared_ptr<Net>(std::move(entry->second)), address);
         entry = made.erase(entry);
     }
 }
