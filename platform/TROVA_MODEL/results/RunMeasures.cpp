@@ -491,11 +491,11 @@ void measureClearance(Measurer &v, Measured &m)
         const auto [first, end] = v.index().sampleOf(v.rowIndex(i));
         for (int o = first; o < end; ++o) {
             const RunRecord::Vehicle &other = all[o];
-            if (other.id == r.id || followsBehind(r, other))
+            if (other.id == r.id)
                 continue;
             const OrientedBox theirs = body(other);
             const double apart = std::hypot(other.x - r.x, other.y - r.y) - mine.reach() - theirs.reach();
-            if (apart > std::min(Reach, least))
+            if (apart > std::min(Reach, least) || followsBehind(r, other))
                 continue;
             const double distance = mine.distanceTo(theirs);
             if (distance < least) {
