@@ -110,7 +110,7 @@ Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &s
     return made;
 }
 
-QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &members, const RoadNetworkSource &source)
+QVector<Members> cells(const Members &members)
 {
     QRectF all;
     for (const Member &member : members.members)
@@ -125,9 +125,9 @@ QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &memb
     const int rows = std::max(1, int(std::ceil(all.height() / side)));
     // Each cell's lists are made as long as they end up: a large network's
     // members are kept in them for as long as it is shown.
-    std::vector<Members> cells(size_t(columns) * size_t(rows));
+    std::vector<Members> grid(size_t(columns) * size_t(rows));
     std::vector<size_t> cellOf(size_t(members.members.size()));
-    std::vector<std::pair<int, int>> counts(cells.size());
+    std::vector<std::pair<int, int>> counts(grid.size());
     for (int i = 0; i < members.members.size(); ++i) {
         const Member &member = members.members.at(i);
         const QPointF middle = member.bounds.center() - all.topLeft();
@@ -137,25 +137,51 @@ QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &memb
         ++counts[cellOf[size_t(i)]].first;
         counts[cellOf[size_t(i)]].second += member.count;
     }
-    for (size_t cell = 0; cell < cells.size(); ++cell) {
-        cells[cell].members.reserve(counts[cell].first);
-        cells[cell].parts.reserve(counts[cell].second);
+    for (size_t cell = 0; cell < grid.size(); ++cell) {
+        grid[cell].members.reserve(counts[cell].first);
+        grid[cell].parts.reserve(counts[cell].second);
     }
     for (int i = 0; i < members.members.size(); ++i) {
         const Member &member = members.members.at(i);
-        Members &cell = cells[cellOf[size_t(i)]];
+        Members &cell = grid[cellOf[size_t(i)]];
         Member placed = member;
         placed.first = cell.parts.size();
         for (int part = member.first; part < member.first + member.count; ++part)
             cell.parts.append(members.parts.at(part));
         cell.members.append(placed);
     }
-    QVector<RoadNetworkTile *> made;
-    for (Members &cell : cells) {
+    QVector<Members> made;
+    for (Members &cell : grid) {
         if (!cell.members.isEmpty())
-            made.append(new RoadNetworkTile(kind, std::move(cell.members), std::move(cell.parts), source));
+            made.append(std::move(cell));
     }
     return made;
+}
+
+QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, QVector<Members> cells, const RoadNetworkSource &source)
+{
+    QVector<RoadNetworkTile *> made;
+    made.reserve(cells.size());
+    for (Members &cell : cells)
+        made.append(new RoadNetworkTile(kind, std::move(cell.members), std::move(cell.parts), source));
+    return made;
+}
+
+Layout layout(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks)
+{
+    const Members linkMembers = links(net, callbacks);
+    const Members areaMembers = connectorAreas(net, source, callbacks, linkMembers.outlines);
+    return {cells(linkMembers), cells(areaMembers), linkMembers.outlines | areaMembers.outlines};
+}
+
+Layout plainLayout(const TROVA_NET::RoadNet &net)
+{
+    RoadNetworkSource source;
+    source.net = &net;
+    source.laneConnectorOutline = [](const TROVA_NET::RoadLaneConnector &laneConnector) {
+        return laneConnector.polygon();
+    };
+    return layout(net, source, NetCallbacks());
 }
 
 } // namespace RoadNetworkTiles

@@ -27,7 +27,25 @@ Members links(const TROVA_NET::RoadNet &net, const NetCallbacks &callbacks);
 Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks,
                        const QRectF &within);
 
-// The members in tiles.
-QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, const Members &members, const RoadNetworkSource &source);
+// The members grouped by the cells that become tiles, those with members
+// alone, in the order of the grid.
+QVector<Members> cells(const Members &members);
+// A tile for each cell, drawn from `source`.
+QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, QVector<Members> cells, const RoadNetworkSource &source);
+
+// The network measured and cut into the cells of its tiles, and what the
+// roads' outlines cover.
+struct Layout
+{
+    QVector<Members> links;
+    QVector<Members> connectorAreas;
+    QRectF outlines;
+};
+
+Layout layout(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks);
+// The layout of the network as the host draws it with no plug-in. It asks
+// nothing of the window: a reading thread makes it for the network it has
+// read, and the window's thread only makes the tiles.
+Layout plainLayout(const TROVA_NET::RoadNet &net);
 
 } // namespace RoadNetworkTiles

@@ -1,6 +1,7 @@
 #include "HostNetPrefetch.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadNetworkTiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,16 +41,23 @@ void TestHostNetPrefetch::takenForTheSameUnchangedFile()
     TROVA_NET::RoadNet net;
     QString error;
     bool loaded = false;
-    QVERIFY(!prefetch.take(path, &net, &error, &loaded));
+    RoadNetworkTiles::Layout layout;
+    QVERIFY(!prefetch.take(path, &net, &error, &loaded, &layout));
     prefetch.start(path);
-    QVERIFY(!prefetch.take(other, &net, &error, &loaded));
+    QVERIFY(!prefetch.take(other, &net, &error, &loaded, &layout));
     // Taken once only.
     prefetch.start(path);
-    QVERIFY(prefetch.take(path, &net, &error, &loaded));
+    QVERIFY(prefetch.take(path, &net, &error, &loaded, &layout));
     QVERIFY2(loaded, qPrintable(error));
     QCOMPARE(net.linkCount(), expected.linkCount());
     QCOMPARE(net.filePath(), expected.filePath());
-    QVERIFY(!prefetch.take(path, &net, &error, &loaded));
+    // Laid out for the view as it was read.
+    int laidOutLinks = 0;
+    for (const RoadNetworkTiles::Members &cell : qAsConst(layout.links))
+        laidOutLinks += cell.members.size();
+    QCOMPARE(laidOutLinks, expected.linkCount());
+    QVERIFY(!layout.connectorAreas.isEmpty());
+    QVERIFY(!prefetch.take(path, &net, &error, &loaded, &layout));
 
     // A file that does not read gives its reason.
     const QString broken = dir.filePath(QStringLiteral("broken.trova"));
@@ -58,7 +66,7 @@ void TestHostNetPrefetch::takenForTheSameUnchangedFile()
     file.write("not a network");
     file.close();
     prefetch.start(broken);
-    QVERIFY(prefetch.take(broken, &net, &error, &loaded));
+    QVERIFY(prefetch.take(broken, &net, &error, &loaded, &layout));
     QVERIFY(!loaded);
     QVERIFY(!error.isEmpty());
 }
@@ -75,7 +83,8 @@ void TestHostNetPrefetch::fileChangedMeanwhileIsReadAgain()
     TROVA_NET::RoadNet net;
     QString error;
     bool loaded = false;
-    QVERIFY(!prefetch.take(path, &net, &error, &loaded));
+    RoadNetworkTiles::Layout layout;
+    QVERIFY(!prefetch.take(path, &net, &error, &loaded, &layout));
 }
 
 QTEST_GUILESS_MAIN(TestHostNetPrefetch)

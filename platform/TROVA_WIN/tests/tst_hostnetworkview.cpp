@@ -8,6 +8,7 @@
 #include "RoadNet.h"
 #include "RoadNetSamples.h"
 #include "RoadNetworkScene.h"
+#include "RoadNetworkTiles.h"
 #include "RoadNetworkView.h"
 #include "RoadPedestrianNet.h"
 #include "RoadSignalLamp.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <future>
 #include <memory>
 
 // The host's own network view, as a user works in it.
@@ -35,6 +37,8 @@ private slots:
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
     void largeNetworkShowsAndFindsEveryLink();
+    void layoutMadeOnAReadingThreadDrawsTheSame_data();
+    void layoutMadeOnAReadingThreadDrawsTheSame();
 };
 
 namespace {
@@ -391,6 +395,66 @@ void TestHostNetworkView::largeNetworkShowsAndFindsEveryLink()
     const QImage close = view.viewport()->grab().toImage();
     QVERIFY(close.pixelColor(view.mapFromScene(middle)) != background);
     QCOMPARE(close.pixelColor(view.mapFromScene(middle + QPointF(0, 20))), background);
+}
+
+void TestHostNetworkView::layoutMadeOnAReadingThreadDrawsTheSame_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"crossroads", "ring", "grid", "plaza", "shanghai-test-field"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A network opened from a file is laid out on the thread that read it; the
+// view shows it as one laid out by the scene itself: the same tiles with
+// the same members, the same bounds and the same picture.
+void TestHostNetworkView::layoutMadeOnAReadingThreadDrawsTheSame()
+{
+    QFETCH(QString, kind);
+    TROVA_NET::RoadNet net;
+    QVERIFY(TROVA_NET::RoadNetSamples::build(kind, net));
+    RoadNetworkScene measured;
+    measured.showNetwork(net);
+    RoadNetworkScene laidOut;
+    laidOut.showNetwork(net, std::async(std::launch::async, [&net] {
+                                 return RoadNetworkTiles::plainLayout(net);
+                             }).get());
+
+    QCOMPARE(laidOut.networkRect(), measured.networkRect());
+    QCOMPARE(laidOut.sceneRect(), measured.sceneRect());
+    const auto tilesOf = [](const QGraphicsScene &scene) {
+        QVector<const RoadNetworkTile *> tiles;
+        for (const QGraphicsItem *item : scene.items(Qt::AscendingOrder)) {
+            if (const auto *tile = dynamic_cast<const RoadNetworkTile *>(item))
+                tiles.append(tile);
+        }
+        return tiles;
+    };
+    const QVector<const RoadNetworkTile *> expected = tilesOf(measured);
+    const QVector<const RoadNetworkTile *> tiles = tilesOf(laidOut);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(tiles.size(), expected.size());
+    for (int i = 0; i < tiles.size(); ++i) {
+        QCOMPARE(tiles[i]->kind(), expected[i]->kind());
+        QCOMPARE(tiles[i]->boundingRect(), expected[i]->boundingRect());
+        QCOMPARE(tiles[i]->members().size(), expected[i]->members().size());
+        for (int member = 0; member < tiles[i]->members().size(); ++member) {
+            const RoadNetworkTile::Member &got = tiles[i]->members()[member];
+            const RoadNetworkTile::Member &want = expected[i]->members()[member];
+            QCOMPARE(got.id, want.id);
+            QCOMPARE(got.bounds, want.bounds);
+            QCOMPARE(got.first, want.first);
+            QCOMPARE(got.count, want.count);
+            QCOMPARE(got.hostLanes, want.hostLanes);
+        }
+    }
+    const auto picture = [](QGraphicsScene &scene) {
+        QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        scene.render(&painter, image.rect(), scene.sceneRect());
+        return image;
+    };
+    QCOMPARE(picture(laidOut), picture(measured));
 }
 
 QTEST_MAIN(TestHostNetworkView)

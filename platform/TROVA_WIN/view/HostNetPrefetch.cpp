@@ -1,6 +1,7 @@
 #include "HostNetPrefetch.h"
 
 #include "RoadNetFile.h"
+#include "RoadNetworkTiles.h"
 
 #include <QFileInfo>
 
@@ -9,6 +10,7 @@ struct HostNetPrefetch::Read
     TROVA_NET::RoadNet net;
     QString error;
     bool loaded = false;
+    RoadNetworkTiles::Layout layout;
 };
 
 HostNetPrefetch::HostNetPrefetch() = default;
@@ -25,11 +27,14 @@ void HostNetPrefetch::start(const QString &path)
     mRead = std::async(std::launch::async, [path] {
         auto read = std::make_shared<Read>();
         read->loaded = TROVA_NET::RoadNetFile::load(path, read->net, &read->error);
+        if (read->loaded)
+            read->layout = RoadNetworkTiles::plainLayout(read->net);
         return read;
     });
 }
 
-bool HostNetPrefetch::take(const QString &path, TROVA_NET::RoadNet *net, QString *error, bool *loaded)
+bool HostNetPrefetch::take(const QString &path, TROVA_NET::RoadNet *net, QString *error, bool *loaded,
+                           RoadNetworkTiles::Layout *layout)
 {
     if (!mRead.valid())
         return false;
@@ -40,5 +45,6 @@ bool HostNetPrefetch::take(const QString &path, TROVA_NET::RoadNet *net, QString
     *net = std::move(read->net);
     *error = read->error;
     *loaded = read->loaded;
+    *layout = std::move(read->layout);
     return true;
 }

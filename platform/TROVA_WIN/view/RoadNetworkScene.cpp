@@ -93,25 +93,33 @@ void RoadNetworkScene::clearNetwork()
 
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
 {
+    showLaidOut(net, RoadNetworkTiles::layout(net, mSource, *mCallbacks));
+}
+
+void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net, RoadNetworkTiles::Layout plain)
+{
+    if (mCallbacks->net())
+        showNetwork(net);
+    else
+        showLaidOut(net, std::move(plain));
+}
+
+void RoadNetworkScene::showLaidOut(const TROVA_NET::RoadNet &net, RoadNetworkTiles::Layout layout)
+{
     PedestrianNetworkItem *pedestrians = std::exchange(mPedestrianNetwork, nullptr);
     if (pedestrians)
         removeItem(pedestrians);
     clearNetwork();
     mSource.net = &net;
-    // The network's road bounds, from the outlines measured anyway: the
-    // network would work every outline out again.
-    QRectF bounds;
-    namespace Tiles = RoadNetworkTiles;
-    const auto addTiles = [this, &bounds](RoadNetworkTile::Kind kind, const Tiles::Members &members) {
-        for (RoadNetworkTile *tile : Tiles::tiles(kind, members, mSource)) {
+    const auto addTiles = [this](RoadNetworkTile::Kind kind, QVector<RoadNetworkTiles::Members> cells) {
+        for (RoadNetworkTile *tile : RoadNetworkTiles::tiles(kind, std::move(cells), mSource)) {
             addItem(tile);
             mNetworkItems.append(tile);
             mTiles.append(tile);
         }
-        bounds |= members.outlines;
     };
-    addTiles(RoadNetworkTile::Kind::Links, Tiles::links(net, *mCallbacks));
-    addTiles(RoadNetworkTile::Kind::ConnectorAreas, Tiles::connectorAreas(net, mSource, *mCallbacks, bounds));
+    addTiles(RoadNetworkTile::Kind::Links, std::move(layout.links));
+    addTiles(RoadNetworkTile::Kind::ConnectorAreas, std::move(layout.connectorAreas));
     addZones(net);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
         auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
@@ -122,7 +130,9 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
         mNetworkItems.append(item);
     }
     cacheNetworkItems();
-    mNetworkRect = bounds & largestScene();
+    // The network's road bounds, from the outlines measured anyway: the
+    // network would work every outline out again.
+    mNetworkRect = layout.outlines & largestScene();
     if (pedestrians) {
         pedestrians->sync(net.pedestrians());
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HostPedestrianRegions.h"
-#include "RoadNetworkTile.h"
+#include "RoadNetworkTiles.h"
 #include "SimulationFrame.h"
 
 #include <QColor>
@@ -38,6 +38,10 @@ public:
     // items stay until clearNetwork(): showing the network again after a
     // change keeps them (PedestrianNetworkItem::sync).
     void showNetwork(const TROVA_NET::RoadNet &net);
+    // The same from the layout the host alone would draw the network by
+    // (RoadNetworkTiles::plainLayout), made off the window's thread; it is
+    // made again here if a plug-in has come to shape the network meanwhile.
+    void showNetwork(const TROVA_NET::RoadNet &net, RoadNetworkTiles::Layout plain);
     void clearNetwork();
     // The pedestrian items brought up to the network, without drawing the
     // rest again (the scene grows or shrinks with them); null without a
@@ -91,6 +95,7 @@ protected:
 private:
     struct Palette;
     const Palette &palette() const;
+    void showLaidOut(const TROVA_NET::RoadNet &net, RoadNetworkTiles::Layout layout);
     void addZones(const TROVA_NET::RoadNet &net);
     void fitToNetwork();
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;

@@ -136,9 +136,20 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
     TROVA_NET::RoadNet net;
     QString error;
     bool loaded = false;
+    // Laid out for the view as it is read, unless a plug-in shapes it: the
+    // plug-in answers on the window's thread.
+    const bool plain = !mNetCallbacks->net();
+    RoadNetworkTiles::Layout layout;
+    bool laidOut = false;
     const auto read = [&] {
-        if (!mPrefetch.take(path, &net, &error, &loaded))
-            loaded = TROVA_NET::RoadNetFile::load(path, net, &error);
+        if (mPrefetch.take(path, &net, &error, &loaded, &layout)) {
+            laidOut = loaded;
+            return;
+        }
+        loaded = TROVA_NET::RoadNetFile::load(path, net, &error);
+        laidOut = loaded && plain;
+        if (laidOut)
+            layout = RoadNetworkTiles::plainLayout(net);
     };
     if (aside) {
         const QScopedValueRollback<bool> loading(mLoading, true);
@@ -149,7 +160,7 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
     }
     if (!loaded)
         return error;
-    adoptNetwork(std::move(net));
+    adoptNetwork(std::move(net), laidOut ? &layout : nullptr);
     mNetCallbacks->afterLoadNet();
     return {};
 }
@@ -229,17 +240,20 @@ QString HostMainWindow::createNetwork(const TROVA_NET::RoadNetSampleRecipe &reci
     return {};
 }
 
-void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net)
+void HostMainWindow::adoptNetwork(TROVA_NET::RoadNet &&net, RoadNetworkTiles::Layout *plain)
 {
     mSession.adopt(std::move(net));
     // The items of the network before, the pedestrians' among them, go.
     mScene->clearNetwork();
-    showNetwork();
+    showNetwork(plain);
 }
 
-void HostMainWindow::showNetwork()
+void HostMainWindow::showNetwork(RoadNetworkTiles::Layout *plain)
 {
-    mScene->showNetwork(mSession.net());
+    if (plain)
+        mScene->showNetwork(mSession.net(), std::move(*plain));
+    else
+        mScene->showNetwork(mSession.net());
     mServer->runs().showAgain();
     mView->fitNetworkWhenShown();
     showNetworkStatus();

@@ -23,6 +23,7 @@ class HostCommandServer;
 class QLabel;
 class QVBoxLayout;
 class RoadNetworkScene;
+namespace RoadNetworkTiles { struct Layout; }
 namespace TROVA_NET {
 class RoadNetInterfaces;
 struct RoadNetSampleRecipe;
@@ -170,9 +171,11 @@ private:
     // `path`; empty on success, else why not. A network that could not be
     // saved stays open under a temporary name.
     QString createNetwork(const TROVA_NET::RoadNetSampleRecipe &recipe, const QString &path);
-    // Makes the network the open one: a new session, no simulation.
-    void adoptNetwork(TROVA_NET::RoadNet &&net);
-    void showNetwork();
+    // Makes the network the open one: a new session, no simulation. With
+    // its plain layout made as it was read (RoadNetworkTiles::plainLayout),
+    // the view takes that instead of measuring the network here.
+    void adoptNetwork(TROVA_NET::RoadNet &&net, RoadNetworkTiles::Layout *plain = nullptr);
+    void showNetwork(RoadNetworkTiles::Layout *plain = nullptr);
     void showNetworkStatus();
     // Saves from the menu, telling the user what failed; an empty path is a
     // cancelled dialog.
