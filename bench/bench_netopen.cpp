@@ -2,10 +2,11 @@
 // SQLite scan of the same rows in the same run (the reader's queries
 // stepped through with sqlite3, every column taken and nothing built), all
 // in processor time, which a loaded machine does not stretch. Two ways:
-// "打开路网" in the running workbench (in this process: the demo open, the
-// command asked as its button asks it and the file chosen in the host's
-// dialog, until the window has settled; the longest the window's thread
-// went without turning its event loop shows whether it answered meanwhile),
+// "打开路网" in the running workbench (in this process, on an X display:
+// the demo open, its tool clicked through the X server and the file chosen
+// in the host's dialog, then clicks on the status bar until the window
+// answers them at once; the longest a click waited shows whether the window
+// answered meanwhile),
 // and Corvex started with the file, from the start of the process to a
 // usable workbench (its first frame with the network's workspace shown, and
 // then its window's thread quiet). Its peak memory is set against the same
@@ -28,11 +29,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <sqlite3.h>
 #include <vector>
 
@@ -44,6 +50,10 @@ constexpr int LinkCount = 100000;
 constexpr int LinksPerRow = 100;
 constexpr int Rounds = 5;
 constexpr int OpenRounds = 3;
+// A click answered later than this waited: the window did not answer.
+constexpr int AnswerLimitMs = 200;
+// Clicks on the idle window first, for what a click costs by itself.
+constexpr int IdleClicks = 8;
 
 // Rows of straight three-point links of two lanes, each joined to the next
 // one in its row by a connector of two lane connectors; a signal lamp at the
@@ -150,17 +160,140 @@ bool readRounds(const QString &path, double *loadMs, double *scanMs, qint64 *row
     return true;
 }
 
-// "打开路网" in the workbench, opened with `demo`: from the click to the
-// window settled; `choiceMs` the processor time taken until the file was
-// chosen in the dialog.
-bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkbench::Run *run, double *choiceMs)
+// The first item below `item` with the object name.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
-    TrovaAutoWorkspaceController *controller = BenchWorkbench::open(demo);
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Clicks through the X server, as a mouse gives them, by xdotool run from a
+// shell of its own: this process starts no process while it is measured,
+// which would copy its page tables, large as the network makes them, at
+// every start.
+class Mouse
+{
+public:
+    Mouse()
+    {
+        mShell.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("while read x y; do xdotool mousemove $x $y click 1; done")});
+        mShell.waitForStarted();
+    }
+    ~Mouse()
+    {
+        mShell.closeWriteChannel();
+        mShell.waitForFinished();
+    }
+    // The benchmark goes on meanwhile.
+    void clickAt(QPoint global)
+    {
+        mShell.write(QByteArray::number(global.x()) + ' ' + QByteArray::number(global.y()) + '\n');
+        mShell.waitForBytesWritten();
+    }
+
+private:
+    QProcess mShell;
+};
+
+// Clicks on a spot that does nothing, every so often, and when each reached
+// the window: how long a user's click waits for an answer.
+class ClickProbe : public QObject
+{
+public:
+    ClickProbe(Mouse &mouse, QPoint spot, const QElapsedTimer &clock) : mMouse(mouse), mSpot(spot), mClock(clock)
+    {
+        qApp->installEventFilter(this);
+        mTimer.setInterval(250);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (mSent >= 0)
+                return;
+            mSent = mClock.nsecsElapsed() / 1e6;
+            mMouse.clickAt(mSpot);
+        });
+    }
+    void start() { mTimer.start(); }
+    void stop() { mTimer.stop(); }
+    // Each click answered: when it was sent, how long it waited, the
+    // processor time by then.
+    struct Answer
+    {
+        double sentMs;
+        double waitedMs;
+        double processorMs;
+    };
+    const std::vector<Answer> &answers() const { return mAnswers; }
+    // The answers so far, forgotten here.
+    std::vector<Answer> clear() { return std::exchange(mAnswers, {}); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && mSent >= 0 && qobject_cast<QWindow *>(watched)
+            && (static_cast<QMouseEvent *>(event)->globalPos() - mSpot).manhattanLength() <= 2) {
+            mAnswers.push_back({mSent, mClock.nsecsElapsed() / 1e6 - mSent, BenchSupport::processorMs()});
+            mSent = -1;
+        }
+        return false;
+    }
+
+private:
+    Mouse &mMouse;
+    QPoint mSpot;
+    const QElapsedTimer &mClock;
+    QTimer mTimer;
+    double mSent = -1;
+    std::vector<Answer> mAnswers;
+};
+
+// "打开路网" in the workbench, opened with `demo`, as a user does it: a
+// click on the tool, the file chosen in the host's dialog, then clicks on
+// the status bar until the window answers them at once. The figures from
+// the file chosen to the last click that waited (the later ones answered
+// at once): `run->processorMs` the processor time of all the process's
+// threads, `run->stallMs` the longest a click waited; `choiceMs` the
+// processor time until the file was chosen.
+bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkbench::Run *run, double *choiceMs,
+                          double *idleClickMs, double *idleWaitMs, int *clicks)
+{
+    QQuickView *view = nullptr;
+    TrovaAutoWorkspaceController *controller = BenchWorkbench::open(demo, &view);
     if (!controller || !BenchSupport::waitFor([&] { return controller->currentProjectPath() == demo; }, 60000, 100))
         return BenchWorkbench::failed("the demo does not open");
     BenchWorkbench::settle(BenchWorkbench::SettleMs);
+    QQuickItem *tool = findItem(view->contentItem(), QStringLiteral("ribbonTool_openNet"));
+    QQuickItem *spot = findItem(view->contentItem(), QStringLiteral("statusSaveState"));
+    if (!tool || !spot)
+        return BenchWorkbench::failed("no 打开路网 tool or status bar");
+    Mouse mouse;
+    QElapsedTimer clock;
+    clock.start();
+    ClickProbe probe(mouse, centreOf(spot), clock);
+    // What the clicks cost the idle window.
+    probe.start();
+    const double idleBefore = BenchSupport::processorMs();
+    BenchSupport::waitFor([&] { return probe.answers().size() >= IdleClicks; }, 60000, 10);
+    probe.stop();
+    BenchWorkbench::settle(300);
+    const std::vector<ClickProbe::Answer> idle = probe.clear();
+    if (idle.size() < IdleClicks)
+        return BenchWorkbench::failed("clicks do not reach the window");
+    *idleClickMs = (idle.back().processorMs - idleBefore) / idle.size();
+    for (const ClickProbe::Answer &answer : idle)
+        *idleWaitMs = std::max(*idleWaitMs, answer.waitedMs);
     // The user picks the file in the host's dialog.
     const double before = BenchSupport::processorMs();
+    double chosenAt = -1;
     QTimer chooser;
     chooser.setInterval(20);
     QObject::connect(&chooser, &QTimer::timeout, [&] {
@@ -169,21 +302,49 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
             return;
         chooser.stop();
         *choiceMs = BenchSupport::processorMs() - before;
+        chosenAt = clock.nsecsElapsed() / 1e6;
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
+        probe.start();
     });
     chooser.start();
-    *run = BenchWorkbench::measure(
-        [&](BenchWorkbench::Run &measured) {
-            measured.succeeded = controller->requestFileCommand(QStringLiteral("openNet"));
-            measured.message = controller->lastUserMessage();
-        },
-        BenchWorkbench::SettleMs);
-    if (!run->succeeded || QFileInfo(controller->currentProjectPath()) != QFileInfo(path)) {
-        std::fprintf(stderr, "workbench: %s\n", qUtf8Printable(run->message));
+    mouse.clickAt(centreOf(tool));
+    const bool opened = BenchSupport::waitFor(
+        [&] { return QFileInfo(controller->currentProjectPath()) == QFileInfo(path); }, 120000, 10);
+    const double openedAt = clock.nsecsElapsed() / 1e6;
+    run->ms = openedAt - chosenAt;
+    if (!opened) {
+        std::fprintf(stderr, "workbench: %s\n", qUtf8Printable(controller->lastUserMessage()));
         return false;
     }
-    return true;
+    // Clicks go on until they have been answered at once for a while.
+    const auto quietFor = [&](double ms) {
+        const std::vector<ClickProbe::Answer> &answers = probe.answers();
+        if (answers.empty() || clock.nsecsElapsed() / 1e6 - answers.back().sentMs > 2 * BenchWorkbench::SettleMs)
+            return false;
+        double quietSince = openedAt;
+        for (const ClickProbe::Answer &answer : answers) {
+            if (answer.waitedMs > AnswerLimitMs)
+                quietSince = answer.sentMs + answer.waitedMs;
+        }
+        return answers.back().sentMs - quietSince >= ms;
+    };
+    BenchSupport::waitFor([&] { return quietFor(BenchWorkbench::SettleMs); }, 120000, 10);
+    // The end: the first click answered with the network open, or a later
+    // one that waited.
+    run->succeeded = true;
+    bool answeredOpen = false;
+    for (const ClickProbe::Answer &answer : probe.answers()) {
+        run->stallMs = std::max(run->stallMs, answer.waitedMs);
+        const bool first = !answeredOpen && answer.sentMs >= openedAt;
+        if (first || (answeredOpen && answer.waitedMs > AnswerLimitMs)) {
+            run->processorMs = answer.processorMs - before;
+            *clicks = int(&answer - probe.answers().data()) + 1;
+            run->settledMs = answer.sentMs + answer.waitedMs - chosenAt;
+        }
+        answeredOpen = answeredOpen || first;
+    }
+    return answeredOpen;
 }
 
 } // namespace
@@ -198,6 +359,8 @@ int main(int argc, char *argv[])
     qputenv("TROVA_LOG_DIR", folder.filePath(QStringLiteral("logs")).toLocal8Bit());
     qputenv("TROVA_CONFIG_FILE", folder.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    // The workbench draws on an X display and is clicked through it.
+    const BenchProduct::VirtualDisplay display;
     QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath(QStringLiteral("bench.trova"));
     const QString corvex = QCoreApplication::applicationDirPath() + QStringLiteral("/Corvex");
@@ -225,13 +388,15 @@ int main(int argc, char *argv[])
     QFile::copy(demo, ownDemo);
     BenchWorkbench::Run clicked;
     double choiceMs = 0;
-    if (!openThroughWorkbench(ownDemo, path, &clicked, &choiceMs))
+    double idleClickMs = 0;
+    double idleWaitMs = 0;
+    int clicks = 0;
+    if (!openThroughWorkbench(ownDemo, path, &clicked, &choiceMs, &idleClickMs, &idleWaitMs, &clicks))
         return 1;
     // The workbench tears down as the application quits.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();
 
-    const BenchProduct::VirtualDisplay display;
     std::vector<double> opened, quiet, processor, peak, demoQuiet, demoProcessor, demoPeak;
     for (int round = 0; round < OpenRounds; ++round) {
         // The demo is copied for every start: an open may write beside it.
@@ -264,19 +429,24 @@ int main(int argc, char *argv[])
     std::printf("  bare SQLite scan (floor, median of %d)      %9.1f ms of processor time\n", Rounds, scanMs);
     std::printf("  RoadNetFile::load alone (median of %d)      %9.1f ms  %.2fx the floor\n", Rounds, loadMs,
                 loadMs / scanMs);
-    std::printf("  打开路网 in the workbench, to the answer    %9.1f ms wall, longest stall of the window thread %.0f ms\n",
-                clicked.ms, clicked.stallMs);
-    std::printf("  ... until the window settled                %9.1f ms wall, %.1f ms of processor time (%.1f ms of it "
-                "before the file was chosen)\n",
-                clicked.settledMs, clicked.processorMs, choiceMs);
+    std::printf("  打开路网 in the workbench, file chosen to the answer  %9.1f ms wall\n", clicked.ms);
+    std::printf("  ... to the last click that waited           %9.1f ms wall, %.1f ms of processor time (%.1f ms of it "
+                "before the file was chosen); a click waited at most %.0f ms\n",
+                clicked.settledMs, clicked.processorMs, choiceMs, clicked.stallMs);
+    std::printf("  a click on the idle window: %.1f ms of processor time, answered within %.0f ms\n", idleClickMs,
+                idleWaitMs);
     std::printf("  start to the workspace's first frame       %9.1f ms\n", median(opened));
     std::printf("  start to a quiet window (demo: %.0f ms)     %9.1f ms\n", median(demoQuiet), median(quiet));
     std::printf("  ... in processor time (demo: %.0f ms)       %9.1f ms\n", median(demoProcessor), median(processor));
     std::printf("  peak memory %.0f MiB, the demo's %.0f MiB:  %.2fx\n", median(peak), median(demoPeak),
                 median(peak) / median(demoPeak));
     std::printf("\nagainst the floor, in processor time:\n");
-    std::printf("  打开路网 in the workbench, the file chosen to a settled window:  %.1fx\n",
+    std::printf("  打开路网 in the workbench, the click to an answered click:     %.1fx\n",
+                clicked.processorMs / scanMs);
+    std::printf("  ... the file chosen to an answered click:                      %.1fx\n",
                 (clicked.processorMs - choiceMs) / scanMs);
+    std::printf("  ... less the %d status bar clicks' own cost (as on the idle window): %.1fx\n", clicks,
+                (clicked.processorMs - clicks * idleClickMs) / scanMs);
     std::printf("  start to a usable workbench:                                    %.1fx\n", median(processor) / scanMs);
     std::printf("  the same, less the demo's start:                                %.1fx\n",
                 (median(processor) - median(demoProcessor)) / scanMs);
