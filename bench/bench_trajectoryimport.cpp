@@ -1,5 +1,6 @@
 // The reference host's preview and import of a trajectory CSV of one
-// million rows (1,000 objects of 1,000 points, every column given) into a
+// million rows (1,000 objects of 1,000 points, every column given; other
+// sizes as arguments: bench_trajectoryimport OBJECTS POINTS) into a
 // scene draft (trajectory.preview: the file read and checked, a row per
 // object; trajectory.import: the same, one route per object, one step of
 // the history), against the baseline: reading the same file line by line
@@ -15,7 +16,8 @@
 // canvas, the QML page), the import wizard opened over the scene and its
 // preview and import asked as its buttons ask them, with the same probe
 // over each until the window has settled (the cards and the canvas drawn);
-// the end-to-end import against the floor is printed last.
+// the end-to-end import (preview and import) against the floor is printed
+// last.
 
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
@@ -35,15 +37,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-constexpr int Objects = 1000;
-constexpr int Points = 1000;
+int Objects = 1000;
+int Points = 1000;
 constexpr int Rounds = 3;
 
 bool writeCsv(const QString &path)
@@ -164,6 +168,10 @@ int main(int argc, char **argv)
 {
     // Memory as the launcher sets it up.
     ProcessMemory::setUp(argv);
+    if (argc == 3) {
+        Objects = std::max(1, std::atoi(argv[1]));
+        Points = std::max(2, std::atoi(argv[2]));
+    }
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir dir;
@@ -229,21 +237,24 @@ int main(int argc, char **argv)
 
     using BenchSupport::median;
     const double floor = median(floors);
-    std::printf("%d rows, %.0f MiB of CSV\n", Objects * Points, QFile(csv).size() / double(1 << 20));
+    std::printf("%d objects of %d points, %.0f MiB of CSV\n", Objects, Points, QFile(csv).size() / double(1 << 20));
     std::printf("preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(previews), median(previewMiB), median(previewStalls));
     std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
     std::printf("through the workbench (until the window settled, %d ms after each answer):\n", SettleMs);
-    std::printf("  preview: %.0f ms to the answer, longest stall of the window thread %.0f ms\n",
-                workbenchPreview.ms, workbenchPreview.stallMs);
+    std::printf("  preview: %.0f ms to the answer (%.0f ms of processor time), longest stall of the window thread "
+                "%.0f ms\n",
+                workbenchPreview.ms, workbenchPreview.processorMs, workbenchPreview.stallMs);
     std::printf("  import:  %.0f ms to the answer, %.0f ms until the window settled (%.0f ms of processor time), "
                 "longest stall of the window thread %.0f ms\n",
                 workbenchImport.ms, workbenchImport.settledMs, workbenchImport.processorMs, workbenchImport.stallMs);
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
-    std::printf("\nimport through the workbench, end to end, against the floor: %.2fx in processor time\n",
+    std::printf("\nimport through the workbench against the floor: %.2fx in processor time\n",
                 workbenchImport.processorMs / floor);
+    std::printf("preview and import through the workbench, end to end, against the floor: %.2fx in processor time\n",
+                (workbenchPreview.processorMs + workbenchImport.processorMs) / floor);
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds what one benchmark needs, then runs it: scripts/bench.sh <name>. A
+# Builds what one benchmark needs, then runs it: scripts/bench.sh <name>
+# [arguments of a program benchmark]. A
 # benchmark is bench/<name>.py (run by Debian's Python with the built modules
 # on its path) or a program bench_<name> that the build puts in build/bin.
 # What is built already stays as it is: the build is configured only when it
@@ -8,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 name=${1:-}
+shift || true
 if [ -z "$name" ]; then
   echo "usage: scripts/bench.sh <name>, one of:" >&2
   ls bench | sed -n 's/\.py$//p; s/^bench_\(.*\)\.cpp$/\1/p' >&2
@@ -30,4 +32,4 @@ if [ -f "bench/$name.py" ]; then
   # The tests' probe modules give a benchmark host objects and host loops.
   PYTHONPATH="$build_dir/bin:$build_dir/tests/python${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 "bench/$name.py"
 fi
-exec "$build_dir/bin/bench_$name"
+exec "$build_dir/bin/bench_$name" "$@"

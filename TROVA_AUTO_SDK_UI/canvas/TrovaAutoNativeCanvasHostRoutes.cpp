@@ -7,6 +7,7 @@
 #include "TrovaAutoCanvasPaint.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoRouteMarkers.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
@@ -52,10 +53,28 @@ QString routeLabel(const QVariantMap &item)
     return QStringLiteral("未命名对象");
 }
 
+// A route's line: its bounds are its points' widened by half the pen, not
+// the outline a stroke of the whole line would give. Cosmetic pens are
+// measured in the scene's units here as the stroke would measure them.
+class RouteLine : public QGraphicsPathItem
+{
+public:
+    RouteLine(const QPainterPath &path, const QPen &pen, QGraphicsItem *parent)
+        : QGraphicsPathItem(path, parent)
+    {
+        setPen(pen);
+        const qreal half = pen.widthF() / 2;
+        mBounds = path.controlPointRect().adjusted(-half, -half, half, half);
+    }
+    QRectF boundingRect() const override { return mBounds; }
+
+private:
+    QRectF mBounds;
+};
+
 QGraphicsPathItem *addPath(QGraphicsItem *parent, const QPainterPath &path, const QPen &pen, qreal z)
 {
-    auto *item = new QGraphicsPathItem(path, parent);
-    item->setPen(pen);
+    auto *item = new RouteLine(path, pen, parent);
     item->setBrush(Qt::NoBrush);
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setZValue(z);
@@ -71,54 +90,29 @@ Item *joinRoute(QGraphicsItemGroup *group, Item *item)
     return item;
 }
 
-// The same pixel-sized dot at every waypoint: its bounds are worked out
-// once per size and pen, not stroked again for each of thousands of markers.
-QRectF markerBounds(qreal diameter, qreal penWidth)
+qreal pixelsPerUnit(const QTransform &toView)
 {
-    static QHash<QPair<qreal, qreal>, QRectF> known;
-    const QPair<qreal, qreal> size(diameter, penWidth);
-    auto found = known.constFind(size);
-    if (found == known.constEnd()) {
-        QGraphicsEllipseItem probe(-diameter / 2, -diameter / 2, diameter, diameter);
-        probe.setPen(cosmeticPen(Qt::black, penWidth));
-        found = known.insert(size, probe.boundingRect());
-    }
-    return *found;
+    return std::hypot(toView.m11(), toView.m12());
 }
 
-// A waypoint marker, never changed once drawn.
-class RouteMarker : public QGraphicsEllipseItem
-{
-public:
-    RouteMarker(qreal diameter, const QColor &colour, qreal penWidth)
-        : QGraphicsEllipseItem(-diameter / 2, -diameter / 2, diameter, diameter),
-          mBounds(markerBounds(diameter, penWidth))
-    {
-        setFlag(QGraphicsItem::ItemIgnoresTransformations);
-        setBrush(colour);
-        setPen(cosmeticPen(colour, penWidth));
-    }
-    QRectF boundingRect() const override { return mBounds; }
-
-private:
-    const QRectF mBounds;
-};
-
 // A route's group, whose markers widen its bounds as joined items would
-// (see joinRoute) without the group asking each of them.
+// (see joinRoute), measured in the scene's units as a stroke's pen is.
 class RouteGroup : public QGraphicsItemGroup
 {
 public:
     using QGraphicsItemGroup::QGraphicsItemGroup;
     QRectF boundingRect() const override { return QGraphicsItemGroup::boundingRect() | mMarkerBounds; }
 
-    void addMarker(const QPointF &position, qreal diameter, const QColor &colour, qreal penWidth)
+    void addMarkers(const QVector<TrovaAutoRouteMarkers::Dot> &dots, qreal pixelsPerUnit)
     {
-        auto *marker = new RouteMarker(diameter, colour, penWidth);
-        marker->setPos(position);
-        marker->setParentItem(this);
+        if (dots.isEmpty())
+            return;
+        new TrovaAutoRouteMarkers(dots, pixelsPerUnit, this);
         prepareGeometryChange();
-        mMarkerBounds |= marker->boundingRect().translated(position);
+        for (const TrovaAutoRouteMarkers::Dot &dot : dots) {
+            const qreal radius = (dot.diameter + dot.penWidth) / 2;
+            mMarkerBounds |= QRectF(dot.position.x() - radius, dot.position.y() - radius, 2 * radius, 2 * radius);
+        }
     }
 
 private:
@@ -250,6 +244,7 @@ void TrovaAutoNativeCanvasHost::rebuildRouteOverlays()
 void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool inSceneList, qreal scale)
 {
     QGraphicsItemGroup *root = mRouteLayer.root();
+    const qreal zoom = pixelsPerUnit(mAttachedView->transform());
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
         const QVariantList points = item.value(key(RouteItem::Points)).toList();
@@ -334,6 +329,8 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
             waypoints = {points.first(), points.last()};
         bool labelPlaced = false;
         QPointF labelPosition;
+        QVector<TrovaAutoRouteMarkers::Dot> dots;
+        dots.reserve(waypoints.size());
         for (int i = 0; i < waypoints.size(); ++i) {
             const QVariantMap waypoint = waypoints.at(i).toMap();
             if (waypoint.contains(QStringLiteral("pointValid"))
@@ -344,12 +341,13 @@ void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool i
             const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
             const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
             const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
-            group->addMarker(position, diameter, markerColour, end ? 2 : 1.6);
+            dots.append({position, diameter, markerColour, end ? 2 : 1.6});
             if (!labelPlaced) {
                 labelPlaced = true;
                 labelPosition = position;
             }
         }
+        group->addMarkers(dots, zoom);
         if (labelPlaced && !mRuntimeOverlayMode)
             drawRouteLabel(labelPosition, routeLabel(item), hasTrigger, colour);
     }
@@ -429,6 +427,12 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
     constexpr qreal Gap = 2;
     const QTransform toView = mAttachedView->transform();
     mRouteLabelTransform = toView;
+    for (QGraphicsItem *group : qAsConst(mRouteItems)) {
+        for (QGraphicsItem *child : group->childItems()) {
+            if (child->type() == TrovaAutoRouteMarkers::Type)
+                static_cast<TrovaAutoRouteMarkers *>(child)->setZoom(pixelsPerUnit(toView));
+        }
+    }
     PlacedLabels placed;
     for (QGraphicsItem *label : mRouteLabelLayer->childItems()) {
         // Its anchor without the lift it may already have.

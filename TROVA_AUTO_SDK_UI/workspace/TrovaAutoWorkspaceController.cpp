@@ -5,6 +5,7 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoProjectOpenService.h"
+#include "TrovaAutoRouteHostCalls.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
 // The front: the parts' signals as the page's, their reactions to each
@@ -421,6 +422,13 @@ qint64 TrovaAutoWorkspaceController::sceneDraftSourceSceneId() const
 QVariantList TrovaAutoWorkspaceController::sceneDraftWaypoints(qlonglong routingId) const
 {
     return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+}
+
+QVariantList TrovaAutoWorkspaceController::sceneRouteWaypoints(qlonglong routingId) const
+{
+    TrovaAutoProjectOpenService *service = mContext.service();
+    return service ? TrovaAutoRouteHostCalls::routeWaypoints(*service, mContext.selectedSceneId(), routingId)
+                   : QVariantList();
 }
 
 bool TrovaAutoWorkspaceController::requestSimulationCommand(const QString &commandKey)

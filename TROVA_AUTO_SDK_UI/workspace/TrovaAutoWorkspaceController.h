@@ -552,6 +552,9 @@ public:
     // The waypoints of a route of the open draft, which sceneDraftData
     // leaves out: a card asks for its own while it is shown.
     Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const;
+    // The waypoints of a route of the selected scene, which the snapshot
+    // leaves out: a saved scene's card asks for its own while it is shown.
+    Q_INVOKABLE QVariantList sceneRouteWaypoints(qlonglong routingId) const;
     Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
     Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
     {

@@ -164,6 +164,10 @@ inline constexpr char ContinuousDraftUpdate[] = "continuous.draft.update";
 inline constexpr char ContinuousDraftCheckpoint[] = "continuous.draft.checkpoint";
 inline constexpr char ContinuousDraftCommit[] = "continuous.draft.commit";
 inline constexpr char ContinuousDraftCancel[] = "continuous.draft.cancel";
+// A route's waypoints as placed, with their speeds, stops and control
+// points (Payload::SceneId, Payload::RoutingId; answers RouteItem::Waypoints):
+// the snapshot's lists leave them out, and a card asks while it is shown.
+inline constexpr char SceneRouteRead[] = "scene.route.read";
 // A network routing taken into the draft as a participant; a participant
 // removed from it with the triggers that depend on it.
 inline constexpr char SceneDraftBindRouting[] = "scene.draft.bindRouting";

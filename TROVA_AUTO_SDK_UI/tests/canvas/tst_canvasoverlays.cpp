@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "TrovaAutoCountdownRing.h"
 #include "TrovaAutoLampMarkers.h"
+#include "TrovaAutoRouteMarkers.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
@@ -101,6 +102,7 @@ private slots:
     void routeLayerAndGroups();
     void routeStyles_data();
     void routeStyles();
+    void routeMarkersKeepTheirPixelSize();
     void routeIds_data();
     void routeIds();
     void routeFilters_data();
@@ -206,15 +208,45 @@ void TestCanvasOverlays::routeStyles()
     QCOMPARE(band.capStyle(), Qt::RoundCap);
     QTEST(line.widthF(), "lineWidth");
     QCOMPARE(line.color(), QColor("#65c466"));
-    const QList<QGraphicsEllipseItem *> markers = itemsOf<QGraphicsEllipseItem>(group);
-    QCOMPARE(markers.size(), 3);
-    QTEST(markers.at(0)->rect().width(), "endDiameter");
-    QTEST(markers.at(1)->rect().width(), "innerDiameter");
-    QTEST(markers.at(2)->rect().width(), "endDiameter");
-    QVERIFY(markers.at(1)->flags().testFlag(QGraphicsItem::ItemIgnoresTransformations));
-    QCOMPARE(markers.at(1)->pos(), QPointF(25, -5));
-    QCOMPARE(markers.at(1)->pen().widthF(), 1.6);
-    QCOMPARE(markers.at(0)->pen().widthF(), 2.0);
+    // One item draws the route's waypoint dots.
+    const QList<TrovaAutoRouteMarkers *> markers = itemsOf<TrovaAutoRouteMarkers>(group);
+    QCOMPARE(markers.size(), 1);
+    const QVector<TrovaAutoRouteMarkers::Dot> dots = markers.first()->dots();
+    QCOMPARE(dots.size(), 3);
+    QTEST(dots.at(0).diameter, "endDiameter");
+    QTEST(dots.at(1).diameter, "innerDiameter");
+    QTEST(dots.at(2).diameter, "endDiameter");
+    QCOMPARE(dots.at(1).position, QPointF(25, -5));
+    QCOMPARE(dots.at(1).penWidth, 1.6);
+    QCOMPARE(dots.at(0).penWidth, 2.0);
+    QCOMPARE(dots.at(1).colour, QColor("#65c466"));
+}
+
+// A waypoint's dot keeps its pixel size at any zoom, and the item's bounds
+// follow the zoom: a repaint of the dot's pixels alone finds it.
+void TestCanvasOverlays::routeMarkersKeepTheirPixelSize()
+{
+    CanvasFixture f;
+    const QVariantList waypoints = pointList({{0, 0}, {0, 400}, {0, 800}});
+    f.canvas->setRouteOverlayItems({routeItem(4, "motor", "lane", {{0, 0}, {0, 800}}, {{"waypoints", waypoints}})},
+                                   {});
+    const TrovaAutoRouteMarkers *markers = itemsOf<TrovaAutoRouteMarkers>(routeGroup(f, 4)).value(0);
+    QVERIFY(markers);
+    const QColor green("#65c466");
+    const QPointF inner(0, -400);
+    for (qreal zoom : {0.25, 1.0, 4.0}) {
+        f.view->resetTransform();
+        f.view->scale(zoom, zoom);
+        f.view->centerOn(inner);
+        const QColor background = pixelAt(f, inner, QPoint(40, 0));
+        // 7 pixels wide and its pen: filled 3 pixels from its centre, not 7.
+        QCOMPARE(pixelAt(f, inner, QPoint(3, 0)), green);
+        QCOMPARE(pixelAt(f, inner, QPoint(-3, 0)), green);
+        QCOMPARE(pixelAt(f, inner, QPoint(7, 0)), background);
+        const qreal radius = 4.3 / zoom;
+        QVERIFY(markers->boundingRect().contains(
+            QRectF(inner - QPointF(radius, radius), inner + QPointF(radius, radius))));
+    }
 }
 
 void TestCanvasOverlays::routeIds_data()
@@ -347,12 +379,12 @@ void TestCanvasOverlays::markersAndLabel()
          routeItem(12, "ego", "lane", {{0, 80}, {30, 80}}, {{"name", "  "}})},
         {});
     // No waypoints: end markers on the first and last point, red for a trigger.
-    const QList<QGraphicsEllipseItem *> markers = itemsOf<QGraphicsEllipseItem>(routeGroup(f, 10));
-    QCOMPARE(markers.size(), 2);
-    QCOMPARE(markers.first()->pos(), QPointF(0, 0));
-    QCOMPARE(markers.last()->pos(), QPointF(30, 0));
-    QCOMPARE(markers.first()->brush().color(), QColor("#ff4d5e"));
-    QVERIFY(itemsOf<QGraphicsEllipseItem>(routeGroup(f, 11)).isEmpty());
+    const QVector<TrovaAutoRouteMarkers::Dot> dots = itemsOf<TrovaAutoRouteMarkers>(routeGroup(f, 10)).value(0)->dots();
+    QCOMPARE(dots.size(), 2);
+    QCOMPARE(dots.first().position, QPointF(0, 0));
+    QCOMPARE(dots.last().position, QPointF(30, 0));
+    QCOMPARE(dots.first().colour, QColor("#ff4d5e"));
+    QVERIFY(itemsOf<TrovaAutoRouteMarkers>(routeGroup(f, 11)).isEmpty());
 
     // Labels are plain text, one per route with a marker, and the trigger
     // badge (a ring and a dot) widens the plate.

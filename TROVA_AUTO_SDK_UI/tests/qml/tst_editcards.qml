@@ -29,6 +29,9 @@ Item {
         property var signalPlanSummary: ({})
 
         function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+        // The stored scene's waypoints as the host answers a card's ask.
+        property var storedWaypoints: ({})
+        function sceneRouteWaypoints(id) { return storedWaypoints[id] || [] }
         function sceneDraftWaypoints(id) {
             var routes = (sceneDraftData.egos || []).concat(sceneDraftData.participants || [])
             for (var i = 0; i < routes.length; ++i) {
@@ -272,13 +275,14 @@ Item {
             compare(controller.calls[1].args[0].dispatchTimes[0].time, 8)
         }
 
-        // A waypoint speed typed into a saved scene's card opens the draft
+        // A saved scene's card asks the host for its waypoints (the
+        // snapshot leaves them out); a speed typed into it opens the draft
         // and reaches it: no script error, and the draft takes the speed.
         function test_typedWaypointSpeedReachesTheDraft() {
             controller.sceneDraftActive = false
+            controller.storedWaypoints = { 7: [{ id: 41, desiredSpeedKmh: 30, stopTimeSec: 0 }] }
             controller.fragmentSceneItems = [{ rawId: 3, participants: [
-                { routingId: 7, participantKind: "motor", routeLevel: "lane",
-                  waypoints: [{ id: 41, desiredSpeedKmh: 30, stopTimeSec: 0 }] }] }]
+                { routingId: 7, participantKind: "motor", routeLevel: "lane", waypointCount: 1 }] }]
             controller.participantSubTab = "motor"
             controller.workspaceSnapshotChanged()
             waitForRendering(participants)

@@ -76,6 +76,14 @@ QVariantMap TrovaAutoRouteHostCalls::trajectoryEdit(qlonglong routingId, const Q
             {key(Payload::TrajectoryInteractionMode), interactionMode}};
 }
 
+QVariantList TrovaAutoRouteHostCalls::routeWaypoints(TrovaAutoProjectOpenService &service, const QString &sceneKey,
+                                                     qlonglong routingId)
+{
+    const TrovaAutoWorkspaceCommandResult result = TrovaAutoHostCall::run(
+        service, Command::SceneRouteRead, {{key(Payload::SceneId), sceneKey}, {key(Payload::RoutingId), routingId}});
+    return result.data.value(key(RouteItem::Waypoints)).toList();
+}
+
 bool TrovaAutoRouteHostCalls::listsDraftRoute(const QVariantList &standaloneRouteItems, qlonglong id, bool routing)
 {
     return std::any_of(standaloneRouteItems.cbegin(), standaloneRouteItems.cend(), [&](const QVariant &value) {

@@ -71,6 +71,10 @@ TrovaAutoCreatedObject create(TrovaAutoProjectOpenService &service, const char *
 // An edited trajectory's new anchors into the draft's route.
 QVariantMap trajectoryEdit(qlonglong routingId, const QString &name, const QVariantList &anchors, int interactionMode);
 
+// The waypoints of a route of the scene ("scene:<id>") as the host holds
+// them (the draft's while it edits that scene): the snapshot's lists leave
+// out their speeds and stops. Empty when the host refuses.
+QVariantList routeWaypoints(TrovaAutoProjectOpenService &service, const QString &sceneKey, qlonglong routingId);
 // Whether the draft's routes of a snapshot (standaloneRouteItems) list the
 // route of the id (a routing, or a pedestrian area route's path) with a line.
 bool listsDraftRoute(const QVariantList &standaloneRouteItems, qlonglong id, bool routing);

@@ -213,11 +213,11 @@ bool TrovaAutoSceneParticipants::beginTrajectoryRouteEdit(const QVariantMap &par
     }
     const QString kind = normalised(participant, RouteItem::ParticipantKind);
     const qlonglong routingId = idIn(participant, RouteItem::RoutingId);
-    // A card of the open draft carries no waypoints (the page's record
-    // leaves them out): the draft has them.
-    const QVariantList anchors = participant.contains(QLatin1String(RouteItem::Waypoints))
-                                     ? participant.value(QLatin1String(RouteItem::Waypoints)).toList()
-                                     : TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+    // A card carries no waypoints (the page's record and the snapshot leave
+    // them out): the draft, open by now, has them.
+    QVariantList anchors = participant.value(QLatin1String(RouteItem::Waypoints)).toList();
+    if (anchors.isEmpty())
+        anchors = TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
     const bool kindEditable = kind == QLatin1String("motor") || kind == QLatin1String("nonmotor")
                               || (kind == QLatin1String("pedestrian")
                                   && normalised(participant, RouteItem::MobilityModel) == QLatin1String("vehicle"));

@@ -155,16 +155,38 @@ struct RouteItemKey
     qint64 sceneId;
     qint64 routeId;
     QString bindingState;
+    HostSceneItems::RouteShape shape;
 };
 
 bool operator==(const RouteItemKey &a, const RouteItemKey &b)
 {
-    return a.sceneId == b.sceneId && a.routeId == b.routeId && a.bindingState == b.bindingState;
+    return a.sceneId == b.sceneId && a.routeId == b.routeId && a.bindingState == b.bindingState
+           && a.shape == b.shape;
 }
 
 uint qHash(const RouteItemKey &key, uint seed = 0)
 {
-    return ::qHash(key.sceneId, seed) ^ ::qHash(key.routeId, seed) ^ ::qHash(key.bindingState, seed);
+    return ::qHash(key.sceneId, seed) ^ ::qHash(key.routeId, seed) ^ ::qHash(key.bindingState, seed)
+           ^ ::qHash(int(key.shape), seed);
+}
+
+// The whole item cut down to the shape.
+QVariantMap shaped(const QVariantMap &whole, HostSceneItems::RouteShape shape)
+{
+    QVariantMap item = whole;
+    if (shape == HostSceneItems::RouteShape::Listed) {
+        item.remove(key(RouteItem::Waypoints));
+        item.remove(key(RouteItem::Points));
+        return item;
+    }
+    QVariantList positions;
+    for (const QVariant &waypoint : whole.value(key(RouteItem::Waypoints)).toList()) {
+        const QVariantMap point = waypoint.toMap();
+        positions << QVariantMap{{key(RoutePoint::X), point.value(key(RoutePoint::X))},
+                                 {key(RoutePoint::Y), point.value(key(RoutePoint::Y))}};
+    }
+    item.insert(key(RouteItem::Waypoints), positions);
+    return item;
 }
 
 struct RouteItemEntry
@@ -179,20 +201,22 @@ QHash<RouteItemKey, RouteItemEntry> routeItems;
 
 } // namespace
 
-QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
+QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
+                                      RouteShape shape)
 {
-    const RouteItemKey key{sceneId, route.id, bindingState};
+    const RouteItemKey itemKey{sceneId, route.id, bindingState, shape};
     {
         QMutexLocker locker(&routeItemsLock);
-        const auto kept = routeItems.find(key);
+        const auto kept = routeItems.find(itemKey);
         if (kept != routeItems.end() && kept->route == route) {
             kept->used = true;
             return kept->item;
         }
     }
-    const QVariantMap item = madeRouteItem(route, sceneId, bindingState);
+    const QVariantMap item = shape == RouteShape::Whole ? madeRouteItem(route, sceneId, bindingState)
+                                                        : shaped(routeItem(route, sceneId, bindingState), shape);
     QMutexLocker locker(&routeItemsLock);
-    routeItems.insert(key, RouteItemEntry{route, item, true});
+    routeItems.insert(itemKey, RouteItemEntry{route, item, true});
     return item;
 }
 

@@ -24,11 +24,18 @@ constexpr int ShownPoints = 64;
 QVector<QPointF> shownLine(const QVector<QPointF> &line);
 QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 
+// How much of a route an item carries: all of it (a draft's record, which
+// the cards edit), what the canvas draws (the line and the waypoints'
+// positions) or what the scene library's list shows (neither line nor
+// waypoints: a card asks for its route's waypoints while it is shown).
+enum class RouteShape { Whole, Drawn, Listed };
+
 // A route of the fragment scene; bindingState says whether it belongs to
 // the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
 // An item is made once for a route as it stands and handed out again while
 // the route stays the same; any thread may ask.
-QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
+QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
+                      RouteShape shape = RouteShape::Whole);
 // Lets go of the items not asked for since the last time: a full snapshot
 // asks for every route there is.
 void forgetUnusedRouteItems();

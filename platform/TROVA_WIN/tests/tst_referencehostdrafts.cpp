@@ -402,7 +402,8 @@ void TestReferenceHostDrafts::copiedSceneGetsRouteIdsOfItsOwn()
 }
 
 // What a participant card sets (each waypoint's speed and stop, the single
-// departure) is kept through the draft's commit and the file.
+// departure) is kept through the draft's commit and the file, and a card
+// reads it back whole, while the snapshot sends only what is shown.
 void TestReferenceHostDrafts::cardSettingsTravelToFile()
 {
     qint64 routingId = 0;
@@ -436,11 +437,44 @@ void TestReferenceHostDrafts::cardSettingsTravelToFile()
         if (value(entry.toMap(), RouteItem::RoutingId).toLongLong() == routingId)
             item = entry.toMap();
     }
-    const QVariantList waypoints = value(item, RouteItem::Waypoints).toList();
-    QCOMPARE(waypoints.size(), 2);
-    QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::Id).toInt(), 1);
-    QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::StopTimeSec).toDouble(), 5.0);
-    QCOMPARE(value(waypoints.at(1).toMap(), RoutePoint::DesiredSpeedKmh).toDouble(), 25.0);
+    // The snapshot sends what the canvas draws: the line and where the
+    // waypoints are; the library's list neither.
+    QVERIFY(value(item, RouteItem::Points).toList().size() >= 2);
+    const QVariantList drawn = value(item, RouteItem::Waypoints).toList();
+    QCOMPARE(drawn.size(), 2);
+    QCOMPARE(drawn.at(1).toMap().keys(), (QStringList{RoutePoint::X, RoutePoint::Y}));
+    QVariantMap listed;
+    for (const QVariant &scene : reopened.list(Snapshot::FragmentSceneItems)) {
+        for (const QVariant &entry : value(scene.toMap(), SceneDraft::Participants).toList()) {
+            if (value(entry.toMap(), RouteItem::RoutingId).toLongLong() == routingId)
+                listed = entry.toMap();
+        }
+    }
+    QCOMPARE(value(listed, RouteItem::WaypointCount).toInt(), 2);
+    QVERIFY(!listed.contains(RouteItem::Waypoints) && !listed.contains(RouteItem::Points));
+
+    // A card asks for its route's waypoints whole: from the stored scene,
+    // and from the draft while it edits the scene.
+    const auto waypointsRead = [&](const QVariant &id) {
+        const QVariantMap read =
+            reopened.run(Command::SceneRouteRead, {{Payload::SceneId, "scene:1"}, {Payload::RoutingId, id}});
+        return succeeded(read) ? value(data(read), RouteItem::Waypoints).toList() : QVariantList{QString()};
+    };
+    for (bool drafting : {false, true}) {
+        if (drafting)
+            QVERIFY(succeeded(reopened.run(Command::SceneDraftBegin, {{Payload::SceneKey, "scene:1"}})));
+        const QVariantList waypoints = waypointsRead(routingId);
+        QCOMPARE(waypoints.size(), 2);
+        QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::Id).toInt(), 1);
+        QCOMPARE(value(waypoints.at(0).toMap(), RoutePoint::StopTimeSec).toDouble(), 5.0);
+        QCOMPARE(value(waypoints.at(1).toMap(), RoutePoint::DesiredSpeedKmh).toDouble(), 25.0);
+    }
+    for (const QVariant &unknown : {QVariant(routingId + 1000), QVariant(QStringLiteral("x"))})
+        QCOMPARE(waypointsRead(unknown), QVariantList{QString()});
+    const QVariantMap otherScene =
+        reopened.run(Command::SceneRouteRead, {{Payload::SceneId, "scene:999"}, {Payload::RoutingId, routingId}});
+    QVERIFY(!succeeded(otherScene));
+    QVERIFY(!message(otherScene).isEmpty());
     const QVariantList departures = value(item, RouteItem::DispatchTimes).toList();
     QCOMPARE(departures.size(), 1);
     QCOMPARE(value(departures.first().toMap(), Departure::Time).toDouble(), 7.5);

@@ -68,8 +68,14 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::RawId, scene.id);
         put(item, SceneLibraryItem::Name, scene.name);
         put(item, SceneLibraryItem::ParticipantCount, scene.routes.size() + scene.pedestrianRoutes.size());
+        // The list shows the routes' names and settings; a card asks for its
+        // route's waypoints, and the canvas draws the routes of scriptRouteItems.
         HostSceneItems::putParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
-                                        QLatin1String(RouteWord::Scene));
+                                        QLatin1String(RouteWord::Scene), [&scene](const TROVA_NET::RoadSceneRoute &route) {
+                                            return HostSceneItems::routeItem(route, scene.id,
+                                                                             QLatin1String(RouteWord::Scene),
+                                                                             HostSceneItems::RouteShape::Listed);
+                                        });
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -104,7 +110,7 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
 }
 
 // The stored scenes' routes, but those of the scene the draft edits: the
-// draft's own take their place. Pedestrian area routes are listed with the
+// draft's own take their place; as the canvas draws them. Pedestrian area routes are listed with the
 // routes; the areas they walk with them.
 void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostSceneDraft &draft)
 {
@@ -115,7 +121,8 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
         if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
         for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
-            stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene));
+            stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene),
+                                                HostSceneItems::RouteShape::Drawn);
         for (const TROVA_NET::RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
             stored << HostSceneItems::pedestrianRouteItem(route, scene.id, QLatin1String(RouteWord::Scene));
         for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
@@ -130,7 +137,8 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
     put(map, Snapshot::ExternalTrajectoryTargetItems, QVariantList());
     QVariantList drafted;
     for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
-        drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft));
+        drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft),
+                                             HostSceneItems::RouteShape::Drawn);
     for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
         obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
     QVariantList walkers;

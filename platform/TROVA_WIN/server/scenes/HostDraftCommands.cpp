@@ -76,6 +76,32 @@ void HostDraftCommands::addTo(HostCommandTable &table)
         return read(DraftKind::Continuous, QStringLiteral("已读取连续场景草稿。"));
     });
     table.add(Command::HistoryDiscardUnsaved, [this](const QVariantMap &) { return discardUnsaved(); });
+    table.add(Command::SceneRouteRead, [this](const QVariantMap &p) { return readRoute(p); });
+}
+
+// The waypoints of a route of a fragment scene: the open draft's own route
+// while the draft edits that scene, else the stored scene's.
+QVariantMap HostDraftCommands::readRoute(const QVariantMap &payload) const
+{
+    if (!mSession.isOpen())
+        return fail(QStringLiteral("当前没有打开的路网。"));
+    const QString sceneKey = payload.value(key(Payload::SceneId)).toString();
+    const qint64 sceneId = TrovaAutoProtocolKeys::fragmentSceneId(sceneKey);
+    const RoadFragmentScene *scene = sceneId > 0 ? net().sceneLibrary().fragmentScene(sceneId) : nullptr;
+    if (!scene)
+        return fail(QStringLiteral("“%1”不是已有的片段式场景。").arg(sceneKey));
+    bool isNumber = false;
+    const qint64 routingId = payload.value(key(Payload::RoutingId)).toLongLong(&isNumber);
+    const bool drafted = draft().isOpen() && !draft().continuous() && draft().sceneId() == sceneId;
+    const QVector<RoadSceneRoute> &routes = drafted ? draft().routes() : scene->routes;
+    const auto route = std::find_if(routes.cbegin(), routes.cend(),
+                                    [routingId](const RoadSceneRoute &r) { return r.id == routingId; });
+    if (!isNumber || route == routes.cend())
+        return fail(QStringLiteral("场景“%1”中没有路径 %2。").arg(scene->name, payload.value(key(Payload::RoutingId)).toString()));
+    const QVariantMap item = HostSceneItems::routeItem(
+        *route, sceneId, QLatin1String(drafted ? RouteWord::Draft : RouteWord::Scene));
+    return answer(true, QStringLiteral("已读取路径的途经点。"),
+                  {{key(RouteItem::Waypoints), item.value(key(RouteItem::Waypoints))}});
 }
 
 QString HostDraftCommands::beginRefusal() const

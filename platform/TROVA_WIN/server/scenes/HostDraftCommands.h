@@ -6,7 +6,7 @@ class HostSceneChanges;
 
 // The scene drafts: a fragment or continuous scene opened for editing,
 // changed, checkpointed into the history, committed or cancelled; and the
-// scenes' unsaved changes discarded.
+// scenes' unsaved changes discarded; a scene's route read for its card.
 class HostDraftCommands : private HostCommandArea
 {
 public:
@@ -28,6 +28,7 @@ private:
     QVariantMap commit(DraftKind kind);
     QVariantMap cancel(DraftKind kind);
     QVariantMap discardUnsaved();
+    QVariantMap readRoute(const QVariantMap &payload) const;
 
     HostSceneChanges &mChanges;
 };

@@ -123,9 +123,12 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         HostSceneItems::DraftRouteItems made(network, request.fragmentSceneId);
         for (const RoadSceneRoute &route : routes) {
             items.insert(route.id, made.item(route));
-            // The library lists them too once the import is taken in: the
-            // snapshot after it finds their items made.
-            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Scene));
+            // The snapshot after it draws them and the library lists them
+            // once the import is taken in: it finds their items made.
+            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Draft),
+                                      HostSceneItems::RouteShape::Drawn);
+            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Scene),
+                                      HostSceneItems::RouteShape::Listed);
         }
         return QString();
     });

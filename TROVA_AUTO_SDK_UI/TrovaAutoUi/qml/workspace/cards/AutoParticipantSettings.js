@@ -33,14 +33,16 @@ function firstDeparture(item) {
     return times.length > 0 ? times[0] : ({})
 }
 
-// A card's waypoints: a saved route's come with it, a draft's are asked
-// for (the page's record of the draft leaves them out). `record` is read
-// so that a binding asks again when the draft changes.
+// A card's waypoints, asked for while it is shown: a draft's of its record
+// (the page's copy leaves them out), a saved route's of the host (the
+// snapshot leaves them out). `record` is read so that a binding asks again
+// when the draft changes.
 function waypointsOf(item, controller, record) {
     void record
-    if (item.draft && controller && Number(item.routingId) > 0)
-        return Items.listOf(controller.sceneDraftWaypoints(Number(item.routingId)))
-    return Items.listOf(item.waypoints)
+    if (!controller || Number(item.routingId) <= 0)
+        return Items.listOf(item.waypoints)
+    return Items.listOf(item.draft ? controller.sceneDraftWaypoints(Number(item.routingId))
+                                   : controller.sceneRouteWaypoints(Number(item.routingId)))
 }
 
 function vehicleTypeOptions(item, controller) {
