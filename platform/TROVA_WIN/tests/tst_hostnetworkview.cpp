@@ -12,7 +12,9 @@
 #include "RoadPedestrianNet.h"
 #include "RoadSignalLamp.h"
 #include "RoadZones.h"
+#include "SignalLampLayerItem.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
 #include <QPicture>
 #include <QScrollBar>
@@ -31,6 +33,7 @@ private slots:
     void clickedRegionShowsItsSizeDots();
     void zonesAreDrawnOverTheLanesTheyClose();
     void shownNetworkFollowsLampsAndTheme();
+    void lampLayerLooksLikeADiscPerLamp();
     void vehiclesShowTheirColourAtEveryZoom();
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
@@ -73,6 +76,24 @@ bool exposed(QWidget &view, const QSize &size)
     view.resize(size);
     view.show();
     return QTest::qWaitForWindowExposed(&view);
+}
+
+// The same picture; where discs share a pixel, blending them in one image
+// or one by one may round a colour one step apart.
+bool alike(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
+                || std::abs(qBlue(a) - qBlue(b)) > 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -189,6 +210,78 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
     const QColor darkLink = shownAt(onLink);
     scene.setLightTheme(true);
     QVERIFY(shownAt(onLink) != darkLink);
+}
+
+// The lamps drawn by one layer from a kept image look exactly as a cached
+// disc item per lamp did, at every zoom, and after a frame has changed
+// some of their colours (only those redrawn).
+void TestHostNetworkView::lampLayerLooksLikeADiscPerLamp()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::buildGrid(net, 4, 200);
+    QVERIFY(TROVA_NET::RoadNetSamples::addSignalPlans(net) > 0);
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(500, 400)));
+    SignalLampLayerItem *layer = nullptr;
+    for (QGraphicsItem *item : scene.items())
+        layer = layer ? layer : dynamic_cast<SignalLampLayerItem *>(item);
+    QVERIFY(layer);
+    QVERIFY(layer->count() > 16);
+    // The same lamps as disc items of their own, drawn as the scene drew
+    // them before the layer.
+    const auto asDiscItems = [&] {
+        QVector<QGraphicsEllipseItem *> discs;
+        for (int i = 0; i < layer->count(); ++i) {
+            const SignalLampLayerItem::Lamp &lamp = layer->lampAt(i);
+            const qreal r = SignalLampLayerItem::Radius;
+            auto *disc = scene.addEllipse(QRectF(lamp.position - QPointF(r, r), QSizeF(2 * r, 2 * r)), Qt::NoPen,
+                                          QColor::fromRgba(lamp.colour));
+            disc->setZValue(layer->zValue());
+            disc->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            discs.append(disc);
+        }
+        layer->hide();
+        const QImage image = view.viewport()->grab().toImage();
+        qDeleteAll(discs);
+        layer->show();
+        return image;
+    };
+    const auto coloured = [&](int shift) {
+        auto frame = std::make_shared<TROVA_MODEL::SimulationFrame>();
+        const TROVA_MODEL::LampColour colours[] = {TROVA_MODEL::LampColour::Green, TROVA_MODEL::LampColour::Red,
+                                                   TROVA_MODEL::LampColour::Amber, TROVA_MODEL::LampColour::Red};
+        int i = shift;
+        for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
+            if (i % 5 != 4)
+                frame->lamps.append({lamp->id(), colours[i % 4]});
+            i += i % 3 == 0 ? 1 : 0;
+            ++i;
+        }
+        return frame;
+    };
+    const QPointF lamp = net.signalLamps().first()->position();
+    const struct
+    {
+        const char *zoom;
+        QRectF shown;
+    } zooms[] = {{"the whole network", scene.networkRect()},
+                 {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2))},
+                 {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4))}};
+    for (const auto &zoom : zooms) {
+        QVERIFY(view.trovaAutoFitSceneRect(zoom.shown));
+        scene.showTraffic(coloured(0));
+        const QImage first = view.viewport()->grab().toImage();
+        QVERIFY2(alike(first, asDiscItems()), zoom.zoom);
+        // Colours changed on the kept image.
+        scene.showTraffic(coloured(1));
+        const QImage changed = view.viewport()->grab().toImage();
+        QVERIFY2(changed != first, zoom.zoom);
+        QVERIFY2(alike(changed, asDiscItems()), zoom.zoom);
+        scene.clearTraffic();
+        QVERIFY2(alike(view.viewport()->grab().toImage(), asDiscItems()), zoom.zoom);
+    }
 }
 
 // Zoomed far out, a vehicle of a pixel or two is a square mark of its

@@ -13,13 +13,13 @@
 
 class NetCallbacks;
 class PedestrianNetworkItem;
-class QGraphicsEllipseItem;
+class SignalLampLayerItem;
 class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
 // The road network drawn as graphics items: links with their lanes and
 // edges and the lane connectors of each connector area, in tiles
-// (RoadNetworkTile.h), signal lamps as small discs, the pedestrian network; during a run, the vehicles, the
+// (RoadNetworkTile.h), signal lamps as small discs in one item, the pedestrian network; during a run, the vehicles, the
 // pedestrians and the colours of the lamps. One scene
 // unit is one metre, as in the network. A plug-in's network callbacks
 // decide how links, lanes and connector areas look (RoadNetworkItems.h) and
@@ -62,11 +62,11 @@ public:
     void showPedestrianSizeDotsAt(QPointF point);
 
     void setLightTheme(bool light);
-    // The network's own items (links, connector areas, zones, lamps) are
-    // kept as pixmaps of the view's zoom, so that a run's frame repaints
-    // only the vehicles over them; not while a plug-in's callbacks draw
-    // them, which may draw each paint differently. Asked again whenever
-    // the plug-in changes.
+    // The network's own items (links, connector areas, zones) are kept as
+    // pixmaps of the view's zoom, so that a run's frame repaints only the
+    // vehicles over them (the lamps keep an image of their own); not while
+    // a plug-in's callbacks draw them, which may draw each paint
+    // differently. Asked again whenever the plug-in changes.
     void cacheNetworkItems();
 
     // The vehicles, pedestrians and lamp colours of a run, as the frame has
@@ -97,20 +97,14 @@ private:
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
     void showObstacles();
-    // A lamp's disc and the colour it was last given: asking the disc for
-    // its brush costs a copy, for every lamp at every frame.
-    struct Lamp
-    {
-        QGraphicsEllipseItem *item = nullptr;
-        QRgb shown = 0;
-    };
-    void colourLamp(Lamp &lamp, TROVA_MODEL::LampColour colour) const;
 
     std::shared_ptr<const NetCallbacks> mCallbacks;
     RoadNetworkLook mLook;
     RoadNetworkSource mSource;
     QVector<RoadNetworkTile *> mTiles;
-    QHash<qint64, Lamp> mLampItems;
+    SignalLampLayerItem *mLamps = nullptr;
+    // Each lamp's place in the layer, by id.
+    QHash<qint64, int> mLampIndex;
     QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
