@@ -33,7 +33,7 @@ private slots:
     void clickedRegionShowsItsSizeDots();
     void zonesAreDrawnOverTheLanesTheyClose();
     void shownNetworkFollowsLampsAndTheme();
-    void lampLayerLooksLikeADiscPerLamp();
+    void cheaperDrawingKeepsThePicture();
     void vehiclesShowTheirColourAtEveryZoom();
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
@@ -212,10 +212,12 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
     QVERIFY(shownAt(onLink) != darkLink);
 }
 
-// The lamps drawn by one layer from a kept image look exactly as a cached
-// disc item per lamp did, at every zoom, and after a frame has changed
-// some of their colours (only those redrawn).
-void TestHostNetworkView::lampLayerLooksLikeADiscPerLamp()
+// What is drawn cheaper draws the same picture, at every zoom: the lamps,
+// drawn by one layer from a kept image, as a cached disc item per lamp,
+// also after a frame has changed some of their colours (only those
+// redrawn); the viewport left unfilled under the scene's background as
+// one filled first.
+void TestHostNetworkView::cheaperDrawingKeepsThePicture()
 {
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::buildGrid(net, 4, 200);
@@ -269,8 +271,14 @@ void TestHostNetworkView::lampLayerLooksLikeADiscPerLamp()
     } zooms[] = {{"the whole network", scene.networkRect()},
                  {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2))},
                  {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4))}};
+    // A view that fills its viewport before the scene paints it: the same.
+    RoadNetworkView filled(&scene);
+    filled.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QVERIFY(exposed(filled, view.size()));
     for (const auto &zoom : zooms) {
         QVERIFY(view.trovaAutoFitSceneRect(zoom.shown));
+        QVERIFY(filled.trovaAutoFitSceneRect(zoom.shown));
+        QVERIFY2(filled.viewport()->grab().toImage() == view.viewport()->grab().toImage(), zoom.zoom);
         scene.showTraffic(coloured(0));
         const QImage first = view.viewport()->grab().toImage();
         QVERIFY2(alike(first, asDiscItems()), zoom.zoom);

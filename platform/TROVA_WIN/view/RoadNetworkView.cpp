@@ -24,6 +24,9 @@ RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent,
 {
     setObjectName(QStringLiteral("roadNetworkView"));
     setRenderHint(QPainter::Antialiasing);
+    // The scene fills every part it repaints with its opaque background:
+    // the viewport's own fill under it would only cost a paint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
