@@ -78,9 +78,10 @@ bool exposed(QWidget &view, const QSize &size)
     return QTest::qWaitForWindowExposed(&view);
 }
 
-// The same picture; where discs share a pixel, blending them in one image
-// or one by one may round a colour one step apart.
-bool alike(const QImage &shown, const QImage &expected)
+// The same picture, but for rounding: where smoothed edges are blended in
+// one image instead of one by one, a colour may come out a step or two
+// apart.
+bool alike(const QImage &shown, const QImage &expected, int steps = 1)
 {
     if (shown.size() != expected.size())
         return false;
@@ -88,8 +89,8 @@ bool alike(const QImage &shown, const QImage &expected)
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
-                || std::abs(qBlue(a) - qBlue(b)) > 1)
+            if (std::abs(qRed(a) - qRed(b)) > steps || std::abs(qGreen(a) - qGreen(b)) > steps
+                || std::abs(qBlue(a) - qBlue(b)) > steps)
                 return false;
         }
     }
@@ -215,8 +216,9 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
 // What is drawn cheaper draws the same picture, at every zoom: the lamps,
 // drawn by one layer from a kept image, as a cached disc item per lamp,
 // also after a frame has changed some of their colours (only those
-// redrawn); the viewport left unfilled under the scene's background as
-// one filled first.
+// redrawn); the road tiles in the view's cached background, the viewport
+// left unfilled under it, as cached tile items over a viewport filled
+// first.
 void TestHostNetworkView::cheaperDrawingKeepsThePicture()
 {
     TROVA_NET::RoadNet net;
@@ -271,14 +273,28 @@ void TestHostNetworkView::cheaperDrawingKeepsThePicture()
     } zooms[] = {{"the whole network", scene.networkRect()},
                  {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2))},
                  {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4))}};
-    // A view that fills its viewport before the scene paints it: the same.
-    RoadNetworkView filled(&scene);
-    filled.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    QVERIFY(exposed(filled, view.size()));
+    // The road tiles as cached items of their own over a viewport filled
+    // first, as the scene drew them before.
+    const auto asTileItems = [&] {
+        QList<QGraphicsItem *> tiles;
+        for (QGraphicsItem *item : scene.items()) {
+            if (dynamic_cast<RoadNetworkTile *>(item))
+                tiles.append(item);
+        }
+        const auto drawnAsItems = [&](bool items) {
+            view.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !items);
+            view.setCacheMode(items ? QGraphicsView::CacheNone : QGraphicsView::CacheBackground);
+            for (QGraphicsItem *tile : tiles)
+                tile->setVisible(items);
+        };
+        drawnAsItems(true);
+        const QImage image = view.viewport()->grab().toImage();
+        drawnAsItems(false);
+        return image;
+    };
     for (const auto &zoom : zooms) {
         QVERIFY(view.trovaAutoFitSceneRect(zoom.shown));
-        QVERIFY(filled.trovaAutoFitSceneRect(zoom.shown));
-        QVERIFY2(filled.viewport()->grab().toImage() == view.viewport()->grab().toImage(), zoom.zoom);
+        QVERIFY2(alike(view.viewport()->grab().toImage(), asTileItems(), 2), zoom.zoom);
         scene.showTraffic(coloured(0));
         const QImage first = view.viewport()->grab().toImage();
         QVERIFY2(alike(first, asDiscItems()), zoom.zoom);

@@ -17,7 +17,9 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneHelpEvent>
 #include <QPen>
+#include <QGraphicsView>
 #include <QPixmapCache>
+#include <QStyleOptionGraphicsItem>
 #include <QToolTip>
 
 #include <NetItemType.h>
@@ -89,6 +91,8 @@ void RoadNetworkScene::clearNetwork()
     mVehicles = nullptr;
     mPedestrianNetwork = nullptr;
     mNetworkRect = QRectF();
+    for (QGraphicsView *view : views())
+        view->resetCachedContent();
 }
 
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
@@ -283,10 +287,33 @@ void RoadNetworkScene::setLightTheme(bool light)
 
 void RoadNetworkScene::cacheNetworkItems()
 {
-    const QGraphicsItem::CacheMode mode = mCallbacks->net() ? QGraphicsItem::NoCache
-                                                            : QGraphicsItem::DeviceCoordinateCache;
+    const bool cached = !mCallbacks->net();
+    const QGraphicsItem::CacheMode mode = cached ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
     for (QGraphicsItem *item : qAsConst(mNetworkItems))
         item->setCacheMode(mode);
+    for (RoadNetworkTile *tile : qAsConst(mTiles))
+        tile->setVisible(!cached);
+    for (QGraphicsView *view : views()) {
+        view->setCacheMode(cached ? QGraphicsView::CacheBackground : QGraphicsView::CacheNone);
+        view->resetCachedContent();
+    }
+}
+
+void RoadNetworkScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsScene::drawBackground(painter, rect);
+    // As the scene stacks them: the connector areas under the links.
+    for (const RoadNetworkTile::Kind kind : {RoadNetworkTile::Kind::ConnectorAreas, RoadNetworkTile::Kind::Links}) {
+        for (RoadNetworkTile *tile : qAsConst(mTiles)) {
+            if (tile->kind() != kind || tile->isVisible() || !tile->boundingRect().intersects(rect))
+                continue;
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = tile->boundingRect() & rect;
+            painter->save();
+            tile->paint(painter, &option, nullptr);
+            painter->restore();
+        }
+    }
 }
 
 void RoadNetworkScene::recolour()
@@ -295,9 +322,11 @@ void RoadNetworkScene::recolour()
     setBackgroundBrush(colours.background);
     mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
-    // The cached items keep their old colours until told.
+    // The cached items and backgrounds keep their old colours until told.
     for (QGraphicsItem *item : qAsConst(mNetworkItems))
         item->update();
+    for (QGraphicsView *view : views())
+        view->resetCachedContent();
     update();
 }
 

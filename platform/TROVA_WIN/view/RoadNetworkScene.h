@@ -62,11 +62,12 @@ public:
     void showPedestrianSizeDotsAt(QPointF point);
 
     void setLightTheme(bool light);
-    // The network's own items (links, connector areas, zones) are kept as
-    // pixmaps of the view's zoom, so that a run's frame repaints only the
-    // vehicles over them (the lamps keep an image of their own); not while
-    // a plug-in's callbacks draw them, which may draw each paint
-    // differently. Asked again whenever the plug-in changes.
+    // The network's own drawing is kept as pixmaps of the view's zoom, so
+    // that a run's frame repaints only the vehicles over it: the road tiles
+    // drawn in the views' cached background, the zones as cached items (the
+    // lamps keep an image of their own); not while a plug-in's callbacks
+    // draw them, which may draw each paint differently: the tiles are then
+    // items drawn afresh. Asked again whenever the plug-in changes.
     void cacheNetworkItems();
 
     // The vehicles, pedestrians and lamp colours of a run, as the frame has
@@ -87,6 +88,9 @@ public:
 
 protected:
     void helpEvent(QGraphicsSceneHelpEvent *event) override;
+    // The background and the road tiles not shown as items: a view keeps
+    // them as one image of its zoom (cacheNetworkItems).
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
     struct Palette;
