@@ -3,11 +3,11 @@
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
+#include "SignalLampLayerItem.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProtocolKeys.h"
 
-#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTemporaryDir>
@@ -176,9 +176,11 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
     QVERIFY(view);
     QTRY_VERIFY([&] {
         for (QGraphicsItem *item : view->scene()->items()) {
-            auto *lamp = dynamic_cast<QGraphicsEllipseItem *>(item);
-            if (lamp && lamp->brush().color() == QColor(0xff, 0x3b, 0x30))
-                return true;
+            const auto *lamps = dynamic_cast<SignalLampLayerItem *>(item);
+            for (int i = 0; lamps && i < lamps->count(); ++i) {
+                if (lamps->lampAt(i).colour == QColor(0xff, 0x3b, 0x30).rgba())
+                    return true;
+            }
         }
         return false;
     }());

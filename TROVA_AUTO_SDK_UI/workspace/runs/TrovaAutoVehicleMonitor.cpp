@@ -115,10 +115,17 @@ TrovaAutoVehicleMonitor::TrovaAutoVehicleMonitor(TrovaAutoWorkspaceMessages &mes
 {
 }
 
-TrovaAutoVehicleMonitor::Entry *TrovaAutoVehicleMonitor::entryOf(const TrovaAutoRuntimeVehicle &vehicle,
+TrovaAutoVehicleMonitor::Entry *TrovaAutoVehicleMonitor::entryOf(const TrovaAutoRuntimeVehicle &vehicle, int hint,
                                                                  quint64 runGeneration, qint64 simulationTimeMs)
 {
     if (vehicle.numberedTexts) {
+        // A numbered vehicle's id is its raw id: the entry last given that
+        // raw id by a numbered vehicle is the one.
+        if (hint >= 0) {
+            Entry &hinted = mEntries[hint];
+            if (hinted.numberedName && hinted.rawId == vehicle.rawId)
+                return &hinted;
+        }
         const auto found = mByRawId.constFind(vehicle.rawId);
         if (found != mByRawId.cend())
             return &mEntries[*found];
@@ -144,6 +151,7 @@ void TrovaAutoVehicleMonitor::forgetEntries()
     mEntries.clear();
     mById.clear();
     mByRawId.clear();
+    mLastOrder.clear();
     mEgoRows.clear();
     mOtherRows.clear();
 }
@@ -157,7 +165,9 @@ bool TrovaAutoVehicleMonitor::takeValues(Entry &entry, const TrovaAutoRuntimeVeh
                             || entry.isEgo != isEgo;
     entry.exited = false;
     entry.rawId = vehicle.rawId;
-    entry.name = vehicle.name;
+    // Vehicles of a type share their name.
+    if (!entry.name.isSharedWith(vehicle.name))
+        entry.name = vehicle.name;
     entry.numberedName = vehicle.numberedTexts;
     entry.speed = speed;
     entry.acceleration = vehicle.acceleration;
@@ -181,22 +191,29 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
     const int known = mEntries.size();
     TrovaAutoVehicleMetricSample sample;
     sample.timeSeconds = simulationTimeMs / 1000.0;
+    QVector<int> order;
+    order.reserve(vehicleItems.size());
     for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
-        Entry *entry = entryOf(vehicle, runGeneration, simulationTimeMs);
+        const int place = order.size();
+        Entry *entry = entryOf(vehicle, place < mLastOrder.size() ? mLastOrder.at(place) : -1, runGeneration,
+                               simulationTimeMs);
+        order.append(entry ? int(entry - mEntries.data()) : -1);
         if (!entry)
             continue;
         entry->seen = rebuild;
         if (takeValues(*entry, vehicle))
             entry->changed = rebuild;
-
+        if (sampledAt(*entry, sample.timeSeconds))
+            continue;
         sample.speed = entry->speed;
         sample.acceleration = entry->acceleration;
         sample.hasFrontVehicle = entry->hasFrontVehicle;
         sample.frontVehicleGap = entry->frontVehicleGap;
         sample.frontRawId = vehicle.numberedTexts ? vehicle.frontRawId : 0;
         sample.frontVehicleId = vehicle.numberedTexts ? QString() : vehicle.frontVehicleId();
-        takeSample(entry->samples, sample);
+        takeSample(*entry, sample);
     }
+    mLastOrder = std::move(order);
     for (Entry &entry : mEntries) {
         if (entry.exited || entry.seen == rebuild)
             continue;
@@ -286,11 +303,16 @@ void TrovaAutoVehicleMonitor::reportChangedRows(quint64 rebuild)
     }
 }
 
-void TrovaAutoVehicleMonitor::takeSample(QVector<TrovaAutoVehicleMetricSample> &history,
-                                         const TrovaAutoVehicleMetricSample &sample)
+bool TrovaAutoVehicleMonitor::sampledAt(const Entry &entry, double timeSeconds)
 {
-    if (!history.isEmpty() && sameTime(sample.timeSeconds, history.last().timeSeconds))
-        return;
+    return entry.sampled && sameTime(timeSeconds, entry.lastSampleSeconds);
+}
+
+void TrovaAutoVehicleMonitor::takeSample(Entry &entry, const TrovaAutoVehicleMetricSample &sample)
+{
+    QVector<TrovaAutoVehicleMetricSample> &history = entry.samples;
+    entry.sampled = true;
+    entry.lastSampleSeconds = sample.timeSeconds;
     history.append(sample);
     if (history.size() > 1) {
         const TrovaAutoVehicleMetricSample &last = history.at(history.size() - 2);

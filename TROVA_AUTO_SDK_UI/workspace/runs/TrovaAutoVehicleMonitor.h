@@ -75,6 +75,11 @@ public:
         // The samples, the last SampleLimit of them counting; older ones are
         // dropped in batches.
         QVector<TrovaAutoVehicleMetricSample> samples;
+        // Whether there are samples and the time of the last, kept here so
+        // that a refresh at the same time (a paused run) does not reach into
+        // thousands of histories scattered over the heap.
+        bool sampled = false;
+        double lastSampleSeconds = 0;
 
         QString displayName() const;
         TrovaAutoWorkspaceListItem row() const;
@@ -97,8 +102,9 @@ signals:
 
 private:
     // The entry of the vehicle, made when it is first seen (null for a
-    // vehicle without id).
-    Entry *entryOf(const TrovaAutoRuntimeVehicle &vehicle, quint64 runGeneration, qint64 simulationTimeMs);
+    // vehicle without id); `hint` is the entry of the vehicle in its place
+    // in the last rebuild (or -1), which is most often this one.
+    Entry *entryOf(const TrovaAutoRuntimeVehicle &vehicle, int hint, quint64 runGeneration, qint64 simulationTimeMs);
     // Updates the entry from the vehicle; true when its row reads otherwise.
     static bool takeValues(Entry &entry, const TrovaAutoRuntimeVehicle &vehicle);
     void forgetEntries();
@@ -109,7 +115,9 @@ private:
     // The entries before `known` whose ego role changed, into their group.
     void moveRegrouped(int known);
     void reportChangedRows(quint64 rebuild);
-    void takeSample(QVector<TrovaAutoVehicleMetricSample> &history, const TrovaAutoVehicleMetricSample &sample);
+    // Whether the entry has a sample of that time already.
+    static bool sampledAt(const Entry &entry, double timeSeconds);
+    static void takeSample(Entry &entry, const TrovaAutoVehicleMetricSample &sample);
     void updateSelectedSummary();
 
     TrovaAutoWorkspaceMessages &mMessages;
@@ -122,6 +130,10 @@ private:
     QVector<Entry> mEntries;
     QHash<QString, int> mById;
     QHash<qint64, int> mByRawId;
+    // The entry of each vehicle of the last rebuild, in the snapshot's order:
+    // a frame lists its vehicles in much the same order each time, and
+    // going through it in order spares a lookup per vehicle.
+    QVector<int> mLastOrder;
     // The entries of each group's rows, in the order first seen: the rows
     // show each group from its end.
     QVector<int> mEgoRows;

@@ -63,15 +63,18 @@ TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItemsOf(const SimulationFram
 {
     static const QString egoRole = QStringLiteral("ego");
     static const QString backgroundRole = QStringLiteral("background");
+    static const QString noName;
     TrovaAutoRuntimeVehicleItems items;
-    items.vehicles.reserve(frame.vehicles.size());
-    TrovaAutoRuntimeVehicle item;
-    item.keys = TrovaAutoRuntimeVehicle::FrameKeys;
-    item.numberedTexts = true;
-    item.hasStatus = true;
+    // Made in place: each text is shared once, not copied over again.
+    items.vehicles.resize(frame.vehicles.size());
+    TrovaAutoRuntimeVehicle *made = items.vehicles.data();
     for (const SimulationFrame::Vehicle &v : frame.vehicles) {
+        TrovaAutoRuntimeVehicle &item = *made++;
+        item.keys = TrovaAutoRuntimeVehicle::FrameKeys;
+        item.numberedTexts = true;
+        item.hasStatus = true;
         item.rawId = v.id;
-        item.name = frame.vehicleTypeNames.value(v.type);
+        item.name = v.type >= 0 && v.type < frame.vehicleTypeNames.size() ? frame.vehicleTypeNames.at(v.type) : noName;
         item.speed = v.speed;
         item.acceleration = v.acceleration;
         item.hasFrontVehicle = v.leaderId != 0;
@@ -82,7 +85,6 @@ TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItemsOf(const SimulationFram
         item.external = ego && v.externalEgoId > 0;
         item.x = v.position.x();
         item.y = v.position.y();
-        items.vehicles.append(item);
     }
     return items;
 }

@@ -13,7 +13,9 @@
 #include "RoadPedestrianNet.h"
 #include "RoadSignalLamp.h"
 #include "RoadZones.h"
+#include "SignalLampLayerItem.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
 #include <QPicture>
 #include <QScrollBar>
@@ -33,6 +35,7 @@ private slots:
     void clickedRegionShowsItsSizeDots();
     void zonesAreDrawnOverTheLanesTheyClose();
     void shownNetworkFollowsLampsAndTheme();
+    void cheaperDrawingKeepsThePicture();
     void vehiclesShowTheirColourAtEveryZoom();
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
@@ -77,6 +80,25 @@ bool exposed(QWidget &view, const QSize &size)
     view.resize(size);
     view.show();
     return QTest::qWaitForWindowExposed(&view);
+}
+
+// The same picture, but for rounding: where smoothed edges are blended in
+// one image instead of one by one, a colour may come out a step or two
+// apart.
+bool alike(const QImage &shown, const QImage &expected, int steps = 1)
+{
+    if (shown.size() != expected.size())
+        return false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > steps || std::abs(qGreen(a) - qGreen(b)) > steps
+                || std::abs(qBlue(a) - qBlue(b)) > steps)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -193,6 +215,101 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
     const QColor darkLink = shownAt(onLink);
     scene.setLightTheme(true);
     QVERIFY(shownAt(onLink) != darkLink);
+}
+
+// What is drawn cheaper draws the same picture, at every zoom: the lamps,
+// drawn by one layer from a kept image, as a cached disc item per lamp,
+// also after a frame has changed some of their colours (only those
+// redrawn); the road tiles in the view's cached background, the viewport
+// left unfilled under it, as cached tile items over a viewport filled
+// first.
+void TestHostNetworkView::cheaperDrawingKeepsThePicture()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::buildGrid(net, 4, 200);
+    QVERIFY(TROVA_NET::RoadNetSamples::addSignalPlans(net) > 0);
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(500, 400)));
+    SignalLampLayerItem *layer = nullptr;
+    for (QGraphicsItem *item : scene.items())
+        layer = layer ? layer : dynamic_cast<SignalLampLayerItem *>(item);
+    QVERIFY(layer);
+    QVERIFY(layer->count() > 16);
+    // The same lamps as disc items of their own, drawn as the scene drew
+    // them before the layer.
+    const auto asDiscItems = [&] {
+        QVector<QGraphicsEllipseItem *> discs;
+        for (int i = 0; i < layer->count(); ++i) {
+            const SignalLampLayerItem::Lamp &lamp = layer->lampAt(i);
+            const qreal r = SignalLampLayerItem::Radius;
+            auto *disc = scene.addEllipse(QRectF(lamp.position - QPointF(r, r), QSizeF(2 * r, 2 * r)), Qt::NoPen,
+                                          QColor::fromRgba(lamp.colour));
+            disc->setZValue(layer->zValue());
+            disc->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            discs.append(disc);
+        }
+        layer->hide();
+        const QImage image = view.viewport()->grab().toImage();
+        qDeleteAll(discs);
+        layer->show();
+        return image;
+    };
+    const auto coloured = [&](int shift) {
+        auto frame = std::make_shared<TROVA_MODEL::SimulationFrame>();
+        const TROVA_MODEL::LampColour colours[] = {TROVA_MODEL::LampColour::Green, TROVA_MODEL::LampColour::Red,
+                                                   TROVA_MODEL::LampColour::Amber, TROVA_MODEL::LampColour::Red};
+        int i = shift;
+        for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
+            if (i % 5 != 4)
+                frame->lamps.append({lamp->id(), colours[i % 4]});
+            i += i % 3 == 0 ? 1 : 0;
+            ++i;
+        }
+        return frame;
+    };
+    const QPointF lamp = net.signalLamps().first()->position();
+    const struct
+    {
+        const char *zoom;
+        QRectF shown;
+    } zooms[] = {{"the whole network", scene.networkRect()},
+                 {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2))},
+                 {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4))}};
+    // The road tiles as cached items of their own over a viewport filled
+    // first, as the scene drew them before.
+    const auto asTileItems = [&] {
+        QList<QGraphicsItem *> tiles;
+        for (QGraphicsItem *item : scene.items()) {
+            if (dynamic_cast<RoadNetworkTile *>(item))
+                tiles.append(item);
+        }
+        const auto drawnAsItems = [&](bool items) {
+            view.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !items);
+            view.setCacheMode(items ? QGraphicsView::CacheNone : QGraphicsView::CacheBackground);
+            for (QGraphicsItem *tile : tiles)
+                tile->setVisible(items);
+        };
+        drawnAsItems(true);
+        const QImage image = view.viewport()->grab().toImage();
+        drawnAsItems(false);
+        return image;
+    };
+    for (const auto &zoom : zooms) {
+        QVERIFY(view.trovaAutoFitSceneRect(zoom.shown));
+        QVERIFY2(alike(view.viewport()->grab().toImage(), asTileItems(), 2), zoom.zoom);
+        scene.showTraffic(coloured(0));
+        const QImage first = view.viewport()->grab().toImage();
+        QVERIFY2(alike(first, asDiscItems()), zoom.zoom);
+        // Colours changed on the kept image.
+        scene.showTraffic(coloured(1));
+        const QImage changed = view.viewport()->grab().toImage();
+        QVERIFY2(changed != first, zoom.zoom);
+        QVERIFY2(alike(changed, asDiscItems()), zoom.zoom);
+        scene.clearTraffic();
+        QVERIFY2(alike(view.viewport()->grab().toImage(), asDiscItems()), zoom.zoom);
+    }
 }
 
 // Zoomed far out, a vehicle of a pixel or two is a square mark of its

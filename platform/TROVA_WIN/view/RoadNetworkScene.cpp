@@ -10,14 +10,16 @@
 #include "RoadNetworkTiles.h"
 #include "RoadSignalLamp.h"
 #include "RoadZones.h"
+#include "SignalLampLayerItem.h"
 #include "VehicleLayerItem.h"
 
 #include <QBrush>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneHelpEvent>
 #include <QPen>
+#include <QGraphicsView>
 #include <QPixmapCache>
+#include <QStyleOptionGraphicsItem>
 #include <QToolTip>
 
 #include <NetItemType.h>
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr qreal LampRadius = 0.9;
 constexpr int TileCacheKiB = 64 * 1024;
 
 // What the scene covers at most: the reach of the network with some room,
@@ -79,7 +80,8 @@ const RoadNetworkScene::Palette &RoadNetworkScene::palette() const
 void RoadNetworkScene::clearNetwork()
 {
     clear();
-    mLampItems.clear();
+    mLamps = nullptr;
+    mLampIndex.clear();
     mNetworkItems.clear();
     mTiles.clear();
     mSource.net = nullptr;
@@ -89,6 +91,8 @@ void RoadNetworkScene::clearNetwork()
     mVehicles = nullptr;
     mPedestrianNetwork = nullptr;
     mNetworkRect = QRectF();
+    for (QGraphicsView *view : views())
+        view->resetCachedContent();
 }
 
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
@@ -121,14 +125,13 @@ void RoadNetworkScene::showLaidOut(const TROVA_NET::RoadNet &net, RoadNetworkTil
     addTiles(RoadNetworkTile::Kind::Links, std::move(layout.links));
     addTiles(RoadNetworkTile::Kind::ConnectorAreas, std::move(layout.connectorAreas));
     addZones(net);
+    QVector<SignalLampLayerItem::Lamp> lamps;
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
-        auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
-                                       QSizeF(2 * LampRadius, 2 * LampRadius)));
-        item->setZValue(3);
-        item->setPen(Qt::NoPen);
-        mLampItems.insert(lamp->id(), {item});
-        mNetworkItems.append(item);
+        mLampIndex.insert(lamp->id(), lamps.size());
+        lamps.append({lamp->id(), lamp->position()});
     }
+    mLamps = new SignalLampLayerItem(std::move(lamps));
+    addItem(mLamps);
     cacheNetworkItems();
     // The network's road bounds, from the outlines measured anyway: the
     // network would work every outline out again.
@@ -294,10 +297,33 @@ void RoadNetworkScene::setLightTheme(bool light)
 
 void RoadNetworkScene::cacheNetworkItems()
 {
-    const QGraphicsItem::CacheMode mode = mCallbacks->net() ? QGraphicsItem::NoCache
-                                                            : QGraphicsItem::DeviceCoordinateCache;
+    const bool cached = !mCallbacks->net();
+    const QGraphicsItem::CacheMode mode = cached ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
     for (QGraphicsItem *item : qAsConst(mNetworkItems))
         item->setCacheMode(mode);
+    for (RoadNetworkTile *tile : qAsConst(mTiles))
+        tile->setVisible(!cached);
+    for (QGraphicsView *view : views()) {
+        view->setCacheMode(cached ? QGraphicsView::CacheBackground : QGraphicsView::CacheNone);
+        view->resetCachedContent();
+    }
+}
+
+void RoadNetworkScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsScene::drawBackground(painter, rect);
+    // As the scene stacks them: the connector areas under the links.
+    for (const RoadNetworkTile::Kind kind : {RoadNetworkTile::Kind::ConnectorAreas, RoadNetworkTile::Kind::Links}) {
+        for (RoadNetworkTile *tile : qAsConst(mTiles)) {
+            if (tile->kind() != kind || tile->isVisible() || !tile->boundingRect().intersects(rect))
+                continue;
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = tile->boundingRect() & rect;
+            painter->save();
+            tile->paint(painter, &option, nullptr);
+            painter->restore();
+        }
+    }
 }
 
 void RoadNetworkScene::recolour()
@@ -306,9 +332,11 @@ void RoadNetworkScene::recolour()
     setBackgroundBrush(colours.background);
     mLook.setColours(colours.link, colours.connector, colours.edge);
     colourLamps(mVehicles ? mVehicles->frame().get() : nullptr);
-    // The cached items keep their old colours until told.
+    // The cached items and backgrounds keep their old colours until told.
     for (QGraphicsItem *item : qAsConst(mNetworkItems))
         item->update();
+    for (QGraphicsView *view : views())
+        view->resetCachedContent();
     update();
 }
 
@@ -386,26 +414,23 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
 {
     if (mPedestrianNetwork)
         mPedestrianNetwork->setFrame(frame);
-    // Each lamp gets its colour once: a lamp that keeps it is not redrawn.
-    QHash<qint64, TROVA_MODEL::LampColour> colours;
-    if (frame) {
-        colours.reserve(frame->lamps.size());
-        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps)
-            colours.insert(lamp.id, lamp.colour);
-    }
-    for (auto lamp = mLampItems.begin(); lamp != mLampItems.end(); ++lamp)
-        colourLamp(lamp.value(), colours.value(lamp.key(), TROVA_MODEL::LampColour::Off));
-}
-
-// A dark lamp in the theme's lamp colour. Most lamps keep theirs from one
-// frame to the next: no brush is made for them.
-void RoadNetworkScene::colourLamp(Lamp &lamp, TROVA_MODEL::LampColour colour) const
-{
-    // Every lamp colour is opaque: the transparent black a new lamp has
-    // never matches.
-    const QColor wanted = lampColour(colour, palette().lamp);
-    if (lamp.shown == wanted.rgba())
+    if (!mLamps)
         return;
-    lamp.shown = wanted.rgba();
-    lamp.item->setBrush(wanted);
+    // A lamp the frame does not have is dark, in the theme's lamp colour;
+    // the layer redraws only the lamps whose colour changed.
+    const TROVA_MODEL::LampColour off = TROVA_MODEL::LampColour::Off;
+    QVector<TROVA_MODEL::LampColour> colours(mLamps->count(), off);
+    if (frame) {
+        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps) {
+            const int index = mLampIndex.value(lamp.id, -1);
+            if (index >= 0)
+                colours[index] = lamp.colour;
+        }
+    }
+    QRgb shown[4] = {};
+    for (TROVA_MODEL::LampColour colour : {off, TROVA_MODEL::LampColour::Red, TROVA_MODEL::LampColour::Amber,
+                                           TROVA_MODEL::LampColour::Green})
+        shown[int(colour)] = lampColour(colour, palette().lamp).rgba();
+    for (int i = 0; i < colours.size(); ++i)
+        mLamps->setColour(i, shown[int(colours.at(i))]);
 }

@@ -13,13 +13,13 @@
 
 class NetCallbacks;
 class PedestrianNetworkItem;
-class QGraphicsEllipseItem;
+class SignalLampLayerItem;
 class VehicleLayerItem;
 namespace TROVA_NET { class RoadNet; }
 
 // The road network drawn as graphics items: links with their lanes and
 // edges and the lane connectors of each connector area, in tiles
-// (RoadNetworkTile.h), signal lamps as small discs, the pedestrian network; during a run, the vehicles, the
+// (RoadNetworkTile.h), signal lamps as small discs in one item, the pedestrian network; during a run, the vehicles, the
 // pedestrians and the colours of the lamps. One scene
 // unit is one metre, as in the network. A plug-in's network callbacks
 // decide how links, lanes and connector areas look (RoadNetworkItems.h) and
@@ -66,11 +66,12 @@ public:
     void showPedestrianSizeDotsAt(QPointF point);
 
     void setLightTheme(bool light);
-    // The network's own items (links, connector areas, zones, lamps) are
-    // kept as pixmaps of the view's zoom, so that a run's frame repaints
-    // only the vehicles over them; not while a plug-in's callbacks draw
-    // them, which may draw each paint differently. Asked again whenever
-    // the plug-in changes.
+    // The network's own drawing is kept as pixmaps of the view's zoom, so
+    // that a run's frame repaints only the vehicles over it: the road tiles
+    // drawn in the views' cached background, the zones as cached items (the
+    // lamps keep an image of their own); not while a plug-in's callbacks
+    // draw them, which may draw each paint differently: the tiles are then
+    // items drawn afresh. Asked again whenever the plug-in changes.
     void cacheNetworkItems();
 
     // The vehicles, pedestrians and lamp colours of a run, as the frame has
@@ -91,6 +92,9 @@ public:
 
 protected:
     void helpEvent(QGraphicsSceneHelpEvent *event) override;
+    // The background and the road tiles not shown as items: a view keeps
+    // them as one image of its zoom (cacheNetworkItems).
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
     struct Palette;
@@ -102,20 +106,14 @@ private:
     void recolour();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
     void showObstacles();
-    // A lamp's disc and the colour it was last given: asking the disc for
-    // its brush costs a copy, for every lamp at every frame.
-    struct Lamp
-    {
-        QGraphicsEllipseItem *item = nullptr;
-        QRgb shown = 0;
-    };
-    void colourLamp(Lamp &lamp, TROVA_MODEL::LampColour colour) const;
 
     std::shared_ptr<const NetCallbacks> mCallbacks;
     RoadNetworkLook mLook;
     RoadNetworkSource mSource;
     QVector<RoadNetworkTile *> mTiles;
-    QHash<qint64, Lamp> mLampItems;
+    SignalLampLayerItem *mLamps = nullptr;
+    // Each lamp's place in the layer, by id.
+    QHash<qint64, int> mLampIndex;
     QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;

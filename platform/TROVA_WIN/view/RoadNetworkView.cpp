@@ -24,6 +24,11 @@ RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent,
 {
     setObjectName(QStringLiteral("roadNetworkView"));
     setRenderHint(QPainter::Antialiasing);
+    // The scene fills every part it repaints with its opaque background:
+    // the viewport's own fill under it would only cost a paint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The view keeps the network as the scene has it drawn.
+    scene->cacheNetworkItems();
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
@@ -55,6 +60,14 @@ bool RoadNetworkView::event(QEvent *event)
                == TrovaAutoHostProtocol::ViewProperty::LightTheme)
         mScene->setLightTheme(property(TrovaAutoHostProtocol::ViewProperty::LightTheme).toBool());
     return QGraphicsView::event(event);
+}
+
+// The cached background is painted apart from the view's painter, without
+// its smoothing.
+void RoadNetworkView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->setRenderHints(renderHints());
+    QGraphicsView::drawBackground(painter, rect);
 }
 
 void RoadNetworkView::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QImage>
+#include <QTransform>
+#include <QVector>
+
+// The signal lamps of the network drawn in one item, each a disc of its
+// colour, in the order given (a later lamp over an earlier one). A view
+// keeps the lamps drawn as an image of its zoom and place, and a frame
+// redraws only the lamps whose colour changed: thousands of lamps cost
+// one image a paint, not an item each.
+class SignalLampLayerItem : public QGraphicsItem
+{
+public:
+    static constexpr qreal Radius = 0.9;
+
+    struct Lamp
+    {
+        qint64 id = 0;
+        QPointF position;
+        // Fully transparent until coloured.
+        QRgb colour = 0;
+    };
+
+    explicit SignalLampLayerItem(QVector<Lamp> lamps);
+
+    int count() const { return mLamps.size(); }
+    const Lamp &lampAt(int index) const { return mLamps.at(index); }
+    // The lamp's colour (every lamp colour is opaque); redrawn when it
+    // changes.
+    void setColour(int index, QRgb colour);
+
+    QRectF boundingRect() const override { return mBounds; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    static QRectF discOf(const Lamp &lamp);
+    // Draws the lamps that reach into the scene rectangle.
+    void drawLamps(QPainter *painter, const QRectF &within) const;
+    // The kept image, `size` device pixels, brought up to the painter's
+    // zoom and place and to the colours changed since.
+    void updateImage(const QPainter &painter, const QSize &size, qreal dpr);
+
+    QVector<Lamp> mLamps;
+    QRectF mBounds;
+    QImage mImage;
+    QTransform mImageTransform;
+    // The lamps changed since the image was drawn, by index.
+    QVector<int> mChanged;
+    bool mImageValid = false;
+};
