@@ -189,7 +189,9 @@ void TestWindowOnScreen::maximiseFillsTheWorkArea()
     QQuickItem *rightBorder = item(QStringLiteral("resizeArea4"));
     QVERIFY(rightBorder);
     QTRY_VERIFY(!rightBorder->property("enabled").toBool());
-    QVERIFY(click(centreOf(maximise)));
+    // The buttons are made anew with the restore glyph.
+    maximise = item(QStringLiteral("windowButton_maximize"));
+    QVERIFY(maximise && click(centreOf(maximise)));
     QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
     QTRY_VERIFY(rightBorder->property("enabled").toBool());
