@@ -74,18 +74,22 @@ set(TROVA_TEST_ENV
     XDG_DATA_HOME=${TROVA_TEST_HOME}/data
     XDG_RUNTIME_DIR=${TROVA_TEST_HOME}/runtime)
 
-# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [WM] [QML_CASES <files>]
+# trova_add_qtest(<name> SOURCES ... LIBS ... [ENV ...] [XVFB] [WM [NO_WM]] [QML_CASES <files>]
 #                 [CASES <function:tag>...])
 # XVFB: the test runs on a virtual X display of its own, for what only a real
 # window system shows (native windows stacked over Qt Quick, screenshots).
 # WM: the same with a window manager on that display, for what shows only
-# when one places, frames and focuses the windows.
+# when one places, frames and focuses the windows: once under openbox, and
+# once under fluxbox (the tests' names end in _fluxbox), whose focus and
+# placement differ. NO_WM: with WM, once more on a display without a window
+# manager (the names end in _nowm), for what the application must then do
+# itself.
 # QML_CASES: a Qt Quick Test program runs as one test per QML file
 # (<name>_<file without tst_>), so that ctest runs the files side by side.
 # CASES: each test function and data tag runs as a test of its own
 # (<name>_<function>_<tag>), side by side as well.
 function(trova_add_qtest name)
-    cmake_parse_arguments(T "XVFB;WM" "" "SOURCES;LIBS;ENV;QML_CASES;CASES" ${ARGN})
+    cmake_parse_arguments(T "XVFB;WM;NO_WM" "" "SOURCES;LIBS;ENV;QML_CASES;CASES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
@@ -95,32 +99,51 @@ function(trova_add_qtest name)
     # Its moc output is mostly empty: loading the headers would cost more.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
         PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    set(runner "")
+    # Where the test runs, and the suffix of its tests' names there.
     if(T_WM)
-        set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh --window-manager)
+        set(displays openbox fluxbox)
+        if(T_NO_WM)
+            list(APPEND displays nowm)
+        endif()
     elseif(T_XVFB)
-        set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
-    endif()
-    set(tests ${name})
-    if(T_CASES)
-        set(tests)
-        foreach(case IN LISTS T_CASES)
-            string(REPLACE ":" "_" test ${case})
-            add_test(NAME ${name}_${test} COMMAND ${runner} $<TARGET_FILE:${name}> ${case})
-            list(APPEND tests ${name}_${test})
-        endforeach()
-    elseif(T_QML_CASES)
-        set(tests)
-        foreach(file IN LISTS T_QML_CASES)
-            get_filename_component(file ${file} ABSOLUTE)
-            get_filename_component(case ${file} NAME_WE)
-            string(REGEX REPLACE "^tst_" "" case ${case})
-            add_test(NAME ${name}_${case} COMMAND ${runner} $<TARGET_FILE:${name}> -input ${file})
-            list(APPEND tests ${name}_${case})
-        endforeach()
+        set(displays xvfb)
     else()
-        add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
+        set(displays none)
     endif()
+    set(tests)
+    foreach(display IN LISTS displays)
+        set(suffix "")
+        set(runner "")
+        if(display MATCHES "^(xvfb|nowm)$")
+            set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
+            if(display STREQUAL "nowm")
+                set(suffix _nowm)
+            endif()
+        elseif(NOT display STREQUAL "none")
+            set(runner ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh --window-manager ${display})
+            if(NOT display STREQUAL "openbox")
+                set(suffix _${display})
+            endif()
+        endif()
+        if(T_CASES)
+            foreach(case IN LISTS T_CASES)
+                string(REPLACE ":" "_" test ${case})
+                add_test(NAME ${name}_${test}${suffix} COMMAND ${runner} $<TARGET_FILE:${name}> ${case})
+                list(APPEND tests ${name}_${test}${suffix})
+            endforeach()
+        elseif(T_QML_CASES)
+            foreach(file IN LISTS T_QML_CASES)
+                get_filename_component(file ${file} ABSOLUTE)
+                get_filename_component(case ${file} NAME_WE)
+                string(REGEX REPLACE "^tst_" "" case ${case})
+                add_test(NAME ${name}_${case}${suffix} COMMAND ${runner} $<TARGET_FILE:${name}> -input ${file})
+                list(APPEND tests ${name}_${case}${suffix})
+            endforeach()
+        else()
+            add_test(NAME ${name}${suffix} COMMAND ${runner} $<TARGET_FILE:${name}>)
+            list(APPEND tests ${name}${suffix})
+        endif()
+    endforeach()
     set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300
                          FAIL_REGULAR_EXPRESSION "${TROVA_QML_WARNING_PATTERNS}")
     if(T_WM)

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own. Xvfb picks a free display
 # number and tells it through a pipe, so tests running side by side never
-# collide. With --window-manager first, openbox manages that display's
-# windows, when it is installed.
+# collide. With --window-manager NAME first (openbox or fluxbox), that
+# window manager manages the display's windows, when it is installed.
 set -euo pipefail
 
-window_manager=false
+window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
-  window_manager=true
-  shift
+  window_manager=${2:?"--window-manager needs openbox or fluxbox"}
+  shift 2
 fi
 
 dir=$(mktemp -d)
@@ -24,9 +24,19 @@ if ! read -r -t 30 display <"$dir/display"; then
 fi
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
-if $window_manager && command -v openbox >/dev/null; then
+if [ -n "$window_manager" ] && command -v "$window_manager" >/dev/null; then
   # Its own configuration folder: nothing of the user's is read or written.
-  XDG_CONFIG_HOME="$dir" openbox >/dev/null 2>&1 &
+  case $window_manager in
+    openbox) XDG_CONFIG_HOME="$dir" openbox >/dev/null 2>&1 & ;;
+    fluxbox)
+      # No wallpaper: setting one needs a program whose absence fluxbox
+      # reports in a window of its own.
+      mkdir -p "$dir/.fluxbox"
+      echo "background: none" >"$dir/.fluxbox/overlay"
+      HOME="$dir" fluxbox >/dev/null 2>&1 &
+      ;;
+    *) echo "unknown window manager: $window_manager" >&2; exit 1 ;;
+  esac
   wm=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break

@@ -15,7 +15,7 @@ packages=(
   python3 python3-dev python3-pytest python3-markdown
   shiboken2 libshiboken2-dev libpyside2-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql
-  libxcb1-dev xvfb xauth x11-utils xdotool openbox imagemagick fonts-noto-cjk fonts-wqy-microhei
+  libxcb1-dev xvfb xauth x11-utils xdotool openbox fluxbox imagemagick fonts-noto-cjk fonts-wqy-microhei
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoShellDrag.h"
+#include "TrovaAutoShellPlacement.h"
 #include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
@@ -77,6 +79,13 @@ TrovaAutoShellWindow::TrovaAutoShellWindow(QWidget *parent)
     mScreenTransitionTimer->setInterval(250);
     mScreenTransitionTimer->setSingleShot(true);
     connect(mScreenTransitionTimer, &QTimer::timeout, this, &TrovaAutoShellWindow::settleScreenTransition);
+
+    mDrag = new TrovaAutoShellDrag(this);
+    mPlacement = new TrovaAutoShellPlacement(this);
+    connect(mPlacement, &TrovaAutoShellPlacement::stateChanged, this, [this] {
+        emit visibilityChanged();
+        emit geometryChanged();
+    });
 }
 
 TrovaAutoShellWindow::~TrovaAutoShellWindow()
@@ -92,13 +101,16 @@ int TrovaAutoShellWindow::visibility() const
 {
     if (!isVisible())
         return QWindow::Hidden;
-    if (isMinimized())
+    switch (mPlacement->state()) {
+    case Qt::WindowMinimized:
         return QWindow::Minimized;
-    if (isFullScreen())
+    case Qt::WindowFullScreen:
         return QWindow::FullScreen;
-    if (isMaximized())
+    case Qt::WindowMaximized:
         return QWindow::Maximized;
-    return QWindow::Windowed;
+    default:
+        return QWindow::Windowed;
+    }
 }
 
 QPointF TrovaAutoShellWindow::globalPosition() const
@@ -141,6 +153,7 @@ void TrovaAutoShellWindow::attachQuickView(QQuickView *view)
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     mQuickWindow = view;
     view->installEventFilter(this);
+    mDrag->watch(view);
 
     winId();
     watchScreenChanges(windowHandle());
@@ -216,23 +229,21 @@ bool TrovaAutoShellWindow::setTaskbarEntryVisible(bool visible, QString *errorTe
 
 bool TrovaAutoShellWindow::startSystemMove()
 {
-    QWindow *window = windowHandle();
-    return window && window->startSystemMove();
+    return mPlacement->state() == Qt::WindowNoState && mDrag->start({});
 }
 
 bool TrovaAutoShellWindow::toggleFullScreen()
 {
-    if (isFullScreen()) {
-        if (mRestoreMaximizedAfterFullScreen)
-            showMaximized();
-        else
-            showNormal();
+    const Qt::WindowState state = mPlacement->state();
+    if (state == Qt::WindowFullScreen) {
+        placeAs(mRestoreMaximizedAfterFullScreen ? Qt::WindowMaximized : Qt::WindowNoState);
         return false;
     }
     const QScreen *shellScreen = screen();
-    mRestoreMaximizedAfterFullScreen =
-        isMaximized() || (shellScreen && coversWithinOnePixel(frameGeometry(), shellScreen->availableGeometry()));
-    showFullScreen();
+    mRestoreMaximizedAfterFullScreen = state == Qt::WindowMaximized
+                                       || (shellScreen
+                                           && coversWithinOnePixel(frameGeometry(), shellScreen->availableGeometry()));
+    placeAs(Qt::WindowFullScreen);
     return true;
 }
 
@@ -258,16 +269,13 @@ bool TrovaAutoShellWindow::raisePassiveOverlayWindow(QObject *overlayObject)
 
 bool TrovaAutoShellWindow::startSystemResize(int edgeValues)
 {
-    QWindow *window = windowHandle();
     const int edges = edgeValues & 0xF;
-    if (isMaximized() || isFullScreen() || isMinimized() || !window || edges == 0)
-        return false;
-    return window->startSystemResize(Qt::Edges(edges));
+    return mPlacement->state() == Qt::WindowNoState && edges != 0 && mDrag->start(Qt::Edges(edges));
 }
 
 void TrovaAutoShellWindow::showWorkspaceMaximized()
 {
-    if (mMaximizeTransitionActive || isMaximized())
+    if (mMaximizeTransitionActive || mPlacement->state() == Qt::WindowMaximized)
         return;
     if (!mQuickContainer) {
         showMaximized();
@@ -281,11 +289,29 @@ void TrovaAutoShellWindow::showWorkspaceMaximized()
         if (mQuickContainer)
             mQuickContainer->hide();
         QTimer::singleShot(0, this, [this] {
-            if (!isMaximized())
+            if (mPlacement->state() != Qt::WindowMaximized)
                 showMaximized();
             QTimer::singleShot(0, this, &TrovaAutoShellWindow::finishMaximizeTransition);
         });
     });
+}
+
+void TrovaAutoShellWindow::showMaximized()
+{
+    placeAs(Qt::WindowMaximized);
+}
+
+void TrovaAutoShellWindow::showNormal()
+{
+    placeAs(Qt::WindowNoState);
+}
+
+// A drag under way ends with a change of the state: it would move the
+// window from where it was.
+void TrovaAutoShellWindow::placeAs(Qt::WindowState state)
+{
+    mDrag->stop();
+    mPlacement->show(state);
 }
 
 void TrovaAutoShellWindow::finishMaximizeTransition()
@@ -378,6 +404,7 @@ void TrovaAutoShellWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        mDrag->stop();
         emit visibilityChanged();
         emit geometryChanged();
     }

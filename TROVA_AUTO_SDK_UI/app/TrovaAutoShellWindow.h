@@ -13,6 +13,8 @@ class QScreen;
 class QTimer;
 class QWindow;
 class TrovaAutoNativeCanvasHost;
+class TrovaAutoShellDrag;
+class TrovaAutoShellPlacement;
 
 // The workbench's only top-level window: frameless, its client area is the
 // QML user interface, with the native canvas host laid over the QML canvas.
@@ -63,6 +65,10 @@ public:
     Q_INVOKABLE bool raisePassiveOverlayWindow(QObject *overlayObject);
     Q_INVOKABLE bool startSystemResize(int edgeValues);
     Q_INVOKABLE void showWorkspaceMaximized();
+    // In place of QWidget's: where no window manager keeps the window's
+    // state, the shell keeps it.
+    Q_INVOKABLE void showMaximized();
+    Q_INVOKABLE void showNormal();
 
 signals:
     void visibilityChanged();
@@ -87,6 +93,7 @@ private:
     void watchScreenChanges(QWindow *window);
     void settleScreenTransition();
     void finishMaximizeTransition();
+    void placeAs(Qt::WindowState state);
     void dropFocusOutsideTextInput(const QPointF &scenePosition);
     // The page's field that has the keys, if any.
     QQuickItem *focusedTextInput() const;
@@ -106,4 +113,6 @@ private:
     QPointer<QQuickWindow> mQuickWindow;
     QPointer<QScreen> mLastScreen;
     QTimer *mScreenTransitionTimer = nullptr;
+    TrovaAutoShellDrag *mDrag = nullptr;
+    TrovaAutoShellPlacement *mPlacement = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellWindow.h"
 
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -26,6 +27,9 @@ private slots:
     void construction();
     void visibilityFollowsWindowState();
     void resizeRefusedOutsideNormalState();
+    void dragFollowsThePointer_data();
+    void dragFollowsThePointer();
+    void stateChangeEndsTheDrag();
     void fullScreenReturnsWhereItCameFrom_data();
     void fullScreenReturnsWhereItCameFrom();
     void canvasRectangleIsRoundedAndHiddenWithoutView();
@@ -36,7 +40,10 @@ private slots:
     void closeNeedsConfirmation();
 
 private:
-    QQuickView *attachView(const QByteArray &qml = "import QtQuick 2.15\nItem {}\n");
+    QQuickView *attachView(const QByteArray &qml = "import QtQuick 2.15\nItem {}\n",
+                           const QVariantMap &context = {});
+    // A view whose presses ask the shell for a move (no edges) or a resize.
+    QQuickView *attachDragView(int edges);
 
     QScopedPointer<TrovaAutoShellWindow> mShell;
     QTemporaryDir mDir;
@@ -52,7 +59,7 @@ void TestShellWindow::cleanup()
     mShell.reset();
 }
 
-QQuickView *TestShellWindow::attachView(const QByteArray &qml)
+QQuickView *TestShellWindow::attachView(const QByteArray &qml, const QVariantMap &context)
 {
     const QString path = mDir.filePath(QStringLiteral("view.qml"));
     QFile file(path);
@@ -60,6 +67,8 @@ QQuickView *TestShellWindow::attachView(const QByteArray &qml)
         return nullptr;
     file.close();
     auto *view = new QQuickView;
+    for (auto property = context.begin(); property != context.end(); ++property)
+        view->rootContext()->setContextProperty(property.key(), property.value());
     view->setSource(QUrl::fromLocalFile(path));
     mShell->attachQuickView(view);
     return view;
@@ -112,6 +121,91 @@ void TestShellWindow::resizeRefusedOutsideNormalState()
     mShell->showFullScreen();
     QTRY_VERIFY(mShell->isFullScreen());
     QVERIFY(!mShell->startSystemResize(Qt::BottomEdge));
+}
+
+QQuickView *TestShellWindow::attachDragView(int edges)
+{
+    return attachView("import QtQuick 2.15\n"
+                      "MouseArea {\n"
+                      "    onPressed: mouse.accepted = edges === 0 ? shell.startSystemMove()\n"
+                      "                                            : shell.startSystemResize(edges)\n"
+                      "}\n",
+                      {{QStringLiteral("shell"), QVariant::fromValue<QObject *>(mShell.data())},
+                       {QStringLiteral("edges"), edges}});
+}
+
+namespace {
+
+// The pointer's position in the view as it lies now, from the screen's.
+QPoint inView(QWindow *view, QPoint global)
+{
+    return global - view->mapToGlobal(QPoint(0, 0));
+}
+
+} // namespace
+
+void TestShellWindow::dragFollowsThePointer_data()
+{
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QRect>("expected");
+    // From 100,100 800x600; the minimum size is 640x480.
+    QTest::newRow("move") << 0 << QPoint(37, -23) << QRect(137, 77, 800, 600);
+    QTest::newRow("right edge") << int(Qt::RightEdge) << QPoint(20, 9) << QRect(100, 100, 820, 600);
+    QTest::newRow("left edge") << int(Qt::LeftEdge) << QPoint(-30, 4) << QRect(70, 100, 830, 600);
+    QTest::newRow("top-left corner") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -15)
+                                     << QRect(80, 85, 820, 615);
+    QTest::newRow("bottom-right corner") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(25, 18)
+                                         << QRect(100, 100, 825, 618);
+    QTest::newRow("left edge stops at the minimum width") << int(Qt::LeftEdge) << QPoint(300, 0)
+                                                          << QRect(260, 100, 640, 600);
+    QTest::newRow("top edge stops at the minimum height") << int(Qt::TopEdge) << QPoint(0, 400)
+                                                          << QRect(100, 220, 800, 480);
+    QTest::newRow("bottom edge stops at the minimum height") << int(Qt::BottomEdge) << QPoint(0, -400)
+                                                             << QRect(100, 100, 800, 480);
+}
+
+// The shell follows the pointer from the press by what it travels on the
+// screen, and stops with the release.
+void TestShellWindow::dragFollowsThePointer()
+{
+    QFETCH(int, edges);
+    QFETCH(QPoint, by);
+    QFETCH(QRect, expected);
+    QQuickView *view = attachDragView(edges);
+    mShell->setGeometry(100, 100, 800, 600);
+    mShell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QPoint press = view->mapToGlobal(QPoint(400, 300));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, inView(view, press));
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(view, inView(view, press + by * step / 4));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, inView(view, press + by));
+    QCOMPARE(mShell->geometry(), expected);
+    QTest::mouseMove(view, inView(view, press));
+    QCOMPARE(mShell->geometry(), expected);
+    // Without a press held there is nothing to drag.
+    QVERIFY(!mShell->startSystemMove());
+}
+
+// A double click on the title bar maximises and restores the window while
+// the button is held: the pointer moves it no more.
+void TestShellWindow::stateChangeEndsTheDrag()
+{
+    QQuickView *view = attachDragView(0);
+    mShell->setGeometry(100, 100, 800, 600);
+    mShell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QPoint press = view->mapToGlobal(QPoint(400, 300));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, inView(view, press));
+    mShell->showMaximized();
+    QTRY_COMPARE(mShell->visibility(), int(Maximized));
+    mShell->showNormal();
+    QTRY_COMPARE(mShell->visibility(), int(Windowed));
+    const QRect normal = mShell->geometry();
+    QTest::mouseMove(view, inView(view, press + QPoint(30, 30)));
+    QCOMPARE(mShell->geometry(), normal);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, inView(view, press + QPoint(30, 30)));
 }
 
 void TestShellWindow::fullScreenReturnsWhereItCameFrom_data()

@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,39 @@ inline bool xdotoolAt(QPoint global, const QStringList &action)
 {
     return xdotool(QStringList{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}
                    + action);
+}
+
+inline bool typeText(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+inline bool key(const QString &name)
+{
+    return xdotool({QStringLiteral("key"), name});
+}
+
+// Whether a window manager runs on the display.
+inline bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+}
+
+// Where the window really is on the screen, as the X server has it.
+inline QRect onScreen(WId window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!xwininfo.waitForFinished(5000))
+        return {};
+    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto field = [&out](const char *name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+        return pattern.match(out).captured(1).toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
 // Pixels of the image within the rectangle that are near the colour.

@@ -73,42 +73,9 @@ bool click(QPoint global, int count = 1)
     return xdotoolAt(global, action << QStringLiteral("1"));
 }
 
-bool typeText(const QString &text)
-{
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
-
-bool key(const QString &name)
-{
-    return xdotool({QStringLiteral("key"), name});
-}
-
 bool movePointer(QPoint global)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-}
-
-// Whether a window manager runs on the display.
-bool windowManagerRuns()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
-}
-
-// Where the window really is on the screen, as the X server has it.
-QRect onScreen(const QWindow *window)
-{
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
-    if (!xwininfo.waitForFinished(5000))
-        return {};
-    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
-    const auto field = [&out](const char *name) {
-        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
-        return pattern.match(out).captured(1).toInt();
-    };
-    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
 QRect globalRect(const QQuickItem *item)
@@ -149,7 +116,7 @@ void TestTypingOnScreen::initTestCase()
 {
     SKIP_WITHOUT_XDOTOOL();
     if (!windowManagerRuns())
-        QSKIP("no window manager runs on the display (scripts/install-deps.sh installs openbox)");
+        QSKIP("no window manager runs on the display (scripts/install-deps.sh installs openbox and fluxbox)");
     QVERIFY(mWorkbench.open(true, true, true));
     mView = mWorkbench.readyView();
     QVERIFY(mView);
@@ -454,7 +421,7 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
         QVERIFY(click(centreOf(trigger)));
         QTRY_VERIFY2(toast->isVisible(), qPrintable(tried));
         QTest::qWait(qMin(pauseMs, 1500));
-        const QRect message = onScreen(toast);
+        const QRect message = onScreen(toast->winId());
         const QRect canvasArea = globalRect(canvas);
         QVERIFY2(canvasArea.contains(message.center()),
                  qPrintable(QStringLiteral("%1: message at %2,%3 %4x%5, canvas at %6,%7 %8x%9")

@@ -16,6 +16,7 @@ Row {
         ]
 
         Rectangle {
+            objectName: "windowButton_" + modelData.action
             width: 38
             height: 32
             color: buttonArea.containsMouse ? (modelData.action === "close" ? AutoTheme.dangerRed

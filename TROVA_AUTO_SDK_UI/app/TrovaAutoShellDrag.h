@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
+class QWidget;
+class QWindow;
+
+// Moves or resizes the shell by exactly what the pointer travels while the
+// press that started it is held. The press lands in the page's view, a
+// native window inside the shell: a window manager asked to move the shell
+// from there starts without the pointer and the window leaps, so the shell
+// follows the pointer itself, under any window manager and none.
+class TrovaAutoShellDrag : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TrovaAutoShellDrag(QWidget *window);
+
+    // Watches the presses, moves and releases of the view that asks for
+    // drags.
+    void watch(QWindow *view);
+    // From the press being held in the view: a move with no edges, else a
+    // resize at the edges. False when no left press is held.
+    bool start(Qt::Edges edges);
+    void stop();
+    bool active() const { return mActive; }
+
+    // The window's geometry from `start` once the pointer has travelled
+    // `travelled`: resized edges stop at the minimum and maximum size, the
+    // opposite edges stay where they are.
+    static QRect follow(const QRect &start, QPoint travelled, Qt::Edges edges, QSize minimum, QSize maximum);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *mWindow;
+    QPointer<QWindow> mView;
+    bool mPressed = false;
+    bool mActive = false;
+    // Screen coordinates of the press held in the view.
+    QPoint mPressPosition;
+    QRect mStartGeometry;
+    Qt::Edges mEdges;
+};
