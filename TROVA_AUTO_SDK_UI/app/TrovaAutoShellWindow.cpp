@@ -298,8 +298,10 @@ void TrovaAutoShellWindow::finishMaximizeTransition()
 
 bool TrovaAutoShellWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mQuickWindow && event->type() == QEvent::MouseButtonPress)
+    if (watched == mQuickWindow && event->type() == QEvent::MouseButtonPress) {
         dropFocusOutsideTextInput(static_cast<QMouseEvent *>(event)->localPos());
+        takeKeysForPage();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -321,6 +323,16 @@ bool TrovaAutoShellWindow::pageHasKeys() const
     const QWidget *focused = focusWidget();
     return mQuickWindow && mQuickContainer && mQuickContainer->isVisible()
            && (!focused || focused == mQuickContainer);
+}
+
+// A press on the page ends the canvas's hold on the keys, whatever the
+// window manager did with the focus for the click before it arrived.
+void TrovaAutoShellWindow::takeKeysForPage()
+{
+    if (QWidget *focused = focusWidget(); focused && focused != mQuickContainer)
+        focused->clearFocus();
+    if (pageHasKeys())
+        TrovaAutoWindowFocus::giveFromAncestor(mQuickWindow);
 }
 
 // Keys that reach the shell's own window with no widget to take them belong

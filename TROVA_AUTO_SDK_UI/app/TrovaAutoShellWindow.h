@@ -96,6 +96,7 @@ private:
     // Whether keys that reach the shell's window belong to the page.
     bool pageHasKeys() const;
     void passKeysToPage();
+    void takeKeysForPage();
 
     std::unique_ptr<TrovaAutoPageFocusKeeper> mPageFocusKeeper;
     QWidget *mRootWidget = nullptr;
