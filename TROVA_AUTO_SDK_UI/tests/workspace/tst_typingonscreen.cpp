@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <utility>
+
 // The whole workbench on a real X display under a window manager, driven as
 // a user drives it: clicks and keys through the X server, and a pause
 // between the click and the first key as people make. Each case runs ten
@@ -38,6 +40,8 @@ private slots:
     void messagesLeaveTheLibraryUsable();
     void comboEntryTakesTheClick_data() { addPauses(); }
     void comboEntryTakesTheClick();
+    void startDialogEntriesTakeTheClick_data() { addPauses(); }
+    void startDialogEntriesTakeTheClick();
     void otherWindowTakesTheKeys_data() { addPauses(); }
     void otherWindowTakesTheKeys();
 
@@ -482,6 +486,49 @@ void TestTypingOnScreen::comboEntryTakesTheClick()
         QVERIFY2(forcePass->property("checked").toBool() == forced, qPrintable(tried));
     }
     QVERIFY(mWorkspace->discardCurrentSceneChanges());
+}
+
+// Every entry of the vehicle box of "被测车辆选择", the last as well,
+// takes a click, and the dialog stays open for the start.
+void TestTypingOnScreen::startDialogEntriesTakeTheClick()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QVERIFY(mWorkspace->setSimulationMode(QStringLiteral("preview")));
+    QQuickItem *start = item(QStringLiteral("ribbonTool_start"));
+    QVERIFY(start);
+    QVERIFY(click(centreOf(start)));
+    QQuickItem *box = nullptr;
+    QTRY_VERIFY((box = item(QStringLiteral("startDialogChoice_0"))) && box->isVisible());
+    // A user clicks once the dialog has come to rest.
+    QPoint settled;
+    QTRY_VERIFY(std::exchange(settled, centreOf(box)) == centreOf(box)
+                && (QTest::qWait(200), settled == centreOf(box)));
+    auto *popup = box->property("popup").value<QObject *>();
+    const int entries = box->property("count").toInt();
+    QVERIFY(popup && entries > 0);
+    for (int i = 0; i < Tries; ++i) {
+        const int wanted = entries - 1 - i % entries;
+        const QString tried = QStringLiteral("try %1 (entry %2 of %3)").arg(i + 1).arg(wanted + 1).arg(entries);
+        QVERIFY(click(centreOf(box)));
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(keyboardState(tried)));
+        QTest::qWait(pauseMs);
+        auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>());
+        QQuickItem *entry = nullptr;
+        QVERIFY(list && QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                                  Q_ARG(int, wanted)));
+        QVERIFY2(entry, qPrintable(tried));
+        // Within the window, where a user can click it.
+        QVERIFY2(QRect(QPoint(0, 0), mQuick->size()).contains(mQuick->mapFromGlobal(centreOf(entry))),
+                 qPrintable(tried));
+        QVERIFY(click(centreOf(entry)));
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        QTRY_COMPARE(box->property("currentIndex").toInt(), wanted);
+        QVERIFY2(box->isVisible(), qPrintable(tried));
+        QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
+    }
+    QVERIFY(click(centreOf(item(QStringLiteral("startDialogCancelButton")))));
+    QTRY_VERIFY(!box->isVisible());
 }
 
 // Another application made active, by Alt+Tab or as a task bar does, takes
