@@ -4,6 +4,7 @@
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoShellDrag.h"
 #include "TrovaAutoShellPlacement.h"
+#include "TrovaAutoPageFocusKeeper.h"
 #include "TrovaAutoWindowFocus.h"
 
 #include <QApplication>
@@ -64,16 +65,10 @@ TrovaAutoShellWindow::TrovaAutoShellWindow(QWidget *parent)
     });
     // Queued: the window container follows the same changes, and the check
     // wants their outcome.
-    const auto keysMoved = [this] {
-        mPassKeysTries = 0;
-        passKeysToPage();
-    };
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, keysMoved, Qt::QueuedConnection);
-    connect(qApp, &QGuiApplication::focusObjectChanged, this, keysMoved, Qt::QueuedConnection);
-    mPassKeysTimer = new QTimer(this);
-    mPassKeysTimer->setInterval(100);
-    mPassKeysTimer->setSingleShot(true);
-    connect(mPassKeysTimer, &QTimer::timeout, this, &TrovaAutoShellWindow::passKeysToPage);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TrovaAutoShellWindow::passKeysToPage,
+            Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, &TrovaAutoShellWindow::passKeysToPage,
+            Qt::QueuedConnection);
 
     mScreenTransitionTimer = new QTimer(this);
     mScreenTransitionTimer->setInterval(250);
@@ -167,12 +162,14 @@ void TrovaAutoShellWindow::attachQuickView(QQuickView *view)
     mQuickContainer->setFocusPolicy(Qt::WheelFocus);
     mRootWidget->layout()->addWidget(mQuickContainer);
     mQuickContainer->show();
+    mPageFocusKeeper = std::make_unique<TrovaAutoPageFocusKeeper>(view, [this] { return pageHasKeys(); });
 }
 
 void TrovaAutoShellWindow::detachQuickView()
 {
     if (!mQuickContainer)
         return;
+    mPageFocusKeeper.reset();
     QWidget *container = mQuickContainer;
     mQuickContainer = nullptr;
     if (mQuickWindow) {
@@ -327,8 +324,10 @@ void TrovaAutoShellWindow::finishMaximizeTransition()
 
 bool TrovaAutoShellWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mQuickWindow && event->type() == QEvent::MouseButtonPress)
+    if (watched == mQuickWindow && event->type() == QEvent::MouseButtonPress) {
         dropFocusOutsideTextInput(static_cast<QMouseEvent *>(event)->localPos());
+        takeKeysForPage();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -345,23 +344,31 @@ QQuickItem *TrovaAutoShellWindow::focusedTextInput() const
     return focused && isTextInput(focused) ? focused : nullptr;
 }
 
+bool TrovaAutoShellWindow::pageHasKeys() const
+{
+    const QWidget *focused = focusWidget();
+    return mQuickWindow && mQuickContainer && mQuickContainer->isVisible()
+           && (!focused || focused == mQuickContainer);
+}
+
+// A press on the page ends the canvas's hold on the keys, whatever the
+// window manager did with the focus for the click before it arrived.
+void TrovaAutoShellWindow::takeKeysForPage()
+{
+    if (QWidget *focused = focusWidget(); focused && focused != mQuickContainer)
+        focused->clearFocus();
+    if (pageHasKeys())
+        TrovaAutoWindowFocus::giveFromAncestor(mQuickWindow);
+}
+
 // Keys that reach the shell's own window with no widget to take them belong
-// to the page: a window manager focuses the shell for a click on the page,
-// after the page's window took the keys, and a focused canvas may go away.
+// to the page: a focused canvas may go away, and Qt's own request for the
+// page, made with the time of the last event it read, may come too late.
 // Only a press on the canvas gives the keys to the canvas.
 void TrovaAutoShellWindow::passKeysToPage()
 {
-    if (!mQuickWindow || !mQuickContainer || !mQuickContainer->isVisible()
-        || QGuiApplication::focusWindow() != windowHandle())
-        return;
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused && focused != mQuickContainer)
-        return;
-    TrovaAutoWindowFocus::give(mQuickWindow);
-    // Asked again for a while: the window manager may move the focus once
-    // more for the same click.
-    if (++mPassKeysTries < 5)
-        mPassKeysTimer->start();
+    if (QGuiApplication::focusWindow() == windowHandle() && pageHasKeys())
+        TrovaAutoWindowFocus::giveFromAncestor(mQuickWindow);
 }
 
 void TrovaAutoShellWindow::moveEvent(QMoveEvent *event)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
+
 class QQuickItem;
 class QQuickView;
 class QQuickWindow;
@@ -15,6 +17,7 @@ class QWindow;
 class TrovaAutoNativeCanvasHost;
 class TrovaAutoShellDrag;
 class TrovaAutoShellPlacement;
+class TrovaAutoPageFocusKeeper;
 
 // The workbench's only top-level window: frameless, its client area is the
 // QML user interface, with the native canvas host laid over the QML canvas.
@@ -97,10 +100,12 @@ private:
     void dropFocusOutsideTextInput(const QPointF &scenePosition);
     // The page's field that has the keys, if any.
     QQuickItem *focusedTextInput() const;
+    // Whether keys that reach the shell's window belong to the page.
+    bool pageHasKeys() const;
     void passKeysToPage();
+    void takeKeysForPage();
 
-    QTimer *mPassKeysTimer = nullptr;
-    int mPassKeysTries = 0;
+    std::unique_ptr<TrovaAutoPageFocusKeeper> mPageFocusKeeper;
     QWidget *mRootWidget = nullptr;
     QWidget *mQuickContainer = nullptr;
     TrovaAutoNativeCanvasHost *mNativeCanvasHost = nullptr;

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QVector>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include <xcb/xcb.h>
 
@@ -29,9 +32,47 @@ public:
         return xcb_flush(mConnection) > 0;
     }
 
+    // The window that has the keyboard now; none on an error.
+    xcb_window_t focus()
+    {
+        if (xcb_connection_has_error(mConnection))
+            return XCB_NONE;
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr);
+        const xcb_window_t window = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        return window;
+    }
+
+    // Gives the keyboard to `window` if one of `ancestors` has it, as one
+    // request with a grab of the server, so that no other client moves the
+    // focus in between.
+    bool giveFrom(const QVector<xcb_window_t> &ancestors, xcb_window_t window)
+    {
+        if (xcb_connection_has_error(mConnection))
+            return false;
+        xcb_grab_server(mConnection);
+        const bool given = ancestors.contains(focus());
+        if (given)
+            xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        xcb_ungrab_server(mConnection);
+        return xcb_flush(mConnection) > 0 && given;
+    }
+
 private:
     xcb_connection_t *mConnection;
 };
+
+FocusConnection &connection()
+{
+    static FocusConnection connection;
+    return connection;
+}
+
+bool onX11(const QWindow *window)
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && window->isExposed();
+}
 
 } // namespace
 
@@ -39,10 +80,17 @@ void TrovaAutoWindowFocus::give(QWindow *window)
 {
     if (!window)
         return;
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && window->isExposed()) {
-        static FocusConnection connection;
-        if (connection.give(xcb_window_t(window->winId())))
-            return;
-    }
+    if (onX11(window) && connection().give(xcb_window_t(window->winId())))
+        return;
     window->requestActivate();
+}
+
+bool TrovaAutoWindowFocus::giveFromAncestor(QWindow *window)
+{
+    if (!window || !onX11(window))
+        return false;
+    QVector<xcb_window_t> ancestors;
+    for (const QWindow *ancestor = window->parent(); ancestor; ancestor = ancestor->parent())
+        ancestors.append(xcb_window_t(ancestor->winId()));
+    return connection().giveFrom(ancestors, xcb_window_t(window->winId()));
 }

@@ -10,5 +10,10 @@ class QWindow;
 namespace TrovaAutoWindowFocus {
 
 void give(QWindow *window);
+// Gives the keyboard to the window only while the X server has it at one
+// of the window's ancestors, as after a window manager focused the
+// top-level window: another application that took it meanwhile keeps it.
+// False when nothing was given.
+bool giveFromAncestor(QWindow *window);
 
 } // namespace TrovaAutoWindowFocus

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <utility>
+
 // The whole workbench on a real X display under a window manager, driven as
 // a user drives it: clicks and keys through the X server, and a pause
 // between the click and the first key as people make. Each case runs ten
@@ -36,6 +38,12 @@ private slots:
     void startDialogByKeyboard();
     void messagesLeaveTheLibraryUsable_data() { addPauses(); }
     void messagesLeaveTheLibraryUsable();
+    void comboEntryTakesTheClick_data() { addPauses(); }
+    void comboEntryTakesTheClick();
+    void startDialogEntriesTakeTheClick_data() { addPauses(); }
+    void startDialogEntriesTakeTheClick();
+    void otherWindowTakesTheKeys_data() { addPauses(); }
+    void otherWindowTakesTheKeys();
 
 private:
     static void addPauses();
@@ -76,6 +84,14 @@ bool click(QPoint global, int count = 1)
 bool movePointer(QPoint global)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+// What xdotool writes, trimmed; empty where it fails.
+QByteArray xdotoolOutput(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
+    return process.waitForFinished(5000) ? process.readAllStandardOutput().trimmed() : QByteArray();
 }
 
 QRect globalRect(const QQuickItem *item)
@@ -437,6 +453,140 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
         QTRY_VERIFY2(!field->isVisible(), qPrintable(tried));
         QTest::qWait(qMax(0, pauseMs - 1500));
     }
+}
+
+// A click on an entry of a card's list chooses that entry, and nothing
+// under the list takes the click.
+void TestTypingOnScreen::comboEntryTakesTheClick()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QQuickItem *choice = nullptr;
+    QTRY_VERIFY((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible());
+    auto *combo = choice->property("combo").value<QQuickItem *>();
+    QQuickItem *forcePass = item(QStringLiteral("forcePassSwitch"));
+    QVERIFY(combo && forcePass);
+    const bool forced = forcePass->property("checked").toBool();
+    auto *popup = combo->property("popup").value<QObject *>();
+    QVERIFY(popup);
+    for (int i = 0; i < Tries; ++i) {
+        const int wanted = 1 - combo->property("currentIndex").toInt();
+        const QString tried = QStringLiteral("try %1 (entry %2)").arg(i + 1).arg(wanted);
+        QVERIFY(click(centreOf(combo)));
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(keyboardState(tried)));
+        QTest::qWait(pauseMs);
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY2(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
+                     qPrintable(tried));
+        QVERIFY(click(centreOf(entry)));
+        QTRY_COMPARE_WITH_TIMEOUT(combo->property("currentIndex").toInt(), wanted, 5000);
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        QTest::qWait(300);
+        QVERIFY2(forcePass->property("checked").toBool() == forced, qPrintable(tried));
+    }
+    QVERIFY(mWorkspace->discardCurrentSceneChanges());
+}
+
+// Every entry of the vehicle box of "被测车辆选择", the last as well,
+// takes a click, and the dialog stays open for the start.
+void TestTypingOnScreen::startDialogEntriesTakeTheClick()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QVERIFY(mWorkspace->setSimulationMode(QStringLiteral("preview")));
+    QQuickItem *start = item(QStringLiteral("ribbonTool_start"));
+    QVERIFY(start);
+    QVERIFY(click(centreOf(start)));
+    QQuickItem *box = nullptr;
+    QTRY_VERIFY((box = item(QStringLiteral("startDialogChoice_0"))) && box->isVisible());
+    // A user clicks once the dialog has come to rest.
+    QPoint settled;
+    QTRY_VERIFY(std::exchange(settled, centreOf(box)) == centreOf(box)
+                && (QTest::qWait(200), settled == centreOf(box)));
+    auto *popup = box->property("popup").value<QObject *>();
+    const int entries = box->property("count").toInt();
+    QVERIFY(popup && entries > 0);
+    for (int i = 0; i < Tries; ++i) {
+        const int wanted = entries - 1 - i % entries;
+        const QString tried = QStringLiteral("try %1 (entry %2 of %3)").arg(i + 1).arg(wanted + 1).arg(entries);
+        QVERIFY(click(centreOf(box)));
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(keyboardState(tried)));
+        QTest::qWait(pauseMs);
+        auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>());
+        QQuickItem *entry = nullptr;
+        QVERIFY(list && QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                                  Q_ARG(int, wanted)));
+        QVERIFY2(entry, qPrintable(tried));
+        // Within the window, where a user can click it.
+        QVERIFY2(QRect(QPoint(0, 0), mQuick->size()).contains(mQuick->mapFromGlobal(centreOf(entry))),
+                 qPrintable(tried));
+        QVERIFY(click(centreOf(entry)));
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        QTRY_COMPARE(box->property("currentIndex").toInt(), wanted);
+        QVERIFY2(box->isVisible(), qPrintable(tried));
+        QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
+    }
+    QVERIFY(click(centreOf(item(QStringLiteral("startDialogCancelButton")))));
+    QTRY_VERIFY(!box->isVisible());
+}
+
+// Another application made active, by Alt+Tab or as a task bar does, takes
+// the keys typed then; a click back into a field gives them to the
+// workbench again.
+void TestTypingOnScreen::otherWindowTakesTheKeys()
+{
+    QFETCH(int, pauseMs);
+    QVERIFY(select(QStringLiteral("Cut-in")));
+    QTRY_VERIFY(fieldInput(item(QStringLiteral("waypointSpeed_0"))));
+    // Another X client that reports the keys it gets.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    // Line by line, as a terminal would read it.
+    other.start(QStringLiteral("stdbuf"),
+                {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-event"), QStringLiteral("keyboard"),
+                 QStringLiteral("-name"), QStringLiteral("otherApplication"), QStringLiteral("-geometry"),
+                 QStringLiteral("300x150+650+300")});
+    QVERIFY(other.waitForStarted());
+    const auto focusedClient = [] { return xdotoolOutput({QStringLiteral("getwindowfocus")}); };
+    QByteArray otherWindow;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(otherWindow = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--name"),
+                                       QStringLiteral("^otherApplication$")}).split('\n').value(0))
+             .isEmpty(),
+        10000);
+    const auto shown = [this] {
+        QQuickItem *input = fieldInput(item(QStringLiteral("waypointSpeed_0")));
+        return input ? input->property("text").toString() : QString();
+    };
+    for (int i = 0; i < Tries; ++i) {
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY2(clickInto("waypointSpeed_0", pauseMs), qPrintable(keyboardState(tried)));
+        const QString before = shown();
+        if (i % 2 == 0)
+            QVERIFY(key(QStringLiteral("alt+Tab")));
+        else
+            QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::fromLatin1(otherWindow)}));
+        QTRY_VERIFY2(focusedClient() == otherWindow, qPrintable(keyboardState(tried)));
+        QTest::qWait(pauseMs);
+        other.readAll();
+        QVERIFY(typeText(QStringLiteral("7")));
+        QByteArray reported;
+        QTRY_VERIFY2((reported += other.readAll()).contains("keysym 0x37, 7"),
+                     qPrintable(keyboardState(tried + QStringLiteral(": the other window took no keys"))));
+        QCOMPARE(focusedClient(), otherWindow);
+        QVERIFY2(shown() == before, qPrintable(tried + QStringLiteral(": ") + shown()));
+
+        const QString speed = QString::number(21 + i);
+        QVERIFY2(clickInto("waypointSpeed_0", pauseMs), qPrintable(keyboardState(tried)));
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(typeText(speed));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), speed + QStringLiteral(".00"), 5000);
+    }
+    other.kill();
+    other.waitForFinished();
+    QVERIFY(mWorkspace->discardCurrentSceneChanges());
 }
 
 QTEST_MAIN(TestTypingOnScreen)
