@@ -35,10 +35,10 @@ endif()
 # A build made once to run the tests (scripts/test.sh and
 # scripts/test-sanitized.sh configure a new build folder so): line tables
 # only, which keep file and line in backtraces and sanitizer reports, and the
-# large libraries compiled in batches of sources (trova_batched), each batch
+# libraries given to trova_batched compiled in batches of sources, each batch
 # parsing the headers its sources share once. Full debug information costs
-# a quarter of a compile; batches recompile more for a one-file change, so a
-# developer's build keeps neither.
+# about a sixth of a compile; batches recompile more for a one-file change,
+# so a developer's build keeps neither.
 option(TROVA_TEST_BUILD "Build to run the tests once: line tables only, sources in batches" OFF)
 if(TROVA_TEST_BUILD)
     add_compile_options(-g1)
