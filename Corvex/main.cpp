@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ConsoleAttachment.h"
 #include "CrashReporter.h"
+#include "ProcessMemory.h"
 #include "WindowLauncher.h"
 
 #include <QtGlobal>
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::setUp(argv);
     parseCommandLine(argc, argv);
     if (consoleRequested() || attachRequested())
         attachParentConsole();

@@ -16,6 +16,7 @@
 
 #include "BenchProduct.h"
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 #include "BenchWorkbench.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
@@ -189,6 +190,8 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
 
 int main(int argc, char *argv[])
 {
+    // Memory as the launcher sets it up.
+    ProcessMemory::setUp(argv);
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir folder;

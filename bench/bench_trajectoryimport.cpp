@@ -18,6 +18,7 @@
 // the end-to-end import against the floor is printed last.
 
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 #include "BenchWorkbench.h"
 #include "HostMainWindow.h"
 #include "RoadNet.h"
@@ -161,6 +162,8 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
 
 int main(int argc, char **argv)
 {
+    // Memory as the launcher sets it up.
+    ProcessMemory::setUp(argv);
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir dir;

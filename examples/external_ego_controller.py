@@ -133,6 +133,24 @@ def read_pose(data):
     return pose
 
 
+def read_vector(data):
+    values = {number: value for number, wire, value in read_fields(data) if wire == 1}
+    return values.get(1, 0.0), values.get(2, 0.0)
+
+
+def read_object(data):
+    """Another road user: (x, y, speed, length)."""
+    pose, velocity, length = {"x": 0.0, "y": 0.0}, (0.0, 0.0), 0.0
+    for number, wire, value in read_fields(data):
+        if number == 4 and wire == 2:
+            pose = read_pose(value)
+        elif number == 5 and wire == 2:
+            velocity = read_vector(value)
+        elif number == 7 and wire == 1:
+            length = value
+    return pose["x"], pose["y"], math.hypot(*velocity), length
+
+
 def read_lamp(data):
     """A traffic signal: (x, y, colour)."""
     pose, colour = {"x": 0.0, "y": 0.0}, ""
@@ -185,10 +203,11 @@ class RouteFollower:
     """Drives towards the route point a few metres ahead, at the point's speed.
 
     It speeds up and slows down gently (COMFORT_ACCEL_MPS2), as a tester
-    expects of a car under test, stops short of the stop line of a red or
-    amber lamp on its route (unless it is too close to stop gently at
-    amber, when it drives on) and comes to a stand 1 m before the route's
-    end.
+    expects of a car under test, keeps a second's distance (and 2 m at a
+    stand) behind whatever moves or stands ahead on its route, stops short
+    of the stop line of a red or amber lamp on its route (unless it is too
+    close to stop gently at amber, when it drives on) and comes to a stand
+    1 m before the route's end.
 
     Time is the frames' simulation time: each frame it asks for at most the
     comfortable change over the time since the last frame (and never more
@@ -208,6 +227,14 @@ class RouteFollower:
     LAMP_ON_ROUTE_M = 2.0
     FRONT_M = 2.5
     STOP_BEFORE_LINE_M = 1.5
+    # Something whose middle is this close to the route's line is in the
+    # car's way; the car keeps this far behind it, and a second more for
+    # each metre a second it goes. It brakes harder than is comfortable only
+    # when what is ahead leaves it no other way.
+    IN_THE_WAY_M = 1.6
+    STANDSTILL_GAP_M = 2.0
+    HEADWAY_S = 1.0
+    HARD_BRAKE_MPS2 = 6.0
 
     def __init__(self, step_s=0.1):
         self.points = []
@@ -288,10 +315,28 @@ class RouteFollower:
             self.held_lamp = key
         return math.sqrt(1.5 * self.COMFORT_ACCEL_MPS2 * max(room, 0.0))
 
-    def control(self, x, y, now, speed=0.0, lamps=()):
+    def follow_speed(self, x, y, objects):
+        """The highest speed at which the car keeps its distance behind the
+        nearest of `objects` ahead on its route (None when nothing is)."""
+        here, _ = self.along(x, y)
+        limit = None
+        for ox, oy, other_speed, length in objects:
+            at, off = self.along(ox, oy)
+            if off > self.IN_THE_WAY_M or at <= here:
+                continue
+            gap = max(at - here - self.FRONT_M - length / 2 - self.STANDSTILL_GAP_M, 0.0)
+            # The speed v whose gentle stop, a second's drive later, still
+            # ends behind where the other stops: v² = u² + 1.5·a·(gap - H·v).
+            half = 0.75 * self.COMFORT_ACCEL_MPS2 * self.HEADWAY_S
+            allowed = -half + math.sqrt(half * half + other_speed * other_speed
+                                        + 1.5 * self.COMFORT_ACCEL_MPS2 * gap)
+            limit = allowed if limit is None else min(limit, allowed)
+        return limit
+
+    def control(self, x, y, now, speed=0.0, lamps=(), objects=()):
         """The velocity (vx, vy) to drive from (x, y) at simulation time
         `now` (seconds), going at `speed`, with the lamps in sight: a list of
-        (x, y, colour)."""
+        (x, y, colour), and the other road users: (x, y, speed, length)."""
         dt = 0.0 if self.last_time is None else min(max(now - self.last_time, 0.0), self.step_s)
         self.last_time = now
         if not self.points:
@@ -318,6 +363,9 @@ class RouteFollower:
             wanted = min(wanted, at_lamp)
         step = self.COMFORT_ACCEL_MPS2 * dt
         command = min(max(wanted, speed - step), speed + step)
+        behind = self.follow_speed(x, y, objects)
+        if behind is not None and behind < command:
+            command = max(behind, speed - self.HARD_BRAKE_MPS2 * dt)
         if last and distance <= self.STOP_BEFORE_END_M / 2:
             command = 0.0
         if command <= 0.0:
@@ -389,7 +437,7 @@ class Session:
             self.log("run started")
         elif body_number == PERCEPTION and self.started:
             x = y = speed = 0.0
-            lamps = []
+            lamps, objects = [], []
             for number, wire, value in read_fields(body):
                 if number == 1 and wire == 2:
                     for n, w, v in read_fields(value):
@@ -397,11 +445,12 @@ class Session:
                             pose = read_pose(v)
                             x, y = pose["x"], pose["y"]
                         elif n == 2 and w == 2:
-                            velocity = {vn: vv for vn, vw, vv in read_fields(v) if vw == 1}
-                            speed = math.hypot(velocity.get(1, 0.0), velocity.get(2, 0.0))
+                            speed = math.hypot(*read_vector(v))
+                elif number == 2 and wire == 2:
+                    objects.append(read_object(value))
                 elif number == 4 and wire == 2:
                     lamps.append(read_lamp(value))
-            vx, vy = self.route.control(x, y, header["time_ms"] / 1000.0, speed, lamps)
+            vx, vy = self.route.control(x, y, header["time_ms"] / 1000.0, speed, lamps, objects)
             self.send(CONTROL, world_velocity_control(header["frame_id"], vx, vy), header["frame_id"])
         elif body_number == STOP:
             self.log("run stopped")

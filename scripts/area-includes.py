@@ -5,8 +5,9 @@ areas of its own layer and of the layers below it, no two areas include each
 other (nor close a longer circle), none includes the front (the files at the
 top of the folder), and no two header/source pairs include each other.
 
-The folders it knows: the workbench's workspace and the reference simulation
-(platform/TROVA_MODEL, less its tests and tools, which only use it).
+The folders it knows: the workbench's workspace, the reference simulation
+(platform/TROVA_MODEL, less its tests and tools, which only use it) and the
+reference host (platform/TROVA_WIN, less its tests).
 
 Usage: scripts/area-includes.py [FOLDER]  (the workspace by default)
 Prints one line per pair of areas (how many includes, and one of them) and
@@ -18,8 +19,9 @@ import re
 import sys
 
 # Bottom first, by the folder's name. Keep them in step with the layer table
-# of TROVA_AUTO_SDK_UI/README.md ("The workspace controller") and the layout
-# of platform/TROVA_MODEL/README.md ("Layout").
+# of TROVA_AUTO_SDK_UI/README.md ("The workspace controller") and the layouts
+# of platform/TROVA_MODEL/README.md and platform/TROVA_WIN/README.md
+# ("Layout").
 LAYERS = {
     "workspace": [
         ["context"],
@@ -39,6 +41,19 @@ LAYERS = {
         ["plugin"],
         ["facilities"],
         ["driving"],
+    ],
+    "TROVA_WIN": [
+        ["core"],
+        ["drawing", "trajectories", "gateway"],
+        ["pedestrians", "scenes"],
+        ["view", "egos"],
+        ["results"],
+        ["simulation"],
+        ["server"],
+        ["window"],
+        ["netapi"],
+        ["interfaces"],
+        ["plugins"],
     ],
 }
 # Folders that use the others and are no part of them.

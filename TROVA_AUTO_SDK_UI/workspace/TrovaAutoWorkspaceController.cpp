@@ -1,7 +1,9 @@
 #include "TrovaAutoWorkspaceController.h"
 
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoDraftRecord.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
@@ -398,4 +400,43 @@ void TrovaAutoWorkspaceController::clearProjectState()
     mResults.clear();
     mProject.clear();
     mContext.setProjectPath(QString());
+}
+
+// The open draft's fields, read from the record the context holds.
+QString TrovaAutoWorkspaceController::sceneDraftName() const
+{
+    return TrovaAutoDraftRecord(mContext.sceneDraft()).name();
+}
+
+QString TrovaAutoWorkspaceController::sceneDraftType() const
+{
+    return TrovaAutoDraftRecord(mContext.sceneDraft()).draftType();
+}
+
+qint64 TrovaAutoWorkspaceController::sceneDraftSourceSceneId() const
+{
+    return TrovaAutoDraftRecord(mContext.sceneDraft()).sourceSceneId();
+}
+
+QVariantList TrovaAutoWorkspaceController::sceneDraftWaypoints(qlonglong routingId) const
+{
+    return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+}
+
+bool TrovaAutoWorkspaceController::requestSimulationCommand(const QString &commandKey)
+{
+    if (TrovaAutoRunResults::isOutputCommand(commandKey))
+        return mResults.exportLatestResultArchive();
+    return mRunCommands.requestSimulationCommand(commandKey);
+}
+
+QVariantList TrovaAutoWorkspaceController::modelParameterFields(const QString &modelType) const
+{
+    return TrovaAutoModelParameterFields::fieldItems(modelType);
+}
+
+QString TrovaAutoWorkspaceController::modelParameterProblem(const QString &modelType, const QString &key,
+                                                            const QVariant &value) const
+{
+    return TrovaAutoModelParameterFields::problemOf(modelType, key, value);
 }

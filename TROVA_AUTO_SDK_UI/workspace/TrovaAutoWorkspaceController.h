@@ -4,7 +4,6 @@
 #include "TrovaAutoEditEntries.h"
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoHistoryCommands.h"
-#include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
 #include "TrovaAutoEgoAssignments.h"
@@ -29,7 +28,6 @@
 #include "TrovaAutoContinuousSegments.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
-#include "TrovaAutoDraftRecord.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
 #include "TrovaAutoWorkspacePanels.h"
@@ -303,9 +301,9 @@ public:
     bool sceneDraftActive() const { return mContext.sceneDraftActive(); }
     bool sceneDraftDirty() const { return mContext.sceneDraftDirty(); }
     QVariantMap sceneDraftData() const { return mContext.sceneDraftForPage(); }
-    QString sceneDraftName() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).name(); }
-    QString sceneDraftType() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).draftType(); }
-    qint64 sceneDraftSourceSceneId() const { return TrovaAutoDraftRecord(mContext.sceneDraft()).sourceSceneId(); }
+    QString sceneDraftName() const;
+    QString sceneDraftType() const;
+    qint64 sceneDraftSourceSceneId() const;
     QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }
@@ -454,12 +452,7 @@ public:
         return mRuns.setSimulationMode(simulationMode);
     }
     // The result output is the results' command, the others the run's.
-    Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey)
-    {
-        if (TrovaAutoRunResults::isOutputCommand(commandKey))
-            return mResults.exportLatestResultArchive();
-        return mRunCommands.requestSimulationCommand(commandKey);
-    }
+    Q_INVOKABLE bool requestSimulationCommand(const QString &commandKey);
     Q_INVOKABLE bool evaluationExpectedAfterStop() const { return mRunCommands.evaluationExpectedAfterStop(); }
     Q_INVOKABLE QVariantList liveSimulationEgoAssignmentItems() const
     {
@@ -540,15 +533,10 @@ public:
         return mSignalCardCommit.commitSignalCard(commands);
     }
     // The parameter fields of a behaviour model, for its dialog.
-    Q_INVOKABLE QVariantList modelParameterFields(const QString &modelType) const
-    {
-        return TrovaAutoModelParameterFields::fieldItems(modelType);
-    }
+    Q_INVOKABLE QVariantList modelParameterFields(const QString &modelType) const;
     // Why a typed parameter value would be refused; empty when it would not.
-    Q_INVOKABLE QString modelParameterProblem(const QString &modelType, const QString &key, const QVariant &value) const
-    {
-        return TrovaAutoModelParameterFields::problemOf(modelType, key, value);
-    }
+    Q_INVOKABLE QString modelParameterProblem(const QString &modelType, const QString &key,
+                                              const QVariant &value) const;
     Q_INVOKABLE bool refreshEditorData() { return mEntries.refreshEditorData(); }
     Q_INVOKABLE bool saveBasicProperties(const QVariantMap &payload) { return mSceneSave.saveBasicProperties(payload); }
     Q_INVOKABLE bool commitRouteDraft() { return mRouteCommit.commitRouteDraft(); }
@@ -563,10 +551,7 @@ public:
     Q_INVOKABLE bool beginEditSelectedScene() { return mDrafts.beginEditSelectedScene(); }
     // The waypoints of a route of the open draft, which sceneDraftData
     // leaves out: a card asks for its own while it is shown.
-    Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const
-    {
-        return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
-    }
+    Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const;
     Q_INVOKABLE bool updateSceneDraft(const QVariantMap &payload) { return mDrafts.updateSceneDraft(payload); }
     Q_INVOKABLE bool removeSceneDraftParticipant(qlonglong routingId)
     {

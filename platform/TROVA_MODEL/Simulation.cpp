@@ -25,7 +25,7 @@ Simulation::Simulation(SimulationNetwork network, const SimulationOptions &optio
     , mPedestrians(mNetwork, mOptions, mClock, mSignals, mVehicles, mLog)
     , mBodies(mNetwork, mOptions, mClock, mSignals, mVehicles, mLog)
     , mPlugin(mNetwork, mClock, mRandom, mSignals, mVehicles, mJunctions)
-    , mRoutes(mNetwork, mClock, mRandom, mVehicles, mJunctions, mZones, mPlugin, mTollParking, mBuses)
+    , mRoutes(mNetwork, mClock, mRandom, mVehicles, mLog, mJunctions, mZones, mPlugin, mTollParking, mBuses)
     , mTollParking(mNetwork, mClock, mRandom, mVehicles, mJunctions, mPlugin, mRoutes)
     , mBuses(mNetwork, mClock, mVehicles, mPlugin, mRoutes)
     , mInsertion({mNetwork, mVehicles, mLog, mBodies, mJunctions, mDetectors, mPlugin, mTollParking, mRoutes, mInterfaces})

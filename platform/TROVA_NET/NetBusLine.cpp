@@ -110,7 +110,7 @@ void NetBusLine::setPassCountAtStartTime(int count)
 
 const RoadBusLine &NetBusLine::line() const
 {
-    return *net().busLine(mId);
+    return recordOrEmpty(net().busLine(mId));
 }
 
 template<typename Edit>

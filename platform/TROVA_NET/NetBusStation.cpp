@@ -21,7 +21,8 @@ QString NetBusStation::name()
 
 int NetBusStation::laneNumber()
 {
-    return stationLane()->number();
+    const RoadLane *lane = stationLane();
+    return lane ? lane->number() : 0;
 }
 
 qreal NetBusStation::distance(UnitOfMeasure unit)
@@ -51,7 +52,8 @@ int NetBusStation::stationType()
 
 ILink *NetBusStation::link()
 {
-    return mInterfaces.of(stationLane()->link());
+    const RoadLane *lane = stationLane();
+    return lane ? mInterfaces.of(lane->link()) : nullptr;
 }
 
 ILane *NetBusStation::lane()
@@ -88,19 +90,21 @@ QPolygonF NetBusStation::polygon()
 {
     const RoadBusStation &s = station();
     const RoadLane *lane = stationLane();
+    if (!lane)
+        return {};
     return stretchOutline(lane->centerLine(), s.distance, s.distance + s.length, lane->width());
 }
 
 QLineF NetBusStation::directionLine()
 {
     const RoadBusStation &s = station();
-    const QVector<QPointF> center = stationLane()->centerLine();
+    const QVector<QPointF> center = laneLine();
     return QLineF(RoadGeometry::pointAt(center, s.distance), RoadGeometry::pointAt(center, s.distance + s.length));
 }
 
 const RoadBusStation &NetBusStation::station() const
 {
-    return *net().busStation(mId);
+    return recordOrEmpty(net().busStation(mId));
 }
 
 RoadLane *NetBusStation::stationLane() const
@@ -108,10 +112,17 @@ RoadLane *NetBusStation::stationLane() const
     return net().lane(station().laneId);
 }
 
+// None once the station is removed.
+QVector<QPointF> NetBusStation::laneLine() const
+{
+    const RoadLane *lane = stationLane();
+    return lane ? lane->centerLine() : QVector<QPointF>();
+}
+
 QPointF NetBusStation::middle() const
 {
     const RoadBusStation &s = station();
-    return RoadGeometry::pointAt(stationLane()->centerLine(), s.distance + s.length / 2);
+    return RoadGeometry::pointAt(laneLine(), s.distance + s.length / 2);
 }
 
 template<typename Edit>

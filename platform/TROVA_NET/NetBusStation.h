@@ -37,6 +37,7 @@ public:
 private:
     const RoadBusStation &station() const;
     RoadLane *stationLane() const;
+    QVector<QPointF> laneLine() const;
     QPointF middle() const;
     template<typename Edit>
     void change(const Edit &edit);

@@ -61,12 +61,14 @@ QPolygonF NetDecisionPoint::polygon()
 {
     const RoadDecisionPoint &p = point();
     const RoadLink *link = net().link(p.linkId);
+    if (!link)
+        return {};
     return stretchOutline(link->centerLine(), p.distance - 0.5, p.distance + 0.5, link->width());
 }
 
 const RoadDecisionPoint &NetDecisionPoint::point() const
 {
-    return *net().decisionPoint(mId);
+    return recordOrEmpty(net().decisionPoint(mId));
 }
 
 QVector<RoadRouting> NetDecisionPoint::ownRoutings() const

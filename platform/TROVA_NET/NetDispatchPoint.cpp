@@ -167,12 +167,14 @@ QPolygonF NetDispatchPoint::polygon()
     if (const RoadLink *onLink = net().link(p.linkId))
         return stretchOutline(onLink->centerLine(), 0, OutlineLength, onLink->width());
     const RoadLaneConnector *laneConnector = net().laneConnector(p.laneConnectorId);
+    if (!laneConnector)
+        return {};
     return stretchOutline(laneConnector->centerLine(), 0, OutlineLength, laneConnector->startWidth());
 }
 
 const RoadDispatchPoint &NetDispatchPoint::point() const
 {
-    return *net().dispatchPoint(mId);
+    return recordOrEmpty(net().dispatchPoint(mId));
 }
 
 template<typename Edit>

@@ -35,13 +35,15 @@ QPolygonF NetGuideArrow::polygon()
 {
     const RoadGuideArrow &a = arrow();
     const RoadLane *onLane = net().lane(a.laneId);
+    if (!onLane)
+        return {};
     const qreal end = onLane->length() - a.distToTerminal;
     return stretchOutline(onLane->centerLine(), end - a.length, end, onLane->width() / 2);
 }
 
 const RoadGuideArrow &NetGuideArrow::arrow() const
 {
-    return *net().guideArrow(mId);
+    return recordOrEmpty(net().guideArrow(mId));
 }
 
 } // namespace TROVA_NET

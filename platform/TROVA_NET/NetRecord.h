@@ -33,6 +33,15 @@ protected:
     RoadNetInterfaces &mInterfaces;
 };
 
+// The record, or an empty one for a record the network no longer holds (its
+// object is retired, but a run or plug-in may still ask it).
+template<typename Record>
+const Record &recordOrEmpty(const Record *record)
+{
+    static const Record empty{};
+    return record ? *record : empty;
+}
+
 // Hands a changed copy of the record to `update` (a RoadNet update
 // function); false when there is no record or the network refuses the
 // change, which leaves the record as it was.

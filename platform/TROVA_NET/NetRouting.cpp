@@ -3,6 +3,7 @@
 #include "InterfaceUnits.h"
 #include "LinkPath.h"
 #include "NetLists.h"
+#include "NetRecord.h"
 #include "RoadNet.h"
 
 namespace TROVA_NET {
@@ -58,7 +59,7 @@ qreal NetRouting::currRatio()
 
 const RoadRouting &NetRouting::routing() const
 {
-    return *mInterfaces.net().routing(mId);
+    return recordOrEmpty(mInterfaces.net().routing(mId));
 }
 
 LinkPath NetRouting::path() const

@@ -63,7 +63,53 @@ RoadNetInterfaces::~RoadNetInterfaces()
     addAddresses<IReduceSpeedVehiType>(objects, mReduceSpeedVehiTypes);
     addAddresses<IConnectorArea>(objects, mConnectorAreas);
     addAddresses<IJunction>(objects, mJunctions);
+    addAddresses<IPedestrianRegion>(objects, mPedestrianRegions);
+    addAddresses<IEvaluateArea>(objects, mEvaluationAreas);
+    // A run may still hand a retired object to a plug-in, whose Python
+    // object of it is then made anew: it is retired once more.
+    for (const std::shared_ptr<void> &retired : mRetired)
+        objects.push_back(retired.get());
     InterfaceObjectRetirement::retire(objects.data(), objects.size());
+}
+
+namespace {
+
+// Moves the objects whose record `held` no longer finds out of `made`, into
+// `kept` (each pointing at its interface, which it owns with), their
+// addresses as their interface's into `addresses`.
+template<typename Interface, typename Net, typename Held>
+void takeRemoved(std::map<qint64, std::unique_ptr<Net>> &made, const Held &held, std::vector<void *> &addresses,
+                 std::vector<std::shared_ptr<void>> &kept)
+{
+    for (auto entry = made.begin(); entry != made.end();) {
+        if (held(entry->first)) {
+            ++entry;
+            continue;
+        }
+        Interface *address = entry->second.get();
+        addresses.push_back(address);
+        kept.emplace_back(std::shared_ptr<Net>(std::move(entry->second)), address);
+        entry = made.erase(entry);
+    }
+}
+
+} // namespace
+
+void RoadNetInterfaces::retireRemoved()
+{
+    std::vector<void *> addresses;
+    takeRemoved<IRouting>(mRoutings, [this](qint64 id) { return mNet.routing(id); }, addresses, mRetired);
+    takeRemoved<IDecisionPoint>(mDecisionPoints, [this](qint64 id) { return mNet.decisionPoint(id); }, addresses,
+                                mRetired);
+    takeRemoved<IBusLine>(mBusLines, [this](qint64 id) { return mNet.busLine(id); }, addresses, mRetired);
+    takeRemoved<IBusStation>(mBusStations, [this](qint64 id) { return mNet.busStation(id); }, addresses, mRetired);
+    takeRemoved<IBusStationLine>(mBusStationLines, [this](qint64 id) { return mNet.busLineOfStop(id); }, addresses,
+                                 mRetired);
+    takeRemoved<IDispatchPoint>(mDispatchPoints, [this](qint64 id) { return mNet.dispatchPoint(id); }, addresses,
+                                mRetired);
+    takeRemoved<IGuidArrow>(mGuideArrows, [this](qint64 id) { return mNet.guideArrow(id); }, addresses, mRetired);
+    if (!addresses.empty())
+        InterfaceObjectRetirement::retire(addresses.data(), addresses.size());
 }
 
 IRoadNet *RoadNetInterfaces::attributes()

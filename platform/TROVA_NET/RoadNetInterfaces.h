@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 class IBusLine;
 class IBusStation;
@@ -152,6 +153,14 @@ public:
         return use(mDispatchRun);
     }
 
+    // The objects of the routings, decision points, bus lines, stations and
+    // stops, dispatch points and guide arrows that the network no longer
+    // holds go to InterfaceObjectRetirement, so that scripts' Python objects
+    // of them refuse further use; a run or plug-in that still holds one finds
+    // it answering as an empty record until this goes. Call it after a
+    // removal, holding no lock the Python module may wait for.
+    void retireRemoved();
+
     // The interface object of a model object; null for null.
     NetLink *of(RoadLink *link);
     NetConnector *of(RoadConnector *connector);
@@ -197,6 +206,8 @@ private:
     std::unique_ptr<NetControlObjects> mControl;
     std::unique_ptr<NetSceneObjects> mScenes;
     std::unique_ptr<NetTollParkingObjects> mTollParking;
+    // Retired objects, kept for whoever still holds their addresses.
+    std::vector<std::shared_ptr<void>> mRetired;
     mutable std::mutex mDispatchRunMutex;
     NetDispatchRun *mDispatchRun = nullptr;
 };

@@ -1,12 +1,12 @@
-"""Every command and snippet README.md shows, run as a reader runs it: the
-shell lines from the source tree, the Python snippets with Debian's
-interpreter, each after what the README says comes before it (the first
-script, a host, a run, a sample file). /tmp in them is a folder of the
+"""Every command and snippet README.md and the guides in docs/ show, run as a
+reader runs it: the shell lines from the source tree, the Python snippets
+with Debian's interpreter, each after what the text says comes before it
+(the first script, a host, a run, a sample file). /tmp in them is a folder of the
 test's own, and the program keeps its logs, configuration and runtime
 folder in temporary folders, so that nothing is written into build/bin.
 
 A block the table below does not know fails the test: a new command or
-snippet in the README gets its way of running here."""
+snippet in the README or a guide gets its way of running here."""
 
 import os
 import pathlib
@@ -21,29 +21,48 @@ BUILD = pathlib.Path(os.environ['TROVA_BUILD_DIR'])
 PYTHON = '/usr/bin/python3'
 
 
+# The README and the guides it points at, in the order it names them.
+GUIDES = ['README.md', 'docs/first-steps.md', 'docs/launcher.md', 'docs/workbench.md', 'docs/python-module.md',
+          'docs/plugins.md', 'docs/bridge.md', 'docs/stand-ins.md', 'docs/contributing.md']
+
+
+def guide_texts():
+    return {name: (SOURCE / name).read_text(encoding='utf-8') for name in GUIDES}
+
+
 def readme_blocks():
-    """The README's code blocks: (line, language, text). Indented blocks
-    are shell commands unless the table says otherwise."""
-    lines = (SOURCE / 'README.md').read_text(encoding='utf-8').split('\n')
-    blocks, i = [], 0
-    while i < len(lines):
-        if lines[i].startswith('```'):
-            end = next(j for j in range(i + 1, len(lines)) if lines[j].startswith('```'))
-            blocks.append((i + 1, lines[i][3:].strip(), '\n'.join(lines[i + 1:end])))
-            i = end + 1
-        elif lines[i].startswith('    ') and (i == 0 or not lines[i - 1].strip()):
-            end = i
-            while end < len(lines) and lines[end].startswith('    '):
-                end += 1
-            blocks.append((i + 1, 'indented', '\n'.join(line[4:] for line in lines[i:end])))
-            i = end
-        else:
-            i += 1
+    """The code blocks of the README and the guides: (where, language,
+    text), where is file:line. Indented blocks are shell commands unless
+    the table says otherwise."""
+    blocks = []
+    for name, text in guide_texts().items():
+        lines, i = text.split('\n'), 0
+        while i < len(lines):
+            if lines[i].startswith('```'):
+                end = next(j for j in range(i + 1, len(lines)) if lines[j].startswith('```'))
+                blocks.append(('{}:{}'.format(name, i + 1), lines[i][3:].strip(), '\n'.join(lines[i + 1:end])))
+                i = end + 1
+            elif lines[i].startswith('    ') and (i == 0 or not lines[i - 1].strip()):
+                end = i
+                while end < len(lines) and lines[end].startswith('    '):
+                    end += 1
+                blocks.append(('{}:{}'.format(name, i + 1), 'indented', '\n'.join(line[4:] for line in lines[i:end])))
+                i = end
+            else:
+                i += 1
     return blocks
 
 
-# What comes before a snippet, as the README's text around it says.
-# 'first script': the README's first script comes first, as a reader pastes
+def test_the_readme_points_at_every_guide():
+    """Each guide is named in the README, and each Markdown page of docs/
+    (the manuals apart) is a guide."""
+    readme = (SOURCE / 'README.md').read_text(encoding='utf-8')
+    assert [name for name in GUIDES[1:] if '`{}`'.format(name) not in readme] == []
+    assert sorted('docs/' + path.name for path in (SOURCE / 'docs').glob('*.md')) == sorted(GUIDES[1:])
+
+
+# What comes before a snippet, as the text around it says. 'first script':
+# the Python module's first script comes first, as a reader pastes
 # the blocks after it in order.
 PROBE_FACILITIES = '''import trovaauto
 from trovaprobe import ProbeNetwork as Network
@@ -212,10 +231,10 @@ def test_every_block_has_a_way_to_run():
     assert unknown == []
 
 
-@pytest.mark.parametrize('line,language,text', BLOCKS, ids=[str(block[0]) for block in BLOCKS])
+@pytest.mark.parametrize('line,language,text', BLOCKS, ids=[block[0] for block in BLOCKS])
 def test_the_block_runs_as_written(line, language, text, tmp_path):
     way = way_of(text)
-    assert way, 'README.md:{} has no way to run'.format(line)
+    assert way, '{} has no way to run'.format(line)
     kind = way[0]
     if kind == 'synopsis':
         result = run(['bash', '-c', as_here(way[1], tmp_path)], tmp_path)
@@ -289,13 +308,13 @@ def test_the_readme_names_the_user_manuals_pages():
 
 
 def test_the_signatures_the_readme_points_at_are_there(tmp_path):
-    """What the README names for reading a signature shows one with Debian's
-    interpreter: each `trovaauto….__signature__` or `….__doc__` it names,
-    and help() of each object it names so."""
-    readme = (SOURCE / 'README.md').read_text(encoding='utf-8')
+    """What the README and the guides name for reading a signature shows one
+    with Debian's interpreter: each `trovaauto….__signature__` or `….__doc__`
+    they name, and help() of each object they name so."""
+    readme = '\n'.join(guide_texts().values())
     attributes = re.findall(r'`(trovaauto(?:\.\w+)+\.__(?:doc|signature)__)`', readme)
     helped = re.findall(r'`help\((trovaauto(?:\.\w+)+)\)`', readme)
-    assert attributes or helped, 'README.md names no way to read a signature'
+    assert attributes or helped, 'the README and the guides name no way to read a signature'
     program = 'import pydoc, trovaauto\n' + ''.join(
         'print(repr(str({})))\n'.format(expression) for expression in attributes) + ''.join(
         'print(repr(pydoc.render_doc({}, renderer=pydoc.plaintext)))\n'.format(name) for name in helped)

@@ -89,6 +89,10 @@ class RunFuzzer:
                 pass
 
     def keep_running(self):
+        # The calls go to a host whose run goes on, not to an idle network.
+        if self.simu.isPausing():
+            self.journal.say('resume the run')
+            self.simu.startSimu()
         if not self.simu.isRunning():
             self.journal.say('start the run')
             self.simu.startSimu()

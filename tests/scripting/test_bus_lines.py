@@ -20,14 +20,16 @@ BUS = '公交车'
 class LineWatch(trovaauto.CustomerSimulator):
     """Notes the line's buses (their type is the line's own), the stations
     each stood at, who parked, what each bus said of its passengers as it
-    left a station, and every 50 steps what each dispatch point lists
-    against the vehicles that name it."""
+    left a station, every 50 steps what each dispatch point lists against
+    the vehicles that name it, and how the lists, the lookup by id and the
+    status records find each vehicle that stands in a stall then."""
 
     def __init__(self):
         super().__init__()
         self.points = []
         self.buses, self.stood, self.parked, self.leaving, self.lists = set(), {}, set(), [], []
         self.named = set()
+        self.parked_at, self.in_stall = {}, []
         self.still_running = None
         self.steps = 0
         self.stopped = threading.Event()
@@ -44,12 +46,23 @@ class LineWatch(trovaauto.CustomerSimulator):
 
     def beforeParking(self, vehicle):
         self.parked.add(vehicle.id())
+        self.parked_at[vehicle.id()] = self.steps
 
     def afterOneStep(self):
         self.steps += 1
         if self.steps % 50:
             return
-        running = trovaauto.corvexIFace().simuInterface().allVehiStarted()
+        simu = trovaauto.corvexIFace().simuInterface()
+        running = simu.allVehiStarted()
+        # The car park's stalls hold a vehicle for 60 s.
+        standing = [vehicle for vehicle, at in self.parked_at.items() if 0 < self.steps - at < 500]
+        if standing:
+            statuses = {status.vehiId: status for status in simu.getVehisStatus()}
+            for vehicle in standing:
+                status = statuses.get(vehicle)
+                self.in_stall.append((vehicle, simu.getVehicle(vehicle) is not None,
+                                      vehicle in {v.id() for v in running},
+                                      status and (status.mrSpeed, status.roadType, status.mrRoadId != 0)))
         for point in self.points:
             listed = point.lIVehiclesDispatched()
             naming = {v.id() for v in running if v.dispatchPointId() == point.id()}
@@ -99,12 +112,15 @@ def test_a_readme_plugin_sees_the_line_served_and_the_dispatched_listed(grid_wit
     assert len(watch.leaving) >= 3 * len(finished)
     for on_board, counted, seats in watch.leaving:
         assert counted == on_board and 0 <= on_board <= seats == 40
-    # Each list holds those that name it; a vehicle of it not among the
-    # running ones stands in a stall.
+    # Each list holds those that name it, parked ones too.
     assert len(watch.named) >= 10
     for point, naming, listed, named in watch.lists:
-        assert naming <= listed and listed - naming <= watch.parked
-        assert named <= {point}
+        assert naming == listed and named <= {point}
+    # A vehicle in a stall is in the network: every list and lookup finds
+    # it, and its record says it stands on its link.
+    assert len({vehicle for vehicle, *_ in watch.in_stall}) >= 3
+    for vehicle, by_id, listed, status in watch.in_stall:
+        assert (by_id, listed, status) == (True, True, (0.0, 'Link', True)), vehicle
 
 
 @pytest.fixture(scope='module')
@@ -202,17 +218,32 @@ def test_a_bus_asked_for_later_sets_off_when_the_run_gets_there(held, capfd):
     assert callbacks.stood.get(made) == [stop.id() for stop in line.stationLines()]
 
 
-@pytest.mark.parametrize('arguments, why', [
-    (lambda line: (None, 0.0), 'no bus line given'),
-    (lambda line: (line, -1.0), 'a bus sets off at a time of the run from 0 s on, not -1 s'),
-    (lambda line: (line, math.nan), 'a bus sets off at a time of the run from 0 s on, not nan s'),
+def ask_on_a_thread(simu, line, at):
+    answer = []
+    thread = threading.Thread(target=lambda: answer.append(simu.createBus(line, at)))
+    thread.start()
+    thread.join()
+    return answer[0]
+
+
+@pytest.mark.parametrize('ask, why', [
+    (lambda simu, line: simu.createBus(None, 0.0), 'no bus line given'),
+    (lambda simu, line: simu.createBus(line, -1.0), 'a bus sets off at a time of the run from 0 s on, not -1 s'),
+    (lambda simu, line: simu.createBus(line, math.nan), 'a bus sets off at a time of the run from 0 s on, not nan s'),
+    (lambda simu, line: simu.createBus(line, simu.simuIntervalScheming()),
+     'the run ends at {end} s; a bus that sets off at {end} s would never leave'),
+    (lambda simu, line: simu.createBus(line, simu.simuIntervalScheming() + 0.5),
+     'the run ends at {end} s; a bus that sets off at {end}.5 s would never leave'),
+    # The run is paused, not gone: the reason is the thread.
+    (lambda simu, line: ask_on_a_thread(simu, line, 0.0),
+     "called on a thread of its own; call it on the window's thread"),
 ])
-def test_a_bus_that_cannot_be_made_is_none_and_says_why(held, capfd, arguments, why):
+def test_a_bus_that_cannot_be_made_is_none_and_says_why(held, capfd, ask, why):
     simu, line, callbacks = held
     before = len(callbacks.made)
     capfd.readouterr()
-    assert simu.createBus(*arguments(line)) is None
-    assert 'TROVA_WIN: createBus: ' + why in capfd.readouterr().err
+    assert ask(simu, line) is None
+    assert 'TROVA_WIN: createBus: ' + why.format(end=simu.simuIntervalScheming()) in capfd.readouterr().err
     run_on(simu, 1)
     assert len(callbacks.made) == before
 

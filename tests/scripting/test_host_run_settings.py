@@ -155,19 +155,24 @@ def test_integers_beyond_the_hosts_are_refused(simu, call, argument, error):
     ('setSimuAccuracy', 0, 'a run takes 1 to 1000 steps a simulated second, not 0'),
     ('setSimuAccuracy', 1001, 'a run takes 1 to 1000 steps a simulated second, not 1001'),
     ('setRandSeed', -1, 'a seed is a whole number from 0 to 2147483647, not -1'),
+    ('setAcceMultiples', 0, 'a run goes 1 to 1000 times real time, not 0'),
+    ('setAcceMultiples', 1001, 'a run goes 1 to 1000 times real time, not 1001'),
 ])
 def test_a_refused_setting_says_why(simu, capfd, call, value, why):
     simu.setSimuIntervalScheming(600)
     simu.setSimuAccuracy(20)
     simu.setRandSeed(4)
+    simu.setAcceMultiples(7)
     capfd.readouterr()
     getattr(simu, call)(value)
     warning = capfd.readouterr().err
     assert 'TROVA_WIN: {}: {}'.format(call, why) in warning
-    assert (simu.simuIntervalScheming(), simu.simuAccuracy(), simu.randSeed()) == (600, 20, 4)
+    assert (simu.simuIntervalScheming(), simu.simuAccuracy(), simu.randSeed(), simu.acceMultiples()) == (600, 20, 4, 7)
     kept = {'setSimuIntervalScheming': 'interval stays 600 s', 'setSimuAccuracy': 'accuracy stays 20',
-            'setRandSeed': 'seed stays 4'}[call]
+            'setRandSeed': 'seed stays 4', 'setAcceMultiples': 'multiple stays 7'}[call]
     assert kept in warning
+    # One language for every reason the host gives a script.
+    assert warning.isascii()
 
 
 def test_an_interval_longer_than_a_run_can_last_is_refused(simu):

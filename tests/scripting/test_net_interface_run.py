@@ -270,7 +270,9 @@ def test_dispatch_points_guide_arrows_and_vehicle_types(net):
     assert net.dispatchPoints() == [on_connector, on_link] and on_link.name() == 'link'
     assert on_connector.laneConnector() is lane_connector and on_link.link() is west
     assert net.createDispatchPoint(None) is None
-    assert net.removeDispatchPoint(on_connector) and not net.removeDispatchPoint(on_connector)
+    assert net.removeDispatchPoint(on_connector)
+    with pytest.raises(RuntimeError):
+        net.removeDispatchPoint(on_connector)
     arrow = net.createGuidArrow(west.lanes()[0], 6.0, 10.0, trovaauto.Online.GuideArrowType.StraightLeft)
     assert net.guidArrows() == [arrow] and net.guidArrowIds() == [arrow.id()] and net.guidArrowCount() == 1
     assert arrow.arrowType() == trovaauto.Online.GuideArrowType.StraightLeft
@@ -290,6 +292,63 @@ def test_dispatch_points_guide_arrows_and_vehicle_types(net):
     assert net.vehicleCompositions()[-1].lVehiComposition[0].proportion == 2.0
     assert net.removeVehicleComposition(composition) and not net.removeVehicleComposition(composition)
     assert net.getAreaIdByConnectorId(joins[2].id()) == joins[0].id()
+
+
+def removed_objects(net):
+    """Each kind of object that a removal takes from the network, with the
+    reads of it: routings (removed alone, with their decision point, or
+    replaced by applied paths), decision points, bus lines with their stops,
+    a station, a stop taken off its line, dispatch points and guide arrows."""
+    west, ways, joins = make_fan(net)
+    point = net.createDecisionPoint(west, 20.0, 'split')
+    alone, with_point = net.createDeciRouting(point, [west, ways[0]]), net.createDeciRouting(point, [west, ways[1]])
+    entry = net.createDecisionPoint(west, 0.0, 'entry')
+    replaced = net.createDeciRouting(entry, [west, ways[2]])
+    line = net.createBusLine([west, ways[0]])
+    station, kept, spare = [net.createBusStation(lane, 10.0, at, name) for lane, at, name in [
+        (west.lanes()[0], 30.0, 'on line'), (ways[0].lanes()[0], 40.0, 'kept'), (ways[2].lanes()[0], 5.0, 'spare')]]
+    assert net.addBusStationToLine(line, station) and net.addBusStationToLine(line, kept)
+    stop, kept_stop = line.stationLines()
+    second = net.createBusLine([west, ways[0]])
+    assert net.addBusStationToLine(second, kept)
+    [dropped_stop] = second.stationLines()
+    dispatch = net.createDispatchPoint(west, 0.0, 0, 'sender')
+    arrow = net.createGuidArrow(west.lanes()[0], 6.0, 10.0, trovaauto.Online.GuideArrowType.StraightLeft)
+    reads = {
+        'routing': ['calcuLength', 'currRatio', 'getLinks', 'deciPointId', 'id'],
+        'decision point': ['name', 'routings', 'link', 'polygon', 'routingFLowRatios'],
+        'bus line': ['name', 'length', 'links', 'stations', 'stationLines'],
+        'stop': ['stationId', 'lineId', 'busParkingTime'],
+        'station': ['name', 'lane', 'link', 'polygon', 'directionLine', 'x', 'laneNumber'],
+        'dispatch point': ['name', 'link', 'polygon', 'dispatchIntervals', 'lIVehiclesDispatched'],
+        'guide arrow': ['length', 'lane', 'polygon', 'arrowType'],
+    }
+    removals = [
+        (lambda: net.removeDeciRouting(point, alone), [(alone, 'routing')]),
+        (lambda: net.removeDecisionPoint(point), [(point, 'decision point'), (with_point, 'routing')]),
+        (lambda: net.buildAndApplyPaths(1), [(replaced, 'routing')]),
+        (lambda: net.removeBusStationFromLine(second, kept), [(dropped_stop, 'stop')]),
+        (lambda: net.removeBusLine(line), [(line, 'bus line'), (stop, 'stop'), (kept_stop, 'stop')]),
+        (lambda: net.removeBusStation(spare), [(spare, 'station')]),
+        (lambda: net.removeDispatchPoint(dispatch), [(dispatch, 'dispatch point')]),
+        (lambda: net.removeGuidArrow(arrow), [(arrow, 'guide arrow')]),
+    ]
+    return removals, reads, second
+
+
+def test_a_removed_object_kept_by_a_script_raises_runtime_error(net):
+    removals, reads, second = removed_objects(net)
+    for remove, gone in removals:
+        for made, kind in gone:
+            assert made.id() > 0
+        remove()
+        for made, kind in gone:
+            for read in reads[kind]:
+                with pytest.raises(RuntimeError):
+                    getattr(made, read)()
+    # What stays answers as before.
+    assert [s.name() for s in net.busStations()] == ['on line', 'kept']
+    assert net.buslines() == [second] and second.stationLines() == []
 
 
 def test_bus_lines_and_stations_saved_with_the_network(net):

@@ -19,7 +19,10 @@ AT_ONCE = 3
 
 
 def test_bad_calls_during_a_run_neither_crash_nor_hang(tmp_path):
-    network = write_crossroads(tmp_path / 'run.trova', '--flow', '1800', '--plan', '--detectors', '--library')
+    # Routings, decision and dispatch points, a bus line and guide arrows
+    # among what the calls may remove while scripts keep them.
+    network = write_crossroads(tmp_path / 'run.trova', '--flow', '1800', '--plan', '--detectors', '--library',
+                               '--facilities')
 
     def start(seed, journal):
         folder = tmp_path / 'seed-{}'.format(seed)

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/TrovaAutoUi/qml/workspace/egos"
 import "qrc:/TrovaAutoUi/qml/workspace/egos/AutoEgoConfiguration.js" as Ego
+import "qrc:/TrovaAutoUi/qml/theme"
 
 // "主车配置" and the rules it shares with the link's status displays.
 Item {
@@ -16,9 +17,15 @@ Item {
         property bool sceneEditLocked: false
         property var sent: []
         property var logged: []
+        property string refusal: ""
+        property string lastUserMessage: ""
         signal workspaceSnapshotChanged()
 
-        function requestEditCommand(key, payload) { sent.push({ key: key, payload: payload }); return true }
+        function requestEditCommand(key, payload) {
+            sent.push({ key: key, payload: payload })
+            lastUserMessage = refusal
+            return refusal === ""
+        }
         function requestExternalCommunicationCommand(key, payload) { sent.push({ key: key, payload: payload }); return true }
         function beginAutoHistoryTransaction(label) { return true }
         function endAutoHistoryTransaction() { return true }
@@ -61,6 +68,7 @@ Item {
             controller.sceneEditLocked = false
             controller.sent = []
             controller.logged = []
+            controller.refusal = ""
         }
 
         function test_nextFreeName() {
@@ -146,6 +154,27 @@ Item {
             compare(dialog.form.name, "被测车辆（1） 副本")
             tryCompare(controller.sent, "length", 2)
             compare(controller.sent[1].payload.name, "被测车辆（1） 副本")
+        }
+
+        // The dialog covers the page's message line: a refused save or
+        // removal says why in the dialog, until the form changes.
+        function test_refusalsShowInTheDialog() {
+            controller.externalEgoItems = [user(4, "算法车", 6202)]
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            var speed = findChild(dialog.contentItem, "egoSpeedField")
+            speed.field.text = "1308"
+            speed.edited()
+            controller.refusal = "最大速度须大于 0 且不超过 1000 km/h。"
+            dialog.save()
+            compare(dialog.footerText, controller.refusal)
+            compare(String(dialog.footerColor), String(AutoTheme.dangerRed))
+            speed.field.text = "130"
+            speed.edited()
+            compare(dialog.footerText, "当前配置已修改，尚未保存")
+            controller.refusal = "被测车辆正在运行，不能删除。"
+            dialog.remove(controller.externalEgoItems[0])
+            compare(dialog.footerText, controller.refusal)
         }
 
         function test_readOnlyDuringARun() {

@@ -335,8 +335,9 @@ void TestTypingOnScreen::typeIntoCardFields(int pauseMs, bool selectTabbedFirst)
     }
 }
 
-// Pointing at "开始仿真" opens its menu; the pointer moved straight down
-// onto an entry keeps it open and chooses there.
+// Pointing at "开始仿真" opens its menu; a click on its arrow then, as a
+// user who pointed there makes, keeps it open; the pointer moved straight
+// down onto an entry keeps it open and chooses there.
 void TestTypingOnScreen::runMenuFollowsThePointer()
 {
     QFETCH(int, pauseMs);
@@ -354,6 +355,13 @@ void TestTypingOnScreen::runMenuFollowsThePointer()
         QVERIFY(movePointer(onTool));
         QTRY_VERIFY2(menu->isVisible() && menu->isExposed(), qPrintable(tried));
         QTest::qWait(pauseMs);
+        if (i % 2 == 1) {
+            const QRectF arrow = tool->property("arrowBox").toRectF();
+            QVERIFY(click(tool->mapToGlobal(arrow.center()).toPoint()));
+            QTest::qWait(300);
+            QVERIFY2(menu->isVisible(), qPrintable(tried));
+            QVERIFY(movePointer(onTool));
+        }
         QQuickItem *entry = findItem(menu->contentItem(), "objectName", QStringLiteral("ribbonMenuEntry_") + mode);
         QVERIFY(entry);
         const QPoint onEntry(qBound(menu->x() + 8, onTool.x(), menu->x() + menu->width() - 8), centreOf(entry).y());

@@ -21,6 +21,10 @@ struct SimulationCounts
     // to stop, braking as hard as they can: the plan's amber is shorter
     // than their stopping time. Not violations: they obeyed the rules.
     qint64 redLightOverruns = 0;
+    // Vehicles that stood at the end of a lane they had to leave, without a
+    // gap, for RouteControl's longest wait, and then took a way their lane
+    // offers instead of their route's.
+    qint64 routesGivenUp = 0;
     // Vehicles whose front passed into a crosswalk while a pedestrian was on
     // it.
     qint64 crosswalkIntrusions = 0;

@@ -201,6 +201,8 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         stop = std::min(stop, mBuses.stopAhead(slot, path));
     if (mBuses.anyWaiting())
         stop = std::min(stop, mBuses.letInAhead(slot, path));
+    if (mRoutes.anyWaiting())
+        stop = std::min(stop, mRoutes.letInAhead(slot, path));
     if (stop < Infinity)
         acceleration =
             std::min(acceleration, CarFollowing::acceleration(f, m.speed, stop + f.minGap - StopMargin, m.speed));
@@ -331,8 +333,10 @@ void MovementControl::advance(int slot, int path)
             mInsertion.leave(slot);
             return;
         }
-        // It could not reach its lane in time.
-        if (route.laneConnector < 0)
+        // It could not reach its lane in time: where a lane leads its way, it
+        // waits at the end for a gap (a bus always keeps to its line); else it
+        // goes where its lane leads.
+        if (route.laneConnector < 0 && route.targetLane < 0 && route.busLine < 0)
             mRoutes.takeWayOfLane(slot);
         next = route.laneConnector;
         // A lane that leads nowhere, or the plug-in holds it: it waits at its

@@ -3,6 +3,7 @@
 #include "BusControl.h"
 #include "JunctionControl.h"
 #include "PluginControl.h"
+#include "RunLog.h"
 #include "TollParkingControl.h"
 #include "VehicleEntry.h"
 #include "ZoneControl.h"
@@ -10,13 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace TROVA_MODEL {
 namespace {
 
-// A vehicle standing this close to the end of the wrong lane gives up its
-// lane change.
-constexpr double GiveUpDistance = 3;
+// A vehicle standing this close to the end of the wrong lane waits there
+// for a gap.
+constexpr double WaitingDistance = 3;
 constexpr int LaneChangeEverySteps = 5;
 // Each vehicle looks at the closures ahead every fifth step, not all in the
 // same one.
@@ -29,12 +31,13 @@ using Route = VehicleArrays::Route;
 } // namespace
 
 RouteControl::RouteControl(const SimulationNetwork &network, const RunClock &clock, Random &random,
-                           VehicleArrays &vehicles, JunctionControl &junctions, const ZoneControl &zones,
+                           VehicleArrays &vehicles, RunLog &log, JunctionControl &junctions, const ZoneControl &zones,
                            PluginControl &plugin, TollParkingControl &tollParking, BusControl &buses)
     : mNetwork(network)
     , mClock(clock)
     , mRandom(random)
     , mVehicles(vehicles)
+    , mLog(log)
     , mJunctions(junctions)
     , mZones(zones)
     , mPlugin(plugin)
@@ -48,6 +51,7 @@ RouteControl::RouteControl(const SimulationNetwork &network, const RunClock &clo
 void RouteControl::enterLink(int slot, double from)
 {
     Route &route = mVehicles.routes[size_t(slot)];
+    route.stuckSince = -1;
     if (route.routing >= 0 && ++route.routingStep + 1 >= int(mNetwork.routings[size_t(route.routing)].links.size()))
         route.routing = -1;
     mTollParking.enteredLink(slot);
@@ -214,35 +218,111 @@ void RouteControl::passDecisionPoints(int slot, double from, double to)
 
 // Lane changes that the route needs, one lane at a time, into a gap that
 // neither this vehicle nor the one behind has to brake hard for. A vehicle
-// that has come to a stop at the end of its lane without finding one gives
-// up and goes where its lane leads.
+// that has come to a stop at the end of its lane without finding one waits
+// there to be let in.
 void RouteControl::changeLanes()
 {
+    mWaiting.clear();
     for (int slot : mChangers) {
         const Route &route = mVehicles.routes[size_t(slot)];
         const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
-        // Each looks for a gap every fifth step, not all in the same one.
-        if ((mClock.steps + slot) % LaneChangeEverySteps || route.targetLane < 0 || here.isLaneConnector
-            || tryLaneChange(slot, route.targetLane > route.path ? here.left : here.right))
+        if (route.targetLane < 0 || here.isLaneConnector)
             continue;
-        const Motion &m = mVehicles.motion[size_t(slot)];
-        if (m.speed < VehicleArrays::StandingSpeed && here.length - m.position < GiveUpDistance)
-            takeWayOfLane(slot);
+        // Each looks for a gap every fifth step, not all in the same one.
+        const bool looks = (mClock.steps + slot) % LaneChangeEverySteps == 0;
+        if (looks && tryLaneChange(slot, route.targetLane > route.path ? here.left : here.right))
+            continue;
+        if (looks && route.stuckSince >= 0 && swapAtEnd(slot))
+            continue;
+        if (looks || route.stuckSince >= 0)
+            waitAtEnd(slot, looks);
     }
 }
 
+// Two vehicles standing side by side at the ends of their lanes, each
+// waiting to change into the other's lane, block each other: they change
+// places, when each keeps the least gap to the vehicle behind it there.
+bool RouteControl::swapAtEnd(int slot)
+{
+    Route &route = mVehicles.routes[size_t(slot)];
+    const int lane = route.path;
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(lane)];
+    const int beside = route.targetLane > lane ? here.left : here.right;
+    if (beside < 0 || mVehicles.occupants[size_t(beside)].empty())
+        return false;
+    std::vector<int> &mine = mVehicles.occupants[size_t(lane)];
+    std::vector<int> &theirs = mVehicles.occupants[size_t(beside)];
+    const int other = theirs.front();
+    const Route &otherRoute = mVehicles.routes[size_t(other)];
+    const SimulationNetwork::Path &there = mNetwork.paths[size_t(beside)];
+    if (mine.front() != slot || otherRoute.stuckSince < 0 || otherRoute.targetLane < 0
+        || (otherRoute.targetLane > beside ? there.left : there.right) != lane
+        || mVehicles.motion[size_t(other)].speed >= VehicleArrays::StandingSpeed)
+        return false;
+    // In place of the front one of the lane, behind it the rest.
+    const auto fits = [&](int vehicle, const std::vector<int> &into) {
+        if (into.size() < 2)
+            return true;
+        const int follower = into[1];
+        return mVehicles.motion[size_t(vehicle)].position - mVehicles.drivers[size_t(vehicle)].length
+                   - mVehicles.motion[size_t(follower)].position
+               >= mVehicles.drivers[size_t(follower)].following.minGap;
+    };
+    if (!fits(slot, theirs) || !fits(other, mine))
+        return false;
+    std::swap(mine.front(), theirs.front());
+    for (const auto &[vehicle, from, to] : {std::tuple{slot, lane, beside}, std::tuple{other, beside, lane}}) {
+        const SimulationNetwork::Path &old = mNetwork.paths[size_t(from)];
+        const SimulationNetwork::Path &now = mNetwork.paths[size_t(to)];
+        // Drawn where it was, it slides over from there.
+        mVehicles.motion[size_t(vehicle)].lateral += (to == old.left ? 1 : -1) * (old.width + now.width) / 2;
+        mVehicles.routes[size_t(vehicle)].path = to;
+        mVehicles.routes[size_t(vehicle)].stuckSince = -1;
+        chooseLane(vehicle);
+        if (mPlugin.on())
+            mPlugin.changedLane(vehicle);
+    }
+    return true;
+}
+
+// It waits from the first look that found no gap while it stood there; the
+// traffic beside it lets it in. A vehicle at a red lamp or in a queue keeps
+// its route so; only after the longest wait, a deadlock, does one that is no
+// bus take a way its lane offers, counted.
+void RouteControl::waitAtEnd(int slot, bool looked)
+{
+    Route &route = mVehicles.routes[size_t(slot)];
+    const Motion &m = mVehicles.motion[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    if (!(m.speed < VehicleArrays::StandingSpeed && here.length - m.position < WaitingDistance)) {
+        route.stuckSince = -1;
+        return;
+    }
+    if (route.stuckSince < 0) {
+        route.stuckSince = mClock.time;
+    } else if (looked && route.busLine < 0 && mClock.time - route.stuckSince >= LongestWait && takeWayOfLane(slot)) {
+        ++mLog.counts.routesGivenUp;
+        return;
+    }
+    const int beside = route.targetLane > route.path ? here.left : here.right;
+    if (beside >= 0)
+        mWaiting.add(beside, m.position - mVehicles.drivers[size_t(slot)].length);
+}
+
 // Leaves its routing for a way its lane offers, when there is one.
-void RouteControl::takeWayOfLane(int slot)
+bool RouteControl::takeWayOfLane(int slot)
 {
     Route &route = mVehicles.routes[size_t(slot)];
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const int ways = here.outEnd - here.outBegin;
     if (ways == 0)
-        return;
+        return false;
+    route.stuckSince = -1;
     route.routing = -1;
     route.nextConnector =
         mNetwork.paths[size_t(mNetwork.outgoing[size_t(here.outBegin + mRandom.below(ways))])].section;
     chooseLane(slot);
+    return true;
 }
 
 bool RouteControl::tryLaneChange(int slot, int lane)
@@ -313,6 +393,7 @@ bool RouteControl::tryLaneChange(int slot, int lane)
     m.lateral += (lane == old.left ? 1 : -1) * (old.width + now.width) / 2;
     m.acceleration = std::min(m.acceleration, std::max(accelerationAfter, -d.maxDeceleration));
     route.path = lane;
+    route.stuckSince = -1;
     chooseLane(slot);
     if (mPlugin.on())
         mPlugin.changedLane(slot);

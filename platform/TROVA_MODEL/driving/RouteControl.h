@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LanePlanning.h"
+#include "MergeWaits.h"
 #include "Random.h"
 #include "RunClock.h"
 #include "SimulationNetwork.h"
@@ -13,6 +14,7 @@ namespace TROVA_MODEL {
 class BusControl;
 class JunctionControl;
 class PluginControl;
+class RunLog;
 class TollParkingControl;
 class ZoneControl;
 
@@ -24,8 +26,14 @@ class RouteControl : public LanePlanning
 {
 public:
     RouteControl(const SimulationNetwork &network, const RunClock &clock, Random &random, VehicleArrays &vehicles,
-                 JunctionControl &junctions, const ZoneControl &zones, PluginControl &plugin,
+                 RunLog &log, JunctionControl &junctions, const ZoneControl &zones, PluginControl &plugin,
                  TollParkingControl &tollParking, BusControl &buses);
+
+    // How long a vehicle stands at the end of a lane it must leave, finding
+    // no gap, before it takes a way its lane offers instead (a bus never
+    // does), in seconds: longer than any signal cycle, so only a deadlock
+    // comes to it.
+    static constexpr double LongestWait = 300;
 
     // On a new link (from `from` on it; -1 from its start): one step further
     // along its routing, a new plan and the decision points up to where it
@@ -38,8 +46,9 @@ public:
     int wayOn(const VehicleArrays::Route &route, int lane) const;
     // The decision points a vehicle passed from `from` to `to` on its link.
     void passDecisionPoints(int slot, double from, double to);
-    // Leaves its routing for a way its lane offers, when there is one.
-    void takeWayOfLane(int slot);
+    // Leaves its routing for a way its lane offers; false when there is
+    // none.
+    bool takeWayOfLane(int slot);
     // Changes into the lane when the gap allows it; false when not.
     bool tryLaneChange(int slot, int lane);
     // A vehicle whose lane closes ahead heads for an open one.
@@ -50,20 +59,33 @@ public:
     void clearChangers() { mChangers.clear(); }
     void addChanger(int slot) { mChangers.push_back(slot); }
     void changeLanes();
+    // Whether a vehicle stands at the end of a lane it must leave, waiting
+    // to be let in; how far ahead on `path` a vehicle stops to let one in.
+    bool anyWaiting() const { return mWaiting.any(); }
+    double letInAhead(int slot, int path) const { return mWaiting.stopAhead(mVehicles, slot, path); }
 
 private:
     bool headForStopBeyond(int slot);
+    // Two vehicles standing at the ends of their lanes, each bound for the
+    // other's, change places; false when they cannot.
+    bool swapAtEnd(int slot);
+    // Found no gap (`looked`) or waits for one: standing at the end of its
+    // lane, it waits to be let in, and gives up its route only after the
+    // longest wait.
+    void waitAtEnd(int slot, bool looked);
 
     const SimulationNetwork &mNetwork;
     const RunClock &mClock;
     Random &mRandom;
     VehicleArrays &mVehicles;
+    RunLog &mLog;
     JunctionControl &mJunctions;
     const ZoneControl &mZones;
     PluginControl &mPlugin;
     TollParkingControl &mTollParking;
     BusControl &mBuses;
     std::vector<int> mChangers;
+    MergeWaits mWaiting;
 };
 
 } // namespace TROVA_MODEL

@@ -65,22 +65,6 @@ double BusControl::stopAhead(int slot, int path) const
     return ahead > -VehicleArrays::StopPassedDistance ? std::max(ahead, 0.0) + 1 : Infinity;
 }
 
-// It stops its least gap behind the bus's rear, when it can brake for that
-// comfortably; one too close to do so goes on, and the next one lets the
-// bus in.
-double BusControl::letInAhead(int slot, int path) const
-{
-    const Motion &m = mVehicles.motion[size_t(slot)];
-    const CarFollowing::Driver &f = mVehicles.drivers[size_t(slot)].following;
-    double ahead = Infinity;
-    for (const Waiting &bus : mWaiting) {
-        const double stop = bus.rear - f.minGap - m.position;
-        if (bus.lane == path && stop >= 0 && m.speed * m.speed <= 2 * f.comfortableDeceleration * stop)
-            ahead = std::min(ahead, stop);
-    }
-    return ahead;
-}
-
 // The passengers come to the stop evenly over each window, so by `time`
 // each window has sent its share of them; only whole passengers count.
 static int passengersArrived(const SimulationNetwork::BusStop &stop, double time)
@@ -135,7 +119,7 @@ void BusControl::serve()
                 const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
                 const int lane = route.targetLane > route.path ? here.left : here.right;
                 if (lane >= 0)
-                    mWaiting.push_back({lane, m.position - mVehicles.drivers[size_t(slot)].length});
+                    mWaiting.add(lane, m.position - mVehicles.drivers[size_t(slot)].length);
             }
             if (standing && route.busDwellUntil < 0) {
                 if (mPlugin.on())

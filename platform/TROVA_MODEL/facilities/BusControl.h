@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MergeWaits.h"
 #include "RunClock.h"
 #include "SimulationNetwork.h"
 #include "VehicleArrays.h"
@@ -30,22 +31,14 @@ public:
     // it on another lane of the stop's link; infinite for nowhere.
     double stopAhead(int slot, int path) const;
     // Whether a bus stands beside its stop's lane, waiting to be let in.
-    bool anyWaiting() const { return !mWaiting.empty(); }
+    bool anyWaiting() const { return mWaiting.any(); }
     // How far ahead on `path` the vehicle stops to let in a bus standing
     // beside it, when it can do so comfortably; infinite for none.
-    double letInAhead(int slot, int path) const;
+    double letInAhead(int slot, int path) const { return mWaiting.stopAhead(mVehicles, slot, path); }
     // After the move: buses come to their stops, stand there and leave.
     void serve();
 
 private:
-    // A bus standing beside the lane it changes to for its stop: that lane
-    // and where its rear is.
-    struct Waiting
-    {
-        int lane;
-        double rear;
-    };
-
     const SimulationNetwork::BusStop *nextBusStop(int slot) const;
     // How long the bus stands at its stop: its passengers get off and those
     // waiting there get on, as far as its seats go.
@@ -58,7 +51,8 @@ private:
     LanePlanning &mLanes;
     // Per bus line and stop: the passengers that got on so far.
     std::vector<std::vector<int>> mBusBoarded;
-    std::vector<Waiting> mWaiting;
+    // The buses standing beside the lane they change to for their stop.
+    MergeWaits mWaiting;
 };
 
 } // namespace TROVA_MODEL

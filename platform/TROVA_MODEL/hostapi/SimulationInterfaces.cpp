@@ -49,6 +49,7 @@ SimulationInterfaces::~SimulationInterfaces()
     {
         const std::lock_guard<std::mutex> lock(mListsMutex);
         mPublished.clear();
+        mPublishedParked.clear();
     }
     void *const others[] = {static_cast<IVehicleSupervisor *>(mSupervisor.get()),
                             static_cast<IVehicleDrivingTask *>(mDrivingTask.get()),
@@ -65,6 +66,8 @@ QList<IVehicle *> SimulationInterfaces::vehicles() const
         for (ModelVehicle *vehicle : mPublished[size_t(path)])
             all.append(vehicle);
     }
+    for (ModelVehicle *vehicle : mPublishedParked)
+        all.append(vehicle);
     return all;
 }
 
@@ -82,6 +85,10 @@ IVehicle *SimulationInterfaces::vehicle(qint64 id) const
             if (vehicle->id() == id)
                 return vehicle;
         }
+    }
+    for (ModelVehicle *vehicle : mPublishedParked) {
+        if (vehicle->id() == id)
+            return vehicle;
     }
     return nullptr;
 }
@@ -262,43 +269,51 @@ void SimulationInterfaces::publish()
     const std::lock_guard<std::mutex> lock(mListsMutex);
     mSequence.fetch_add(1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
+    const auto publishStep = [&](int slot, int path) {
+        ModelVehicle *vehicle = mBySlot[size_t(slot)];
+        const VehicleArrays::Motion &m = s.motion[size_t(slot)];
+        const VehicleArrays::Route &r = s.routes[size_t(slot)];
+        const VehicleArrays::Driver &d = s.drivers[size_t(slot)];
+        VehicleStep &step = vehicle->step();
+        const bool first = step.path.get() < 0;
+        const double before = first ? m.speed : step.speed.get();
+        const double distance = first ? 0 : (before + m.speed) / 2 * mRun.clock.stepSeconds;
+        step.path.set(path);
+        step.laneConnector.set(r.laneConnector);
+        step.nextConnector.set(r.nextConnector);
+        step.routing.set(r.routing);
+        step.targetLane.set(r.targetLane);
+        step.position.set(m.position);
+        step.lateral.set(m.lateral);
+        step.previousSpeed.set(before);
+        step.speed.set(m.speed);
+        step.acceleration.set(m.acceleration);
+        step.length.set(d.length);
+        step.width.set(d.width);
+        step.stepDistance.set(distance);
+        step.driven.set(step.driven.get() + distance);
+        step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);
+        step.passengers.set(r.passengers);
+        return vehicle;
+    };
     for (size_t path = 0; path < s.occupants.size(); ++path) {
         if (s.occupants[path].empty())
             continue;
         mBackBusy.push_back(int(path));
-        for (int slot : s.occupants[path]) {
-            ModelVehicle *vehicle = mBySlot[size_t(slot)];
-            mBack[path].push_back(vehicle);
-            const VehicleArrays::Motion &m = s.motion[size_t(slot)];
-            const VehicleArrays::Route &r = s.routes[size_t(slot)];
-            const VehicleArrays::Driver &d = s.drivers[size_t(slot)];
-            VehicleStep &step = vehicle->step();
-            const bool first = step.path.get() < 0;
-            const double before = first ? m.speed : step.speed.get();
-            const double distance = first ? 0 : (before + m.speed) / 2 * mRun.clock.stepSeconds;
-            step.path.set(int(path));
-            step.laneConnector.set(r.laneConnector);
-            step.nextConnector.set(r.nextConnector);
-            step.routing.set(r.routing);
-            step.targetLane.set(r.targetLane);
-            step.position.set(m.position);
-            step.lateral.set(m.lateral);
-            step.previousSpeed.set(before);
-            step.speed.set(m.speed);
-            step.acceleration.set(m.acceleration);
-            step.length.set(d.length);
-            step.width.set(d.width);
-            step.stepDistance.set(distance);
-            step.driven.set(step.driven.get() + distance);
-            step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);
-            step.passengers.set(r.passengers);
-        }
+        for (int slot : s.occupants[path])
+            mBack[path].push_back(publishStep(slot, int(path)));
     }
+    // A parked vehicle stands in its stall beside its lane, out of the
+    // lane's list: it is in the network all the same.
+    mBackParked.clear();
+    for (int slot : mRun.parked)
+        mBackParked.push_back(publishStep(slot, s.routes[size_t(slot)].path));
     countParkings();
     if (mPedestrians)
         mPedestrians->publish();
     mPublished.swap(mBack);
     mPublishedBusy.swap(mBackBusy);
+    mPublishedParked.swap(mBackParked);
     mPublishedSteps.set(mRun.clock.steps);
     mPublishedTimeMs.set(mRun.clock.timeMs());
     std::atomic_thread_fence(std::memory_order_release);

@@ -57,7 +57,8 @@ public:
                          TROVA_NET::RoadNetInterfaces *network);
     ~SimulationInterfaces() override;
 
-    // The vehicles of the last completed step, lane by lane, front first.
+    // The vehicles of the last completed step, lane by lane, front first,
+    // then those parked in a stall, in the order they pulled in.
     QList<IVehicle *> vehicles() const;
     // The vehicle of that id in the last completed step, or null.
     IVehicle *vehicle(qint64 id) const;
@@ -112,6 +113,9 @@ private:
     std::vector<ModelVehicle *> mLeft;
     std::vector<std::vector<ModelVehicle *>> mBack;
     std::vector<int> mBackBusy;
+    std::vector<ModelVehicle *> mBackParked;
+    // Published, under the lists' lock: the vehicles parked in a stall.
+    std::vector<ModelVehicle *> mPublishedParked;
     std::chrono::steady_clock::time_point mLastStepEnd;
     std::chrono::steady_clock::time_point mStepStart;
     // Each vehicle's parkings so far (under the lists' lock); those in a

@@ -460,8 +460,22 @@ void measureAlongRoute(Measurer &v, const RouteGeometry &route, Measured &m)
         m.completedSec = reachedSec;
 }
 
+// Whether `other` drives behind `mine` in its track, the way it goes: how
+// close such a follower comes is the follower's doing, not the vehicle's.
+bool followsBehind(const RunRecord::Vehicle &mine, const RunRecord::Vehicle &other)
+{
+    const double c = std::cos(mine.heading);
+    const double s = std::sin(mine.heading);
+    const double dx = other.x - mine.x;
+    const double dy = other.y - mine.y;
+    const double along = dx * c + dy * s;
+    const double across = -dx * s + dy * c;
+    return along + other.length / 2 <= -mine.length / 2 && std::abs(across) < (mine.width + other.width) / 2
+           && std::cos(other.heading - mine.heading) > 0.5;
+}
+
 // The least distance between its body and any other vehicle's at each
-// sample.
+// sample, but a follower's in its track.
 void measureClearance(Measurer &v, Measured &m)
 {
     // Bodies farther apart than this are not measured.
@@ -481,7 +495,7 @@ void measureClearance(Measurer &v, Measured &m)
                 continue;
             const OrientedBox theirs = body(other);
             const double apart = std::hypot(other.x - r.x, other.y - r.y) - mine.reach() - theirs.reach();
-            if (apart > std::min(Reach, least))
+            if (apart > std::min(Reach, least) || followsBehind(r, other))
                 continue;
             const double distance = mine.distanceTo(theirs);
             if (distance < least) {

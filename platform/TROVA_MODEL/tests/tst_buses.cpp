@@ -1,8 +1,11 @@
+#include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetInterfaces.h"
 #include "RoadNetSamples.h"
+#include "RoadSignalLamp.h"
+#include "RoadSignalPlan.h"
 #include "Simulation.h"
 #include "SimulationInterfaces.h"
 
@@ -10,6 +13,8 @@
 
 #include <CustomerSimulator.h>
 #include <IBusStationLine.h>
+#include <ILink.h>
+#include <IRouting.h>
 #include <IVehicle.h>
 #include <map>
 #include <set>
@@ -18,7 +23,8 @@
 // A bus line's buses in runs: they keep to their line, take none of the
 // routings that decision points, toll stations and car parks hand out, and
 // stand at each of the line's stations, also when they come to a station's
-// link in the other lane, beside other traffic.
+// link in the other lane, beside other traffic, and when the lane of a
+// station leads off their line; routed cars keep to their routings there.
 
 using namespace TROVA_MODEL;
 using namespace TROVA_NET;
@@ -46,16 +52,19 @@ public:
         leaving.push_back({passengerCount, vehicle->passengerCount()});
     }
     void beforeParking(IVehicle *vehicle) override { parked.insert(vehicle->id()); }
-    void afterDistriRouting(IVehicle *vehicle, IDecisionPoint *, IRouting *) override
+    void afterDistriRouting(IVehicle *vehicle, IDecisionPoint *, IRouting *routing) override
     {
         if (buses.count(vehicle->id()))
             routed.insert(vehicle->id());
+        routedTo[vehicle->id()] = routing->getLinks().last()->id();
     }
 
     std::set<long> buses;
     std::map<long, std::set<long>> stops;
     std::set<long> parked;
     std::set<long> routed;
+    // The last link of the routing each vehicle drew.
+    std::map<long, long> routedTo;
     // As a bus leaves a station: the passengers on board the run reports,
     // and what the bus says.
     std::vector<std::pair<int, int>> leaving;
@@ -150,6 +159,94 @@ double lastRear(const Simulation &simulation, qint64 laneId)
     return rear;
 }
 
+// The vehicles in the network at the end of the run.
+std::set<long> runningIds(const Simulation &simulation)
+{
+    std::set<long> running;
+    for (const SimulationFrame::Vehicle &v : simulation.frame().vehicles)
+        running.insert(long(v.id));
+    return running;
+}
+
+// The first bus that left the network without standing at every stop of
+// its line ("" for none), and how many left.
+QString stopsMissed(const BusWatch &seen, const std::set<long> &everyStop, const std::set<long> &running, int *done)
+{
+    for (long bus : seen.buses) {
+        if (running.count(bus))
+            continue;
+        ++*done;
+        const auto stood = seen.stops.find(bus);
+        if (stood == seen.stops.end() || stood->second != everyStop)
+            return QStringLiteral("bus %1 stood at %2 of the line's %3 stations")
+                .arg(bus)
+                .arg(stood == seen.stops.end() ? 0 : int(stood->second.size()))
+                .arg(everyStop.size());
+    }
+    return {};
+}
+
+// A two-lane link A, 300 m, into a junction whose lamps (on both lanes, a
+// 35 s green and 35 s red) let its traffic on: from its inner lane only to
+// link B, from its kerb lane only to the exit E. A decision point sends
+// A's traffic (450 vehicles an hour) half to B, half to E; a bus line (a
+// bus every two minutes) stops at station S1 on A's kerb lane, 40 m short
+// of its end, and at two stations on B.
+struct KerbsideStation
+{
+    KerbsideStation()
+    {
+        const qint64 composition = RoadNetSamples::addVehicleTypes(net);
+        const auto road = [this](const QVector<QPointF> &line, int lanes) {
+            RoadLink *link = net.addLink(line);
+            for (int i = 0; i < lanes; ++i)
+                net.addLane(link->id(), 3.5);
+            link->setSpeedLimit(50);
+            return link;
+        };
+        a = road({{0, 0}, {300, 0}}, 2);
+        b = road({{330, 0}, {730, 0}}, 2);
+        e = road({{320, 20}, {420, 120}}, 1);
+        const RoadConnector *toB = net.addConnector(a->id(), b->id());
+        net.addLaneConnector(toB->id(), a->lanes()[1]->id(), b->lanes()[0]->id());
+        net.addLaneConnector(toB->id(), a->lanes()[1]->id(), b->lanes()[1]->id());
+        const RoadConnector *toE = net.addConnector(a->id(), e->id());
+        net.addLaneConnector(toE->id(), a->lanes()[0]->id(), e->lanes()[0]->id());
+        QVector<qint64> lamps;
+        for (const RoadLane *lane : a->lanes())
+            lamps.append(net.addSignalLampOnLane(lane->id(), 299)->id());
+        RoadSignalPlan plan{0, {}, 0, {RoadSignalPlan::Phase{0, {}, {}, lamps}, RoadSignalPlan::Phase{}}};
+        plan.runInTurn({RoadSignalPlan::Turn{30, 3, 2}, RoadSignalPlan::Turn{30, 3, 2}});
+        net.addSignalPlan(plan);
+        const qint64 point = net.addDecisionPoint({0, {}, a->id(), 20})->id;
+        for (const RoadLink *to : {b, e})
+            net.addRouting({0, {}, point, 1, {a->id(), to->id()}, {}});
+        net.addFlow({0, {}, a->id(), composition, 450, 0, 3600, 0});
+        RoadBusLine line;
+        line.linkIds = {a->id(), b->id()};
+        line.dispatchFrequency = 30;
+        line.dispatchEndTime = 3600;
+        line.desiredSpeed = 40;
+        const std::vector<std::pair<const RoadLane *, double>> stations{
+            {a->lanes()[0], 240.0}, {b->lanes()[0], 100.0}, {b->lanes()[0], 250.0}};
+        for (const auto &[lane, distance] : stations) {
+            RoadBusStation station;
+            station.laneId = lane->id();
+            station.distance = distance;
+            RoadBusLine::Stop stop;
+            stop.stationId = net.addBusStation(station)->id;
+            stop.parkingTime = 10;
+            line.stops.append(stop);
+        }
+        net.addBusLine(line);
+    }
+
+    RoadNet net;
+    RoadLink *a = nullptr;
+    RoadLink *b = nullptr;
+    RoadLink *e = nullptr;
+};
+
 } // namespace
 
 class TestBuses : public QObject
@@ -161,6 +258,8 @@ private slots:
     void aBusInTheOtherLaneGetsToItsStation_data();
     void aBusInTheOtherLaneGetsToItsStation();
     void theSeatsHoldThePassengers();
+    void linesAndRoutesHoldWhereAStationsLaneLeadsOff_data();
+    void linesAndRoutesHoldWhereAStationsLaneLeadsOff();
 };
 
 // A grid of 2 x 2 junctions with traffic, a bus line straight across it (a
@@ -193,20 +292,9 @@ void TestBuses::theLinesBusesServeItAlone()
     std::set<long> everyStop;
     for (const RoadBusLine::Stop &stop : line.stops)
         everyStop.insert(long(stop.id));
-    std::set<long> running;
-    for (const SimulationFrame::Vehicle &v : run.simulation->frame().vehicles)
-        running.insert(long(v.id));
     int done = 0;
-    for (long bus : seen.buses) {
-        if (running.count(bus))
-            continue;
-        ++done;
-        const auto stood = seen.stops.find(bus);
-        QVERIFY2(stood != seen.stops.end() && stood->second == everyStop,
-                 qPrintable(QStringLiteral("bus %1 stood at %2 of the line's 3 stations")
-                                .arg(bus)
-                                .arg(stood == seen.stops.end() ? 0 : int(stood->second.size()))));
-    }
+    const QString missed = stopsMissed(seen, everyStop, runningIds(*run.simulation), &done);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
     QVERIFY(done >= 5);
 }
 
@@ -262,6 +350,73 @@ void TestBuses::theSeatsHoldThePassengers()
     while (run.simulation->timeMs() < 120000 && run.watch.leaving.empty())
         run.simulation->step();
     QCOMPARE(run.watch.leaving, (std::vector<std::pair<int, int>>{{40, 40}}));
+}
+
+void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("seed 11, 1800 s") << 11u << 1800.0;
+    QTest::newRow("seed 7, 900 s") << 7u << 900.0;
+}
+
+// Vehicles that stand at the end of the kerb lane (at red, or at the head of
+// its queue) bound for B wait for a gap and are let in: every bus stands at
+// all three stations, and every routed car leaves by its routing's last
+// link but one that gave up its route in a deadlock, counted.
+void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
+{
+    QFETCH(quint32, seed);
+    QFETCH(double, seconds);
+    KerbsideStation site;
+    SimulationNetwork network;
+    QString error;
+    QVERIFY2(SimulationNetwork::build(site.net, network, &error), qPrintable(error));
+    SimulationOptions options;
+    options.seed = seed;
+    BusWatch watch;
+    RoadNetInterfaces objects(site.net);
+    Simulation simulation(std::move(network), options);
+    simulation.interfaces(&objects);
+    simulation.setCustomerSimulator(&watch);
+    // The link each vehicle was last seen on, off the junction.
+    std::map<long, qint64> lastLink;
+    std::map<qint64, qint64> linkOfLane;
+    for (const RoadLink *link : {site.a, site.b, site.e})
+        for (const RoadLane *lane : link->lanes())
+            linkOfLane[lane->id()] = link->id();
+    while (simulation.timeMs() < qint64(seconds * 1000)) {
+        simulation.step();
+        for (const SimulationFrame::Vehicle &v : simulation.frame().vehicles) {
+            if (!v.onLaneConnector)
+                lastLink[long(v.id)] = linkOfLane[v.laneId];
+        }
+    }
+    const std::set<long> running = runningIds(simulation);
+    std::set<long> everyStop;
+    const QVector<RoadBusLine> lines = site.net.busLines();
+    for (const RoadBusLine::Stop &stop : lines.first().stops)
+        everyStop.insert(long(stop.id));
+    int busesDone = 0;
+    const QString missed = stopsMissed(watch, everyStop, running, &busesDone);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
+    QVERIFY(busesDone >= seconds / 120 - 4);
+    int carsDone = 0;
+    int elsewhere = 0;
+    for (const auto &[vehicle, last] : watch.routedTo) {
+        if (running.count(vehicle))
+            continue;
+        ++carsDone;
+        elsewhere += lastLink[vehicle] != last;
+    }
+    QVERIFY(carsDone >= seconds / 15);
+    // None silently: only a deadlock's last resort, counted, leaves a route.
+    QVERIFY2(elsewhere <= simulation.counts().routesGivenUp && simulation.counts().routesGivenUp <= 1,
+             qPrintable(QStringLiteral("%1 of %2 routed vehicles left elsewhere, %3 gave up their route")
+                            .arg(elsewhere)
+                            .arg(carsDone)
+                            .arg(simulation.counts().routesGivenUp)));
+    QCOMPARE(simulation.counts().collisions, qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestBuses)

@@ -210,6 +210,13 @@ void TestEvaluationScenes::scenes_data()
     parked.drive.start = QPointF(100, 2.5);
     QTest::newRow("tight pass") << QVector<Participant>{ego({{QPointF(200, 0)}}), parked} << "complete"
                                 << QStringList{"clearance"} << "通过";
+    // A car 0.7 m behind it all the way: the follower's doing.
+    Participant follower = parked;
+    follower.length = 4.6;
+    follower.drive.start = QPointF(-5.3, 0);
+    follower.drive.legs = {{QPointF(194.7, 0)}};
+    QTest::newRow("tailgated") << QVector<Participant>{ego({{QPointF(200, 0)}}), follower} << "complete"
+                               << QStringList{} << "通过";
     // Across the route, its middle there 1 s before the ego's.
     Participant crossing = parked;
     crossing.drive.start = QPointF(100, -90);

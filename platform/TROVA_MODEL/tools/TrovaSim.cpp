@@ -113,6 +113,11 @@ int main(int argc, char *argv[])
         << QStringLiteral("Vehicle-steps: %1, %2 ns of computing each\n")
                .arg(counts.vehicleSteps)
                .arg(counts.vehicleSteps ? computing * 1e9 / double(counts.vehicleSteps) : 0.0, 0, 'f', 1);
+    // Only a run with a deadlock in a lane change says how often one broke it.
+    if (counts.routesGivenUp)
+        out << QStringLiteral("Routes given up after %1 s at a lane's end: %2\n")
+                   .arg(RouteControl::LongestWait)
+                   .arg(counts.routesGivenUp);
     // Only a network with pedestrians says how they went.
     if (simulation.pedestrians())
         out << QStringLiteral("Pedestrians set off: %1, left: %2, walking: %3, waiting to set off: %4\n")

@@ -70,6 +70,9 @@ public:
         int busBoarding = 0;
         int passengers = 0;        // on board, no more than its seats
         int dispatchPoint = -1;    // the dispatch point that sent it; -1: none
+        // Since when it stands at the end of a lane it must leave, having
+        // found no gap; -1: it does not.
+        double stuckSince = -1;
     };
 
     // Per path, packed, what a vehicle looks up on the paths ahead of it

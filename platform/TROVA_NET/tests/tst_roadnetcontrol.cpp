@@ -16,6 +16,8 @@
 
 #include <IAccidentZone.h>
 #include <IAccidentZoneInterval.h>
+#include <IBusLine.h>
+#include <IDispatchPoint.h>
 #include <ILane.h>
 #include <ILaneConnector.h>
 #include <ILimitedZone.h>
@@ -126,6 +128,7 @@ private slots:
     void removedObjectsStayEmpty();
     void removedLampsLeaveTheirPhases();
     void closingRetiresEveryObject();
+    void closingRetiresRemovedObjectsAgain();
 
 private:
     RoadNet mNet;
@@ -607,6 +610,36 @@ void TestRoadNetControl::closingRetiresEveryObject()
     QVERIFY(mNet.removeCollector(1));
     retired().clear();
     InterfaceObjectRetirement::setListener(recordRetired);
+    mInterfaces.reset();
+    InterfaceObjectRetirement::setListener(nullptr);
+    for (const void *object : made)
+        QVERIFY(retired().count(object));
+}
+
+// A run may still hand a removed object (retired then) to a plug-in, whose
+// Python object of it is made anew; evaluation areas and pedestrian regions
+// go to scripts too. None may outlive the network's objects unretired.
+void TestRoadNetControl::closingRetiresRemovedObjectsAgain()
+{
+    RoadNetSamples::addFacilities(mNet);
+    const RoadPedestrianLayer *layer = mNet.pedestrians().addLayer({0, QStringLiteral("ground")});
+    QVERIFY(layer);
+    RoadPedestrianRegion region;
+    region.layerId = layer->id;
+    region.points = {{0, 0}, {5, 0}, {5, 5}};
+    const RoadPedestrianRegion *walked = mNet.pedestrians().addRegion(region);
+    const RoadEvaluationArea *area = mNet.addEvaluationArea({0, QStringLiteral("area"), QRectF(0, 0, 20, 20)});
+    QVERIFY(walked && area);
+    IDispatchPoint *point = mInterfaces->dispatchPoints().first();
+    IBusLine *line = mInterfaces->busLines().first();
+    const std::vector<const void *> made{point, line, mInterfaces->evaluationArea(area->id),
+                                         mInterfaces->pedestrianRegion(walked->id)};
+    QVERIFY(mNet.removeDispatchPoint(point->id()) && mNet.removeBusLine(line->id()));
+    retired().clear();
+    InterfaceObjectRetirement::setListener(recordRetired);
+    mInterfaces->retireRemoved();
+    QVERIFY(retired().count(point) && retired().count(line));
+    retired().clear();
     mInterfaces.reset();
     InterfaceObjectRetirement::setListener(nullptr);
     for (const void *object : made)

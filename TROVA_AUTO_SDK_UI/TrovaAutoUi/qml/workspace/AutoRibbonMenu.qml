@@ -14,6 +14,8 @@ AutoOverlayWindow {
     property string currentValue
     property Item anchorTool: null
     property Item boundary: null
+    // Opened by the pointer entering its tool, not by a click.
+    property bool openedByPointing: false
     readonly property bool pointerInside: menuHover.containsMouse
 
     signal chosen(string value)

@@ -191,6 +191,16 @@ Rectangle {
                && !workspaceController.simulationBusy
     }
 
+    // A click on the arrow (`toggle`) closes the menu it had opened; the
+    // menu that pointing at the tool opened a moment before the click stays
+    // open, as the user clicked to see it.
+    function toggleOff(menu) {
+        if (menu.openedByPointing)
+            menu.openedByPointing = false
+        else
+            menu.close()
+    }
+
     // Opens the tool's menu; `toggle` closes it instead when it is open for
     // that tool already.
     function openMenu(tool, item, toggle) {
@@ -199,20 +209,22 @@ Rectangle {
             if (!runMenuAvailable())
                 return
             if (toggle && runMenu.visible) {
-                runMenu.close()
+                toggleOff(runMenu)
                 return
             }
+            runMenu.openedByPointing = !toggle
             runMenu.openBelow(item)
             return
         }
         runMenu.close()
         if (participantMenu.visible && participantMenu.kind === tool.kind) {
             if (toggle)
-                participantMenu.close()
+                toggleOff(participantMenu)
             return
         }
         participantMenu.close()
         participantMenu.kind = tool.kind
+        participantMenu.openedByPointing = !toggle
         participantMenu.openBelow(item)
     }
 

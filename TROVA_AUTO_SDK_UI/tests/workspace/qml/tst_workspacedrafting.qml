@@ -187,14 +187,17 @@ Item {
             compare(page.canvasTools.motorCreationLevel, "link")
             compare(controller().lastUserMessage, "已进入背景机动车路径创建状态（道路级）。")
 
-            // Pointing at another tool moves the menu there, the arrow toggles
-            // it; the ego vehicle has no trajectory.
+            // Pointing at another tool moves the menu there; a click on the
+            // arrow keeps the menu the pointing opened, then toggles it; the
+            // ego vehicle has no trajectory.
             var ego = item(page, "ribbonTool_ego")
             var arrow = ego.arrowBox
             mouseMove(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
             tryCompare(menu, "visible", true)
             compare(menu.kind, "ego")
             compare(menu.entries.map(function(entry) { return entry.value }), ["lane", "link"])
+            mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
+            verify(menu.visible)
             mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)
             verify(!menu.visible)
             mouseClick(ego, arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)

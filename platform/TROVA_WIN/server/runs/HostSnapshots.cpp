@@ -240,6 +240,7 @@ QVariantMap HostSnapshots::snapshot(bool full)
     putSceneLibrary(map, net.sceneLibrary(), net.runSettings());
     putSceneRoutes(map, net, mSession.draft());
     put(map, Snapshot::AutoHistory, mSession.history().state(mSession.documentState()));
+    HostSceneItems::forgetUnusedRouteItems();
     return map;
 }
 

@@ -121,8 +121,12 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         routes = HostTrajectoryBatches::routesOf(network, request, objects, firstRoute, highestBatch + 1);
         objects.clear();
         HostSceneItems::DraftRouteItems made(network, request.fragmentSceneId);
-        for (const RoadSceneRoute &route : routes)
+        for (const RoadSceneRoute &route : routes) {
             items.insert(route.id, made.item(route));
+            // The library lists them too once the import is taken in: the
+            // snapshot after it finds their items made.
+            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Scene));
+        }
         return QString();
     });
     if (!reason.isEmpty())

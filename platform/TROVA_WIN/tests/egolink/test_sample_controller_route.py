@@ -32,10 +32,10 @@ class Car:
         self.follower, self.x, self.y, self.step = follower, x, y, step
         self.now, self.speed = 0.0, 0.0
 
-    def frame(self, lamps=(), moves=True):
+    def frame(self, lamps=(), moves=True, objects=()):
         """The velocity of the next frame; the car drives it for a step."""
         self.now += self.step
-        vx, vy = self.follower.control(self.x, self.y, self.now, self.speed, lamps)
+        vx, vy = self.follower.control(self.x, self.y, self.now, self.speed, lamps, objects)
         if moves:
             self.x += vx * self.step
             self.y += vy * self.step
@@ -160,6 +160,38 @@ def test_drives_on_at_amber_too_close_to_stop_gently():
     # Lamps beside the route (the other way's) do not stop it.
     car.frame([(70.0, 3.5, "red")])
     assert car.speed >= speed
+
+
+LONG = [(x, 0.0) for x in range(0, 1001, 10)]
+CAR_LENGTH = 4.6
+
+
+@pytest.mark.parametrize("start, y, speed, passes", [
+    # A car standing in the lane 50 m ahead (at a red lamp, in a queue).
+    (50.0, 0.0, 0.0, False),
+    # A car driving ahead in the lane, slower than the route's speed.
+    (20.0, 0.0, 5.0, False),
+    # A car standing in the next lane: not in the way.
+    (50.0, 3.5, 0.0, True),
+], ids=["standing ahead", "slower ahead", "next lane"])
+def test_keeps_its_distance_behind_what_is_ahead(start, y, speed, passes):
+    """Along the road at ten frames a second behind another car: it never
+    comes closer than its standstill gap, and changes speed gently."""
+    car = Car(follower(LONG, step=0.1))
+    other = start
+    gaps, changes = [], []
+    for _ in range(900):
+        before = car.speed
+        car.frame(objects=[(other, y, speed, CAR_LENGTH)])
+        other += speed * car.step
+        gaps.append(other - CAR_LENGTH / 2 - (car.x + ego.RouteFollower.FRONT_M))
+        changes.append(abs(car.speed - before) / car.step)
+    assert max(changes) <= ego.RouteFollower.COMFORT_ACCEL_MPS2 + 1e-9
+    if passes:
+        assert car.x > other + 20
+    else:
+        assert min(gaps) >= ego.RouteFollower.STANDSTILL_GAP_M - 0.5
+        assert car.speed == pytest.approx(speed, abs=0.3)
 
 
 def test_without_a_route_it_stands():

@@ -25,6 +25,7 @@ AutoDialog {
     property string protocolOpenErrorText: ""
     // The form's texts, in the order of the payload.
     property var form: ({})
+    onFormChanged: refusalText = ""
 
     readonly property bool controllerReady: workspaceController !== null
     readonly property var items: controllerReady ? workspaceController.externalEgoItems : []
@@ -44,13 +45,17 @@ AutoDialog {
                                       && reconnectField.acceptableInput
     readonly property bool saveEnabled: configurationModified && !duplicateEgoName && controllerReady
                                         && !runtimeReadOnly && formValid
+    // Why the host refused the last save or removal, until the form changes.
+    property string refusalText: ""
     readonly property string footerText: runtimeReadOnly ? "仿真运行中，仅可查看配置"
+                                         : refusalText !== "" ? refusalText
                                          : !detailActive ? "未选择配置"
                                          : duplicateEgoName ? "名称与已有被测车辆重复，请修改后保存"
                                          : creatingConfig ? "新增配置尚未保存"
                                          : configurationModified ? "当前配置已修改，尚未保存" : "当前配置未修改"
-    readonly property color footerColor: runtimeReadOnly || !detailActive ? AutoTheme.mutedText
-                                         : duplicateEgoName ? AutoTheme.dangerRed
+    readonly property color footerColor: runtimeReadOnly ? AutoTheme.mutedText
+                                         : refusalText !== "" || duplicateEgoName ? AutoTheme.dangerRed
+                                         : !detailActive ? AutoTheme.mutedText
                                          : configurationModified ? AutoTheme.warningOrange : AutoTheme.successGreen
 
     title: "主车配置"
@@ -118,6 +123,7 @@ AutoDialog {
         baselineConfiguration = ""
         connectionTestResultText = ""
         protocolOpenErrorText = ""
+        refusalText = ""
         testTimer.stop()
         protocolTimer.stop()
         if (logged)
@@ -176,8 +182,10 @@ AutoDialog {
         for (var i = 0; i < items.length; ++i)
             before[Number(items[i].id)] = true
         var update = editingEgoId > 0
-        if (!workspaceController.requestEditCommand(update ? "externalEgo.update" : "externalEgo.create", payload()))
+        if (!workspaceController.requestEditCommand(update ? "externalEgo.update" : "externalEgo.create", payload())) {
+            refusalText = workspaceController.lastUserMessage
             return
+        }
         if (update) {
             loadItem(itemById(editingEgoId), "update-complete")
             return
@@ -210,7 +218,9 @@ AutoDialog {
         if (Number(item.id) <= 0 || runtimeReadOnly || !controllerReady)
             return
         var removed = Number(item.id)
-        if (workspaceController.requestEditCommand("externalEgo.remove", { id: removed }) && removed === editingEgoId)
+        if (!workspaceController.requestEditCommand("externalEgo.remove", { id: removed }))
+            refusalText = workspaceController.lastUserMessage
+        else if (removed === editingEgoId)
             clearSelection("remove-selected", true)
     }
 
@@ -487,6 +497,7 @@ AutoDialog {
                         }
                         FormField {
                             id: speedField
+                            objectName: "egoSpeedField"
                             label: "最大速度 (km/h)"; placeholder: "请输入最大速度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { maxSpeedKmh: text })

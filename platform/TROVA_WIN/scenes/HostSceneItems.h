@@ -26,7 +26,12 @@ QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 
 // A route of the fragment scene; bindingState says whether it belongs to
 // the open draft (RouteWord::Draft) or to the stored scene (RouteWord::Scene).
+// An item is made once for a route as it stands and handed out again while
+// the route stays the same; any thread may ask.
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState);
+// Lets go of the items not asked for since the last time: a full snapshot
+// asks for every route there is.
+void forgetUnusedRouteItems();
 
 // A scene's pedestrian area route (keys of RouteItem): its waypoints as
 // points, the way walked as routeGeometry.

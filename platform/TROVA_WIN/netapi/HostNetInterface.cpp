@@ -101,6 +101,13 @@ void HostNetInterface::changed()
         mWindow->networkChangedByScript();
 }
 
+void HostNetInterface::removed()
+{
+    if (TROVA_NET::RoadNetInterfaces *objects = interfaces())
+        objects->retireRemoved();
+    changed();
+}
+
 // The window reports a file it cannot open in its log and status; the
 // script sees the outcome in netFilePath().
 void HostNetInterface::openNetFle(QString filePath)

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 
+using TROVA_NET::RoadPedestrianRegion;
+using TROVA_NET::RoadPedestrianRegionKind;
+
 namespace {
 
 template<typename Item>
@@ -21,6 +24,23 @@ Item *valueOr(const std::map<qint64, Item *> &items, qint64 id)
 }
 
 } // namespace
+
+QGraphicsItem *newHostPedestrianRegion(const RoadPedestrianRegion &record, QGraphicsItem *parent)
+{
+    QGraphicsItem *item = nullptr;
+    switch (record.kind) {
+    case RoadPedestrianRegionKind::Rectangle: item = new HostPedestrianRectRegion(record); break;
+    case RoadPedestrianRegionKind::Ellipse: item = new HostPedestrianEllipseRegion(record); break;
+    case RoadPedestrianRegionKind::Triangle: item = new HostPedestrianTriangleRegion(record); break;
+    case RoadPedestrianRegionKind::Polygon: item = new HostPedestrianPolygonRegion(record); break;
+    case RoadPedestrianRegionKind::FanShape: item = new HostPedestrianFanShapeRegion(record); break;
+    case RoadPedestrianRegionKind::Crosswalk: item = new HostPedestrianCrossWalkRegion(record); break;
+    case RoadPedestrianRegionKind::Sidewalk: item = new HostPedestrianSideWalkRegion(record); break;
+    case RoadPedestrianRegionKind::Stair: item = new HostPedestrianStairRegion(record); break;
+    }
+    item->setParentItem(parent);
+    return item;
+}
 
 PedestrianNetworkItem::PedestrianNetworkItem(const TROVA_NET::RoadPedestrianNet &pedestrians)
 {

@@ -577,6 +577,9 @@ private:
     }
     // Redraws the network after a change, unless an import is under way.
     void changed();
+    // After a removal: scripts' objects of what went refuse further use
+    // (RuntimeError), then as changed().
+    void removed();
     // The grid of the open network, built with the last width (25 m at
     // first) when the network changed since.
     TROVA_NET::NetGrid *grid();

@@ -125,7 +125,8 @@ QMap<QPair<long, long>, QVector<QList<ILink *>>> HostNetInterface::buildAndApply
             }
         }
     }
-    changed();
+    // The routings applied paths replaced went.
+    removed();
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <QMutex>
+
 #include <algorithm>
 
 using namespace TrovaAutoHostProtocol;
@@ -81,11 +83,13 @@ QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
     return item;
 }
 
-QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
+namespace {
+
+QVariantMap madeRouteItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
 {
     QVariantList waypoints;
     for (const RoadSceneWaypoint &waypoint : route.waypoints) {
-        QVariantMap item = waypointItem(waypoint);
+        QVariantMap item = HostSceneItems::waypointItem(waypoint);
         put(item, RoutePoint::Id, waypoints.size() + 1);
         waypoints << item;
     }
@@ -114,7 +118,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
     put(item, RouteItem::EgoAssertiveToBackground, route.egoAssertiveToBackground);
     put(item, RouteItem::Waypoints, waypoints);
     put(item, RouteItem::WaypointCount, waypoints.size());
-    put(item, RouteItem::Points, lineItems(route.import.isImported() ? shownLine(route.path) : route.path));
+    put(item, RouteItem::Points, HostSceneItems::lineItems(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
     put(item, RouteItem::DispatchTimes, HostRouteSettings::departureItems(route));
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
@@ -139,6 +143,70 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
         put(item, RouteItem::TriggerValue, 0.0);
     }
     return item;
+}
+
+// The route items made, by scene, route and binding, with the route each
+// was made of. A route's lists share their storage with the copy kept here
+// until the route changes, so comparing a kept route costs little, and a
+// scene of a thousand long routes is turned into items once per change,
+// not once per snapshot.
+struct RouteItemKey
+{
+    qint64 sceneId;
+    qint64 routeId;
+    QString bindingState;
+};
+
+bool operator==(const RouteItemKey &a, const RouteItemKey &b)
+{
+    return a.sceneId == b.sceneId && a.routeId == b.routeId && a.bindingState == b.bindingState;
+}
+
+uint qHash(const RouteItemKey &key, uint seed = 0)
+{
+    return ::qHash(key.sceneId, seed) ^ ::qHash(key.routeId, seed) ^ ::qHash(key.bindingState, seed);
+}
+
+struct RouteItemEntry
+{
+    RoadSceneRoute route;
+    QVariantMap item;
+    bool used = true;
+};
+
+QMutex routeItemsLock;
+QHash<RouteItemKey, RouteItemEntry> routeItems;
+
+} // namespace
+
+QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
+{
+    const RouteItemKey key{sceneId, route.id, bindingState};
+    {
+        QMutexLocker locker(&routeItemsLock);
+        const auto kept = routeItems.find(key);
+        if (kept != routeItems.end() && kept->route == route) {
+            kept->used = true;
+            return kept->item;
+        }
+    }
+    const QVariantMap item = madeRouteItem(route, sceneId, bindingState);
+    QMutexLocker locker(&routeItemsLock);
+    routeItems.insert(key, RouteItemEntry{route, item, true});
+    return item;
+}
+
+void HostSceneItems::forgetUnusedRouteItems()
+{
+    QMutexLocker locker(&routeItemsLock);
+    for (auto entry = routeItems.begin(); entry != routeItems.end();) {
+        if (entry->used) {
+            entry->used = false;
+            ++entry;
+        } else {
+            entry = routeItems.erase(entry);
+        }
+    }
 }
 
 QVariantMap HostSceneItems::pedestrianRouteItem(const RoadScenePedestrianRoute &route, qint64 sceneId,

@@ -230,7 +230,7 @@ IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool
         if (simulation.insertVehicle(laneId, dynaVehi.dist, dynaVehi.speed / KmhPerMs, typeId, &error, &slot))
             made = simulation.existingInterfaces()->vehicleInSlot(slot);
         else if (!laneId)
-            error = QStringLiteral("路段 %1 没有编号为 %2 的车道。").arg(dynaVehi.roadId).arg(dynaVehi.laneNumber);
+            error = QStringLiteral("link %1 has no lane numbered %2").arg(dynaVehi.roadId).arg(dynaVehi.laneNumber);
     });
     if (!made)
         qWarning("TROVA_WIN: createGVehicle: %s", qUtf8Printable(error));
@@ -242,8 +242,9 @@ IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool
 // It sets off at `startSimuDateTime` seconds of the run, once the start of
 // the line has room: answered when it enters at once, else null with a
 // warning that says when it sets off. Null, saying why, without a line or a
-// time of the run, while no run goes, in a plug-in's callback (which may
-// come in the middle of a step), and for a line the run does not have.
+// time of the run, on a thread other than the window's, while no run goes,
+// in a plug-in's callback (which may come in the middle of a step), for a
+// time at or past the run's end and for a line the run does not have.
 IVehicle *HostSimuInterface::createBus(IBusLine *pBusLine, qreal startSimuDateTime)
 {
     const auto refuse = [](const QString &why) -> IVehicle * {
@@ -255,10 +256,17 @@ IVehicle *HostSimuInterface::createBus(IBusLine *pBusLine, qreal startSimuDateTi
     if (!(startSimuDateTime >= 0 && std::isfinite(startSimuDateTime)))
         return refuse(QStringLiteral("a bus sets off at a time of the run from 0 s on, not %1 s").arg(startSimuDateTime));
     HostSimulation *run = readableRun();
+    if (!run && mWindow)
+        return refuse(QStringLiteral("called on a thread of its own; call it on the window's thread"));
     if (!run || !run->active() || !run->objects())
         return refuse(QStringLiteral("no run is going"));
     if (run->onRunThread())
         return refuse(QStringLiteral("a plug-in's callback comes within a step; ask between steps"));
+    // The run's last step comes before its end: a bus due then never leaves.
+    if (const auto settings = run->runSettings(); settings && startSimuDateTime >= double(settings->durationSec))
+        return refuse(QStringLiteral("the run ends at %1 s; a bus that sets off at %2 s would never leave")
+                          .arg(settings->durationSec)
+                          .arg(startSimuDateTime));
     const long lineId = pBusLine->id();
     bool known = false;
     IVehicle *made = nullptr;

@@ -19,6 +19,10 @@ class HostCrosswalkLamp;
 class HostPedestrianPath;
 class HostPedestrianPathPoint;
 
+// Makes the item of the record's kind, a child of `parent`.
+TROVA_WIN_EXPORT QGraphicsItem *newHostPedestrianRegion(const TROVA_NET::RoadPedestrianRegion &record,
+                                                        QGraphicsItem *parent);
+
 // The pedestrian network in the scene: its regions, crosswalk lamps, path
 // points and start, end and decision points as the host's pedestrian items
 // (children of this one, which the host's view draws and scripts meet as

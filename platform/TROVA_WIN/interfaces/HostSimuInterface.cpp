@@ -278,10 +278,23 @@ int HostSimuInterface::acceMultiples()
     return run ? run->multiplier() : 1;
 }
 
+// The run's own answer is the workbench's, in its language: a script hears
+// why in English, as from every other setter.
 void HostSimuInterface::setAcceMultiples(int multiples)
 {
-    if (onHostThread())
-        warnOnFailure(mWindow->setRunSpeed(multiples), "setAcceMultiples");
+    if (!onHostThread())
+        return;
+    if (multiples != TROVA_MODEL::SimulationRunner::clampedMultiplier(multiples)) {
+        qWarning("TROVA_WIN: setAcceMultiples: a run goes 1 to 1000 times real time, not %d; the multiple stays %d",
+                 multiples, acceMultiples());
+        return;
+    }
+    if (mWindow->simulation().active() && mWindow->simulation().live()) {
+        qWarning("TROVA_WIN: setAcceMultiples: a run with a real vehicle goes at real time; the multiple stays %d",
+                 acceMultiples());
+        return;
+    }
+    warnOnFailure(mWindow->setRunSpeed(multiples), "setAcceMultiples");
 }
 
 // The model steps on one thread whatever the count.

@@ -112,7 +112,7 @@ bool HostNetInterface::removeBusLine(IBusLine *pBusLine)
     if (!objects || !isHeld(pBusLine, [&](long id) { return objects->busLine(id); })
         || !network()->removeBusLine(pBusLine->id()))
         return false;
-    changed();
+    removed();
     return true;
 }
 
@@ -143,7 +143,7 @@ bool HostNetInterface::removeBusStation(IBusStation *pStation)
     if (!objects || !isHeld(pStation, [&](long id) { return objects->busStation(id); })
         || !network()->removeBusStation(pStation->id()))
         return false;
-    changed();
+    removed();
     return true;
 }
 
@@ -162,7 +162,8 @@ bool HostNetInterface::changeBusLine(IBusLine *line, IBusStation *station,
         qWarning("TROVA_WIN: bus line %ld unchanged: %s", line->id(), qUtf8Printable(reason));
         return false;
     }
-    changed();
+    // A stop taken off the line goes with it.
+    removed();
     return true;
 }
 

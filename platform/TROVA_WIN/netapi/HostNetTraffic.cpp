@@ -110,7 +110,7 @@ void HostNetInterface::removeGuidArrow(IGuidArrow *pArrow)
     TROVA_NET::RoadNetInterfaces *objects = interfaces();
     if (objects && isHeld(pArrow, [&](long id) { return objects->guideArrow(id); })
         && network()->removeGuideArrow(pArrow->id()))
-        changed();
+        removed();
 }
 
 // The id of the connector area that holds the connector; 0 for none.
@@ -208,7 +208,7 @@ bool HostNetInterface::removeDispatchPoint(IDispatchPoint *pDispPoint)
     if (!objects || !isHeld(pDispPoint, [&](long id) { return objects->dispatchPoint(id); })
         || !network()->removeDispatchPoint(pDispPoint->id()))
         return false;
-    changed();
+    removed();
     return true;
 }
 
@@ -345,7 +345,7 @@ bool HostNetInterface::removeDecisionPoint(IDecisionPoint *pDeciPoint)
     if (!objects || !isHeld(pDeciPoint, [&](long id) { return objects->decisionPoint(id); })
         || !network()->removeDecisionPoint(pDeciPoint->id()))
         return false;
-    changed();
+    removed();
     return true;
 }
 
@@ -399,7 +399,7 @@ bool HostNetInterface::removeDeciRouting(IDecisionPoint *pDeciPoint, IRouting *p
         || network()->routing(pRouting->id())->decisionPointId != pDeciPoint->id()
         || !network()->removeRouting(pRouting->id()))
         return false;
-    changed();
+    removed();
     return true;
 }
 

@@ -28,10 +28,6 @@ class HostRegionSizeDot;
 // item that the host's view draws and the kind's interface. The scene's
 // unit is the metre, so Pixel and Metric give the same values.
 
-// Makes the item of the record's kind, a child of `parent`.
-TROVA_WIN_EXPORT QGraphicsItem *newHostPedestrianRegion(const TROVA_NET::RoadPedestrianRegion &record,
-                                                        QGraphicsItem *parent);
-
 // A region's record. What a script changes through the item goes to the
 // network through the sink, which applies the edit to the network's record
 // (false when the network refuses it, and nothing changes); the redraw that

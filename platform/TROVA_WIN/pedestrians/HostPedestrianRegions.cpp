@@ -1,12 +1,10 @@
 #include "HostPedestrianRegions.h"
 
-#include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
 
 #include <NetItemType.h>
 
 using TROVA_NET::RoadPedestrianRegion;
-using TROVA_NET::RoadPedestrianRegionKind;
 
 HostRegionRecord::HostRegionRecord(const RoadPedestrianRegion &record)
     : mRecord(record)
@@ -119,21 +117,4 @@ void HostPedestrianFanShapeRegion::reshape()
 HostPedestrianFanShapeRegion::~HostPedestrianFanShapeRegion()
 {
     retireHostItem(dynamic_cast<void *>(this));
-}
-
-QGraphicsItem *newHostPedestrianRegion(const RoadPedestrianRegion &record, QGraphicsItem *parent)
-{
-    QGraphicsItem *item = nullptr;
-    switch (record.kind) {
-    case RoadPedestrianRegionKind::Rectangle: item = new HostPedestrianRectRegion(record); break;
-    case RoadPedestrianRegionKind::Ellipse: item = new HostPedestrianEllipseRegion(record); break;
-    case RoadPedestrianRegionKind::Triangle: item = new HostPedestrianTriangleRegion(record); break;
-    case RoadPedestrianRegionKind::Polygon: item = new HostPedestrianPolygonRegion(record); break;
-    case RoadPedestrianRegionKind::FanShape: item = new HostPedestrianFanShapeRegion(record); break;
-    case RoadPedestrianRegionKind::Crosswalk: item = new HostPedestrianCrossWalkRegion(record); break;
-    case RoadPedestrianRegionKind::Sidewalk: item = new HostPedestrianSideWalkRegion(record); break;
-    case RoadPedestrianRegionKind::Stair: item = new HostPedestrianStairRegion(record); break;
-    }
-    item->setParentItem(parent);
-    return item;
 }

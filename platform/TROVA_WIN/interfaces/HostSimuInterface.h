@@ -32,7 +32,7 @@ struct SimulationFrame;
 // a warning that says why. Traces are recorded while isRecordTrace()
 // holds, from the frames the run publishes (about every 20 ms of wall
 // time). Detector results are those of the last run, once it has ended.
-// The snapshot text is JSON (README.md, "Scripts in the host").
+// The snapshot text is JSON (docs/python-module.md, "Scripts in the host").
 class TROVA_WIN_EXPORT HostSimuInterface : public SimuInterface
 {
 public:

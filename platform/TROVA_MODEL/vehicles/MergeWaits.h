@@ -1,0 +1,50 @@
+#pragma once
+
+#include "VehicleArrays.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace TROVA_MODEL {
+
+// Vehicles standing beside a lane they must change into (a bus beside its
+// stop's lane, a vehicle at the end of a lane that does not lead its way),
+// and the traffic on that lane that lets them in: a vehicle coming up
+// behind stops its least gap short of the waiting one's rear when it can
+// brake for that comfortably; one too close to do so goes on, and the next
+// one lets it in.
+class MergeWaits
+{
+public:
+    void clear() { mWaiting.clear(); }
+    void add(int lane, double rear) { mWaiting.push_back({lane, rear}); }
+    bool any() const { return !mWaiting.empty(); }
+
+    // How far ahead on `path` the vehicle stops to let one in; infinite for
+    // none.
+    double stopAhead(const VehicleArrays &vehicles, int slot, int path) const
+    {
+        const VehicleArrays::Motion &m = vehicles.motion[size_t(slot)];
+        const CarFollowing::Driver &f = vehicles.drivers[size_t(slot)].following;
+        double ahead = std::numeric_limits<double>::infinity();
+        for (const Waiting &waiting : mWaiting) {
+            const double stop = waiting.rear - f.minGap - m.position;
+            if (waiting.lane == path && stop >= 0 && m.speed * m.speed <= 2 * f.comfortableDeceleration * stop)
+                ahead = std::min(ahead, stop);
+        }
+        return ahead;
+    }
+
+private:
+    // The lane it changes into and where its rear is.
+    struct Waiting
+    {
+        int lane;
+        double rear;
+    };
+
+    std::vector<Waiting> mWaiting;
+};
+
+} // namespace TROVA_MODEL
