@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr qreal LampRadius = 0.9;
+constexpr qreal SceneLampRadius = 0.9;
 constexpr int TileCacheKiB = 64 * 1024;
 
 // What the scene covers at most: the reach of the network with some room,
@@ -114,8 +114,8 @@ void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
     addTiles(RoadNetworkTile::Kind::ConnectorAreas, Tiles::connectorAreas(net, mSource, *mCallbacks, bounds));
     addZones(net);
     for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
-        auto *item = addEllipse(QRectF(lamp->position() - QPointF(LampRadius, LampRadius),
-                                       QSizeF(2 * LampRadius, 2 * LampRadius)));
+        auto *item = addEllipse(QRectF(lamp->position() - QPointF(SceneLampRadius, SceneLampRadius),
+                                       QSizeF(2 * SceneLampRadius, 2 * SceneLampRadius)));
         item->setZValue(3);
         item->setPen(Qt::NoPen);
         mLampItems.insert(lamp->id(), {item});
