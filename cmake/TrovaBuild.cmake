@@ -32,6 +32,24 @@ elseif(TROVA_SANITIZE STREQUAL "thread")
     add_link_options(-fsanitize=thread)
 endif()
 
+# A build made once to run the tests (scripts/test.sh and
+# scripts/test-sanitized.sh configure a new build folder so): line tables
+# only, which keep file and line in backtraces and sanitizer reports, and the
+# libraries given to trova_batched compiled in batches of sources, each batch
+# parsing the headers its sources share once. Full debug information costs
+# about a sixth of a compile; batches recompile more for a one-file change,
+# so a developer's build keeps neither.
+option(TROVA_TEST_BUILD "Build to run the tests once: line tables only, sources in batches" OFF)
+if(TROVA_TEST_BUILD)
+    add_compile_options(-g1)
+endif()
+
+function(trova_batched target)
+    if(TROVA_TEST_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()
+
 # A library's moc runs as soon as its sources are there, not after the
 # libraries it links are built: no generated header crosses targets, and
 # the library chain then compiles side by side.

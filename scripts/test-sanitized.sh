@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 build_dir=${TROVA_SANITIZED_BUILD_DIR:-build-asan}
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DTROVA_SANITIZE=address -DPython3_EXECUTABLE=/usr/bin/python3
+  cmake -S . -B "$build_dir" -G Ninja -DTROVA_SANITIZE=address -DTROVA_TEST_BUILD=ON \
+    -DPython3_EXECUTABLE=/usr/bin/python3
 fi
 cmake --build "$build_dir" --parallel "$(nproc)" --target sanitized_checks
 cd "$build_dir"

@@ -1,32 +1,24 @@
 #include "NestedIds.h"
 
+#include "RoadValueChecks.h"
+
 #include <QSet>
 
 #include <algorithm>
 #include <limits>
 
 namespace TROVA_NET {
-namespace {
-
-bool refuse(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-} // namespace
 
 bool NestedIds::give(const QVector<qint64 *> &ids, qint64 owner, const QString &kind, QString *error) const
 {
     QSet<qint64> given;
     for (const qint64 *id : ids) {
         if (*id < 0)
-            return refuse(error, tr("The %1 id %2 is not above 0.").arg(kind).arg(*id));
+            return fail(error, tr("The %1 id %2 is not above 0.").arg(kind).arg(*id));
         if (*id == 0)
             continue;
         if ((mOwners.contains(*id) && mOwners.value(*id) != owner) || given.contains(*id))
-            return refuse(error, tr("The %1 id %2 is already in use.").arg(kind).arg(*id));
+            return fail(error, tr("The %1 id %2 is already in use.").arg(kind).arg(*id));
         given.insert(*id);
     }
     qint64 next = mNext;

@@ -11,11 +11,11 @@
 namespace TROVA_NET {
 
 namespace {
-constexpr qreal DefaultSpeedLimit = 40;
+constexpr qreal DefaultConnectorSpeedLimit = 40;
 } // namespace
 
 RoadConnector::RoadConnector(qint64 id, RoadLink *fromLink, RoadLink *toLink)
-    : RoadSection(id, DefaultSpeedLimit)
+    : RoadSection(id, DefaultConnectorSpeedLimit)
     , mFromLink(fromLink)
     , mToLink(toLink)
 {

@@ -1,5 +1,7 @@
 #include "RoadExternalEgo.h"
 
+#include "RoadValueChecks.h"
+
 #include <cmath>
 
 namespace TROVA_NET {
@@ -9,13 +11,6 @@ namespace {
 // Beyond any road vehicle's top speed (km/h): a faster one would cross the
 // network within a few steps.
 constexpr double FastestKmh = 1000;
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 } // namespace
 

@@ -13,11 +13,11 @@
 namespace TROVA_NET {
 
 namespace {
-constexpr qreal DefaultSpeedLimit = 60;
+constexpr qreal DefaultLinkSpeedLimit = 60;
 } // namespace
 
 RoadLink::RoadLink(qint64 id)
-    : RoadSection(id, DefaultSpeedLimit)
+    : RoadSection(id, DefaultLinkSpeedLimit)
 {
 }
 

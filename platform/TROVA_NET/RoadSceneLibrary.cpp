@@ -1,6 +1,9 @@
 #include "RoadSceneLibrary.h"
 
+#include "RecordMaps.h"
 #include "RoadGeometry.h"
+#include "RoadNetIds.h"
+#include "RoadValueChecks.h"
 
 #include <QSet>
 
@@ -11,63 +14,28 @@
 namespace TROVA_NET {
 namespace {
 
-std::nullptr_t fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return nullptr;
-}
-
-bool refuse(QString *error, const QString &text)
-{
-    fail(error, text);
-    return false;
-}
-
 // The id a new record gets: the one asked for, or one above the highest so
 // far; 0 when it cannot have it.
 template<typename Record>
 qint64 chooseId(qint64 wanted, const std::map<qint64, Record> &records, const QString &kind, QString *error)
 {
     if (wanted < 0) {
-        fail(error, RoadSceneLibrary::tr("The %1 id %2 is not above 0.").arg(kind).arg(wanted));
+        refuse(error, RoadSceneLibrary::tr("The %1 id %2 is not above 0.").arg(kind).arg(wanted));
         return 0;
     }
     if (wanted == 0) {
         const qint64 highest = records.empty() ? 0 : records.rbegin()->first;
         if (highest == std::numeric_limits<qint64>::max()) {
-            fail(error, RoadSceneLibrary::tr("No %1 id is left.").arg(kind));
+            refuse(error, RoadSceneLibrary::tr("No %1 id is left.").arg(kind));
             return 0;
         }
         return highest + 1;
     }
     if (records.count(wanted)) {
-        fail(error, RoadSceneLibrary::tr("The %1 id %2 is already in use.").arg(kind).arg(wanted));
+        refuse(error, RoadSceneLibrary::tr("The %1 id %2 is already in use.").arg(kind).arg(wanted));
         return 0;
     }
     return wanted;
-}
-
-template<typename Record>
-QVector<Record> values(const std::map<qint64, Record> &records)
-{
-    QVector<Record> list;
-    list.reserve(int(records.size()));
-    for (const auto &entry : records)
-        list.append(entry.second);
-    return list;
-}
-
-template<typename Record>
-const Record *find(const std::map<qint64, Record> &records, qint64 id)
-{
-    const auto it = records.find(id);
-    return it == records.end() ? nullptr : &it->second;
-}
-
-bool usableAmount(qreal value)
-{
-    return std::isfinite(value) && value >= 0;
 }
 
 bool checkWaypoint(const RoadSceneRoute &route, int index, QString *error)
@@ -77,16 +45,16 @@ bool checkWaypoint(const RoadSceneRoute &route, int index, QString *error)
                         && (!point.hasIncomingControl || RoadGeometry::isFinite(point.incomingControl))
                         && (!point.hasOutgoingControl || RoadGeometry::isFinite(point.outgoingControl));
     if (!finite)
-        return refuse(
+        return fail(
             error,
             RoadSceneLibrary::tr("Waypoint %1 of route %2 is not at a finite position.").arg(index + 1).arg(route.id));
-    if (!usableAmount(point.desiredSpeedKmh) || !usableAmount(point.stopTimeSec))
-        return refuse(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has a speed or stop time that is not a "
+    if (!isUsableAmount(point.desiredSpeedKmh) || !isUsableAmount(point.stopTimeSec))
+        return fail(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has a speed or stop time that is not a "
                                                   "finite number of at least 0.")
                                  .arg(index + 1)
                                  .arg(route.id));
-    if (!usableAmount(point.desiredTimeSec))
-        return refuse(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has the desired time %3 s; it must be "
+    if (!isUsableAmount(point.desiredTimeSec))
+        return fail(error, RoadSceneLibrary::tr("Waypoint %1 of route %2 has the desired time %3 s; it must be "
                                                   "finite and not below 0.")
                                  .arg(index + 1)
                                  .arg(route.id)
@@ -100,23 +68,23 @@ bool checkRoute(const RoadSceneRoute &route, QString *error)
     const QString subject = RoadSceneLibrary::tr("Route %1").arg(route.id);
     const bool trajectory = route.level == RoadRouteLevel::Trajectory;
     if ((route.kind == Kind::Ego && trajectory) || (route.kind == Kind::Pedestrian && !trajectory))
-        return refuse(error, RoadSceneLibrary::tr("%1 is a route of %2, which cannot be given at the %3 level.")
+        return fail(error, RoadSceneLibrary::tr("%1 is a route of %2, which cannot be given at the %3 level.")
                                  .arg(subject, RoadSceneRouteWords::kindLabel(route.kind),
                                       RoadSceneRouteWords::levelLabel(route.level)));
     if (route.kind == Kind::Ego ? route.vehicleTypeId != 0 : route.vehicleTypeId < 0)
-        return refuse(error, RoadSceneLibrary::tr("%1 names the vehicle type %2, which its participant cannot have.")
+        return fail(error, RoadSceneLibrary::tr("%1 names the vehicle type %2, which its participant cannot have.")
                                  .arg(subject)
                                  .arg(route.vehicleTypeId));
-    if (!usableAmount(route.dispatchTimeSec))
-        return refuse(error, RoadSceneLibrary::tr("%1 departs at %2 s; a departure must be finite and not below 0.")
+    if (!isUsableAmount(route.dispatchTimeSec))
+        return fail(error, RoadSceneLibrary::tr("%1 departs at %2 s; a departure must be finite and not below 0.")
                                  .arg(subject)
                                  .arg(route.dispatchTimeSec));
     if (route.interactionMode != 0 && route.interactionMode != 1)
-        return refuse(error, RoadSceneLibrary::tr("%1 has the interaction mode %2; it must be 0 or 1.")
+        return fail(error, RoadSceneLibrary::tr("%1 has the interaction mode %2; it must be 0 or 1.")
                                  .arg(subject)
                                  .arg(route.interactionMode));
     if (route.waypoints.size() < 2 || route.path.size() < 2)
-        return refuse(error, RoadSceneLibrary::tr("%1 needs two waypoints and two path points; it has %2 and %3.")
+        return fail(error, RoadSceneLibrary::tr("%1 needs two waypoints and two path points; it has %2 and %3.")
                                  .arg(subject)
                                  .arg(route.waypoints.size())
                                  .arg(route.path.size()));
@@ -125,7 +93,7 @@ bool checkRoute(const RoadSceneRoute &route, QString *error)
             return false;
     }
     const bool pathFinite = std::all_of(route.path.cbegin(), route.path.cend(), RoadGeometry::isFinite);
-    return pathFinite || refuse(error, RoadSceneLibrary::tr("%1 has a path point that is not finite.").arg(subject));
+    return pathFinite || fail(error, RoadSceneLibrary::tr("%1 has a path point that is not finite.").arg(subject));
 }
 
 // Pedestrian area routes: at least one walker over at least a second, from
@@ -136,11 +104,11 @@ bool checkPedestrianRoute(const RoadScenePedestrianRoute &route, QString *error)
         return std::all_of(points.cbegin(), points.cend(), RoadGeometry::isFinite);
     };
     if (route.durationSec < 1 || route.pedestrianCount < 1 || route.compositionId < 1)
-        return refuse(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs a duration and a count of at least "
+        return fail(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs a duration and a count of at least "
                                                   "1 and a pedestrian composition.")
                                  .arg(route.id));
     if (route.waypoints.size() < 2 || route.path.size() < 2 || !finite(route.waypoints) || !finite(route.path))
-        return refuse(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs two finite waypoints and two finite "
+        return fail(error, RoadSceneLibrary::tr("Pedestrian area route %1 needs two finite waypoints and two finite "
                                                   "path points.")
                                  .arg(route.id));
     return true;
@@ -152,45 +120,45 @@ bool checkElements(const RoadFragmentScene &scene, QString *error)
 {
     for (const RoadSceneRoute &route : scene.routes) {
         const RoadSceneTrigger &trigger = route.trigger;
-        if (!usableAmount(trigger.stopChoiceDistance))
-            return refuse(error, RoadSceneLibrary::tr("Route %1 chooses the vehicle to stop within %2 m; the distance "
+        if (!isUsableAmount(trigger.stopChoiceDistance))
+            return fail(error, RoadSceneLibrary::tr("Route %1 chooses the vehicle to stop within %2 m; the distance "
                                                       "must be finite and not below 0.")
                                      .arg(route.id)
                                      .arg(trigger.stopChoiceDistance));
         if (trigger.scriptType == 0)
             continue;
         if (route.kind == RoadParticipantKind::Ego)
-            return refuse(error, RoadSceneLibrary::tr("Route %1 is an ego route, and only background routes have a "
+            return fail(error, RoadSceneLibrary::tr("Route %1 is an ego route, and only background routes have a "
                                                       "trigger.")
                                      .arg(route.id));
         if (trigger.scriptType < 0)
-            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 is of the type %2, below 0.")
+            return fail(error, RoadSceneLibrary::tr("The trigger of route %1 is of the type %2, below 0.")
                                      .arg(route.id)
                                      .arg(trigger.scriptType));
         if (!std::isfinite(trigger.targetTtcSec))
-            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 aims at a TTC that is no finite number.")
+            return fail(error, RoadSceneLibrary::tr("The trigger of route %1 aims at a TTC that is no finite number.")
                                      .arg(route.id));
         if (trigger.executiveRoutingId < 0)
-            return refuse(error, RoadSceneLibrary::tr("The trigger of route %1 waits for the ego route %2, an id below 0.")
+            return fail(error, RoadSceneLibrary::tr("The trigger of route %1 waits for the ego route %2, an id below 0.")
                                      .arg(route.id)
                                      .arg(trigger.executiveRoutingId));
     }
     for (const RoadSceneObstacle &obstacle : scene.obstacles) {
         const bool finite = std::all_of(obstacle.polygon.cbegin(), obstacle.polygon.cend(), RoadGeometry::isFinite);
-        if (obstacle.polygon.size() < 3 || !finite || !usableAmount(obstacle.startTimeSec)
-            || !usableAmount(obstacle.endTimeSec) || obstacle.endTimeSec < obstacle.startTimeSec)
-            return refuse(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite polygon of three corners and a time "
+        if (obstacle.polygon.size() < 3 || !finite || !isUsableAmount(obstacle.startTimeSec)
+            || !isUsableAmount(obstacle.endTimeSec) || obstacle.endTimeSec < obstacle.startTimeSec)
+            return fail(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite polygon of three corners and a time "
                                                       "span that does not end before it starts.")
                                      .arg(obstacle.id));
-        if (!std::isfinite(obstacle.elevationMeters) || !usableAmount(obstacle.heightMeters))
-            return refuse(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite elevation and a finite height of at "
+        if (!std::isfinite(obstacle.elevationMeters) || !isUsableAmount(obstacle.heightMeters))
+            return fail(error, RoadSceneLibrary::tr("Obstacle %1 needs a finite elevation and a finite height of at "
                                                       "least 0.")
                                      .arg(obstacle.id));
     }
     for (const RoadSceneLamp &lamp : scene.lamps) {
         if (!RoadGeometry::isFinite(lamp.position) || lamp.phaseId < 0 || lamp.laneId < 0 || lamp.laneConnectorId < 0
             || (lamp.laneId > 0) == (lamp.laneConnectorId > 0))
-            return refuse(error, RoadSceneLibrary::tr("Signal lamp %1 needs a finite place on one lane or lane "
+            return fail(error, RoadSceneLibrary::tr("Signal lamp %1 needs a finite place on one lane or lane "
                                                       "connector.")
                                      .arg(lamp.id));
     }
@@ -255,16 +223,16 @@ bool RoadSceneLibrary::updateFolder(const RoadSceneFolder &folder, QString *erro
 {
     const auto it = mFolders.find(folder.id);
     if (it == mFolders.end())
-        return refuse(error, tr("There is no scene folder %1.").arg(folder.id));
+        return fail(error, tr("There is no scene folder %1.").arg(folder.id));
     if (folder.sceneType != it->second.sceneType)
-        return refuse(error, tr("Scene folder %1 cannot change its scene type.").arg(folder.id));
+        return fail(error, tr("Scene folder %1 cannot change its scene type.").arg(folder.id));
     const QString what = tr("Scene folder %1").arg(folder.id);
     if (folder.parentId && !checkFolder(folder.parentId, folder.sceneType, what, error))
         return false;
     // The new parent's chain must not pass through the folder itself.
     for (qint64 ancestor = folder.parentId; ancestor; ancestor = mFolders.at(ancestor).parentId) {
         if (ancestor == folder.id)
-            return refuse(error, tr("%1 cannot lie inside itself.").arg(what));
+            return fail(error, tr("%1 cannot lie inside itself.").arg(what));
     }
     it->second = folder;
     return true;
@@ -274,7 +242,7 @@ bool RoadSceneLibrary::updateFragmentScene(const RoadFragmentScene &scene, QStri
 {
     const auto it = mFragmentScenes.find(scene.id);
     if (it == mFragmentScenes.end())
-        return refuse(error, tr("There is no fragment scene %1.").arg(scene.id));
+        return fail(error, tr("There is no fragment scene %1.").arg(scene.id));
     if (scene.folderId
         && !checkFolder(scene.folderId, RoadSceneType::Fragment, tr("Fragment scene %1").arg(scene.id), error))
         return false;
@@ -289,7 +257,7 @@ bool RoadSceneLibrary::updateContinuousScene(const RoadContinuousScene &scene, Q
 {
     const auto it = mContinuousScenes.find(scene.id);
     if (it == mContinuousScenes.end())
-        return refuse(error, tr("There is no continuous scene %1.").arg(scene.id));
+        return fail(error, tr("There is no continuous scene %1.").arg(scene.id));
     if (scene.folderId
         && !checkFolder(scene.folderId, RoadSceneType::Continuous, tr("Continuous scene %1").arg(scene.id), error))
         return false;
@@ -302,13 +270,13 @@ bool RoadSceneLibrary::updateContinuousScene(const RoadContinuousScene &scene, Q
 bool RoadSceneLibrary::removeFolder(qint64 id, QString *error)
 {
     if (!folder(id))
-        return refuse(error, tr("There is no scene folder %1.").arg(id));
+        return fail(error, tr("There is no scene folder %1.").arg(id));
     const auto holds = [id](const auto &entry) { return entry.second.folderId == id; };
     const bool hasFolders = std::any_of(mFolders.cbegin(), mFolders.cend(),
                                         [id](const auto &entry) { return entry.second.parentId == id; });
     if (hasFolders || std::any_of(mFragmentScenes.cbegin(), mFragmentScenes.cend(), holds)
         || std::any_of(mContinuousScenes.cbegin(), mContinuousScenes.cend(), holds))
-        return refuse(error, tr("Scene folder %1 is not empty.").arg(id));
+        return fail(error, tr("Scene folder %1 is not empty.").arg(id));
     mFolders.erase(id);
     return true;
 }
@@ -316,10 +284,10 @@ bool RoadSceneLibrary::removeFolder(qint64 id, QString *error)
 bool RoadSceneLibrary::removeFragmentScene(qint64 id, QString *error)
 {
     if (!fragmentScene(id))
-        return refuse(error, tr("There is no fragment scene %1.").arg(id));
+        return fail(error, tr("There is no fragment scene %1.").arg(id));
     for (const auto &entry : mContinuousScenes) {
         if (entry.second.runsFragment(id))
-            return refuse(error, tr("Fragment scene %1 is run by the continuous scene %2.").arg(id).arg(entry.first));
+            return fail(error, tr("Fragment scene %1 is run by the continuous scene %2.").arg(id).arg(entry.first));
     }
     mFragmentScenes.erase(id);
     return true;
@@ -328,7 +296,7 @@ bool RoadSceneLibrary::removeFragmentScene(qint64 id, QString *error)
 bool RoadSceneLibrary::removeContinuousScene(qint64 id, QString *error)
 {
     if (!continuousScene(id))
-        return refuse(error, tr("There is no continuous scene %1.").arg(id));
+        return fail(error, tr("There is no continuous scene %1.").arg(id));
     mContinuousScenes.erase(id);
     return true;
 }
@@ -338,7 +306,7 @@ bool RoadSceneLibrary::checkFragments(const RoadContinuousScene &scene, QString 
     for (const RoadContinuousSegment &segment : scene.segments) {
         const qint64 fragmentId = segment.fragmentSceneId;
         if (!fragmentScene(fragmentId))
-            return refuse(
+            return fail(
                 error,
                 tr("Continuous scene %1 refers to the unknown fragment scene %2.").arg(scene.id).arg(fragmentId));
     }
@@ -395,7 +363,7 @@ bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) co
         taken.insert(id);
     });
     if (!refusal.isEmpty())
-        return refuse(error, refusal);
+        return fail(error, refusal);
     const qint64 highest = taken.isEmpty() ? 0 : *std::max_element(taken.cbegin(), taken.cend());
     qint64 next = highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
     forEachElementId(scene, [&](qint64 &id) {
@@ -408,7 +376,7 @@ bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) co
         id = next;
         next = next == std::numeric_limits<qint64>::max() ? 0 : next + 1;
     });
-    return refusal.isEmpty() || refuse(error, refusal);
+    return refusal.isEmpty() || fail(error, refusal);
 }
 
 qint64 RoadSceneLibrary::nextRouteId() const
@@ -423,11 +391,11 @@ bool RoadSceneLibrary::checkFolder(qint64 folderId, RoadSceneType type, const QS
 {
     const RoadSceneFolder *folder = this->folder(folderId);
     if (!folder) {
-        fail(error, tr("%1 refers to the unknown scene folder %2.").arg(what).arg(folderId));
+        refuse(error, tr("%1 refers to the unknown scene folder %2.").arg(what).arg(folderId));
         return false;
     }
     if (folder->sceneType != type) {
-        fail(error, tr("%1 lies in the scene folder %2, which holds %3 scenes.")
+        refuse(error, tr("%1 lies in the scene folder %2, which holds %3 scenes.")
                         .arg(what)
                         .arg(folderId)
                         .arg(typeName(folder->sceneType)));
@@ -493,14 +461,14 @@ bool RoadSceneLibrary::check(QString *error) const
     for (const auto &entry : mContinuousScenes) {
         const RoadContinuousScene &scene = entry.second;
         if (!scene.infiniteLoop && scene.loopCount < 1) {
-            fail(
+            refuse(
                 error,
                 tr("Continuous scene %1 runs %2 times; it must run at least once.").arg(scene.id).arg(scene.loopCount));
             return false;
         }
         for (const RoadContinuousSegment &segment : scene.segments) {
             if (segment.fragmentRevision < 0 || segment.executiveRoutingId < 0) {
-                fail(error, tr("A segment of continuous scene %1 has a negative revision or route.").arg(scene.id));
+                refuse(error, tr("A segment of continuous scene %1 has a negative revision or route.").arg(scene.id));
                 return false;
             }
         }

@@ -1,5 +1,7 @@
 #include "RoadSceneSignalControlJson.h"
 
+#include "RoadValueChecks.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -20,12 +22,6 @@ QJsonArray idArray(const QVector<qint64> &ids)
     for (qint64 id : ids)
         array.append(double(id));
     return array;
-}
-
-bool fail(QString *reason, const QString &text)
-{
-    *reason = text;
-    return false;
 }
 
 bool readId(const QJsonObject &object, const char *name, qint64 *id, bool zeroAllowed, QString *reason,

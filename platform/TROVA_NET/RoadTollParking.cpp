@@ -3,6 +3,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+#include "RoadValueChecks.h"
 
 #include <QSet>
 
@@ -73,13 +74,6 @@ bool RoadTollParking::operator==(const RoadTollParking &other) const
 }
 
 namespace {
-
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
 
 // Each entry passes, and names a decision point of its own.
 template<typename Given, typename Check>
@@ -184,7 +178,6 @@ bool checkRoutings(const RoadNet &net, const QVector<RoadFacilityRouting> &routi
     }
     return true;
 }
-
 
 // The decision point's routing of that id, or null.
 const RoadFacilityRouting *routingOf(const QVector<RoadFacilityRouting> &routings, qint64 pointId, qint64 id)

@@ -15,7 +15,7 @@ constexpr double MinimumTurnRadius = 6;
 constexpr double MaximumLateralAcceleration = 4;
 constexpr double RollingDeceleration = 0.3;
 
-double length(QPointF v)
+double magnitude(QPointF v)
 {
     return std::hypot(v.x(), v.y());
 }
@@ -192,7 +192,7 @@ void moveDriven(DrivenVehicleState &v, double dt)
     const DrivenVehicleSpec &s = v.spec;
     const DrivenInput &in = v.input;
     const QPointF velocityBefore = v.velocity;
-    double speed = length(v.velocity);
+    double speed = magnitude(v.velocity);
     double heading = v.spec.heading;
     switch (in.kind) {
     case DrivenInput::Kind::Brake:
@@ -218,10 +218,10 @@ void moveDriven(DrivenVehicleState &v, double dt)
         const QPointF moved = in.position - v.spec.position;
         v.spec.position = in.position;
         v.spec.heading = in.heading;
-        if (drove(length(moved), s.maxSpeed, dt)) {
+        if (drove(magnitude(moved), s.maxSpeed, dt)) {
             v.velocity = moved / dt;
             v.accelerationVector = (v.velocity - velocityBefore) / dt;
-            v.acceleration = (length(v.velocity) - length(velocityBefore)) / dt;
+            v.acceleration = (magnitude(v.velocity) - magnitude(velocityBefore)) / dt;
         } else {
             v.velocity = along(in.heading, std::clamp(in.speed, 0.0, s.maxSpeed));
             v.accelerationVector = QPointF();
@@ -232,22 +232,22 @@ void moveDriven(DrivenVehicleState &v, double dt)
     }
     case DrivenInput::Kind::WorldVelocity: {
         QPointF wanted = in.velocity;
-        const double size = length(wanted);
+        const double size = magnitude(wanted);
         if (size > s.maxSpeed)
             wanted *= s.maxSpeed / size;
         // Towards a higher speed the change of velocity stays within the
         // acceleration limit; else within the deceleration limit, where the
         // speed cannot grow.
         const QPointF change = wanted - v.velocity;
-        const double most = (length(wanted) > speed ? s.maxAcceleration : s.maxDeceleration) * dt;
-        const double changeSize = length(change);
+        const double most = (magnitude(wanted) > speed ? s.maxAcceleration : s.maxDeceleration) * dt;
+        const double changeSize = magnitude(change);
         v.velocity += changeSize > most ? change * (most / changeSize) : change;
-        speed = length(v.velocity);
+        speed = magnitude(v.velocity);
         if (speed > 0.1)
             heading = std::atan2(v.velocity.y(), v.velocity.x());
         v.spec.heading = heading;
         v.accelerationVector = (v.velocity - velocityBefore) / dt;
-        v.acceleration = (speed - length(velocityBefore)) / dt;
+        v.acceleration = (speed - magnitude(velocityBefore)) / dt;
         v.spec.position += v.velocity * dt;
         v.appliedTag = in.tag;
         return;
@@ -263,7 +263,7 @@ void moveDriven(DrivenVehicleState &v, double dt)
     v.spec.heading = heading;
     v.velocity = along(heading, speed);
     v.accelerationVector = (v.velocity - velocityBefore) / dt;
-    v.acceleration = (speed - length(velocityBefore)) / dt;
+    v.acceleration = (speed - magnitude(velocityBefore)) / dt;
     v.spec.position += v.velocity * dt;
     v.appliedTag = in.tag;
 }

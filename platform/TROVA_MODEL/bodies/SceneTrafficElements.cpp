@@ -1,6 +1,7 @@
 #include "SceneTraffic.h"
 
 #include "CarFollowing.h"
+#include "PlaneMath.h"
 
 #include <QLineF>
 
@@ -19,7 +20,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Slower than this the ego vehicle counts as standing: its time is unknown.
 constexpr double MovingSpeed = 0.5;
 // How finely a line is searched for an obstacle, metres.

@@ -2,6 +2,7 @@
 
 #include "DriveReach.h"
 #include "PathIndex.h"
+#include "PlaneMath.h"
 #include "RunLog.h"
 
 #include <QRectF>
@@ -11,15 +12,6 @@
 #include <limits>
 
 namespace TROVA_MODEL {
-namespace {
-
-double dot(QPointF a, QPointF b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-} // namespace
-
 StopLineWatch::StopLineWatch(const SimulationNetwork &network, const RunClock &clock, const SignalController &lamps,
                              RunLog &log)
     : mNetwork(network)

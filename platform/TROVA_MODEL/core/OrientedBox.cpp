@@ -1,5 +1,7 @@
 #include "OrientedBox.h"
 
+#include "PlaneMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,11 +9,6 @@
 namespace TROVA_MODEL {
 
 namespace {
-
-double dot(QPointF a, QPointF b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 double distanceToSegment(QPointF point, QPointF from, QPointF to)
 {

@@ -6,6 +6,7 @@
 #include "InsertionControl.h"
 #include "JunctionControl.h"
 #include "PedestrianControl.h"
+#include "PlaneMath.h"
 #include "PluginControl.h"
 #include "RouteControl.h"
 #include "RunLog.h"
@@ -19,7 +20,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Vehicles stop this far before a stop line or the end of their lane.
 constexpr double StopMargin = 1;
 // Closer than this to a lamp's line, a vehicle brakes as hard as it can.

@@ -1,6 +1,7 @@
 #include "BusControl.h"
 
 #include "LanePlanning.h"
+#include "PlaneMath.h"
 #include "PluginControl.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace TROVA_MODEL {
 
 using Route = VehicleArrays::Route;
 using Motion = VehicleArrays::Motion;
-
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 BusControl::BusControl(const SimulationNetwork &network, const RunClock &clock, VehicleArrays &vehicles,
                        PluginControl &plugin, LanePlanning &lanes)

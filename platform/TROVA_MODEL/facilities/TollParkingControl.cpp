@@ -2,6 +2,7 @@
 
 #include "JunctionControl.h"
 #include "LanePlanning.h"
+#include "PlaneMath.h"
 #include "PluginControl.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 // A vehicle standing this close short of its stop has come to it.
 constexpr double ArriveTolerance = 2;
 

@@ -1,5 +1,6 @@
 #include "ModelVehicle.h"
 
+#include "PlaneMath.h"
 #include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
@@ -15,8 +16,6 @@ using namespace TROVA_NET;
 
 namespace TROVA_MODEL {
 namespace {
-
-constexpr double KmhPerMs = 3.6;
 
 bool isValue(double value)
 {

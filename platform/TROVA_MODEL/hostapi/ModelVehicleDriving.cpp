@@ -1,9 +1,10 @@
 #include "ModelVehicleDriving.h"
 
-#include "VehicleHandle.h"
+#include "PlaneMath.h"
 #include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
+#include "VehicleHandle.h"
 
 #include <QLineF>
 
@@ -20,8 +21,6 @@ using namespace TROVA_NET;
 
 namespace TROVA_MODEL {
 namespace {
-
-constexpr double KmhPerMs = 3.6;
 
 // A number of its own for each vehicle, the same in every run of the seed:
 // splitmix64 of its id, which draws nothing from the run's generator.

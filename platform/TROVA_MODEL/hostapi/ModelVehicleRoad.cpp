@@ -1,5 +1,6 @@
 #include "ModelVehicle.h"
 
+#include "PlaneMath.h"
 #include "PublishedRun.h"
 #include "SimulationNetwork.h"
 #include "VehicleControl.h"
@@ -17,7 +18,6 @@ using namespace TROVA_NET;
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double KmhPerMs = 3.6;
 constexpr double DegreesPerRadian = 180 / M_PI;
 
 // Where a vehicle is: its path and the place of its front along it.

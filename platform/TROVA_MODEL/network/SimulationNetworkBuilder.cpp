@@ -2,6 +2,7 @@
 
 #include "CompositionShares.h"
 #include "ModelParameterEffects.h"
+#include "PlaneMath.h"
 
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
@@ -23,7 +24,6 @@ using namespace TROVA_NET;
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double KmhToMs = 1 / 3.6;
 // A bus line's buses: metres, m/s², seconds.
 constexpr double BusLength = 12;
 constexpr double BusWidth = 2.5;

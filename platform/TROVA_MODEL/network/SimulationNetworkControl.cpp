@@ -1,5 +1,6 @@
 #include "SimulationNetwork.h"
 
+#include "PlaneMath.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -13,9 +14,6 @@ using namespace TROVA_NET;
 
 namespace TROVA_MODEL {
 namespace {
-
-constexpr double Infinity = std::numeric_limits<double>::infinity();
-constexpr double KmhToMs = 1 / 3.6;
 
 // Which path each lane and lane connector is, by its id.
 struct PathIndex

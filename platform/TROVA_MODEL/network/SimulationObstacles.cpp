@@ -1,5 +1,7 @@
 #include "SimulationNetwork.h"
 
+#include "PlaneMath.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -10,7 +12,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 // How finely a path is searched for the polygon, metres.
 constexpr double SearchStep = 0.5;
 

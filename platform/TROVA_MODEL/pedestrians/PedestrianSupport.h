@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlaneMath.h"
+
 #include <QPointF>
 
 #include <cmath>
@@ -13,11 +15,6 @@ namespace PedestrianSupport {
 // up or slows down faster than this.
 constexpr double MaxSpeedShare = 1.5;
 constexpr double MaxAcceleration = 2;
-
-inline double dot(QPointF a, QPointF b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 inline double length(QPointF v)
 {

@@ -8,9 +8,10 @@
 
 #include "PluginControl.h"
 
-#include "JunctionControl.h"
 #include "CompositionShares.h"
+#include "JunctionControl.h"
 #include "ModelVehicle.h"
+#include "PlaneMath.h"
 #include "SimulationInterfaces.h"
 #include "VehicleControl.h"
 
@@ -31,7 +32,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double KmhPerMs = 3.6;
 constexpr int LaneChangeEverySteps = 5;
 constexpr char ResultFileName[] = "simulation_result.json";
 

@@ -1,5 +1,7 @@
 #include "RouteGeometry.h"
 
+#include "PlaneMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,11 +9,6 @@
 namespace TROVA_MODEL {
 
 namespace {
-
-double dot(QPointF a, QPointF b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 // The point of a polyline nearest to `point`: its distance, the length
 // along the line to it, the index of its segment and the foot.

@@ -1,5 +1,6 @@
 #include "RunEvaluation.h"
 
+#include "PlaneMath.h"
 #include "RunMeasures.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ namespace Event = RunEvaluationEvent;
 using RunMeasures::Measured;
 using Role = RunRecord::Role;
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Events listed at most for a run without vehicles under test.
 constexpr int MaxTrafficEvents = 1000;
 // The subject of such a run: the network's traffic as a whole. Its events

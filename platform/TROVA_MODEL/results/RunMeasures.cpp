@@ -2,6 +2,7 @@
 
 #include "DriveReach.h"
 #include "OrientedBox.h"
+#include "PlaneMath.h"
 #include "RunEvaluationRules.h"
 
 #include <QLineF>
@@ -19,7 +20,6 @@ namespace {
 
 namespace Limits = RunEvaluationLimits;
 namespace Event = RunEvaluationEvent;
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double Pi = 3.14159265358979323846;
 // Times closer than this are one.
 constexpr double SameTimeSec = 1e-9;

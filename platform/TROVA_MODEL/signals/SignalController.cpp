@@ -1,5 +1,7 @@
 #include "SignalController.h"
 
+#include "PlaneMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,6 @@
 namespace TROVA_MODEL {
 namespace {
 
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr qint64 NoCycle = std::numeric_limits<qint64>::min();
 // A controller is due this much before its next change, relative to the
 // times involved, so that rounding never lets an update miss one.

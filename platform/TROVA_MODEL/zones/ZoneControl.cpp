@@ -1,5 +1,6 @@
 #include "ZoneControl.h"
 
+#include "PlaneMath.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 
 namespace TROVA_MODEL {
 namespace {
-
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 bool inForce(const SimulationNetwork::ZoneStretch &zone, double time)
 {

@@ -44,8 +44,9 @@ bool whole(const QVariantMap &payload, const char *key, int *value, QString *rea
 QVariantMap item(const RoadExternalEgo &ego)
 {
     using namespace ExternalEgoItem;
-    return {{QLatin1String(Id), ego.id},
-            {QLatin1String(Name), ego.name},
+    // Qualified: the graphics items' property names are Id and Name too.
+    return {{QLatin1String(ExternalEgoItem::Id), ego.id},
+            {QLatin1String(ExternalEgoItem::Name), ego.name},
             {QLatin1String(LengthMeters), ego.lengthMeters},
             {QLatin1String(WidthMeters), ego.widthMeters},
             {QLatin1String(HeightMeters), ego.heightMeters},
@@ -64,7 +65,7 @@ bool read(const QVariantMap &payload, RoadExternalEgo *ego, QString *reason)
 {
     using namespace ExternalEgoItem;
     RoadExternalEgo e = *ego;
-    e.name = payload.value(QLatin1String(Name)).toString().trimmed();
+    e.name = payload.value(QLatin1String(ExternalEgoItem::Name)).toString().trimmed();
     e.remoteHost = payload.value(QLatin1String(RemoteHost)).toString().trimmed();
     if (!number(payload, LengthMeters, &e.lengthMeters, reason) || !number(payload, WidthMeters, &e.widthMeters, reason)
         || !number(payload, HeightMeters, &e.heightMeters, reason)

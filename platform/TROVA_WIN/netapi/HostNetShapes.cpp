@@ -31,7 +31,7 @@ namespace Units = TROVA_NET::InterfaceUnits;
 
 namespace {
 
-constexpr qreal kDefaultLaneWidth = 3.5;
+constexpr qreal kDefaultShapeLaneWidth = 3.5;
 
 QList<QPointF> flat(const QList<QVector3D> &points)
 {
@@ -92,7 +92,7 @@ QList<qreal> laneWidthsOf(const QList<QMap<QString, QList<QVector3D>>> &lanes, U
         qreal sum = 0;
         for (int i = 0; i < left.size(); ++i)
             sum += QLineF(left.at(i).toPointF(), right.at(i).toPointF()).length();
-        widths.append(left.isEmpty() ? Units::length(kDefaultLaneWidth, unit) : sum / left.size());
+        widths.append(left.isEmpty() ? Units::length(kDefaultShapeLaneWidth, unit) : sum / left.size());
     }
     return widths;
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr qreal StripeWidth = 0.5;
 constexpr qreal StripeStep = 1.0;
 constexpr qreal FewestStripePixels = 3;
-constexpr qreal LampRadius = 0.6;
+constexpr qreal BandLampRadius = 0.6;
 
 QPointF unit(QPointF v)
 {
@@ -46,7 +46,7 @@ QPainterPath closedPath(const QPolygonF &polygon)
     return path;
 }
 
-bool usable(qreal value)
+bool isPositive(qreal value)
 {
     return value > 0 && std::isfinite(value);
 }
@@ -111,7 +111,7 @@ void HostPedestrianCrossWalkRegion::reshape()
     mDots[2]->setPos(middle + side);
     mDots[3]->setPos(middle - side);
     // At the end its walkers set off from, on their right.
-    const QPointF lampSide = side * (1 + 2 * LampRadius / std::max(mRecord.width, qreal(1e-9)));
+    const QPointF lampSide = side * (1 + 2 * BandLampRadius / std::max(mRecord.width, qreal(1e-9)));
     if (mPositive)
         mPositive->setPos(start - lampSide);
     if (mNegative)
@@ -121,7 +121,7 @@ void HostPedestrianCrossWalkRegion::reshape()
 
 void HostPedestrianCrossWalkRegion::setWidth(qreal width)
 {
-    if (usable(width))
+    if (isPositive(width))
         change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
@@ -152,7 +152,7 @@ void HostPedestrianCrossWalkRegion::setAngle(qreal angle)
 
 void HostPedestrianCrossWalkRegion::setRedLightSpeedFactor(qreal factor)
 {
-    if (usable(factor))
+    if (isPositive(factor))
         change([factor](RoadPedestrianRegion &r) { r.redLightSpeedFactor = factor; });
 }
 
@@ -288,7 +288,7 @@ void HostPedestrianSideWalkRegion::reshape()
 
 void HostPedestrianSideWalkRegion::setWidth(qreal width)
 {
-    if (usable(width))
+    if (isPositive(width))
         change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
@@ -352,19 +352,19 @@ void HostPedestrianStairRegion::reshape()
 
 void HostPedestrianStairRegion::setWidth(qreal width)
 {
-    if (usable(width))
+    if (isPositive(width))
         change([width](RoadPedestrianRegion &r) { r.width = width; });
 }
 
 void HostPedestrianStairRegion::setTransmissionSpeed(qreal speed)
 {
-    if (usable(speed))
+    if (isPositive(speed))
         change([speed](RoadPedestrianRegion &r) { r.stair.transmissionSpeed = speed; });
 }
 
 void HostPedestrianStairRegion::setHeadroom(qreal headroom)
 {
-    if (usable(headroom))
+    if (isPositive(headroom))
         change([headroom](RoadPedestrianRegion &r) { r.stair.headroom = headroom; });
 }
 

@@ -23,7 +23,8 @@ file(CONFIGURE OUTPUT ${qrc} CONTENT
 add_custom_command(OUTPUT ${qrc_cpp}
     COMMAND Qt5::rcc --name host_translations --output ${qrc_cpp} ${qrc}
     DEPENDS ${qrc} ${qm})
-set_source_files_properties(${qrc_cpp} PROPERTIES SKIP_AUTOGEN ON)
+# Compiled on its own, out of the library's batches (TROVA_TEST_BUILD).
+set_source_files_properties(${qrc_cpp} PROPERTIES SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(TROVA_WIN PRIVATE ${qrc_cpp})
 
 # Every translatable reason of the host's libraries has a finished Chinese
