@@ -89,7 +89,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 48);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 104);
-    QCOMPARE(invokables, 112);
+    QCOMPARE(invokables, 113);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -95,7 +95,7 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     // Until the result is there: the dialog and what it counts, sampled
     // while the host reports its writing.
     QObject *wait = nullptr;
-    bool shownWhileWriting = false;
+    bool shownBeforeTheResult = false;
     QSet<QString> waitedTexts;
     QElapsedTimer writingFor;
     qint64 writtenWithin = 0;
@@ -110,8 +110,10 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
             writingFor.start();
         if (writing)
             writtenWithin = writingFor.elapsed();
-        if (wait && writing && wait->property("visible").toBool()) {
-            shownWhileWriting = true;
+        // A quick write may end before the page reads the run's end: the
+        // dialog must show from the stop until the result is there.
+        if (wait && completeResults(output) == 0 && wait->property("visible").toBool()) {
+            shownBeforeTheResult = true;
             if (auto *item = qobject_cast<QQuickItem *>(wait->property("contentItem").value<QObject *>())) {
                 if (QQuickItem *text = findItem(item, "objectName", QStringLiteral("evaluationWaitedText")))
                     waitedTexts << text->property("text").toString();
@@ -120,7 +122,7 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
         QTest::qWait(5);
     }
     QCOMPARE(completed.count(), 1);
-    QVERIFY(shownWhileWriting);
+    QVERIFY(shownBeforeTheResult);
     // The dialog counts every 10 ms: a write of a few hundredths of a
     // second shows the count moving; a quicker one may show one value.
     if (writtenWithin >= 50)
