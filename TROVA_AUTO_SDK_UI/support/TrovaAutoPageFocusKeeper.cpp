@@ -3,6 +3,7 @@
 #include "TrovaAutoWindowFocus.h"
 
 #include <QCoreApplication>
+#include <QVector>
 
 #include <xcb/xcb.h>
 
@@ -42,12 +43,12 @@ bool TrovaAutoPageFocusKeeper::nativeEventFilter(const QByteArray &eventType, vo
 
 bool TrovaAutoPageFocusKeeper::handleFocusChange(bool in, quint8 detail, quint32 window)
 {
-    mShellWindows.clear();
+    QVector<quint32> shellWindows;
     for (const QWindow *step = mPage; step; step = step->parent())
-        mShellWindows.append(quint32(step->winId()));
-    if (!mShellWindows.contains(window))
+        shellWindows.append(quint32(step->winId()));
+    if (!shellWindows.contains(window))
         return false;
-    const quint32 page = mShellWindows.first();
+    const quint32 page = shellWindows.first();
     const bool withinShell = detail == XCB_NOTIFY_DETAIL_ANCESTOR || detail == XCB_NOTIFY_DETAIL_VIRTUAL
                              || detail == XCB_NOTIFY_DETAIL_INFERIOR;
     if (mReturning) {
@@ -61,7 +62,7 @@ bool TrovaAutoPageFocusKeeper::handleFocusChange(bool in, quint8 detail, quint32
     // Up from the page to the top-level window, or into the top-level
     // window from elsewhere.
     const bool fromPage = !in && window == page && detail == XCB_NOTIFY_DETAIL_ANCESTOR;
-    const bool fromOutside = in && window == mShellWindows.last()
+    const bool fromOutside = in && window == shellWindows.last()
                              && (detail == XCB_NOTIFY_DETAIL_NONLINEAR || detail == XCB_NOTIFY_DETAIL_ANCESTOR);
     if ((fromPage || fromOutside) && mPageHasKeys() && TrovaAutoWindowFocus::giveFromAncestor(mPage)) {
         mReturning = true;

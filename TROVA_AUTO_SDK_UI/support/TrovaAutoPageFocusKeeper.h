@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
-#include <QVector>
 #include <QWindow>
 
 #include <functional>
@@ -34,8 +33,6 @@ private:
 
     QPointer<QWindow> mPage;
     std::function<bool()> mPageHasKeys;
-    // The page's window and its ancestors up to the top-level window.
-    QVector<quint32> mShellWindows;
     // The focus is on its way back to the page.
     bool mReturning = false;
 };

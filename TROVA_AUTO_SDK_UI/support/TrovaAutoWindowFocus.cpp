@@ -1,6 +1,7 @@
 #include "TrovaAutoWindowFocus.h"
 
-#include <QByteArray>
+#include "TrovaAutoXConnection.h"
+
 #include <QGuiApplication>
 #include <QVector>
 #include <QWindow>
@@ -11,22 +12,14 @@
 
 namespace {
 
-// A connection of its own to the display the workbench shows on, made on
-// first use and closed when the process ends.
+// Focus requests made on the workbench's own connection, so that they do
+// not wait for Qt's event handling.
 class FocusConnection
 {
 public:
-    FocusConnection()
-        : mConnection(xcb_connect(qgetenv("DISPLAY").constData(), nullptr))
-    {
-    }
-    ~FocusConnection() { xcb_disconnect(mConnection); }
-    FocusConnection(const FocusConnection &) = delete;
-    FocusConnection &operator=(const FocusConnection &) = delete;
-
     bool give(xcb_window_t window)
     {
-        if (xcb_connection_has_error(mConnection))
+        if (!mConnection)
             return false;
         xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
         return xcb_flush(mConnection) > 0;
@@ -35,7 +28,7 @@ public:
     // The window that has the keyboard now; none on an error.
     xcb_window_t focus()
     {
-        if (xcb_connection_has_error(mConnection))
+        if (!mConnection)
             return XCB_NONE;
         xcb_get_input_focus_reply_t *reply =
             xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr);
@@ -49,7 +42,7 @@ public:
     // focus in between.
     bool giveFrom(const QVector<xcb_window_t> &ancestors, xcb_window_t window)
     {
-        if (xcb_connection_has_error(mConnection))
+        if (!mConnection)
             return false;
         xcb_grab_server(mConnection);
         const bool given = ancestors.contains(focus());
@@ -60,7 +53,7 @@ public:
     }
 
 private:
-    xcb_connection_t *mConnection;
+    xcb_connection_t *mConnection = TrovaAutoXConnection::shared();
 };
 
 FocusConnection &connection()

@@ -1,5 +1,7 @@
 #include "TrovaAutoWindowManager.h"
 
+#include "TrovaAutoXConnection.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QVector>
@@ -10,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
 template<typename Reply>
 std::unique_ptr<Reply, decltype(&std::free)> owned(Reply *reply)
@@ -43,19 +43,19 @@ bool TrovaAutoWindowManager::setsWindowStates()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
     // Asked anew each time: a window manager may start or end at any time.
-    const Connection connection(xcb_connect(qgetenv("DISPLAY").constData(), nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
+    xcb_connection_t *const connection = TrovaAutoXConnection::shared();
+    if (!connection)
         return true;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // A window manager runs while the window it names on the root names
     // itself: one that has ended leaves the root's property behind.
-    const QVector<quint32> check = values(connection.get(), root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    const QVector<quint32> check = values(connection, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
     if (check.isEmpty()
-        || values(connection.get(), check.first(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW) != check)
+        || values(connection, check.first(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW) != check)
         return false;
-    const QVector<quint32> offered = values(connection.get(), root, "_NET_SUPPORTED", XCB_ATOM_ATOM);
+    const QVector<quint32> offered = values(connection, root, "_NET_SUPPORTED", XCB_ATOM_ATOM);
     for (const char *state : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
-        if (!offered.contains(atom(connection.get(), state)))
+        if (!offered.contains(atom(connection, state)))
             return false;
     }
     return true;
