@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QScreen>
 #include <QLinearGradient>
 
 #include <QHash>
@@ -418,13 +419,18 @@ void TrovaAutoNativeCanvasHost::drawRouteLabel(const QPointF &position, const QS
 // Labels keep their pixel size at any zoom, so routes that start close
 // together (a lead and a following vehicle) would have their labels cover
 // one another: at the view's zoom each label that would cover one drawn
-// before it is lifted just above it. Runs again whenever the zoom changes,
-// also when the view zoomed by itself (kept fitted as it was resized).
+// before it is lifted just above it. A label that would have to rise more
+// than a screen's height above its route is no longer seen as that route's
+// and is hidden until a zoom gives it room: this also bounds the work when
+// thousands of routes start side by side. Runs again whenever the zoom
+// changes, also when the view zoomed by itself (kept fitted as it was
+// resized).
 void TrovaAutoNativeCanvasHost::layOutRouteLabels()
 {
     if (!mRouteLabelLayer || !mAttachedView)
         return;
     constexpr qreal Gap = 2;
+    const qreal maximumLift = mAttachedView->screen()->geometry().height();
     const QTransform toView = mAttachedView->transform();
     mRouteLabelTransform = toView;
     for (QGraphicsItem *group : qAsConst(mRouteItems)) {
@@ -441,16 +447,20 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
         // Passes over the placed labels in order, each covered one lifting
         // it further, until a pass moves it no more.
         qreal lift = 0;
-        for (bool moved = true; moved;) {
+        for (bool moved = true; moved && lift <= maximumLift;) {
             moved = false;
-            for (int other = placed.firstCovered(own.translated(0, -lift), -1); other >= 0;
+            for (int other = placed.firstCovered(own.translated(0, -lift), -1); other >= 0 && lift <= maximumLift;
                  other = placed.firstCovered(own.translated(0, -lift), other)) {
                 lift = own.bottom() - placed.at(other).top() + Gap;
                 moved = true;
             }
         }
-        label->setTransform(QTransform::fromTranslate(0, -lift));
-        placed.add(own.translated(0, -lift));
+        const bool shown = lift <= maximumLift;
+        label->setVisible(shown);
+        if (shown) {
+            label->setTransform(QTransform::fromTranslate(0, -lift));
+            placed.add(own.translated(0, -lift));
+        }
     }
 }
 

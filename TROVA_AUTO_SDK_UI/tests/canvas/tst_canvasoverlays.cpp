@@ -7,6 +7,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLinearGradient>
+#include <QScreen>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
@@ -111,6 +112,7 @@ private slots:
     void pedestrianRouteWithoutGeometry();
     void markersAndLabel();
     void labelsOfRoutesThatStartTogetherDoNotOverlap();
+    void labelsPastAScreenAboveTheirRouteAreHidden();
     void obstacleStripes();
     void themeRecoloursLabels();
     void routeBlink();
@@ -441,6 +443,43 @@ void TestCanvasOverlays::labelsOfRoutesThatStartTogetherDoNotOverlap()
     const QVector<QRectF> rects = platesOnScreen();
     for (int i = 1; i < rects.size(); ++i)
         QVERIFY2(!rects[i].intersects(rects[0]), qPrintable(QStringLiteral("label %1 after the view zoomed").arg(i)));
+}
+
+// Hundreds of routes side by side: labels stack up to a screen's height
+// above their route, the rest hide, and come back when a zoom spreads them.
+void TestCanvasOverlays::labelsPastAScreenAboveTheirRouteAreHidden()
+{
+    CanvasFixture f;
+    QVariantList routes;
+    for (int i = 0; i < 300; ++i)
+        routes << routeItem(i + 1, "motor", "lane", {{0, i * 10.0}, {100, i * 10.0}}, {{"name", QString("car %1").arg(i)}});
+    f.canvas->setRouteOverlayItems(routes, {});
+    const qreal screenHeight = f.view->screen()->geometry().height();
+    const auto shownLabels = [&f, screenHeight] {
+        QVector<QRectF> rects;
+        for (QGraphicsItem *label : labelLayer(f)->childItems()) {
+            if (!label->isVisible())
+                continue;
+            const qreal lift = -label->transform().dy();
+            if (lift < 0 || lift > screenHeight)
+                return QVector<QRectF>{};
+            rects << label->deviceTransform(f.view->viewportTransform()).mapRect(label->childrenBoundingRect());
+        }
+        for (int i = 0; i < rects.size(); ++i)
+            for (int j = i + 1; j < rects.size(); ++j)
+                if (rects[i].intersects(rects[j]))
+                    return QVector<QRectF>{};
+        return rects;
+    };
+    f.view->setTransform(QTransform::fromScale(0.01, 0.01));
+    f.viewport()->grab();
+    const int crowded = shownLabels().size();
+    QVERIFY2(crowded > 5 && crowded < 300, qPrintable(QString::number(crowded)));
+    QVERIFY(labelLayer(f)->childItems().first()->isVisible());
+
+    f.view->setTransform(QTransform::fromScale(10, 10));
+    f.viewport()->grab();
+    QCOMPARE(shownLabels().size(), 300);
 }
 
 void TestCanvasOverlays::obstacleStripes()

@@ -228,7 +228,7 @@ void TestReferenceHostTrajectories::fileFaults_data()
 }
 
 // A bad file is refused whole with its reason; quoted fields, a byte-order
-// mark and blank lines are read.
+// mark, blank lines and numbers in any form a decimal may take are read.
 void TestReferenceHostTrajectories::fileFaults()
 {
     QFETCH(QByteArray, bytes);
@@ -242,12 +242,13 @@ void TestReferenceHostTrajectories::fileFaults()
     QCOMPARE(message(bad), reason);
     QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems), QVariantList());
 
-    const QByteArray good = "\xEF\xBB\xBF\"object_id\",time,x,y\n\n\"a,1\",1,0,0\n\"a,1\",0,0,0\n\n";
+    const QByteArray good =
+        "\xEF\xBB\xBF\"object_id\",time,x,y\n\n\"a,\"\"1\"\"\",+1,0,0\n \"a,\"\"1\"\"\" , 0 ,-.5,2E-3\n\n";
     const QVariantMap read = host.run(Command::TrajectoryPreview, importPayload(sceneId, writeFile(mDir, "good.csv", good)));
     QVERIFY2(succeeded(read), qPrintable(message(read)));
     const QVariantList objects = data(read).value(AnswerData::Preview).toMap().value(TrajectoryImport::Objects).toList();
     QCOMPARE(objects.size(), 1);
-    QCOMPARE(objects.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,1"));
+    QCOMPARE(objects.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,\"1\""));
     QCOMPARE(objects.first().toMap().value(TrajectoryImport::PointCount).toInt(), 2);
     QCOMPARE(objects.first().toMap().value(TrajectoryImport::FirstTimeMs).toLongLong(), qint64(0));
 }

@@ -10,7 +10,11 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace TrovaAutoHostProtocol;
 using TROVA_NET::RoadParticipantKind;
@@ -64,56 +68,91 @@ qreal networkHeading(qreal heading, const QString &convention)
     return 90 - heading;
 }
 
-// The fields of one line as bytes, trimmed; unquoted fields point into the
-// line, quoted ones are copied out.
-void splitBytes(const QByteArray &line, QVector<QByteArray> *fields)
+// Trimmed as QByteArray::trimmed trims.
+std::string_view trimmed(std::string_view bytes)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!bytes.empty() && space(bytes.front()))
+        bytes.remove_prefix(1);
+    while (!bytes.empty() && space(bytes.back()))
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
+// The fields of one line, trimmed. Unquoted fields point into the line,
+// quoted ones into `unquoted`, which holds them until the next line: no
+// field is allocated on its own, as a million rows of ten fields would be.
+void splitBytes(std::string_view line, std::vector<std::string_view> *fields, std::string *unquoted)
 {
     fields->clear();
-    const char *data = line.constData();
-    const int n = line.size();
-    int start = 0;
-    QByteArray unquoted;
+    unquoted->clear();
+    // Never grows past the line: the views into it stay valid.
+    unquoted->reserve(line.size());
+    const char *data = line.data();
+    const size_t n = line.size();
+    size_t start = 0;
+    size_t quotedStart = 0;
     bool hadQuotes = false;
     bool quoted = false;
-    for (int i = 0; i < n; ++i) {
+    const auto endField = [&](size_t end) {
+        fields->push_back(trimmed(hadQuotes ? std::string_view(unquoted->data() + quotedStart,
+                                                               unquoted->size() - quotedStart)
+                                            : line.substr(start, end - start)));
+    };
+    for (size_t i = 0; i < n; ++i) {
         const char c = data[i];
         if (quoted) {
             if (c == '"') {
                 if (i + 1 < n && data[i + 1] == '"') {
-                    unquoted += c;
+                    *unquoted += c;
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
-                unquoted += c;
+                *unquoted += c;
             }
         } else if (c == '"') {
-            if (!hadQuotes)
-                unquoted = QByteArray(data + start, i - start);
+            if (!hadQuotes) {
+                quotedStart = unquoted->size();
+                unquoted->append(data + start, i - start);
+            }
             hadQuotes = quoted = true;
         } else if (c == ',') {
-            fields->append((hadQuotes ? unquoted : QByteArray::fromRawData(data + start, i - start)).trimmed());
+            endField(i);
             start = i + 1;
-            unquoted.clear();
             hadQuotes = false;
         } else if (hadQuotes) {
-            unquoted += c;
+            *unquoted += c;
         }
     }
-    fields->append((hadQuotes ? unquoted : QByteArray::fromRawData(data + start, n - start)).trimmed());
+    endField(n);
 }
 
 // Whether the bytes hold a character no number or name has: NUL and the
 // other control characters.
-bool hasControl(const QByteArray &field)
+bool hasControl(std::string_view field)
 {
     return std::any_of(field.cbegin(), field.cend(), [](char c) { return uchar(c) < 0x20 && c != '\t'; });
 }
 
-QString shown(const QByteArray &field)
+QString shown(std::string_view field)
 {
-    return QString::fromUtf8(field);
+    return QString::fromUtf8(field.data(), int(field.size()));
+}
+
+// The number a field holds, read as QByteArray::toDouble reads it; plain
+// decimals take the quicker path.
+double toDouble(std::string_view field, bool *isNumber)
+{
+    double value = 0;
+    const char *end = field.data() + field.size();
+    const std::from_chars_result read = std::from_chars(field.data(), end, value);
+    if (read.ec == std::errc() && read.ptr == end && !field.empty() && field.front() != '+') {
+        *isNumber = true;
+        return value;
+    }
+    return QByteArray(field.data(), int(field.size())).toDouble(isNumber);
 }
 
 } // namespace
@@ -141,7 +180,7 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
     // lines; false at the end of the file. A line longer than a field can
     // be refuses the file.
     QByteArray buffer(MaxLineBytes + 2, Qt::Uninitialized);
-    QByteArray line;
+    std::string_view line;
     int lineNumber = 0;
     QString lineRefusal;
     const auto nextLine = [&]() {
@@ -158,24 +197,25 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         while (length > 0 && (buffer.at(int(length) - 1) == '\n' || buffer.at(int(length) - 1) == '\r'))
             --length;
         const int start = lineNumber == 1 && buffer.startsWith("\xEF\xBB\xBF") && length >= 3 ? 3 : 0;
-        line = QByteArray::fromRawData(buffer.constData() + start, int(length) - start);
+        line = std::string_view(buffer.constData() + start, size_t(length) - start);
         if (progress && (lineNumber & 1023) == 0)
             progress->bytesRead = file.pos();
         return true;
     };
     bool headerFound = false;
     while (!headerFound && nextLine())
-        headerFound = !line.trimmed().isEmpty();
+        headerFound = !trimmed(line).empty();
     if (!lineRefusal.isEmpty())
         return lineRefusal;
     if (!headerFound)
         return QStringLiteral("CSV 轨迹文件为空。");
 
-    QVector<QByteArray> fields;
-    splitBytes(line, &fields);
+    std::vector<std::string_view> fields;
+    std::string unquoted;
+    splitBytes(line, &fields, &unquoted);
     QHash<QString, int> columnOf;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = QString::fromUtf8(fields[i]).remove(QChar(0xFEFF)).trimmed().toLower();
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const QString name = shown(fields[i]).remove(QChar(0xFEFF)).trimmed().toLower();
         if (!name.isEmpty() && !columnOf.contains(name))
             columnOf.insert(name, i);
     }
@@ -200,62 +240,84 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
     };
     QHash<QByteArray, int> objectOf;
     QVector<QVector<Row>> rows;
+    std::string lastType;
+    bool lastTypeRead = false;
+    RoadParticipantKind lastKind = settings.defaultKind;
+    std::string lastObjectId;
+    RoadParticipantKind lastObjectKind = settings.defaultKind;
+    int lastObject = -1;
     while (nextLine()) {
         if (progress && progress->cancelled)
             return cancelledText();
-        if (line.trimmed().isEmpty())
+        if (trimmed(line).empty())
             continue;
-        splitBytes(line, &fields);
-        const QString where = QStringLiteral("第 %1 行").arg(lineNumber);
-        const auto field = [&](int c) { return index[c] >= 0 ? fields.value(index[c]) : QByteArray(); };
+        splitBytes(line, &fields, &unquoted);
+        // Made only for a refusal: formatting it for every row was a tenth of the read.
+        const auto where = [lineNumber] { return QStringLiteral("第 %1 行").arg(lineNumber); };
+        const auto field = [&](int c) {
+            return index[c] >= 0 && index[c] < int(fields.size()) ? fields[size_t(index[c])] : std::string_view();
+        };
         qreal values[ColumnCount] = {};
         bool given[ColumnCount] = {};
         for (int c : {Time, X, Y, Heading, Speed, Length, Width, Height}) {
-            const QByteArray value = field(c);
+            const std::string_view value = field(c);
             if (hasControl(value))
-                return QStringLiteral("%1：“%2”含有空字符或控制字符。").arg(where, QString::fromUtf8(ColumnLabels[c]));
-            if (value.isEmpty()) {
+                return QStringLiteral("%1：“%2”含有空字符或控制字符。").arg(where(), QString::fromUtf8(ColumnLabels[c]));
+            if (value.empty()) {
                 if (c <= Y)
-                    return QStringLiteral("%1：必填字段“%2”为空。").arg(where, QString::fromUtf8(ColumnLabels[c]));
+                    return QStringLiteral("%1：必填字段“%2”为空。").arg(where(), QString::fromUtf8(ColumnLabels[c]));
                 continue;
             }
             bool isNumber = false;
-            values[c] = value.toDouble(&isNumber);
+            values[c] = toDouble(value, &isNumber);
             if (!isNumber || !std::isfinite(values[c]))
-                return QStringLiteral("%1：“%2”的值“%3”不是有限数值。").arg(where, QString::fromUtf8(ColumnLabels[c]), shown(value));
+                return QStringLiteral("%1：“%2”的值“%3”不是有限数值。").arg(where(), QString::fromUtf8(ColumnLabels[c]), shown(value));
             if (c >= Speed && values[c] <= 0)
-                return QStringLiteral("%1：“%2”必须为正值。").arg(where, QString::fromUtf8(ColumnLabels[c]));
+                return QStringLiteral("%1：“%2”必须为正值。").arg(where(), QString::fromUtf8(ColumnLabels[c]));
             given[c] = true;
         }
-        const QByteArray objectId = field(ObjectId);
-        if (objectId.isEmpty())
-            return QStringLiteral("%1：必填字段“对象 ID”为空。").arg(where);
+        const std::string_view objectId = field(ObjectId);
+        if (objectId.empty())
+            return QStringLiteral("%1：必填字段“对象 ID”为空。").arg(where());
         if (hasControl(objectId) || hasControl(field(Type)))
-            return QStringLiteral("%1：对象 ID 或参与者类型含有空字符或控制字符。").arg(where);
-        RoadParticipantKind kind = settings.defaultKind;
-        if (!kindOfType(shown(field(Type)), settings.defaultKind, &kind))
-            return QStringLiteral("%1：参与者类型“%2”不是机动车、非机动车或行人。").arg(where, shown(field(Type)));
+            return QStringLiteral("%1：对象 ID 或参与者类型含有空字符或控制字符。").arg(where());
+        // Rows of one object mostly follow one another: the type and the
+        // object of the row before are taken again without decoding them.
+        const std::string_view type = field(Type);
+        if (type != lastType || !lastTypeRead) {
+            if (!kindOfType(shown(type), settings.defaultKind, &lastKind))
+                return QStringLiteral("%1：参与者类型“%2”不是机动车、非机动车或行人。").arg(where(), shown(type));
+            lastType = type;
+            lastTypeRead = true;
+        }
+        const RoadParticipantKind kind = lastKind;
         Row row;
         row.point.timeSec = values[Time] + settings.timeOffsetSec;
         row.point.position = QPointF(values[X] + settings.offsetX, values[Y] + settings.offsetY);
         // What the network cannot hold is refused here, as its file does.
         if (!TROVA_NET::RoadGeometry::isWithinReach(row.point.position))
             return QStringLiteral("%1：坐标超出路网可表示的范围（±%2 m）。")
-                .arg(where)
+                .arg(where())
                 .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0);
         if (!(std::abs(row.point.timeSec) <= LongestTimeSec))
-            return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where).arg(LongestTimeSec, 0, 'f', 0);
-        const QByteArray key = QByteArray::number(int(kind)) + '\n' + objectId;
-        auto it = objectOf.constFind(key);
-        if (it == objectOf.cend()) {
-            it = objectOf.insert(key, rows.size());
-            rows.append(QVector<Row>());
-            Object object;
-            object.kind = kind;
-            object.objectId = shown(objectId);
-            objects->append(object);
+            return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where()).arg(LongestTimeSec, 0, 'f', 0);
+        if (lastObject < 0 || kind != lastObjectKind || objectId != lastObjectId) {
+            const QByteArray key = QByteArray::number(int(kind)) + '\n' + QByteArray(objectId.data(), int(objectId.size()));
+            auto it = objectOf.constFind(key);
+            if (it == objectOf.cend()) {
+                it = objectOf.insert(key, rows.size());
+                rows.append(QVector<Row>());
+                Object object;
+                object.kind = kind;
+                object.objectId = shown(objectId);
+                objects->append(object);
+            }
+            lastObject = *it;
+            lastObjectKind = kind;
+            // A copy: the line's bytes are overwritten by the next line.
+            lastObjectId = objectId;
         }
-        Object &object = (*objects)[*it];
+        Object &object = (*objects)[lastObject];
         if (given[Length])
             object.length = values[Length];
         if (given[Width])
@@ -265,7 +327,7 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         row.hasSpeed = given[Speed];
         row.point.speedKmh = given[Speed] ? values[Speed] : 0;
         row.line = lineNumber;
-        rows[*it].append(row);
+        rows[lastObject].append(row);
     }
     if (!lineRefusal.isEmpty())
         return lineRefusal;
