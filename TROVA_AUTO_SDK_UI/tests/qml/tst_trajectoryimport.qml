@@ -33,6 +33,7 @@ Item {
         property bool sceneEditLocked: false
         property string currentSceneType: "continuous"
         property string selectedSceneId: "continuous:5"
+        readonly property string sceneDraftType: sceneDraftData.draftType || ""
         property var sceneDraftData: ({ draftType: "continuous", infiniteLoop: false,
                                         segments: [{ fragmentSceneId: 1, fragmentRevision: 11, fragmentName: "A" },
                                                    { fragmentSceneId: 2, fragmentRevision: 22, fragmentName: "B" },

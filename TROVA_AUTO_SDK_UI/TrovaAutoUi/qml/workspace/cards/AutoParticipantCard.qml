@@ -20,7 +20,7 @@ AutoObjectCard {
     readonly property bool ego: item.participantKind === "ego"
     readonly property bool pedestrianPath: item.participantKind === "pedestrian" && item.mobilityModel !== "vehicle"
     readonly property bool settingsEnabled: panel.editEnabled && !panel.routeDrawing
-    readonly property var typeOptions: Settings.vehicleTypeOptions(item, panel.workspaceController)
+    readonly property var typeOptions: Settings.vehicleTypeOptions(item, panel.workspaceController, panel.draftRecord)
     readonly property var firstDeparture: Settings.firstDeparture(item)
     readonly property var waypoints: Settings.waypointsOf(item, panel.workspaceController, panel.draftRecord)
     readonly property var firstWaypoint: waypoints.length > 0 ? waypoints[0] : ({})

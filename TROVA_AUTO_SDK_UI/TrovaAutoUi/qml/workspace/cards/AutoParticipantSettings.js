@@ -45,7 +45,9 @@ function waypointsOf(item, controller, record) {
                                    : controller.sceneRouteWaypoints(Number(item.routingId)))
 }
 
-function vehicleTypeOptions(item, controller) {
+// `record`: the open draft's record as the panel holds it (each read of
+// the controller's copies the whole draft).
+function vehicleTypeOptions(item, controller, record) {
     var own = Items.listOf(item.availableVehicleTypes)
     if (own.length > 0)
         return own
@@ -53,7 +55,7 @@ function vehicleTypeOptions(item, controller) {
         return []
     var kind = item.participantKind
     if (kind === "pedestrian" && controller.sceneDraftActive)
-        return Items.listOf((controller.sceneDraftData || {}).pedestrianVehicleTypes)
+        return Items.listOf((record || {}).pedestrianVehicleTypes)
     if (kind === "motor" || kind === "nonmotor" || kind === "pedestrian")
         return Items.editorTypesOf(controller.editorData, kind)
     return []

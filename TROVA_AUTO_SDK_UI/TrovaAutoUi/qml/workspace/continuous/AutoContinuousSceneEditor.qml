@@ -18,7 +18,8 @@ Item {
         var c = workspaceController
         if (!c)
             return ({})
-        if (c.sceneDraftActive && c.sceneDraftData.draftType === "continuous")
+        // The type first: reading the record copies it, large for a fragment draft.
+        if (c.sceneDraftActive && c.sceneDraftType === "continuous")
             return c.sceneDraftData
         if (c.currentSceneType !== "continuous" || String(c.selectedSceneId).indexOf("continuous:") !== 0)
             return ({})
