@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -97,16 +98,20 @@ inline double processorMs(qint64 pid, qint64 task = 0)
     return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Turns the event loop, `turnMs` at most at a time, until `done`; false
-// when `timeoutMs` passed first.
+// Turns the event loop until `done`, asked after every turn and at least
+// every `turnMs`; false when `timeoutMs` passed first. The loop sleeps
+// while nothing comes, so the wait adds no processor time of its own to
+// what is measured around it.
 inline bool waitFor(const std::function<bool()> &done, qint64 timeoutMs, int turnMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer wake;
+    wake.start(turnMs);
     while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, turnMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 // rounds are printed, the end-to-end ratios last. Given a path, the
 // benchmark leaves its network there, to open by hand.
 
+#include "BenchMouse.h"
 #include "BenchProduct.h"
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
@@ -29,8 +30,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMouseEvent>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -38,11 +37,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <sqlite3.h>
 #include <vector>
 
 using namespace TROVA_NET;
+using namespace BenchMouse;
 
 namespace {
 
@@ -50,8 +49,6 @@ constexpr int LinkCount = 100000;
 constexpr int LinksPerRow = 100;
 constexpr int Rounds = 5;
 constexpr int OpenRounds = 3;
-// A click answered later than this waited: the window did not answer.
-constexpr int AnswerLimitMs = 200;
 // Clicks on the idle window first, for what a click costs by itself.
 constexpr int IdleClicks = 8;
 
@@ -160,102 +157,6 @@ bool readRounds(const QString &path, double *loadMs, double *scanMs, qint64 *row
     return true;
 }
 
-// The first item below `item` with the object name.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QPoint centreOf(const QQuickItem *item)
-{
-    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-// Clicks through the X server, as a mouse gives them, by xdotool run from a
-// shell of its own: this process starts no process while it is measured,
-// which would copy its page tables, large as the network makes them, at
-// every start.
-class Mouse
-{
-public:
-    Mouse()
-    {
-        mShell.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                            QStringLiteral("while read x y; do xdotool mousemove $x $y click 1; done")});
-        mShell.waitForStarted();
-    }
-    ~Mouse()
-    {
-        mShell.closeWriteChannel();
-        mShell.waitForFinished();
-    }
-    // The benchmark goes on meanwhile.
-    void clickAt(QPoint global)
-    {
-        mShell.write(QByteArray::number(global.x()) + ' ' + QByteArray::number(global.y()) + '\n');
-        mShell.waitForBytesWritten();
-    }
-
-private:
-    QProcess mShell;
-};
-
-// Clicks on a spot that does nothing, every so often, and when each reached
-// the window: how long a user's click waits for an answer.
-class ClickProbe : public QObject
-{
-public:
-    ClickProbe(Mouse &mouse, QPoint spot, const QElapsedTimer &clock) : mMouse(mouse), mSpot(spot), mClock(clock)
-    {
-        qApp->installEventFilter(this);
-        mTimer.setInterval(250);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            if (mSent >= 0)
-                return;
-            mSent = mClock.nsecsElapsed() / 1e6;
-            mMouse.clickAt(mSpot);
-        });
-    }
-    void start() { mTimer.start(); }
-    void stop() { mTimer.stop(); }
-    // Each click answered: when it was sent, how long it waited, the
-    // processor time by then.
-    struct Answer
-    {
-        double sentMs;
-        double waitedMs;
-        double processorMs;
-    };
-    const std::vector<Answer> &answers() const { return mAnswers; }
-    // The answers so far, forgotten here.
-    std::vector<Answer> clear() { return std::exchange(mAnswers, {}); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress && mSent >= 0 && qobject_cast<QWindow *>(watched)
-            && (static_cast<QMouseEvent *>(event)->globalPos() - mSpot).manhattanLength() <= 2) {
-            mAnswers.push_back({mSent, mClock.nsecsElapsed() / 1e6 - mSent, BenchSupport::processorMs()});
-            mSent = -1;
-        }
-        return false;
-    }
-
-private:
-    Mouse &mMouse;
-    QPoint mSpot;
-    const QElapsedTimer &mClock;
-    QTimer mTimer;
-    double mSent = -1;
-    std::vector<Answer> mAnswers;
-};
-
 // "打开路网" in the workbench, opened with `demo`, as a user does it: a
 // click on the tool, the file chosen in the host's dialog, then clicks on
 // the status bar until the window answers them at once. The figures from
@@ -284,7 +185,6 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
     const double idleBefore = BenchSupport::processorMs();
     BenchSupport::waitFor([&] { return probe.answers().size() >= IdleClicks; }, 60000, 10);
     probe.stop();
-    BenchWorkbench::settle(300);
     const std::vector<ClickProbe::Answer> idle = probe.clear();
     if (idle.size() < IdleClicks)
         return BenchWorkbench::failed("clicks do not reach the window");
@@ -317,34 +217,9 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
         std::fprintf(stderr, "workbench: %s\n", qUtf8Printable(controller->lastUserMessage()));
         return false;
     }
-    // Clicks go on until they have been answered at once for a while.
-    const auto quietFor = [&](double ms) {
-        const std::vector<ClickProbe::Answer> &answers = probe.answers();
-        if (answers.empty() || clock.nsecsElapsed() / 1e6 - answers.back().sentMs > 2 * BenchWorkbench::SettleMs)
-            return false;
-        double quietSince = openedAt;
-        for (const ClickProbe::Answer &answer : answers) {
-            if (answer.waitedMs > AnswerLimitMs)
-                quietSince = answer.sentMs + answer.waitedMs;
-        }
-        return answers.back().sentMs - quietSince >= ms;
-    };
-    BenchSupport::waitFor([&] { return quietFor(BenchWorkbench::SettleMs); }, 120000, 10);
-    // The end: the first click answered with the network open, or a later
-    // one that waited.
-    run->succeeded = true;
-    bool answeredOpen = false;
-    for (const ClickProbe::Answer &answer : probe.answers()) {
-        run->stallMs = std::max(run->stallMs, answer.waitedMs);
-        const bool first = !answeredOpen && answer.sentMs >= openedAt;
-        if (first || (answeredOpen && answer.waitedMs > AnswerLimitMs)) {
-            run->processorMs = answer.processorMs - before;
-            *clicks = int(&answer - probe.answers().data()) + 1;
-            run->settledMs = answer.sentMs + answer.waitedMs - chosenAt;
-        }
-        answeredOpen = answeredOpen || first;
-    }
-    return answeredOpen;
+    *clicks = probe.settle(chosenAt, before, openedAt, run);
+    run->succeeded = *clicks > 0;
+    return run->succeeded;
 }
 
 } // namespace

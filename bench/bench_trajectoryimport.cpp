@@ -11,17 +11,22 @@
 // threads), which a loaded machine does not stretch. They alternate, three
 // times each, in one run; the medians and their ratios are printed, the
 // ratio last.
-// Then the same file through the workbench as a user meets it: the
-// application made as it starts (host, workspace controller and models,
-// canvas, the QML page), the import wizard opened over the scene and its
-// preview and import asked as its buttons ask them, with the same probe
-// over each until the window has settled (the cards and the canvas drawn);
-// the end-to-end import (preview and import) against the floor is printed
-// last.
+// Then the same file through the workbench as a user meets it, shown on an
+// X display: the application made as it starts (host, workspace controller
+// and models, canvas, the QML page), the import wizard opened over the
+// scene at its correction step, the file chosen, and its "下一步" (the
+// preview) and "确认导入" (the import) clicked through the X server. After
+// each click the status bar is clicked every so often until the window
+// answers at once: each step is timed from its click to the first click
+// answered after its answer (or a later one that waited), in wall and
+// processor time, with the longest a click waited. The end-to-end import
+// (both steps) against the floor is printed last.
 
+#include "BenchMouse.h"
+#include "BenchProduct.h"
 #include "BenchSupport.h"
-#include "ProcessMemory.h"
 #include "BenchWorkbench.h"
+#include "ProcessMemory.h"
 #include "HostMainWindow.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
@@ -40,8 +45,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
+using namespace BenchMouse;
 using namespace TrovaAutoHostProtocol;
 
 namespace {
@@ -116,7 +124,41 @@ QObject *findWithMethod(QObject *root, const char *signature)
     return nullptr;
 }
 
-// The preview and import through the workbench, as the wizard asks them.
+// One step of the wizard as a user takes it: a click on its button (which
+// must read `text`), then clicks on the status bar until the window answers
+// them at once. `run` takes the wall time from the click to the answer
+// (`answered`), and to the first click answered after it or a later one
+// that waited: the processor time of all the process's threads over that
+// span, and the longest a click waited.
+bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
+               const std::function<bool()> &answered, Run *run)
+{
+    if (button->property("text").toString() != QString::fromUtf8(text) || !button->isEnabled()) {
+        std::fprintf(stderr, "workbench: no %s button to click\n", text);
+        return false;
+    }
+    probe.clear();
+    const double before = BenchSupport::processorMs();
+    const double clickedAt = clock.nsecsElapsed() / 1e6;
+    mouse.clickAt(centreOf(button));
+    probe.start();
+    const bool done = BenchSupport::waitFor(answered, 600000, 10);
+    const double answeredAt = clock.nsecsElapsed() / 1e6;
+    run->ms = answeredAt - clickedAt;
+    if (!done) {
+        probe.stop();
+        std::fprintf(stderr, "workbench: %s is not answered\n", text);
+        return false;
+    }
+    if (probe.settle(clickedAt, before, answeredAt, run) == 0) {
+        std::fprintf(stderr, "workbench: no click answered after %s\n", text);
+        return false;
+    }
+    return true;
+}
+
+// The preview and import through the workbench shown on the display, its
+// wizard's buttons clicked through the X server.
 bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import)
 {
     QQuickView *view = nullptr;
@@ -131,12 +173,15 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
         controller->selectScene(sceneKey);
     }
     QObject *dialogs = findWithMethod(view->rootObject(), "openTrajectoryImport()");
-    if (controller->selectedSceneId() != sceneKey || !dialogs)
+    QQuickItem *spot = findItem(view->contentItem(), QStringLiteral("statusSaveState"));
+    if (controller->selectedSceneId() != sceneKey || !dialogs || !spot)
         return BenchWorkbench::failed("the scene is not selected");
     settle(SettleMs);
     QMetaObject::invokeMethod(dialogs, "openTrajectoryImport");
     auto *dialog = view->rootObject()->findChild<QObject *>(QStringLiteral("trajectoryImportDialog"));
-    if (!dialog)
+    auto *content = dialog ? dialog->property("contentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *next = content ? findItem(content, QStringLiteral("nextButton")) : nullptr;
+    if (!next)
         return BenchWorkbench::failed("the import wizard does not open");
     // What choosing the file sets, the file's header read.
     const QVariantMap inspection = controller->inspectExternalTrajectoryCsv(csv);
@@ -145,20 +190,29 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     dialog->setProperty("csvColumns", inspection.value(QStringLiteral("columns")));
     dialog->setProperty("stepKey", QStringLiteral("align"));
     settle(SettleMs);
-    preview = measure(
-        [&](Run &run) {
-            QMetaObject::invokeMethod(dialog, "requestPreview");
-            run.succeeded = dialog->property("resultReady").toBool();
-            run.message = controller->lastUserMessage();
-        },
-        SettleMs);
-    import = measure(
-        [&](Run &run) {
-            QMetaObject::invokeMethod(dialog, "confirmImport");
-            run.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
-            run.message = controller->lastUserMessage();
-        },
-        SettleMs);
+    // Each step answers with the summary of what the host read.
+    int answers = 0;
+    const QObject counting;
+    QObject::connect(controller, &TrovaAutoWorkspaceController::participantTrajectoryImportSummaryChanged, &counting,
+                     [&answers] { ++answers; });
+    Mouse mouse;
+    QElapsedTimer clock;
+    clock.start();
+    // Clicks at the status bar, under the wizard's modal overlay while it is
+    // open: they reach the window and do nothing.
+    ClickProbe probe(mouse, centreOf(spot), clock);
+    if (!clickStep(mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview))
+        return false;
+    preview.succeeded = dialog->property("stepKey").toString() == QLatin1String("confirm")
+                        && dialog->property("resultReady").toBool();
+    preview.message = controller->lastUserMessage();
+    if (!preview.succeeded)
+        return true;
+    answers = 0;
+    if (!clickStep(mouse, probe, clock, next, "确认导入", [&answers] { return answers > 0; }, &import))
+        return false;
+    import.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
+    import.message = controller->lastUserMessage();
     return true;
 }
 
@@ -178,6 +232,8 @@ int main(int argc, char **argv)
     qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
     qputenv("TROVA_CONFIG_FILE", dir.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    // The workbench draws on an X display and is clicked through it.
+    const BenchProduct::VirtualDisplay display;
     QApplication app(argc, argv);
     app.setProperty(ApplicationProperty::RuntimeDirectory, dir.filePath(QStringLiteral("runtime")));
     const QString csv = dir.filePath(QStringLiteral("million.csv"));
@@ -242,19 +298,20 @@ int main(int argc, char **argv)
                 median(previews), median(previewMiB), median(previewStalls));
     std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
-    std::printf("through the workbench (until the window settled, %d ms after each answer):\n", SettleMs);
-    std::printf("  preview: %.0f ms to the answer (%.0f ms of processor time), longest stall of the window thread "
-                "%.0f ms\n",
-                workbenchPreview.ms, workbenchPreview.processorMs, workbenchPreview.stallMs);
-    std::printf("  import:  %.0f ms to the answer, %.0f ms until the window settled (%.0f ms of processor time), "
-                "longest stall of the window thread %.0f ms\n",
-                workbenchImport.ms, workbenchImport.settledMs, workbenchImport.processorMs, workbenchImport.stallMs);
+    std::printf("through the workbench, clicked on the display, to the first click the window answered after:\n");
+    for (const auto &[name, run] : {std::pair("下一步 (preview)", &workbenchPreview),
+                                    std::pair("确认导入 (import)", &workbenchImport)})
+        std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
+                    "time; a click waited at most %.0f ms\n",
+                    name, run->ms, run->settledMs, run->processorMs, run->stallMs);
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
-    std::printf("\nimport through the workbench against the floor: %.2fx in processor time\n",
+    std::printf("\nimport through the workbench, the click to an answered click, against the floor: %.2fx in "
+                "processor time\n",
                 workbenchImport.processorMs / floor);
-    std::printf("preview and import through the workbench, end to end, against the floor: %.2fx in processor time\n",
+    std::printf("preview and import through the workbench, end to end (each click to an answered click), against "
+                "the floor: %.2fx in processor time\n",
                 (workbenchPreview.processorMs + workbenchImport.processorMs) / floor);
     return 0;
 }
