@@ -113,14 +113,14 @@ int main(int argc, char **argv)
         ego.vx = 5;
         answered = false;
         clock.start();
-        link.sendPerception(quint64(frame), frame * 100, ego, objects);
+        link.sendPerception(quint64(frame), frame * 100, ego, objects, {});
         if (!BenchSupport::waitFor([&] { return answered; }, 5000, 5)) {
             std::fprintf(stderr, "no control frame for perception frame %d\n", frame);
             return 1;
         }
         linkRounds.push_back(clock.nsecsElapsed() / 1000.0);
     }
-    const int frameBytes = EgoProtocol::perception({}, {}, objects).size();
+    const int frameBytes = EgoProtocol::perception({}, {}, objects, {}).size();
 
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(echoPort));
