@@ -353,7 +353,9 @@ bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) co
             forEachElementId(entry.second, [&taken](qint64 id) { taken.insert(id); });
     }
     QString refusal;
+    bool unset = false;
     forEachElementId(static_cast<const RoadFragmentScene &>(scene), [&](qint64 id) {
+        unset = unset || id == 0;
         if (!refusal.isEmpty())
             return;
         if (id < 0)
@@ -364,6 +366,10 @@ bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) co
     });
     if (!refusal.isEmpty())
         return fail(error, refusal);
+    // Assigning walks the lists for writing, which copies lists shared with
+    // the draft: only done when an element has no id yet.
+    if (!unset)
+        return true;
     const qint64 highest = taken.isEmpty() ? 0 : *std::max_element(taken.cbegin(), taken.cend());
     qint64 next = highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
     forEachElementId(scene, [&](qint64 &id) {

@@ -32,7 +32,10 @@ Item {
         // The stored scene's waypoints as the host answers a card's ask.
         property var storedWaypoints: ({})
         function sceneRouteWaypoints(id) { return storedWaypoints[id] || [] }
+        // Counted outside any property: a binding that asks must not depend on it.
+        readonly property var reads: ({ draftWaypoints: 0 })
         function sceneDraftWaypoints(id) {
+            ++reads.draftWaypoints
             var routes = (sceneDraftData.egos || []).concat(sceneDraftData.participants || [])
             for (var i = 0; i < routes.length; ++i) {
                 if (Number(routes[i].routingId) === Number(id))
@@ -155,6 +158,7 @@ Item {
             controller.participantSubTab = "pedestrian"
             controller.externalTrajectoryItems = []
             controller.calls = []
+            controller.reads.draftWaypoints = 0
             canvas.highlightedRouteId = 0
             canvas.routeCreationActive = false
             canvas.routeDraftPointCount = 0
@@ -165,12 +169,15 @@ Item {
         // made and shown, and the Delete key reaches it.
         function test_manyImportedObjectsMakeOnlyTheShownCards() {
             controller.sceneDraftData = scene.importedDraft(1000)
+            controller.reads.draftWaypoints = 0
             controller.participantSubTab = "motor"
             waitForRendering(participants)
             // A card is at least its 48 px header tall.
             var shown = Math.ceil(participants.height / 48) + 1
             var cards = scene.participantCards()
             verify(cards > 0 && cards <= shown, cards + " cards made")
+            // Exactly mapped: their cards show no waypoints and fetch none.
+            compare(controller.reads.draftWaypoints, 0)
 
             verify(participants.focusParticipantRouting(1900))
             var card = findChild(participants, "participantCard_1900")

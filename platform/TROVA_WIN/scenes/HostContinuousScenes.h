@@ -17,6 +17,8 @@ namespace HostContinuousScenes {
 inline constexpr char OrderedPolicy[] = "ordered";
 
 // 1 to 2^31: the same for the same routes, in every run of the program.
+// Worked out once for the scene's lists as they are stored; any thread may
+// ask, so a long change can work it out before it hands its lists over.
 qint64 fragmentRevision(const TROVA_NET::RoadFragmentScene &scene);
 
 // A segment with the fragment's name and present revision.

@@ -1,6 +1,7 @@
 #include "HostTrajectoryCommands.h"
 
 #include "HostAside.h"
+#include "HostContinuousScenes.h"
 #include "HostSceneChanges.h"
 #include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
@@ -100,6 +101,17 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         for (const RoadFragmentScene &scene : net().sceneLibrary().fragmentScenes())
             highestBatch = std::max(highestBatch, HostTrajectoryBatches::highestBatchId(scene.routes));
     }
+    // The scene as an import leaves it: its revision is worked out with its
+    // routes, off this thread; hashing a scene of millions of points after
+    // the import held the window. The draft then takes these very lists,
+    // which the revision's record knows.
+    RoadFragmentScene imported;
+    if (!preview) {
+        imported.id = draft().sceneId();
+        imported.routes = draft().routes();
+        imported.obstacles = draft().obstacles();
+        imported.lamps = draft().lamps();
+    }
     const RoadNet &network = net();
     int points = 0;
     reason = readAside(QFileInfo(request.sourceFilePath).size(), [&](HostTrajectoryCsv::Progress *progress) {
@@ -120,6 +132,8 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
             return QStringLiteral("没有可用的路径标识。");
         routes = HostTrajectoryBatches::routesOf(network, request, objects, firstRoute, highestBatch + 1);
         objects.clear();
+        imported.routes += routes;
+        HostContinuousScenes::fragmentRevision(imported);
         HostSceneItems::DraftRouteItems made(network, request.fragmentSceneId);
         for (const RoadSceneRoute &route : routes) {
             items.insert(route.id, made.item(route));
@@ -139,8 +153,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
                       {{key(AnswerData::Preview), previewData}});
     }
 
-    for (const RoadSceneRoute &route : routes)
-        draft().addRoute(route);
+    draft().routes() = imported.routes;
     reason = mChanges.takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
     if (!reason.isEmpty()) {
         draft().routes().erase(std::remove_if(draft().routes().begin(), draft().routes().end(),

@@ -39,6 +39,10 @@ function firstDeparture(item) {
 // when the draft changes.
 function waypointsOf(item, controller, record) {
     void record
+    // An exactly mapped trajectory's card shows none of its points: a
+    // thousand of them are not fetched and copied for nothing.
+    if (exactlyMapped(item))
+        return []
     if (!controller || Number(item.routingId) <= 0)
         return Items.listOf(item.waypoints)
     return Items.listOf(item.draft ? controller.sceneDraftWaypoints(Number(item.routingId))
