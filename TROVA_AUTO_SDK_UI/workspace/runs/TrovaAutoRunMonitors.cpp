@@ -65,9 +65,9 @@ void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapsh
     if (!due)
         return;
     mLastMetricsRebuildMs = now;
-    mMetricModel.resetItems(TrovaAutoRunMetricRows::build(snapshot, context));
-    // The four count rows keep their ids: refreshed in place, the table's
-    // rows are not made anew every half second.
+    // Rows that keep their ids are refreshed in place: the tiles and the
+    // table's rows are not made anew every half second.
+    mMetricModel.setItems(TrovaAutoRunMetricRows::build(snapshot, context));
     mEvaluationMetricModel.setItems(TrovaAutoRunMetricRows::evaluationCountRows(snapshot));
     if (!mConfiguration.runtimeMonitoringEnabled())
         return;

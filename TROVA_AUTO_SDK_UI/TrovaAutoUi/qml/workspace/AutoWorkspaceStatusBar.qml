@@ -199,10 +199,12 @@ Rectangle {
 
             Item { Layout.fillWidth: true }
 
+            // By count: the texts change at every refresh of a run, and a
+            // list model would make the pills and their tooltips anew each time.
             Repeater {
-                model: bar.runTexts
+                model: bar.runTexts.length
 
-                Pill { text: modelData }
+                Pill { text: bar.runTexts[index] || "" }
             }
         }
     }

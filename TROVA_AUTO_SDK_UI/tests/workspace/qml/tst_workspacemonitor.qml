@@ -151,6 +151,13 @@ Item {
             tryVerify(function() { return bar.runTexts.length === 4 })
             compare(bar.runTexts[2], data.text)
             verify(texts(bar).indexOf(data.text) >= 0)
+
+            // A later refresh changes the texts of the same pills.
+            var timePill = textItem(bar, "仿真时间：1.00s")
+            verify(timePill)
+            workbench.reportRuntime(runtime(2000))
+            tryCompare(timePill, "text", "仿真时间：2.00s")
+            compare(textItem(bar, "仿真时间：2.00s"), timePill)
         }
 
         // "停止仿真" with an evaluation to come: "评价计算" shows before the

@@ -212,8 +212,11 @@ void TestRunMonitors::participantCountRows()
                            cell(counts, 1, StatusRole).toString()};
     };
     QCOMPARE(tick(10000, 6), (QStringList{"6", "6"}));
+    // Later rebuilds refresh the same rows: nothing is made anew.
+    QSignalSpy metricResets(p.controller.metricModel(), &QAbstractItemModel::modelReset);
     QCOMPARE(tick(10200, 7), (QStringList{"6", "6"}));
     QCOMPARE(tick(10600, 8), (QStringList{"8", "8"}));
+    QCOMPARE(metricResets.count(), 0);
 
     emit p.controller.configuration().runtimeMonitoringToggled();
     QCOMPARE(counts->rowCount(), 0);
