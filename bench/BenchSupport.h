@@ -14,6 +14,15 @@
 // What several benchmarks share.
 namespace BenchSupport {
 
+// Keeps what the product writes (its logs, project index and settings) in
+// `dir`, never beside the program: before the host or workbench is made.
+inline void keepFilesIn(const QString &dir)
+{
+    qputenv("TROVA_LOG_DIR", QFile::encodeName(dir + QStringLiteral("/logs")));
+    qputenv("TROVA_CONFIG_FILE", QFile::encodeName(dir + QStringLiteral("/trova_config.json")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + QStringLiteral("/config")));
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    BenchSupport::keepFilesIn(dir.path());
     app.setProperty("trovaAutoRuntimeDirectory", dir.path());
     const QString project = dir.filePath("big.trova");
     {

@@ -231,9 +231,7 @@ int main(int argc, char *argv[])
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir folder;
-    qputenv("TROVA_LOG_DIR", folder.filePath(QStringLiteral("logs")).toLocal8Bit());
-    qputenv("TROVA_CONFIG_FILE", folder.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchSupport::keepFilesIn(folder.path());
     // The workbench draws on an X display and is clicked through it.
     const BenchProduct::VirtualDisplay display;
     QApplication app(argc, argv);

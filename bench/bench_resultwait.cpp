@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the network cannot be written\n");
         return 1;
     }
-    qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
+    BenchSupport::keepFilesIn(dir.path());
     app.setProperty("trovaAutoRuntimeDirectory", dir.path());
 
     TrovaAutoShellWindow shell;

@@ -5,9 +5,14 @@
 // controller, the canvas with the host's view), and one runtime refresh
 // timed from asking the host to every listener told and the canvas
 // painted; against deep-copying the host's latest frame of the run in the
-// same process. The run is paused while the refreshes are timed, so that
-// each one reads the same number of vehicles. (The 12 x 12 sample grid
-// fills up at about 8,000 vehicles, hence the larger one.)
+// same process. First the run runs for a few seconds as a user watches
+// it, and the window thread's processor time per refresh is taken with all
+// a refresh brings along (the monitors sample the moving vehicles every
+// half second, the canvas paints). Then the run is paused while single
+// refreshes and their stages are timed, so that each one reads the same
+// number of vehicles: a paused run's refresh takes no monitor samples.
+// (The 12 x 12 sample grid fills up at about 8,000 vehicles, hence the
+// larger one.)
 
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
@@ -27,8 +32,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -46,14 +53,14 @@ constexpr double VehiclesPerHour = 3000;
 constexpr int WantedVehicles = 10000;
 constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
+constexpr qint64 RunningMs = 5000;
 const QSize CanvasSize(1600, 1000);
 
-// The processor time this process has used, every thread, in milliseconds:
-// wall time swings with the machine's load.
-double processMs()
+// The processor time of the calling thread (the window's), in milliseconds.
+double threadProcessorMs()
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
@@ -66,11 +73,11 @@ double medianMs(Work work, double *processorMs = nullptr)
     std::vector<double> processor;
     for (int i = 0; i < Rounds; ++i) {
         QElapsedTimer clock;
-        const double processorStart = processMs();
+        const double processorStart = BenchSupport::processorMs();
         clock.start();
         work();
         times.push_back(clock.nsecsElapsed() / 1e6);
-        processor.push_back(processMs() - processorStart);
+        processor.push_back(BenchSupport::processorMs() - processorStart);
     }
     if (processorMs)
         *processorMs = BenchSupport::median(std::move(processor));
@@ -91,6 +98,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    BenchSupport::keepFilesIn(dir.path());
+    app.setProperty(ApplicationProperty::RuntimeDirectory, dir.filePath(QStringLiteral("runtime")));
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::buildGrid(net, GridSide, GridSpacing);
     TROVA_NET::RoadNetSamples::addFlows(net, VehiclesPerHour);
@@ -147,6 +156,23 @@ int main(int argc, char *argv[])
         const auto frame = host->simulation().frame();
         vehicles = frame ? int(frame->vehicles.size()) : 0;
     }
+    // The run running as a user watches it: the window's thread's processor
+    // time per refresh over a few seconds, with all a refresh brings along
+    // (the monitors' samples of moving vehicles, the painting).
+    int refreshes = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        service, &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed, [&refreshes] { ++refreshes; });
+    const double runningStart = threadProcessorMs();
+    QElapsedTimer running;
+    running.start();
+    // An event loop that sleeps while idle: spinning would count as the window's work.
+    QEventLoop watching;
+    QTimer::singleShot(RunningMs, &watching, &QEventLoop::quit);
+    watching.exec();
+    const double runningPerRefresh = refreshes ? (threadProcessorMs() - runningStart) / refreshes : 0.0;
+    const double refreshesPerSecond = refreshes * 1000.0 / running.elapsed();
+    QObject::disconnect(counting);
+
     if (!succeeded(service, Command::SimPreviewPause, {{key(Payload::Mode), key(RunMode::Preview)}}))
         return 1;
     app.processEvents();
@@ -217,7 +243,11 @@ int main(int argc, char *argv[])
     std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
                 vehicles ? copy * 1e6 / vehicles : 0.0);
     std::printf("  in processor time: refresh %.2f ms, deep copy %.2f ms\n", refreshProcessor, copyProcessor);
+    std::printf("  the run running: %.1f refreshes a second, %.2f ms of the window thread's processor time each\n",
+                refreshesPerSecond, runningPerRefresh);
     std::printf("\nrefresh against the deep copy: %.1fx, in processor time %.1fx (aim: within 5x)\n",
                 copy > 0 ? refresh / copy : 0.0, copyProcessor > 0 ? refreshProcessor / copyProcessor : 0.0);
+    std::printf("the running run's refresh (window thread) against the deep copy, in processor time: %.1fx\n",
+                copyProcessor > 0 ? runningPerRefresh / copyProcessor : 0.0);
     return 0;
 }

@@ -229,9 +229,7 @@ int main(int argc, char **argv)
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir dir;
-    qputenv("TROVA_LOG_DIR", dir.filePath(QStringLiteral("logs")).toLocal8Bit());
-    qputenv("TROVA_CONFIG_FILE", dir.filePath(QStringLiteral("trova_config.json")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchSupport::keepFilesIn(dir.path());
     // The workbench draws on an X display and is clicked through it.
     const BenchProduct::VirtualDisplay display;
     QApplication app(argc, argv);
