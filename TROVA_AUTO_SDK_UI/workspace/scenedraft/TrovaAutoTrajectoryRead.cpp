@@ -8,8 +8,10 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-// Often enough for a moving bar, rarely enough to cost nothing.
-constexpr int PollMs = 100;
+// Often enough for a moving bar. Each step repaints the whole window,
+// which on a machine without a graphics card costs tens of milliseconds of
+// the processor: ten a second took a third of a preview's time.
+constexpr int PollMs = 250;
 
 QVariantMap idle()
 {
