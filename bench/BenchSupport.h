@@ -91,6 +91,14 @@ inline double processorMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// The processor time of the calling thread alone, in milliseconds.
+inline double threadProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // The same of another process, or of one of its threads (`task`), from
 // /proc in clock ticks; -1 when it cannot be read.
 inline double processorMs(qint64 pid, qint64 task = 0)

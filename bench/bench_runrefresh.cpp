@@ -32,13 +32,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGraphicsView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -55,14 +52,6 @@ constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
 constexpr qint64 RunningMs = 5000;
 const QSize CanvasSize(1600, 1000);
-
-// The processor time of the calling thread (the window's), in milliseconds.
-double threadProcessorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // The median of the times taken, in milliseconds; and of the processor
 // time, when asked for.
@@ -151,25 +140,24 @@ int main(int argc, char *argv[])
     QElapsedTimer filling;
     filling.start();
     int vehicles = 0;
-    while (vehicles < WantedVehicles && filling.elapsed() < FillTimeoutMs) {
-        app.processEvents(QEventLoop::AllEvents, 50);
-        const auto frame = host->simulation().frame();
-        vehicles = frame ? int(frame->vehicles.size()) : 0;
-    }
+    BenchSupport::waitFor(
+        [&] {
+            const auto frame = host->simulation().frame();
+            vehicles = frame ? int(frame->vehicles.size()) : 0;
+            return vehicles >= WantedVehicles;
+        },
+        FillTimeoutMs, 50);
     // The run running as a user watches it: the window's thread's processor
     // time per refresh over a few seconds, with all a refresh brings along
     // (the monitors' samples of moving vehicles, the painting).
     int refreshes = 0;
     const QMetaObject::Connection counting = QObject::connect(
         service, &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed, [&refreshes] { ++refreshes; });
-    const double runningStart = threadProcessorMs();
+    const double runningStart = BenchSupport::threadProcessorMs();
     QElapsedTimer running;
     running.start();
-    // An event loop that sleeps while idle: spinning would count as the window's work.
-    QEventLoop watching;
-    QTimer::singleShot(RunningMs, &watching, &QEventLoop::quit);
-    watching.exec();
-    const double runningPerRefresh = refreshes ? (threadProcessorMs() - runningStart) / refreshes : 0.0;
+    BenchSupport::waitFor([&running] { return running.elapsed() >= RunningMs; }, 2 * RunningMs, 100);
+    const double runningPerRefresh = refreshes ? (BenchSupport::threadProcessorMs() - runningStart) / refreshes : 0.0;
     const double refreshesPerSecond = refreshes * 1000.0 / running.elapsed();
     QObject::disconnect(counting);
 

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace TROVA_MODEL;
@@ -33,9 +32,7 @@ namespace {
 // wall-clock time of both sides unequally.
 double threadSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
+    return BenchSupport::threadProcessorMs() / 1e3;
 }
 
 // Takes `warmUp` steps, then times `measured` more, each counting the

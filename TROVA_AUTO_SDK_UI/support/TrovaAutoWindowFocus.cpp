@@ -12,54 +12,40 @@
 
 namespace {
 
-// Focus requests made on the workbench's own connection, so that they do
-// not wait for Qt's event handling.
-class FocusConnection
+// Focus requests go over the workbench's own connection, so that they do
+// not wait for Qt's event handling; each is false without a connection.
+
+bool giveFocus(xcb_connection_t *connection, xcb_window_t window)
 {
-public:
-    bool give(xcb_window_t window)
-    {
-        if (!mConnection)
-            return false;
-        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-        return xcb_flush(mConnection) > 0;
-    }
+    if (!connection)
+        return false;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    return xcb_flush(connection) > 0;
+}
 
-    // The window that has the keyboard now; none on an error.
-    xcb_window_t focus()
-    {
-        if (!mConnection)
-            return XCB_NONE;
-        xcb_get_input_focus_reply_t *reply =
-            xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr);
-        const xcb_window_t window = reply ? reply->focus : XCB_NONE;
-        free(reply);
-        return window;
-    }
-
-    // Gives the keyboard to `window` if one of `ancestors` has it, as one
-    // request with a grab of the server, so that no other client moves the
-    // focus in between.
-    bool giveFrom(const QVector<xcb_window_t> &ancestors, xcb_window_t window)
-    {
-        if (!mConnection)
-            return false;
-        xcb_grab_server(mConnection);
-        const bool given = ancestors.contains(focus());
-        if (given)
-            xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-        xcb_ungrab_server(mConnection);
-        return xcb_flush(mConnection) > 0 && given;
-    }
-
-private:
-    xcb_connection_t *mConnection = TrovaAutoXConnection::shared();
-};
-
-FocusConnection &connection()
+// The window that has the keyboard now; none on an error.
+xcb_window_t focusOf(xcb_connection_t *connection)
 {
-    static FocusConnection connection;
-    return connection;
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t window = reply ? reply->focus : XCB_NONE;
+    free(reply);
+    return window;
+}
+
+// Gives the keyboard to `window` if one of `ancestors` has it, as one
+// request with a grab of the server, so that no other client moves the
+// focus in between.
+bool giveFocusFrom(xcb_connection_t *connection, const QVector<xcb_window_t> &ancestors, xcb_window_t window)
+{
+    if (!connection)
+        return false;
+    xcb_grab_server(connection);
+    const bool given = ancestors.contains(focusOf(connection));
+    if (given)
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_ungrab_server(connection);
+    return xcb_flush(connection) > 0 && given;
 }
 
 bool onX11(const QWindow *window)
@@ -73,7 +59,7 @@ void TrovaAutoWindowFocus::give(QWindow *window)
 {
     if (!window)
         return;
-    if (onX11(window) && connection().give(xcb_window_t(window->winId())))
+    if (onX11(window) && giveFocus(TrovaAutoXConnection::shared(), xcb_window_t(window->winId())))
         return;
     window->requestActivate();
 }
@@ -85,5 +71,5 @@ bool TrovaAutoWindowFocus::giveFromAncestor(QWindow *window)
     QVector<xcb_window_t> ancestors;
     for (const QWindow *ancestor = window->parent(); ancestor; ancestor = ancestor->parent())
         ancestors.append(xcb_window_t(ancestor->winId()));
-    return connection().giveFrom(ancestors, xcb_window_t(window->winId()));
+    return giveFocusFrom(TrovaAutoXConnection::shared(), ancestors, xcb_window_t(window->winId()));
 }
