@@ -177,6 +177,52 @@ Item {
             compare(dialog.footerText, controller.refusal)
         }
 
+        function cards() {
+            var list = findChild(dialog.contentItem, "egoCardList")
+            var found = []
+            for (var i = 0; i < list.contentItem.children.length; ++i) {
+                var child = list.contentItem.children[i]
+                if (child.entry !== undefined)
+                    found.push(child)
+            }
+            return found.sort(function(a, b) { return a.y - b.y })
+        }
+
+        function button(card, text) {
+            var row = card.children[card.children.length - 1]
+            for (var i = 0; i < row.children.length; ++i) {
+                if (row.children[i].text === text)
+                    return row.children[i]
+            }
+            return null
+        }
+
+        // The list's cards: a click picks, 复制 saves a copy, 删除 drops a
+        // card not yet saved.
+        function test_cardsPickCopyAndDrop() {
+            controller.externalEgoItems = [user(4, "算法车", 6202), user(5, "其他车", 6203)]
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            tryCompare(cards(), "length", 2)
+            mouseClick(cards()[1], 20, 10)
+            compare(dialog.selectedEgoId, 5)
+            verify(controller.logged.indexOf("card-click 5") >= 0)
+
+            mouseClick(button(cards()[0], "复制"))
+            tryCompare(controller.sent, "length", 1)
+            compare(controller.sent[0].key, "externalEgo.create")
+            compare(controller.sent[0].payload.name, "算法车 副本")
+
+            dialog.beginCreate()
+            tryCompare(cards(), "length", 3)
+            var fresh = cards()[2]
+            verify(fresh.isNew)
+            verify(!button(fresh, "复制").visible)
+            mouseClick(button(fresh, "删除"))
+            verify(!dialog.creatingConfig)
+            tryCompare(cards(), "length", 2)
+        }
+
         function test_readOnlyDuringARun() {
             controller.externalEgoItems = [user(4, "算法车", 6202)]
             controller.sceneEditLocked = true

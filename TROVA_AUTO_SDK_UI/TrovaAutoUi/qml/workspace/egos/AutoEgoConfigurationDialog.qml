@@ -293,30 +293,6 @@ AutoDialog {
     Timer { id: testTimer; onTriggered: dialog.connectionTestResultText = "" }
     Timer { id: protocolTimer; interval: 5000; onTriggered: dialog.protocolOpenErrorText = "" }
 
-    component FormField: ColumnLayout {
-        property alias label: labelText.text
-        property alias field: input
-        property alias text: input.text
-        property alias placeholder: input.placeholderText
-        property alias validator: input.validator
-        readonly property bool acceptableInput: input.acceptableInput
-        signal edited()
-
-        Layout.fillWidth: true
-        spacing: 4
-        Text {
-            id: labelText
-            font.family: AutoTheme.fontFamily
-            font.pixelSize: 12
-            color: AutoTheme.secondaryText
-        }
-        AutoTextField {
-            id: input
-            Layout.fillWidth: true
-            onTextEdited: parent.edited()
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 12
@@ -350,68 +326,15 @@ AutoDialog {
                     spacing: 6
                     model: dialog.creatingConfig ? dialog.items.concat([{ id: 0, name: dialog.form.name, isNew: true }])
                                                  : dialog.items
-                    delegate: Rectangle {
-                        readonly property bool isNew: modelData.isNew === true
-                        readonly property bool selected: isNew ? dialog.creatingConfig
-                                                               : Number(modelData.id) === dialog.selectedEgoId
+                    delegate: AutoEgoConfigCard {
                         width: cardList.width
-                        height: 52
-                        radius: AutoTheme.smallRadius
-                        color: selected ? AutoTheme.semanticBlueSoft : AutoTheme.panelGlassMuted
-                        border.width: 1
-                        border.color: selected ? AutoTheme.actionBlue : AutoTheme.panelBorderMuted
-
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: !parent.isNew && !dialog.configurationModified
-                            onClicked: dialog.loadItem(modelData, "card-click")
-                        }
-                        ColumnLayout {
-                            anchors.left: parent.left
-                            anchors.right: cardButtons.left
-                            anchors.verticalCenter: parent.verticalCenter
-                            anchors.leftMargin: 10
-                            spacing: 2
-                            Text {
-                                Layout.fillWidth: true
-                                text: modelData.name ? String(modelData.name) : "未命名主车"
-                                elide: Text.ElideRight
-                                font.family: AutoTheme.fontFamily
-                                font.pixelSize: 12
-                                font.bold: true
-                                color: AutoTheme.primaryText
-                            }
-                            Text {
-                                text: Number(modelData.id) < 0 ? "内置车辆" : "外接车辆"
-                                font.family: AutoTheme.fontFamily
-                                font.pixelSize: 11
-                                color: AutoTheme.mutedText
-                            }
-                        }
-                        Row {
-                            id: cardButtons
-                            anchors.right: parent.right
-                            anchors.rightMargin: 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 4
-                            visible: Number(modelData.id) >= 0
-                            AutoActionButton {
-                                text: "复制"
-                                width: 44
-                                visible: !parent.parent.isNew
-                                enabled: dialog.controllerReady && !dialog.runtimeReadOnly
-                                         && !dialog.configurationModified
-                                onClicked: dialog.beginCopy(modelData)
-                            }
-                            AutoActionButton {
-                                text: "删除"
-                                width: 44
-                                danger: true
-                                enabled: !dialog.runtimeReadOnly && (parent.parent.isNew || !dialog.configurationModified)
-                                onClicked: parent.parent.isNew ? dialog.clearSelection("discard-create", true)
-                                                               : dialog.remove(modelData)
-                            }
-                        }
+                        entry: modelData
+                        selected: isNew ? dialog.creatingConfig : Number(modelData.id) === dialog.selectedEgoId
+                        formModified: dialog.configurationModified
+                        editable: dialog.controllerReady && !dialog.runtimeReadOnly
+                        onPicked: dialog.loadItem(modelData, "card-click")
+                        onCopyAsked: dialog.beginCopy(modelData)
+                        onRemoveAsked: isNew ? dialog.clearSelection("discard-create", true) : dialog.remove(modelData)
                     }
                 }
 
@@ -464,7 +387,7 @@ AutoDialog {
                     }
 
                     Text { text: "基本信息"; font.family: AutoTheme.fontFamily; font.bold: true; color: AutoTheme.primaryText }
-                    FormField {
+                    AutoEgoFormField {
                         id: nameField
                         objectName: "egoNameField"
                         label: "名称"
@@ -477,38 +400,38 @@ AutoDialog {
                         enabled: dialog.fieldsEnabled
                         columns: 3
                         columnSpacing: 10
-                        FormField {
+                        AutoEgoFormField {
                             id: lengthField
                             label: "长度 (m)"; placeholder: "请输入长度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { lengthMeters: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: widthField
                             label: "宽度 (m)"; placeholder: "请输入宽度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { widthMeters: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: heightField
                             label: "高度 (m)"; placeholder: "请输入高度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { heightMeters: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: speedField
                             objectName: "egoSpeedField"
                             label: "最大速度 (km/h)"; placeholder: "请输入最大速度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { maxSpeedKmh: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: accelerationField
                             label: "最大加速度 (m/s²)"; placeholder: "请输入最大加速度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { maxAcceleration: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: decelerationField
                             label: "最大减速度 (m/s²)"; placeholder: "请输入最大减速度"
                             validator: DoubleValidator { bottom: 0.01; notation: DoubleValidator.StandardNotation }
@@ -526,25 +449,25 @@ AutoDialog {
                         enabled: dialog.fieldsEnabled
                         columns: 2
                         columnSpacing: 10
-                        FormField {
+                        AutoEgoFormField {
                             id: hostField
                             label: "服务端地址"; placeholder: "请输入服务端地址"
                             onEdited: dialog.form = Object.assign({}, dialog.form, { remoteHost: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: portField
                             objectName: "egoPortField"
                             label: "端口"; placeholder: "请输入 1—65535"
                             validator: IntValidator { bottom: 1; top: 65535 }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { remotePort: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: timeoutField
                             label: "控制超时 (ms)"; placeholder: "请输入控制超时"
                             validator: IntValidator { bottom: 100; top: 60000 }
                             onEdited: dialog.form = Object.assign({}, dialog.form, { controlTimeoutMs: text })
                         }
-                        FormField {
+                        AutoEgoFormField {
                             id: reconnectField
                             label: "重连间隔 (ms)"; placeholder: "请输入重连间隔"
                             validator: IntValidator { bottom: 100; top: 60000 }
