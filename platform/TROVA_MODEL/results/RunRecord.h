@@ -101,6 +101,15 @@ public:
     static QString colourName(LampColour colour);
 
 private:
+    // Where a driven vehicle was at the sample before.
+    struct Place
+    {
+        qint64 timeMs;
+        double x;
+        double y;
+    };
+    void takeVehicles(const SimulationFrame &frame);
+
     qint64 mSampleMs;
     qint64 mNextSampleMs = 0;
     qint64 mLastTakenMs = -1;
@@ -109,6 +118,7 @@ private:
     QVector<Lamp> mLamps;
     // Each lamp's last colour; crosswalk lamps under -id - 1.
     QHash<qint64, QString> mLampColours;
+    QHash<qint64, Place> mDrivenPlaces;
     QVector<SimulationEvent> mEvents;
     QVector<SimulationTriggerState> mTriggers;
     SimulationCounts mCounts;
