@@ -186,9 +186,11 @@ QString description()
 {
     return QStringLiteral(
         "# 仿真结果数据说明\n\n"
-        "本目录是一次仿真运行的结果，由仿真结束时写出；时间均为仿真时间（毫秒），坐标为路网坐标（米）。\n\n"
+        "本目录是一次仿真运行的结果，由仿真结束时写出；时间均为仿真时间（毫秒），坐标为路网坐标（米，X 轴向右、"
+        "Y 轴向上，与外部主车通信协议相同），航向角 headingRad 自 X 轴正向起逆时针为正（弧度）。\n\n"
         "| 文件 | 内容 |\n|---|---|\n"
-        "| 车辆状态.csv | 每个采样时刻每辆车的状态：timeMs, vehicleId, type, role（ego 被测车 / background 场景背景车 / "
+        "| 车辆状态.csv | 每个采样时刻每辆车的状态：timeMs, vehicleId, type, role（ego 被测车 / background 场景背景车 "
+        "/ "
         "network 路网交通）, routeId, x, y, headingRad, speedMps, accelerationMps2, leaderId, leaderGapM, "
         "ttcS（追近前车时的碰撞时间，空表示未追近） |\n"
         "| 行人状态.csv | 每个采样时刻每个行人的状态：timeMs, pedestrianId, type, x, y, headingRad, speedMps, "
@@ -209,7 +211,7 @@ QString description()
         "效率看任务完成（车头到达路径终点 3 m 内且此前未驶离路径所经道路，30%）、行程耗时（50%）、平均速度（10%）"
         "与倒车样本比例（10%）；舒适性看纵向加速度（3.0 m/s²）、纵向加加速度（6.0 m/s³）、横向加速度（2.5 m/s²）、"
         "横向加加速度（1.0 m/s³）与横摆角速度（0.5 rad/s），变化率按 0.5 s 内的变化计。每辆被测车的总分为三个维度按"
-        "评价权重的加权平均，发生碰撞时总分为 0；60 分及以上且无碰撞、已完成任务为通过；"
+        "评价权重的加权平均，发生碰撞时总分为 0；60 分及以上且无碰撞、已完成任务、未闯红灯为通过；"
         "本次运行的平均总分为各被测车总分的平均，全部被测车通过才为通过。\n\n"
         "由外部控制程序驱动的被测车与控制程序逐步同步：评价结果.json 的数据质量（quality）中，controlRefusals "
         "列出因内容无效（非有限数、超出路网、超过最高速度或加速度上限）被拒绝的控制指令，controlLosses 列出失去联系"
