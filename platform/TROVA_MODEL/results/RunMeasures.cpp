@@ -1,6 +1,7 @@
 #include "RunMeasures.h"
 
 #include "DriveReach.h"
+#include "DrivenMotion.h"
 #include "OrientedBox.h"
 #include "PlaneMath.h"
 #include "RunEvaluationRules.h"
@@ -311,30 +312,15 @@ Motion drivenMotion(const Measurer &v)
     Motion m;
     for (int i = 0; i < v.size(); ++i) {
         const RunRecord::Vehicle &r = v.row(i);
-        const double t = v.timeSec(i);
-        bool placed = false;
-        double speed = std::isfinite(r.speed) ? r.speed : 0.0;
-        double acceleration = i == 0 && std::isfinite(r.acceleration) ? r.acceleration : 0.0;
+        DrivenStep step = DrivenStep::first(r.speed, r.acceleration);
         if (i > 0) {
             const RunRecord::Vehicle &from = v.row(i - 1);
-            const double dt = t - v.timeSec(i - 1);
-            const QPointF way(r.x - from.x, r.y - from.y);
-            const double length = std::hypot(way.x(), way.y());
-            placed = !drove(length, r.topSpeed, dt);
-            if (!placed) {
-                // What the run reported, where the way bears it out.
-                const bool backwards = way.x() * std::cos(r.heading) + way.y() * std::sin(r.heading) < 0;
-                speed = (backwards ? -length : length) / dt;
-                if (std::abs(speed - r.speed) <= SameFigure)
-                    speed = r.speed;
-                acceleration = (speed - m.speed.value(i - 1)) / dt;
-                if (std::abs(acceleration - r.acceleration) <= SameFigure)
-                    acceleration = r.acceleration;
-            }
+            step = DrivenStep::after(QPointF(from.x, from.y), m.speed.value(i - 1), QPointF(r.x, r.y), r.heading,
+                                     r.speed, r.acceleration, r.topSpeed, v.timeSec(i) - v.timeSec(i - 1));
         }
-        m.speed.append(t, speed);
-        m.acceleration.append(t, acceleration);
-        m.placed.append(placed);
+        m.speed.append(v.timeSec(i), step.speed);
+        m.acceleration.append(v.timeSec(i), step.acceleration);
+        m.placed.append(step.placed);
     }
     return m;
 }

@@ -1,6 +1,6 @@
 #include "RunRecord.h"
 
-#include "DriveReach.h"
+#include "DrivenMotion.h"
 #include "PlaneMath.h"
 
 #include <QHash>
@@ -110,28 +110,30 @@ void RunRecord::take(const SimulationFrame &frame)
     takeLamps(frame.crosswalkLamps, true);
 }
 
-// Leader, gap and time to collision of a driven vehicle come from the way
-// the vehicles went, as the evaluation measures its motion: its speed the
-// way it went since the sample before, along the way it faces (what its
-// controller reported where it was put, or first seen).
+// A driven vehicle's speed and acceleration are those of its motion since
+// the sample before (DrivenStep), as the evaluation measures them, and its
+// leader, gap and time to collision come from them, the way the vehicles
+// went.
 void RunRecord::takeVehicles(const SimulationFrame &frame)
 {
     QHash<qint64, double> speeds;
+    QHash<qint64, DrivenStep> steps;
     QHash<qint64, Place> places;
     speeds.reserve(frame.vehicles.size());
     for (const FrameVehicle &v : frame.vehicles) {
-        double speed = v.speed;
-        if (v.driven) {
-            places.insert(v.id, {frame.timeMs, v.position.x(), v.position.y()});
-            const auto before = mDrivenPlaces.constFind(v.id);
-            if (before != mDrivenPlaces.cend() && frame.timeMs > before->timeMs && std::isfinite(v.heading)) {
-                const double dt = (frame.timeMs - before->timeMs) / 1000.0;
-                const QPointF way = v.position - QPointF(before->x, before->y);
-                if (drove(std::hypot(way.x(), way.y()), v.topSpeed, dt))
-                    speed = dot(way, facing(v.heading)) / dt;
-            }
+        if (!v.driven) {
+            speeds.insert(v.id, v.speed);
+            continue;
         }
-        speeds.insert(v.id, speed);
+        const auto before = mDrivenPlaces.constFind(v.id);
+        const DrivenStep step =
+            before == mDrivenPlaces.cend() || frame.timeMs <= before->timeMs
+                ? DrivenStep::first(v.speed, v.acceleration)
+                : DrivenStep::after(before->position, before->speed, v.position, v.heading, v.speed, v.acceleration,
+                                    v.topSpeed, (frame.timeMs - before->timeMs) / 1000.0);
+        steps.insert(v.id, step);
+        speeds.insert(v.id, step.speed);
+        places.insert(v.id, {frame.timeMs, v.position, step.speed});
     }
     mDrivenPlaces.swap(places);
 
@@ -156,13 +158,13 @@ void RunRecord::takeVehicles(const SimulationFrame &frame)
         row.heading = v.heading;
         row.length = v.length;
         row.width = v.width;
-        row.speed = v.speed;
-        row.acceleration = v.acceleration;
+        row.speed = v.driven ? steps.value(v.id).speed : v.speed;
+        row.acceleration = v.driven ? steps.value(v.id).acceleration : v.acceleration;
         row.leaderId = v.leaderId;
         row.leaderGap = v.leaderGap;
-        // The part of the leader's speed along its own way.
         double leaderSpeed = speeds.value(v.leaderId);
         if (v.driven) {
+            // The part of the leader's speed along its own way.
             const FrameVehicle *leader = leaderOf(v, frame.vehicles, &row.leaderGap);
             row.leaderId = leader ? leader->id : 0;
             row.leaderGap = leader ? row.leaderGap : 0;

@@ -37,6 +37,8 @@ public:
         // Its body, metres.
         double length = 0;
         double width = 0;
+        // A driven vehicle's from its motion since the sample before
+        // (DrivenStep): negative backwards.
         double speed = 0;
         double acceleration = 0;
         qint64 leaderId = 0;
@@ -101,12 +103,12 @@ public:
     static QString colourName(LampColour colour);
 
 private:
-    // Where a driven vehicle was at the sample before.
+    // Where a driven vehicle was at the sample before, and its speed.
     struct Place
     {
         qint64 timeMs;
-        double x;
-        double y;
+        QPointF position;
+        double speed;
     };
     void takeVehicles(const SimulationFrame &frame);
 

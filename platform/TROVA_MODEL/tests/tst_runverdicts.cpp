@@ -104,13 +104,15 @@ struct Road
 // evaluation knows: the host's driven ones and the scene's ego route.
 struct Run
 {
-    explicit Run(const Road &road)
+    explicit Run(const Road &road, int stepMs = 100)
     {
         SimulationNetwork network;
         QString error;
         if (!SimulationNetwork::build(road.net, network, &error))
             qWarning("%s", qPrintable(error));
-        simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
+        SimulationOptions options;
+        options.stepMs = stepMs;
+        simulation = std::make_unique<Simulation>(std::move(network), options);
         simulation->setDrivenVehicles(driven);
         simulation->setRecord(record);
         input.routelessNames.insert(UserEgo, QStringLiteral("被测车"));
@@ -328,6 +330,7 @@ class TestRunVerdicts : public QObject
 private slots:
     void scenes_data();
     void scenes();
+    void trajectoryBearsOutTheFigures();
 };
 
 void TestRunVerdicts::scenes_data()
@@ -676,6 +679,38 @@ void TestRunVerdicts::scenes()
     default:
         break;
     }
+}
+
+// At 20 steps a second, sampled every 100 ms: a controller that puts its
+// car at 6 m/s but holds it one step in every seven and makes up the way
+// in the next. The speeds and accelerations the record keeps of it (the
+// trajectory file's) are those the evaluation measured: its largest
+// acceleration follows from them.
+void TestRunVerdicts::trajectoryBearsOutTheFigures()
+{
+    const Road road(0);
+    Run run(road, 50);
+    QVERIFY(run.simulation);
+    const qint64 id = run.addUserVehicle({20, 0}, 6, pose({20, 0}, 6), 40);
+    constexpr double StepSec = 0.05;
+    double x = 20;
+    for (int i = 1; i <= 120; ++i) {
+        if (i % 7 != 0)
+            x = 20 + 6 * StepSec * i;
+        run.driven->setInput(id, pose({x, 0}, 6));
+        run.simulation->step();
+    }
+    run.record->take(run.simulation->frame());
+    const RunEvaluation e = evaluateRun(*run.record, run.input);
+    const QJsonObject judged = e.vehicleItems.first().toObject();
+
+    const QVector<RunRecord::Vehicle> rows = egoRows(*run.record);
+    QVERIFY(rows.size() > 50);
+    double largest = 0;
+    for (const RunRecord::Vehicle &row : rows)
+        largest = std::max(largest, std::abs(row.acceleration));
+    QVERIFY2(largest > 10, qPrintable(QString::number(largest)));
+    QCOMPARE(metricOf(judged, "longitudinalAcceleration").value("value").toDouble(), largest);
 }
 
 QTEST_GUILESS_MAIN(TestRunVerdicts)

@@ -201,7 +201,7 @@ QString description()
         "| 评价参与者.csv | 运行中出现的每辆车：vehicleId, role, type, routeId, routeName, externalEgoId, "
         "vehicleName, firstSeenMs, lastSeenMs |\n"
         "| 被测车轨迹.csv | 被测车的轨迹：timeMs, vehicleId, externalEgoId, routeId, x, y, headingRad, speedMps, "
-        "accelerationMps2 |\n"
+        "accelerationMps2（由键盘或外部控制程序驱动的车辆按相邻采样间的实际位移计算，倒车为负，与评价所用一致） |\n"
         "| 评价结果.json | 评价结果：总分、各被测车的安全性、效率、舒适性维度与指标、关键事件、触发器执行情况、"
         "数据质量 |\n"
         "| 评价报告.html | 由评价结果生成的网页版报告 |\n"
