@@ -60,15 +60,6 @@ QPointF front(const RunRecord::Vehicle &v)
     return QPointF(v.x + std::cos(v.heading) * v.length / 2, v.y + std::sin(v.heading) * v.length / 2);
 }
 
-double distanceToSegment(QPointF point, QPointF from, QPointF to)
-{
-    const QPointF span = to - from;
-    const double squared = QPointF::dotProduct(span, span);
-    const double t = squared > 0 ? std::clamp(QPointF::dotProduct(point - from, span) / squared, 0.0, 1.0) : 0.0;
-    const QPointF foot = from + span * t;
-    return std::hypot(point.x() - foot.x(), point.y() - foot.y());
-}
-
 } // namespace
 
 void Series::append(double timeSec, double value)

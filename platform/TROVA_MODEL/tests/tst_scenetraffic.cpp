@@ -1,3 +1,4 @@
+#include "DrivenVehicles.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -77,6 +78,8 @@ class TestSceneTraffic : public QObject
 private slots:
     void backgroundSetsOffAtItsTimeAndIsFollowed();
     void continuousScenePassesToItsNextFragment();
+    void drivenVehicleSeenOnItsWayThroughTheEnd_data();
+    void drivenVehicleSeenOnItsWayThroughTheEnd();
     void endlessLoopStartsAgain();
     void timelineIsReplayed();
     void roadLimitsBindTheDesiredSpeed_data();
@@ -237,6 +240,58 @@ void TestSceneTraffic::continuousScenePassesToItsNextFragment()
     QCOMPARE(states, (QList<State>{State::Running, State::Transitioning, State::Running, State::Completed}));
     QCOMPARE(segments, (QList<int>{0, 0, 1, 1}));
     QCOMPARE(simulation->frame().sceneEgoEntered, qint64(2));
+}
+
+// A driven vehicle passes its route's end within one step (a pose 6 m
+// short of it, then one 6 m beyond): the way between them goes through the
+// end, and the run passes to the next fragment. One that stops short of
+// the end has not driven the route.
+void TestSceneTraffic::drivenVehicleSeenOnItsWayThroughTheEnd_data()
+{
+    QTest::addColumn<double>("beyond");
+    QTest::addColumn<bool>("passesOn");
+    QTest::newRow("through the end within a step") << 6.0 << true;
+    QTest::newRow("short of the end") << -6.0 << false;
+}
+
+void TestSceneTraffic::drivenVehicleSeenOnItsWayThroughTheEnd()
+{
+    QFETCH(double, beyond);
+    QFETCH(bool, passesOn);
+    const QVector<QPointF> lane = laneLine(0, 100);
+    const QLineF axis(lane.first(), lane.last());
+    ScenePlan plan;
+    plan.continuous = true;
+    plan.loopCount = 1;
+    for (qint64 id : {1, 2}) {
+        SceneSegment segment;
+        segment.fragmentSceneId = id;
+        segment.drivenEgoEnds = {lane.last()};
+        plan.segments << segment;
+    }
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+    const auto driven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(driven);
+    DrivenVehicleSpec spec;
+    spec.position = axis.pointAt(0.5);
+    spec.heading = qDegreesToRadians(-axis.angle());
+    spec.maxSpeed = 200;
+    const qint64 id = driven->add(spec);
+    const auto poseAt = [&](double along) {
+        DrivenInput input;
+        input.kind = DrivenInput::Kind::Position;
+        input.position = axis.pointAt(along / axis.length());
+        input.heading = spec.heading;
+        input.speed = 120;
+        return input;
+    };
+    driven->setInput(id, poseAt(axis.length() - 6));
+    simulation->step();
+    driven->setInput(id, poseAt(axis.length() + beyond));
+    for (int i = 0; i < 2; ++i)
+        simulation->step();
+    QCOMPARE(simulation->frame().sceneProgress.state == SceneProgress::State::Transitioning, passesOn);
 }
 
 // Without end, the last fragment passes on to the first, loop after loop.
