@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A test scene's participants in a run, on the straight sample road
@@ -43,6 +44,22 @@ SceneParticipant participant(qint64 routeId, SceneParticipant::Role role, const 
     p.path = path;
     p.dispatchTimes = {dispatchTime};
     return p;
+}
+
+// A continuous scene of two fragments (ids 1 and 2), run once; `fill`
+// completes each.
+ScenePlan twoFragments(const std::function<void(SceneSegment &)> &fill)
+{
+    ScenePlan plan;
+    plan.continuous = true;
+    plan.loopCount = 1;
+    for (qint64 id : {1, 2}) {
+        SceneSegment segment;
+        segment.fragmentSceneId = id;
+        fill(segment);
+        plan.segments << segment;
+    }
+    return plan;
 }
 
 std::unique_ptr<Simulation> simulate(const ScenePlan &plan)
@@ -215,15 +232,9 @@ void TestSceneTraffic::backgroundSetsOffAtItsTimeAndIsFollowed()
 void TestSceneTraffic::continuousScenePassesToItsNextFragment()
 {
     using Role = SceneParticipant::Role;
-    ScenePlan plan;
-    plan.continuous = true;
-    plan.loopCount = 1;
-    for (qint64 id : {1, 2}) {
-        SceneSegment segment;
-        segment.fragmentSceneId = id;
-        segment.participants << participant(id, Role::Ego, laneLine(0, 30));
-        plan.segments << segment;
-    }
+    const ScenePlan plan = twoFragments([](SceneSegment &segment) {
+        segment.participants << participant(segment.fragmentSceneId, Role::Ego, laneLine(0, 30));
+    });
     const auto simulation = simulate(plan);
     QVERIFY(simulation);
     QList<SceneProgress::State> states;
@@ -260,15 +271,7 @@ void TestSceneTraffic::drivenVehicleSeenOnItsWayThroughTheEnd()
     QFETCH(bool, passesOn);
     const QVector<QPointF> lane = laneLine(0, 100);
     const QLineF axis(lane.first(), lane.last());
-    ScenePlan plan;
-    plan.continuous = true;
-    plan.loopCount = 1;
-    for (qint64 id : {1, 2}) {
-        SceneSegment segment;
-        segment.fragmentSceneId = id;
-        segment.drivenEgoEnds = {lane.last()};
-        plan.segments << segment;
-    }
+    const ScenePlan plan = twoFragments([&lane](SceneSegment &segment) { segment.drivenEgoEnds = {lane.last()}; });
     const auto simulation = simulate(plan);
     QVERIFY(simulation);
     const auto driven = std::make_shared<DrivenVehicles>();
