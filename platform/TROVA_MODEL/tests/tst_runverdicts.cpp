@@ -55,6 +55,7 @@ enum class Scene {
     PositionReverse,
     FarJump,
     ReverseIntoFollower,
+    BrakeBeforeFollower,
     AmberDash,
     PutAtRouteEnd,
 };
@@ -373,6 +374,9 @@ void TestRunVerdicts::scenes_data()
     // Backing up to 0.1 m of the car standing behind: its own doing.
     QTest::newRow("reverse into the follower")
         << Scene::ReverseIntoFollower << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
+    // Braking at 8 m/s² (beyond its 6 m/s²) in front of the car behind.
+    QTest::newRow("braking hard before the follower") << Scene::BrakeBeforeFollower << 0 << 0 << "通过"
+                                                      << QStringList{"longitudinalAcceleration", "vehicleLimit"} << 0;
     // 10 km on within a step: put there, not driven at 10^5 m/s.
     QTest::newRow("position 10 km on") << Scene::FarJump << 0 << 0 << "通过" << none << 1;
 }
@@ -493,6 +497,31 @@ void TestRunVerdicts::scenes()
             const double way = 0.25 * std::pow(std::min(t, 1.0), 2) + 0.5 * std::clamp(t - 1, 0.0, cruise)
                                + 0.5 * braking - 0.25 * braking * braking;
             return pose({100 - std::min(back, way), 0}, 0);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::BrakeBeforeFollower: {
+        // 12 m/s, braking at 2 s at 8 m/s² to a stand; a recorded car
+        // follows 6.8 m behind at 12 m/s and brakes at 6 m/s² from 2.3 s,
+        // coming to a stand 0.2 m behind it.
+        SceneParticipant follower;
+        follower.routeId = 2;
+        follower.name = QStringLiteral("后车");
+        follower.typeName = QStringLiteral("Car");
+        follower.length = 4.6;
+        follower.width = 1.9;
+        follower.path = {{0, 0}, {400, 0}};
+        follower.dispatchTimes = {0};
+        for (int i = 0; i <= 60; ++i) {
+            const auto [x, speed] = braking(i * Step, 12, 2.3, 6);
+            follower.timeline.append({i * Step, QPointF(48.6 + x, 0), 0, speed});
+        }
+        run.setScene({follower});
+        const qint64 id = run.addUserVehicle({60, 0}, 12, pose({60, 0}, 12));
+        run.driveFor(id, 6, [](double t) {
+            const auto [x, speed] = braking(t, 12, 2, 8);
+            return pose({60 + x, 0}, speed);
         });
         seconds = 0;
         break;
@@ -624,6 +653,13 @@ void TestRunVerdicts::scenes()
         QVERIFY(std::abs(metricOf(judged, "minimumClearance").value("value").toDouble() - 0.1) < 0.05);
         QCOMPARE(metricOf(judged, "minimumClearance").value("score").toDouble(), 0.0);
         QCOMPARE(eventOf(e, "clearance").value("otherVehicleId").toString(), QString::number(other));
+        break;
+    }
+    case Scene::BrakeBeforeFollower: {
+        const double least = metricOf(judged, "minimumClearance").value("value").toDouble();
+        QVERIFY2(std::abs(least - 0.2) < 0.05, qPrintable(QString::number(least)));
+        QCOMPARE(metricOf(judged, "minimumClearance").value("score").toDouble(), 0.0);
+        QVERIFY(!eventOf(e, "clearance").value("otherVehicleId").toString().isEmpty());
         break;
     }
     case Scene::PutAtRouteEnd:
