@@ -1,3 +1,4 @@
+#include "MergeWaits.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -260,6 +261,7 @@ private slots:
     void theSeatsHoldThePassengers();
     void linesAndRoutesHoldWhereAStationsLaneLeadsOff_data();
     void linesAndRoutesHoldWhereAStationsLaneLeadsOff();
+    void trafficLetsInOnlyThoseBesideItsLane();
 };
 
 // A grid of 2 x 2 junctions with traffic, a bus line straight across it (a
@@ -435,6 +437,38 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
     QCOMPARE(simulation.counts().collisions, qint64(0));
     QVERIFY2(longestStandMs <= 2 * 70000,
              qPrintable(QStringLiteral("a vehicle stood %1 s").arg(longestStandMs / 1000.0)));
+}
+
+// The waits are kept by lane, in any order they come: a vehicle stops for
+// the nearest one beside its own lane that it can brake for, also for one
+// added after the first was asked, and for none beside another lane.
+void TestBuses::trafficLetsInOnlyThoseBesideItsLane()
+{
+    const SimulationNetwork network;
+    VehicleArrays vehicles(network);
+    VehicleArrays::Driver car{};
+    car.following.minGap = 2;
+    car.following.comfortableDeceleration = 3;
+    car.length = 4.5;
+    vehicles.drivers = {car, car};
+    vehicles.motion = {{10, 0, 0, 0}, {10, 10, 0, 0}};
+    MergeWaits waits;
+    QCOMPARE(waits.any(), false);
+    for (const auto &[lane, rear] : {std::pair{5, 40.0}, {2, 30.0}, {5, 25.0}, {9, 11.0}, {2, 50.0}, {5, 11.0}})
+        waits.add(lane, rear);
+    QVERIFY(waits.any());
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), 18.0);
+    // 11 m is within its least gap; 25 m is the nearest it stops for.
+    QCOMPARE(waits.stopAhead(vehicles, 0, 5), 13.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 7), std::numeric_limits<double>::infinity());
+    // At 10 m/s it cannot brake comfortably within 13 m: the one at 40 m.
+    QCOMPARE(waits.stopAhead(vehicles, 1, 5), 28.0);
+    waits.add(2, 21.0);
+    waits.add(1, 60.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), 9.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 1), 48.0);
+    waits.clear();
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), std::numeric_limits<double>::infinity());
 }
 
 QTEST_GUILESS_MAIN(TestBuses)
