@@ -14,23 +14,20 @@ constexpr char Tunables[] = "GLIBC_TUNABLES";
 constexpr char Settings[] = "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1";
 // The user's own choice about large pages.
 constexpr char LargePages[] = "glibc.malloc.hugetlb=";
-// Set for the start again only: the process's name before it.
+// Set for the start again only: the process's name before it, and the
+// user's own tunables (the C library cuts its copy apart as it reads it).
 constexpr char Restarted[] = "TROVA_MEMORY_SET_UP";
+constexpr char UserTunables[] = "TROVA_MEMORY_USER_TUNABLES";
 
-// The user's settings again, without those added for the start again.
+// The user's settings again, for the programs it starts.
 void restoreUserTunables()
 {
-    const char *now = std::getenv(Tunables);
-    std::string user = now ? now : "";
-    if (user.size() >= sizeof Settings - 1
-        && user.compare(user.size() - (sizeof Settings - 1), std::string::npos, Settings) == 0)
-        user.resize(user.size() - (sizeof Settings - 1));
-    if (!user.empty() && user.back() == ':')
-        user.pop_back();
-    if (user.empty())
-        unsetenv(Tunables);
+    if (const char *user = std::getenv(UserTunables))
+        setenv(Tunables, user, 1);
     else
-        setenv(Tunables, user.c_str(), 1);
+        unsetenv(Tunables);
+    unsetenv(UserTunables);
+    unsetenv(Restarted);
 }
 
 } // namespace
@@ -42,16 +39,18 @@ void ProcessMemory::setUp(char **argv)
         // Started again through the program's file: the name it was started
         // by is what ps, top and pgrep know it by.
         prctl(PR_SET_NAME, name, 0, 0, 0);
-        unsetenv(Restarted);
         restoreUserTunables();
         return;
     }
-    const char *user = std::getenv(Tunables);
-    if (user && std::strstr(user, LargePages))
+    const char *given = std::getenv(Tunables);
+    if (given && std::strstr(given, LargePages))
         return;
+    const std::string user = given ? given : "";
+    if (given)
+        setenv(UserTunables, user.c_str(), 1);
+    setenv(Tunables, user.empty() ? Settings : (user + ':' + Settings).c_str(), 1);
     char name[17] = {};
     prctl(PR_GET_NAME, name, 0, 0, 0);
-    setenv(Tunables, user && *user ? (std::string(user) + ':' + Settings).c_str() : Settings, 1);
     setenv(Restarted, name, 1);
     // Through the file itself: the kernel names the process after the file
     // it starts, and /proc/self/exe would name it "exe".
@@ -63,6 +62,5 @@ void ProcessMemory::setUp(char **argv)
     }
     execv("/proc/self/exe", argv);
     // Not started again: on with one heap in small pages.
-    unsetenv(Restarted);
     restoreUserTunables();
 }
