@@ -315,17 +315,26 @@ void RouteControl::waitAtEnd(int slot, bool looked)
         mWaiting.add(beside, m.position - mVehicles.drivers[size_t(slot)].length);
 }
 
-// The first on its lane, near its end and still bound for another lane: the
-// traffic coming up behind it stops short of where the longest vehicle
-// would stand in its place, so that one that comes to stand beside it,
+// The first on its lane, near its end and still bound for the lane beside,
+// where that lane does not lead all the ways its own does (a lane that
+// turns off): the traffic coming up behind it stops short of where the
+// longest vehicle would stand in its place, so that one standing beside it,
 // bound for its lane, can change places with it.
 void RouteControl::keepPlaceFree(int slot)
 {
     const Route &route = mVehicles.routes[size_t(slot)];
     const Motion &m = mVehicles.motion[size_t(slot)];
-    if (mVehicles.occupants[size_t(route.path)].front() == slot
-        && mNetwork.paths[size_t(route.path)].length - m.position < mVehicles.requestDistance(slot))
-        mWaiting.add(route.path, m.position - std::max(mLongestVehicle, mVehicles.drivers[size_t(slot)].length));
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    const int beside = route.targetLane > route.path ? here.left : here.right;
+    if (beside < 0 || mVehicles.occupants[size_t(route.path)].front() != slot
+        || here.length - m.position >= mVehicles.requestDistance(slot))
+        return;
+    for (int i = here.outBegin; i < here.outEnd; ++i) {
+        if (mNetwork.laneConnectorFrom(beside, mNetwork.paths[size_t(mNetwork.outgoing[size_t(i)])].section) < 0) {
+            mWaiting.add(route.path, m.position - std::max(mLongestVehicle, mVehicles.drivers[size_t(slot)].length));
+            return;
+        }
+    }
 }
 
 // Leaves its routing for a way its lane offers, when there is one.
