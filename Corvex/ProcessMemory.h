@@ -8,10 +8,11 @@
 namespace ProcessMemory {
 
 // First thing in main, before any thread starts. The allocator reads its
-// settings only as a program starts: unless the environment gives them
-// already, the program starts again in place (same process, same
-// arguments) with them, and takes them out again so that the programs it
-// starts do not inherit them.
+// settings only as a program starts: unless the user's GLIBC_TUNABLES says
+// whether to use large pages already, the program starts again in place
+// (same process, same arguments, same name) with them added to the user's,
+// and gives the user's own back to the programs it starts. One heap for all
+// threads holds either way.
 void setUp(char **argv);
 
 } // namespace ProcessMemory

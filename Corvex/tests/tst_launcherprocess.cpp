@@ -53,6 +53,8 @@ private slots:
     void terminationDuringARun();
     void crashReport_data();
     void crashReport();
+    void restartKeepsTheName_data();
+    void restartKeepsTheName();
 
 private:
     Run run(const QStringList &arguments, const QStringList &environment = {},
@@ -476,6 +478,64 @@ void TestLauncherProcess::crashReport()
         QCOMPARE(frames.size(), 64);
         QVERIFY(frames.last().startsWith(QLatin1String("#63 0x")));
     }
+}
+
+void TestLauncherProcess::restartKeepsTheName_data()
+{
+    QTest::addColumn<QString>("userTunables");
+    QTest::addColumn<QString>("startedWith");
+    QTest::newRow("none set") << QString() << "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1";
+    QTest::newRow("another setting") << "glibc.malloc.tcache_count=0"
+                                     << "glibc.malloc.tcache_count=0:glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1";
+    QTest::newRow("large pages switched off") << "glibc.malloc.hugetlb=0" << QString();
+}
+
+// The launcher starts itself again for large pages unless the user chose
+// about them: ps, top and pgrep still find it by its name, with the
+// arguments it was given.
+void TestLauncherProcess::restartKeepsTheName()
+{
+    QFETCH(QString, userTunables);
+    QFETCH(QString, startedWith);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(launcherEnvironment());
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
+    if (!userTunables.isNull())
+        env.insert(QStringLiteral("GLIBC_TUNABLES"), userTunables);
+    process.setProcessEnvironment(env);
+    process.start(corvex, QStringList());
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("TROVA_WIN: workbench opened")), 30000);
+    const QString pid = QString::number(process.processId());
+    const auto procFile = [&pid](const char *name) {
+        QFile file(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto output = [](const QString &program, const QStringList &arguments) {
+        QProcess tool;
+        tool.start(program, arguments);
+        tool.waitForFinished(30000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    // The environment it was last started with; the C library cuts its
+    // tunables apart where it read them.
+    const QList<QByteArray> started = procFile("environ").split('\0');
+    const QString tunables = startedWith.isNull() ? userTunables : startedWith;
+    const QStringList settings = tunables.split(QLatin1Char(':'));
+    QVERIFY(started.contains("GLIBC_TUNABLES=" + settings.first().toUtf8()));
+    for (const QString &setting : settings.mid(1))
+        QVERIFY2(started.contains(setting.toUtf8()), qPrintable(setting));
+    QCOMPARE(started.contains("TROVA_MEMORY_SET_UP=Corvex"), !startedWith.isNull());
+
+    QCOMPARE(procFile("comm"), QByteArray("Corvex\n"));
+    QCOMPARE(procFile("cmdline"), corvex.toUtf8() + '\0');
+    QCOMPARE(output(QStringLiteral("ps"), {"-o", "comm=", "-p", pid}), QStringList{"Corvex"});
+    QVERIFY(output(QStringLiteral("pgrep"), {"-x", "Corvex"}).contains(pid));
+
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncherProcess)

@@ -44,6 +44,8 @@ RouteControl::RouteControl(const SimulationNetwork &network, const RunClock &clo
     , mTollParking(tollParking)
     , mBuses(buses)
 {
+    for (const SimulationNetwork::VehicleType &type : network.vehicleTypes)
+        mLongestVehicle = std::max(mLongestVehicle, type.length);
 }
 
 // On a new link: one step further along its routing, a new plan for where
@@ -234,6 +236,7 @@ void RouteControl::changeLanes()
             continue;
         if (looks && route.stuckSince >= 0 && swapAtEnd(slot))
             continue;
+        keepPlaceFree(slot);
         if (looks || route.stuckSince >= 0)
             waitAtEnd(slot, looks);
     }
@@ -241,7 +244,9 @@ void RouteControl::changeLanes()
 
 // Two vehicles standing side by side at the ends of their lanes, each
 // waiting to change into the other's lane, block each other: they change
-// places, when each keeps the least gap to the vehicle behind it there.
+// places. Each keeps the least gap to the vehicle behind it there, or half
+// of it where that one stands: a queue stands a little closer than its
+// least gap, and it does not move off before the gap has opened.
 bool RouteControl::swapAtEnd(int slot)
 {
     Route &route = mVehicles.routes[size_t(slot)];
@@ -264,9 +269,10 @@ bool RouteControl::swapAtEnd(int slot)
         if (into.size() < 2)
             return true;
         const int follower = into[1];
-        return mVehicles.motion[size_t(vehicle)].position - mVehicles.drivers[size_t(vehicle)].length
-                   - mVehicles.motion[size_t(follower)].position
-               >= mVehicles.drivers[size_t(follower)].following.minGap;
+        const Motion &behind = mVehicles.motion[size_t(follower)];
+        const double minGap = mVehicles.drivers[size_t(follower)].following.minGap;
+        return mVehicles.motion[size_t(vehicle)].position - mVehicles.drivers[size_t(vehicle)].length - behind.position
+               >= (behind.speed < VehicleArrays::StandingSpeed ? minGap / 2 : minGap);
     };
     if (!fits(slot, theirs) || !fits(other, mine))
         return false;
@@ -307,6 +313,28 @@ void RouteControl::waitAtEnd(int slot, bool looked)
     const int beside = route.targetLane > route.path ? here.left : here.right;
     if (beside >= 0)
         mWaiting.add(beside, m.position - mVehicles.drivers[size_t(slot)].length);
+}
+
+// The first on its lane, near its end and still bound for the lane beside,
+// where that lane does not lead all the ways its own does (a lane that
+// turns off): the traffic coming up behind it stops short of where the
+// longest vehicle would stand in its place, so that one standing beside it,
+// bound for its lane, can change places with it.
+void RouteControl::keepPlaceFree(int slot)
+{
+    const Route &route = mVehicles.routes[size_t(slot)];
+    const Motion &m = mVehicles.motion[size_t(slot)];
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
+    const int beside = route.targetLane > route.path ? here.left : here.right;
+    if (beside < 0 || mVehicles.occupants[size_t(route.path)].front() != slot
+        || here.length - m.position >= mVehicles.requestDistance(slot))
+        return;
+    for (int i = here.outBegin; i < here.outEnd; ++i) {
+        if (mNetwork.laneConnectorFrom(beside, mNetwork.paths[size_t(mNetwork.outgoing[size_t(i)])].section) < 0) {
+            mWaiting.add(route.path, m.position - std::max(mLongestVehicle, mVehicles.drivers[size_t(slot)].length));
+            return;
+        }
+    }
 }
 
 // Leaves its routing for a way its lane offers, when there is one.

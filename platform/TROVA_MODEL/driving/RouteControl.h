@@ -73,6 +73,9 @@ private:
     // lane, it waits to be let in, and gives up its route only after the
     // longest wait.
     void waitAtEnd(int slot, bool looked);
+    // The traffic behind the first vehicle of a lane, bound for another one
+    // near its end, leaves room for any vehicle to take its place.
+    void keepPlaceFree(int slot);
 
     const SimulationNetwork &mNetwork;
     const RunClock &mClock;
@@ -86,6 +89,8 @@ private:
     BusControl &mBuses;
     std::vector<int> mChangers;
     MergeWaits mWaiting;
+    // The length of the network's longest vehicle type.
+    double mLongestVehicle = 0;
 };
 
 } // namespace TROVA_MODEL

@@ -1,3 +1,4 @@
+#include "MergeWaits.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
@@ -189,12 +190,12 @@ QString stopsMissed(const BusWatch &seen, const std::set<long> &everyStop, const
 // A two-lane link A, 300 m, into a junction whose lamps (on both lanes, a
 // 35 s green and 35 s red) let its traffic on: from its inner lane only to
 // link B, from its kerb lane only to the exit E. A decision point sends
-// A's traffic (450 vehicles an hour) half to B, half to E; a bus line (a
+// A's traffic (`vehiclesPerHour`) half to B, half to E; a bus line (a
 // bus every two minutes) stops at station S1 on A's kerb lane, 40 m short
 // of its end, and at two stations on B.
 struct KerbsideStation
 {
-    KerbsideStation()
+    explicit KerbsideStation(double vehiclesPerHour = 450)
     {
         const qint64 composition = RoadNetSamples::addVehicleTypes(net);
         const auto road = [this](const QVector<QPointF> &line, int lanes) {
@@ -221,7 +222,7 @@ struct KerbsideStation
         const qint64 point = net.addDecisionPoint({0, {}, a->id(), 20})->id;
         for (const RoadLink *to : {b, e})
             net.addRouting({0, {}, point, 1, {a->id(), to->id()}, {}});
-        net.addFlow({0, {}, a->id(), composition, 450, 0, 3600, 0});
+        net.addFlow({0, {}, a->id(), composition, vehiclesPerHour, 0, 3600, 0});
         RoadBusLine line;
         line.linkIds = {a->id(), b->id()};
         line.dispatchFrequency = 30;
@@ -260,6 +261,7 @@ private slots:
     void theSeatsHoldThePassengers();
     void linesAndRoutesHoldWhereAStationsLaneLeadsOff_data();
     void linesAndRoutesHoldWhereAStationsLaneLeadsOff();
+    void trafficLetsInOnlyThoseBesideItsLane();
 };
 
 // A grid of 2 x 2 junctions with traffic, a bus line straight across it (a
@@ -356,19 +358,27 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<double>("seconds");
-    QTest::newRow("seed 11, 1800 s") << 11u << 1800.0;
-    QTest::newRow("seed 7, 900 s") << 7u << 900.0;
+    QTest::addColumn<double>("vehiclesPerHour");
+    for (double flow : {450.0, 600.0}) {
+        for (quint32 seed = 1; seed <= 11; ++seed)
+            QTest::addRow("seed %u, 1800 s, %g an hour", seed, flow) << seed << 1800.0 << flow;
+    }
+    QTest::newRow("seed 7, 900 s") << 7u << 900.0 << 450.0;
 }
 
 // Vehicles that stand at the end of the kerb lane (at red, or at the head of
-// its queue) bound for B wait for a gap and are let in: every bus stands at
-// all three stations, and every routed car leaves by its routing's last
-// link but one that gave up its route in a deadlock, counted.
+// its queue) bound for B wait for a gap and are let in, and those at the end
+// of the inner lane bound for E likewise; where the heads of both queues
+// stand side by side, each bound for the other's lane, they get in too:
+// every bus stands at all three stations, every routed car leaves by its
+// routing's last link, none gives its route up, and nothing stands longer
+// than two of the junction's cycles.
 void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
 {
     QFETCH(quint32, seed);
     QFETCH(double, seconds);
-    KerbsideStation site;
+    QFETCH(double, vehiclesPerHour);
+    KerbsideStation site(vehiclesPerHour);
     SimulationNetwork network;
     QString error;
     QVERIFY2(SimulationNetwork::build(site.net, network, &error), qPrintable(error));
@@ -381,6 +391,9 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
     simulation.setCustomerSimulator(&watch);
     // The link each vehicle was last seen on, off the junction.
     std::map<long, qint64> lastLink;
+    // Since when each vehicle stands, and the longest stand.
+    std::map<long, qint64> standingSince;
+    qint64 longestStandMs = 0;
     std::map<qint64, qint64> linkOfLane;
     for (const RoadLink *link : {site.a, site.b, site.e})
         for (const RoadLane *lane : link->lanes())
@@ -390,6 +403,12 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
         for (const SimulationFrame::Vehicle &v : simulation.frame().vehicles) {
             if (!v.onLaneConnector)
                 lastLink[long(v.id)] = linkOfLane[v.laneId];
+            if (v.speed >= 0.1)
+                standingSince.erase(long(v.id));
+            else
+                longestStandMs = std::max(longestStandMs,
+                                          simulation.timeMs()
+                                              - standingSince.emplace(long(v.id), simulation.timeMs()).first->second);
         }
     }
     const std::set<long> running = runningIds(simulation);
@@ -410,13 +429,46 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
         elsewhere += lastLink[vehicle] != last;
     }
     QVERIFY(carsDone >= seconds / 15);
-    // None silently: only a deadlock's last resort, counted, leaves a route.
-    QVERIFY2(elsewhere <= simulation.counts().routesGivenUp && simulation.counts().routesGivenUp <= 1,
+    QVERIFY2(elsewhere == 0 && simulation.counts().routesGivenUp == 0,
              qPrintable(QStringLiteral("%1 of %2 routed vehicles left elsewhere, %3 gave up their route")
                             .arg(elsewhere)
                             .arg(carsDone)
                             .arg(simulation.counts().routesGivenUp)));
     QCOMPARE(simulation.counts().collisions, qint64(0));
+    QVERIFY2(longestStandMs <= 2 * 70000,
+             qPrintable(QStringLiteral("a vehicle stood %1 s").arg(longestStandMs / 1000.0)));
+}
+
+// The waits are kept by lane, in any order they come: a vehicle stops for
+// the nearest one beside its own lane that it can brake for, also for one
+// added after the first was asked, and for none beside another lane.
+void TestBuses::trafficLetsInOnlyThoseBesideItsLane()
+{
+    const SimulationNetwork network;
+    VehicleArrays vehicles(network);
+    VehicleArrays::Driver car{};
+    car.following.minGap = 2;
+    car.following.comfortableDeceleration = 3;
+    car.length = 4.5;
+    vehicles.drivers = {car, car};
+    vehicles.motion = {{10, 0, 0, 0}, {10, 10, 0, 0}};
+    MergeWaits waits;
+    QCOMPARE(waits.any(), false);
+    for (const auto &[lane, rear] : {std::pair{5, 40.0}, {2, 30.0}, {5, 25.0}, {9, 11.0}, {2, 50.0}, {5, 11.0}})
+        waits.add(lane, rear);
+    QVERIFY(waits.any());
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), 18.0);
+    // 11 m is within its least gap; 25 m is the nearest it stops for.
+    QCOMPARE(waits.stopAhead(vehicles, 0, 5), 13.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 7), std::numeric_limits<double>::infinity());
+    // At 10 m/s it cannot brake comfortably within 13 m: the one at 40 m.
+    QCOMPARE(waits.stopAhead(vehicles, 1, 5), 28.0);
+    waits.add(2, 21.0);
+    waits.add(1, 60.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), 9.0);
+    QCOMPARE(waits.stopAhead(vehicles, 0, 1), 48.0);
+    waits.clear();
+    QCOMPARE(waits.stopAhead(vehicles, 0, 2), std::numeric_limits<double>::infinity());
 }
 
 QTEST_GUILESS_MAIN(TestBuses)

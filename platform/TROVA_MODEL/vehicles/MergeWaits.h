@@ -17,20 +17,36 @@ namespace TROVA_MODEL {
 class MergeWaits
 {
 public:
-    void clear() { mWaiting.clear(); }
-    void add(int lane, double rear) { mWaiting.push_back({lane, rear}); }
+    void clear()
+    {
+        mWaiting.clear();
+        mSorted = true;
+    }
+    void add(int lane, double rear)
+    {
+        mSorted = mSorted && (mWaiting.empty() || mWaiting.back().lane <= lane);
+        mWaiting.push_back({lane, rear});
+    }
     bool any() const { return !mWaiting.empty(); }
 
     // How far ahead on `path` the vehicle stops to let one in; infinite for
-    // none.
+    // none. Every vehicle of a crowded network asks each step: it looks
+    // only at those waiting beside its own path.
     double stopAhead(const VehicleArrays &vehicles, int slot, int path) const
     {
+        if (!mSorted) {
+            std::sort(mWaiting.begin(), mWaiting.end(),
+                      [](const Waiting &a, const Waiting &b) { return a.lane < b.lane; });
+            mSorted = true;
+        }
+        const auto lower = std::lower_bound(mWaiting.begin(), mWaiting.end(), path,
+                                            [](const Waiting &waiting, int lane) { return waiting.lane < lane; });
         const VehicleArrays::Motion &m = vehicles.motion[size_t(slot)];
         const CarFollowing::Driver &f = vehicles.drivers[size_t(slot)].following;
         double ahead = std::numeric_limits<double>::infinity();
-        for (const Waiting &waiting : mWaiting) {
-            const double stop = waiting.rear - f.minGap - m.position;
-            if (waiting.lane == path && stop >= 0 && m.speed * m.speed <= 2 * f.comfortableDeceleration * stop)
+        for (auto waiting = lower; waiting != mWaiting.end() && waiting->lane == path; ++waiting) {
+            const double stop = waiting->rear - f.minGap - m.position;
+            if (stop >= 0 && m.speed * m.speed <= 2 * f.comfortableDeceleration * stop)
                 ahead = std::min(ahead, stop);
         }
         return ahead;
@@ -44,7 +60,9 @@ private:
         double rear;
     };
 
-    std::vector<Waiting> mWaiting;
+    // By lane once asked; the order within a lane does not matter.
+    mutable std::vector<Waiting> mWaiting;
+    mutable bool mSorted = true;
 };
 
 } // namespace TROVA_MODEL
