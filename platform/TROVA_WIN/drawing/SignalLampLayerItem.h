@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QImage>
+#include <QRegion>
 #include <QTransform>
 #include <QVector>
 
@@ -41,11 +42,14 @@ private:
     // The kept image, `size` device pixels, brought up to the painter's
     // zoom and place and to the colours changed since.
     void updateImage(const QPainter &painter, const QSize &size, qreal dpr);
+    QRegion lampArea(const QTransform &toDevice, const QSize &size, qreal dpr) const;
 
     QVector<Lamp> mLamps;
     QRectF mBounds;
     QImage mImage;
     QTransform mImageTransform;
+    // Where the image holds lamps, as its painter draws it.
+    QRegion mLampArea;
     // The lamps changed since the image was drawn, by index.
     QVector<int> mChanged;
     bool mImageValid = false;
