@@ -138,9 +138,9 @@ Item {
                     }
 
                     // A tenth of a turn ten times a second, not a smooth
-                    // turn: without a graphics card every frame of the
-                    // window is drawn whole, and a turn at every frame took
-                    // most of the processor while a network loaded.
+                    // turn: without a graphics card each frame is drawn by
+                    // the processor, on the window's thread, while the
+                    // network it waits for loads.
                     Timer {
                         interval: 100
                         repeat: true
