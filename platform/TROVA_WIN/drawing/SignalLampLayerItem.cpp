@@ -33,13 +33,16 @@ void SignalLampLayerItem::setColour(int index, QRgb colour)
     update(discOf(lamp));
 }
 
-void SignalLampLayerItem::drawLamps(QPainter *painter, const QRectF &within) const
+void SignalLampLayerItem::drawLamps(QPainter *painter, const QRectF &within, const QRegion &only) const
 {
     painter->setPen(Qt::NoPen);
+    const QTransform toDevice = painter->transform();
     QRgb brush = 0;
     for (const Lamp &lamp : mLamps) {
         const QRectF disc = discOf(lamp);
         if (qAlpha(lamp.colour) == 0 || !disc.intersects(within))
+            continue;
+        if (!only.isEmpty() && !only.intersects(toDevice.mapRect(disc).toAlignedRect().adjusted(-1, -1, 1, 1)))
             continue;
         if (lamp.colour != brush) {
             painter->setBrush(QColor::fromRgba(lamp.colour));
@@ -145,5 +148,7 @@ void SignalLampLayerItem::updateImage(const QPainter &painter, const QSize &size
     imagePainter.fillRect(changed.boundingRect(), Qt::transparent);
     imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     imagePainter.setTransform(toDevice);
-    drawLamps(&imagePainter, toDevice.inverted().mapRect(QRectF(changed.boundingRect())));
+    // Only the lamps reaching into a changed disc: the rest lie outside the
+    // clip, and a frame changes a few of thousands.
+    drawLamps(&imagePainter, toDevice.inverted().mapRect(QRectF(changed.boundingRect())), changed);
 }

@@ -37,8 +37,9 @@ public:
 
 private:
     static QRectF discOf(const Lamp &lamp);
-    // Draws the lamps that reach into the scene rectangle.
-    void drawLamps(QPainter *painter, const QRectF &within) const;
+    // Draws the lamps that reach into the scene rectangle and, unless it is
+    // empty, into the region (in the painter's coordinates).
+    void drawLamps(QPainter *painter, const QRectF &within, const QRegion &only = QRegion()) const;
     // The kept image, `size` device pixels, brought up to the painter's
     // zoom and place and to the colours changed since.
     void updateImage(const QPainter &painter, const QSize &size, qreal dpr);
