@@ -318,8 +318,18 @@ int main(int argc, char *argv[])
                 clicked.processorMs / scanMs);
     std::printf("  ... the file chosen to an answered click:                      %.1fx\n",
                 (clicked.processorMs - choiceMs) / scanMs);
-    std::printf("  ... less the %d status bar clicks' own cost (as on the idle window): %.1fx\n", clicks,
-                (clicked.processorMs - clicks * idleClickMs) / scanMs);
+    // The clicks' cost on the idle window taken out, where what is left
+    // could still pay for reading the file: a loaded machine can make a
+    // click dearer on the idle window than during the open, and the
+    // difference is then no measure at all.
+    const double lessClicks = clicked.processorMs - clicks * idleClickMs;
+    if (lessClicks >= choiceMs + loadMs)
+        std::printf("  ... less the %d status bar clicks' own cost (as on the idle window): %.1fx\n", clicks,
+                    lessClicks / scanMs);
+    else
+        std::printf("  ... less the %d status bar clicks' own cost: not shown (%.1f ms each on the idle window would "
+                    "leave less than reading the file); the raw figure: %.1fx\n",
+                    clicks, idleClickMs, clicked.processorMs / scanMs);
     std::printf("  start to a usable workbench:                                    %.1fx\n", median(processor) / scanMs);
     std::printf("  the same, less the demo's start:                                %.1fx\n",
                 (median(processor) - median(demoProcessor)) / scanMs);

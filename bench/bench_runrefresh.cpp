@@ -1,7 +1,8 @@
 // The running application's refresh end to end, against its floor: a run
-// of about 10,000 vehicles on a signalised 16 x 16 grid in the reference
-// host, the workbench made as the application makes it (the UI bridge over
-// the hidden host: session, workspace front and its monitors, canvas
+// of at least 10,000 vehicles on a signalised 16 x 16 grid in the reference
+// host (most spread over its lanes as it starts, the rest from its flows),
+// the workbench made as the application makes it (the UI bridge over the
+// hidden host: session, workspace front and its monitors, canvas
 // controller, the canvas with the host's view), and one runtime refresh
 // timed from asking the host to every listener told and the canvas
 // painted; against deep-copying the host's latest frame of the run in the
@@ -11,9 +12,10 @@
 // half second, the canvas paints). Then the run is paused while single
 // refreshes and their stages are timed, so that each one reads the same
 // number of vehicles: a paused run's refresh takes no monitor samples.
-// (The 12 x 12 sample grid fills up at about 8,000 vehicles, hence the
-// larger one.)
+// (The 12 x 12 sample grid holds about 8,000 vehicles, hence the larger
+// one.)
 
+#include "BenchRuns.h"
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
 #include "HostSimulation.h"
@@ -48,6 +50,8 @@ constexpr int GridSide = 16;
 constexpr double GridSpacing = 200;
 constexpr double VehiclesPerHour = 3000;
 constexpr int WantedVehicles = 10000;
+// Put on the lanes as the run starts; its flows add the rest.
+constexpr int SeededVehicles = 9000;
 constexpr qint64 FillTimeoutMs = 150000;
 constexpr int Rounds = 30;
 constexpr qint64 RunningMs = 5000;
@@ -136,17 +140,25 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The run fills up while the application refreshes as it does.
-    QElapsedTimer filling;
-    filling.start();
+    // The run starts with its vehicles spread over the lanes, then fills
+    // up from its flows while the application refreshes as it does: a
+    // loaded machine steps too slowly to fill it from the flows alone.
     int vehicles = 0;
-    BenchSupport::waitFor(
-        [&] {
-            const auto frame = host->simulation().frame();
-            vehicles = frame ? int(frame->vehicles.size()) : 0;
-            return vehicles >= WantedVehicles;
-        },
-        FillTimeoutMs, 50);
+    const auto vehiclesNow = [&] {
+        const auto frame = host->simulation().frame();
+        vehicles = frame ? int(frame->vehicles.size()) : 0;
+        return vehicles;
+    };
+    if (!BenchSupport::waitFor([&] { return host->simulation().frame() != nullptr; }, FillTimeoutMs, 50)
+        || !host->simulation().withSimulation(
+            [&net](TROVA_MODEL::Simulation &simulation) { BenchRuns::spread(net, simulation, SeededVehicles); })) {
+        std::fprintf(stderr, "the run does not start\n");
+        return 1;
+    }
+    if (!BenchSupport::waitFor([&] { return vehiclesNow() >= WantedVehicles; }, FillTimeoutMs, 50)) {
+        std::fprintf(stderr, "the run reached %d vehicles, not %d\n", vehicles, WantedVehicles);
+        return 1;
+    }
     // The run running as a user watches it: the window's thread's processor
     // time per refresh over a few seconds, with all a refresh brings along
     // (the monitors' samples of moving vehicles, the painting).
@@ -166,6 +178,10 @@ int main(int argc, char *argv[])
     app.processEvents();
     const auto frame = host->simulation().frame();
     vehicles = frame ? int(frame->vehicles.size()) : 0;
+    if (vehicles < WantedVehicles) {
+        std::fprintf(stderr, "the run paused at %d vehicles, not %d\n", vehicles, WantedVehicles);
+        return 1;
+    }
 
     // A running run repaints the view with every frame; the paused one is
     // repainted by hand.

@@ -2,13 +2,15 @@
 
 #include "TrovaAutoFrameMarks.h"
 #include "TrovaAutoLogger.h"
-#include "TrovaInterfaceFont.h"
 #include "TrovaAutoShellWindow.h"
 #include "TrovaAutoUiBridge.h"
+#include "TrovaInterfaceFont.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickView>
@@ -18,14 +20,27 @@
 namespace {
 
 // Without OpenGL (a display without GLX, the offscreen platform) Qt Quick
-// cannot create its context and aborts; it draws in software then, unless the
-// application chose a backend itself.
+// cannot create its context and aborts; it draws in software then. It also
+// does where OpenGL itself is drawn by the processor (Mesa's llvmpipe and
+// its kin, a machine without a graphics card): OpenGL draws the whole
+// window for every frame, Qt Quick's own software renderer only what
+// changed. A backend the application or the environment chose stands.
 void chooseSceneGraphBackend()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || !QQuickWindow::sceneGraphBackend().isEmpty())
         return;
     QOpenGLContext context;
-    if (!context.create())
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    bool software = !context.create() || !context.makeCurrent(&surface);
+    if (!software) {
+        const auto renderer = QByteArray(reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER)));
+        for (const char *processorDrawn : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            software = software || renderer.contains(processorDrawn);
+        context.doneCurrent();
+    }
+    if (software)
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
 

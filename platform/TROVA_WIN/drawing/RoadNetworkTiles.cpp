@@ -6,6 +6,7 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetInterfaces.h"
+#include "RoadSignalLamp.h"
 
 #include <QThread>
 
@@ -171,7 +172,11 @@ Layout layout(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, co
 {
     const Members linkMembers = links(net, callbacks);
     const Members areaMembers = connectorAreas(net, source, callbacks, linkMembers.outlines);
-    return {cells(linkMembers), cells(areaMembers), linkMembers.outlines | areaMembers.outlines};
+    QVector<SignalLampLayerItem::Lamp> lamps;
+    lamps.reserve(net.signalLamps().size());
+    for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps())
+        lamps.append({lamp->id(), lamp->position()});
+    return {cells(linkMembers), cells(areaMembers), linkMembers.outlines | areaMembers.outlines, std::move(lamps)};
 }
 
 Layout plainLayout(const TROVA_NET::RoadNet &net)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoadNetworkTile.h"
+#include "SignalLampLayerItem.h"
 
 class NetCallbacks;
 
@@ -33,13 +34,16 @@ QVector<Members> cells(const Members &members);
 // A tile for each cell, drawn from `source`.
 QVector<RoadNetworkTile *> tiles(RoadNetworkTile::Kind kind, QVector<Members> cells, const RoadNetworkSource &source);
 
-// The network measured and cut into the cells of its tiles, and what the
-// roads' outlines cover.
+// The network measured and cut into the cells of its tiles, what the
+// roads' outlines cover, and where its signal lamps stand (each lamp's
+// place works its lane's centre line out: thousands of lamps are worth
+// doing off the window's thread too).
 struct Layout
 {
     QVector<Members> links;
     QVector<Members> connectorAreas;
     QRectF outlines;
+    QVector<SignalLampLayerItem::Lamp> lamps;
 };
 
 Layout layout(const TROVA_NET::RoadNet &net, const RoadNetworkSource &source, const NetCallbacks &callbacks);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <utility>
+#include <vector>
 
 SignalLampLayerItem::SignalLampLayerItem(QVector<Lamp> lamps)
     : mLamps(std::move(lamps))
@@ -32,13 +33,16 @@ void SignalLampLayerItem::setColour(int index, QRgb colour)
     update(discOf(lamp));
 }
 
-void SignalLampLayerItem::drawLamps(QPainter *painter, const QRectF &within) const
+void SignalLampLayerItem::drawLamps(QPainter *painter, const QRectF &within, const QRegion &only) const
 {
     painter->setPen(Qt::NoPen);
+    const QTransform toDevice = painter->transform();
     QRgb brush = 0;
     for (const Lamp &lamp : mLamps) {
         const QRectF disc = discOf(lamp);
         if (qAlpha(lamp.colour) == 0 || !disc.intersects(within))
+            continue;
+        if (!only.isEmpty() && !only.intersects(toDevice.mapRect(disc).toAlignedRect().adjusted(-1, -1, 1, 1)))
             continue;
         if (lamp.colour != brush) {
             painter->setBrush(QColor::fromRgba(lamp.colour));
@@ -63,8 +67,53 @@ void SignalLampLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     updateImage(*painter, widget->size() * dpr, dpr);
     painter->save();
     painter->resetTransform();
+    // Only where lamps stand: blending the whole image, transparent but
+    // for a few thousand discs, was most of a frame's painting.
+    painter->setClipRegion(mLampArea, Qt::IntersectClip);
     painter->drawImage(QPointF(), mImage);
     painter->restore();
+}
+
+// The cells of the image that any lamp's disc reaches, whatever its colour
+// now, in the painter's coordinates (of `dpr` device pixels each): a
+// region of whole cells, in rows, keeps it to a few rectangles a junction.
+QRegion SignalLampLayerItem::lampArea(const QTransform &toDevice, const QSize &size, qreal dpr) const
+{
+    constexpr int Cell = 16;
+    const int columns = (size.width() + Cell - 1) / Cell;
+    const int rows = (size.height() + Cell - 1) / Cell;
+    std::vector<bool> taken(size_t(columns) * size_t(rows), false);
+    const QRect image(QPoint(), size);
+    for (const Lamp &lamp : mLamps) {
+        // The disc's antialiased edge reaches a pixel past it.
+        const QRect disc =
+            (toDevice * QTransform::fromScale(dpr, dpr)).mapRect(discOf(lamp)).toAlignedRect().adjusted(-2, -2, 2, 2)
+            & image;
+        if (disc.isEmpty())
+            continue;
+        for (int row = disc.top() / Cell; row <= disc.bottom() / Cell; ++row) {
+            for (int column = disc.left() / Cell; column <= disc.right() / Cell; ++column)
+                taken[size_t(row) * size_t(columns) + size_t(column)] = true;
+        }
+    }
+    QVector<QRect> rects;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns;) {
+            if (!taken[size_t(row) * size_t(columns) + size_t(column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && taken[size_t(row) * size_t(columns) + size_t(column)])
+                ++column;
+            const QRectF cells(first * Cell, row * Cell, (column - first) * Cell, Cell);
+            rects.append(QRectF(cells.topLeft() / dpr, cells.size() / dpr).toAlignedRect());
+        }
+    }
+    QRegion area;
+    for (const QRect &rect : qAsConst(rects))
+        area += rect;
+    return area;
 }
 
 void SignalLampLayerItem::updateImage(const QPainter &painter, const QSize &size, qreal dpr)
@@ -80,6 +129,7 @@ void SignalLampLayerItem::updateImage(const QPainter &painter, const QSize &size
         imagePainter.setRenderHints(painter.renderHints());
         imagePainter.setTransform(toDevice);
         drawLamps(&imagePainter, toDevice.inverted().mapRect(QRectF(QPointF(), QSizeF(size) / dpr)));
+        mLampArea = lampArea(toDevice, size, dpr);
         mImageValid = true;
         return;
     }
@@ -98,5 +148,7 @@ void SignalLampLayerItem::updateImage(const QPainter &painter, const QSize &size
     imagePainter.fillRect(changed.boundingRect(), Qt::transparent);
     imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     imagePainter.setTransform(toDevice);
-    drawLamps(&imagePainter, toDevice.inverted().mapRect(QRectF(changed.boundingRect())));
+    // Only the lamps reaching into a changed disc: the rest lie outside the
+    // clip, and a frame changes a few of thousands.
+    drawLamps(&imagePainter, toDevice.inverted().mapRect(QRectF(changed.boundingRect())), changed);
 }

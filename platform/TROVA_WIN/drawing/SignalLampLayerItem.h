@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QImage>
+#include <QRegion>
 #include <QTransform>
 #include <QVector>
 
@@ -36,16 +37,20 @@ public:
 
 private:
     static QRectF discOf(const Lamp &lamp);
-    // Draws the lamps that reach into the scene rectangle.
-    void drawLamps(QPainter *painter, const QRectF &within) const;
+    // Draws the lamps that reach into the scene rectangle and, unless it is
+    // empty, into the region (in the painter's coordinates).
+    void drawLamps(QPainter *painter, const QRectF &within, const QRegion &only = QRegion()) const;
     // The kept image, `size` device pixels, brought up to the painter's
     // zoom and place and to the colours changed since.
     void updateImage(const QPainter &painter, const QSize &size, qreal dpr);
+    QRegion lampArea(const QTransform &toDevice, const QSize &size, qreal dpr) const;
 
     QVector<Lamp> mLamps;
     QRectF mBounds;
     QImage mImage;
     QTransform mImageTransform;
+    // Where the image holds lamps, as its painter draws it.
+    QRegion mLampArea;
     // The lamps changed since the image was drawn, by index.
     QVector<int> mChanged;
     bool mImageValid = false;

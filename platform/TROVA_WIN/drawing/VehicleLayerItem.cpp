@@ -110,7 +110,8 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         marks.clear();
     int brushIndex = -1;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
-        const qreal reach = std::hypot(v.length, v.width) / 2;
+        // Past its half diagonal, without a square root per vehicle.
+        const qreal reach = (v.length + v.width) / 2;
         if (!exposed.intersects(QRectF(v.position.x() - reach, v.position.y() - reach, 2 * reach, 2 * reach)))
             continue;
         const int colour = colourIndexOf(v);

@@ -125,12 +125,9 @@ void RoadNetworkScene::showLaidOut(const TROVA_NET::RoadNet &net, RoadNetworkTil
     addTiles(RoadNetworkTile::Kind::Links, std::move(layout.links));
     addTiles(RoadNetworkTile::Kind::ConnectorAreas, std::move(layout.connectorAreas));
     addZones(net);
-    QVector<SignalLampLayerItem::Lamp> lamps;
-    for (const TROVA_NET::RoadSignalLamp *lamp : net.signalLamps()) {
-        mLampIndex.insert(lamp->id(), lamps.size());
-        lamps.append({lamp->id(), lamp->position()});
-    }
-    mLamps = new SignalLampLayerItem(std::move(lamps));
+    for (int i = 0; i < layout.lamps.size(); ++i)
+        mLampIndex.insert(layout.lamps.at(i).id, i);
+    mLamps = new SignalLampLayerItem(std::move(layout.lamps));
     addItem(mLamps);
     cacheNetworkItems();
     // The network's road bounds, from the outlines measured anyway: the

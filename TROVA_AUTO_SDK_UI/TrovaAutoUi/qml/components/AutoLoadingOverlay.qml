@@ -137,12 +137,15 @@ Item {
                         context.stroke()
                     }
 
-                    RotationAnimation on rotation {
-                        from: 0
-                        to: 360
-                        duration: 820
-                        loops: Animation.Infinite
+                    // A tenth of a turn ten times a second, not a smooth
+                    // turn: without a graphics card each frame is drawn by
+                    // the processor, on the window's thread, while the
+                    // network it waits for loads.
+                    Timer {
+                        interval: 100
+                        repeat: true
                         running: root.active
+                        onTriggered: spinner.rotation = (spinner.rotation + 36) % 360
                     }
 
                     Connections {

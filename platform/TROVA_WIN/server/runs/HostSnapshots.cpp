@@ -177,8 +177,10 @@ QVariantList HostSnapshots::signalItems()
         QVariantMap item;
         put(item, SignalItem::Id, lamp->id());
         put(item, SignalItem::Name, lamp->name());
-        put(item, SignalItem::X, lamp->position().x());
-        put(item, SignalItem::Y, lamp->position().y());
+        // Worked out along its lane's centre line: once.
+        const QPointF position = lamp->position();
+        put(item, SignalItem::X, position.x());
+        put(item, SignalItem::Y, position.y());
         if (const TROVA_NET::RoadLane *lane = lamp->lane())
             put(item, SignalItem::LaneId, lane->id());
         if (const TROVA_NET::RoadLaneConnector *laneConnector = lamp->laneConnector())
