@@ -3,7 +3,15 @@
 # number and tells it through a pipe, so tests running side by side never
 # collide. With --window-manager NAME first (openbox or fluxbox), that
 # window manager manages the display's windows, when it is installed.
+#
+# Keys do not repeat on the display: on a busy machine the server would
+# otherwise take a key pressed by xdotool as held and type it twice.
+# Everything started here dies with this script, even when it is killed
+# (a test's timeout kills it alone): each gets the parent-death signal.
 set -euo pipefail
+
+# Runs a command that is killed when this script ends, however it ends.
+with_parent=(setpriv --pdeathsig KILL --)
 
 window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
@@ -13,7 +21,7 @@ fi
 
 dir=$(mktemp -d)
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+"${with_parent[@]}" Xvfb -displayfd 3 -r -screen 0 1600x900x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
 trap 'kill $wm "$xvfb" 2>/dev/null || true; rm -rf "$dir"' EXIT
@@ -27,13 +35,13 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 if [ -n "$window_manager" ] && command -v "$window_manager" >/dev/null; then
   # Its own configuration folder: nothing of the user's is read or written.
   case $window_manager in
-    openbox) XDG_CONFIG_HOME="$dir" openbox >/dev/null 2>&1 & ;;
+    openbox) XDG_CONFIG_HOME="$dir" "${with_parent[@]}" openbox >/dev/null 2>&1 & ;;
     fluxbox)
       # No wallpaper: setting one needs a program whose absence fluxbox
       # reports in a window of its own.
       mkdir -p "$dir/.fluxbox"
       echo "background: none" >"$dir/.fluxbox/overlay"
-      HOME="$dir" fluxbox >/dev/null 2>&1 &
+      HOME="$dir" "${with_parent[@]}" fluxbox >/dev/null 2>&1 &
       ;;
     *) echo "unknown window manager: $window_manager" >&2; exit 1 ;;
   esac
@@ -43,4 +51,4 @@ if [ -n "$window_manager" ] && command -v "$window_manager" >/dev/null; then
     sleep 0.1
   done
 fi
-"$@"
+"${with_parent[@]}" "$@"

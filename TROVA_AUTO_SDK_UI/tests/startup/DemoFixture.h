@@ -25,6 +25,13 @@ struct DemoFixture
         qApp->setProperty("trovaAutoWorkspaceDirectory", runtime.path());
     }
 
+    // A runtime directory only child processes work in: the test's own
+    // stays as it is, so that fixtures can be made on several threads.
+    struct ForChildren
+    {
+    };
+    explicit DemoFixture(ForChildren) { }
+
     QString demos() const { return runtime.filePath(QStringLiteral("Demos")); }
     QString demoFile(const QString &name) const { return QDir(demos()).filePath(name); }
     QString stage() const { return demoFile(QStringLiteral(".trova-auto-demo-stage")); }

@@ -164,14 +164,19 @@ bool TestTypingOnScreen::select(const QString &name)
         return mWorkspace->currentSceneName() == name && !item(QStringLiteral("sceneLoadingOverlay"))
                && canvas->isVisible();
     };
+    // The page took the click once it names the scene or loads one.
+    const auto taken = [this, name] {
+        return mWorkspace->currentSceneName() == name || item(QStringLiteral("sceneLoadingOverlay"));
+    };
     // A click the page did not take yet (it was still busy) is made again,
-    // as a user would.
+    // as a user would; one it took is waited for however long the loading
+    // takes on a busy machine.
     for (int click = 0; click < 2; ++click) {
         QQuickItem *sceneRow = row(name);
         if (!sceneRow || !::click(centreOf(sceneRow)))
             return false;
-        if (QTest::qWaitFor(loaded, 5000))
-            return true;
+        if (QTest::qWaitFor(taken, 5000))
+            return QTest::qWaitFor(loaded, 120000);
     }
     return false;
 }

@@ -471,6 +471,26 @@ void TestReferenceHostDrafts::cardSettingsTravelToFile()
     }
     for (const QVariant &unknown : {QVariant(routingId + 1000), QVariant(QStringLiteral("x"))})
         QCOMPARE(waypointsRead(unknown), QVariantList{QString()});
+    // An id is a whole number, sent as QML sends numbers or as an integer;
+    // nothing else reads as one, and a refusal quotes only the start of
+    // what it was given.
+    QCOMPARE(waypointsRead(double(routingId)).size(), 2);
+    const QString longDigits = QString(10000, QLatin1Char('1'));
+    for (const QVariant &wrong :
+         {QVariant(routingId + 0.5), QVariant(QString::number(routingId)),
+          QVariant(QStringLiteral(" %1 ").arg(routingId)), QVariant(routingId == 1), QVariant(longDigits)}) {
+        const QVariantMap read =
+            reopened.run(Command::SceneRouteRead, {{Payload::SceneId, "scene:1"}, {Payload::RoutingId, wrong}});
+        QVERIFY2(!succeeded(read), qPrintable(wrong.toString().left(40)));
+        QVERIFY2(message(read).size() < 200, qPrintable(message(read).left(200)));
+    }
+    for (const QString &wrongScene : {QStringLiteral("scene:1") + QChar(0), QStringLiteral("scene: 1"),
+                                      QStringLiteral("scene:1") + QString(1 << 20, QLatin1Char('0'))}) {
+        const QVariantMap read =
+            reopened.run(Command::SceneRouteRead, {{Payload::SceneId, wrongScene}, {Payload::RoutingId, routingId}});
+        QVERIFY2(!succeeded(read), qPrintable(wrongScene.left(40)));
+        QVERIFY2(message(read).size() < 200, qPrintable(message(read).left(200)));
+    }
     const QVariantMap otherScene =
         reopened.run(Command::SceneRouteRead, {{Payload::SceneId, "scene:999"}, {Payload::RoutingId, routingId}});
     QVERIFY(!succeeded(otherScene));

@@ -507,6 +507,10 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
         background.dispatchIntervals.append({59, 120, 5, 0, true});
     else if (change == QLatin1String("touching intervals"))
         background.dispatchIntervals.append({60, 120, 5, 0, true});
+    else if (change == QLatin1String("touching intervals out of order"))
+        background.dispatchIntervals.prepend({60, 120, 5, 0, true});
+    else if (change == QLatin1String("overlapping intervals out of order"))
+        background.dispatchIntervals.prepend({59, 120, 5, 0, true});
     else if (change == QLatin1String("ten in a second"))
         std::tie(flow.fromTime, flow.toTime, flow.vehicleCount) = std::make_tuple(30, 30, 10);
     // A trajectory import of the object "car-7": two points, unless the
@@ -530,11 +534,12 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
         background.level = RoadRouteLevel::Trajectory;
         background.import = import;
     }
-    if (change == QLatin1String("obstacle corner at 1e300")) {
+    if (change.startsWith(QLatin1String("obstacle corner at"))) {
         RoadSceneObstacle obstacle;
         obstacle.id = 9006;
         obstacle.name = QStringLiteral("障碍物1");
-        obstacle.polygon = {onLane(1, 0.5), QPointF(1e300, 0), onLane(1, 0.6)};
+        const qreal x = change.endsWith(QLatin1String("1e300")) ? 1e300 : 1.0000001e7;
+        obstacle.polygon = {onLane(1, 0.5), QPointF(x, 0), onLane(1, 0.6)};
         scene.obstacles = {obstacle};
     }
     walkers.compositionId = 999;
@@ -542,6 +547,23 @@ void TestReferenceHostEditing::buildWithSceneValues(const QString &change, TROVA
     scene.lamps = {lamp};
     if (change == QLatin1String("walkers of composition 999"))
         scene.pedestrianRoutes = {walkers};
+    if (change.startsWith(QLatin1String("walkers on a layer at"))) {
+        RoadPedestrianNet &pedestrians = net.pedestrians();
+        RoadPedestrianType adult;
+        adult.name = QStringLiteral("成人");
+        QString reason;
+        const RoadPedestrianType *type = pedestrians.addType(adult, &reason);
+        QVERIFY2(type, qPrintable(reason));
+        RoadPedestrianComposition composition;
+        composition.name = QStringLiteral("行人");
+        composition.shares = {{type->id, 1}};
+        const RoadPedestrianComposition *added = pedestrians.addComposition(composition, &reason);
+        QVERIFY2(added, qPrintable(reason));
+        walkers.compositionId = added->id;
+        const qreal height = change.endsWith(QLatin1String("-1e308")) ? -1e308 : 1e308;
+        QVERIFY(pedestrians.addLayer({0, QStringLiteral("二层"), height, true, false}));
+        scene.pedestrianRoutes = {walkers};
+    }
     other.routes = {otherEgo};
     QString error;
     QVERIFY2(library.updateFragmentScene(scene, &error), qPrintable(error));
@@ -577,6 +599,16 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported_data()
     row("walkers of composition 999", "Cut-in", QStringLiteral("行人组成 999 已不在路网中或没有行人类型。"));
     row("overlapping intervals", "Cut-in", QStringLiteral("第 2 个交通流时段（59—120 秒）与前一时段（1—60 秒）重叠。"));
     row("touching intervals", "Cut-in", QString());
+    row("touching intervals out of order", "Cut-in", QString());
+    row("overlapping intervals out of order", "Cut-in",
+        QStringLiteral("第 1 个交通流时段（59—120 秒）与前一时段（1—60 秒）重叠。"));
+    // Just past the bound: printed with every digit, not as the bound.
+    row("obstacle corner at 1.0000001e7", "Cut-in",
+        QStringLiteral("第 2 个点（10000001, 0）超出路网可表示的范围（±10000000 m）。"));
+    row("walkers on a layer at 1e308", "Cut-in",
+        QStringLiteral("行人层“二层”的高度 1e+308 m 超出路网可表示的范围（±10000000 m）。"));
+    row("walkers on a layer at -1e308", "Cut-in",
+        QStringLiteral("行人层“二层”的高度 -1e+308 m 超出路网可表示的范围（±10000000 m）。"));
     row("obstacle corner at 1e300", "Cut-in", QStringLiteral("第 2 个点（1e+300, 0）超出路网可表示的范围（±10000000 m）。"));
     row("ten in a second", "Cut-in",
         QStringLiteral("第 1 个交通流时段在 1 秒内（30—30 秒）发出 10 辆车，多于每秒一辆，车辆将在入口排队。"));
@@ -608,9 +640,9 @@ void TestReferenceHostEditing::sceneValuesThatCannotRunAreReported()
         data(host.run(Command::SceneValidate, {{Payload::Scope, ValidationScope::NetworkDependencies}}));
     // The sample's routes and walkers are placed by hand: only these kinds
     // of issue are this test's.
-    const QStringList theirs{"flow",    "type",        "ego",           "ttc",          "phase",      "lane",
-                             "overlap", "crowded",     "importOnEgo",   "importOnLevel", "importPoints",
-                             "importReach", "reach"};
+    const QStringList theirs{"flow",         "type",        "ego",     "ttc",         "phase",
+                             "lane",         "overlap",     "crowded", "importOnEgo", "importOnLevel",
+                             "importPoints", "importReach", "reach",   "layerHeight"};
     QStringList found;
     for (const QVariant &item : value(checked, Validation::AffectedScenes).toList()) {
         for (const QVariant &issue : value(item.toMap(), Validation::Issues).toList()) {

@@ -2,6 +2,7 @@
 
 #include "HostSceneChanges.h"
 #include "HostSceneLibraryEditor.h"
+#include "HostValues.h"
 #include "RoadNetFile.h"
 #include "TrovaAutoHostProtocol.h"
 
@@ -37,10 +38,9 @@ public:
         const QVariant value = mPayload.value(QLatin1String(key));
         if (!value.isValid())
             return 0;
-        bool isNumber = false;
-        const qint64 id = value.toLongLong(&isNumber);
-        if (!isNumber || id < 0) {
-            complain(QStringLiteral("%1 不是有效的标识：“%2”。").arg(QLatin1String(key), value.toString()));
+        qint64 id = 0;
+        if (!HostValues::wholeNumber(value, &id) || id < 0) {
+            complain(QStringLiteral("%1 不是有效的标识：“%2”。").arg(QLatin1String(key), HostValues::quoted(value)));
             return 0;
         }
         return id;
@@ -253,8 +253,9 @@ QVariantMap HostLibraryCommands::saveSceneList(const QVariantMap &payload)
     if (!mSession.isOpen())
         return fail(QStringLiteral("当前没有打开的路网。"));
     const QVariant ensured = payload.value(QLatin1String(Payload::EnsureEmptyFragmentSceneId));
-    if (ensured.isValid() && !net().sceneLibrary().fragmentScene(ensured.toLongLong()))
-        return fail(QStringLiteral("片段式场景“%1”不存在，场景列表未写入。").arg(ensured.toString()));
+    qint64 ensuredId = 0;
+    if (ensured.isValid() && !(HostValues::id(ensured, &ensuredId) && net().sceneLibrary().fragmentScene(ensuredId)))
+        return fail(QStringLiteral("片段式场景“%1”不存在，场景列表未写入。").arg(HostValues::quoted(ensured)));
     if (mSession.hasTemporaryPath())
         return answer(true, QStringLiteral("路网尚未保存为文件，场景列表将随路网一起保存。"));
     // The scenes' content, the compositions and the model parameters as the

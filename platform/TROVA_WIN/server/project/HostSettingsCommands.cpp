@@ -4,6 +4,7 @@
 #include "HostSceneLibraryEditor.h"
 #include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <limits>
 
@@ -31,7 +32,7 @@ bool takeSetting(const QVariantMap &payload, const char *key, qint64 minimum, qi
     if (value.isNull())
         return true;
     qint64 number = 0;
-    if (!HostValues::wholeNumber(value, &number) || number < minimum || number > maximum)
+    if (!HostValues::wholeNumberOrDigits(value, &number) || number < minimum || number > maximum)
         return false;
     *target = Number(number);
     return true;
@@ -116,11 +117,11 @@ QVariantMap HostSettingsCommands::saveBasic(const QVariantMap &payload)
                          && name.toString().trimmed() != data.value(QLatin1String(Payload::SceneName)).toString();
     if (renamed) {
         const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
-        const QString prefix =
-            QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix : SceneLibraryWord::ScenePrefix);
         const QString error = HostSceneLibraryEditor(library).renameScene(
             continuous ? TROVA_NET::RoadSceneType::Continuous : TROVA_NET::RoadSceneType::Fragment,
-            sceneKey.mid(prefix.size()).toLongLong(), name.toString());
+            TrovaAutoProtocolKeys::sceneId(sceneKey, continuous ? SceneLibraryWord::ContinuousPrefix
+                                                                : SceneLibraryWord::ScenePrefix),
+            name.toString());
         if (!error.isEmpty())
             return fail(error);
     }
@@ -143,16 +144,13 @@ bool HostSettingsCommands::editorData(const QString &sceneKey, QVariantMap *data
     QString typeText = QStringLiteral("路网");
     if (!sceneKey.isEmpty()) {
         const bool continuous = sceneKey.startsWith(QLatin1String(SceneLibraryWord::ContinuousPrefix));
-        const QString prefix =
-            QLatin1String(continuous ? SceneLibraryWord::ContinuousPrefix : SceneLibraryWord::ScenePrefix);
-        bool isNumber = false;
-        const qint64 id = sceneKey.startsWith(prefix) ? sceneKey.mid(prefix.size()).toLongLong(&isNumber) : 0;
+        const qint64 id = TrovaAutoProtocolKeys::sceneId(sceneKey, continuous ? SceneLibraryWord::ContinuousPrefix
+                                                                              : SceneLibraryWord::ScenePrefix);
         const TROVA_NET::RoadSceneLibrary &library = net().sceneLibrary();
         const bool found =
-            isNumber && id > 0
-            && (continuous ? library.continuousScene(id) != nullptr : library.fragmentScene(id) != nullptr);
+            id > 0 && (continuous ? library.continuousScene(id) != nullptr : library.fragmentScene(id) != nullptr);
         if (!found) {
-            *reason = QStringLiteral("场景“%1”不存在。").arg(sceneKey);
+            *reason = QStringLiteral("场景“%1”不存在。").arg(HostValues::quoted(sceneKey));
             return false;
         }
         sceneName = continuous ? library.continuousScene(id)->name : library.fragmentScene(id)->name;

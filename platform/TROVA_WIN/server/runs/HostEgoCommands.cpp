@@ -2,10 +2,31 @@
 
 #include "HostEgoRecords.h"
 #include "HostEgos.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 
 using namespace TrovaAutoHostProtocol;
 using TROVA_NET::RoadExternalEgo;
+
+namespace {
+
+// Where in `egos` the user's ego the payload names is; -1 with the refusal
+// (`builtIn` for a built-in vehicle) where it names none.
+int egoIndex(const QList<RoadExternalEgo> &egos, const QVariantMap &payload, const QString &builtIn, QString *refusal)
+{
+    const QVariant value = payload.value(QLatin1String(ExternalEgoItem::Id));
+    qint64 id = 0;
+    const bool isId = HostValues::wholeNumber(value, &id);
+    for (int i = 0; i < egos.size() && isId; ++i) {
+        if (egos[i].id == id)
+            return i;
+    }
+    *refusal =
+        isId && id < 0 ? builtIn : QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(HostValues::quoted(value));
+    return -1;
+}
+
+} // namespace
 
 HostEgoCommands::HostEgoCommands(HostSession &session)
     : HostCommandArea(session)
@@ -67,14 +88,10 @@ QVariantMap HostEgoCommands::save(const QVariantMap &payload, bool create)
         for (const RoadExternalEgo &e : egos)
             ego.id = std::max(ego.id, e.id + 1);
     } else {
-        const qint64 id = payload.value(QLatin1String(ExternalEgoItem::Id)).toLongLong();
-        for (int i = 0; i < egos.size(); ++i) {
-            if (egos[i].id == id)
-                index = i;
-        }
+        QString refusal;
+        index = egoIndex(egos, payload, QStringLiteral("内置车辆不能修改。"), &refusal);
         if (index < 0)
-            return fail(id < 0 ? QStringLiteral("内置车辆不能修改。")
-                               : QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(id));
+            return fail(refusal);
         ego = egos[index];
     }
     QString reason;
@@ -98,14 +115,11 @@ QVariantMap HostEgoCommands::remove(const QVariantMap &payload)
         return fail(QStringLiteral("当前没有打开的路网。"));
     if (simulation().active())
         return fail(QStringLiteral("仿真运行中不能修改被测车辆配置。"));
-    const qint64 id = payload.value(QLatin1String(ExternalEgoItem::Id)).toLongLong();
     QList<RoadExternalEgo> egos = net().externalEgos();
-    for (int i = 0; i < egos.size(); ++i) {
-        if (egos[i].id != id)
-            continue;
-        const QString name = egos.takeAt(i).name;
-        return change(QStringLiteral("删除被测车辆"), egos, QStringLiteral("已删除被测车辆“%1”。").arg(name));
-    }
-    return fail(id < 0 ? QStringLiteral("内置车辆不能删除。")
-                       : QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(id));
+    QString refusal;
+    const int index = egoIndex(egos, payload, QStringLiteral("内置车辆不能删除。"), &refusal);
+    if (index < 0)
+        return fail(refusal);
+    const QString name = egos.takeAt(index).name;
+    return change(QStringLiteral("删除被测车辆"), egos, QStringLiteral("已删除被测车辆“%1”。").arg(name));
 }

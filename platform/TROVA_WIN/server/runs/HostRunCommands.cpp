@@ -208,10 +208,8 @@ QVariantMap HostRunCommands::sceneSignals(const QVariantMap &payload, bool apply
         return answer(true, QStringLiteral("已恢复路网自身的信控方案。"));
     }
     const QString sceneKey = payload.value(QLatin1String(Payload::SelectedSceneId)).toString();
-    const QLatin1String prefix(SceneLibraryWord::ScenePrefix);
     const TROVA_NET::RoadFragmentScene *scene =
-        sceneKey.startsWith(prefix) ? net().sceneLibrary().fragmentScene(sceneKey.mid(prefix.size()).toLongLong())
-                                    : nullptr;
+        net().sceneLibrary().fragmentScene(TrovaAutoProtocolKeys::fragmentSceneId(sceneKey));
     mSceneSignals = sceneKey;
     if (!scene || scene->signalControl.isEmpty())
         return answer(true, QStringLiteral("场景 %1 没有自己的信控方案，仿真使用路网的信控方案。").arg(sceneKey));

@@ -7,6 +7,7 @@
 #include "HostSceneFlows.h"
 #include "HostSceneItems.h"
 #include "HostSceneLibraryEditor.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
@@ -38,11 +39,10 @@ bool *switchOf(const QString &field, RoadSceneRoute *route)
 bool readFolderId(const QVariantMap &payload, qint64 *folderId, QString *reason)
 {
     const QVariant folder = payload.value(key(Payload::FolderId));
-    bool isNumber = true;
-    *folderId = folder.isValid() ? folder.toLongLong(&isNumber) : 0;
-    if (isNumber && *folderId >= 0)
+    *folderId = 0;
+    if (!folder.isValid() || (HostValues::wholeNumber(folder, folderId) && *folderId >= 0))
         return true;
-    *reason = QStringLiteral("“%1”不是有效的场景文件夹标识。").arg(folder.toString());
+    *reason = QStringLiteral("“%1”不是有效的场景文件夹标识。").arg(HostValues::quoted(folder));
     return false;
 }
 
@@ -89,15 +89,16 @@ QVariantMap HostDraftCommands::readRoute(const QVariantMap &payload) const
     const qint64 sceneId = TrovaAutoProtocolKeys::fragmentSceneId(sceneKey);
     const RoadFragmentScene *scene = sceneId > 0 ? net().sceneLibrary().fragmentScene(sceneId) : nullptr;
     if (!scene)
-        return fail(QStringLiteral("“%1”不是已有的片段式场景。").arg(sceneKey));
-    bool isNumber = false;
-    const qint64 routingId = payload.value(key(Payload::RoutingId)).toLongLong(&isNumber);
+        return fail(QStringLiteral("“%1”不是已有的片段式场景。").arg(HostValues::quoted(sceneKey)));
+    const QVariant routingValue = payload.value(key(Payload::RoutingId));
+    qint64 routingId = 0;
+    const bool isId = HostValues::id(routingValue, &routingId);
     const bool drafted = draft().isOpen() && !draft().continuous() && draft().sceneId() == sceneId;
     const QVector<RoadSceneRoute> &routes = drafted ? draft().routes() : scene->routes;
     const auto route = std::find_if(routes.cbegin(), routes.cend(),
                                     [routingId](const RoadSceneRoute &r) { return r.id == routingId; });
-    if (!isNumber || route == routes.cend())
-        return fail(QStringLiteral("场景“%1”中没有路径 %2。").arg(scene->name, payload.value(key(Payload::RoutingId)).toString()));
+    if (!isId || route == routes.cend())
+        return fail(QStringLiteral("场景“%1”中没有路径 %2。").arg(scene->name, HostValues::quoted(routingValue)));
     const QVariantMap item = HostSceneItems::routeItem(
         *route, sceneId, QLatin1String(drafted ? RouteWord::Draft : RouteWord::Scene));
     return answer(true, QStringLiteral("已读取路径的途经点。"),
@@ -212,9 +213,8 @@ QVariantMap HostDraftCommands::update(const QVariantMap &payload, DraftKind kind
 // refused rather than left unread.
 QVariantMap HostDraftCommands::updateRoute(const QVariantMap &payload)
 {
-    bool isNumber = false;
-    const qint64 routingId = payload.value(key(Payload::RoutingId)).toLongLong(&isNumber);
-    if (!isNumber || routingId < 1)
+    qint64 routingId = 0;
+    if (!HostValues::id(payload.value(key(Payload::RoutingId)), &routingId))
         return fail(QStringLiteral("场景草稿的修改需要指明要修改的路径。"));
     RoadSceneRoute *route = draft().route(routingId);
     if (!route)
@@ -254,10 +254,10 @@ QVariantMap HostDraftCommands::updateRoute(const QVariantMap &payload)
             if (!reason.isEmpty())
                 return fail(reason);
         } else if (field == QLatin1String(Payload::TrajectoryInteractionMode)) {
-            const int mode = it.value().toInt(&isNumber);
-            if (!isNumber || (mode != 0 && mode != 1))
+            qint64 mode = 0;
+            if (!HostValues::wholeNumber(it.value(), &mode) || (mode != 0 && mode != 1))
                 return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
-            changed.interactionMode = mode;
+            changed.interactionMode = int(mode);
         } else if (field == QLatin1String(RouteItem::DispatchSelection)) {
             const QString reason = HostRouteSettings::applyDispatchSelection(it.value(), &changed);
             if (!reason.isEmpty())
@@ -269,12 +269,12 @@ QVariantMap HostDraftCommands::updateRoute(const QVariantMap &payload)
             if (flag == &changed.egoAssertiveToBackground && changed.kind != TROVA_NET::RoadParticipantKind::Ego)
                 return fail(QStringLiteral("只有主车路径可以设置背景车交互模式。"));
         } else if (field == QLatin1String(RouteItem::TrajectoryExecutionMode)) {
-            const int mode = it.value().toInt(&isNumber);
+            qint64 mode = 0;
             if (!changed.import.isImported())
                 return fail(QStringLiteral("只有导入的外部轨迹可以选择轨迹控制方式。"));
-            if (!isNumber || (mode != 0 && mode != 1))
+            if (!HostValues::wholeNumber(it.value(), &mode) || (mode != 0 && mode != 1))
                 return fail(QStringLiteral("轨迹控制方式必须是 0 或 1。"));
-            changed.import.executionMode = mode;
+            changed.import.executionMode = int(mode);
         } else {
             return fail(QStringLiteral("场景草稿不支持修改“%1”。").arg(field));
         }

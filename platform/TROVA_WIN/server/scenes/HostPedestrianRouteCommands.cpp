@@ -23,13 +23,12 @@ struct Walkers
 };
 
 // A whole number from 1 to `highest`; false for anything else, a missing
-// value or a truth value included.
+// value included.
 bool readPositive(const QVariantMap &payload, const char *name, qint64 highest, int *number)
 {
     const QVariant value = payload.value(key(name));
     qint64 whole = 0;
-    if (!value.isValid() || value.userType() == QMetaType::Bool || !HostValues::wholeNumber(value, &whole) || whole < 1
-        || whole > highest)
+    if (!HostValues::wholeNumber(value, &whole) || whole < 1 || whole > highest)
         return false;
     *number = int(whole);
     return true;
@@ -42,9 +41,8 @@ QString readWalkers(const QVariantMap &payload, const RoadPedestrianNet &pedestr
     // A week; a run is shorter.
     constexpr qint64 LongestDuration = 7 * 24 * 3600;
     const QVariant code = payload.value(key(Payload::CompositionCode));
-    if (!HostValues::wholeNumber(code, &walkers->compositionId) || code.userType() == QMetaType::Bool
-        || !pedestrians.composition(walkers->compositionId))
-        return QStringLiteral("行人组成“%1”不是路网中的行人组成。").arg(code.toString());
+    if (!HostValues::wholeNumber(code, &walkers->compositionId) || !pedestrians.composition(walkers->compositionId))
+        return QStringLiteral("行人组成“%1”不是路网中的行人组成。").arg(HostValues::quoted(code));
     if (!readPositive(payload, Payload::DurationSec, LongestDuration, &walkers->durationSec))
         return QStringLiteral("持续时长必须是 1 到 %1 之间的整数秒。").arg(LongestDuration);
     const qint64 most = qint64(RoadPedestrianFlow::MaximumPedestriansPerHour * walkers->durationSec / 3600);
@@ -59,7 +57,7 @@ QString readWalkers(const QVariantMap &payload, const RoadPedestrianNet &pedestr
 qint64 pathIdOf(const QVariantMap &payload)
 {
     qint64 id = 0;
-    return HostValues::wholeNumber(payload.value(key(Payload::PathId)), &id) ? id : 0;
+    return HostValues::id(payload.value(key(Payload::PathId)), &id) ? id : 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "HostRoutePlanner.h"
 #include "HostSceneItems.h"
+#include "HostValues.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "TrovaAutoHostProtocol.h"
@@ -156,9 +157,11 @@ QVariantMap HostRouteCommands::create(const QVariantMap &payload)
     if (!isNumber || !std::isfinite(route.dispatchTimeSec) || route.dispatchTimeSec < 0)
         return fail(QStringLiteral("出发时间不是不小于 0 的有限秒数。"));
     const QVariant mode = payload.value(key(Payload::TrajectoryInteractionMode));
-    route.interactionMode = mode.isValid() ? mode.toInt(&isNumber) : 0;
-    if (!isNumber || (route.interactionMode != 0 && route.interactionMode != 1))
+    qint64 interactionMode = 0;
+    if (mode.isValid()
+        && (!HostValues::wholeNumber(mode, &interactionMode) || (interactionMode != 0 && interactionMode != 1)))
         return fail(QStringLiteral("轨迹交互模式必须是 0 或 1。"));
+    route.interactionMode = int(interactionMode);
 
     QVector<HostRoutePlanner::Anchor> anchors;
     reason = HostRoutePlanner(net()).place(request.level, &request.waypoints, &route.path, &anchors);

@@ -2,6 +2,7 @@
 
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
+#include "HostValues.h"
 #include "RoadSignalLamp.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -18,12 +19,6 @@ using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::put;
 
 namespace {
-
-qint64 fragmentIdOf(const QString &sceneKey)
-{
-    const QString prefix = QLatin1String(SceneLibraryWord::ScenePrefix);
-    return sceneKey.startsWith(prefix) ? sceneKey.mid(prefix.size()).toLongLong() : 0;
-}
 
 QString modelLabel(const QString &modelType)
 {
@@ -97,7 +92,7 @@ void HostSceneControlCommands::addTo(HostCommandTable &table)
 bool HostSceneControlCommands::sceneSignalControl(const QVariantMap &payload, RoadSceneSignalControl *control,
                                                   QString *sceneName) const
 {
-    const qint64 id = fragmentIdOf(payload.value(key(Payload::SelectedSceneId)).toString());
+    const qint64 id = TrovaAutoProtocolKeys::fragmentSceneId(payload.value(key(Payload::SelectedSceneId)).toString());
     const RoadFragmentScene *scene = id ? net().sceneLibrary().fragmentScene(id) : nullptr;
     if (!scene)
         return false;
@@ -145,7 +140,8 @@ QVariantMap HostSceneControlCommands::editSignals(
     const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    const qint64 selected = fragmentIdOf(payload.value(key(Payload::SelectedSceneId)).toString());
+    const qint64 selected =
+        TrovaAutoProtocolKeys::fragmentSceneId(payload.value(key(Payload::SelectedSceneId)).toString());
     if (selected != draft().sceneId())
         return fail(QStringLiteral("信控命令的场景不是正在编辑的场景。"));
     RoadSceneSignalControl control = draft().signalControl();
@@ -163,13 +159,13 @@ QVariantMap HostSceneControlCommands::updateSceneLamp(const QVariantMap &payload
     const QString refusal = mSession.draftRefusal(true, HostSession::DraftKind::Fragment);
     if (!refusal.isEmpty())
         return fail(refusal);
-    bool isNumber = false;
-    const qint64 lampId = payload.value(key(SignalControl::SignalLampId)).toLongLong(&isNumber);
+    qint64 lampId = 0;
+    const bool isId = HostValues::id(payload.value(key(SignalControl::SignalLampId)), &lampId);
     QVector<TROVA_NET::RoadSceneLamp> &lamps = draft().lamps();
     const auto lamp = std::find_if(lamps.begin(), lamps.end(),
                                    [lampId](const TROVA_NET::RoadSceneLamp &l) { return l.id == lampId; });
-    if (!isNumber || lamp == lamps.end())
-        return fail(net().signalLamp(lampId)
+    if (!isId || lamp == lamps.end())
+        return fail(isId && net().signalLamp(lampId)
                         ? QStringLiteral("信号灯 %1 属于路网，只能绑定相位，不能在场景中修改或删除。").arg(lampId)
                         : QStringLiteral("场景草稿中没有信号灯 %1。").arg(lampId));
     if (remove) {
@@ -186,9 +182,9 @@ QVariantMap HostSceneControlCommands::updateSceneLamp(const QVariantMap &payload
     }
     const QVariant phase = payload.value(key(SignalControl::PhaseId));
     if (phase.isValid()) {
-        changed.phaseId = phase.toLongLong(&isNumber);
-        if (!isNumber || !HostSceneSignals::runsPhase(draft().signalControl(), net(), changed.phaseId))
-            return fail(QStringLiteral("信号相位 %1 不存在。").arg(phase.toString()));
+        if (!HostValues::wholeNumber(phase, &changed.phaseId)
+            || !HostSceneSignals::runsPhase(draft().signalControl(), net(), changed.phaseId))
+            return fail(QStringLiteral("信号相位 %1 不存在。").arg(HostValues::quoted(phase)));
     }
     *lamp = changed;
     return answer(true, QStringLiteral("已更新信号灯“%1”。").arg(changed.name),
@@ -224,11 +220,12 @@ QVariantMap HostSceneControlCommands::removeComposition(const QVariantMap &paylo
         return fail(QStringLiteral("当前没有打开的路网。"));
     if (simulation().active())
         return fail(QStringLiteral("仿真运行或暂停期间不能修改车型组成。"));
-    bool isNumber = false;
-    const qint64 code = payload.value(key(VehicleComposition::Code)).toLongLong(&isNumber);
-    const RoadVehicleComposition *composition = isNumber ? net().vehicleComposition(code) : nullptr;
+    qint64 code = 0;
+    const QVariant codeValue = payload.value(key(VehicleComposition::Code));
+    const RoadVehicleComposition *composition =
+        HostValues::id(codeValue, &code) ? net().vehicleComposition(code) : nullptr;
     if (!composition)
-        return fail(QStringLiteral("没有车型组成 %1。").arg(payload.value(key(VehicleComposition::Code)).toString()));
+        return fail(QStringLiteral("没有车型组成 %1。").arg(HostValues::quoted(codeValue)));
     const QString name = composition->name;
     for (const TROVA_NET::RoadSceneRoute &route : draft().routes()) {
         for (const TROVA_NET::RoadFlowInterval &interval : route.dispatchIntervals) {
@@ -289,11 +286,11 @@ QVariantMap HostSceneControlCommands::saveModel(const QVariantMap &payload)
     RoadModelParameters parameters = net().modelParameters();
     parameters.values.insert(type, values);
     if (payload.contains(key(ModelParameter::MotorModelIndex))) {
-        bool isNumber = false;
-        const int index = payload.value(key(ModelParameter::MotorModelIndex)).toInt(&isNumber);
-        if (!isNumber || index < 0 || index > 3)
+        qint64 index = 0;
+        if (!HostValues::wholeNumber(payload.value(key(ModelParameter::MotorModelIndex)), &index) || index < 0
+            || index > 3)
             return fail(QStringLiteral("机动车跟驰模型编号应为 0 到 3。"));
-        parameters.motorModelIndex = index;
+        parameters.motorModelIndex = int(index);
     }
     const HostDocumentState before = mSession.documentState();
     net().setModelParameters(parameters);

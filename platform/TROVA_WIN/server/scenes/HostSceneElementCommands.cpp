@@ -32,9 +32,8 @@ constexpr int TtcScriptType = 4;
 
 qint64 idOf(const QVariantMap &payload, const char *name)
 {
-    bool isNumber = false;
-    const qint64 id = payload.value(key(name)).toLongLong(&isNumber);
-    return isNumber ? id : 0;
+    qint64 id = 0;
+    return HostValues::id(payload.value(key(name)), &id) ? id : 0;
 }
 
 // The scene a "scene:<id>" key names; 0 for none.
@@ -272,10 +271,10 @@ QVariantMap HostSceneElementCommands::updateTrigger(const QVariantMap &payload)
     const RoadSceneRoute *ego = routeIn(routes, egoId);
     if (!ego || ego->kind != RoadParticipantKind::Ego)
         return fail(QStringLiteral("触发器必须关联场景草稿中的主车路径。"));
-    bool isNumber = false;
-    const int scriptType = payload.value(key(Payload::ScriptType)).toInt(&isNumber);
-    if (!isNumber || scriptType != TtcScriptType)
-        return fail(QStringLiteral("不支持的触发器类型：%1。").arg(payload.value(key(Payload::ScriptType)).toString()));
+    qint64 scriptType = 0;
+    if (!HostValues::wholeNumber(payload.value(key(Payload::ScriptType)), &scriptType) || scriptType != TtcScriptType)
+        return fail(QStringLiteral("不支持的触发器类型：%1。")
+                        .arg(HostValues::quoted(payload.value(key(Payload::ScriptType)))));
     qreal target_ttc = 0;
     if (!readReal(payload, RouteItem::DesiredParamValue, 0.8, &target_ttc) || std::abs(target_ttc) > HostSceneElementsRun::LongestTargetTtcSec)
         return fail(QStringLiteral("目标 TTC 必须是 -60 到 60 秒之间的有限数值。"));

@@ -5,6 +5,7 @@
 #include "HostSceneChanges.h"
 #include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
+#include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
@@ -167,14 +168,14 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
 
 QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
 {
-    bool isNumber = false;
-    const qint64 batchId = payload.value(key(TrajectoryImport::Id)).toLongLong(&isNumber);
+    qint64 batchId = 0;
+    const bool isId = HostValues::id(payload.value(key(TrajectoryImport::Id)), &batchId);
     const auto holds = [batchId](const QVector<RoadSceneRoute> &routes) {
         return std::any_of(routes.cbegin(), routes.cend(),
                            [batchId](const RoadSceneRoute &r) { return r.import.batchId == batchId; });
     };
     qint64 sceneId = 0;
-    if (isNumber && batchId > 0) {
+    if (isId) {
         if (draft().isOpen() && !draft().continuous() && holds(draft().routes())) {
             sceneId = draft().sceneId();
         } else {
@@ -185,7 +186,8 @@ QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
         }
     }
     if (sceneId == 0)
-        return fail(QStringLiteral("没有外部轨迹组 %1。").arg(payload.value(key(TrajectoryImport::Id)).toString()));
+        return fail(
+            QStringLiteral("没有外部轨迹组 %1。").arg(HostValues::quoted(payload.value(key(TrajectoryImport::Id)))));
     int removed = 0;
     const QString reason = mChanges.changeSceneContent(
         sceneId, QStringLiteral("外部轨迹删除"), [batchId, &removed](RoadFragmentScene &scene) {

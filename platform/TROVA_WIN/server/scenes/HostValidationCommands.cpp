@@ -13,6 +13,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QLineF>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,13 @@ QString categoryLabel(RoadParticipantKind kind)
         break;
     }
     return QStringLiteral("背景行人");
+}
+
+// A coordinate or height as a refusal quotes it: every digit it needs, so
+// that a value just past a bound never reads as the bound.
+QString exactly(qreal value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 bool sameLine(const QVector<QPointF> &a, const QVector<QPointF> &b)
@@ -175,15 +183,6 @@ private:
                 add(route, true, QStringLiteral("flow"), field, QStringLiteral("第 %1 个交通流时段的%2").arg(i + 1).arg(fault));
                 continue;
             }
-            // Intervals that only touch (1—60 s, 60—120 s) follow each other.
-            if (i > 0 && interval.fromTime < route.dispatchIntervals.at(i - 1).toTime)
-                add(route, true, QStringLiteral("overlap"), field,
-                    QStringLiteral("第 %1 个交通流时段（%2—%3 秒）与前一时段（%4—%5 秒）重叠。")
-                        .arg(i + 1)
-                        .arg(interval.fromTime)
-                        .arg(interval.toTime)
-                        .arg(route.dispatchIntervals.at(i - 1).fromTime)
-                        .arg(route.dispatchIntervals.at(i - 1).toTime));
             const int seconds = interval.toTime - interval.fromTime + 1;
             if (interval.vehicleCount > seconds)
                 add(route, false, QStringLiteral("crowded"), field,
@@ -193,6 +192,34 @@ private:
                         .arg(interval.fromTime)
                         .arg(interval.toTime)
                         .arg(interval.vehicleCount));
+        }
+        checkOverlaps(route);
+    }
+
+    // Intervals that only touch (1—60 s, 60—120 s) follow each other, in
+    // whatever order the file keeps them; each that begins before the one
+    // before it in time ends overlaps it.
+    void checkOverlaps(const RoadSceneRoute &route)
+    {
+        const QVector<TROVA_NET::RoadFlowInterval> &intervals = route.dispatchIntervals;
+        QVector<int> order;
+        for (int i = 0; i < intervals.size(); ++i) {
+            if (HostSceneFlows::intervalFault(mNet, route.kind, intervals.at(i)).isEmpty())
+                order << i;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&intervals](int a, int b) { return intervals.at(a).fromTime < intervals.at(b).fromTime; });
+        for (int k = 1; k < order.size(); ++k) {
+            const TROVA_NET::RoadFlowInterval &interval = intervals.at(order.at(k));
+            const TROVA_NET::RoadFlowInterval &before = intervals.at(order.at(k - 1));
+            if (interval.fromTime < before.toTime)
+                add(route, true, QStringLiteral("overlap"), QStringLiteral("dispatchIntervals/%1").arg(order.at(k)),
+                    QStringLiteral("第 %1 个交通流时段（%2—%3 秒）与前一时段（%4—%5 秒）重叠。")
+                        .arg(order.at(k) + 1)
+                        .arg(interval.fromTime)
+                        .arg(interval.toTime)
+                        .arg(before.fromTime)
+                        .arg(before.toTime));
         }
     }
 
@@ -229,8 +256,7 @@ private:
                      QStringLiteral("导入轨迹“%1”的第 %2 个点（%3, %4）超出路网可表示的范围（±%5 m）。")
                          .arg(import.objectId)
                          .arg(i + 1)
-                         .arg(point.x())
-                         .arg(point.y())
+                         .arg(exactly(point.x()), exactly(point.y()))
                          .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0));
                 break;
             }
@@ -259,7 +285,8 @@ private:
             flag(QStringLiteral("ego"), QStringLiteral("绑定的主车路径 %1 不是本场景的主车路径。").arg(trigger.executiveRoutingId));
         if (!std::isfinite(trigger.targetTtcSec)
             || std::abs(trigger.targetTtcSec) > HostSceneElementsRun::LongestTargetTtcSec)
-            flag(QStringLiteral("ttc"), QStringLiteral("目标 TTC %1 s 不在 -60 到 60 秒之间。").arg(trigger.targetTtcSec));
+            flag(QStringLiteral("ttc"),
+                 QStringLiteral("目标 TTC %1 s 不在 -60 到 60 秒之间。").arg(exactly(trigger.targetTtcSec)));
     }
 
     // A lamp stands on a lane or lane connector of the network and shows a
@@ -291,8 +318,7 @@ private:
             obstacle.name, true, QStringLiteral("reach"),
             QStringLiteral("第 %1 个点（%2, %3）超出路网可表示的范围（±%4 m）。")
                 .arg(beyond + 1)
-                .arg(point.x())
-                .arg(point.y())
+                .arg(exactly(point.x()), exactly(point.y()))
                 .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0));
     }
 
@@ -353,6 +379,15 @@ private:
         if (!reason.isEmpty())
             flag(QStringLiteral("unroutable"), QStringLiteral("points"),
                  QStringLiteral("路径已无法在行人面域中通行：%1").arg(reason));
+        // Walkers are placed at their layer's height; the network's
+        // interface refuses a layer beyond its reach, a file may hold one.
+        for (const TROVA_NET::RoadPedestrianLayer &layer : mNet.pedestrians().layers()) {
+            if (!TROVA_NET::RoadGeometry::isWithinReach(std::abs(layer.height)))
+                flag(QStringLiteral("layerHeight"), QStringLiteral("layers/%1").arg(layer.id),
+                     QStringLiteral("行人层“%1”的高度 %2 m 超出路网可表示的范围（±%3 m）。")
+                         .arg(layer.name, exactly(layer.height))
+                         .arg(TROVA_NET::RoadGeometry::LargestCoordinate, 0, 'f', 0));
+        }
     }
 
     const TROVA_NET::RoadNet &mNet;
