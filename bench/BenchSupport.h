@@ -82,6 +82,14 @@ inline long peakResidentKiB(qint64 pid = 0)
     return statusKiB(pid, "VmHWM:");
 }
 
+// Starts this process's peak resident memory afresh from what it holds now
+// (Linux's clear_refs); false when it cannot.
+inline bool resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 // The processor time this process's threads have taken so far, in
 // milliseconds: a loaded machine stretches the wall clock, not this.
 inline double processorMs()

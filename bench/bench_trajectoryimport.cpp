@@ -19,15 +19,17 @@
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
 // answered after its answer (or a later one that waited), in wall and
-// processor time, with the longest a click waited. The end-to-end import
-// (both steps) against the floor is printed last.
+// processor time, with the longest a click waited, the step's peak resident
+// memory and what stays resident after it (the import's also against what
+// the application held before the preview). The end-to-end import (both
+// steps) against the floor is printed last.
 
 #include "BenchMouse.h"
 #include "BenchProduct.h"
 #include "BenchSupport.h"
 #include "BenchWorkbench.h"
-#include "ProcessMemory.h"
 #include "HostMainWindow.h"
+#include "ProcessMemory.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -46,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -130,14 +133,22 @@ QObject *findWithMethod(QObject *root, const char *signature)
 // (`answered`), and to the first click answered after it or a later one
 // that waited: the processor time of all the process's threads over that
 // span, and the longest a click waited.
+// The resident memory of a step: its peak, and what is held once it settled.
+struct Memory
+{
+    double peakMiB = -1;
+    double residentMiB = -1;
+};
+
 bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
-               const std::function<bool()> &answered, Run *run)
+               const std::function<bool()> &answered, Run *run, Memory *memory)
 {
     if (button->property("text").toString() != QString::fromUtf8(text) || !button->isEnabled()) {
         std::fprintf(stderr, "workbench: no %s button to click\n", text);
         return false;
     }
     probe.clear();
+    const bool peakReset = BenchSupport::resetPeakResident();
     const double before = BenchSupport::processorMs();
     const double clickedAt = clock.nsecsElapsed() / 1e6;
     mouse.clickAt(centreOf(button));
@@ -154,12 +165,16 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
         std::fprintf(stderr, "workbench: no click answered after %s\n", text);
         return false;
     }
+    if (peakReset)
+        memory->peakMiB = BenchSupport::peakResidentKiB() / 1024.0;
+    memory->residentMiB = BenchSupport::residentKiB() / 1024.0;
     return true;
 }
 
 // The preview and import through the workbench shown on the display, its
 // wizard's buttons clicked through the X server.
-bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import)
+bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import,
+                      Memory memory[3])
 {
     QQuickView *view = nullptr;
     TrovaAutoWorkspaceController *controller = BenchWorkbench::open(network, &view);
@@ -190,6 +205,8 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     dialog->setProperty("csvColumns", inspection.value(QStringLiteral("columns")));
     dialog->setProperty("stepKey", QStringLiteral("align"));
     settle(SettleMs);
+    // The application's own, the network open, before the preview.
+    memory[0].residentMiB = BenchSupport::residentKiB() / 1024.0;
     // Each step answers with the summary of what the host read.
     int answers = 0;
     const QObject counting;
@@ -201,7 +218,8 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     // Clicks at the status bar, under the wizard's modal overlay while it is
     // open: they reach the window and do nothing.
     ClickProbe probe(mouse, centreOf(spot), clock);
-    if (!clickStep(mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview))
+    if (!clickStep(
+            mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview, &memory[1]))
         return false;
     preview.succeeded = dialog->property("stepKey").toString() == QLatin1String("confirm")
                         && dialog->property("resultReady").toBool();
@@ -209,7 +227,8 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     if (!preview.succeeded)
         return true;
     answers = 0;
-    if (!clickStep(mouse, probe, clock, next, "确认导入", [&answers] { return answers > 0; }, &import))
+    if (!clickStep(
+            mouse, probe, clock, next, "确认导入", [&answers] { return answers > 0; }, &import, &memory[2]))
         return false;
     import.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
     import.message = controller->lastUserMessage();
@@ -276,7 +295,8 @@ int main(int argc, char **argv)
             return 1;
     }
     Run workbenchPreview, workbenchImport;
-    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport);
+    Memory memory[3];
+    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, memory);
     for (const Run &run : {workbenchPreview, workbenchImport}) {
         if (workbench && !run.succeeded) {
             std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
@@ -297,11 +317,14 @@ int main(int argc, char **argv)
     std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
     std::printf("through the workbench, clicked on the display, to the first click the window answered after:\n");
-    for (const auto &[name, run] : {std::pair("下一步 (preview)", &workbenchPreview),
-                                    std::pair("确认导入 (import)", &workbenchImport)})
+    for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &memory[1]),
+                                          std::tuple("确认导入 (import)", &workbenchImport, &memory[2])})
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
-                    "time; a click waited at most %.0f ms\n",
-                    name, run->ms, run->settledMs, run->processorMs, run->stallMs);
+                    "time; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after\n",
+                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB);
+    std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
+                "%.0f MiB above it\n",
+                memory[0].residentMiB, memory[2].residentMiB, memory[2].residentMiB - memory[0].residentMiB);
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);

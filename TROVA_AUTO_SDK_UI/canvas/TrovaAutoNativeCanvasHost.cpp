@@ -56,6 +56,9 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     mRouteBlinkTimer.setInterval(250);
     mSignalLampBlinkTimer.setInterval(250);
     connect(&mRouteBlinkTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::advanceRouteBlink);
+    mRouteBatchTimer.setSingleShot(true);
+    mRouteBatchTimer.setInterval(0);
+    connect(&mRouteBatchTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::drawPendingRoutes);
     connect(&mSignalLampBlinkTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::advanceSignalLampBlink);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

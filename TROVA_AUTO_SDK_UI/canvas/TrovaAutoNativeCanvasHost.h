@@ -223,7 +223,8 @@ private:
 
     // Overlays.
     void rebuildRouteOverlays();
-    void drawRouteItems(const QVariantList &items, bool inSceneList, qreal scale);
+    void drawPendingRoutes();
+    void drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom);
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);
     void layOutRouteLabels();
@@ -313,6 +314,16 @@ private:
     QHash<qlonglong, QGraphicsItemGroup *> mRouteItems;
     QHash<qlonglong, QPointF> mRouteCentres;
     QHash<qlonglong, QPainterPath> mRoutePaths;
+    // The routes still to draw, from the scene's list and the draft's.
+    struct PendingRoutes
+    {
+        QVariantList scene;
+        QVariantList draft;
+        int next = 0;
+        qreal scale = 0;
+    };
+    PendingRoutes mPendingRoutes;
+    QTimer mRouteBatchTimer;
     QTimer mRouteBlinkTimer;
     qlonglong mBlinkingRouteId = 0;
     int mRouteBlinkTick = 0;

@@ -9,15 +9,15 @@
 #include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoRouteMarkers.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
-#include <QScreen>
-#include <QLinearGradient>
-
 #include <QHash>
+#include <QLinearGradient>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +215,8 @@ qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 
 void TrovaAutoNativeCanvasHost::forgetRoutes()
 {
+    mRouteBatchTimer.stop();
+    mPendingRoutes = PendingRoutes();
     mRouteItems.clear();
     mRouteCentres.clear();
     mRoutePaths.clear();
@@ -232,9 +234,8 @@ void TrovaAutoNativeCanvasHost::rebuildRouteOverlays()
         mRouteLabelLayer->setZValue(RouteLayerLabelZ);
         const qreal scale = sceneScale();
         if (scale > 0) {
-            drawRouteItems(mSceneRouteItems, true, scale);
-            drawRouteItems(mDraftBoundRouteItems, false, scale);
-            layOutRouteLabels();
+            mPendingRoutes = {mSceneRouteItems, mDraftBoundRouteItems, 0, scale};
+            drawPendingRoutes();
         } else {
             qCritical("TROVA DUDA cannot draw route overlays with invalid scene scale: %g", scale);
         }
@@ -242,116 +243,145 @@ void TrovaAutoNativeCanvasHost::rebuildRouteOverlays()
     refreshSceneAfterOverlayChange();
 }
 
-void TrovaAutoNativeCanvasHost::drawRouteItems(const QVariantList &items, bool inSceneList, qreal scale)
+// The routes are drawn a batch per turn of the event loop, so that a scene
+// of many thousands of routes never holds the window: each turn draws for
+// a few milliseconds (five hundred routes at least, which a hand-made
+// scene's routes all are), the labels are laid out once the last is drawn.
+void TrovaAutoNativeCanvasHost::drawPendingRoutes()
+{
+    constexpr int TurnMs = 25;
+    constexpr int LeastPerTurn = 500;
+    if (!mRouteLayer.root() || !sceneAttached()) {
+        mPendingRoutes = PendingRoutes();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qreal zoom = pixelsPerUnit(mAttachedView->transform());
+    const int sceneCount = mPendingRoutes.scene.size();
+    const int total = sceneCount + mPendingRoutes.draft.size();
+    for (int drawn = 1; mPendingRoutes.next < total; ++drawn) {
+        const int next = mPendingRoutes.next++;
+        const bool inSceneList = next < sceneCount;
+        drawRouteItem(
+            (inSceneList ? mPendingRoutes.scene.at(next) : mPendingRoutes.draft.at(next - sceneCount)).toMap(),
+            inSceneList, mPendingRoutes.scale, zoom);
+        if (drawn >= LeastPerTurn && clock.elapsed() >= TurnMs)
+            break;
+    }
+    if (mPendingRoutes.next < total) {
+        mRouteBatchTimer.start();
+        return;
+    }
+    mPendingRoutes = PendingRoutes();
+    layOutRouteLabels();
+}
+
+void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom)
 {
     QGraphicsItemGroup *root = mRouteLayer.root();
-    const qreal zoom = pixelsPerUnit(mAttachedView->transform());
-    for (const QVariant &entry : items) {
-        const QVariantMap item = entry.toMap();
-        const QVariantList points = item.value(key(RouteItem::Points)).toList();
-        if (points.size() < 2)
-            continue;
-        if (item.value(key(RouteItem::RouteRole)).toString() == QLatin1String("continuousConnection")) {
-            if (!mRuntimeOverlayMode)
-                addPath(root, polylinePath(toScenePoints(points)),
-                        roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
-            continue;
-        }
-        const QString kind = item.value(key(RouteItem::ParticipantKind)).toString();
-        const bool obstacle = kind == QLatin1String("obstacle");
-        if (mRuntimeOverlayMode && obstacle)
-            continue;
-        const bool pedestrianArea =
-            kind == QLatin1String("pedestrian")
-            && item.value(key(RouteItem::MobilityModel)).toString() == QLatin1String("pedestrian_flow");
-        const QString level = routeLevel(item);
-        if (mRuntimeOverlayMode) {
-            const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
-                               : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRouteVisible
-                               : level == QLatin1String("link")       ? mRuntimeOptions.linkRouteVisible
-                                                                      : mRuntimeOptions.laneRouteVisible;
-            if (!shown)
-                continue;
-        }
-        bool geometryMissing = false;
-        QVector<QPointF> polyline = toScenePoints(points);
-        if (pedestrianArea) {
-            const QVariantList geometry = item.value(key(RouteItem::RouteGeometry)).toList();
-            if (geometry.size() >= 2)
-                polyline = toScenePoints(geometry);
-            else
-                geometryMissing = true;
-        }
-        const qlonglong id = overlayRouteId(item);
-        if (mHiddenRouteIds.contains(id))
-            continue;
-        const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
-        const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
-
-        auto *group = new RouteGroup(root);
-        group->setZValue(highlighted ? 2 : 0);
-        group->setData(0, id);
-        group->setData(1, kind);
-        group->setData(2, hasTrigger);
-        group->setData(3, item.value(key(RouteItem::Scope)).toString());
-        group->setData(4, level);
-        group->setData(5, inSceneList);
-        if (geometryMissing) {
-            const QString error = item.value(QStringLiteral("routeGeometryError")).toString();
-            group->setToolTip(plainToolTip(
-                error.isEmpty() ? QStringLiteral("行人路径当前无法规划，请检查途经点和行人面域。") : error));
-        }
-        QPainterPath path = polylinePath(polyline);
-        if (obstacle)
-            path.closeSubpath();
-        if (mRuntimeOverlayMode && !obstacle)
-            group->setOpacity(RuntimeRouteOpacity);
-        mRouteItems.insert(id, group);
-        mRouteCentres.insert(id, path.boundingRect().center());
-        mRoutePaths.insert(id, path);
-        if (id == mBlinkingRouteId && mRouteBlinkTimer.isActive())
-            group->setOpacity(mRouteBlinkTick % 2 == 1 ? 1.0 : BlinkDimOpacity);
-
-        if (obstacle) {
-            drawObstacle(group, path, highlighted, scale);
-            continue;
-        }
-        const QColor colour = geometryMissing ? QColor(0xef, 0x44, 0x44) : participantColor(kind);
-        const bool link = level == QLatin1String("link");
-        const Qt::PenStyle style = geometryMissing ? Qt::DashLine : Qt::SolidLine;
-        const qreal bandWidth = link ? (highlighted ? 11.5 : 8.5) : (highlighted ? 10 : 7);
-        const qreal lineWidth = link ? (highlighted ? 5 : 3.6) : (highlighted ? 4 : 2.8);
-        joinRoute(group, addPath(nullptr, path,
-                                 roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
-        joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
-
-        QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
-        if (waypoints.isEmpty())
-            waypoints = {points.first(), points.last()};
-        bool labelPlaced = false;
-        QPointF labelPosition;
-        QVector<TrovaAutoRouteMarkers::Dot> dots;
-        dots.reserve(waypoints.size());
-        for (int i = 0; i < waypoints.size(); ++i) {
-            const QVariantMap waypoint = waypoints.at(i).toMap();
-            if (waypoint.contains(QStringLiteral("pointValid"))
-                && !waypoint.value(QStringLiteral("pointValid")).toBool())
-                continue;
-            const bool first = i == 0;
-            const bool end = first || i == waypoints.size() - 1;
-            const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
-            const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
-            const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
-            dots.append({position, diameter, markerColour, end ? 2 : 1.6});
-            if (!labelPlaced) {
-                labelPlaced = true;
-                labelPosition = position;
-            }
-        }
-        group->addMarkers(dots, zoom);
-        if (labelPlaced && !mRuntimeOverlayMode)
-            drawRouteLabel(labelPosition, routeLabel(item), hasTrigger, colour);
+    const QVariantList points = item.value(key(RouteItem::Points)).toList();
+    if (points.size() < 2)
+        return;
+    if (item.value(key(RouteItem::RouteRole)).toString() == QLatin1String("continuousConnection")) {
+        if (!mRuntimeOverlayMode)
+            addPath(root, polylinePath(toScenePoints(points)),
+                    roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
+        return;
     }
+    const QString kind = item.value(key(RouteItem::ParticipantKind)).toString();
+    const bool obstacle = kind == QLatin1String("obstacle");
+    if (mRuntimeOverlayMode && obstacle)
+        return;
+    const bool pedestrianArea =
+        kind == QLatin1String("pedestrian")
+        && item.value(key(RouteItem::MobilityModel)).toString() == QLatin1String("pedestrian_flow");
+    const QString level = routeLevel(item);
+    if (mRuntimeOverlayMode) {
+        const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
+                           : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRouteVisible
+                           : level == QLatin1String("link")       ? mRuntimeOptions.linkRouteVisible
+                                                                  : mRuntimeOptions.laneRouteVisible;
+        if (!shown)
+            return;
+    }
+    bool geometryMissing = false;
+    QVector<QPointF> polyline = toScenePoints(points);
+    if (pedestrianArea) {
+        const QVariantList geometry = item.value(key(RouteItem::RouteGeometry)).toList();
+        if (geometry.size() >= 2)
+            polyline = toScenePoints(geometry);
+        else
+            geometryMissing = true;
+    }
+    const qlonglong id = overlayRouteId(item);
+    if (mHiddenRouteIds.contains(id))
+        return;
+    const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
+    const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
+
+    auto *group = new RouteGroup(root);
+    group->setZValue(highlighted ? 2 : 0);
+    group->setData(0, id);
+    group->setData(1, kind);
+    group->setData(2, hasTrigger);
+    group->setData(3, item.value(key(RouteItem::Scope)).toString());
+    group->setData(4, level);
+    group->setData(5, inSceneList);
+    if (geometryMissing) {
+        const QString error = item.value(QStringLiteral("routeGeometryError")).toString();
+        group->setToolTip(
+            plainToolTip(error.isEmpty() ? QStringLiteral("行人路径当前无法规划，请检查途经点和行人面域。") : error));
+    }
+    QPainterPath path = polylinePath(polyline);
+    if (obstacle)
+        path.closeSubpath();
+    if (mRuntimeOverlayMode && !obstacle)
+        group->setOpacity(RuntimeRouteOpacity);
+    mRouteItems.insert(id, group);
+    mRouteCentres.insert(id, path.boundingRect().center());
+    mRoutePaths.insert(id, path);
+    if (id == mBlinkingRouteId && mRouteBlinkTimer.isActive())
+        group->setOpacity(mRouteBlinkTick % 2 == 1 ? 1.0 : BlinkDimOpacity);
+
+    if (obstacle) {
+        drawObstacle(group, path, highlighted, scale);
+        return;
+    }
+    const QColor colour = geometryMissing ? QColor(0xef, 0x44, 0x44) : participantColor(kind);
+    const bool link = level == QLatin1String("link");
+    const Qt::PenStyle style = geometryMissing ? Qt::DashLine : Qt::SolidLine;
+    const qreal bandWidth = link ? (highlighted ? 11.5 : 8.5) : (highlighted ? 10 : 7);
+    const qreal lineWidth = link ? (highlighted ? 5 : 3.6) : (highlighted ? 4 : 2.8);
+    joinRoute(group,
+              addPath(nullptr, path, roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
+    joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
+
+    QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
+    if (waypoints.isEmpty())
+        waypoints = {points.first(), points.last()};
+    bool labelPlaced = false;
+    QPointF labelPosition;
+    QVector<TrovaAutoRouteMarkers::Dot> dots;
+    dots.reserve(waypoints.size());
+    for (int i = 0; i < waypoints.size(); ++i) {
+        const QVariantMap waypoint = waypoints.at(i).toMap();
+        if (waypoint.contains(QStringLiteral("pointValid")) && !waypoint.value(QStringLiteral("pointValid")).toBool())
+            continue;
+        const bool first = i == 0;
+        const bool end = first || i == waypoints.size() - 1;
+        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
+        const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
+        const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
+        dots.append({position, diameter, markerColour, end ? 2 : 1.6});
+        if (!labelPlaced) {
+            labelPlaced = true;
+            labelPosition = position;
+        }
+    }
+    group->addMarkers(dots, zoom);
+    if (labelPlaced && !mRuntimeOverlayMode)
+        drawRouteLabel(labelPosition, routeLabel(item), hasTrigger, colour);
 }
 
 void TrovaAutoNativeCanvasHost::drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted,

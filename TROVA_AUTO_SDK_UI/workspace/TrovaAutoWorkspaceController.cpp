@@ -139,8 +139,10 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mEditing, &Editing::signalPlanSummaryChanged, this, &Self::signalPlanSummaryChanged);
     connect(&mEditing, &Editing::sceneValidationSummaryChanged, this, &Self::sceneValidationSummaryChanged);
     connect(&mEditing, &Editing::sceneValidationFinished, this, &Self::sceneValidationFinished);
-    connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this,
-            &Self::participantTrajectoryImportSummaryChanged);
+    connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this, [this] {
+        mTrajectoryPreviewRows.showSummary(mEditing.participantTrajectoryImportSummary());
+        emit participantTrajectoryImportSummaryChanged();
+    });
     connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);
     connect(&mEditCommands.trajectoryRead(), &TrovaAutoTrajectoryRead::progressChanged, this,
             &Self::trajectoryReadProgressChanged);
@@ -429,6 +431,47 @@ QVariantList TrovaAutoWorkspaceController::sceneRouteWaypoints(qlonglong routing
     TrovaAutoProjectOpenService *service = mContext.service();
     return service ? TrovaAutoRouteHostCalls::routeWaypoints(*service, mContext.selectedSceneId(), routingId)
                    : QVariantList();
+}
+
+QVariantList TrovaAutoWorkspaceController::externalTrajectoryGroups(qlonglong fragmentSceneId,
+                                                                    int participantKind) const
+{
+    using namespace TrovaAutoHostProtocol;
+    QVariantList groups;
+    for (const QVariant &entry : mEditing.scene().externalTrajectoryItems) {
+        QVariantMap batch = entry.toMap();
+        if (batch.value(QLatin1String(TrajectoryImport::FragmentSceneId)).toLongLong() != fragmentSceneId
+            || batch.value(QLatin1String(TrajectoryImport::ParticipantKind)).toInt() != participantKind)
+            continue;
+        const QString objects = QLatin1String(TrajectoryImport::Objects);
+        batch.insert(QStringLiteral("objectRows"), batch.value(objects).toList().size());
+        batch.remove(objects);
+        groups.append(batch);
+    }
+    return groups;
+}
+
+QVariantMap TrovaAutoWorkspaceController::externalTrajectoryObject(qlonglong batchId, int index) const
+{
+    using namespace TrovaAutoHostProtocol;
+    for (const QVariant &entry : mEditing.scene().externalTrajectoryItems) {
+        const QVariantMap batch = entry.toMap();
+        if (batch.value(QLatin1String(TrajectoryImport::Id)).toLongLong() == batchId)
+            return batch.value(QLatin1String(TrajectoryImport::Objects)).toList().value(index).toMap();
+    }
+    return {};
+}
+
+bool TrovaAutoWorkspaceController::requestTrajectoryCommand(const QString &commandKey, QVariantMap payload)
+{
+    using namespace TrovaAutoHostProtocol;
+    // A preview lists the rows it replaces as they were, each followed.
+    if (commandKey == QLatin1String(Command::TrajectoryPreview))
+        mTrajectoryPreviewRows.clearModes();
+    payload.insert(QLatin1String(TrajectoryImport::TrajectoryModes),
+                   mTrajectoryPreviewRows.trajectoryModes(
+                       payload.value(QLatin1String(TrajectoryImport::ParticipantKind)).toString()));
+    return requestEditCommand(commandKey, payload);
 }
 
 bool TrovaAutoWorkspaceController::requestSimulationCommand(const QString &commandKey)

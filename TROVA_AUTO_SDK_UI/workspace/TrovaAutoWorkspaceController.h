@@ -1,12 +1,13 @@
 #pragma once
 
+#include "TrovaAutoContinuousSegments.h"
 #include "TrovaAutoEditCommands.h"
 #include "TrovaAutoEditEntries.h"
+#include "TrovaAutoEgoAssignments.h"
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoHistoryCommands.h"
 #include "TrovaAutoNetworkValidation.h"
 #include "TrovaAutoRouteCommit.h"
-#include "TrovaAutoEgoAssignments.h"
 #include "TrovaAutoRouteDrawing.h"
 #include "TrovaAutoRunCommands.h"
 #include "TrovaAutoRunControl.h"
@@ -25,7 +26,7 @@
 #include "TrovaAutoSignalCardCommit.h"
 #include "TrovaAutoSignalPlanFiles.h"
 #include "TrovaAutoTrajectoryFiles.h"
-#include "TrovaAutoContinuousSegments.h"
+#include "TrovaAutoTrajectoryPreviewRows.h"
 #include "TrovaAutoVehiclesUnderTest.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -159,6 +160,9 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(bool sceneDraftActive READ sceneDraftActive NOTIFY sceneDraftChanged)
     Q_PROPERTY(bool sceneDraftDirty READ sceneDraftDirty NOTIFY sceneDraftChanged)
     Q_PROPERTY(QVariantMap sceneDraftData READ sceneDraftData NOTIFY sceneDraftChanged)
+    // The draft as the editing panel reads it: the participants but the
+    // triggers left out, each card's asked for (sceneDraftCardAt).
+    Q_PROPERTY(QVariantMap sceneDraftOutline READ sceneDraftOutline NOTIFY sceneDraftChanged)
     // What the page shows of the open draft besides its cards: reading
     // sceneDraftData copies the whole record, but the routes' lines and
     // waypoints (sceneDraftWaypoints).
@@ -170,6 +174,8 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(QVariantMap participantTrajectoryImportSummary READ participantTrajectoryImportSummary NOTIFY
                    participantTrajectoryImportSummaryChanged)
     Q_PROPERTY(QVariantMap trajectoryReadProgress READ trajectoryReadProgress NOTIFY trajectoryReadProgressChanged)
+    // The rows of the summary's preview, for the wizard's result table.
+    Q_PROPERTY(QAbstractListModel *trajectoryPreviewRows READ trajectoryPreviewRows CONSTANT)
     Q_PROPERTY(QVariantList sceneChangeStats READ sceneChangeStats NOTIFY sceneChangeStatsChanged)
     Q_PROPERTY(QVariantMap modelParameterConfig READ modelParameterConfig NOTIFY modelParameterConfigChanged)
 
@@ -301,6 +307,7 @@ public:
     bool sceneDraftActive() const { return mContext.sceneDraftActive(); }
     bool sceneDraftDirty() const { return mContext.sceneDraftDirty(); }
     QVariantMap sceneDraftData() const { return mContext.sceneDraftForPage(); }
+    QVariantMap sceneDraftOutline() const { return mContext.sceneDraftCards().outline(); }
     QString sceneDraftName() const;
     QString sceneDraftType() const;
     qint64 sceneDraftSourceSceneId() const;
@@ -308,6 +315,7 @@ public:
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }
     QVariantMap trajectoryReadProgress() const { return mEditCommands.trajectoryRead().progress(); }
+    QAbstractListModel *trajectoryPreviewRows() { return &mTrajectoryPreviewRows; }
     QVariantList sceneChangeStats() const { return mChanges.sceneChangeStats(); }
     QVariantMap modelParameterConfig() const { return mEditing.modelParameterConfig(); }
 
@@ -522,6 +530,16 @@ public:
     Q_INVOKABLE QString chooseExternalTrajectoryFile() { return mTrajectoryFiles.chooseExternalTrajectoryFile(); }
     Q_INVOKABLE bool saveExternalTrajectorySample() { return mTrajectoryFiles.saveExternalTrajectorySample(); }
     Q_INVOKABLE bool cancelTrajectoryRead() { return mEditCommands.trajectoryRead().cancel(); }
+    // The imported batches of a fragment scene and participant kind (1
+    // motor, 2 non-motor, 3 pedestrian), each without its objects but their
+    // number (objectRows): a batch's object rows are read one at a time.
+    Q_INVOKABLE QVariantList externalTrajectoryGroups(qlonglong fragmentSceneId, int participantKind) const;
+    // An object row of a batch {objectId, pointCount, name, routingId};
+    // empty past the end.
+    Q_INVOKABLE QVariantMap externalTrajectoryObject(qlonglong batchId, int index) const;
+    // `trajectory.preview` or `trajectory.import` with the preview rows'
+    // execution modes as the payload's trajectoryModes.
+    Q_INVOKABLE bool requestTrajectoryCommand(const QString &commandKey, QVariantMap payload);
     Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath)
     {
         return TrovaAutoTrajectoryFiles::inspectExternalTrajectoryCsv(filePath);
@@ -552,6 +570,20 @@ public:
     // The waypoints of a route of the open draft, which sceneDraftData
     // leaves out: a card asks for its own while it is shown.
     Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const;
+    // The open draft's participant cards of a tab (TrovaAutoDraftCards).
+    Q_INVOKABLE int sceneDraftCardCount(const QString &kind) const { return mContext.sceneDraftCards().count(kind); }
+    Q_INVOKABLE QVariantMap sceneDraftCardAt(const QString &kind, int index) const
+    {
+        return mContext.sceneDraftCards().at(kind, index);
+    }
+    Q_INVOKABLE int sceneDraftCardIndex(const QString &kind, qlonglong cardId) const
+    {
+        return mContext.sceneDraftCards().indexOf(kind, cardId);
+    }
+    Q_INVOKABLE QVariantMap sceneDraftParticipant(qlonglong routingId) const
+    {
+        return mContext.sceneDraftCards().participant(routingId);
+    }
     // The waypoints of a route of the selected scene, which the snapshot
     // leaves out: a saved scene's card asks for its own while it is shown.
     Q_INVOKABLE QVariantList sceneRouteWaypoints(qlonglong routingId) const;
@@ -684,6 +716,7 @@ private:
     TrovaAutoSceneLibraryCommands mLibraryCommands{mContext, mMessages, mHistory, mDrafts, mLibrary, mSelection};
     TrovaAutoSignalPlanFiles mSignalPlanFiles{mContext, mMessages};
     TrovaAutoTrajectoryFiles mTrajectoryFiles{mDrafts, mMessages};
+    TrovaAutoTrajectoryPreviewRows mTrajectoryPreviewRows;
     TrovaAutoSignalCardCommit mSignalCardCommit{mEditCommands, mHistoryCommands};
     TrovaAutoContinuousSegments mSegments{mContext, mMessages, mDrafts, mLibrary};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,

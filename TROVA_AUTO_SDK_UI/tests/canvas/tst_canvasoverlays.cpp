@@ -113,6 +113,7 @@ private slots:
     void markersAndLabel();
     void labelsOfRoutesThatStartTogetherDoNotOverlap();
     void labelsPastAScreenAboveTheirRouteAreHidden();
+    void manyRoutesAreDrawnOverSeveralTurns();
     void obstacleStripes();
     void themeRecoloursLabels();
     void routeBlink();
@@ -480,6 +481,30 @@ void TestCanvasOverlays::labelsPastAScreenAboveTheirRouteAreHidden()
     f.view->setTransform(QTransform::fromScale(10, 10));
     f.viewport()->grab();
     QCOMPARE(shownLabels().size(), 300);
+}
+
+// An import's many thousand routes: a batch per turn of the event loop, the
+// window answering between them; routes set anew meanwhile replace the
+// rest of the old.
+void TestCanvasOverlays::manyRoutesAreDrawnOverSeveralTurns()
+{
+    CanvasFixture f;
+    QVariantList routes;
+    for (int i = 0; i < 20000; ++i)
+        routes << routeItem(i + 1, "motor", "trajectory", {{0, i * 10.0}, {100, i * 10.0}});
+    f.canvas->setRouteOverlayItems(routes, {});
+    const int first = routeGroups(f).size();
+    QVERIFY2(first >= 500 && first < 20000, qPrintable(QString::number(first)));
+    QTRY_COMPARE_WITH_TIMEOUT(routeGroups(f).size(), 20000, 120000);
+    QCOMPARE(labelLayer(f)->childItems().size(), 20000);
+
+    f.canvas->setRouteOverlayItems({}, routes);
+    QVERIFY(routeGroups(f).size() < 20000);
+    f.canvas->setRouteOverlayItems({routeItem(7, "motor", "lane", {{0, 0}, {50, 0}})}, {});
+    QCOMPARE(routeGroups(f).size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(routeGroups(f).size(), 1);
+    QVERIFY(routeGroup(f, 7));
 }
 
 void TestCanvasOverlays::obstacleStripes()

@@ -26,6 +26,42 @@ Item {
         property var obstacleItems: []
         property var externalTrajectoryItems: []
         property var sceneDraftData: ({})
+        readonly property var sceneDraftOutline: sceneDraftData
+        // A tab's cards as the workbench's controller keeps them: the
+        // participants of the kind, on the pedestrian tab the paths too, in
+        // order of creation.
+        function draftCards(kind) {
+            var cards = []
+            ;(sceneDraftData.participants || []).forEach(function(p) {
+                if (p.participantKind === kind)
+                    cards.push({ record: p, pedestrianPath: false, id: Number(p.routingId) })
+            })
+            if (kind === "pedestrian")
+                (sceneDraftData.pedestrians || []).forEach(function(p) {
+                    cards.push({ record: p, pedestrianPath: true, id: Number(p.pathId) })
+                })
+            return cards.sort(function(a, b) { return a.id - b.id })
+        }
+        function sceneDraftCardCount(kind) { return draftCards(kind).length }
+        function sceneDraftCardAt(kind, index) { return draftCards(kind)[index] || ({}) }
+        function sceneDraftCardIndex(kind, id) {
+            return draftCards(kind).map(function(card) { return card.id }).indexOf(Number(id))
+        }
+        function externalTrajectoryGroups(sceneId, kind) {
+            return externalTrajectoryItems.filter(function(batch) {
+                return Number(batch.fragmentSceneId) === sceneId && Number(batch.participantKind) === kind
+            }).map(function(batch) {
+                return Object.assign({}, batch, { objects: undefined, objectRows: (batch.objects || []).length })
+            })
+        }
+        function externalTrajectoryObject(batchId, index) {
+            var batch = externalTrajectoryItems.filter(function(b) { return Number(b.id) === batchId })[0]
+            return batch ? (batch.objects || [])[index] || ({}) : ({})
+        }
+        function sceneDraftParticipant(id) {
+            var found = (sceneDraftData.participants || []).filter(function(p) { return Number(p.routingId) === id })
+            return found.length > 0 ? found[0] : ({})
+        }
         property var signalPlanSummary: ({})
 
         function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }

@@ -17,6 +17,9 @@ Item {
 
         property var calls: []
         property var participantTrajectoryImportSummary: ({})
+        // The workbench's own rows of a preview, fed as its controller feeds
+        // them.
+        readonly property QtObject trajectoryPreviewRows: trovaAutoUiBridge.workspaceController.trajectoryPreviewRows
         property var trajectoryReadProgress: ({ reading: false, bytesRead: 0, bytesTotal: 0 })
         property bool previewSucceeds: true
         property bool importSucceeds: true
@@ -66,15 +69,23 @@ Item {
             return sampleChosen
         }
         function cancelTrajectoryRead() { record("cancel", []); return true }
+        function requestTrajectoryCommand(key, payload) {
+            if (key === "trajectory.preview")
+                trajectoryPreviewRows.clearModes()
+            payload.trajectoryModes = trajectoryPreviewRows.trajectoryModes(payload.participantKind)
+            return requestEditCommand(key, payload)
+        }
         function requestEditCommand(key, payload) {
             record(key, [payload])
-            if (key === "trajectory.preview" && previewSucceeds)
+            if (key === "trajectory.preview" && previewSucceeds) {
                 participantTrajectoryImportSummary = { participantKind: "mixed", preview: {
                     motorObjectCount: 1, nonMotorObjectCount: 0, records: [
                         { participantType: "bus", objectId: "p", timeMs: 0, x: 0, y: 0 },
                         { participantType: "motor", objectId: "m", timeMs: 1000, x: 0, y: 0 },
                         { participantType: "bus", objectId: "p", timeMs: 3000, x: 3, y: 4 },
                         { participantType: "motor", objectId: "m", timeMs: 2000, x: 6, y: 8 }] } }
+                trajectoryPreviewRows.showSummary(participantTrajectoryImportSummary)
+            }
             var done = key === "trajectory.preview" ? previewSucceeds
                      : key === "trajectory.import" ? importSucceeds : true
             setUserMessage(done ? "已完成" : refusal, done ? "info" : "warning")
@@ -151,18 +162,23 @@ Item {
             wizard.stepKey = "align"
             wizard.next()
             compare(wizard.stepKey, "confirm")
-            var rows = wizard.resultRows
-            compare(rows.length, 2)
+            compare(wizard.resultCount, 2)
+            var rows = [wizard.resultRow(0), wizard.resultRow(1)]
             compare(rows[0].objectId, "m")
+            compare(rows[0].typeLabel, "机动车")
             compare(rows[1].participantType, "pedestrian")
+            compare(rows[1].typeLabel, "行人")
             compare(rows[1].length, 5)
             compare(rows[0].startTime, 1)
             compare(rows[0].endTime, 2)
+            compare(rows[0].pointCount, 2)
             var preview = controller.calls[controller.calls.length - 1].args[0]
             compare(preview.batchName, "run 1")
             compare(preview.offsetX, 0)
             compare(preview.headingConvention, "y_axis_clockwise")
-            wizard.setMode(rows[0].key, "timestamp_exact")
+            wizard.setMode(0, "timestamp_exact")
+            compare(wizard.trajectoryModes[rows[0].key], "timestamp_exact")
+            compare(wizard.resultRow(0).executionMode, "timestamp_exact")
             var shown = ""
             wizard.imported.connect(function(tab) { shown = tab })
             wizard.next()
@@ -175,12 +191,14 @@ Item {
 
         // A host that sends one row per object in place of the points.
         function test_previewRowsPerObject() {
-            var rows = Import.resultRows({ objects: [
+            var model = controller.trajectoryPreviewRows
+            model.showSummary({ participantKind: "mixed", preview: { objects: [
                 { participantType: "bus", objectId: "p", pointCount: 2, firstTimeMs: 0, lastTimeMs: 3000,
                   pathLengthMeters: 5 },
                 { participantType: "motor", objectId: "m", pointCount: 1000, firstTimeMs: 1000, lastTimeMs: 2000,
-                  pathLengthMeters: 10 }] }, {})
-            compare(rows.length, 2)
+                  pathLengthMeters: 10 }] } })
+            compare(model.count, 2)
+            var rows = [model.row(0), model.row(1)]
             compare(rows[0].objectId, "m")
             compare(rows[0].pointCount, 1000)
             compare(rows[0].startTime, 1)

@@ -88,8 +88,8 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 23);
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 48);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
-    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 104);
-    QCOMPARE(invokables, 113);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 106);
+    QCOMPARE(invokables, 120);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -83,6 +83,7 @@ void TrovaAutoWorkspaceContext::setSceneDraft(const QVariantMap &record, bool si
 {
     mSceneDraft = record;
     mSceneDraftForPage = TrovaAutoDraftRecord(record).forPage();
+    mSceneDraftCards.take(mSceneDraftForPage);
     if (!silent)
         emit sceneDraftChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoDraftCards.h"
 #include "TrovaAutoStateWords.h"
 
 #include <QObject>
@@ -73,6 +74,8 @@ public:
     QVariantMap sceneDraft() const { return mSceneDraft; }
     // The draft as the page reads it (TrovaAutoDraftRecord::forPage).
     QVariantMap sceneDraftForPage() const { return mSceneDraftForPage; }
+    // Its participant cards, one at a time, and the rest of it.
+    const TrovaAutoDraftCards &sceneDraftCards() const { return mSceneDraftCards; }
     void setSceneDraft(const QVariantMap &record, bool silent = false);
     // Announces the draft as it is: silent changes are to be seen now.
     void announceSceneDraft() { emit sceneDraftChanged(); }
@@ -136,6 +139,7 @@ private:
     TrovaAutoSelectedScene mScene;
     QVariantMap mSceneDraft;
     QVariantMap mSceneDraftForPage;
+    TrovaAutoDraftCards mSceneDraftCards;
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;

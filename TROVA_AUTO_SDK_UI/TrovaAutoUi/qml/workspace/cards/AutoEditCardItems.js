@@ -180,43 +180,47 @@ function editorTypesOf(editorData, kind) {
                                                                                   : data.pedestrianVehicleTypes)
 }
 
+// The item of a draft's card as the controller gives it: a participant's
+// record, or a pedestrian path's.
+function draftCardItem(kind, card) {
+    if (!card || !card.record)
+        return null
+    return card.pedestrianPath ? pedestrianItem(card.record, true) : vehicleItem(kind, card.record, null, true, [])
+}
+
 // `draftRecord`, `routes` and `scenes` are the panel's copies of the open
 // draft's record and of the script route and fragment scene snapshots.
 function compactParticipantItems(controller, draftRecord, routes, scenes, kind) {
     if (!controller)
         return []
     var items = []
-    var draft = !!controller.sceneDraftActive
-    var record
-    if (draft) {
-        record = draftRecord || {}
+    if (controller.sceneDraftActive) {
         if (kind === "ego")
-            return listOf(record.egos).map(function(ego) { return egoItem(ego, true) })
-        listOf(record.participants).forEach(function(participant) {
-            if (participant.participantKind === kind)
-                items.push(vehicleItem(kind, participant, null, true, []))
-        })
-    } else {
-        var sceneId = rawSceneId(controller)
-        if (kind === "ego") {
-            return listOf(routes).filter(function(route) {
-                var routeKind = valueOf(route, "participantKind", "ego")
-                return Number(route.sceneId) === sceneId && sceneId > 0 && route.routeRole === "executive"
-                        && routeKind === "ego"
-            }).map(function(route) { return egoItem(route, false) })
-        }
-        record = sceneId > 0 ? selectedFragmentScene(controller, scenes) : ({})
-        var types = editorTypesOf(controller.editorData, kind)
-        listOf(record.participants).forEach(function(participant) {
-            if (participant.participantKind === kind)
-                items.push(vehicleItem(kind, participant,
-                                       scriptRouteOf(listOf(routes), Number(valueOf(participant, "routingId", 0))),
-                                       false, types))
-        })
+            return listOf((draftRecord || {}).egos).map(function(ego) { return egoItem(ego, true) })
+        var count = controller.sceneDraftCardCount(kind)
+        for (var i = 0; i < count; ++i)
+            items.push(draftCardItem(kind, controller.sceneDraftCardAt(kind, i)))
+        return items
     }
+    var sceneId = rawSceneId(controller)
+    if (kind === "ego") {
+        return listOf(routes).filter(function(route) {
+            var routeKind = valueOf(route, "participantKind", "ego")
+            return Number(route.sceneId) === sceneId && sceneId > 0 && route.routeRole === "executive"
+                    && routeKind === "ego"
+        }).map(function(route) { return egoItem(route, false) })
+    }
+    var record = sceneId > 0 ? selectedFragmentScene(controller, scenes) : ({})
+    var types = editorTypesOf(controller.editorData, kind)
+    listOf(record.participants).forEach(function(participant) {
+        if (participant.participantKind === kind)
+            items.push(vehicleItem(kind, participant,
+                                   scriptRouteOf(listOf(routes), Number(valueOf(participant, "routingId", 0))),
+                                   false, types))
+    })
     if (kind !== "pedestrian")
         return items
-    listOf(record.pedestrians).forEach(function(pedestrian) { items.push(pedestrianItem(pedestrian, draft)) })
+    listOf(record.pedestrians).forEach(function(pedestrian) { items.push(pedestrianItem(pedestrian, false)) })
     return items.sort(function(a, b) { return creationKey(a) - creationKey(b) })
 }
 

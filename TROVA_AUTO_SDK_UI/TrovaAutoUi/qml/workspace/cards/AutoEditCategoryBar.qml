@@ -22,7 +22,7 @@ Rectangle {
     function count(key) {
         if (!editPanel)
             return 0
-        return (participants ? editPanel.compactParticipantItems(key) : editPanel.compactElementItems(key)).length
+        return participants ? editPanel.participantCardCount(key) : editPanel.compactElementItems(key).length
     }
 
     height: 46
@@ -39,6 +39,7 @@ Rectangle {
                 readonly property int cardCount: {
                     // Follow the same inputs as the editPanel's lists.
                     void bar.editPanel.cardItems
+                    void bar.editPanel.draftRecord
                     return bar.count(modelData.key)
                 }
 

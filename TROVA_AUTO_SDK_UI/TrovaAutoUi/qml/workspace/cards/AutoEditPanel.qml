@@ -35,24 +35,32 @@ Item {
                                      : participantsPanel ? workspaceController.participantSubTab
                                                          : workspaceController.elementSubTab
     // The open draft's record, read once per change: every read of it
-    // makes a copy, and a draft of a thousand imported objects is large.
+    // makes a copy. Its participants are left out: a participant tab of a
+    // draft reads its cards one at a time (draftCards), as an import brings
+    // hundreds of thousands.
     readonly property var draftRecord: workspaceController && workspaceController.sceneDraftActive
-                                       ? workspaceController.sceneDraftData : ({})
+                                       ? workspaceController.sceneDraftOutline : ({})
+    readonly property bool draftCards: participantsPanel && subTab !== "ego" && !!workspaceController
+                                       && workspaceController.sceneDraftActive
     // Copies of the two large snapshot lists, taken once per snapshot while
     // the participants of a saved scene are shown (a draft shows its own).
     property var scriptRoutes: []
     property var fragmentScenes: []
     property bool snapshotStale: true
     property int snapshotSerial: 0
-    readonly property var cardItems: participantsPanel ? compactParticipantItems(subTab) : compactElementItems(subTab)
+    readonly property var cardItems: draftCards ? [] : participantsPanel ? compactParticipantItems(subTab)
+                                                                         : compactElementItems(subTab)
+    readonly property int cardCount: {
+        void draftRecord
+        return draftCards ? workspaceController.sceneDraftCardCount(subTab) : cardItems.length
+    }
     readonly property var trajectoryGroups: {
         if (!workspaceController || !participantsPanel || subTab === "ego")
             return []
-        var sceneId = Items.rawSceneId(workspaceController)
+        // Asked again with each snapshot.
+        void snapshotSerial
         var kind = subTab === "motor" ? 1 : subTab === "nonmotor" ? 2 : 3
-        return Items.listOf(workspaceController.externalTrajectoryItems).filter(function(batch) {
-            return Number(batch.fragmentSceneId) === sceneId && Number(batch.participantKind) === kind
-        })
+        return workspaceController.externalTrajectoryGroups(Items.rawSceneId(workspaceController), kind)
     }
 
     function takeSnapshot() {
@@ -68,6 +76,15 @@ Item {
         if (!controller)
             return []
         return Items.compactParticipantItems(controller, draftRecord, scriptRoutes, fragmentScenes, kind)
+    }
+
+    // The number of cards of a participant tab; a draft's are counted where
+    // they are kept.
+    function participantCardCount(kind) {
+        var controller = workspaceController
+        if (controller && controller.sceneDraftActive && kind !== "ego")
+            return controller.sceneDraftCardCount(kind)
+        return compactParticipantItems(kind).length
     }
 
     function compactElementItems(kind) {
@@ -123,6 +140,20 @@ Item {
             workspaceController.removeSceneDraftParticipant(item.routingId)
     }
 
+    // The item of the shown list's card of that index.
+    function cardItem(index) {
+        return draftCards ? Items.draftCardItem(subTab, workspaceController.sceneDraftCardAt(subTab, index))
+                          : cardItems[index]
+    }
+
+    // The shown list's index of the card of a route (a pedestrian path's
+    // for a path), -1 when none.
+    function cardIndexOfId(id) {
+        if (draftCards)
+            return workspaceController.sceneDraftCardIndex(subTab, id)
+        return cardIndexWhere(function(item) { return Items.cardId(item) === id })
+    }
+
     // The shown list's index of the first card item `matches` accepts, -1
     // when none does. The cards are made only while in view, so the items
     // are searched, not the cards.
@@ -152,11 +183,11 @@ Item {
     }
 
     function focusParticipantRouting(routingId) {
-        var index = cardIndexWhere(function(item) { return Items.cardId(item) === Number(routingId) })
-        if (!participantsPanel || index < 0)
+        var index = participantsPanel ? cardIndexOfId(Number(routingId)) : -1
+        if (index < 0)
             return false
         focusCard(index)
-        var item = cardItems[index]
+        var item = cardItem(index)
         if (["motor", "nonmotor", "pedestrian"].indexOf(item.participantKind) >= 0
                 && item.routeLevel === "trajectory"
                 && !(String(item.importBatchId || "") !== "" && Number(item.trajectoryExecutionMode) === 1))
@@ -191,9 +222,8 @@ Item {
         if (!editEnabled || !canvasController || Number(canvasController.highlightedRouteId) <= 0)
             return false
         var highlighted = Number(canvasController.highlightedRouteId)
-        var index = cardIndexWhere(function(item) {
-            return item.elementKind !== "signal"
-                    && (participantsPanel ? Items.cardId(item) : Items.elementCardId(item)) === highlighted
+        var index = participantsPanel ? cardIndexOfId(highlighted) : cardIndexWhere(function(item) {
+            return item.elementKind !== "signal" && Items.elementCardId(item) === highlighted
         })
         var card = index >= 0 ? cardAt(index, ListView.Contain) : null
         if (!card || !card.selected)
@@ -210,7 +240,7 @@ Item {
     // keys. A new number makes the cards anew; the list then keeps the card
     // at its top where it was, as the user scrolled it.
     function showCardItems() {
-        var count = cardItems.length
+        var count = cardCount
         if (cardList.model === count)
             return
         var top = cardList.count > 0 ? cardList.indexAt(1, cardList.contentY + 1) : -1
@@ -227,7 +257,7 @@ Item {
         takeSnapshot()
         showCardItems()
     }
-    onCardItemsChanged: showCardItems()
+    onCardCountChanged: showCardItems()
     onWorkspaceControllerChanged: takeSnapshot()
     onDraftRecordChanged: {
         if (participantsPanel && snapshotStale && !!workspaceController && !workspaceController.sceneDraftActive)
@@ -245,7 +275,11 @@ Item {
         AutoParticipantCard {
             width: cardList.width
             panel: editPanel
-            item: editPanel.cardItems[index] || ({})
+            item: {
+                void editPanel.cardItems
+                void editPanel.draftRecord
+                return editPanel.cardItem(index) || ({})
+            }
             position: index
         }
     }
@@ -256,7 +290,11 @@ Item {
         AutoElementCard {
             width: cardList.width
             panel: editPanel
-            item: editPanel.cardItems[index] || ({})
+            item: {
+                void editPanel.cardItems
+                void editPanel.draftRecord
+                return editPanel.cardItem(index) || ({})
+            }
             position: index
         }
     }
@@ -326,6 +364,7 @@ Item {
                     objectName: "trajectoryGroup_" + modelData.id
                     width: cardList.width
                     batch: modelData
+                    workspaceController: editPanel.workspaceController
                     position: index
                     editEnabled: editPanel.editEnabled
                     routeDrawing: editPanel.routeDrawing
@@ -338,7 +377,7 @@ Item {
                 objectName: "editPanelEmptyText"
                 width: cardList.width
                 topPadding: 24
-                visible: editPanel.cardItems.length === 0 && editPanel.trajectoryGroups.length === 0
+                visible: editPanel.cardCount === 0 && editPanel.trajectoryGroups.length === 0
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: !editPanel.participantsPanel ? (Items.elementEmptyTexts[editPanel.subTab] || "")

@@ -78,13 +78,16 @@ function flowTotals(item) {
 // The draft's own record of a card: a participant or ego by route, or a
 // pedestrian flow by path.
 function draftRecord(controller, item) {
-    var draft = controller && controller.sceneDraftActive ? (controller.sceneDraftData || {}) : null
+    var draft = controller && controller.sceneDraftActive ? (controller.sceneDraftOutline || {}) : null
     if (!draft)
         return null
-    var lists = item.participantKind === "pedestrian" && !vehicleItem(item)
+    if (item.participantKind !== "ego" && vehicleItem(item)) {
+        var participant = controller.sceneDraftParticipant(Number(item.routingId))
+        return participant.routingId !== undefined ? participant : null
+    }
+    var lists = item.participantKind === "pedestrian"
               ? [[Items.listOf(draft.pedestrians), "pathId", Number(item.pathId)]]
-              : [[Items.listOf(draft.participants), "routingId", Number(item.routingId)],
-                 [Items.listOf(draft.egos), "routingId", Number(item.routingId)]]
+              : [[Items.listOf(draft.egos), "routingId", Number(item.routingId)]]
     for (var l = 0; l < lists.length; ++l) {
         var entries = lists[l][0]
         for (var i = 0; i < entries.length; ++i) {

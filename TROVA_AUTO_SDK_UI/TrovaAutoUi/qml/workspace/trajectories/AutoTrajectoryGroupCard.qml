@@ -11,7 +11,10 @@ import "../../theme"
 AutoObjectCard {
     id: card
 
+    // A batch without its objects (objectRows: their number), which are
+    // read from the controller a row at a time.
     property var batch: ({})
+    property QtObject workspaceController
     property int position: 0
     property bool editEnabled: false
     property bool routeDrawing: false
@@ -108,14 +111,16 @@ AutoObjectCard {
             cacheBuffer: 0
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: card.batch.pathBacked === true ? (card.batch.objects || []) : []
+            model: card.batch.pathBacked === true && card.workspaceController ? Number(card.batch.objectRows || 0) : 0
             delegate: RowLayout {
-                objectName: "trajectoryObject_" + modelData.objectId
+                readonly property var row: card.workspaceController.externalTrajectoryObject(Number(card.batch.id), index)
+
+                objectName: "trajectoryObject_" + row.objectId
                 width: objectList.width
                 height: objectList.rowHeight
                 Text {
                     Layout.fillWidth: true
-                    text: modelData.objectId + " · " + modelData.pointCount + " 点 · " + modelData.name
+                    text: row.objectId + " · " + row.pointCount + " 点 · " + row.name
                     elide: Text.ElideRight
                     font.family: AutoTheme.fontFamily
                     font.pixelSize: 12

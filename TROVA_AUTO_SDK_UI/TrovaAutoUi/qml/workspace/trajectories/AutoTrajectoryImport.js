@@ -80,74 +80,6 @@ function acceptableNumber(text) {
     return /^-?\d+(\.\d{0,2})?$/.test(String(text).trim())
 }
 
-function typeRank(type) {
-    return type === "motor" ? 0 : type === "nonmotor" ? 1 : 2
-}
-
-function typeLabel(type) {
-    return type === "motor" ? "机动车" : type === "nonmotor" ? "非机动车" : "行人"
-}
-
-function rowKey(type, objectId) {
-    return type + "\n" + objectId
-}
-
-function typeOf(participantType) {
-    var type = participantType || "pedestrian"
-    return type === "motor" || type === "nonmotor" ? type : "pedestrian"
-}
-
-// The rows of a preview that sends one row per object (a large file's
-// points stay with the host).
-function objectRows(objects) {
-    var order = []
-    for (var i = 0; i < objects.length; ++i) {
-        var object = objects[i]
-        var type = typeOf(object.participantType)
-        order.push({ key: rowKey(type, String(object.objectId)), participantType: type,
-                     objectId: String(object.objectId), pointCount: Number(object.pointCount),
-                     startTime: Number(object.firstTimeMs) / 1000, endTime: Number(object.lastTimeMs) / 1000,
-                     length: Number(object.pathLengthMeters), first: i })
-    }
-    return order
-}
-
-// One row per object of the preview's records, motor first, then
-// non-motor, then the rest (pedestrians), each in order of first record.
-function resultRows(preview, modes) {
-    var records = (preview && preview.records) || []
-    var groups = {}
-    var order = preview && preview.objects ? objectRows(preview.objects) : []
-    for (var i = 0; i < records.length; ++i) {
-        var record = records[i]
-        var type = typeOf(record.participantType)
-        var key = rowKey(type, String(record.objectId))
-        var group = groups[key]
-        var x = Number(record.x)
-        var y = Number(record.y)
-        if (!group) {
-            group = { key: key, participantType: type, objectId: String(record.objectId), pointCount: 0,
-                      startTime: Number(record.timeMs) / 1000, endTime: 0, length: 0, lastX: x, lastY: y,
-                      first: order.length }
-            groups[key] = group
-            order.push(group)
-        } else {
-            group.length += Math.sqrt((x - group.lastX) * (x - group.lastX) + (y - group.lastY) * (y - group.lastY))
-            group.lastX = x
-            group.lastY = y
-        }
-        group.pointCount += 1
-        group.endTime = Number(record.timeMs) / 1000
-    }
-    order.sort(function(a, b) {
-        var rank = typeRank(a.participantType) - typeRank(b.participantType)
-        return rank !== 0 ? rank : a.first - b.first
-    })
-    for (var j = 0; j < order.length; ++j)
-        order[j].executionMode = (modes && modes[order[j].key]) || "trajectory_follow"
-    return order
-}
-
 // The participant tab to show after an import.
 function tabAfterImport(preview) {
     if (Number(preview && preview.motorObjectCount) > 0)
@@ -168,11 +100,9 @@ function batchNameOf(path) {
     return dot > 0 ? name.substring(0, dot) : name
 }
 
-function payload(state, rows) {
-    var modes = []
-    for (var i = 0; i < rows.length; ++i)
-        modes.push({ participantType: rows[i].participantType, objectId: rows[i].objectId,
-                     executionMode: rows[i].executionMode })
+// The import payload but its trajectoryModes, which the controller adds
+// from its preview rows.
+function payload(state) {
     return {
         fragmentSceneId: Number(state.fragmentSceneId) || 0,
         targetId: 0,
@@ -187,7 +117,6 @@ function payload(state, rows) {
         headingOffsetDeg: 0.0,
         headingConvention: state.headingConvention,
         executionMode: "trajectory_follow",
-        trajectoryModes: modes,
         batchName: batchNameOf(state.sourceFilePath),
         applyMode: "append"
     }

@@ -40,12 +40,11 @@ AutoDialog {
     readonly property bool alignReady: mappingReady && Import.acceptableNumber(offsetXText)
                                        && Import.acceptableNumber(offsetYText)
                                        && Import.acceptableNumber(timeOffsetText)
-    // The summary's preview counts only when it answers this wizard's kind.
-    readonly property var preview: {
-        var summary = workspaceController ? workspaceController.participantTrajectoryImportSummary : ({})
-        return summary && summary.participantKind === participantKind ? (summary.preview || ({})) : ({})
-    }
-    readonly property var resultRows: resultReady ? Import.resultRows(preview, trajectoryModes) : []
+    // The rows of the summary's preview, kept by the controller: they count
+    // only when they answer this wizard's kind.
+    readonly property QtObject previewRows: workspaceController ? workspaceController.trajectoryPreviewRows : null
+    readonly property bool previewOwn: !!previewRows && previewRows.participantKind === participantKind
+    readonly property int resultCount: resultReady && previewOwn ? previewRows.count : 0
     readonly property int stepIndex: ["upload", "mapping", "align", "confirm"].indexOf(stepKey)
     // While the host reads the file for a preview or import.
     readonly property var readProgress: workspaceController ? workspaceController.trajectoryReadProgress : ({})
@@ -113,13 +112,16 @@ AutoDialog {
                  headingConvention: headingConvention }
     }
 
+    // A row of the result table as a map: key, participantType, typeLabel,
+    // objectId, pointCount, length, startTime, endTime, executionMode.
+    function resultRow(index) {
+        return index >= 0 && index < resultCount ? previewRows.row(index) : ({})
+    }
+
     function requestPreview() {
-        var rows = resultRows.map(function(row) {
-            return { participantType: row.participantType, objectId: row.objectId, executionMode: "trajectory_follow" }
-        })
         resultReady = false
         trajectoryModes = ({})
-        if (workspaceController.requestEditCommand("trajectory.preview", Import.payload(importState(), rows))) {
+        if (workspaceController.requestTrajectoryCommand("trajectory.preview", Import.payload(importState()))) {
             status.clear()
             resultReady = true
             stepKey = "confirm"
@@ -137,17 +139,22 @@ AutoDialog {
             stepKey = key
     }
 
-    function setMode(rowKey, mode) {
+    function setMode(index, mode) {
+        var row = resultRow(index)
+        if (row.key === undefined)
+            return
         var modes = Object.assign({}, trajectoryModes)
-        modes[rowKey] = mode
+        modes[row.key] = mode
         trajectoryModes = modes
+        previewRows.setMode(index, mode)
     }
 
     function confirmImport() {
-        if (!resultReady || resultRows.length === 0)
+        if (resultCount === 0)
             return
-        var tab = Import.tabAfterImport(preview)
-        if (!workspaceController.requestEditCommand("trajectory.import", Import.payload(importState(), resultRows))) {
+        var tab = Import.tabAfterImport({ motorObjectCount: previewRows.motorObjectCount,
+                                          nonMotorObjectCount: previewRows.nonMotorObjectCount })
+        if (!workspaceController.requestTrajectoryCommand("trajectory.import", Import.payload(importState()))) {
             status.showFrom(workspaceController)
             resultReady = false
             stepKey = "align"
@@ -171,7 +178,7 @@ AutoDialog {
         case "upload": return fileReady
         case "mapping": return mappingReady
         case "align": return alignReady
-        case "confirm": return resultReady && resultRows.length > 0
+        case "confirm": return resultCount > 0
         }
         return false
     }
@@ -396,7 +403,7 @@ AutoDialog {
             // Confirmation.
             ColumnLayout {
                 spacing: 8
-                Caption { objectName: "resultTitle"; text: "轨迹导入结果 " + dialog.resultRows.length + " 条轨迹" }
+                Caption { objectName: "resultTitle"; text: "轨迹导入结果 " + dialog.resultCount + " 条轨迹" }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
@@ -419,14 +426,24 @@ AutoDialog {
                     Layout.fillHeight: true
                     clip: true
                     spacing: 4
-                    model: dialog.resultRows
+                    model: dialog.resultCount > 0 ? dialog.previewRows : null
                     delegate: RowLayout {
+                        id: resultLine
+
+                        required property int index
+                        required property string typeLabel
+                        required property string objectId
+                        required property int pointCount
+                        required property real length
+                        required property real startTime
+                        required property real endTime
+                        required property string executionMode
+
                         width: resultList.width
                         spacing: 6
                         Repeater {
-                            model: [Import.typeLabel(modelData.participantType), modelData.objectId,
-                                    String(modelData.pointCount), modelData.length.toFixed(2),
-                                    modelData.startTime.toFixed(2), modelData.endTime.toFixed(2)]
+                            model: [typeLabel, objectId, String(pointCount), length.toFixed(2),
+                                    startTime.toFixed(2), endTime.toFixed(2)]
                             delegate: Text {
                                 Layout.preferredWidth: 78
                                 text: modelData
@@ -436,11 +453,11 @@ AutoDialog {
                             }
                         }
                         AutoComboBox {
-                            objectName: "modeChoice_" + index
+                            objectName: "modeChoice_" + resultLine.index
                             Layout.preferredWidth: 220
                             model: Import.executionModes.map(function(m) { return m.label })
-                            currentIndex: modelData.executionMode === "timestamp_exact" ? 1 : 0
-                            onActivated: dialog.setMode(modelData.key, Import.executionModes[index].value)
+                            currentIndex: resultLine.executionMode === "timestamp_exact" ? 1 : 0
+                            onActivated: dialog.setMode(resultLine.index, Import.executionModes[index].value)
                         }
                     }
                 }
