@@ -1,6 +1,8 @@
 #include "TrovaAutoShellDrag.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,6 +30,8 @@ bool TrovaAutoShellDrag::start(Qt::Edges edges)
     mActive = true;
     mEdges = edges;
     mStartGeometry = mWindow->geometry();
+    const QScreen *screen = mWindow->screen();
+    mScreen = screen ? screen->availableGeometry() : mStartGeometry;
     return true;
 }
 
@@ -36,22 +40,38 @@ void TrovaAutoShellDrag::stop()
     mActive = false;
 }
 
-QRect TrovaAutoShellDrag::follow(const QRect &start, QPoint travelled, Qt::Edges edges, QSize minimum,
-                                 QSize maximum)
+QRect TrovaAutoShellDrag::follow(const QRect &start, QPoint travelled, Qt::Edges edges, QSize minimum, QSize maximum,
+                                 const QRect &screen)
 {
-    if (!edges)
-        return start.translated(travelled);
+    // The highest and the rightmost left edge and the lowest top edge that
+    // keep the top strip within reach.
+    const int lastLeft = screen.right() + 1 - Reach;
+    const int lastTop = qMax(screen.top(), screen.bottom() + 1 - Reach);
+    if (!edges) {
+        QRect moved = start.translated(travelled);
+        moved.moveTop(qBound(screen.top(), moved.top(), lastTop));
+        moved.moveLeft(qBound(screen.left() + Reach - moved.width(), moved.left(), lastLeft));
+        return moved;
+    }
+    // A window larger than the screen already is not made smaller at once.
+    const QSize largest = maximum.boundedTo(screen.size().expandedTo(start.size()));
     const auto within = [](int length, int least, int most) { return qBound(least, length, qMax(least, most)); };
     QRect geometry = start;
-    if (edges & Qt::LeftEdge)
-        geometry.setLeft(start.right() + 1 - within(start.width() - travelled.x(), minimum.width(), maximum.width()));
-    if (edges & Qt::RightEdge)
-        geometry.setWidth(within(start.width() + travelled.x(), minimum.width(), maximum.width()));
-    if (edges & Qt::TopEdge)
+    if (edges & Qt::LeftEdge) {
+        geometry.setLeft(start.right() + 1 - within(start.width() - travelled.x(), minimum.width(), largest.width()));
+        geometry.setLeft(qMin(geometry.left(), lastLeft));
+    }
+    if (edges & Qt::RightEdge) {
+        geometry.setWidth(within(start.width() + travelled.x(), minimum.width(), largest.width()));
+        geometry.setRight(qMax(geometry.right(), screen.left() + Reach - 1));
+    }
+    if (edges & Qt::TopEdge) {
         geometry.setTop(start.bottom() + 1
-                        - within(start.height() - travelled.y(), minimum.height(), maximum.height()));
+                        - within(start.height() - travelled.y(), minimum.height(), largest.height()));
+        geometry.setTop(qBound(qMin(screen.top(), start.top()), geometry.top(), qMax(lastTop, start.top())));
+    }
     if (edges & Qt::BottomEdge)
-        geometry.setHeight(within(start.height() + travelled.y(), minimum.height(), maximum.height()));
+        geometry.setHeight(within(start.height() + travelled.y(), minimum.height(), largest.height()));
     return geometry;
 }
 
@@ -73,8 +93,12 @@ bool TrovaAutoShellDrag::eventFilter(QObject *watched, QEvent *event)
             mPressed = false;
             stop();
         } else if (mActive) {
-            const QRect geometry = follow(mStartGeometry, mouse->screenPos().toPoint() - mPressPosition, mEdges,
-                                          mWindow->minimumSize(), mWindow->maximumSize());
+            const QPoint pointer = mouse->screenPos().toPoint();
+            // A move may take the window to another screen: the one under
+            // the pointer keeps its title bar.
+            const QScreen *under = mEdges ? nullptr : QGuiApplication::screenAt(pointer);
+            const QRect geometry = follow(mStartGeometry, pointer - mPressPosition, mEdges, mWindow->minimumSize(),
+                                          mWindow->maximumSize(), under ? under->availableGeometry() : mScreen);
             if (geometry != mWindow->geometry())
                 mWindow->setGeometry(geometry);
         }

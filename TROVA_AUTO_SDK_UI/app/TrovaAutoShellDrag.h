@@ -29,10 +29,18 @@ public:
     void stop();
     bool active() const { return mActive; }
 
+    // How much of the window's top strip stays within the screen, so that
+    // the pointer can always take its title bar again.
+    static constexpr int Reach = 48;
+
     // The window's geometry from `start` once the pointer has travelled
-    // `travelled`: resized edges stop at the minimum and maximum size, the
-    // opposite edges stay where they are.
-    static QRect follow(const QRect &start, QPoint travelled, Qt::Edges edges, QSize minimum, QSize maximum);
+    // `travelled`: resized edges stop at the minimum and maximum size, and
+    // the window grows no larger than `screen` (the available area of the
+    // screen it is on); the opposite edges stay where they are. Moved or
+    // pushed by the minimum size, the window keeps `Reach` pixels of its top
+    // strip within `screen`.
+    static QRect follow(const QRect &start, QPoint travelled, Qt::Edges edges, QSize minimum, QSize maximum,
+                        const QRect &screen);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,4 +54,7 @@ private:
     QPoint mPressPosition;
     QRect mStartGeometry;
     Qt::Edges mEdges;
+    // The available area of the screen the window was on when the drag
+    // started: resizes keep within it.
+    QRect mScreen;
 };

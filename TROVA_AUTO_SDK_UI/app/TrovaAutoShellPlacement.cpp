@@ -1,6 +1,7 @@
 #include "TrovaAutoShellPlacement.h"
 
 #include "TrovaAutoWindowManager.h"
+#include "TrovaAutoWindowManagerWatch.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -9,6 +10,8 @@ TrovaAutoShellPlacement::TrovaAutoShellPlacement(QWidget *window)
     : QObject(window)
     , mWindow(window)
 {
+    connect(new TrovaAutoWindowManagerWatch(this), &TrovaAutoWindowManagerWatch::changed, this,
+            &TrovaAutoShellPlacement::takeOverFromWindowManager);
 }
 
 Qt::WindowState TrovaAutoShellPlacement::state() const
@@ -25,6 +28,7 @@ Qt::WindowState TrovaAutoShellPlacement::state() const
 
 void TrovaAutoShellPlacement::show(Qt::WindowState state)
 {
+    takeOverFromWindowManager();
     // A window the shell placed goes back by hand even if a window manager
     // has started since.
     if (mPlacedState == Qt::WindowNoState && TrovaAutoWindowManager::setsWindowStates()) {
@@ -40,6 +44,33 @@ void TrovaAutoShellPlacement::show(Qt::WindowState state)
         return;
     if (mPlacedState == Qt::WindowNoState)
         mNormalGeometry = mWindow->geometry();
+    place(state);
+}
+
+void TrovaAutoShellPlacement::takeOverFromWindowManager()
+{
+    const Qt::WindowStates states = mWindow->windowState();
+    const Qt::WindowStates kept = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (mPlacedState != Qt::WindowNoState || !(states & kept) || TrovaAutoWindowManager::setsWindowStates())
+        return;
+    // Qt goes on reporting the state the window manager set: nothing would
+    // change it now.
+    const QRect normal = mWindow->normalGeometry();
+    mWindow->setWindowState(states & ~kept);
+    // Some window managers put the window back as they end, others leave it
+    // as it was; the X server knows before Qt does.
+    const QRect now = TrovaAutoWindowManager::placeOnScreen(mWindow->winId());
+    const QScreen *screen = mWindow->screen();
+    if (!screen || !now.contains(screen->availableGeometry())) {
+        emit stateChanged();
+        return;
+    }
+    mNormalGeometry = normal.isValid() ? normal : now;
+    place(states & Qt::WindowFullScreen ? Qt::WindowFullScreen : Qt::WindowMaximized);
+}
+
+void TrovaAutoShellPlacement::place(Qt::WindowState state)
+{
     mWindow->show();
     const QScreen *screen = mWindow->screen();
     if (state == Qt::WindowMaximized)

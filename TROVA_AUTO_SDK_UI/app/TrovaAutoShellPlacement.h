@@ -9,7 +9,9 @@ class QWidget;
 // A window manager keeps it where one runs that offers those states; where
 // none does, Qt sets the window back to normal at once, so the shell keeps
 // the state itself: maximised covers the screen's work area, full screen
-// the whole screen, and normal goes back to where the window was.
+// the whole screen, and normal goes back to where the window was. A window
+// manager that ends while the window is maximised or full screen leaves that
+// state to the shell.
 class TrovaAutoShellPlacement : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ signals:
     void stateChanged();
 
 private:
+    // Takes over the state a window manager that has ended left behind.
+    void takeOverFromWindowManager();
+    void place(Qt::WindowState state);
+
     QWidget *mWindow;
     // The state the shell keeps itself; no state while it keeps none.
     Qt::WindowState mPlacedState = Qt::WindowNoState;

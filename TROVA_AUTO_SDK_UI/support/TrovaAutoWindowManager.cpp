@@ -60,3 +60,18 @@ bool TrovaAutoWindowManager::setsWindowStates()
     }
     return true;
 }
+
+QRect TrovaAutoWindowManager::placeOnScreen(quintptr window)
+{
+    xcb_connection_t *const connection =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? TrovaAutoXConnection::shared() : nullptr;
+    if (!connection)
+        return {};
+    const auto geometry =
+        owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_window_t(window)), nullptr));
+    if (!geometry)
+        return {};
+    const auto origin = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window), geometry->root, 0, 0), nullptr));
+    return origin ? QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height) : QRect();
+}

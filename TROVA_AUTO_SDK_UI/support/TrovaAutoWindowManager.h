@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 // What the desktop's window manager does for the workbench's windows.
 namespace TrovaAutoWindowManager {
 
@@ -7,5 +9,9 @@ namespace TrovaAutoWindowManager {
 // asked: on X11 only a running window manager that offers those states
 // does; elsewhere the platform itself.
 bool setsWindowStates();
+
+// Where the X server has the top-level window now, in screen coordinates;
+// empty where that cannot be asked.
+QRect placeOnScreen(quintptr window);
 
 } // namespace TrovaAutoWindowManager

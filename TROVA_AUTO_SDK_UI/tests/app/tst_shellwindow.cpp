@@ -149,20 +149,28 @@ void TestShellWindow::dragFollowsThePointer_data()
     QTest::addColumn<int>("edges");
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<QRect>("expected");
-    // From 100,100 800x600; the minimum size is 640x480.
-    QTest::newRow("move") << 0 << QPoint(37, -23) << QRect(137, 77, 800, 600);
-    QTest::newRow("right edge") << int(Qt::RightEdge) << QPoint(20, 9) << QRect(100, 100, 820, 600);
-    QTest::newRow("left edge") << int(Qt::LeftEdge) << QPoint(-30, 4) << QRect(70, 100, 830, 600);
-    QTest::newRow("top-left corner") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -15)
-                                     << QRect(80, 85, 820, 615);
+    // From 40,30 700x520 on a screen of 800x600; the minimum size is
+    // 640x480.
+    QTest::newRow("move") << 0 << QPoint(37, -23) << QRect(77, 7, 700, 520);
+    QTest::newRow("right edge") << int(Qt::RightEdge) << QPoint(20, 9) << QRect(40, 30, 720, 520);
+    QTest::newRow("left edge") << int(Qt::LeftEdge) << QPoint(-30, 4) << QRect(10, 30, 730, 520);
+    QTest::newRow("top-left corner") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -15) << QRect(20, 15, 720, 535);
     QTest::newRow("bottom-right corner") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(25, 18)
-                                         << QRect(100, 100, 825, 618);
-    QTest::newRow("left edge stops at the minimum width") << int(Qt::LeftEdge) << QPoint(300, 0)
-                                                          << QRect(260, 100, 640, 600);
-    QTest::newRow("top edge stops at the minimum height") << int(Qt::TopEdge) << QPoint(0, 400)
-                                                          << QRect(100, 220, 800, 480);
-    QTest::newRow("bottom edge stops at the minimum height") << int(Qt::BottomEdge) << QPoint(0, -400)
-                                                             << QRect(100, 100, 800, 480);
+                                         << QRect(40, 30, 725, 538);
+    QTest::newRow("left edge stops at the minimum width")
+        << int(Qt::LeftEdge) << QPoint(300, 0) << QRect(100, 30, 640, 520);
+    QTest::newRow("top edge stops at the minimum height")
+        << int(Qt::TopEdge) << QPoint(0, 400) << QRect(40, 70, 700, 480);
+    QTest::newRow("bottom edge stops at the minimum height")
+        << int(Qt::BottomEdge) << QPoint(0, -400) << QRect(40, 30, 700, 480);
+    // The window grows no larger than the screen, and a move keeps 48 pixels
+    // of its top strip on it.
+    QTest::newRow("right edge stops at the screen's width")
+        << int(Qt::RightEdge) << QPoint(300, 0) << QRect(40, 30, 800, 520);
+    QTest::newRow("bottom-right corner stops at the screen's size")
+        << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(300, 300) << QRect(40, 30, 800, 600);
+    QTest::newRow("move past the top-left corner") << 0 << QPoint(-900, -200) << QRect(-652, 0, 700, 520);
+    QTest::newRow("move past the bottom-right corner") << 0 << QPoint(900, 700) << QRect(752, 552, 700, 520);
 }
 
 // The shell follows the pointer from the press by what it travels on the
@@ -173,7 +181,7 @@ void TestShellWindow::dragFollowsThePointer()
     QFETCH(QPoint, by);
     QFETCH(QRect, expected);
     QQuickView *view = attachDragView(edges);
-    mShell->setGeometry(100, 100, 800, 600);
+    mShell->setGeometry(40, 30, 700, 520);
     mShell->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     const QPoint press = view->mapToGlobal(QPoint(400, 300));

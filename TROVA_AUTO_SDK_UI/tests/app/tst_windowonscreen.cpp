@@ -1,5 +1,8 @@
+#include "TrovaAutoWindowManager.h"
 #include "canvas/WorkbenchOnScreen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QScreen>
 #include <QtTest>
@@ -20,6 +23,9 @@ private slots:
     void windowFollowsThePointer();
     void maximiseFillsTheWorkArea();
     void fullScreenFillsTheScreen();
+    void repeatedDragsKeepTheWindowOnTheScreen();
+    void windowManagerEndingLeavesTheWindowMovable_data();
+    void windowManagerEndingLeavesTheWindowMovable();
 
 private:
     QQuickItem *item(const QString &objectName) const;
@@ -71,10 +77,64 @@ bool click(QPoint point)
     return xdotoolAt(point, {QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool doubleClick(QPoint point)
+{
+    return xdotoolAt(point, {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
 QString describe(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
+
+// No larger than the screen, with the top 48 pixels of the window (its
+// title bar) across 48 pixels or more of the screen.
+bool withinReach(const QRect &window, const QRect &screen)
+{
+    const QRect strip = QRect(window.topLeft(), QSize(window.width(), 48)).intersected(screen);
+    return window.width() <= screen.width() && window.height() <= screen.height() && strip.width() >= 48
+           && strip.height() == 48;
+}
+
+// A window manager started by the test on its display, ended with it.
+struct OwnWindowManager
+{
+    bool start(const QString &name)
+    {
+        if (QStandardPaths::findExecutable(name).isEmpty() || !config.isValid())
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Nothing of the user's own configuration is read or written.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.insert(QStringLiteral("HOME"), config.path());
+        QDir(config.path()).mkpath(QStringLiteral(".fluxbox"));
+        QFile overlay(config.filePath(QStringLiteral(".fluxbox/overlay")));
+        if (!overlay.open(QIODevice::WriteOnly) || overlay.write("background: none\n") < 0)
+            return false;
+        overlay.close();
+        process.setProcessEnvironment(environment);
+        process.setProgram(name);
+        process.start();
+        return process.waitForStarted() && QTest::qWaitFor(windowManagerRuns, 20000);
+    }
+    bool end()
+    {
+        process.terminate();
+        return process.waitForFinished(20000)
+               && QTest::qWaitFor([] { return !TrovaAutoWindowManager::setsWindowStates(); }, 20000);
+    }
+    ~OwnWindowManager()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QTemporaryDir config;
+    QProcess process;
+};
 
 } // namespace
 
@@ -208,6 +268,88 @@ void TestWindowOnScreen::fullScreenFillsTheScreen()
     QVERIFY(key(QStringLiteral("f")));
     QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
+}
+
+// Moved right by its title bar until it is partly past the screen's edge,
+// then widened by its left edge back to the screen's left, again and again,
+// and pushed by its left edge as far right as the pointer goes: the window
+// never grows past the screen, and its title bar stays within reach.
+void TestWindowOnScreen::repeatedDragsKeepTheWindowOnTheScreen()
+{
+    const QRect screen = mShell->screen()->availableGeometry();
+    QString failure;
+    // The window where the drag left it, once the shell has it there too;
+    // empty when it is out of reach.
+    const auto reachable = [this, &screen, &failure](const char *step) {
+        QRect now;
+        if (QTest::qWaitFor([&] { return (now = settled()) == mShell->geometry() && withinReach(now, screen); }))
+            return now;
+        failure = QStringLiteral("%1: window at %2 on %3").arg(QLatin1String(step), describe(now), describe(screen));
+        return QRect();
+    };
+    QRect now = settled();
+    for (int round = 0; round < 3; ++round) {
+        const QPoint onTitle(now.x() + 12, now.y() + 20);
+        QVERIFY(drag(onTitle, {{screen.right() - 4 - onTitle.x(), 0}}));
+        QVERIFY2(!(now = reachable("moved right")).isEmpty(), qPrintable(failure));
+        const QPoint onLeftEdge(now.x() + 2, now.y() + 300);
+        QVERIFY(drag(onLeftEdge, {{screen.left() - onLeftEdge.x(), 0}}));
+        QVERIFY2(!(now = reachable("left edge to the screen's left")).isEmpty(), qPrintable(failure));
+    }
+    const QPoint onLeftEdge(now.x() + 2, now.y() + 300);
+    QVERIFY(drag(onLeftEdge, {{screen.right() - onLeftEdge.x(), 0}}));
+    QVERIFY2(!(now = reachable("left edge to the screen's right")).isEmpty(), qPrintable(failure));
+    const QPoint onTitle(qMax(now.x(), screen.left()) + 12, now.y() + 20);
+    QVERIFY(drag(onTitle, {{0, screen.bottom() - onTitle.y()}}));
+    QVERIFY2(!(now = reachable("moved down to the screen's bottom")).isEmpty(), qPrintable(failure));
+}
+
+void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable_data()
+{
+    QTest::addColumn<QString>("windowManager");
+    QTest::newRow("openbox") << "openbox";
+    QTest::newRow("fluxbox") << "fluxbox";
+}
+
+// A window manager maximises the window and ends: a double click on the
+// title bar then restores it, and the title bar moves it again.
+void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable()
+{
+    QFETCH(QString, windowManager);
+    if (windowManagerRuns())
+        QSKIP("runs on a display without a window manager only");
+    OwnWindowManager own;
+    if (!own.start(windowManager))
+        QSKIP(qPrintable(windowManager + QStringLiteral(" is not installed")));
+    QTRY_VERIFY(TrovaAutoWindowManager::setsWindowStates());
+    QQuickItem *maximise = item(QStringLiteral("windowButton_maximize"));
+    QVERIFY(maximise);
+    QVERIFY(click(centreOf(maximise)));
+    // The window manager may publish its work area only now.
+    QTRY_COMPARE(settled(), mShell->screen()->availableGeometry());
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
+    const QRect workArea = settled();
+    QVERIFY(own.end());
+    // Where the window manager left the window, still maximised or put back.
+    const QRect left = settled();
+    if (left != Normal) {
+        QCOMPARE(left, workArea);
+        QCOMPARE(mShell->visibility(), int(QWindow::Maximized));
+        QVERIFY(doubleClick(left.topLeft() + QPoint(12, 20)));
+    }
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
+    QTRY_COMPARE(settled(), Normal);
+    const QRect moved = Normal.translated(20, 10);
+    QVERIFY(drag(moved.topLeft() - QPoint(20, 10) + QPoint(12, 20), {{20, 10}}));
+    QTRY_COMPARE(settled(), moved);
+    // The double click maximises and restores it, now by the shell's hand.
+    QVERIFY(doubleClick(moved.topLeft() + QPoint(12, 20)));
+    const QRect shellWorkArea = mShell->screen()->availableGeometry();
+    QTRY_COMPARE(settled(), shellWorkArea);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
+    QVERIFY(doubleClick(shellWorkArea.topLeft() + QPoint(12, 20)));
+    QTRY_COMPARE(settled(), moved);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
 }
 
 QTEST_MAIN(TestWindowOnScreen)

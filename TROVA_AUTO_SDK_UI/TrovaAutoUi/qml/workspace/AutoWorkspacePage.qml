@@ -95,6 +95,22 @@ Item {
         closeFlow.request()
     }
 
+    // What the user has edited and the controller does not hold yet: the
+    // number typed into a card field that still has the keys, and the card
+    // changes waiting for their turn. A save, and every action that asks
+    // whether the scene is unsaved, takes them first.
+    function takePendingEdits() {
+        var item = page.Window.activeFocusItem
+        for (var inside = item; inside; inside = inside.parent) {
+            if (inside === rightPanel) {
+                if (textInputFocused)
+                    item.focus = false
+                break
+            }
+        }
+        rightPanel.runPendingChanges()
+    }
+
     function closePopups() {
         ribbonBar.closeMenus(false)
         dialogs.signalBinding.close()
@@ -114,6 +130,7 @@ Item {
 
         workspaceController: page.workspaceController
         canvasController: page.canvasController
+        onEditsWanted: page.takePendingEdits()
     }
 
     AutoSceneSaveStatus {
@@ -121,6 +138,7 @@ Item {
 
         workspaceController: page.workspaceController
         sceneUnsaved: page.sceneUnsaved
+        onEditsWanted: page.takePendingEdits()
     }
 
     AutoCanvasTools {

@@ -20,6 +20,9 @@ Item {
     property string iconRoot: Items.iconRoot
     property bool hasScene: false
     property real focusedSignalControllerId: 0
+    // Card changes waiting for their turn, oldest first.
+    property var pendingChanges: []
+    readonly property bool changesPending: pendingChanges.length > 0
 
     signal trafficFlowRequested(real routingId)
 
@@ -104,6 +107,19 @@ Item {
 
     function routeHighlighted(id) {
         return id > 0 && !!canvasController && Number(canvasController.highlightedRouteId) === id
+    }
+
+    // Runs `change` one turn later (a card change that opens the draft must
+    // outlive the card), or earlier when the page takes the pending edits.
+    function deferChange(change) {
+        pendingChanges = pendingChanges.concat([change])
+        Qt.callLater(runPendingChanges)
+    }
+
+    function runPendingChanges() {
+        var changes = pendingChanges
+        pendingChanges = []
+        changes.forEach(function(change) { change() })
     }
 
     // Every card edit needs an open draft: the first one opens it.

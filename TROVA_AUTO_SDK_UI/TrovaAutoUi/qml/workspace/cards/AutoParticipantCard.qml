@@ -6,8 +6,9 @@ import "AutoEditCardItems.js" as Items
 import "AutoParticipantSettings.js" as Settings
 
 // The card of one ego route, background route or pedestrian path, with its
-// settings. A change that needs the draft's record runs one turn later:
-// opening the draft rebuilds every card, this one included.
+// settings. A change that needs the draft's record runs one turn later
+// (opening the draft rebuilds every card, this one included), or when the
+// page takes the pending edits for a save.
 AutoObjectCard {
     id: participantCard
 
@@ -59,7 +60,7 @@ AutoObjectCard {
         var settings = Settings
         if (routingId <= 0 || !panel.ensureSceneDraft())
             return
-        Qt.callLater(function() {
+        panel.deferChange(function() {
             var record = settings.draftRecord(controller, cardItem)
             var payload = record ? payloadOf(record, settings, controller) : null
             if (!payload)
@@ -83,7 +84,7 @@ AutoObjectCard {
     function sendLater(payload) {
         var controller = panel.workspaceController
         if (routingId > 0 && panel.ensureSceneDraft())
-            Qt.callLater(function() { controller.updateSceneDraft(payload) })
+            panel.deferChange(function() { controller.updateSceneDraft(payload) })
     }
 
     function changeWaypoint(waypointId, field, value) {

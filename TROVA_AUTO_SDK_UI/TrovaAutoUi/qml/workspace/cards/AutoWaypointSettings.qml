@@ -49,8 +49,11 @@ Column {
                 section.card.sendNow({ routingId: section.card.routingId, forcePass: !section.item.forcePass })
             }
 
+            // Below the switch: the choice above it is where the pointer
+            // comes from, and its value stays in view.
             AutoToolTip {
                 visible: parent.hovered
+                placeBelow: true
                 preferredWidth: 300
                 text: "开启后，车辆必须按配置顺序经过路径中的全部途经点；关闭后，不强制要求逐一经过。"
             }
@@ -70,6 +73,7 @@ Column {
 
             AutoToolTip {
                 visible: parent.hovered
+                placeBelow: true
                 preferredWidth: 300
                 text: "开启后，车辆期望速度受道路和车道的最高、最低限速约束；关闭后，不受这些限速约束，车辆自身最高速度及其他安全约束仍生效。"
             }

@@ -31,6 +31,7 @@ Rectangle {
     }
     readonly property alias participantEditPanel: participantEditPanel
     readonly property alias elementEditPanel: elementEditPanel
+    readonly property bool changesPending: participantEditPanel.changesPending || elementEditPanel.changesPending
     readonly property bool editListShown: controllerReady && page.hasSceneContext && !page.simulationPanelActive
                                           && page.rightPanelSceneType !== "continuous"
                                           && (workspaceController.rightTab === "participants"
@@ -74,6 +75,12 @@ Rectangle {
         var first = elementsFirst ? elementEditPanel : participantEditPanel
         var second = elementsFirst ? participantEditPanel : elementEditPanel
         return first.removeSelectedCard() || second.removeSelectedCard()
+    }
+
+    // Card changes still waiting for their turn run now.
+    function runPendingChanges() {
+        participantEditPanel.runPendingChanges()
+        elementEditPanel.runPendingChanges()
     }
 
     // A route picked on the canvas brings its card into view, one turn later

@@ -142,7 +142,8 @@ Rectangle {
             width: 92
             primary: true
             text: "保存场景"
-            enabled: bar.controllerReady && bar.page.sceneUnsaved && bar.page.hasSceneContext
+            enabled: bar.controllerReady && (bar.page.sceneUnsaved || bar.page.rightPanel.changesPending)
+                     && bar.page.hasSceneContext
                      && !bar.workspaceController.fileCommandBusy && !bar.page.sceneEditLocked
             onClicked: bar.page.saveStatus.save()
         }

@@ -31,8 +31,13 @@ Item {
     readonly property color colour: key === "unsaved" ? AutoTheme.warningOrange
                                   : key === "saved" ? AutoTheme.successGreen : AutoTheme.secondaryText
 
-    // Saves the scene shown; false when the controller did not.
+    // Edits the page has not handed to the controller yet are wanted now.
+    signal editsWanted()
+
+    // Saves the scene shown with every edit made; false when the controller
+    // did not.
     function save() {
+        editsWanted()
         var edited = sceneUnsaved
         if (!workspaceController.saveCurrentScene())
             return false

@@ -18,6 +18,9 @@ QtObject {
                                              || workspaceController.sceneSaveState === AutoStateWords.sceneDirty
                                              || routeDraftUnsaved)
 
+    // Edits the page has not handed to the controller yet are wanted now.
+    signal editsWanted()
+
     function requestAfterSceneSave(action, actionKind) {
         pass("scene", action, actionKind || "")
     }
@@ -30,6 +33,7 @@ QtObject {
         if (!workspaceController)
             return
         var controller = workspaceController
+        editsWanted()
         if (sceneUnsaved) {
             controller.reportUnsavedGate("scene", kind, "blocked-toast")
             return

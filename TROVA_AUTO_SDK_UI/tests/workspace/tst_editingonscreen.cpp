@@ -1,0 +1,259 @@
+#include "LogRecords.h"
+#include "QuickItems.h"
+#include "TrovaAutoWorkspaceController.h"
+#include "canvas/WorkbenchOnScreen.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+// Edits on the whole workbench as a user makes them on a busy machine,
+// under each window manager and none: keys and clicks that come close
+// together through the X server, each taken as the user meant it.
+class TestEditingOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tabThenSaveKeepsTheValue_data();
+    void tabThenSaveKeepsTheValue();
+    void doubleClickOpensTheRename();
+    void runMenuArrowKeepsTheMenu();
+    void choiceStaysInView();
+
+private:
+    QQuickItem *item(const QString &objectName) const;
+    // Shows the scene as a click on its row does, once it has loaded.
+    bool show(const QString &scene);
+    int shortcutsRun() const;
+
+    CrossroadsWorkbench mWorkbench;
+    QGraphicsView *mView = nullptr;
+    QQuickView *mQuick = nullptr;
+    TrovaAutoWorkspaceController *mWorkspace = nullptr;
+};
+
+namespace {
+
+const QStringList Fragments{QStringLiteral("Cut-in"), QStringLiteral("Emergency brake"),
+                            QStringLiteral("Pedestrian crossing"), QStringLiteral("Left turn with oncoming traffic"),
+                            QStringLiteral("Unprotected left turn")};
+
+// Clicks `count` times at the point, 80 ms apart, as one double click.
+bool clickAt(QPoint global, int count = 1)
+{
+    return xdotoolAt(global, {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+// The text field of a card's number field.
+QQuickItem *fieldInput(QQuickItem *cardField)
+{
+    return cardField ? cardField->property("input").value<QQuickItem *>() : nullptr;
+}
+
+QRect globalRect(const QQuickItem *item)
+{
+    return QRect(item->mapToGlobal(QPointF(0, 0)).toPoint(), QSize(qRound(item->width()), qRound(item->height())));
+}
+
+// The popups shown over the page: tool tips, lists, menus.
+QList<QQuickItem *> shownPopups(QQuickItem *item)
+{
+    QList<QQuickItem *> popups;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (QByteArray(child->metaObject()->className()).contains("PopupItem"))
+            popups << child;
+        else
+            popups << shownPopups(child);
+    }
+    return popups;
+}
+
+} // namespace
+
+void TestEditingOnScreen::initTestCase()
+{
+    SKIP_WITHOUT_XDOTOOL();
+    QVERIFY(mWorkbench.open(true, true, true));
+    mView = mWorkbench.readyView();
+    QVERIFY(mView);
+    mQuick = findQuickView();
+    mWorkspace = findBridge()->workspaceController();
+    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 100);
+}
+
+void TestEditingOnScreen::cleanupTestCase()
+{
+    if (TrovaAutoShellWindow *shell = findShell())
+        QVERIFY(closeWorkbench(shell));
+}
+
+QQuickItem *TestEditingOnScreen::item(const QString &objectName) const
+{
+    return findQuickItem(mQuick->contentItem(), objectName, true);
+}
+
+bool TestEditingOnScreen::show(const QString &scene)
+{
+    QQuickItem *root = mQuick->rootObject();
+    // A click the page did not take yet, still busy, is made again.
+    for (int click = 0; click < 2; ++click) {
+        QQuickItem *sceneRow = findItem(root, "name", scene);
+        if (!sceneRow || !clickAt(centreOf(sceneRow)))
+            return false;
+        if (QTest::qWaitFor([&] { return mWorkspace->currentSceneName() == scene && sceneLoadSettled(root); }, 5000))
+            return true;
+    }
+    return false;
+}
+
+int TestEditingOnScreen::shortcutsRun() const
+{
+    const QVector<LogRecord> records = readLogRecords();
+    return int(std::count_if(records.begin(), records.end(),
+                             [](const LogRecord &record) { return record.category == QLatin1String("ui.shortcut"); }));
+}
+
+void TestEditingOnScreen::tabThenSaveKeepsTheValue_data()
+{
+    QTest::addColumn<QString>("saveButton");
+    QTest::newRow("ribbon") << "ribbonTool_saveScene";
+    QTest::newRow("draftBar") << "saveSceneButton";
+}
+
+// A stop time typed into a card and left by Tab, with "保存场景" clicked
+// at once after the Tab: the save holds the value typed.
+void TestEditingOnScreen::tabThenSaveKeepsTheValue()
+{
+    QFETCH(QString, saveButton);
+    QQuickItem *status = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        const QString value = QString::number(5 + i);
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY2(show(Fragments.at(i % 2)), qPrintable(tried));
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY2((input = fieldInput(item(QStringLiteral("waypointStop_0")))) && input->isVisible(),
+                     qPrintable(tried));
+        QVERIFY(clickAt(centreOf(input)));
+        QTRY_VERIFY2(input->hasActiveFocus(), qPrintable(tried));
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(typeText(value));
+        QTRY_COMPARE(input->property("text").toString(), value);
+        // Where the save button will be once the draft the Tab opens shows.
+        const QPoint save = centreOf(findQuickItem(mQuick->contentItem(), saveButton));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
+                         QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
+                         QStringLiteral("1")}));
+        QTRY_VERIFY2((status = item(QStringLiteral("sceneSaveStatusText")))
+                         && status->property("text").toString() == QStringLiteral("当前场景：已编辑已保存"),
+                     qPrintable(tried + QStringLiteral(": ") + (status ? status->property("text").toString() : "")));
+        QTRY_VERIFY2((input = fieldInput(item(QStringLiteral("waypointStop_0"))))
+                         && input->property("text").toString() == value + QStringLiteral(".00"),
+                     qPrintable(tried));
+        QVERIFY2(!mWorkspace->sceneDraftDirty(), qPrintable(tried));
+    }
+}
+
+// A double click on a scene row not shown yet opens its name for
+// renaming, every time; the name typed, spaces and "f" among it, goes into
+// the field and none of it to the page's shortcuts.
+void TestEditingOnScreen::doubleClickOpensTheRename()
+{
+    QStringList names = Fragments;
+    const int shortcuts = shortcutsRun();
+    QQuickItem *root = mQuick->rootObject();
+    for (int i = 0; i < 20; ++i) {
+        const int target = i % names.size();
+        const QString typed = QStringLiteral("Renamed f %1").arg(i);
+        const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(names.at(target));
+        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
+        QQuickItem *sceneRow = findItem(root, "name", names.at(target));
+        QVERIFY2(sceneRow, qPrintable(tried));
+        QVERIFY(clickAt(centreOf(sceneRow), 2));
+        // The user types once the field shows its caret and the scene has
+        // loaded.
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY2((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus()
+                         && sceneLoadSettled(root),
+                     qPrintable(tried));
+        QVERIFY(typeText(typed));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY2_WITH_TIMEOUT(findItem(root, "name", typed), qPrintable(tried), 5000);
+        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        QCOMPARE(shortcutsRun(), shortcuts);
+        QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
+        names[target] = typed;
+    }
+}
+
+// Pointing at the arrow of "开始仿真" opens its menu; the click on the
+// arrow that follows at once keeps it open and opens no dialog.
+void TestEditingOnScreen::runMenuArrowKeepsTheMenu()
+{
+    QVERIFY(show(Fragments.first()));
+    QQuickItem *tool = item(QStringLiteral("ribbonTool_start"));
+    QQuickWindow *menu = findToolWindow(QStringLiteral("runModeMenu"));
+    QVERIFY(tool && menu);
+    const QPoint away = mView->viewport()->mapToGlobal(mView->viewport()->rect().center());
+    for (int i = 0; i < 6; ++i) {
+        const QString tried = QStringLiteral("try %1").arg(i + 1);
+        QVERIFY(xdotoolAt(away, {}));
+        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+        const QPoint arrow = tool->mapToGlobal(tool->property("arrowBox").toRectF().center()).toPoint();
+        QVERIFY(clickAt(arrow));
+        // The click has come once the menu knows the user wants it.
+        QTRY_VERIFY2(menu->isVisible() && !menu->property("openedByPointing").toBool(), qPrintable(tried));
+        QVERIFY2(!item(QStringLiteral("startDialogChoice_0")), qPrintable(tried));
+        QVERIFY(menu->isVisible());
+    }
+}
+
+// After an entry of "背景车交互模式" is picked, the pointer rests on what
+// lies beneath the list; a tip shown there leaves the box and its value in
+// view.
+void TestEditingOnScreen::choiceStaysInView()
+{
+    QVERIFY(show(Fragments.first()));
+    QQuickItem *choice = nullptr;
+    QTRY_VERIFY((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible());
+    auto *combo = choice->property("combo").value<QQuickItem *>();
+    auto *popup = combo ? combo->property("popup").value<QObject *>() : nullptr;
+    QVERIFY(popup);
+    const QStringList switches{QStringLiteral("forcePassSwitch"), QStringLiteral("speedLimitSwitch")};
+    for (int i = 0; i < 4; ++i) {
+        const int wanted = 1 - combo->property("currentIndex").toInt();
+        const QString tried = QStringLiteral("try %1 (entry %2)").arg(i + 1).arg(wanted);
+        QVERIFY(clickAt(centreOf(combo)));
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(tried));
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY2(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
+                     qPrintable(tried));
+        const QPoint rest = centreOf(entry);
+        QVERIFY(clickAt(rest));
+        QTRY_COMPARE(combo->property("currentIndex").toInt(), wanted);
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        // The switch the pointer rests on, if any, shows its tip.
+        QQuickItem *beneath = nullptr;
+        for (const QString &name : switches) {
+            QQuickItem *candidate = item(name);
+            if (candidate && globalRect(candidate).contains(rest))
+                beneath = candidate;
+        }
+        QList<QQuickItem *> tips;
+        if (beneath)
+            QTRY_VERIFY2(!(tips = shownPopups(mQuick->contentItem())).isEmpty(), qPrintable(tried));
+        for (const QQuickItem *tip : qAsConst(tips))
+            QVERIFY2(!globalRect(tip).intersects(globalRect(combo)), qPrintable(tried));
+        QVERIFY(xdotoolAt(rest + QPoint(0, 200), {}));
+        QTRY_VERIFY2(shownPopups(mQuick->contentItem()).isEmpty(), qPrintable(tried));
+    }
+    QVERIFY(mWorkspace->discardCurrentSceneChanges());
+}
+
+QTEST_MAIN(TestEditingOnScreen)
+#include "tst_editingonscreen.moc"
