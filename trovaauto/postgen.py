@@ -26,7 +26,7 @@ SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
     'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
-    'CallbackArguments.h', 'PluginOverrideProbe.h'))
+    'CallbackArguments.h', 'PluginOverrideProbe.h', 'EventDeliveryLock.h'))
 
 
 class MendError(Exception):
@@ -835,6 +835,17 @@ def mend_meta_object_locks(text):
     return text, objects + casts + calls
 
 
+def mend_event_delivery_locks(text):
+    """PySide2's own QObject wrappers (a Python-made QTimer, the
+    QApplication) make the same meta-object lookup without the lock, and the
+    module cannot mend them: while a plug-in's callbacks made and dropped
+    Python objects on the run's thread, the window's thread read shiboken's
+    table of wrappers on its way to such an object and crashed now and then.
+    Every module's initialiser has events for Python-made objects delivered
+    holding the lock (TrovaBinding::lockEventDeliveryToPythonObjects)."""
+    return add_to_module_initialiser(text, 'TrovaBinding::lockEventDeliveryToPythonObjects();')
+
+
 def mend_qobject_keywords(text):
     """The keywords of a QObject class's constructor without parameters
     (ISignalPlan(objectName=...)), which set Qt properties and connect
@@ -1014,8 +1025,8 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_string_conversions, mend_string_results, mend_help_texts, mend_argument_unpacking,
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
-                mend_plugin_override_probe, mend_meta_object_locks, mend_qobject_keywords, mend_kept_arguments,
-                mend_wrapper_downcasts)
+                mend_plugin_override_probe, mend_meta_object_locks, mend_event_delivery_locks, mend_qobject_keywords,
+                mend_kept_arguments, mend_wrapper_downcasts)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)

@@ -64,16 +64,6 @@ def test_the_readme_points_at_every_guide():
 # What comes before a snippet, as the text around it says. 'first script':
 # the Python module's first script comes first, as a reader pastes
 # the blocks after it in order.
-PROBE_FACILITIES = '''import trovaauto
-from trovaprobe import ProbeNetwork as Network
-Network.openSample('crossroads')
-Network.addFacilities()
-lines = [Network.busLine(1)]
-decision_point = Network.decisionPoint(1)
-dispatch_point = Network.dispatchPoint(1)
-composition_id, vehicle_type_id = 1, 1
-area = Network.reduceSpeedArea(1)
-'''
 BUSY_RUN = '''import trovaauto
 from trovaprobe import ProbeSimulation as Run
 assert Run.start('crossroads', 1200.0) == ''
@@ -145,7 +135,8 @@ WAYS = {
     'from PySide2.QtCore import QPointF\nfrom trovaauto import Online': ('python', '', ()),
     'from trovaauto import TrovaAutonomous as Autonomous': ('python', 'first script', ()),
     'links = trovaauto.corvexIFace().netInterface().links()': ('python', 'first script', ()),
-    'line = lines[0]': ('python', PROBE_FACILITIES, ()),
+    'import trovaauto\n# /tmp/facilities.trova': (
+        'python', '', (('--flow', '600', '--facilities', 'crossroads', 'facilities.trova'),)),
     'vehicle = supervisor.vehisInLink(1)[0]': ('python', BUSY_RUN, ()),
     'from trovaauto import Online\nfrom trovaprobe import ProbeControl': (
         'python', '', (('--flow', '600', '--plan', '--detectors', '--zones', 'crossroads', 'control.trova'),)),

@@ -164,6 +164,57 @@ def test_created_vehicles_are_real_ones(simu):
     assert simu.createGVehicle(param) is None
 
 
+def create_on_a_thread(simu, param):
+    answer = []
+    thread = threading.Thread(target=lambda: answer.append(simu.createGVehicle(param)))
+    thread.start()
+    thread.join()
+    return answer[0]
+
+
+def create(simu, param):
+    return simu.createGVehicle(param)
+
+
+def no_run(simu):
+    pass
+
+
+def running(simu):
+    simu.startSimu()
+
+
+def paused(simu):
+    simu.startSimu()
+    simu.pauseSimu()
+
+
+def ended(simu):
+    simu.startSimu()
+    simu.stopSimu()
+    settle()
+
+
+ON_A_THREAD = "called on a thread of its own; call it on the window's thread"
+
+
+@pytest.mark.parametrize('state, call, road, why', [
+    (no_run, create, 1, 'no run is going'),
+    (ended, create, 1, 'no run is going'),
+    (no_run, create_on_a_thread, 1, ON_A_THREAD),
+    (running, create_on_a_thread, 1, ON_A_THREAD),
+    (paused, create_on_a_thread, 1, ON_A_THREAD),
+    (paused, create, 999, 'link 999 has no lane numbered 0'),
+])
+def test_a_vehicle_that_cannot_be_created_is_none_and_says_why(simu, capfd, state, call, road, why):
+    state(simu)
+    param = trovaauto.Online.DynaVehiParam()
+    param.roadId, param.laneNumber, param.dist, param.speed = road, 0, 30.0, 36.0
+    capfd.readouterr()
+    assert call(simu, param) is None
+    assert 'TROVA_WIN: createGVehicle: ' + why in capfd.readouterr().err
+
+
 def test_detector_lists_after_the_run(simu):
     simu.setAcceMultiples(1000)
     simu.startSimu()

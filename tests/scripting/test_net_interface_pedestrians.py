@@ -199,18 +199,22 @@ def test_a_layer_beyond_the_reach_is_refused(net, capfd, far):
     assert [(info.name, info.height) for info in net.layerInfos() if info.name in ('far', 'level')] == [('level', 5)]
 
 
+REGION_MAKES = {
+    'Rect': lambda net: net.createPedestrianRectRegion(QPointF(0, 0), QPointF(10, 8)),
+    'Ellipse': lambda net: net.createPedestrianEllipseRegion(QPointF(20, 0), QPointF(30, 6)),
+    'Triangle': lambda net: net.createPedestrianTriangleRegion(QPointF(40, 0), QPointF(50, 10)),
+    'FanShape': lambda net: net.createPedestrianFanShapeRegion(QPointF(60, 0), QPointF(70, 0)),
+    'Polygon': lambda net: net.createPedestrianPolygonRegion(
+        QPolygonF([QPointF(80, 0), QPointF(90, 0), QPointF(85, 9)])),
+    'SideWalk': lambda net: net.createPedestrianSideWalkRegion([QPointF(0, 20), QPointF(50, 20), QPointF(90, 30)]),
+    'CrossWalk': lambda net: net.createPedestrianCrossWalkRegion(QPointF(100, 0), QPointF(100, 15)),
+    'Stair': lambda net: net.createPedestrianStairRegion(QPointF(110, 0), QPointF(120, 0)),
+}
+
+
 def test_regions_of_every_shape_are_the_scenes_items(net):
     scene = net.graphicsScene()
-    made = {
-        'Rect': net.createPedestrianRectRegion(QPointF(0, 0), QPointF(10, 8)),
-        'Ellipse': net.createPedestrianEllipseRegion(QPointF(20, 0), QPointF(30, 6)),
-        'Triangle': net.createPedestrianTriangleRegion(QPointF(40, 0), QPointF(50, 10)),
-        'FanShape': net.createPedestrianFanShapeRegion(QPointF(60, 0), QPointF(70, 0)),
-        'Polygon': net.createPedestrianPolygonRegion(QPolygonF([QPointF(80, 0), QPointF(90, 0), QPointF(85, 9)])),
-        'SideWalk': net.createPedestrianSideWalkRegion([QPointF(0, 20), QPointF(50, 20), QPointF(90, 30)]),
-        'CrossWalk': net.createPedestrianCrossWalkRegion(QPointF(100, 0), QPointF(100, 15)),
-        'Stair': net.createPedestrianStairRegion(QPointF(110, 0), QPointF(120, 0)),
-    }
+    made = {shape: make(net) for shape, make in REGION_MAKES.items()}
     for shape, region in made.items():
         assert type(region) is getattr(trovaauto, 'IPedestrian{}Region'.format(shape))
         assert region.scene() is scene
@@ -270,6 +274,19 @@ def test_layers_are_changed_only_through_the_interface(net):
         ('ground', 0.0, [region.getId()])]
 
 
+@pytest.mark.parametrize('shape', REGION_MAKES)
+def test_a_removed_region_raises_at_once(net, shape):
+    region = REGION_MAKES[shape](net)
+    region_id = region.getId()
+    getattr(net, 'removePedestrian{}Region'.format(shape))(region)
+    assert getattr(net, 'findPedestrian{}Region'.format(shape))(region_id) is None
+    name = 'trovaauto.IPedestrian{}Region'.format(shape)
+    for use in (region.getId, region.getName, lambda: region.setName('after removal'), region.scene):
+        with pytest.raises(RuntimeError) as info:
+            use()
+        assert str(info.value) == GONE.format(name)
+
+
 def test_removed_objects_stay_alive_detached_until_the_network_closes(net):
     crosswalk = net.createPedestrianCrossWalkRegion(QPointF(0, 0), QPointF(0, 12))
     lamp = net.createCrossWalkSignalLamp(None, 'north', crosswalk.getId(), QPointF(0, 0), True)
@@ -288,12 +305,14 @@ def test_removed_objects_stay_alive_detached_until_the_network_closes(net):
     net.removePedestrianCrossWalkRegion(crosswalk)
     assert (net.pedestrianPaths(), net.pedestrianPathStartPoints(), net.crosswalkSignalLamps()) == ([], [], [])
     assert net.pedestrianCrossWalkRegions() == [] and net.findPedestrianPath(path.getId()) is None
-    for gone in (crosswalk, lamp, start):
+    for gone in (lamp, start):
         assert gone.scene() is None
-    assert (path.getPathStartPoint(), lamp.name(), crosswalk.getWidth()) == (start, 'north', 4.0)
+    assert (path.getPathStartPoint(), lamp.name()) == (start, 'north')
+    # A removed region is gone at once.
+    with pytest.raises(RuntimeError):
+        crosswalk.getWidth()
     net.openNetFle(net.netFilePath())
-    for gone, name in ((crosswalk, 'IPedestrianCrossWalkRegion'), (lamp, 'ICrosswalkSignalLamp'),
-                       (start, 'IPedestrianPathPoint')):
+    for gone, name in ((lamp, 'ICrosswalkSignalLamp'), (start, 'IPedestrianPathPoint')):
         with pytest.raises(RuntimeError) as info:
             gone.scene()
         assert str(info.value) == GONE.format('trovaauto.' + name)

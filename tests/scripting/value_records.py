@@ -175,7 +175,7 @@ RECORDS = {
         'pedestrianTrafficDistributionConfigInfo:QList<PedestrianTrafficDistributionInfo>'),
     'Online.Pedestrian.PedestrianDecisionPointConfigInfo': (
         'id:int pedestrianTrafficDistributionConfigInfo:QMap<int,QList<PedestrianTrafficDistributionInfo>>'),
-    'Online.Pedestrian.LayerInfo': 'id:long name:QString height:qreal visible:bool locked:bool '
+    'Online.Pedestrian.LayerInfo': "id:long name:QString='图层' height:qreal visible:bool=True locked:bool "
                                    'pedestrianRegions:QList<IPedestrianRegion*>',
     'Online.Pedestrian.PedestrianComposition': 'compositionCode:long compositionName:QString '
                                                'compositionRatio:QMap<int,qreal>',

@@ -36,6 +36,27 @@ namespace {
 
 constexpr double KmhPerMs = 3.6;
 
+// A vehicle the interface does not make: null, and the reason on standard
+// error.
+IVehicle *refused(const char *call, const QString &why)
+{
+    qWarning("TROVA_WIN: %s: %s", call, qUtf8Printable(why));
+    return nullptr;
+}
+
+// Why a vehicle cannot be added to the run (readableRun()) now; empty when
+// it can. A plug-in's callback may come in the middle of a step.
+QString refusalToAdd(HostSimulation *run, const HostMainWindow *window)
+{
+    if (!run && window)
+        return QStringLiteral("called on a thread of its own; call it on the window's thread");
+    if (!run || !run->active() || !run->objects())
+        return QStringLiteral("no run is going");
+    if (run->onRunThread())
+        return QStringLiteral("a plug-in's callback comes within a step; ask between steps");
+    return {};
+}
+
 // The detectors' results so far: from the run between two steps while it
 // goes, else those of the run that ended.
 TROVA_MODEL::SimulationDetections detectionsOf(HostSimulation *run)
@@ -203,13 +224,14 @@ QList<Online::VehiTravelAggregated> HostSimuInterface::getVehisTravelAggregated(
 // On the lane of that number (0: the rightmost) of the link `roadId`, `dist`
 // metres from its start, at `speed` km/h; type 0 is the network's first
 // vehicle type. It sets off at once (bStarted and bInitLaneObject change
-// nothing). Null when the run has none of them, while no run goes, and in a
-// plug-in's callback, which may come in the middle of a step.
+// nothing). Null, saying why on standard error, when the run has none of
+// them, on a thread other than the window's, while no run goes, and in a
+// plug-in's callback.
 IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool bStarted, bool bInitLaneObject)
 {
     HostSimulation *run = readableRun();
-    if (!run || !run->active() || !run->objects() || run->onRunThread())
-        return nullptr;
+    if (const QString why = refusalToAdd(run, mWindow); !why.isEmpty())
+        return refused("createGVehicle", why);
     IVehicle *made = nullptr;
     QString error;
     run->withSimulation([&](TROVA_MODEL::Simulation &simulation) {
@@ -232,9 +254,7 @@ IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool
         else if (!laneId)
             error = QStringLiteral("link %1 has no lane numbered %2").arg(dynaVehi.roadId).arg(dynaVehi.laneNumber);
     });
-    if (!made)
-        qWarning("TROVA_WIN: createGVehicle: %s", qUtf8Printable(error));
-    return made;
+    return made ? made : refused("createGVehicle", error);
 }
 
 // One of the line's own buses (Simulation::sendBus): it serves the line and
@@ -247,21 +267,14 @@ IVehicle *HostSimuInterface::createGVehicle(Online::DynaVehiParam dynaVehi, bool
 // time at or past the run's end and for a line the run does not have.
 IVehicle *HostSimuInterface::createBus(IBusLine *pBusLine, qreal startSimuDateTime)
 {
-    const auto refuse = [](const QString &why) -> IVehicle * {
-        qWarning("TROVA_WIN: createBus: %s", qUtf8Printable(why));
-        return nullptr;
-    };
+    const auto refuse = [](const QString &why) { return refused("createBus", why); };
     if (!pBusLine)
         return refuse(QStringLiteral("no bus line given"));
     if (!(startSimuDateTime >= 0 && std::isfinite(startSimuDateTime)))
         return refuse(QStringLiteral("a bus sets off at a time of the run from 0 s on, not %1 s").arg(startSimuDateTime));
     HostSimulation *run = readableRun();
-    if (!run && mWindow)
-        return refuse(QStringLiteral("called on a thread of its own; call it on the window's thread"));
-    if (!run || !run->active() || !run->objects())
-        return refuse(QStringLiteral("no run is going"));
-    if (run->onRunThread())
-        return refuse(QStringLiteral("a plug-in's callback comes within a step; ask between steps"));
+    if (const QString why = refusalToAdd(run, mWindow); !why.isEmpty())
+        return refuse(why);
     // The run's last step comes before its end: a bus due then never leaves.
     if (const auto settings = run->runSettings(); settings && startSimuDateTime >= double(settings->durationSec))
         return refuse(QStringLiteral("the run ends at %1 s; a bus that sets off at %2 s would never leave")

@@ -23,6 +23,16 @@ Item *valueOr(const std::map<qint64, Item *> &items, qint64 id)
     return found == items.end() ? nullptr : found->second;
 }
 
+// A script's objects of a removed region and of its own items (a
+// crosswalk's lamps, the dots) refuse further use at once, as those of the
+// network's other removed objects do.
+void retireWithChildren(QGraphicsItem *item)
+{
+    retireHostItem(dynamic_cast<void *>(item));
+    for (QGraphicsItem *child : item->childItems())
+        retireWithChildren(child);
+}
+
 } // namespace
 
 QGraphicsItem *newHostPedestrianRegion(const RoadPedestrianRegion &record, QGraphicsItem *parent)
@@ -87,8 +97,10 @@ void PedestrianNetworkItem::sync(const TROVA_NET::RoadPedestrianNet &pedestrians
             mLamps += crosswalk->lamps();
         }
     }
-    for (const auto &[id, item] : mRegions)
+    for (const auto &[id, item] : mRegions) {
+        retireWithChildren(item);
         detach(item);
+    }
     mRegions = std::move(regions);
 
     std::map<qint64, HostPedestrianPathPoint *> nodes;

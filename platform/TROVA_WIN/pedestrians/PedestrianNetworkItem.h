@@ -34,7 +34,8 @@ TROVA_WIN_EXPORT QGraphicsItem *newHostPedestrianRegion(const TROVA_NET::RoadPed
 // stay the same: sync() brings it up to the network after a change, making
 // items for new records and bringing the others up to theirs. An item whose
 // record went is taken out of the scene and kept, detached, until this
-// goes. What a script changes through a region goes to the sink.
+// goes; a removed region is retired for scripts at once. What a script
+// changes through a region goes to the sink.
 class PedestrianNetworkItem : public QGraphicsItem
 {
 public:

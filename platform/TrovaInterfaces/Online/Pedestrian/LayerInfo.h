@@ -8,13 +8,14 @@
 namespace Online::Pedestrian {
 
 // One layer of the pedestrian network and the regions on it, which the
-// record does not own.
+// record does not own. A new record is the ground layer a network makes
+// for its first region: "图层", shown.
 struct LayerInfo
 {
     long id = 0;
-    QString name;
+    QString name = QStringLiteral("图层");
     qreal height = 0;
-    bool visible = false;
+    bool visible = true;
     bool locked = false;
     QList<IPedestrianRegion*> pedestrianRegions;
 };
