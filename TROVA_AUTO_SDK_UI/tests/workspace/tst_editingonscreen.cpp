@@ -126,10 +126,13 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue_data()
     QTest::addColumn<QString>("saveButton");
     QTest::newRow("ribbon") << "ribbonTool_saveScene";
     QTest::newRow("draftBar") << "saveSceneButton";
+    // No Tab: Ctrl+S while the field still has the keys.
+    QTest::newRow("keys") << "";
 }
 
 // A stop time typed into a card and left by Tab, with "保存场景" clicked
-// at once after the Tab: the save holds the value typed.
+// at once after the Tab, or saved by Ctrl+S with no Tab: the save holds
+// the value typed.
 void TestEditingOnScreen::tabThenSaveKeepsTheValue()
 {
     QFETCH(QString, saveButton);
@@ -146,11 +149,15 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue()
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(value));
         QTRY_COMPARE(input->property("text").toString(), value);
-        // Where the save button will be once the draft the Tab opens shows.
-        const QPoint save = centreOf(findQuickItem(mQuick->contentItem(), saveButton));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
-                         QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
-                         QStringLiteral("1")}));
+        if (saveButton.isEmpty()) {
+            QVERIFY(key(QStringLiteral("ctrl+s")));
+        } else {
+            // Where the save button will be once the draft the Tab opens shows.
+            const QPoint save = centreOf(findQuickItem(mQuick->contentItem(), saveButton));
+            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
+                             QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
+                             QStringLiteral("1")}));
+        }
         QTRY_VERIFY2((status = item(QStringLiteral("sceneSaveStatusText")))
                          && status->property("text").toString() == QStringLiteral("当前场景：已编辑已保存"),
                      qPrintable(tried + QStringLiteral(": ") + (status ? status->property("text").toString() : "")));
