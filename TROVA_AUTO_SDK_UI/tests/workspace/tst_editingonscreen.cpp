@@ -3,7 +3,9 @@
 #include "TrovaAutoWorkspaceController.h"
 #include "canvas/WorkbenchOnScreen.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QtTest>
 
 // Edits on the whole workbench as a user makes them on a busy machine,
@@ -19,6 +21,7 @@ private slots:
     void tabThenSaveKeepsTheValue_data();
     void tabThenSaveKeepsTheValue();
     void doubleClickOpensTheRename();
+    void doubleClickHeldByTheLoadOpensTheRename();
     void runMenuArrowKeepsTheMenu();
     void choiceStaysInView();
 
@@ -123,10 +126,13 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue_data()
     QTest::addColumn<QString>("saveButton");
     QTest::newRow("ribbon") << "ribbonTool_saveScene";
     QTest::newRow("draftBar") << "saveSceneButton";
+    // No Tab: Ctrl+S while the field still has the keys.
+    QTest::newRow("keys") << "";
 }
 
 // A stop time typed into a card and left by Tab, with "保存场景" clicked
-// at once after the Tab: the save holds the value typed.
+// at once after the Tab, or saved by Ctrl+S with no Tab: the save holds
+// the value typed.
 void TestEditingOnScreen::tabThenSaveKeepsTheValue()
 {
     QFETCH(QString, saveButton);
@@ -143,11 +149,15 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue()
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(value));
         QTRY_COMPARE(input->property("text").toString(), value);
-        // Where the save button will be once the draft the Tab opens shows.
-        const QPoint save = centreOf(findQuickItem(mQuick->contentItem(), saveButton));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
-                         QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
-                         QStringLiteral("1")}));
+        if (saveButton.isEmpty()) {
+            QVERIFY(key(QStringLiteral("ctrl+s")));
+        } else {
+            // Where the save button will be once the draft the Tab opens shows.
+            const QPoint save = centreOf(findQuickItem(mQuick->contentItem(), saveButton));
+            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
+                             QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
+                             QStringLiteral("1")}));
+        }
         QTRY_VERIFY2((status = item(QStringLiteral("sceneSaveStatusText")))
                          && status->property("text").toString() == QStringLiteral("当前场景：已编辑已保存"),
                      qPrintable(tried + QStringLiteral(": ") + (status ? status->property("text").toString() : "")));
@@ -187,6 +197,45 @@ void TestEditingOnScreen::doubleClickOpensTheRename()
         QCOMPARE(shortcutsRun(), shortcuts);
         QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
         names[target] = typed;
+    }
+}
+
+// A machine so busy that the page reads the second click of a double click
+// only once the loading overlay of the scene its first click chose holds
+// the pointer: the double click still opens the rename of that row.
+void TestEditingOnScreen::doubleClickHeldByTheLoadOpensTheRename()
+{
+    QQuickItem *root = mQuick->rootObject();
+    QQuickItem *overlay = findItem(root, "objectName", QStringLiteral("sceneLoadingOverlay"));
+    QVERIFY(overlay);
+    // The overlay holds the pointer as soon as it shows, and the clicks'
+    // own times tell a double click however long the page takes between.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(20000);
+    QVERIFY(QQmlProperty(overlay, QStringLiteral("pointerGraceMs")).write(0));
+    QQmlProperty held(overlay, QStringLiteral("active"));
+    QStringList names = Fragments;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString typed = QStringLiteral("Held f %1").arg(i);
+        const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(names.at(i));
+        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
+        QQuickItem *sceneRow = findItem(root, "name", names.at(i));
+        QVERIFY2(sceneRow, qPrintable(tried));
+        const QPoint onRow = centreOf(sceneRow);
+        QVERIFY(clickAt(onRow));
+        // The load the first click started, as long as a busy machine makes
+        // it.
+        QTRY_COMPARE(mWorkspace->currentSceneName(), names.at(i));
+        QVERIFY(held.write(true));
+        QTRY_VERIFY2(overlay->property("holdsPointer").toBool(), qPrintable(tried));
+        QVERIFY(clickAt(onRow));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY2((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus(), qPrintable(tried));
+        QVERIFY(held.write(false));
+        QTRY_VERIFY2(sceneLoadSettled(root) && field->hasActiveFocus(), qPrintable(tried));
+        QVERIFY(typeText(typed));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        names[i] = typed;
     }
 }
 

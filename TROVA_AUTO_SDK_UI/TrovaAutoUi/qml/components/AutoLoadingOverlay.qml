@@ -20,6 +20,11 @@ Item {
     readonly property QtObject theme: AutoTheme
     readonly property real scaleFactor: Math.max(0.72, uiScale)
 
+    // A double click the overlay held, at that point of it: the second
+    // click of one whose first click started the load comes here once the
+    // grace is over, however long the machine took to read it.
+    signal pointerDoubleClicked(real x, real y)
+
     function px(value) {
         return Math.round(value * scaleFactor)
     }
@@ -50,6 +55,7 @@ Item {
         hoverEnabled: root.holdsPointer
         acceptedButtons: Qt.AllButtons
         onWheel: wheel.accepted = true
+        onDoubleClicked: if (mouse.button === Qt.LeftButton) root.pointerDoubleClicked(mouse.x, mouse.y)
     }
 
     Rectangle {

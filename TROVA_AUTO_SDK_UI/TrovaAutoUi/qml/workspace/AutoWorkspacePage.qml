@@ -404,12 +404,15 @@ Item {
     }
 
     AutoLoadingOverlay {
+        id: sceneLoadingOverlay
+
         objectName: "sceneLoadingOverlay"
         anchors.fill: parent
         active: libraryPanel.loading.sceneSelectionLoading
         // A double click on a scene loads it with its first click.
         pointerGraceMs: Qt.styleHints.mouseDoubleClickInterval
         message: "正在加载场景"
+        onPointerDoubleClicked: libraryPanel.doubleClickAt(sceneLoadingOverlay, x, y)
     }
 
     Connections {

@@ -21,6 +21,13 @@ ListView {
         return null
     }
 
+    // The row at the point of `item`, if any.
+    function rowAt(item, x, y) {
+        var point = item.mapToItem(contentItem, x, y)
+        var row = contentItem.childAt(point.x, point.y)
+        return row && row.nodeType !== undefined && row.rowData !== undefined ? row : null
+    }
+
     // A folder closing near the end of the list: the rows above stay
     // where they are, and the list then scrolls back to its end.
     function collapseSmoothly(toggle) {

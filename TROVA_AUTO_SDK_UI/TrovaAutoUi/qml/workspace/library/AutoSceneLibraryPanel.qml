@@ -135,6 +135,14 @@ Item {
             workspaceController.toggleSceneFolder(row.key)
     }
 
+    // A double click the page's loading overlay held, at that point of
+    // `item`: the row there takes it.
+    function doubleClickAt(item, x, y) {
+        var row = list.rowAt(item, x, y)
+        if (row)
+            doubleClickRow(row.rowData, row.deletable)
+    }
+
     function doubleClickRow(row, deletable) {
         if (row.nodeType === "scene" && sceneEditLocked)
             return
