@@ -26,7 +26,7 @@ SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
     'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
-    'CallbackArguments.h', 'PluginOverrideProbe.h', 'EventDeliveryLock.h'))
+    'CallbackArguments.h', 'PluginOverrideProbe.h', 'EventDeliveryLock.h', 'PointResults.h'))
 
 
 class MendError(Exception):
@@ -846,6 +846,29 @@ def mend_event_delivery_locks(text):
     return add_to_module_initialiser(text, 'TrovaBinding::lockEventDeliveryToPythonObjects();')
 
 
+def mend_point_results(text):
+    """A vehicle's position, which plug-ins read for every vehicle in every
+    step: each read made and freed a Python QPointF, three times the cost
+    of reading its speed. It now hands out again a point nobody holds any
+    more (TrovaBinding::pointToPython)."""
+    made = ('Shiboken::Conversions::copyToPython(reinterpret_cast<SbkObjectType *>'
+            '(SbkPySide2_QtCoreTypes[SBK_QPOINTF_IDX]), &cppResult)')
+    count = 0
+
+    def pooled(function):
+        nonlocal count
+        if not function.startswith('static PyObject *Sbk_IVehicleFunc_pos('):
+            return function
+        if function.count(made) != 1:
+            raise MendError('unrecognised point result of IVehicle.pos')
+        count += 1
+        return function.replace(made, 'TrovaBinding::pointToPython(reinterpret_cast<SbkObjectType *>'
+                                      '(SbkPySide2_QtCoreTypes[SBK_QPOINTF_IDX]), cppResult)')
+
+    functions = re.split(r'(?=^static (?:PyObject \*|int\n)Sbk_)', text, flags=re.M)
+    return ''.join(pooled(function) for function in functions), count
+
+
 def mend_qobject_keywords(text):
     """The keywords of a QObject class's constructor without parameters
     (ISignalPlan(objectName=...)), which set Qt properties and connect
@@ -1026,7 +1049,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
                 mend_plugin_override_probe, mend_meta_object_locks, mend_event_delivery_locks, mend_qobject_keywords,
-                mend_kept_arguments, mend_wrapper_downcasts)
+                mend_kept_arguments, mend_wrapper_downcasts, mend_point_results)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)

@@ -139,8 +139,8 @@ class HeldLine(trovaauto.PyCustomerSimulator):
     def __init__(self):
         super().__init__()
         self.made, self.stood = [], {}
-        self.ask_with = None
-        self.answer_in_callback = 'not asked'
+        self.ask_with = self.vehicle_with = None
+        self.answer_in_callback = self.vehicle_in_callback = 'not asked'
 
     def ref_beforeCreateGVehiclesForBusLine(self, line, keepOn):
         keepOn.value = False
@@ -153,9 +153,13 @@ class HeldLine(trovaauto.PyCustomerSimulator):
         self.stood.setdefault(vehicle.id(), []).append(stop.id())
 
     def afterOneStep(self):
+        simu = trovaauto.corvexIFace().simuInterface()
         if self.ask_with is not None:
-            self.answer_in_callback = trovaauto.corvexIFace().simuInterface().createBus(self.ask_with, 0.0)
+            self.answer_in_callback = simu.createBus(self.ask_with, 0.0)
             self.ask_with = None
+        if self.vehicle_with is not None:
+            self.vehicle_in_callback = simu.createGVehicle(self.vehicle_with)
+            self.vehicle_with = None
 
 
 @pytest.fixture(scope='module')
@@ -255,6 +259,17 @@ def test_a_bus_asked_for_in_a_callback_is_none_and_says_why(held, capfd):
     run_on(simu, 1)
     assert callbacks.answer_in_callback is None
     assert 'TROVA_WIN: createBus: a plug-in\'s callback comes within a step' in capfd.readouterr().err
+
+
+def test_a_vehicle_asked_for_in_a_callback_is_none_and_says_why(held, capfd):
+    simu, line, callbacks = held
+    param = trovaauto.Online.DynaVehiParam()
+    param.roadId, param.laneNumber, param.dist, param.speed = line.links()[0].id(), 0, 30.0, 36.0
+    capfd.readouterr()
+    callbacks.vehicle_with = param
+    run_on(simu, 1)
+    assert callbacks.vehicle_in_callback is None
+    assert 'TROVA_WIN: createGVehicle: a plug-in\'s callback comes within a step' in capfd.readouterr().err
 
 
 def test_no_bus_without_a_run(crossroads_with_a_line, capfd):

@@ -5,6 +5,7 @@ vehicles' places, and a vehicle that leaves the network leaves an invalid
 Python object behind."""
 
 import threading
+import weakref
 
 import pytest
 import shiboken2
@@ -48,6 +49,33 @@ def test_positions_advance_between_steps(busy_run):
             assert vehicle.vehicleDriving().currDistanceInRoad() == pytest.approx(along + moved)
         assert vehicle.pos() != place
         assert vehicle.preSpeed() == pytest.approx(speed * 3.6)
+
+
+SCRIBBLED = -12345.5
+
+
+def test_each_position_is_a_point_of_its_own(busy_run):
+    """Positions are read so often that a point nobody holds any more is
+    answered again: one that Python still reaches in any way never is."""
+    vehicles = Run.vehicles()
+    kept = [(v.pos(), QPointF(v.pos())) for v in vehicles]
+    assert all(point is not v.pos() for (point, _), v in zip(kept, vehicles))
+    marked, deleted = vehicles[0].pos(), vehicles[0].pos()
+    marked.mark = 'kept'
+    watched = vehicles[0].pos()
+    watcher = weakref.ref(watched)
+    shiboken2.delete(deleted)
+    del marked, watched, deleted
+    for _ in range(3):
+        Run.step(1)
+        for vehicle in vehicles:
+            if shiboken2.isValid(vehicle):
+                point = vehicle.pos()
+                assert not hasattr(point, 'mark') and point is not watcher() and shiboken2.isValid(point)
+                # A point changed and dropped comes back with the value read.
+                assert point.x() != SCRIBBLED and point == vehicle.pos()
+                point.setX(SCRIBBLED)
+    assert all(point == copy for point, copy in kept)
 
 
 def test_units(quiet_run):
