@@ -416,7 +416,9 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
     // A lamp the frame does not have is dark, in the theme's lamp colour;
     // the layer redraws only the lamps whose colour changed.
     const TROVA_MODEL::LampColour off = TROVA_MODEL::LampColour::Off;
-    QVector<TROVA_MODEL::LampColour> colours(mLamps->count(), off);
+    // Kept between frames: a run shows 25 a second.
+    QVector<TROVA_MODEL::LampColour> &colours = mLampColours;
+    colours.fill(off, mLamps->count());
     if (frame) {
         for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps) {
             const int index = mLampIndex.value(lamp.id, -1);

@@ -114,6 +114,8 @@ private:
     SignalLampLayerItem *mLamps = nullptr;
     // Each lamp's place in the layer, by id.
     QHash<qint64, int> mLampIndex;
+    // Each lamp's colour in the frame shown, by its place.
+    QVector<TROVA_MODEL::LampColour> mLampColours;
     QVector<QGraphicsItem *> mNetworkItems;
     VehicleLayerItem *mVehicles = nullptr;
     std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> mVehicleDrawing;
