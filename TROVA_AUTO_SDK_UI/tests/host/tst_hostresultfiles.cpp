@@ -74,6 +74,8 @@ class TestHostResultFiles : public QObject
 
 private slots:
     void writesTheNineFiles();
+    void placesWithYUpwards();
+    void descriptionGivesThePassRule();
     void numbersWithThreeDecimals_data();
     void numbersWithThreeDecimals();
     void numbersAsQtWritesThem();
@@ -147,6 +149,54 @@ void TestHostResultFiles::writesTheNineFiles()
     QVERIFY(!again.isEmpty() && again != written);
 }
 
+// Every file gives a place as the external-ego protocol's frames do: Y
+// upwards, headings anticlockwise from +X. The network's frame, which the
+// record keeps, has Y downwards.
+void TestHostResultFiles::placesWithYUpwards()
+{
+    RunRecord run;
+    SimulationFrame f;
+    SimulationFrame::Vehicle ego{};
+    ego.id = 7;
+    ego.role = SimulationFrame::Vehicle::Role::Ego;
+    ego.position = QPointF(3, 8.75);
+    ego.heading = 0.5;
+    f.vehicles = {ego};
+    f.pedestrians = {{3, QPointF(1, 2), -0.25, 1.2, 0.3, 0, 0, false, false}};
+    run.take(f);
+    QTemporaryDir dir;
+    QString error;
+    HostResultContent content;
+    content.outputDirectory = dir.path();
+    content.projectPath = dir.filePath(QStringLiteral("demo.trova"));
+    content.runId = QStringLiteral("1-1");
+    content.record = &run;
+    SimulationObstacle cone;
+    cone.name = QStringLiteral("cone");
+    cone.polygon << QPointF(0, 2) << QPointF(1, -2);
+    content.obstacles.append({QStringLiteral("s"), cone});
+    const QString written = HostResultFiles::write(content, &error);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).at(1),
+             QStringLiteral("0,7,0,0,3.000,-8.750,-0.500,0.000,0.000"));
+    QVERIFY(lines(written + QStringLiteral("/车辆状态.csv"))
+                .at(1)
+                .startsWith(QStringLiteral("0,7,,ego,0,3.000,-8.750,-0.500,")));
+    QVERIFY(
+        lines(written + QStringLiteral("/行人状态.csv")).at(1).startsWith(QStringLiteral("0,3,,1.000,-2.000,0.250,")));
+    QVERIFY(
+        lines(written + QStringLiteral("/障碍物状态.csv")).at(1).endsWith(QStringLiteral("0.000 -2.000;1.000 2.000")));
+}
+
+// The description names every condition of a pass, as the evaluation
+// judges it.
+void TestHostResultFiles::descriptionGivesThePassRule()
+{
+    const QString text = HostResultReport::description();
+    QVERIFY2(text.contains(QStringLiteral("60 分及以上且无碰撞、已完成任务、未闯红灯为通过")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Y 轴向上")));
+}
+
 // The files' numbers read as QString::number(value, 'f', 3) has always
 // written them: halves away from zero, no negative zero, nothing for what
 // is not finite.
@@ -182,9 +232,10 @@ void TestHostResultFiles::numbersWithThreeDecimals()
     QString error;
     const QString written = writeRecord(run, dir, &error);
     QVERIFY2(!written.isEmpty(), qPrintable(error));
-    QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).at(1), QStringLiteral("0,7,0,0,%1,1.000,0.000,0.000,0.000").arg(text));
+    QCOMPARE(lines(written + QStringLiteral("/被测车轨迹.csv")).at(1),
+             QStringLiteral("0,7,0,0,%1,-1.000,0.000,0.000,0.000").arg(text));
     QCOMPARE(lines(written + QStringLiteral("/车辆状态.csv")).at(1),
-             QStringLiteral("0,7,,ego,0,%1,1.000,0.000,0.000,0.000,0,0.000,").arg(text));
+             QStringLiteral("0,7,,ego,0,%1,-1.000,0.000,0.000,0.000,0,0.000,").arg(text));
 }
 
 // Values of every size, the halves between two thousandths and their
@@ -218,7 +269,7 @@ void TestHostResultFiles::longRecordWrittenWholeAndInOrder()
         f.timeMs = t * 100;
         SimulationFrame::Vehicle one{};
         one.id = 1;
-        one.position = QPointF(t * 0.25, -t);
+        one.position = QPointF(t * 0.25, t);
         SimulationFrame::Vehicle ego{};
         ego.id = 2;
         ego.role = SimulationFrame::Vehicle::Role::Ego;

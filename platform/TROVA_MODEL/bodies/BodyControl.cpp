@@ -288,14 +288,14 @@ void BodyControl::watchStopLines()
     for (const DrivenVehicleState &d : mDriven) {
         const DrivenVehicleSpec &s = d.spec;
         mWatched.push_back({s.id, s.position, frontOf(s.position, s.heading, s.length),
-                            std::hypot(d.velocity.x(), d.velocity.y()), s.maxSpeed, s.maxDeceleration});
+                            std::hypot(d.velocity.x(), d.velocity.y()), s.maxDeceleration});
     }
     if (mScene) {
         mScene->forEachBody([&](const SceneTraffic::Body &b) {
             const SceneParticipant &p = *b.participant;
             if (p.role == SceneParticipant::Role::Ego)
-                mWatched.push_back({b.id, b.position, frontOf(b.position, b.heading, b.length), b.speed,
-                                    p.desiredSpeed, p.maxDeceleration});
+                mWatched.push_back(
+                    {b.id, b.position, frontOf(b.position, b.heading, b.length), b.speed, p.maxDeceleration});
         });
     }
     mStopLines.watch(mWatched, pathIndex());

@@ -2,6 +2,7 @@
 
 #include "CarFollowing.h"
 #include "DrivenVehicles.h"
+#include "PlaneMath.h"
 
 #include <QLineF>
 #include <QtMath>
@@ -305,25 +306,31 @@ void SceneTraffic::move(Vehicle &v, double stepSeconds) const
 }
 
 // A driven vehicle that comes to the end of a driven ego route of the
-// segment has driven it.
+// segment, on its way from where it was a step before to where it is, has
+// driven it.
 void SceneTraffic::noteDrivenArrivals(const std::vector<Other> &others)
 {
     // Close enough to the end to count as there.
     constexpr double Arrived = 5;
+    QHash<qint64, QPointF> places;
+    for (const Other &o : others) {
+        if (o.kind == Other::Kind::Vehicle && o.id >= DrivenVehicles::FirstId)
+            places.insert(o.id, o.position);
+    }
     const QVector<QPointF> &ends = mPlan.segments[mProgress.segment].drivenEgoEnds;
     for (int i = 0; i < ends.size(); ++i) {
         if (mDrivenArrived[size_t(i)])
             continue;
-        for (const Other &o : others) {
-            if (o.kind == Other::Kind::Vehicle && o.id >= DrivenVehicles::FirstId
-                && std::find(mEarlierDriven.cbegin(), mEarlierDriven.cend(), o.id) == mEarlierDriven.cend()
-                && QLineF(o.position, ends[i]).length() < Arrived) {
+        for (auto place = places.cbegin(); place != places.cend(); ++place) {
+            if (std::find(mEarlierDriven.cbegin(), mEarlierDriven.cend(), place.key()) == mEarlierDriven.cend()
+                && distanceToSegment(ends[i], mDrivenPlaces.value(place.key(), *place), *place) < Arrived) {
                 mDrivenArrived[size_t(i)] = true;
                 ++mFinishedEgos;
                 break;
             }
         }
     }
+    mDrivenPlaces.swap(places);
 }
 
 // Where the vehicle is at the end of this step, the time of the frame it

@@ -4,6 +4,8 @@
 #include "SimulationFrame.h"
 #include "TrovaModelGlobal.h"
 
+#include <QHash>
+#include <QPointF>
 #include <QStringList>
 
 #include <limits>
@@ -181,6 +183,9 @@ private:
     int mFinishedEgos = 0;
     int mEgos = 0;
     std::vector<bool> mDrivenArrived;
+    // Where each driven vehicle was after the step before: the way from
+    // there is watched for the route's end.
+    QHash<qint64, QPointF> mDrivenPlaces;
     // The driven vehicles on the road when the segment began: those of the
     // one before, which the host replaces.
     std::vector<qint64> mEarlierDriven;

@@ -1,6 +1,5 @@
 #include "StopLineWatch.h"
 
-#include "DriveReach.h"
 #include "PathIndex.h"
 #include "PlaneMath.h"
 #include "RunLog.h"
@@ -19,6 +18,7 @@ StopLineWatch::StopLineWatch(const SimulationNetwork &network, const RunClock &c
     , mSignals(lamps)
     , mLog(log)
     , mRedSince(network.lamps.size(), -std::numeric_limits<double>::infinity())
+    , mOnsets(network.lamps.size())
 {
 }
 
@@ -27,8 +27,14 @@ void StopLineWatch::watch(const std::vector<Watched> &vehicles, const PathIndex 
     // The lamps changed at the end of the step before, at the time of this
     // step's start.
     for (int lamp : mSignals.changedLamps()) {
-        if (mSignals.colour(lamp) == LampColour::Red)
+        const LampColour colour = mSignals.colour(lamp);
+        Onset &onset = mOnsets[size_t(lamp)];
+        if (colour == LampColour::Red)
             mRedSince[size_t(lamp)] = mClock.time;
+        if (colour == LampColour::Amber || (colour == LampColour::Red && !onset.amber))
+            onset = {colour == LampColour::Amber, mLast};
+        else if (colour != LampColour::Red)
+            onset = {};
     }
     if (mLines.empty()) {
         mLines.reserve(mNetwork.stopLines.size());
@@ -50,15 +56,11 @@ void StopLineWatch::watch(const std::vector<Watched> &vehicles, const PathIndex 
         const auto last = mLast.constFind(v.id);
         if (last == mLast.cend())
             continue;
-        const QPointF moved = v.front - last->front;
-        if (!drove(std::hypot(moved.x(), moved.y()), std::max({last->speed, v.speed, v.topSpeed}), mClock.stepSeconds))
-            continue;
         const int s = crossed(last->front, v.front, paths);
         if (s < 0 || mSignals.colour(mLines[size_t(s)].lamp) != LampColour::Red)
             continue;
-        // Red came on when it could no longer stop before the line.
         const int lamp = mLines[size_t(s)].lamp;
-        if (mClock.time - mRedSince[size_t(lamp)] < v.speed / (2 * v.maxDeceleration)) {
+        if (!couldHaveStopped(v.id, mLines[size_t(s)], v.speed, v.maxDeceleration)) {
             ++mLog.counts.redLightOverruns;
             continue;
         }
@@ -68,9 +70,23 @@ void StopLineWatch::watch(const std::vector<Watched> &vehicles, const PathIndex 
     mLast.swap(seen);
 }
 
+bool StopLineWatch::couldHaveStopped(qint64 id, const Line &line, double speed, double maxDeceleration) const
+{
+    const Onset &onset = mOnsets[size_t(line.lamp)];
+    const auto then = onset.vehicles.constFind(id);
+    if (then == onset.vehicles.cend()) {
+        // Not watched yet when the lamp turned: red came on when it could
+        // no longer stop, or long enough before.
+        return mClock.time - mRedSince[size_t(line.lamp)] >= speed / (2 * maxDeceleration);
+    }
+    const double toLine = -dot(then->front - line.middle, line.along);
+    return toLine >= then->speed * then->speed / (2 * maxDeceleration);
+}
+
 int StopLineWatch::crossed(QPointF from, QPointF to, const PathIndex &paths)
 {
-    if (mLines.empty())
+    if (mLines.empty() || !std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x())
+        || !std::isfinite(to.y()))
         return -1;
     paths.pathsMeeting(QRectF(from, to).normalized().adjusted(-1, -1, 1, 1), mPathsMet);
     int nearest = -1;

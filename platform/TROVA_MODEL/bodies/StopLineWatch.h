@@ -16,11 +16,11 @@ class RunLog;
 
 // The red lamps passed by vehicles that no rule stops at them: the driven
 // vehicles and a scene's egos. Each one's front is followed from step to
-// step; crossing the stop line of a lamp showing red, the way its lane
-// runs, is a red-light violation, as for the network's vehicles; one the
-// lamp turned red in front of too late to stop is an overrun. A move
-// longer than a step's drive is no drive: the vehicle was put elsewhere
-// and crossed nothing.
+// step, along the straight way from one place to the next however far it
+// was put; crossing the stop line of a lamp showing red, the way its lane
+// runs, is a red-light violation, as for the network's vehicles. Only one
+// that could not have stopped before the line when the lamp turned amber
+// (or red, without amber before) overruns it.
 class StopLineWatch
 {
 public:
@@ -31,7 +31,6 @@ public:
         QPointF middle;
         QPointF front;
         double speed;
-        double topSpeed;
         double maxDeceleration;
     };
 
@@ -55,10 +54,20 @@ private:
         QPointF front;
         double speed;
     };
+    // Where the watched vehicles were when a lamp turned amber, or red
+    // without amber before; none while it shows green.
+    struct Onset
+    {
+        bool amber = false;
+        QHash<qint64, Last> vehicles;
+    };
 
     // The stop line the front crossed from `from` to `to`, nearest the
     // middle of its lane; -1 for none.
     int crossed(QPointF from, QPointF to, const PathIndex &paths);
+    // Whether the vehicle could have stopped before the line when its lamp
+    // turned amber (or red).
+    bool couldHaveStopped(qint64 id, const Line &line, double speed, double maxDeceleration) const;
 
     const SimulationNetwork &mNetwork;
     const RunClock &mClock;
@@ -67,6 +76,7 @@ private:
     QHash<qint64, Last> mLast;
     // Per lamp, when it last turned red (seconds).
     std::vector<double> mRedSince;
+    std::vector<Onset> mOnsets;
     // Per stop line, made at the first watch.
     std::vector<Line> mLines;
     std::vector<int> mPathsMet;

@@ -8,19 +8,6 @@
 
 namespace TROVA_MODEL {
 
-namespace {
-
-double distanceToSegment(QPointF point, QPointF from, QPointF to)
-{
-    const QPointF span = to - from;
-    const double squared = dot(span, span);
-    const double t = squared > 0 ? std::clamp(dot(point - from, span) / squared, 0.0, 1.0) : 0.0;
-    const QPointF foot = from + span * t;
-    return std::hypot(point.x() - foot.x(), point.y() - foot.y());
-}
-
-} // namespace
-
 OrientedBox::OrientedBox(QPointF centre, double heading, double length, double width)
     : mCentre(centre)
     , mAlong(std::cos(heading), std::sin(heading))

@@ -377,12 +377,12 @@ QJsonObject simulationEventItem(const SimulationEvent &e, qint64 vehicleId, qint
                      {"vehicleId", QString::number(vehicleId)},
                      {"otherVehicleId", otherId ? QString::number(otherId) : QString()},
                      {"egoPositionX", own.x()},
-                     {"egoPositionY", own.y()},
+                     {"egoPositionY", resultY(own.y())},
                      {"description", description}};
     if (otherId) {
         const QPointF other = first ? e.secondaryPosition : e.primaryPosition;
         item.insert("otherPositionX", other.x());
-        item.insert("otherPositionY", other.y());
+        item.insert("otherPositionY", resultY(other.y()));
     }
     return item;
 }
@@ -450,13 +450,13 @@ QJsonObject excessItem(const RunMeasures::Excess &excess, const RunRecord &recor
                      {"thresholdValue", threshold},
                      {"thresholdUnit", unit},
                      {"egoPositionX", vehicle.x},
-                     {"egoPositionY", vehicle.y},
+                     {"egoPositionY", resultY(vehicle.y)},
                      {"description", QStringLiteral("车辆 %1：%2。").arg(vehicle.id).arg(figures)}};
     if (excess.otherRow >= 0) {
         const RunRecord::Vehicle &other = record.vehicles()[excess.otherRow];
         item.insert("otherVehicleId", QString::number(other.id));
         item.insert("otherPositionX", other.x);
-        item.insert("otherPositionY", other.y);
+        item.insert("otherPositionY", resultY(other.y));
         item.insert("description", QStringLiteral("车辆 %1 与车辆 %2：%3。").arg(vehicle.id).arg(other.id).arg(figures));
     }
     return item;
@@ -717,7 +717,7 @@ RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &inp
         // A trigger that could not work met the ego route nowhere.
         if (t.status != QLatin1String("error")) {
             item.insert("interactionPointXMeters", t.interactionPoint.x());
-            item.insert("interactionPointYMeters", t.interactionPoint.y());
+            item.insert("interactionPointYMeters", resultY(t.interactionPoint.y()));
         }
         result.interactionItems.append(item);
     }

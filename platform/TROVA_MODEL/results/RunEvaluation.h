@@ -77,6 +77,19 @@ TROVA_MODEL_EXPORT QString runFigure(double value, int decimals = 2);
 
 TROVA_MODEL_EXPORT RunEvaluation evaluateRun(const RunRecord &record, const RunEvaluationInput &input);
 
+// The result's files give places as the workbench and the external-ego
+// protocol do, Y upwards, and headings from +X towards +Y that way; the
+// network's frame has Y downwards.
+inline double resultY(double y)
+{
+    return y == 0 ? 0.0 : -y;
+}
+
+inline double resultHeading(double heading)
+{
+    return heading == 0 ? 0.0 : -heading;
+}
+
 // "A" to "E" by score: 90, 80, 70, 60.
 TROVA_MODEL_EXPORT QString runGrade(double score);
 

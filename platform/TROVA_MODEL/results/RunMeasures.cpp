@@ -1,6 +1,7 @@
 #include "RunMeasures.h"
 
 #include "DriveReach.h"
+#include "DrivenMotion.h"
 #include "OrientedBox.h"
 #include "PlaneMath.h"
 #include "RunEvaluationRules.h"
@@ -57,15 +58,6 @@ OrientedBox body(const RunRecord::Vehicle &v)
 QPointF front(const RunRecord::Vehicle &v)
 {
     return QPointF(v.x + std::cos(v.heading) * v.length / 2, v.y + std::sin(v.heading) * v.length / 2);
-}
-
-double distanceToSegment(QPointF point, QPointF from, QPointF to)
-{
-    const QPointF span = to - from;
-    const double squared = QPointF::dotProduct(span, span);
-    const double t = squared > 0 ? std::clamp(QPointF::dotProduct(point - from, span) / squared, 0.0, 1.0) : 0.0;
-    const QPointF foot = from + span * t;
-    return std::hypot(point.x() - foot.x(), point.y() - foot.y());
 }
 
 } // namespace
@@ -247,13 +239,15 @@ public:
         return s;
     }
 
-    // Each stretch of `s` beyond the limit becomes an excess: its worst
-    // value (as `shown` has it, when given), the vehicle's row nearest to
-    // that time and the other vehicle's (`other` of the series' index).
+    // Each stretch of `s` beyond the limit (by more than a rounding: a value
+    // at the limit is within it) becomes an excess: its worst value (as
+    // `shown` has it, when given), the vehicle's row nearest to that time and
+    // the other vehicle's (`other` of the series' index).
     int report(const Series &s, const char *type, double limit, bool below = false, double minimumSec = 0,
                const Series *shown = nullptr, const std::function<int(int)> &other = {})
     {
-        const QVector<Series::Stretch> stretches = s.beyond(limit, below, minimumSec);
+        const QVector<Series::Stretch> stretches =
+            s.beyond(below ? limit - SameFigure : limit + SameFigure, below, minimumSec);
         for (const Series::Stretch &stretch : stretches) {
             Excess excess;
             excess.type = QString::fromLatin1(type);
@@ -309,42 +303,26 @@ Motion drivenMotion(const Measurer &v)
     Motion m;
     for (int i = 0; i < v.size(); ++i) {
         const RunRecord::Vehicle &r = v.row(i);
-        const double t = v.timeSec(i);
-        bool placed = false;
-        double speed = std::isfinite(r.speed) ? r.speed : 0.0;
-        double acceleration = i == 0 && std::isfinite(r.acceleration) ? r.acceleration : 0.0;
+        DrivenStep step = DrivenStep::first(r.speed, r.acceleration);
         if (i > 0) {
             const RunRecord::Vehicle &from = v.row(i - 1);
-            const double dt = t - v.timeSec(i - 1);
-            const QPointF way(r.x - from.x, r.y - from.y);
-            const double length = std::hypot(way.x(), way.y());
-            placed = !drove(length, r.topSpeed, dt);
-            if (!placed) {
-                // What the run reported, where the way bears it out.
-                const bool backwards = way.x() * std::cos(r.heading) + way.y() * std::sin(r.heading) < 0;
-                speed = (backwards ? -length : length) / dt;
-                if (std::abs(speed - r.speed) <= SameFigure)
-                    speed = r.speed;
-                acceleration = (speed - m.speed.value(i - 1)) / dt;
-                if (std::abs(acceleration - r.acceleration) <= SameFigure)
-                    acceleration = r.acceleration;
-            }
+            step = DrivenStep::after(QPointF(from.x, from.y), m.speed.value(i - 1), QPointF(r.x, r.y), r.heading,
+                                     r.speed, r.acceleration, r.topSpeed, v.timeSec(i) - v.timeSec(i - 1));
         }
-        m.speed.append(t, speed);
-        m.acceleration.append(t, acceleration);
-        m.placed.append(placed);
+        m.speed.append(v.timeSec(i), step.speed);
+        m.acceleration.append(v.timeSec(i), step.acceleration);
+        m.placed.append(step.placed);
     }
     return m;
 }
 
 // Speeding up and braking, turning, closing in on the vehicle ahead and
-// moving backwards; for a driven vehicle, from its motion, against its own
-// limits too, and where it was put elsewhere.
-void measureMotion(Measurer &v, Measured &m)
+// moving backwards; for a driven vehicle, from its motion (`motion`),
+// against its own limits too, and where it was put elsewhere.
+void measureMotion(Measurer &v, const std::optional<Motion> &motion, Measured &m)
 {
     const double window = Limits::RateWindowSec;
     const RunRecord::Vehicle &first = v.row(0);
-    const std::optional<Motion> motion = first.driven ? std::make_optional(drivenMotion(v)) : std::nullopt;
     const auto placed = [&motion](int i) { return motion && motion->placed[i]; };
     const Series acceleration = motion ? motion->acceleration : v.series([&v](int i) { return v.row(i).acceleration; });
     m.maxAcceleration = acceleration.largest();
@@ -423,15 +401,18 @@ void measureMotion(Measurer &v, Measured &m)
 }
 
 // Against its route: the lane it keeps to, the way it faces, whether it
-// reached the route's end on the route's roads.
-void measureAlongRoute(Measurer &v, const RouteGeometry &route, Measured &m)
+// drove to the route's end on the route's roads. One put elsewhere on the
+// way (`motion`) did not drive the route.
+void measureAlongRoute(Measurer &v, const RouteGeometry &route, const std::optional<Motion> &motion, Measured &m)
 {
     Series departure;
     Series turned;
     Series offRoads;
     std::optional<double> reachedSec;
     QPointF previousFront;
+    bool placed = false;
     for (int i = 0; i < v.size(); ++i) {
+        placed = placed || (motion && motion->placed[i]);
         const RunRecord::Vehicle &r = v.row(i);
         const double t = v.timeSec(i);
         const QPointF middle(r.x, r.y);
@@ -446,7 +427,7 @@ void measureAlongRoute(Measurer &v, const RouteGeometry &route, Measured &m)
         const QPointF tip = front(r);
         const double reach = i == 0 ? QLineF(tip, route.end()).length()
                                     : distanceToSegment(route.end(), previousFront, tip);
-        if (!reachedSec && reach <= Limits::MissionReachM)
+        if (!reachedSec && !placed && reach <= Limits::MissionReachM)
             reachedSec = t;
         previousFront = tip;
     }
@@ -460,8 +441,7 @@ void measureAlongRoute(Measurer &v, const RouteGeometry &route, Measured &m)
         m.completedSec = reachedSec;
 }
 
-// Whether `other` drives behind `mine` in its track, the way it goes: how
-// close such a follower comes is the follower's doing, not the vehicle's.
+// Whether `other` drives behind `mine` in its track, the way it goes.
 bool followsBehind(const RunRecord::Vehicle &mine, const RunRecord::Vehicle &other)
 {
     const double c = std::cos(mine.heading);
@@ -474,17 +454,52 @@ bool followsBehind(const RunRecord::Vehicle &mine, const RunRecord::Vehicle &oth
            && std::cos(other.heading - mine.heading) > 0.5;
 }
 
+// Who closes the gap to a vehicle following in its track. The follower
+// does, unless the measured vehicle backs towards it or brakes harder than
+// the comfort rule allows in front of it: the gap that closes from then on,
+// until it opens again, is the measured vehicle's doing.
+class FollowerGaps
+{
+public:
+    // Whether the gap to the follower, `distance` now, is the measured
+    // vehicle's doing; `pressing` while it backs up or brakes hard.
+    bool closedByLeader(qint64 follower, double distance, bool pressing)
+    {
+        Gap &gap = mGaps[follower];
+        if (pressing)
+            gap.leaders = true;
+        else if (gap.seen && distance > gap.distance + SameFigure)
+            gap.leaders = false;
+        gap.seen = true;
+        gap.distance = distance;
+        return gap.leaders;
+    }
+
+private:
+    struct Gap
+    {
+        bool seen = false;
+        bool leaders = false;
+        double distance = 0;
+    };
+    QHash<qint64, Gap> mGaps;
+};
+
 // The least distance between its body and any other vehicle's at each
-// sample, but a follower's in its track.
-void measureClearance(Measurer &v, Measured &m)
+// sample, but a follower's in its track where the follower closed the gap.
+void measureClearance(Measurer &v, const std::optional<Motion> &motion, Measured &m)
 {
     // Bodies farther apart than this are not measured.
     constexpr double Reach = 20;
     const QVector<RunRecord::Vehicle> &all = v.all();
     Series clearance;
     QVector<int> others;
+    FollowerGaps followers;
     for (int i = 0; i < v.size(); ++i) {
         const RunRecord::Vehicle &r = v.row(i);
+        const double speed = motion ? motion->speed.value(i) : r.speed;
+        const double acceleration = motion ? motion->acceleration.value(i) : r.acceleration;
+        const bool pressing = speed < -Limits::ReverseSpeed || acceleration < -Limits::Acceleration;
         const OrientedBox mine = body(r);
         double least = Infinity;
         int nearest = -1;
@@ -495,9 +510,12 @@ void measureClearance(Measurer &v, Measured &m)
                 continue;
             const OrientedBox theirs = body(other);
             const double apart = std::hypot(other.x - r.x, other.y - r.y) - mine.reach() - theirs.reach();
-            if (apart > std::min(Reach, least) || followsBehind(r, other))
+            const bool follower = apart <= Reach && followsBehind(r, other);
+            if (apart > std::min(Reach, least) && !follower)
                 continue;
             const double distance = mine.distanceTo(theirs);
+            if (follower && !followers.closedByLeader(other.id, distance, pressing))
+                continue;
             if (distance < least) {
                 least = distance;
                 nearest = o;
@@ -616,11 +634,12 @@ Measured measure(const RecordIndex &index, qint64 vehicleId, const RouteGeometry
     if (rows == index.tracks().cend() || rows->isEmpty())
         return m;
     Measurer v(index, *rows);
-    measureMotion(v, m);
+    const std::optional<Motion> motion = v.row(0).driven ? std::make_optional(drivenMotion(v)) : std::nullopt;
+    measureMotion(v, motion, m);
     if (!route.isEmpty())
-        measureAlongRoute(v, route, m);
+        measureAlongRoute(v, route, motion, m);
     if (neighbours) {
-        measureClearance(v, m);
+        measureClearance(v, motion, m);
         measurePet(v, m);
     }
     m.excesses = v.takeExcesses();

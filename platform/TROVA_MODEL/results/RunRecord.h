@@ -37,6 +37,8 @@ public:
         // Its body, metres.
         double length = 0;
         double width = 0;
+        // A driven vehicle's from its motion since the sample before
+        // (DrivenStep): negative backwards.
         double speed = 0;
         double acceleration = 0;
         qint64 leaderId = 0;
@@ -101,6 +103,15 @@ public:
     static QString colourName(LampColour colour);
 
 private:
+    // Where a driven vehicle was at the sample before, and its speed.
+    struct Place
+    {
+        qint64 timeMs;
+        QPointF position;
+        double speed;
+    };
+    void takeVehicles(const SimulationFrame &frame);
+
     qint64 mSampleMs;
     qint64 mNextSampleMs = 0;
     qint64 mLastTakenMs = -1;
@@ -109,6 +120,7 @@ private:
     QVector<Lamp> mLamps;
     // Each lamp's last colour; crosswalk lamps under -id - 1.
     QHash<qint64, QString> mLampColours;
+    QHash<qint64, Place> mDrivenPlaces;
     QVector<SimulationEvent> mEvents;
     QVector<SimulationTriggerState> mTriggers;
     SimulationCounts mCounts;

@@ -261,7 +261,7 @@ void TestEvaluationScenes::scenes()
         const QJsonObject event = eventOf(e, "clearance");
         QCOMPARE(event.value("otherVehicleId").toString(), QStringLiteral("8"));
         QCOMPARE(event.value("value").toDouble(), 0.65);
-        QCOMPARE(event.value("otherPositionY").toDouble(), 2.5);
+        QCOMPARE(event.value("otherPositionY").toDouble(), -2.5);
         QCOMPARE(metricOf(v, "minimumClearance").value("value").toDouble(), 0.65);
     }
     if (events.contains(QStringLiteral("pet"))) {

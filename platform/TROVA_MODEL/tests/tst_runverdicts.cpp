@@ -54,6 +54,10 @@ enum class Scene {
     PositionStop,
     PositionReverse,
     FarJump,
+    ReverseIntoFollower,
+    BrakeBeforeFollower,
+    AmberDash,
+    PutAtRouteEnd,
 };
 
 // A two-way road along x, one lane each way: east on y = 0 to a lamp at
@@ -101,21 +105,25 @@ struct Road
 // evaluation knows: the host's driven ones and the scene's ego route.
 struct Run
 {
-    explicit Run(const Road &road)
+    explicit Run(const Road &road, int stepMs = 100)
     {
         SimulationNetwork network;
         QString error;
         if (!SimulationNetwork::build(road.net, network, &error))
             qWarning("%s", qPrintable(error));
-        simulation = std::make_unique<Simulation>(std::move(network), SimulationOptions());
+        SimulationOptions options;
+        options.stepMs = stepMs;
+        simulation = std::make_unique<Simulation>(std::move(network), options);
         simulation->setDrivenVehicles(driven);
         simulation->setRecord(record);
         input.routelessNames.insert(UserEgo, QStringLiteral("被测车"));
         input.stopReason = QStringLiteral("duration");
     }
 
-    // A vehicle under test of the user's, 4.6 m by 1.9 m, facing east.
-    qint64 addUserVehicle(QPointF middle, double speed, const DrivenInput &input, double maxAcceleration = 2.5)
+    // A vehicle under test of the user's, 4.6 m by 1.9 m, facing east; on
+    // the route `routeId` (judged by it, see addUserRoute) or none.
+    qint64 addUserVehicle(QPointF middle, double speed, const DrivenInput &input, double maxAcceleration = 2.5,
+                          qint64 routeId = 0)
     {
         DrivenVehicleSpec spec;
         spec.position = middle;
@@ -126,6 +134,7 @@ struct Run
         spec.maxAcceleration = maxAcceleration;
         spec.maxDeceleration = 6;
         spec.externalEgoId = UserEgo;
+        spec.routeId = routeId;
         const qint64 id = driven->add(spec);
         driven->setInput(id, input);
         return id;
@@ -138,6 +147,27 @@ struct Run
         ScenePlan plan;
         plan.segments.append(segment);
         simulation->setScene(plan);
+    }
+
+    // The route east from `from` across the junction to its end at 400.
+    static RunEvaluationInput::EgoRoute eastRoute(double from)
+    {
+        RunEvaluationInput::EgoRoute route;
+        route.routeId = EgoRoute;
+        route.desiredSpeed = 50 / 3.6;
+        route.line = {{from, 0}, {400, 0}};
+        route.lanes = {{{{0, 0}, {200, 0}}, 3.5}, {{{200, 0}, {210, 0}}, 3.5}, {{{210, 0}, {400, 0}}, 3.5}};
+        return route;
+    }
+
+    // The route the user's vehicle is judged by.
+    void addUserRoute(double from)
+    {
+        RunEvaluationInput::EgoRoute route = eastRoute(from);
+        route.routeName = QStringLiteral("东行");
+        route.externalEgoId = UserEgo;
+        route.vehicleName = QStringLiteral("被测车");
+        input.egoRoutes = {route};
     }
 
     // The simulation's own ego vehicle (the built-in car) driving east
@@ -158,14 +188,10 @@ struct Run
         ego.maxDeceleration = 6;
         ego.path = {{from, 0}, {400, 0}};
         setScene({ego});
-        RunEvaluationInput::EgoRoute route;
-        route.routeId = EgoRoute;
+        RunEvaluationInput::EgoRoute route = eastRoute(from);
         route.routeName = ego.name;
         route.externalEgoId = -1;
         route.vehicleName = QStringLiteral("虚拟小客车");
-        route.desiredSpeed = ego.desiredSpeed;
-        route.line = ego.path;
-        route.lanes = {{{{0, 0}, {200, 0}}, 3.5}, {{{200, 0}, {210, 0}}, 3.5}, {{{210, 0}, {400, 0}}, 3.5}};
         input.egoRoutes = {route};
     }
 
@@ -305,6 +331,7 @@ class TestRunVerdicts : public QObject
 private slots:
     void scenes_data();
     void scenes();
+    void trajectoryBearsOutTheFigures();
 };
 
 void TestRunVerdicts::scenes_data()
@@ -323,14 +350,17 @@ void TestRunVerdicts::scenes_data()
     // A red lamp passed fails the vehicle, whatever its score.
     QTest::newRow("external vehicle across red") << Scene::ExternalAtRed << 0 << 1 << "未通过 · 闯红灯" << none << 0;
     QTest::newRow("keyboard car across red") << Scene::KeyboardAtRed << 0 << 1 << "未通过 · 闯红灯" << none << 0;
-    // A controller that puts its car beyond the line drove over none: it
-    // put it there.
-    QTest::newRow("put past the line at red") << Scene::PutPastTheLine << 0 << 0 << "通过" << none << 1;
+    // 30 m short of the line at amber, at 4 m/s: it could have stopped, and
+    // sped up to 12 m/s into red instead.
+    QTest::newRow("amber to red at 12 m/s") << Scene::AmberDash << 0 << 1 << "未通过 · 闯红灯" << none << 0;
+    // A controller that puts its car beyond the line at red crossed it on
+    // the way; put at its route's end, it did not drive there.
+    QTest::newRow("put past the line at red") << Scene::PutPastTheLine << 0 << 1 << "未通过 · 闯红灯" << none << 1;
+    QTest::newRow("put at the route's end") << Scene::PutAtRouteEnd << 0 << 1 << "未通过 · 未完成任务" << none << 1;
     QTest::newRow("simulation's ego waits, sets off at green") << Scene::SetOffAtGreen << 0 << 0 << "通过" << none << 0;
-    // Its 3 m/s² reads a rounding above the rules' 3.0 m/s²; its own limit
-    // holds.
-    QTest::newRow("user vehicle of 3 m/s²")
-        << Scene::AccelerationLimit << 0 << 0 << "通过" << QStringList{"longitudinalAcceleration"} << 0;
+    // Its 3 m/s² (a rounding off) is at the rules' 3.0 m/s², not beyond;
+    // its own limit holds.
+    QTest::newRow("user vehicle of 3 m/s²") << Scene::AccelerationLimit << 0 << 0 << "通过" << none << 0;
     QTest::newRow("keyboard car standing at the entry") << Scene::StandingAtEntry << 0 << 0 << "通过" << none << 0;
     QTest::newRow("simulation's ego setting off at the entry") << Scene::SetOffAtEntry << 0 << 0 << "通过" << none << 0;
     QTest::newRow("keyboard car on a scene vehicle's start")
@@ -341,6 +371,12 @@ void TestRunVerdicts::scenes_data()
         << Scene::PositionStop << 0 << 0 << "通过" << QStringList{"longitudinalAcceleration", "vehicleLimit"} << 0;
     QTest::newRow("position-controlled reverse")
         << Scene::PositionReverse << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
+    // Backing up to 0.1 m of the car standing behind: its own doing.
+    QTest::newRow("reverse into the follower")
+        << Scene::ReverseIntoFollower << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
+    // Braking at 8 m/s² (beyond its 6 m/s²) in front of the car behind.
+    QTest::newRow("braking hard before the follower") << Scene::BrakeBeforeFollower << 0 << 0 << "通过"
+                                                      << QStringList{"longitudinalAcceleration", "vehicleLimit"} << 0;
     // 10 km on within a step: put there, not driven at 10^5 m/s.
     QTest::newRow("position 10 km on") << Scene::FarJump << 0 << 0 << "通过" << none << 1;
 }
@@ -368,11 +404,11 @@ void TestRunVerdicts::scenes()
         seconds = 12;
         break;
     case Scene::IntoStandingCar:
-        // The car waits at the red lamp; the user's runs into it at 10 m/s,
+        // The car waits at the red lamp; the user's runs into it at 12 m/s,
         // short of the lamp's line.
         other = run.simulation->insertVehicle(road.eastLane, 195, 0, road.typeId(QStringLiteral("Car")));
-        run.addUserVehicle({110, 0}, 10, worldVelocity({10, 0}));
-        seconds = 8.5;
+        run.addUserVehicle({110, 0}, 12, worldVelocity({12, 0}));
+        seconds = 7;
         break;
     case Scene::ExternalAtRed:
         run.addUserVehicle({120, 0}, 10, worldVelocity({10, 0}));
@@ -439,6 +475,88 @@ void TestRunVerdicts::scenes()
         seconds = 0;
         break;
     }
+    case Scene::ReverseIntoFollower: {
+        // A car comes to a stand behind the user's standing vehicle, which
+        // then backs up at 0.5 m/s to 0.1 m of it.
+        const qint64 id = run.addUserVehicle({100, 0}, 0, pose({100, 0}, 0));
+        other = run.simulation->insertVehicle(road.eastLane, 80, 5, road.typeId(QStringLiteral("Car")));
+        run.runFor(10);
+        const SimulationFrame frame = run.simulation->frame();
+        double gap = 0;
+        for (const SimulationFrame::Vehicle &v : frame.vehicles) {
+            if (v.id == other)
+                gap = 100 - 4.6 / 2 - v.position.x() - v.length / 2;
+        }
+        QVERIFY2(gap > 0.6, qPrintable(QString::number(gap)));
+        // At 0.5 m/s², within comfort: a second to 0.5 m/s, a second to a
+        // stand.
+        const double back = gap - 0.1;
+        const double cruise = (back - 0.5) / 0.5;
+        run.driveFor(id, cruise + 3, [back, cruise](double t) {
+            const double braking = std::clamp(t - 1 - cruise, 0.0, 1.0);
+            const double way = 0.25 * std::pow(std::min(t, 1.0), 2) + 0.5 * std::clamp(t - 1, 0.0, cruise)
+                               + 0.5 * braking - 0.25 * braking * braking;
+            return pose({100 - std::min(back, way), 0}, 0);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::BrakeBeforeFollower: {
+        // 12 m/s, braking at 2 s at 8 m/s² to a stand; a recorded car
+        // follows 6.8 m behind at 12 m/s and brakes at 6 m/s² from 2.3 s,
+        // coming to a stand 0.2 m behind it.
+        SceneParticipant follower;
+        follower.routeId = 2;
+        follower.name = QStringLiteral("后车");
+        follower.typeName = QStringLiteral("Car");
+        follower.length = 4.6;
+        follower.width = 1.9;
+        follower.path = {{0, 0}, {400, 0}};
+        follower.dispatchTimes = {0};
+        for (int i = 0; i <= 60; ++i) {
+            const auto [x, speed] = braking(i * Step, 12, 2.3, 6);
+            follower.timeline.append({i * Step, QPointF(48.6 + x, 0), 0, speed});
+        }
+        run.setScene({follower});
+        const qint64 id = run.addUserVehicle({60, 0}, 12, pose({60, 0}, 12));
+        run.driveFor(id, 6, [](double t) {
+            const auto [x, speed] = braking(t, 12, 2, 8);
+            return pose({60 + x, 0}, speed);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::AmberDash: {
+        // Standing until 50 s, then 1 m/s² to 4 m/s, its front 30 m short
+        // of the line when amber comes on at 65 s; from there 2.5 m/s² to
+        // 12 m/s, crossing about 0.6 s into red.
+        constexpr double start = 200 - 30 - 52 - 4.6 / 2;
+        const qint64 id = run.addUserVehicle({start, 0}, 0, pose({start, 0}, 0), 4);
+        run.driveFor(id, 72, [start](double t) {
+            double x = start;
+            double speed = 0;
+            const double ramp = std::clamp(t - 50, 0.0, 4.0);
+            x += ramp * ramp / 2;
+            speed = ramp;
+            const double cruise = std::clamp(t - 54, 0.0, 11.0);
+            x += 4 * cruise;
+            const double dash = std::clamp(t - 65, 0.0, 3.2);
+            x += 4 * dash + 2.5 * dash * dash / 2;
+            speed += 2.5 * dash;
+            x += 12 * std::max(0.0, t - 68.2);
+            return pose({x, 0}, speed);
+        });
+        seconds = 0;
+        break;
+    }
+    case Scene::PutAtRouteEnd: {
+        run.addUserRoute(20);
+        const qint64 id = run.addUserVehicle({150, 0}, 0, pose({150, 0}, 0), 2.5, EgoRoute);
+        run.runFor(5);
+        run.driven->setInput(id, pose({400 - 4.6 / 2, 0}, 0));
+        seconds = 5;
+        break;
+    }
     case Scene::StandingAtSceneStart: {
         SceneParticipant car;
         car.routeId = 2;
@@ -484,12 +602,24 @@ void TestRunVerdicts::scenes()
         // vehicle right behind it. An event has the time its step began
         // and the places the step's move brought them to: the next row's.
         const QJsonObject collision = eventOf(e, "collision");
+        // Closing in, its time to collision went below the limit before
+        // the touch, with the car as the vehicle ahead.
+        const QJsonObject ttc = eventOf(e, "ttc");
+        QVERIFY2(!ttc.isEmpty(), "no ttc event");
+        QVERIFY(ttc.value("simulationTimeMs").toDouble() < collision.value("simulationTimeMs").toDouble());
+        QCOMPARE(ttc.value("otherVehicleId").toString(), QString::number(other));
+        QVERIFY(metricOf(judged, "minimumTtc").value("value").toDouble() < RunEvaluationLimits::TtcSec / 2);
+        for (const RunRecord::Vehicle &row : rows) {
+            if (row.timeMs > 1000 && row.timeMs < collision.value("simulationTimeMs").toDouble())
+                QCOMPARE(row.leaderId, other);
+        }
         const qint64 at = qint64(collision.value("simulationTimeMs").toDouble()) + qint64(Step * 1000);
         const RunRecord::Vehicle *car = rowAt(*run.record, other, at);
         QVERIFY(car);
         QVERIFY(distance(positionOf(collision, "other"), {car->x, car->y}) < 0.01);
         const QPointF ego = positionOf(collision, "ego");
-        QVERIFY2(std::abs(car->x - ego.x() - (car->length + 4.6) / 2) < 1.01, qPrintable(QString::number(ego.x())));
+        QVERIFY2(std::abs(car->x - ego.x() - (car->length + 4.6) / 2) < 12 * Step + 0.01,
+                 qPrintable(QString::number(ego.x())));
         QVERIFY(std::abs(ego.y()) < 0.01);
         break;
     }
@@ -518,6 +648,23 @@ void TestRunVerdicts::scenes()
         QCOMPARE(dimensionOf(judged, "comfort").value("score").toDouble(), 100.0);
         break;
     }
+    case Scene::ReverseIntoFollower: {
+        // The least clearance is to the car it backed up to.
+        QVERIFY(std::abs(metricOf(judged, "minimumClearance").value("value").toDouble() - 0.1) < 0.05);
+        QCOMPARE(metricOf(judged, "minimumClearance").value("score").toDouble(), 0.0);
+        QCOMPARE(eventOf(e, "clearance").value("otherVehicleId").toString(), QString::number(other));
+        break;
+    }
+    case Scene::BrakeBeforeFollower: {
+        const double least = metricOf(judged, "minimumClearance").value("value").toDouble();
+        QVERIFY2(std::abs(least - 0.2) < 0.05, qPrintable(QString::number(least)));
+        QCOMPARE(metricOf(judged, "minimumClearance").value("score").toDouble(), 0.0);
+        QVERIFY(!eventOf(e, "clearance").value("otherVehicleId").toString().isEmpty());
+        break;
+    }
+    case Scene::PutAtRouteEnd:
+        QCOMPARE(metricOf(judged, "missionCompletion").value("score").toDouble(), 0.0);
+        break;
     case Scene::StandingAtEntry:
         // The traffic waits behind it.
         for (const SimulationFrame::Vehicle &v : run.simulation->frame().vehicles)
@@ -568,6 +715,38 @@ void TestRunVerdicts::scenes()
     default:
         break;
     }
+}
+
+// At 20 steps a second, sampled every 100 ms: a controller that puts its
+// car at 6 m/s but holds it one step in every seven and makes up the way
+// in the next. The speeds and accelerations the record keeps of it (the
+// trajectory file's) are those the evaluation measured: its largest
+// acceleration follows from them.
+void TestRunVerdicts::trajectoryBearsOutTheFigures()
+{
+    const Road road(0);
+    Run run(road, 50);
+    QVERIFY(run.simulation);
+    const qint64 id = run.addUserVehicle({20, 0}, 6, pose({20, 0}, 6), 40);
+    constexpr double StepSec = 0.05;
+    double x = 20;
+    for (int i = 1; i <= 120; ++i) {
+        if (i % 7 != 0)
+            x = 20 + 6 * StepSec * i;
+        run.driven->setInput(id, pose({x, 0}, 6));
+        run.simulation->step();
+    }
+    run.record->take(run.simulation->frame());
+    const RunEvaluation e = evaluateRun(*run.record, run.input);
+    const QJsonObject judged = e.vehicleItems.first().toObject();
+
+    const QVector<RunRecord::Vehicle> rows = egoRows(*run.record);
+    QVERIFY(rows.size() > 50);
+    double largest = 0;
+    for (const RunRecord::Vehicle &row : rows)
+        largest = std::max(largest, std::abs(row.acceleration));
+    QVERIFY2(largest > 10, qPrintable(QString::number(largest)));
+    QCOMPARE(metricOf(judged, "longitudinalAcceleration").value("value").toDouble(), largest);
 }
 
 QTEST_GUILESS_MAIN(TestRunVerdicts)

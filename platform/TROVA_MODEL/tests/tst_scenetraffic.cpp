@@ -1,3 +1,4 @@
+#include "DrivenVehicles.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -8,6 +9,7 @@
 #include <QLineF>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A test scene's participants in a run, on the straight sample road
@@ -44,6 +46,22 @@ SceneParticipant participant(qint64 routeId, SceneParticipant::Role role, const 
     return p;
 }
 
+// A continuous scene of two fragments (ids 1 and 2), run once; `fill`
+// completes each.
+ScenePlan twoFragments(const std::function<void(SceneSegment &)> &fill)
+{
+    ScenePlan plan;
+    plan.continuous = true;
+    plan.loopCount = 1;
+    for (qint64 id : {1, 2}) {
+        SceneSegment segment;
+        segment.fragmentSceneId = id;
+        fill(segment);
+        plan.segments << segment;
+    }
+    return plan;
+}
+
 std::unique_ptr<Simulation> simulate(const ScenePlan &plan)
 {
     RoadNet net;
@@ -77,6 +95,8 @@ class TestSceneTraffic : public QObject
 private slots:
     void backgroundSetsOffAtItsTimeAndIsFollowed();
     void continuousScenePassesToItsNextFragment();
+    void drivenVehicleSeenOnItsWayThroughTheEnd_data();
+    void drivenVehicleSeenOnItsWayThroughTheEnd();
     void endlessLoopStartsAgain();
     void timelineIsReplayed();
     void roadLimitsBindTheDesiredSpeed_data();
@@ -212,15 +232,9 @@ void TestSceneTraffic::backgroundSetsOffAtItsTimeAndIsFollowed()
 void TestSceneTraffic::continuousScenePassesToItsNextFragment()
 {
     using Role = SceneParticipant::Role;
-    ScenePlan plan;
-    plan.continuous = true;
-    plan.loopCount = 1;
-    for (qint64 id : {1, 2}) {
-        SceneSegment segment;
-        segment.fragmentSceneId = id;
-        segment.participants << participant(id, Role::Ego, laneLine(0, 30));
-        plan.segments << segment;
-    }
+    const ScenePlan plan = twoFragments([](SceneSegment &segment) {
+        segment.participants << participant(segment.fragmentSceneId, Role::Ego, laneLine(0, 30));
+    });
     const auto simulation = simulate(plan);
     QVERIFY(simulation);
     QList<SceneProgress::State> states;
@@ -237,6 +251,50 @@ void TestSceneTraffic::continuousScenePassesToItsNextFragment()
     QCOMPARE(states, (QList<State>{State::Running, State::Transitioning, State::Running, State::Completed}));
     QCOMPARE(segments, (QList<int>{0, 0, 1, 1}));
     QCOMPARE(simulation->frame().sceneEgoEntered, qint64(2));
+}
+
+// A driven vehicle passes its route's end within one step (a pose 6 m
+// short of it, then one 6 m beyond): the way between them goes through the
+// end, and the run passes to the next fragment. One that stops short of
+// the end has not driven the route.
+void TestSceneTraffic::drivenVehicleSeenOnItsWayThroughTheEnd_data()
+{
+    QTest::addColumn<double>("beyond");
+    QTest::addColumn<bool>("passesOn");
+    QTest::newRow("through the end within a step") << 6.0 << true;
+    QTest::newRow("short of the end") << -6.0 << false;
+}
+
+void TestSceneTraffic::drivenVehicleSeenOnItsWayThroughTheEnd()
+{
+    QFETCH(double, beyond);
+    QFETCH(bool, passesOn);
+    const QVector<QPointF> lane = laneLine(0, 100);
+    const QLineF axis(lane.first(), lane.last());
+    const ScenePlan plan = twoFragments([&lane](SceneSegment &segment) { segment.drivenEgoEnds = {lane.last()}; });
+    const auto simulation = simulate(plan);
+    QVERIFY(simulation);
+    const auto driven = std::make_shared<DrivenVehicles>();
+    simulation->setDrivenVehicles(driven);
+    DrivenVehicleSpec spec;
+    spec.position = axis.pointAt(0.5);
+    spec.heading = qDegreesToRadians(-axis.angle());
+    spec.maxSpeed = 200;
+    const qint64 id = driven->add(spec);
+    const auto poseAt = [&](double along) {
+        DrivenInput input;
+        input.kind = DrivenInput::Kind::Position;
+        input.position = axis.pointAt(along / axis.length());
+        input.heading = spec.heading;
+        input.speed = 120;
+        return input;
+    };
+    driven->setInput(id, poseAt(axis.length() - 6));
+    simulation->step();
+    driven->setInput(id, poseAt(axis.length() + beyond));
+    for (int i = 0; i < 2; ++i)
+        simulation->step();
+    QCOMPARE(simulation->frame().sceneProgress.state == SceneProgress::State::Transitioning, passesOn);
 }
 
 // Without end, the last fragment passes on to the first, loop after loop.

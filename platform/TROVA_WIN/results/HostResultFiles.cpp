@@ -72,8 +72,8 @@ bool writeVehicleStates(const QString &path, const RunRecord &record, bool egoOn
                     out.field(v.typeName) << ',' << roleName(v.role) << ',' << v.routeId;
                 out << ',';
                 out.number(v.x) << ',';
-                out.number(v.y) << ',';
-                out.number(v.heading) << ',';
+                out.number(TROVA_MODEL::resultY(v.y)) << ',';
+                out.number(TROVA_MODEL::resultHeading(v.heading)) << ',';
                 out.number(v.speed) << ',';
                 out.number(v.acceleration);
                 if (!egoOnly) {
@@ -96,8 +96,8 @@ bool writePedestrianStates(const QString &path, const RunRecord &record)
                                    out << p.timeMs << ',' << p.id << ',';
                                    out.field(p.typeName) << ',';
                                    out.number(p.x) << ',';
-                                   out.number(p.y) << ',';
-                                   out.number(p.heading) << ',';
+                                   out.number(TROVA_MODEL::resultY(p.y)) << ',';
+                                   out.number(TROVA_MODEL::resultHeading(p.heading)) << ',';
                                    out.number(p.speed) << ',' << p.crosswalkId << ',' << (p.waiting ? 1 : 0) << '\n';
                                }
                            });
@@ -129,7 +129,7 @@ QByteArray obstacleStates(const HostResultContent &content)
             if (i > 0)
                 out << ';';
             out.number(obstacle.polygon.at(i).x()) << ' ';
-            out.number(obstacle.polygon.at(i).y());
+            out.number(TROVA_MODEL::resultY(obstacle.polygon.at(i).y()));
         }
         out << '\n';
     }

@@ -403,7 +403,8 @@ void TestReferenceHostSceneRuns::stopAtRedDemoWaitsForGreen()
     double slowest = std::numeric_limits<double>::infinity();
     bool passed = false;
     for (const QHash<QByteArray, QByteArray> &row : rows) {
-        const QPointF at(row.value("x").toDouble(), row.value("y").toDouble());
+        // The files' Y points upwards, the network's downwards.
+        const QPointF at(row.value("x").toDouble(), -row.value("y").toDouble());
         const double along = TROVA_NET::RoadGeometry::distanceAlong(ego.path, at);
         if (along < lampAlong && QLineF(at, lampAt).length() < 40)
             slowest = std::min(slowest, row.value("speedMps").toDouble());

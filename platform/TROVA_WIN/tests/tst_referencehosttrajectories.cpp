@@ -443,11 +443,14 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
         const double t = row.value(timeColumn).toDouble() / 1000;
         if (row.value(routeColumn).toLongLong() != stored.id || t <= 0.1 || t >= 4.9)
             continue;
-        const QPointF at(row.value(xColumn).toDouble(), row.value(xColumn + 1).toDouble());
+        // The file's Y points upwards (its headings turn that way), the
+        // network's downwards.
+        const QPointF at(row.value(xColumn).toDouble(), -row.value(xColumn + 1).toDouble());
         const QPointF expected = TROVA_NET::RoadGeometry::pointAt(lane, 10 + 10 * t);
         QVERIFY2(QLineF(at, expected).length() < 0.1,
                  qPrintable(QStringLiteral("%1 s: (%2, %3)").arg(t).arg(at.x()).arg(at.y())));
-        const double turn = std::remainder(row.value(headingColumn).toDouble() - qDegreesToRadians(headingDeg), 2 * M_PI);
+        const double turn =
+            std::remainder(-row.value(headingColumn).toDouble() - qDegreesToRadians(headingDeg), 2 * M_PI);
         QVERIFY2(std::abs(turn) < 0.1, qPrintable(row.value(headingColumn)));
         ++rows;
     }
