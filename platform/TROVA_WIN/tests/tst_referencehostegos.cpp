@@ -925,8 +925,8 @@ void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
 // from the first frame at 0 s, sees every frame, loses no control and is
 // charged no part of a stall: three runs give it the same verdict. One
 // that puts its vehicle at the route's end each frame, or 5 m on (50 m/s
-// for a top speed of 100 km/h), has each such pose refused and counted, and
-// its vehicle stays where it was driven to.
+// for a top speed of 100 km/h), has each such pose refused and counted, its
+// vehicle stays where it was driven to, and it does not pass.
 void TestReferenceHostEgos::verdictsStandAgainstWindowStalls_data()
 {
     QTest::addColumn<QString>("mode");
@@ -998,6 +998,7 @@ void TestReferenceHostEgos::verdictsStandAgainstWindowStalls()
              qualityText.constData());
     QVERIFY(refused.value("first").toArray().first().toString().contains(QStringLiteral("超过本车一步")));
     QCOMPARE(standingAfter10s.length(), 0.0);
+    QVERIFY2(!own.value("passed").toBool(), QJsonDocument(own).toJson().constData());
 }
 
 // Eight vehicles under test for four ego routes, two each, or one user
