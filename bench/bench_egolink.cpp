@@ -1,13 +1,16 @@
-// The external-ego link's round: from a perception frame sent to the
-// control frame that answers it taken by the host (handed on to the
+// The external-ego link's round: from a frame of the run handed to the link
+// to the control frame that answers it taken by the host (handed on to the
 // vehicle, which the next step boundary applies), with the sample
 // controller of examples/ on loopback; against the floor, a bare TCP echo
 // round trip of the same number of bytes over loopback to a Python echo
 // server, in the same run. Prints the medians and their ratio.
 
 #include "BenchSupport.h"
+#include "DrivenVehicles.h"
+#include "EgoPerception.h"
 #include "EgoProtocol.h"
 #include "HostEgoLink.h"
+#include "SimulationFrame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -81,6 +85,10 @@ int main(int argc, char **argv)
     HostEgoLink link(record);
     HostEgoLink::RunSetup setup;
     setup.runId = QStringLiteral("bench");
+    setup.vehicles = std::make_shared<TROVA_MODEL::DrivenVehicles>();
+    setup.vehicleId = setup.vehicles->add({});
+    int added = 0;
+    setup.vehicles->take({}, &added);
     setup.routingId = 1;
     for (int i = 0; i <= 100; ++i) {
         EgoProtocol::RoutePoint point;
@@ -96,31 +104,41 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    bool answered = false;
-    QObject::connect(&link, &HostEgoLink::controlReceived, [&](const EgoProtocol::Incoming &) { answered = true; });
-    QVector<EgoProtocol::DynamicObject> objects(Objects);
-    for (int i = 0; i < Objects; ++i) {
-        objects[i].id = quint64(i + 10);
-        objects[i].pose.x = i * 7.0;
-        objects[i].length = 4.5;
-        objects[i].width = 1.9;
-    }
+    // The run's frame at a step: the vehicle and the road users around it.
+    const auto frameAt = [&](int step) {
+        auto frame = std::make_shared<TROVA_MODEL::SimulationFrame>();
+        frame->steps = step;
+        frame->timeMs = step * 100;
+        TROVA_MODEL::SimulationFrame::Vehicle self{};
+        self.id = setup.vehicleId;
+        self.length = 4.5;
+        self.width = 1.9;
+        self.position = QPointF(step * 0.5, 0);
+        self.velocity = QPointF(5, 0);
+        frame->vehicles.append(self);
+        for (int i = 0; i < Objects; ++i) {
+            TROVA_MODEL::SimulationFrame::Vehicle other = self;
+            other.id = i + 10;
+            other.position = QPointF(step * 0.5 + i * 5.0, 3.5);
+            frame->vehicles.append(other);
+        }
+        return std::shared_ptr<const TROVA_MODEL::SimulationFrame>(std::move(frame));
+    };
     std::vector<double> linkRounds;
     QElapsedTimer clock;
-    for (int frame = 1; frame <= Rounds; ++frame) {
-        EgoProtocol::EgoState ego;
-        ego.pose.x = frame * 0.5;
-        ego.vx = 5;
-        answered = false;
+    for (int step = 1; step <= Rounds; ++step) {
+        const auto frame = frameAt(step);
         clock.start();
-        link.sendPerception(quint64(frame), frame * 100, ego, objects, {});
-        if (!BenchSupport::waitFor([&] { return answered; }, 5000, 5)) {
-            std::fprintf(stderr, "no control frame for perception frame %d\n", frame);
+        link.takeFrame(frame);
+        if (!BenchSupport::waitFor([&] { return setup.vehicles->awaiting(step).empty(); }, 5000, 5)) {
+            std::fprintf(stderr, "no control frame for perception frame %d\n", step);
             return 1;
         }
         linkRounds.push_back(clock.nsecsElapsed() / 1000.0);
     }
-    const int frameBytes = EgoProtocol::perception({}, {}, objects, {}).size();
+    EgoPerception::Frame sent;
+    EgoPerception::of(*frameAt(1), setup.vehicleId, &sent);
+    const int frameBytes = EgoProtocol::perception({}, sent.ego, sent.objects, sent.lamps).size();
 
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(echoPort));

@@ -44,6 +44,11 @@ Simulation::~Simulation()
     mInterfaces.reset();
 }
 
+void Simulation::placeDrivenVehicles()
+{
+    mBodies.moveDrivenVehicles(false);
+}
+
 void Simulation::step()
 {
     // The host API's objects take the changes asked for from other threads

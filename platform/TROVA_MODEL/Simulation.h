@@ -65,6 +65,9 @@ public:
 
     // Advances the run by one step.
     void step();
+    // Before the first step: the driven vehicles placed so far stand on the
+    // road, in the first frame.
+    void placeDrivenVehicles();
 
     qint64 timeMs() const { return mClock.timeMs(); }
     qint64 steps() const { return mClock.steps; }

@@ -336,11 +336,11 @@ void SimulationRunner::steps()
             publishedSteps = mSimulation->steps();
             lastPublish = Clock::now();
         }
-        driven->framePublished();
+        driven->framePublished(latestFrame());
     };
-    // Whom the run waits for at this step, and since when.
+    // Whom the run waits for at this step, as the host last heard.
     std::vector<qint64> awaited;
-    auto waitingSince = anchor;
+    bool placed = false;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mMutex);
@@ -376,30 +376,45 @@ void SimulationRunner::steps()
                 anchorStep = mSimulation->steps();
             }
         }
+        // The host places its vehicles under test before the first step:
+        // they stand in the first frame, and their controllers are to
+        // answer it.
+        if (driven && driven->startHeld()) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [&] { return mStopping || mPaused || !mJobs.empty() || !driven->startHeld(); });
+            continue;
+        }
+        if (driven && !placed) {
+            placed = true;
+            if (mSimulation->steps() == 0) {
+                mSimulation->placeDrivenVehicles();
+                publish();
+            }
+        }
         // A held vehicle's controller owes the answer to the last frame: the
         // step waits for it, however long (the host lets go of a controller
-        // past its time-out), so that no answer is skipped; the pace slips
-        // instead. A pause, a stop or work for the run come first.
+        // past its time-out, or one that never came), so that no answer is
+        // skipped; the pace slips instead. Whenever whom it waits for
+        // changes (a controller taking part again), the host hears of the
+        // frame anew. A pause, a stop or work for the run come first.
         if (driven) {
             const qint64 standing = mSimulation->steps();
-            if (!driven->awaiting(standing).empty()) {
-                if (awaited.empty()) {
-                    awaited = driven->awaiting(standing);
-                    waitingSince = Clock::now();
+            std::vector<qint64> waitingFor = driven->awaiting(standing);
+            if (!waitingFor.empty()) {
+                if (waitingFor != awaited) {
+                    awaited = waitingFor;
                     publishForAnswers();
                 }
                 std::unique_lock<std::mutex> lock(mMutex);
                 mWake.wait(lock, [&] {
-                    return mStopping || mPaused || mPaceChanged || !mJobs.empty() || driven->awaiting(standing).empty();
+                    return mStopping || mPaused || mPaceChanged || !mJobs.empty()
+                           || driven->awaiting(standing) != awaited;
                 });
-                if (!driven->awaiting(standing).empty())
-                    continue;
+                continue;
             }
             if (!awaited.empty()) {
-                const auto now = Clock::now();
-                driven->noteWait(awaited, std::chrono::duration<double, std::milli>(now - waitingSince).count());
                 awaited.clear();
-                anchor = now;
+                anchor = Clock::now();
                 anchorStep = standing;
             }
         }

@@ -43,7 +43,7 @@ void BodyControl::setScene(ScenePlan plan)
 
 // Takes the host's changes and inputs, moves each driven vehicle and notes
 // the paths each one is on, so that the path's vehicles see it ahead.
-void BodyControl::moveDrivenVehicles()
+void BodyControl::moveDrivenVehicles(bool move)
 {
     if (!mDrivenSource)
         return;
@@ -53,7 +53,8 @@ void BodyControl::moveDrivenVehicles()
     mDrivenOnPath.clear();
     for (size_t i = 0; i < mDriven.size(); ++i) {
         DrivenVehicleState &d = mDriven[i];
-        moveDriven(d, mClock.stepSeconds);
+        if (move)
+            moveDriven(d, mClock.stepSeconds);
         notePathsUnder(d.spec.position, d.spec.length, d.spec.width, d.velocity, int(i), mDrivenOnPath);
     }
 }

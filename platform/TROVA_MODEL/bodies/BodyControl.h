@@ -43,8 +43,9 @@ public:
     DrivenVehicles *drivenVehicles() const { return mDrivenSource.get(); }
     void setScene(ScenePlan plan);
 
-    // Takes the host's changes and inputs and moves the driven vehicles.
-    void moveDrivenVehicles();
+    // Takes the host's changes and inputs and moves the driven vehicles;
+    // before the first step, only takes them where they stand.
+    void moveDrivenVehicles(bool move = true);
     // Notes the paths the scene's vehicles stand on.
     void noteScene();
     // The car-following limit the bodies ahead put on the vehicle;

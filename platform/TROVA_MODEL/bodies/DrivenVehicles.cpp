@@ -93,7 +93,7 @@ void DrivenVehicles::setWaker(std::function<void()> wake)
     mWake = std::move(wake);
 }
 
-void DrivenVehicles::setFrameListener(std::function<void()> listener)
+void DrivenVehicles::setFrameListener(FrameListener listener)
 {
     std::lock_guard<std::mutex> lock(mHookMutex);
     mFrameListener = std::move(listener);
@@ -127,24 +127,43 @@ bool DrivenVehicles::holdsAny()
     return !mHeld.empty();
 }
 
-void DrivenVehicles::framePublished()
+void DrivenVehicles::framePublished(const std::shared_ptr<const SimulationFrame> &frame)
 {
     std::lock_guard<std::mutex> lock(mHookMutex);
     if (mFrameListener)
-        mFrameListener();
+        mFrameListener(frame);
 }
 
-void DrivenVehicles::noteWait(const std::vector<qint64> &vehicles, double ms)
+void DrivenVehicles::noteWait(qint64 id, double ms)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    for (qint64 id : vehicles) {
-        DrivenWaits &w = mWaits[id];
-        w.vehicleId = id;
-        w.externalEgoId = mSpecs[id];
-        ++w.steps;
-        w.totalMs += ms;
-        w.longestMs = std::max(w.longestMs, ms);
+    DrivenWaits &w = mWaits[id];
+    w.vehicleId = id;
+    w.externalEgoId = mSpecs[id];
+    ++w.steps;
+    w.totalMs += ms;
+    w.longestMs = std::max(w.longestMs, ms);
+}
+
+void DrivenVehicles::holdStart()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStartHeld = true;
+}
+
+void DrivenVehicles::releaseStart()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStartHeld = false;
     }
+    wake();
+}
+
+bool DrivenVehicles::startHeld()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStartHeld;
 }
 
 std::vector<DrivenWaits> DrivenVehicles::waits()

@@ -7,11 +7,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
 namespace TROVA_MODEL {
+
+struct SimulationFrame;
 
 // What drives a driven vehicle in the next steps. Coordinates are the
 // network's (metres, y downwards); a heading is the angle of the direction
@@ -79,12 +82,14 @@ struct DrivenVehicleState
     quint64 appliedTag = 0;
 };
 
-// How long the run waited for the answers of one held vehicle's controller.
+// How often and how long one held vehicle's controller answered later than
+// the run's pace: the host measures from its frame leaving to its answer
+// arriving.
 struct DrivenWaits
 {
     qint64 vehicleId = 0;
     qint64 externalEgoId = 0;
-    // Steps that waited, and the wall time they waited (ms).
+    // Late answers, and the wall time they took (ms).
     int steps = 0;
     double totalMs = 0;
     double longestMs = 0;
@@ -98,7 +103,9 @@ struct DrivenWaits
 // the run publishes its frame, the controller answers it (answer()), and
 // the next step waits for that answer, so that every answer is applied at
 // the step after its frame, however late it comes. The host lets go of a
-// vehicle whose controller no longer answers (its control time-out).
+// vehicle whose controller no longer answers (its control time-out). A run
+// whose host places vehicles under test takes no step before it has
+// (holdStart, releaseStart): they stand in its first frame.
 class TROVA_MODEL_EXPORT DrivenVehicles
 {
 public:
@@ -120,19 +127,25 @@ public:
     // Called, on the host's thread and without a lock held, whenever an
     // answer or a let-go may end the run's wait.
     void setWaker(std::function<void()> wake);
-    // Called on the run's thread whenever it published a frame its held
-    // vehicles are to answer: the host sends that frame now.
-    void setFrameListener(std::function<void()> listener);
+    // Called on the run's thread, without waiting, with each frame its
+    // held vehicles are to answer: the host sends it now.
+    using FrameListener = std::function<void(const std::shared_ptr<const SimulationFrame> &)>;
+    void setFrameListener(FrameListener listener);
+    // That vehicle's controller answered a frame `ms` of wall time after it
+    // went out, later than the run's pace.
+    void noteWait(qint64 id, double ms);
+    std::vector<DrivenWaits> waits();
+    // Before the run starts: it waits for the host to place its vehicles.
+    void holdStart();
+    void releaseStart();
 
     // The run's side: the held vehicles that have not answered the frame of
     // `steps` steps yet (none: the next step may go).
     std::vector<qint64> awaiting(qint64 steps);
     bool holdsAny();
-    // A frame to answer is published (the listener hears of it); the run
-    // waited that long (ms) at one step for those vehicles.
-    void framePublished();
-    void noteWait(const std::vector<qint64> &vehicles, double ms);
-    std::vector<DrivenWaits> waits();
+    bool startHeld();
+    // A frame to answer is published: the listener hears of it.
+    void framePublished(const std::shared_ptr<const SimulationFrame> &frame);
 
     // The simulation's side: the vehicles with their latest inputs, and
     // how many of them are new.
@@ -153,11 +166,12 @@ private:
     // The latest frame each vehicle's controller answered, by steps.
     std::map<qint64, qint64> mAnswered;
     std::map<qint64, DrivenWaits> mWaits;
+    bool mStartHeld = false;
     // Held while a hook runs, so that one set to nothing is not called
     // after that.
     std::mutex mHookMutex;
     std::function<void()> mWake;
-    std::function<void()> mFrameListener;
+    FrameListener mFrameListener;
 };
 
 // One step of a driven vehicle under its input, dt seconds long.

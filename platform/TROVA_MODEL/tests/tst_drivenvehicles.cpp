@@ -201,11 +201,12 @@ void TestDrivenVehicles::drivenEgosAreCountedAsEntered()
     QCOMPARE(s.simulation->frame().sceneEgoEntered, qint64(2));
 }
 
-
-// A held vehicle's run takes no step before the vehicle's controller
-// answered the last frame, each answer lets one step go and shows applied
-// in it, a refused answer lets it go with the last input kept, and a
-// vehicle let go no longer holds the run. The run counts its waits.
+// A held vehicle placed before the run stands in its first frame, and the
+// run takes no step before the vehicle's controller answered the last
+// frame: each answer lets one step go and shows applied in it, a refused
+// answer lets it go with the last input kept, and a vehicle let go no
+// longer holds the run. The run books no wait of its own: the host books
+// a controller's late answers, as it measures them.
 void TestDrivenVehicles::heldVehicleStepsWithEachAnswer()
 {
     Straight s;
@@ -215,21 +216,27 @@ void TestDrivenVehicles::heldVehicleStepsWithEachAnswer()
     const qint64 id = s.driven->add(spec);
     s.driven->hold(id, true);
     std::atomic<int> published{0};
-    s.driven->setFrameListener([&published] { ++published; });
+    std::atomic<qint64> firstPublished{-1};
+    s.driven->setFrameListener([&](const std::shared_ptr<const SimulationFrame> &frame) {
+        qint64 none = -1;
+        firstPublished.compare_exchange_strong(none, frame->steps);
+        if (s.vehicle(*frame, id))
+            ++published;
+    });
     // A thousand times real time: without the hold it would race ahead.
     SimulationRunner runner(std::move(s.simulation), 1000);
     const auto steps = [&runner] { return runner.latestFrame()->steps; };
-    // The first step puts it on the road; the run stands at its frame.
     QTRY_VERIFY(published > 0);
     QTest::qWait(100);
-    QCOMPARE(steps(), qint64(1));
+    QCOMPARE(steps(), qint64(0));
+    QCOMPARE(firstPublished.load(), qint64(0));
     DrivenInput input;
     input.kind = DrivenInput::Kind::WorldVelocity;
     // Speeds asked for 0.2 m/s apart (within 3 m/s² a step), the fourth
     // refused; the fifth is reached as far as 3 m/s² allow.
     const double reached[] = {0.2, 0.4, 0.6, 0.6, 0.9};
     for (int i = 0; i < 5; ++i) {
-        const qint64 frame = i + 1;
+        const qint64 frame = i;
         input.velocity = QPointF(0.2 * (i + 1), 0);
         s.driven->answer(id, frame, i == 3 ? nullptr : &input);
         QTRY_COMPARE(steps(), frame + 1);
@@ -238,16 +245,19 @@ void TestDrivenVehicles::heldVehicleStepsWithEachAnswer()
         QVERIFY2(qAbs(v->speed - reached[i]) < 1e-9, qPrintable(QString::number(v->speed)));
     }
     QTest::qWait(100);
-    QCOMPARE(steps(), qint64(6));
+    QCOMPARE(steps(), qint64(5));
     s.driven->hold(id, false);
     QTRY_VERIFY(steps() > 50);
     runner.stop();
+    QVERIFY(s.driven->waits().empty());
+    s.driven->noteWait(id, 250);
+    s.driven->noteWait(id, 400);
     const std::vector<DrivenWaits> waits = s.driven->waits();
     QCOMPARE(int(waits.size()), 1);
     QCOMPARE(waits.front().vehicleId, id);
-    // It surely waited at the first and the last held step; whether the
-    // answers between came before the run asked depends on the machine.
-    QVERIFY(waits.front().steps >= 2);
+    QCOMPARE(waits.front().steps, 2);
+    QCOMPARE(waits.front().totalMs, 650.0);
+    QCOMPARE(waits.front().longestMs, 400.0);
 }
 
 QTEST_GUILESS_MAIN(TestDrivenVehicles)

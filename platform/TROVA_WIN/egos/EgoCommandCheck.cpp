@@ -1,12 +1,15 @@
 #include "EgoCommandCheck.h"
 
+#include "DriveReach.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace EgoCommandCheck {
 
-QString problem(const EgoProtocol::Incoming &m, const QRectF &reach, double topSpeed)
+QString problem(const EgoProtocol::Incoming &m, const QRectF &reach, double topSpeed, const QPointF *from,
+                double stepSeconds)
 {
     const auto figure = [](double value) { return QString::number(value, 'g', 6); };
     const auto finite = [&](std::initializer_list<std::pair<const char *, double>> values) {
@@ -34,6 +37,13 @@ QString problem(const EgoProtocol::Incoming &m, const QRectF &reach, double topS
                       {"速度", m.speed}, {"加速度", m.acceleration}});
         if (why.isEmpty() && !reach.contains(QPointF(p.x, p.y)))
             why = QStringLiteral("位置 (%1, %2) 超出路网范围。").arg(figure(p.x), figure(p.y));
+        if (why.isEmpty() && from) {
+            const double moved = std::hypot(p.x - from->x(), p.y - from->y());
+            if (!TROVA_MODEL::drove(moved, topSpeed, stepSeconds))
+                why = QStringLiteral("位置距上一位置 %1 m，超过本车一步（%2 s）以最高速度所能行驶的 %3 m。")
+                          .arg(figure(moved), figure(stepSeconds),
+                               figure(TROVA_MODEL::driveReach(topSpeed, stepSeconds)));
+        }
         if (why.isEmpty())
             why = speed(m.speed);
         if (why.isEmpty())

@@ -1,6 +1,7 @@
 #include "HostEgoLink.h"
 
 #include "EgoCommandCheck.h"
+#include "EgoPerception.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <QDateTime>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int HeartbeatIntervalMs = 500;
 constexpr int WatchIntervalMs = 50;
+// Losses of one controller kept for the result.
+constexpr int LossesKept = 10;
 
 qint64 utcNowMs()
 {
@@ -57,6 +60,14 @@ HostEgoLink::HostEgoLink(const TROVA_NET::RoadExternalEgo &record, QObject *pare
     connect(&mWatchTimer, &QTimer::timeout, this, &HostEgoLink::watch);
     mReconnectTimer.setSingleShot(true);
     connect(&mReconnectTimer, &QTimer::timeout, this, &HostEgoLink::connectNow);
+    // The run goes on without a controller that is not there in time; its
+    // vehicle stands until it comes.
+    mStartTimer.setSingleShot(true);
+    connect(&mStartTimer, &QTimer::timeout, this, [this] {
+        mWaitingFrame.reset();
+        if (mRunAttached && !mStarted && mRun.vehicles)
+            mRun.vehicles->hold(mRun.vehicleId, false);
+    });
 }
 
 HostEgoLink::~HostEgoLink()
@@ -102,11 +113,14 @@ void HostEgoLink::close(const QString &reason)
     mReconnectTimer.stop();
     mHeartbeatTimer.stop();
     mWatchTimer.stop();
+    const bool wasStarted = mStarted;
     if (mStarted)
         send(EgoProtocol::stop(header(), reason));
     mSocket.flush();
     mSocket.abort();
     mConnected = mAlgorithmOnline = mHandshakeComplete = mStarted = false;
+    if (wasStarted)
+        loseControl(reason);
     mControlEffective = false;
     setState(LinkState::Stopped, QStringLiteral("连接已关闭：%1").arg(reason));
 }
@@ -118,13 +132,21 @@ bool HostEgoLink::isOpen() const
 
 void HostEgoLink::attachRun(const RunSetup &setup)
 {
+    if (setup.runId != mRun.runId) {
+        mQuality = HostControlQuality();
+        mStartedInRun = false;
+    }
     mRun = setup;
     mRunAttached = true;
     mScenarioAccepted = mRouteAccepted = mReady = mStarted = false;
+    mWaitingFrame.reset();
+    mFrameSent = false;
     mLastFrameSent = mLastControlFrame = 0;
+    mStands = false;
     mControlEffective = false;
     mAnswering = false;
     mOwedSince = -1;
+    mStartTimer.start(heartbeatTimeoutMs());
     if (mHandshakeComplete)
         sendRunSetup();
 }
@@ -133,25 +155,56 @@ void HostEgoLink::detachRun(const QString &reason)
 {
     if (mStarted)
         send(EgoProtocol::stop(header(), reason));
+    if (mRunAttached && !mStartedInRun)
+        mQuality.losses.append({mRecord.id, mRun.vehicleName, -1, mStatusText});
     mRunAttached = false;
     mStarted = false;
+    mStartTimer.stop();
+    mWaitingFrame.reset();
+    mRun.vehicles.reset();
     mControlEffective = false;
     mAnswering = false;
     if (online())
         setState(LinkState::Online, QStringLiteral("已连接，算法在线。"));
 }
 
-void HostEgoLink::sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
-                                 const QVector<EgoProtocol::DynamicObject> &objects,
-                                 const QVector<EgoProtocol::TrafficSignal> &lamps)
+HostControlQuality HostEgoLink::runQuality() const
 {
-    if (!mStarted)
+    return mQuality;
+}
+
+void HostEgoLink::takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame)
+{
+    if (!mRunAttached || !frame)
         return;
-    mLastFrameSent = frameId;
+    if (mStarted)
+        sendFrame(*frame);
+    else if (mStartTimer.isActive())
+        mWaitingFrame = frame;
+}
+
+// Each frame goes out once, in order; the controller owes its answer from
+// the moment it left.
+void HostEgoLink::sendFrame(const TROVA_MODEL::SimulationFrame &frame)
+{
+    if (mFrameSent && quint64(frame.steps) <= mLastFrameSent)
+        return;
+    EgoPerception::Frame perception;
+    if (!EgoPerception::of(frame, mRun.vehicleId, &perception))
+        return;
+    mFrameSent = true;
+    mLastFrameSent = quint64(frame.steps);
+    mLastFrameTimeMs = frame.timeMs;
+    mStandsAt = QPointF(perception.ego.pose.x, perception.ego.pose.y);
+    mStands = true;
+    send(EgoProtocol::perception(header(mLastFrameSent, frame.timeMs), perception.ego, perception.objects,
+                                 perception.lamps));
+    // It leaves now, not at the next turn of this thread's loop: the
+    // controller owes its answer from here.
+    mSocket.flush();
     mLastFrameSentAt = mClock.elapsed();
     if (mOwedSince < 0)
         mOwedSince = mLastFrameSentAt;
-    send(EgoProtocol::perception(header(frameId, simulationTimeMs), ego, objects, lamps));
 }
 
 QVariantMap HostEgoLink::stateItem() const
@@ -176,7 +229,7 @@ void HostEgoLink::onConnected()
     // Each frame goes out at once: the controller answers within a step.
     mSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     mConnected = true;
-    mLastHeartbeatSeen = mLastWatch = mClock.elapsed();
+    mLastHeartbeatSeen = mClock.elapsed();
     setState(LinkState::Handshaking, QStringLiteral("已连接，等待控制程序握手…"));
     mWatchTimer.start();
 }
@@ -271,14 +324,24 @@ void HostEgoLink::handle(const EgoProtocol::Incoming &m)
         fail(LinkState::Error, QStringLiteral("控制程序发送了不应由它发送的消息（%1）。").arg(int(m.body)));
         return;
     }
-    if (mRunAttached && !mStarted && mScenarioAccepted && mRouteAccepted && mReady) {
-        mStarted = true;
-        mAnswering = true;
-        mOwedSince = -1;
-        send(EgoProtocol::start(header()));
-        setState(LinkState::Running, QStringLiteral("运行中，等待控制指令。"));
-        emit runStarted();
-    }
+    if (mRunAttached && !mStarted && mScenarioAccepted && mRouteAccepted && mReady)
+        startRun();
+}
+
+// From Start on the run waits for the controller's answer to each frame;
+// the frame it stands at goes out now when the run published it before.
+void HostEgoLink::startRun()
+{
+    mStarted = mStartedInRun = true;
+    mAnswering = true;
+    mOwedSince = -1;
+    mStartTimer.stop();
+    send(EgoProtocol::start(header()));
+    setState(LinkState::Running, QStringLiteral("运行中，等待控制指令。"));
+    if (mRun.vehicles)
+        mRun.vehicles->hold(mRun.vehicleId, true);
+    if (const auto waiting = std::move(mWaitingFrame))
+        sendFrame(*waiting);
 }
 
 void HostEgoLink::handleHello(const EgoProtocol::Incoming &m)
@@ -315,27 +378,94 @@ void HostEgoLink::handleControl(const EgoProtocol::Incoming &m)
         code = AckCode::StaleFrame;
         reason = QStringLiteral("感知帧 %1 不是最新的可用帧。").arg(m.basedOnFrameId);
     } else {
-        reason = EgoCommandCheck::problem(m, mRun.reach, mRecord.maxSpeedKmh / 3.6);
+        reason = EgoCommandCheck::problem(m, mRun.reach, mRecord.maxSpeedKmh / 3.6, mStands ? &mStandsAt : nullptr,
+                                          mRun.stepSeconds);
         if (!reason.isEmpty())
             code = AckCode::InvalidPayload;
     }
     send(EgoProtocol::controlAck(header(), m.sequence, m.basedOnFrameId, code, reason));
-    if (!mStarted || code == AckCode::StaleFrame)
+    if (!mStarted || code == AckCode::StaleFrame || !mRun.vehicles)
         return;
+    // The controller's own lateness, from its frame leaving to its answer
+    // arriving: beyond a step it slowed the run down.
+    const qint64 lateness = mClock.elapsed() - mLastFrameSentAt;
+    if (mFrameSent && m.basedOnFrameId == mLastFrameSent && mOwedSince >= 0
+        && lateness > qRound64(mRun.stepSeconds * 1000))
+        mRun.vehicles->noteWait(mRun.vehicleId, double(lateness));
     // A refused command answers its frame too: the controller is there, and
     // its vehicle keeps its last valid command.
     mLastControlFrame = m.basedOnFrameId;
     mOwedSince = m.basedOnFrameId >= mLastFrameSent ? -1 : mLastFrameSentAt;
-    mAnswering = true;
-    if (code != AckCode::Accepted) {
-        emit controlRefused(m, reason);
+    const bool accepted = code == AckCode::Accepted;
+    const TROVA_MODEL::DrivenInput input = accepted ? inputOf(m) : TROVA_MODEL::DrivenInput();
+    mRun.vehicles->answer(mRun.vehicleId, qint64(m.basedOnFrameId), accepted ? &input : nullptr);
+    // An answer after a loss: the run waits for this controller again.
+    if (!mAnswering) {
+        mAnswering = true;
+        mRun.vehicles->hold(mRun.vehicleId, true);
+    }
+    if (!accepted) {
+        noteRefusal(m, reason);
         return;
     }
     if (!mControlEffective) {
         mControlEffective = true;
         setState(LinkState::Running, QStringLiteral("运行中，控制生效（%1）。").arg(EgoProtocol::modeText(mMode)));
     }
-    emit controlReceived(m);
+}
+
+void HostEgoLink::noteRefusal(const EgoProtocol::Incoming &control, const QString &reason)
+{
+    QVector<HostControlQuality::Refusals> &refusals = mQuality.refusals;
+    if (refusals.isEmpty())
+        refusals.append({mRecord.id, mRun.vehicleName, 0, {}});
+    HostControlQuality::Refusals &own = refusals.first();
+    ++own.count;
+    if (own.first.size() < HostControlQuality::RefusalsKept)
+        own.first.append(QStringLiteral("感知帧 %1，仿真时间 %2 s：%3")
+                             .arg(control.basedOnFrameId)
+                             .arg(double(mLastFrameTimeMs) / 1000.0, 0, 'f', 2)
+                             .arg(reason));
+}
+
+void HostEgoLink::loseControl(const QString &reason)
+{
+    mAnswering = false;
+    mControlEffective = false;
+    mOwedSince = -1;
+    if (!mRun.vehicles)
+        return;
+    mRun.vehicles->hold(mRun.vehicleId, false);
+    mRun.vehicles->setInput(mRun.vehicleId, TROVA_MODEL::DrivenInput());
+    if (mQuality.losses.size() < LossesKept)
+        mQuality.losses.append({mRecord.id, mRun.vehicleName, mLastFrameTimeMs, reason});
+}
+
+TROVA_MODEL::DrivenInput HostEgoLink::inputOf(const EgoProtocol::Incoming &c)
+{
+    TROVA_MODEL::DrivenInput input;
+    input.tag = ++mControlTag;
+    switch (c.commandKind) {
+    case ControlMode::Position:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::Position;
+        input.position = QPointF(c.position.x, -c.position.y);
+        input.heading = EgoPerception::headingOf(c.position.yaw);
+        input.speed = c.speed;
+        input.acceleration = c.acceleration;
+        break;
+    case ControlMode::WorldVelocity:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::WorldVelocity;
+        input.velocity = QPointF(c.velocityX, -c.velocityY);
+        break;
+    case ControlMode::BodyAcceleration:
+        input.kind = TROVA_MODEL::DrivenInput::Kind::BodyAcceleration;
+        input.lateral = c.lateralAcceleration;
+        input.longitudinal = c.longitudinalAcceleration;
+        break;
+    case ControlMode::Unspecified:
+        break;
+    }
+    return input;
 }
 
 void HostEgoLink::sendRunSetup()
@@ -358,26 +488,23 @@ void HostEgoLink::sendHeartbeat()
 
 void HostEgoLink::watch()
 {
-    const qint64 now = mClock.elapsed();
-    // This thread stood still (a long piece of work of the host's): what the
-    // controller sent meanwhile is yet to be read, the silence is not its.
-    if (now - mLastWatch > heartbeatTimeoutMs() / 2) {
-        mLastHeartbeatSeen = now;
-        if (mOwedSince >= 0)
-            mOwedSince = now;
-    }
-    mLastWatch = now;
-    if (now - mLastHeartbeatSeen > heartbeatTimeoutMs()) {
+    const auto silent = [this] { return mClock.elapsed() - mLastHeartbeatSeen > heartbeatTimeoutMs(); };
+    const auto late = [this] {
+        return mStarted && mAnswering && mOwedSince >= 0 && mClock.elapsed() - mOwedSince > mRecord.controlTimeoutMs;
+    };
+    if (!silent() && !late())
+        return;
+    readWaiting();
+    if (mSocket.state() != QAbstractSocket::ConnectedState)
+        return;
+    if (silent()) {
         fail(LinkState::Error, QStringLiteral("心跳超时（%1 ms 未收到控制程序的心跳）。").arg(heartbeatTimeoutMs()));
         return;
     }
-    if (mStarted && mAnswering && mOwedSince >= 0 && now - mOwedSince > mRecord.controlTimeoutMs
-        && !answerWaiting()) {
-        mAnswering = false;
-        mControlEffective = false;
+    if (late()) {
         const QString reason = QStringLiteral("控制超时（%1 ms 未收到控制指令），主车制动停车。").arg(mRecord.controlTimeoutMs);
+        loseControl(reason);
         setState(LinkState::Running, reason);
-        emit controlLost(reason);
     }
 }
 
@@ -421,7 +548,7 @@ void HostEgoLink::fail(const char *state, const QString &reason)
     mSocket.abort();
     mWanted = wanted;
     if (wasStarted)
-        emit controlLost(reason);
+        loseControl(reason);
     if (again)
         mReconnectTimer.start(mRecord.reconnectIntervalMs);
     else
@@ -452,14 +579,19 @@ void HostEgoLink::send(const QByteArray &frame)
         mSocket.write(frame);
 }
 
-// Bytes the controller sent that this thread has yet to read: an answer
-// may be among them, and is not late.
-bool HostEgoLink::answerWaiting() const
+void HostEgoLink::readWaiting()
 {
-    int pending = 0;
-    return mSocket.bytesAvailable() > 0
-           || (mSocket.socketDescriptor() >= 0 && ::ioctl(int(mSocket.socketDescriptor()), FIONREAD, &pending) == 0
-               && pending > 0);
+    // Bounded: a controller that never stops sending is judged on what it
+    // sent so far.
+    for (int round = 0; round < 16 && mSocket.state() == QAbstractSocket::ConnectedState; ++round) {
+        int pending = 0;
+        if (mSocket.bytesAvailable() > 0)
+            onReadyRead();
+        else if (::ioctl(int(mSocket.socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0)
+            mSocket.waitForReadyRead(0);
+        else
+            return;
+    }
 }
 
 int HostEgoLink::heartbeatTimeoutMs() const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DrivenVehicles.h"
 #include "EgoProtocol.h"
+#include "HostControlQuality.h"
 #include "RoadExternalEgo.h"
+#include "SimulationFrame.h"
 #include "TROVA_WIN.h"
 
 #include <QElapsedTimer>
@@ -11,24 +14,29 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <memory>
+
 // The link to the controller program of one user vehicle under test, as
 // the external-ego protocol describes it: the host is the TCP client and
 // connects to the configured address; the controller says Hello, the host
 // answers with the chosen control mode, both send heartbeats. With a run
 // attached the host then sends the scenario and the route, waits for Ready,
-// sends Start, and from then on a perception frame per step; each control
-// frame that answers one is acknowledged and handed on (`controlReceived`),
-// to take effect at the next step boundary, or refused with the reason
-// (`controlRefused`: a command that is not finite or out of range is an
-// invalid payload). A frame left unanswered beyond the control time-out,
-// or the link dropping during a run, hands on `controlLost` (the vehicle
-// brakes to a stop and the run no longer waits for its controller);
-// silence beyond the heartbeat time-out, a bad frame, a wrong version, a
+// sends Start, and from then on steps the vehicle in lock with its
+// controller (DrivenVehicles::hold): each frame the run publishes goes out
+// as a perception frame, and each control frame that answers one is
+// acknowledged and handed to the run, to take effect at the next step, or
+// refused with the reason (a command that is not finite, out of range or a
+// pose beyond a step's drive is an invalid payload; the vehicle keeps its
+// last valid command). A frame left unanswered beyond the control time-out
+// (counted from when it went out, after reading whatever has come), or the
+// link dropping during a run, is a loss: the vehicle brakes to a stop and
+// the run no longer waits for its controller until it answers again.
+// Silence beyond the heartbeat time-out, a bad frame, a wrong version, a
 // sequence going back or a wrong vehicle id close the link with an error
 // state. A link that has been online, or one opened with reconnecting on,
 // is opened again after the vehicle's reconnect interval whenever it
-// drops, until it is closed on purpose. Lives on the GUI thread; never
-// waits on the network: state() answers from what the link last saw.
+// drops, until it is closed on purpose. Lives on the links' thread
+// (EgoLinkThread), never the window's.
 class TROVA_WIN_EXPORT HostEgoLink : public QObject
 {
     Q_OBJECT
@@ -48,6 +56,10 @@ public:
         // Where a position command may put the vehicle, in the protocol's
         // coordinates.
         QRectF reach;
+        // The run's driven vehicles and the one this link drives.
+        std::shared_ptr<TROVA_MODEL::DrivenVehicles> vehicles;
+        qint64 vehicleId = 0;
+        QString vehicleName;
     };
 
     explicit HostEgoLink(const TROVA_NET::RoadExternalEgo &record, QObject *parent = nullptr);
@@ -68,13 +80,19 @@ public:
     // Open, and to be opened again whenever it drops.
     bool reconnects() const { return mWanted && (mReconnect || mBeenOnline); }
 
+    // The vehicle (held by the run from its placing on) takes part once its
+    // controller is there: the run waits up to the heartbeat time-out for
+    // its Start, then goes on with the vehicle standing until it comes.
     void attachRun(const RunSetup &setup);
     // The run ended: Stop, and the link stays up for the next run.
     void detachRun(const QString &reason);
     bool started() const { return mStarted; }
-    void sendPerception(quint64 frameId, qint64 simulationTimeMs, const EgoProtocol::EgoState &ego,
-                        const QVector<EgoProtocol::DynamicObject> &objects,
-                        const QVector<EgoProtocol::TrafficSignal> &lamps);
+    // A frame the run published for its held vehicles' controllers.
+    void takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame);
+    // What the link did to the run last attached (whose id is given): the
+    // commands it refused and the losses of its controller, a controller
+    // that never took control included.
+    HostControlQuality runQuality() const;
 
     bool online() const { return mConnected && mAlgorithmOnline; }
     QString stateWord() const { return mState; }
@@ -82,11 +100,6 @@ public:
     QVariantMap stateItem() const;
 
 signals:
-    // Start went out: from now on the controller answers each frame.
-    void runStarted();
-    void controlReceived(const EgoProtocol::Incoming &control);
-    void controlRefused(const EgoProtocol::Incoming &control, const QString &reason);
-    void controlLost(const QString &reason);
     void stateChanged();
 
 private:
@@ -99,6 +112,13 @@ private:
     void handleHello(const EgoProtocol::Incoming &message);
     void handleControl(const EgoProtocol::Incoming &message);
     void sendRunSetup();
+    void startRun();
+    void sendFrame(const TROVA_MODEL::SimulationFrame &frame);
+    // The controller no longer answers (or never came): its vehicle brakes
+    // and the run goes on without it.
+    void loseControl(const QString &reason);
+    void noteRefusal(const EgoProtocol::Incoming &control, const QString &reason);
+    TROVA_MODEL::DrivenInput inputOf(const EgoProtocol::Incoming &control);
     void sendHeartbeat();
     void watch();
     // Closes with the state word and the reason; reconnects when it should.
@@ -107,13 +127,16 @@ private:
     EgoProtocol::Header header(quint64 frameId = 0, qint64 timeMs = 0);
     void send(const QByteArray &frame);
     int heartbeatTimeoutMs() const;
-    bool answerWaiting() const;
+    // Reads whatever the controller sent that this thread has yet to take:
+    // a time-out is judged on what has come.
+    void readWaiting();
 
     TROVA_NET::RoadExternalEgo mRecord;
     QTcpSocket mSocket;
     QTimer mHeartbeatTimer;
     QTimer mWatchTimer;
     QTimer mReconnectTimer;
+    QTimer mStartTimer;
     QElapsedTimer mClock;
     QByteArray mBuffer;
 
@@ -132,7 +155,6 @@ private:
     quint64 mIncomingSequence = 0;
     qint64 mLastHeartbeatUtcMs = 0;
     qint64 mLastHeartbeatSeen = 0;
-    qint64 mLastWatch = 0;
     double mHeartbeatRttMs = -1;
     // Our heartbeats awaiting an answer: sequence and when sent.
     QHash<quint64, qint64> mHeartbeatsSent;
@@ -143,11 +165,23 @@ private:
     bool mRouteAccepted = false;
     bool mReady = false;
     bool mStarted = false;
+    // The run's frame that waits for Start to go out.
+    std::shared_ptr<const TROVA_MODEL::SimulationFrame> mWaitingFrame;
+    bool mFrameSent = false;
     quint64 mLastFrameSent = 0;
+    qint64 mLastFrameTimeMs = 0;
     quint64 mLastControlFrame = 0;
+    quint64 mControlTag = 0;
+    // What the run attached last learns of this link.
+    HostControlQuality mQuality;
+    bool mStartedInRun = false;
+    // Where the vehicle stood in the last frame: a pose is a step's drive
+    // from there at most.
+    bool mStands = false;
+    QPointF mStandsAt;
     bool mControlEffective = false;
-    // The controller is expected to answer each frame; since when it owes
-    // an answer (-1: it owes none), and when the last frame went out.
+    // The controller is expected to answer each frame (until a loss); since
+    // when it owes an answer (-1: it owes none).
     bool mAnswering = false;
     qint64 mOwedSince = -1;
     qint64 mLastFrameSentAt = 0;

@@ -1,5 +1,6 @@
 #include "HostEgos.h"
 
+#include "EgoPerception.h"
 #include "HostAnswer.h"
 #include "HostEgoRecords.h"
 #include "HostEgoVehicles.h"
@@ -18,29 +19,9 @@ using TROVA_NET::RoadExternalEgo;
 
 namespace {
 
-// What a controller sees of the traffic around its vehicle.
-constexpr double PerceptionRange = 150;
 // How far beyond the roads (and its route) a position command may put a
 // vehicle, metres.
 constexpr double ReachMargin = 1000;
-// Losses of one controller kept for the result.
-constexpr int LossesKept = 10;
-
-// The protocol's frame: Y upwards and a yaw of 0 along +Y, clockwise; the
-// network's: Y downwards and a heading from +X towards +Y.
-EgoProtocol::Pose pose(QPointF position, double heading)
-{
-    EgoProtocol::Pose p;
-    p.x = position.x();
-    p.y = -position.y();
-    p.yaw = std::remainder(heading + M_PI / 2, 2 * M_PI);
-    return p;
-}
-
-double headingOf(double yaw)
-{
-    return std::remainder(yaw - M_PI / 2, 2 * M_PI);
-}
 
 } // namespace
 
@@ -49,7 +30,12 @@ HostEgos::HostEgos(QObject *parent)
 {
 }
 
-HostEgos::~HostEgos() = default;
+HostEgos::~HostEgos()
+{
+    if (mVehicles)
+        mVehicles->setFrameListener(nullptr);
+    mLinkThread.call([this] { mLinks.clear(); });
+}
 
 QVariantList HostEgos::items(const QList<RoadExternalEgo> &records) const
 {
@@ -57,7 +43,9 @@ QVariantList HostEgos::items(const QList<RoadExternalEgo> &records) const
     for (const RoadExternalEgo &record : records) {
         QVariantMap item = HostEgoRecords::item(record);
         if (HostEgoLink *l = link(record.id)) {
-            item.insert(l->stateItem());
+            QVariantMap state;
+            mLinkThread.call([&] { state = l->stateItem(); });
+            item.insert(state);
         } else {
             item.insert(QLatin1String(ExternalEgoItem::CommunicationState), QLatin1String(LinkState::Idle));
             item.insert(QLatin1String(ExternalEgoItem::CommunicationStatusText), QStringLiteral("尚未测试连接。"));
@@ -73,23 +61,25 @@ QVariantList HostEgos::items(const QList<RoadExternalEgo> &records) const
 
 void HostEgos::takeRecords(const QList<RoadExternalEgo> &records)
 {
-    for (auto it = mLinks.begin(); it != mLinks.end();) {
-        const auto record = std::find_if(records.begin(), records.end(),
-                                         [&](const RoadExternalEgo &r) { return r.id == it->first; });
-        if (record == records.end()) {
-            it = mLinks.erase(it);
-        } else {
-            it->second->setRecord(*record);
-            ++it;
+    mLinkThread.call([&] {
+        for (auto it = mLinks.begin(); it != mLinks.end();) {
+            const auto record = std::find_if(records.begin(), records.end(),
+                                             [&](const RoadExternalEgo &r) { return r.id == it->first; });
+            if (record == records.end()) {
+                it = mLinks.erase(it);
+            } else {
+                it->second->setRecord(*record);
+                ++it;
+            }
         }
-    }
+    });
     emit linksChanged();
 }
 
 void HostEgos::closeAll()
 {
     endRun(QStringLiteral("项目已关闭。"));
-    mLinks.clear();
+    mLinkThread.call([this] { mLinks.clear(); });
     mManualDrive.reset();
 }
 
@@ -101,24 +91,20 @@ HostEgoLink *HostEgos::link(qint64 id) const
 
 HostEgoLink *HostEgos::ensureLink(const RoadExternalEgo &record)
 {
-    std::unique_ptr<HostEgoLink> &slot = mLinks[record.id];
-    if (!slot) {
+    HostEgoLink *made = nullptr;
+    mLinkThread.call([&] {
+        std::unique_ptr<HostEgoLink> &slot = mLinks[record.id];
+        if (slot) {
+            slot->setRecord(record);
+            return;
+        }
         slot = std::make_unique<HostEgoLink>(record);
-        const qint64 egoId = record.id;
-        connect(slot.get(), &HostEgoLink::stateChanged, this, &HostEgos::linksChanged);
-        connect(slot.get(), &HostEgoLink::runStarted, this, [this, egoId] { linkStarted(egoId); });
-        connect(slot.get(), &HostEgoLink::controlReceived, this,
-                [this, egoId](const EgoProtocol::Incoming &control) { linkAnswered(egoId, control, true, QString()); });
-        connect(slot.get(), &HostEgoLink::controlRefused, this,
-                [this, egoId](const EgoProtocol::Incoming &control, const QString &reason) {
-                    linkAnswered(egoId, control, false, reason);
-                });
-        connect(slot.get(), &HostEgoLink::controlLost, this,
-                [this, egoId](const QString &reason) { linkLost(egoId, reason); });
-    } else {
-        slot->setRecord(record);
-    }
-    return slot.get();
+        made = slot.get();
+        connect(&mLinkThread, &EgoLinkThread::framePublished, made, &HostEgoLink::takeFrame, Qt::DirectConnection);
+    });
+    if (made)
+        connect(made, &HostEgoLink::stateChanged, this, &HostEgos::linksChanged);
+    return link(record.id);
 }
 
 QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &payload,
@@ -137,17 +123,19 @@ QVariantMap HostEgos::linkCommand(const QString &command, const QVariantMap &pay
                                     : QStringLiteral("没有标识为 %1 的用户被测车辆。").arg(idValue.toString()));
     if (command == QLatin1String(Command::ExternalCommunicationStop)) {
         if (HostEgoLink *l = link(id))
-            l->close(QStringLiteral("用户停止了连接。"));
+            mLinkThread.call([l] { l->close(QStringLiteral("用户停止了连接。")); });
         return answer(true, QStringLiteral("已关闭“%1”的外接连接。").arg(record->name));
     }
     HostEgoLink *l = ensureLink(*record);
     const bool test = command == QLatin1String(Command::ExternalCommunicationTest);
-    // A test reconnects what is open already, to show the link as it is now;
-    // a link that comes back by itself after a drop goes on doing so.
-    const bool reconnects = !test || l->reconnects() || l->started();
-    if (test && l->isOpen() && !l->started())
-        l->close(QStringLiteral("重新测试。"));
-    l->open(reconnects);
+    mLinkThread.call([l, test] {
+        // A test reconnects what is open already, to show the link as it is
+        // now; a link that comes back by itself after a drop goes on doing so.
+        const bool reconnects = !test || l->reconnects() || l->started();
+        if (test && l->isOpen() && !l->started())
+            l->close(QStringLiteral("重新测试。"));
+        l->open(reconnects);
+    });
     return answer(true, QStringLiteral("正在连接“%1”的控制程序 %2:%3…")
                             .arg(record->name, record->remoteHost)
                             .arg(record->remotePort));
@@ -159,15 +147,13 @@ void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, c
 {
     mVehicles = run.vehicles;
     mRoadBounds = roadBounds;
-    mLastFrame.reset();
-    mStartedEgos.clear();
     mQuality = HostControlQuality();
-    // The run waits for the answers to a frame: it goes out at once, not
-    // at the next look at the run.
+    // The frames the run waits on go from its thread to the links', past
+    // the window's.
     if (mVehicles) {
-        mVehicles->setFrameListener([this] {
-            QMetaObject::invokeMethod(this, [this] { emit frameWanted(); }, Qt::QueuedConnection);
-        });
+        EgoLinkThread *links = &mLinkThread;
+        mVehicles->setFrameListener(
+            [links](const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame) { links->post(frame); });
     }
     mBound.clear();
     mManualDrive.reset();
@@ -179,6 +165,8 @@ void HostEgos::beginRun(const HostManualDrive::Run &run, const QString &runId, c
     mStepSeconds = stepSeconds;
     mLoop = 1;
     placeSegment(0);
+    if (mVehicles)
+        mVehicles->releaseStart();
 }
 
 void HostEgos::placeSegment(int segment)
@@ -192,6 +180,7 @@ void HostEgos::placeSegment(int segment)
 
 void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
 {
+    using EgoPerception::pose;
     const QPointF d = ego.path[1] - ego.path[0];
     const double heading = std::atan2(d.y(), d.x());
     if (const HostEgoVehicles::Builtin *builtin = HostEgoVehicles::builtin(ego.externalEgoId)) {
@@ -222,6 +211,7 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
     spec.routeId = ego.routeId;
     spec.externalEgoId = record->id;
     const qint64 vehicleId = mVehicles->add(spec);
+    mVehicles->hold(vehicleId, true);
     mBound.append({record->id, vehicleId, record->name});
 
     // The route's speed, or half the vehicle's top speed when it asks
@@ -243,21 +233,33 @@ void HostEgos::place(const HostSceneRun::OutsideEgo &ego)
         const QPointF step = ego.path[from + 1] - ego.path[from];
         setup.route.append({pose(ego.path[i], std::atan2(step.y(), step.x())), speed});
     }
+    setup.vehicles = mVehicles;
+    setup.vehicleId = vehicleId;
+    setup.vehicleName = record->name;
     // Opened by a test or not, the link of a run's vehicle reconnects
     // when it drops, during the run and after it.
     HostEgoLink *l = ensureLink(*record);
-    l->attachRun(setup);
-    l->open(true);
+    mLinkThread.call([l, &setup] {
+        l->attachRun(setup);
+        l->open(true);
+    });
 }
 
 void HostEgos::endRun(const QString &reason)
 {
     if (mVehicles)
         mVehicles->setFrameListener(nullptr);
-    noteNeverStarted();
     for (const Bound &b : qAsConst(mBound)) {
-        if (HostEgoLink *l = link(b.egoId))
+        HostEgoLink *l = link(b.egoId);
+        if (!l)
+            continue;
+        HostControlQuality quality;
+        mLinkThread.call([&] {
             l->detachRun(reason);
+            quality = l->runQuality();
+        });
+        mQuality.refusals += quality.refusals;
+        mQuality.losses += quality.losses;
     }
     mBound.clear();
     mVehicles.reset();
@@ -265,64 +267,16 @@ void HostEgos::endRun(const QString &reason)
     mRun = HostManualDrive::Run();
     mOutside.clear();
     mSegment = -1;
-    mLastFrame.reset();
 }
 
-void HostEgos::takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &taken)
+void HostEgos::takeFrame(const TROVA_MODEL::SimulationFrame &frame)
 {
-    mLastFrame = taken;
-    const TROVA_MODEL::SimulationFrame &frame = *taken;
     const TROVA_MODEL::SceneProgress &progress = frame.sceneProgress;
     if (frame.hasScene && mVehicles && progress.state == TROVA_MODEL::SceneProgress::State::Running
         && (progress.segment != mSegment || progress.loop != mLoop)) {
         mLoop = progress.loop;
         placeSegment(progress.segment);
     }
-    for (const Bound &b : qAsConst(mBound)) {
-        HostEgoLink *l = link(b.egoId);
-        if (l && l->started())
-            sendPerception(b, *l, frame);
-    }
-}
-
-void HostEgos::sendPerception(const Bound &b, HostEgoLink &link, const TROVA_MODEL::SimulationFrame &frame)
-{
-    const auto self = std::find_if(frame.vehicles.begin(), frame.vehicles.end(),
-                                   [&](const TROVA_MODEL::SimulationFrame::Vehicle &v) { return v.id == b.vehicleId; });
-    if (self == frame.vehicles.end())
-        return;
-    EgoProtocol::EgoState ego;
-    ego.pose = pose(self->position, self->heading);
-    ego.vx = self->velocity.x();
-    ego.vy = -self->velocity.y();
-    ego.ax = self->accelerationVector.x();
-    ego.ay = -self->accelerationVector.y();
-    QVector<EgoProtocol::DynamicObject> objects;
-    for (const TROVA_MODEL::SimulationFrame::Vehicle &v : frame.vehicles) {
-        if (v.id == b.vehicleId || QLineF(v.position, self->position).length() > PerceptionRange)
-            continue;
-        EgoProtocol::DynamicObject o;
-        o.id = quint64(v.id);
-        o.type = v.nonMotor ? 2 : 1;
-        o.pose = pose(v.position, v.heading);
-        o.vx = std::cos(v.heading) * v.speed;
-        o.vy = -std::sin(v.heading) * v.speed;
-        o.length = v.length;
-        o.width = v.width;
-        o.height = 1.6;
-        objects.append(o);
-    }
-    // The vehicle lamps in sight, where they stand; a lamp's yaw is 0.
-    QVector<EgoProtocol::TrafficSignal> lamps;
-    for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame.lamps) {
-        if (QLineF(lamp.position, self->position).length() > PerceptionRange)
-            continue;
-        EgoProtocol::TrafficSignal seen{quint64(lamp.id), TROVA_MODEL::RunRecord::colourName(lamp.colour),
-                                        pose(lamp.position, 0)};
-        seen.pose.yaw = 0;
-        lamps.append(seen);
-    }
-    link.sendPerception(quint64(frame.steps), frame.timeMs, ego, objects, lamps);
 }
 
 QString HostEgos::drivenName(qint64 vehicleId) const
@@ -333,105 +287,4 @@ QString HostEgos::drivenName(qint64 vehicleId) const
     }
     const QString slot = mManualDrive.slotOf(vehicleId);
     return slot.isEmpty() ? QString() : QStringLiteral("手动驾驶 %1").arg(slot);
-}
-
-// From Start on the run waits for the controller's answer to each frame;
-// the frame it stands at goes out now, as the run may have published it
-// before the link started.
-void HostEgos::linkStarted(qint64 egoId)
-{
-    HostEgoLink *l = link(egoId);
-    for (const Bound &b : qAsConst(mBound)) {
-        if (b.egoId != egoId || !mVehicles || !l)
-            continue;
-        mStartedEgos.insert(egoId);
-        mVehicles->hold(b.vehicleId, true);
-        if (mLastFrame)
-            sendPerception(b, *l, *mLastFrame);
-    }
-}
-
-void HostEgos::linkAnswered(qint64 egoId, const EgoProtocol::Incoming &control, bool accepted, const QString &reason)
-{
-    for (const Bound &b : qAsConst(mBound)) {
-        if (b.egoId != egoId || !mVehicles)
-            continue;
-        // An answer after a time-out: the run waits for this controller again.
-        mVehicles->hold(b.vehicleId, true);
-        if (accepted) {
-            const TROVA_MODEL::DrivenInput input = inputOf(control);
-            mVehicles->answer(b.vehicleId, qint64(control.basedOnFrameId), &input);
-            continue;
-        }
-        mVehicles->answer(b.vehicleId, qint64(control.basedOnFrameId), nullptr);
-        auto refusals = std::find_if(mQuality.refusals.begin(), mQuality.refusals.end(),
-                                     [&](const HostControlQuality::Refusals &r) { return r.externalEgoId == egoId; });
-        if (refusals == mQuality.refusals.end()) {
-            mQuality.refusals.append({egoId, b.name, 0, {}});
-            refusals = mQuality.refusals.end() - 1;
-        }
-        ++refusals->count;
-        if (refusals->first.size() < HostControlQuality::RefusalsKept) {
-            const double timeMs = mLastFrame ? double(mLastFrame->timeMs) : 0;
-            refusals->first.append(QStringLiteral("感知帧 %1，仿真时间 %2 s：%3")
-                                       .arg(control.basedOnFrameId)
-                                       .arg(timeMs / 1000.0, 0, 'f', 2)
-                                       .arg(reason));
-        }
-    }
-}
-
-// The vehicle brakes to a stop, and the run no longer waits for it.
-void HostEgos::linkLost(qint64 egoId, const QString &reason)
-{
-    for (const Bound &b : qAsConst(mBound)) {
-        if (b.egoId != egoId || !mVehicles)
-            continue;
-        mVehicles->hold(b.vehicleId, false);
-        mVehicles->setInput(b.vehicleId, TROVA_MODEL::DrivenInput());
-        const int kept = int(std::count_if(mQuality.losses.cbegin(), mQuality.losses.cend(),
-                                           [&](const HostControlQuality::Loss &l) { return l.externalEgoId == egoId; }));
-        if (kept < LossesKept)
-            mQuality.losses.append({egoId, b.name, mLastFrame ? mLastFrame->timeMs : 0, reason});
-    }
-}
-
-void HostEgos::noteNeverStarted()
-{
-    for (const Bound &b : qAsConst(mBound)) {
-        if (mStartedEgos.contains(b.egoId))
-            continue;
-        const HostEgoLink *l = link(b.egoId);
-        mQuality.losses.append({b.egoId, b.name, -1,
-                                l ? l->stateItem().value(QLatin1String(ExternalEgoItem::CommunicationStatusText)).toString()
-                                  : QString()});
-    }
-}
-
-TROVA_MODEL::DrivenInput HostEgos::inputOf(const EgoProtocol::Incoming &c)
-{
-    using EgoProtocol::ControlMode;
-    TROVA_MODEL::DrivenInput input;
-    input.tag = ++mControlTag;
-    switch (c.commandKind) {
-    case ControlMode::Position:
-        input.kind = TROVA_MODEL::DrivenInput::Kind::Position;
-        input.position = QPointF(c.position.x, -c.position.y);
-        input.heading = headingOf(c.position.yaw);
-        input.speed = c.speed;
-        input.acceleration = c.acceleration;
-        break;
-    case ControlMode::WorldVelocity:
-        input.kind = TROVA_MODEL::DrivenInput::Kind::WorldVelocity;
-        input.velocity = QPointF(c.velocityX, -c.velocityY);
-        break;
-    case ControlMode::BodyAcceleration:
-        input.kind = TROVA_MODEL::DrivenInput::Kind::BodyAcceleration;
-        input.lateral = c.lateralAcceleration;
-        input.longitudinal = c.longitudinalAcceleration;
-        break;
-    case ControlMode::Unspecified:
-        break;
-    }
-    return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrivenVehicles.h"
+#include "EgoLinkThread.h"
 #include "HostControlQuality.h"
 #include "HostEgoLink.h"
 #include "HostManualDrive.h"
@@ -13,7 +14,6 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
-#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,8 +22,9 @@
 
 // The vehicles under test of a host window: the links to the user's
 // controller programs (one per vehicle, opened by a test or a start and
-// kept until stopped or the project closes), their place in a run, and
-// keyboard driving. The network keeps the records; this keeps what runs.
+// kept until stopped or the project closes, on a thread of their own), their
+// place in a run, and keyboard driving. The network keeps the records; this
+// keeps what runs. Lives on the window's thread.
 class TROVA_WIN_EXPORT HostEgos : public QObject
 {
     Q_OBJECT
@@ -44,15 +45,15 @@ public:
     // externalCommunication.test, .start and .stop; .status.
     QVariantMap linkCommand(const QString &command, const QVariantMap &payload,
                             const QList<TROVA_NET::RoadExternalEgo> &records);
-    HostEgoLink *link(qint64 id) const;
 
     // A run starts with these vehicles on its ego routes, each placed at its
-    // route's start: a user vehicle's link (opened if need be) is told the
-    // scenario and the route; a keyboard built-in takes its slot. A
-    // continuous scene's vehicles go to their routes of the first fragment,
-    // and to those of each next one as the run passes to it. A user
-    // vehicle is stepped in lock with its controller from its Start on
-    // (DrivenVehicles::hold) until its controller is lost. `roadBounds`
+    // route's start before the run's first step (then the run may start):
+    // a user vehicle's link (opened if need be) is told the scenario and the
+    // route; a keyboard built-in takes its slot. A continuous scene's
+    // vehicles go to their routes of the first fragment, and to those of
+    // each next one as the run passes to it. A user vehicle is held from its
+    // placing on: stepped in lock with its controller (HostEgoLink), whose
+    // frames go out from the run's thread to the links'. `roadBounds`
     // (network coordinates) bound where a position command may go.
     void beginRun(const HostManualDrive::Run &run, const QString &runId, const QString &sceneName,
                   double stepSeconds, const QVector<HostSceneRun::OutsideEgo> &egos,
@@ -61,8 +62,9 @@ public:
     // What the links did to the run that ended last (or goes on): refused
     // commands and lost controllers, for its result.
     const HostControlQuality &controlQuality() const { return mQuality; }
-    // A new frame of the run: a perception frame to each started link.
-    void takeFrame(const std::shared_ptr<const TROVA_MODEL::SimulationFrame> &frame);
+    // A new frame of the run, as the window shows it: a continuous scene's
+    // vehicles go to the routes of the fragment it passed to.
+    void takeFrame(const TROVA_MODEL::SimulationFrame &frame);
     // The name and slot of a driven vehicle of the run; empty for others.
     QString drivenName(qint64 vehicleId) const;
 
@@ -70,8 +72,6 @@ public:
 
 signals:
     void linksChanged();
-    // The run waits for answers to a frame it published: take it now.
-    void frameWanted();
 
 private:
     struct Bound
@@ -81,20 +81,16 @@ private:
         QString name;
     };
 
+    // The link of that vehicle; null when it has none. Its members are
+    // called on the links' thread only (mLinkThread.call).
+    HostEgoLink *link(qint64 id) const;
     HostEgoLink *ensureLink(const TROVA_NET::RoadExternalEgo &record);
-    // The link of a run's user vehicle started, answered, refused a
-    // command or lost its controller.
-    void linkStarted(qint64 egoId);
-    void linkAnswered(qint64 egoId, const EgoProtocol::Incoming &control, bool accepted, const QString &reason);
-    void linkLost(qint64 egoId, const QString &reason);
-    void sendPerception(const Bound &bound, HostEgoLink &link, const TROVA_MODEL::SimulationFrame &frame);
-    TROVA_MODEL::DrivenInput inputOf(const EgoProtocol::Incoming &control);
-    // The vehicles under test that never took control in the run.
-    void noteNeverStarted();
     // The vehicles of the egos of that fragment of the run to their routes.
     void placeSegment(int segment);
     void place(const HostSceneRun::OutsideEgo &ego);
 
+    // Asked for the links' state by const members too.
+    mutable EgoLinkThread mLinkThread;
     std::map<qint64, std::unique_ptr<HostEgoLink>> mLinks;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mVehicles;
     QList<Bound> mBound;
@@ -108,12 +104,8 @@ private:
     double mStepSeconds = 0.1;
     // The roads of the network, around which position commands may go.
     QRectF mRoadBounds;
-    std::shared_ptr<const TROVA_MODEL::SimulationFrame> mLastFrame;
-    // The user vehicles whose link started in this run.
-    QSet<qint64> mStartedEgos;
     HostControlQuality mQuality;
     int mLoop = 0;
     int mSegment = -1;
-    quint64 mControlTag = 0;
     HostManualDrive mManualDrive;
 };

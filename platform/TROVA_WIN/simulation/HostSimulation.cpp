@@ -89,6 +89,8 @@ QString HostSimulation::start(const TROVA_NET::RoadNet &net, bool live, const QS
     auto simulation = std::make_unique<Simulation>(std::move(network), options);
     simulation->setScene(mScene);
     mDriven = std::make_shared<DrivenVehicles>();
+    if (runOptions.placesDrivenVehicles)
+        mDriven->holdStart();
     simulation->setDrivenVehicles(mDriven);
     simulation->setRecord(mRecord);
     if (objects && (mCustomerSimulator || mScriptObjects))

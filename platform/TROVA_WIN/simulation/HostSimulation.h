@@ -70,6 +70,9 @@ struct HostRunOptions
     // keyboard or an outside controller does (HostEvaluationRoutes): the
     // result judges their vehicles against them and names them.
     QVector<TROVA_MODEL::RunEvaluationInput::EgoRoute> egoRoutes;
+    // The host places vehicles under test before the run's first step
+    // (DrivenVehicles::releaseStart).
+    bool placesDrivenVehicles = false;
 };
 
 class HostSimulation

@@ -107,6 +107,26 @@ QJsonObject entryOf(const QJsonObject &quality, const char *key, const QString &
     return {};
 }
 
+// A live run of scene 1 whose result, evaluated, goes to that folder.
+QVariantMap evaluatedLiveRun(const QVariantList &assignments, const QString &output)
+{
+    return {{Payload::Mode, RunMode::Live},
+            {Payload::SelectedSceneId, "scene:1"},
+            {Payload::EgoAssignments, assignments},
+            {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
+                                                      {ResultOutput::Enabled, true},
+                                                      {ResultOutput::EvaluationEnabled, true},
+                                                      {ResultOutput::AutoFinalize, true}}}};
+}
+
+// The folder of the run's result once it is written, within the time-out;
+// empty when it is not.
+QString resultArchive(ReferenceHostWindow::Host &host, int timeoutMs)
+{
+    const auto archive = [&] { return value(host.snapshot(), Snapshot::ResultArchivePath).toString(); };
+    return QTest::qWaitFor([&] { return !archive().isEmpty(); }, timeoutMs) ? archive() : QString();
+}
+
 int freePort()
 {
     QTcpServer server;
@@ -217,6 +237,8 @@ private slots:
     void commandsBeyondReasonAreRefused();
     void controllersEarnTheirOwnVerdict_data();
     void controllersEarnTheirOwnVerdict();
+    void verdictsStandAgainstWindowStalls_data();
+    void verdictsStandAgainstWindowStalls();
     void everyAssignedVehicleGetsItsPlace_data();
     void everyAssignedVehicleGetsItsPlace();
     void keyboardDrivesAPlacedVehicle();
@@ -233,7 +255,7 @@ private slots:
 private:
     // A saved crossroads with traffic (vehicles per hour on each approach)
     // and ego routes in scene 1.
-    QString network(qreal vehiclesPerHour = 60);
+    QString network(qreal vehiclesPerHour = 60, int durationSec = 3600);
     QVariantMap item(ReferenceHostWindow::Host &host, qint64 id);
     QVariantMap vehicle(ReferenceHostWindow::Host &host, bool external);
     // The vehicle driven from the keyboard in that slot.
@@ -250,6 +272,8 @@ private:
     QPointF mRouteEnd;
     QPointF mShortEnd;
     QString mContinuousKey;
+    // The verdict of the first run of the sane controller beside stalls.
+    QJsonObject mSaneVerdict;
 };
 
 void TestReferenceHostEgos::initTestCase()
@@ -261,10 +285,13 @@ void TestReferenceHostEgos::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QString TestReferenceHostEgos::network(qreal vehiclesPerHour)
+QString TestReferenceHostEgos::network(qreal vehiclesPerHour, int durationSec)
 {
     TROVA_NET::RoadNet net;
     TROVA_NET::RoadNetSamples::build(QStringLiteral("crossroads"), net);
+    TROVA_NET::RoadRunSettings settings = net.runSettings();
+    settings.durationSec = durationSec;
+    net.setRunSettings(settings);
     TROVA_NET::RoadNetSamples::addFlows(net, vehiclesPerHour);
     TROVA_NET::RoadNetSamples::addSceneLibrary(net);
     TROVA_NET::RoadFragmentScene scene = net.sceneLibrary().fragmentScenes().first();
@@ -463,14 +490,7 @@ void TestReferenceHostEgos::linkToTheSampleControllerDrivesALiveRun()
 
     // Assigned to the ego route of a live run, it drives along the route.
     const QString output = mDir.filePath(QStringLiteral("sample-controller"));
-    const QVariantMap started = host.run(
-        Command::SimLiveStart, {{Payload::Mode, RunMode::Live},
-                                {Payload::SelectedSceneId, "scene:1"},
-                                {Payload::EgoAssignments, assignment(id)},
-                                {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
-                                                                          {ResultOutput::Enabled, true},
-                                                                          {ResultOutput::EvaluationEnabled, true},
-                                                                          {ResultOutput::AutoFinalize, true}}}});
+    const QVariantMap started = host.run(Command::SimLiveStart, evaluatedLiveRun(assignment(id), output));
     QVERIFY2(succeeded(started), qPrintable(message(started)));
     QTRY_VERIFY_WITH_TIMEOUT(item(host, id).value(ExternalEgoItem::ControlEffective).toBool(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(vehicle(host, true).value(VehicleItem::Speed).toDouble() > 3, 5000);
@@ -572,11 +592,13 @@ void TestReferenceHostEgos::restartedControllerIsReconnected()
     QVERIFY(item(host, id).value(ExternalEgoItem::CommunicationStatusText).toString().endsWith(
         QStringLiteral("1000 ms 后重连。")));
     // Its attempts while the controller is away fail, and it keeps trying;
-    // a test meanwhile finds the controller away and goes on trying.
+    // a test meanwhile finds the controller away and goes on trying (the
+    // link, on a thread of its own, may have found it away already).
     QTest::qWait(2500);
     QCOMPARE(state(), QStringLiteral("reconnecting"));
-    QVERIFY(succeeded(host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}})));
-    QCOMPARE(state(), QStringLiteral("connecting"));
+    const QVariantMap tested = host.run(Command::ExternalCommunicationTest, {{EgoPayload::ExternalEgoId, id}});
+    QVERIFY(succeeded(tested));
+    QVERIFY2(message(tested).startsWith(QStringLiteral("正在连接")), qPrintable(message(tested)));
     QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("reconnecting"), 2000);
 
     controller = std::make_unique<ControllerProcess>();
@@ -693,8 +715,10 @@ void TestReferenceHostEgos::silentControllerStopsItsVehicle()
 }
 
 // What a control frame may ask, for a vehicle of 100 km/h top speed on a
-// network reaching 0..1000 m each way: finite numbers within reach, speeds
-// up to the top speed (and rounding), accelerations up to 15 m/s².
+// network reaching 0..1000 m each way, standing at (10, 20) with steps of
+// 0.1 s: finite numbers within reach, a pose within a step's drive at the
+// top speed (2.78 m and a metre for rounding), speeds up to the top speed
+// (and rounding), accelerations up to 15 m/s².
 void TestReferenceHostEgos::commandsBeyondReasonAreRefused_data()
 {
     using EgoProtocol::ControlMode;
@@ -708,6 +732,14 @@ void TestReferenceHostEgos::commandsBeyondReasonAreRefused_data()
     QTest::newRow("pose") << int(ControlMode::Position) << QVector<double>{10, 20, 0.5, 10, -3} << QString();
     QTest::newRow("pose, NaN yaw") << int(ControlMode::Position) << QVector<double>{10, 20, nan, 10, 0}
                                    << QStringLiteral("航向角为 nan，不是有限数值。");
+    QTest::newRow("pose a step's drive away")
+        << int(ControlMode::Position) << QVector<double>{10, 23.7, 0, 27, 0} << QString();
+    QTest::newRow("pose jumped to the route's end")
+        << int(ControlMode::Position) << QVector<double>{340, 20, 0, 10, 0}
+        << QStringLiteral("位置距上一位置 330 m，超过本车一步（0.1 s）以最高速度所能行驶的 3.77778 m。");
+    QTest::newRow("pose five route points on")
+        << int(ControlMode::Position) << QVector<double>{10, 28, 0, 10, 0}
+        << QStringLiteral("位置距上一位置 8 m，超过本车一步（0.1 s）以最高速度所能行驶的 3.77778 m。");
     QTest::newRow("pose off the network") << int(ControlMode::Position) << QVector<double>{10, 1e7, 0, 10, 0}
                                           << QStringLiteral("位置 (10, 1e+07) 超出路网范围。");
     QTest::newRow("pose, speed beyond the top") << int(ControlMode::Position) << QVector<double>{10, 20, 0, 40, 0}
@@ -754,7 +786,8 @@ void TestReferenceHostEgos::commandsBeyondReasonAreRefused()
         control.longitudinalAcceleration = values[1];
         break;
     }
-    QCOMPARE(EgoCommandCheck::problem(control, QRectF(0, 0, 1000, 1000), 100 / 3.6), refusal);
+    const QPointF standing(10, 20);
+    QCOMPARE(EgoCommandCheck::problem(control, QRectF(0, 0, 1000, 1000), 100 / 3.6, &standing, 0.1), refusal);
 }
 
 // Controllers of our own on the protocol, each in a live run with traffic,
@@ -813,15 +846,7 @@ void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
         load.back()->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("while True: pass")});
     }
     const QString output = mDir.filePath(QStringLiteral("verdicts-%1").arg(mode));
-    const QVariantMap started =
-        host.run(Command::SimLiveStart,
-                 {{Payload::Mode, RunMode::Live},
-                  {Payload::SelectedSceneId, "scene:1"},
-                  {Payload::EgoAssignments, assignments},
-                  {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
-                                                            {ResultOutput::Enabled, true},
-                                                            {ResultOutput::EvaluationEnabled, true},
-                                                            {ResultOutput::AutoFinalize, true}}}});
+    const QVariantMap started = host.run(Command::SimLiveStart, evaluatedLiveRun(assignments, output));
     QVERIFY2(succeeded(started), qPrintable(message(started)));
     const auto simulated = [&](qint64 ms) {
         return QTest::qWaitFor(
@@ -838,8 +863,8 @@ void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
         busyProcess->kill();
         busyProcess->waitForFinished();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!value(host.snapshot(), Snapshot::ResultArchivePath).toString().isEmpty(), 30000);
-    const QString archive = value(host.snapshot(), Snapshot::ResultArchivePath).toString();
+    const QString archive = resultArchive(host, 30000);
+    QVERIFY(!archive.isEmpty());
     const QByteArray json = readAll(archive + QStringLiteral("/评价结果.json"));
     const QJsonObject result = QJsonDocument::fromJson(json).object();
     const QJsonObject quality = result.value("quality").toObject();
@@ -891,6 +916,89 @@ void TestReferenceHostEgos::controllersEarnTheirOwnVerdict()
         const QJsonObject bad = vehicleItem(result, other);
         QVERIFY(!bad.value("collision").toBool());
     }
+}
+
+// Controllers of our own through the host, in runs of 25 simulated seconds
+// with traffic, while the window's thread stands still for 2.5 s, 6 s and
+// 1.2 s (TROVA_WIN_STALL_WINDOW) and the control time-out is 1 s: the
+// verdict each earns. The sane one drives its route as the sample controller does,
+// from the first frame at 0 s, sees every frame, loses no control and is
+// charged no part of a stall: three runs give it the same verdict. One
+// that puts its vehicle at the route's end each frame, or 5 m on (50 m/s
+// for a top speed of 100 km/h), has each such pose refused and counted, its
+// vehicle stays where it was driven to, and it does not pass.
+void TestReferenceHostEgos::verdictsStandAgainstWindowStalls_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("sane, run 1") << "route";
+    QTest::newRow("sane, run 2") << "route";
+    QTest::newRow("sane, run 3") << "route";
+    QTest::newRow("teleporting to the route's end") << "teleport";
+    QTest::newRow("five metres a frame") << "five";
+}
+
+void TestReferenceHostEgos::verdictsStandAgainstWindowStalls()
+{
+    QFETCH(QString, mode);
+    const QString name = QStringLiteral("算法车");
+    const QString report = mDir.filePath(QStringLiteral("stalls-%1.report").arg(QTest::currentDataTag()));
+    QFile::remove(report);
+    ControllerProcess controller;
+    QVERIFY(controller.start(ControllerProcess::scripted(mode, report)));
+    constexpr int RunSec = 25;
+    constexpr int ShortestStallMs = 1200;
+    qputenv("TROVA_WIN_STALL_WINDOW", QByteArray("30:2500,120:6000,200:") + QByteArray::number(ShortestStallMs));
+    const auto unstall = qScopeGuard([] { qunsetenv("TROVA_WIN_STALL_WINDOW"); });
+    ReferenceHostWindow::Host host;
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network(600, RunSec)}})));
+    const qint64 id = createEgo(host, controller.port(), name, 1000);
+    const QString output = mDir.filePath(QStringLiteral("stalls-%1").arg(QTest::currentDataTag()));
+    const QVariantMap started = host.run(Command::SimLiveStart, evaluatedLiveRun(assignment(id), output));
+    QVERIFY2(succeeded(started), qPrintable(message(started)));
+    // Where the vehicle stands 10 s in, from its start.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong() >= 10000, 120000);
+    const QVariantMap ego = vehicle(host, true);
+    const QLineF standingAfter10s(mRouteStart,
+                                  QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble()));
+    // The run ends on its own at its duration.
+    const QString archive = resultArchive(host, 180000);
+    QVERIFY(!archive.isEmpty());
+    const QByteArray json = readAll(archive + QStringLiteral("/评价结果.json"));
+    const QJsonObject result = QJsonDocument::fromJson(json).object();
+    const QJsonObject quality = result.value("quality").toObject();
+    const QJsonObject own = vehicleItem(result, name);
+    QVERIFY2(!own.isEmpty(), json.constData());
+    const QJsonObject seen = QJsonDocument::fromJson(readAll(report)).object();
+    const QByteArray qualityText = QJsonDocument(quality).toJson();
+
+    // No stall of the window is the controller's: no loss, no wait of its.
+    QVERIFY2(entryOf(quality, "controlLosses", name).isEmpty(), qualityText.constData());
+    const QJsonObject waits = entryOf(quality, "controlWaits", name);
+    QVERIFY2(waits.value("longestMs").toDouble() < ShortestStallMs, QJsonDocument(waits).toJson().constData());
+    // Every frame from the first step on reached it.
+    QCOMPARE(seen.value("firstMs").toInt(-1), 0);
+    QCOMPARE(seen.value("gaps").toInt(), 0);
+    QVERIFY2(seen.value("frames").toInt() >= RunSec * 10 - 1, readAll(report).constData());
+    const QJsonObject refused = entryOf(quality, "controlRefusals", name);
+    if (mode == QLatin1String("route")) {
+        QVERIFY2(refused.isEmpty(), qualityText.constData());
+        QJsonObject verdict;
+        for (const char *key : {"passed", "collision", "score", "judgement", "durationSeconds", "dimensionItems"})
+            verdict.insert(QLatin1String(key), own.value(QLatin1String(key)));
+        if (mSaneVerdict.isEmpty())
+            mSaneVerdict = verdict;
+        else
+            QVERIFY2(verdict == mSaneVerdict, QJsonDocument(verdict).toJson().constData());
+        return;
+    }
+    // Each jump refused and counted (the last may have come after the end).
+    const int jumps = seen.value("badSent").toInt();
+    QVERIFY2(refused.value("count").toInt() >= jumps - 1 && refused.value("count").toInt() <= jumps,
+             qualityText.constData());
+    QVERIFY(refused.value("first").toArray().first().toString().contains(QStringLiteral("超过本车一步")));
+    QCOMPARE(standingAfter10s.length(), 0.0);
+    QVERIFY2(!own.value("passed").toBool(), QJsonDocument(own).toJson().constData());
 }
 
 // Eight vehicles under test for four ego routes, two each, or one user

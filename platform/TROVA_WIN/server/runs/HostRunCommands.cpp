@@ -10,8 +10,35 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace TrovaAutoHostProtocol;
+
+namespace {
+
+// TROVA_WIN_STALL_WINDOW="step:ms,...": once the window has shown a run
+// past that step, its thread stands still that long, as on a busy machine;
+// for checking by hand and in tests that no such stall reaches a run.
+QVector<QPair<qint64, int>> windowStalls()
+{
+    QVector<QPair<qint64, int>> stalls;
+    for (const QString &stall :
+         qEnvironmentVariable("TROVA_WIN_STALL_WINDOW").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = stall.split(QLatin1Char(':'));
+        bool stepOk = false;
+        bool msOk = false;
+        const qint64 step = parts.value(0).toLongLong(&stepOk);
+        const int ms = parts.value(1).toInt(&msOk);
+        if (parts.size() == 2 && stepOk && msOk && step >= 0 && ms > 0)
+            stalls.append({step, ms});
+    }
+    std::sort(stalls.begin(), stalls.end());
+    return stalls;
+}
+
+} // namespace
 
 HostRunCommands::HostRunCommands(HostSession &session, QObject *parent)
     : QObject(parent)
@@ -20,10 +47,6 @@ HostRunCommands::HostRunCommands(HostSession &session, QObject *parent)
     mTrafficTimer.setInterval(40);
     connect(&mTrafficTimer, &QTimer::timeout, this, &HostRunCommands::takeFrame);
     connect(&session, &HostSession::adopted, this, &HostRunCommands::endTraffic);
-    connect(&session.egos(), &HostEgos::frameWanted, this, [this] {
-        if (mTrafficTimer.isActive())
-            takeFrame();
-    });
 }
 
 void HostRunCommands::addTo(HostCommandTable &table)
@@ -76,6 +99,7 @@ QVariantMap HostRunCommands::start(const QVariantMap &payload, bool live, const 
     HostRunOptions options = overrides;
     options.scene = plan.scene;
     options.egoRoutes = HostEvaluationRoutes::of(net(), plan);
+    options.placesDrivenVehicles = true;
     options.output = HostResultOutput::fromPayload(payload.value(QLatin1String(Payload::ResultOutputConfig)).toMap());
     // The result names each vehicle under test as the workbench does.
     for (const HostEgoVehicles::Builtin &vehicle : HostEgoVehicles::builtins())
@@ -238,6 +262,7 @@ QVariantMap HostRunCommands::signalProjection(bool networkPlans)
 void HostRunCommands::beginTraffic()
 {
     mShownSteps = -1;
+    mStalls = windowStalls();
     mTrafficTimer.start();
     takeFrame();
 }
@@ -255,8 +280,10 @@ void HostRunCommands::takeFrame()
     if (!frame || frame->steps == mShownSteps)
         return;
     mShownSteps = frame->steps;
-    mSession.egos().takeFrame(frame);
+    mSession.egos().takeFrame(*frame);
     emit frameShown(frame);
+    while (!mStalls.isEmpty() && frame->steps >= mStalls.first().first)
+        QThread::msleep(ulong(mStalls.takeFirst().second));
 }
 
 // The links' part of the run goes into its result.

@@ -68,6 +68,8 @@ private:
     // Takes the run's frames while one runs.
     QTimer mTrafficTimer;
     qint64 mShownSteps = -1;
+    // Where the window's thread stands still in this run, and how long (ms).
+    QVector<QPair<qint64, int>> mStalls;
     // The scene whose signal plans a run is to use (none of this host's
     // scenes has plans of its own yet).
     QString mSceneSignals;

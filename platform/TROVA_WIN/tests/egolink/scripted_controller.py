@@ -8,13 +8,19 @@ speeding up at 2 m/s^2 of simulation time (the frames' clock) to 6 m/s.
 MODE is one of: ramp (just that), slow (each answer 0.2 s late), nan
 (after ten frames four of each five commands carry a NaN, infinite or huge
 velocity, which the host is to refuse, keeping the last valid one), half
-(after 20 frames it sends half a control frame and stalls). After each
-frame it writes to the file REPORT, as JSON, how many frames it saw, how
-many frame numbers it missed, how many of its commands the next frame did
-not show applied, and how many bad commands it sent. It listens on a free port of
-127.0.0.1 and prints "READY <port>".
+(after 20 frames it sends half a control frame and stalls), route (it
+drives its whole route as the sample controller does, stopping at red
+lamps), teleport (in position control, each frame puts its vehicle at the
+route's last point), five (in position control, each frame puts it 5 m
+further along its route's first piece, 50 m/s). After each frame it writes to the
+file REPORT, as JSON, how many frames it saw, how many frame numbers it
+missed, the simulation time of the first, how many of its commands the next
+frame did not show applied, and how many bad commands it sent (jumps
+included). It listens on a free port of 127.0.0.1 and prints
+"READY <port>".
 """
 
+import functools
 import json
 import math
 import os
@@ -31,6 +37,15 @@ REPORT = sys.argv[3]
 RAMP_MPS2 = 2.0
 TOP_MPS = 6.0
 BAD_VALUES = [float("nan"), float("inf"), float("-inf"), 1e308]
+JUMPS = {"teleport", "five"}
+if MODE in JUMPS:
+    ego.hello = functools.partial(ego.hello, preferred=ego.MODE_POSITION)
+
+
+def position_control(frame_id, x, y, yaw, speed):
+    pose = ego.field_double(1, x) + ego.field_double(2, y) + ego.field_double(4, yaw)
+    command = ego.field_bytes(1, pose) + ego.field_double(2, speed) + ego.field_double(3, 0.0)
+    return ego.field_varint(1, frame_id) + ego.field_varint(2, ego.MODE_POSITION) + ego.field_bytes(10, command)
 
 
 def first_piece(route_body):
@@ -45,6 +60,16 @@ def first_piece(route_body):
     (ax, ay), (bx, by) = points[0], points[1]
     length = math.hypot(bx - ax, by - ay)
     return (bx - ax) / length, (by - ay) / length
+
+
+def ego_position(body):
+    for number, wire, value in ego.read_fields(body):
+        if number == 1 and wire == 2:
+            for n, w, v in ego.read_fields(value):
+                if n == 1 and w == 2:
+                    pose = ego.read_pose(v)
+                    return pose["x"], pose["y"]
+    return 0.0, 0.0
 
 
 def ego_velocity(body):
@@ -64,11 +89,12 @@ class Driver(ego.Session):
         self.speed = 0.0
         self.last = None  # (frame id, time ms, commanded vx, vy)
         self.frames = self.gaps = self.unapplied = self.bad_sent = 0
+        self.first_ms = None
 
     def report(self):
         with open(REPORT + ".part", "w") as out:
-            json.dump({"frames": self.frames, "gaps": self.gaps, "unapplied": self.unapplied,
-                       "badSent": self.bad_sent}, out)
+            json.dump({"frames": self.frames, "gaps": self.gaps, "firstMs": self.first_ms,
+                       "unapplied": self.unapplied, "badSent": self.bad_sent}, out)
         os.replace(REPORT + ".part", REPORT)
 
     def handle(self, frame):
@@ -80,6 +106,17 @@ class Driver(ego.Session):
         frame_id, time_ms = header["frame_id"], header["time_ms"]
         vx, vy = ego_velocity(body)
         self.frames += 1
+        if self.first_ms is None:
+            self.first_ms = time_ms
+        if MODE in JUMPS or MODE == "route":
+            self.gaps += max(frame_id - self.last[0] - 1, 0) if self.last else 0
+            self.last = (frame_id, time_ms)
+            if MODE == "route":
+                super().handle(frame)
+            else:
+                self.jump(frame_id, *ego_position(body))
+            self.report()
+            return True
         if self.last:
             last_id, last_ms, cx, cy = self.last
             self.gaps += max(frame_id - last_id - 1, 0)
@@ -104,6 +141,16 @@ class Driver(ego.Session):
         self.send(ego.CONTROL, ego.world_velocity_control(frame_id, *command), frame_id)
         self.report()
         return True
+
+    def jump(self, frame_id, x, y):
+        dx, dy = self.direction
+        if MODE == "teleport":
+            (px, py, _), (tx, ty, _) = self.route.points[-2:]
+            dx, dy = tx - px, ty - py
+        else:
+            tx, ty = x + 5.0 * dx, y + 5.0 * dy
+        self.send(ego.CONTROL, position_control(frame_id, tx, ty, math.atan2(dx, dy), 10.0), frame_id)
+        self.bad_sent += 1
 
 
 def serve(connection):
