@@ -19,6 +19,8 @@ class MergeWaits
 public:
     void clear()
     {
+        for (const Waiting &waiting : mWaiting)
+            mBeside[size_t(waiting.lane)] = false;
         mWaiting.clear();
         mSorted = true;
     }
@@ -26,6 +28,9 @@ public:
     {
         mSorted = mSorted && (mWaiting.empty() || mWaiting.back().lane <= lane);
         mWaiting.push_back({lane, rear});
+        if (size_t(lane) >= mBeside.size())
+            mBeside.resize(size_t(lane) + 1);
+        mBeside[size_t(lane)] = true;
     }
     bool any() const { return !mWaiting.empty(); }
 
@@ -34,6 +39,8 @@ public:
     // only at those waiting beside its own path.
     double stopAhead(const VehicleArrays &vehicles, int slot, int path) const
     {
+        if (size_t(path) >= mBeside.size() || !mBeside[size_t(path)])
+            return std::numeric_limits<double>::infinity();
         if (!mSorted) {
             std::sort(mWaiting.begin(), mWaiting.end(),
                       [](const Waiting &a, const Waiting &b) { return a.lane < b.lane; });
@@ -63,6 +70,8 @@ private:
     // By lane once asked; the order within a lane does not matter.
     mutable std::vector<Waiting> mWaiting;
     mutable bool mSorted = true;
+    // Per lane, whether any waits beside it.
+    std::vector<bool> mBeside;
 };
 
 } // namespace TROVA_MODEL
