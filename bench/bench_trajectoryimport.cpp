@@ -18,8 +18,9 @@
 // preview) and "确认导入" (the import) clicked through the X server. After
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
-// answered after its answer (or a later one that waited), in wall and
-// processor time, with the longest a click waited, the step's peak resident
+// answered after its answer (or a later one that waited), in wall time,
+// and in processor time until the process is quiet (work left for later
+// turns counts), with the longest a click waited, the step's peak resident
 // memory and what stays resident after it (the import's also against what
 // the application held before the preview). The end-to-end import (both
 // steps) against the floor is printed last.
@@ -165,6 +166,19 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
         std::fprintf(stderr, "workbench: no click answered after %s\n", text);
         return false;
     }
+    // What the window goes on doing in later turns while it answers (the
+    // routes drawn a batch at a time) is the step's work too: counted until
+    // the process is quiet (under a tenth of a core for half a second).
+    constexpr int QuietSpanMs = 500;
+    double busyUntil = BenchSupport::processorMs();
+    for (int span = 0; span < 1200; ++span) {
+        settle(QuietSpanMs);
+        const double now = BenchSupport::processorMs();
+        if (now - busyUntil < QuietSpanMs / 10.0)
+            break;
+        busyUntil = now;
+    }
+    run->processorMs = std::max(run->processorMs, busyUntil - before);
     if (peakReset)
         memory->peakMiB = BenchSupport::peakResidentKiB() / 1024.0;
     memory->residentMiB = BenchSupport::residentKiB() / 1024.0;
@@ -320,7 +334,7 @@ int main(int argc, char **argv)
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &memory[1]),
                                           std::tuple("确认导入 (import)", &workbenchImport, &memory[2])})
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
-                    "time; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after\n",
+                    "time until quiet; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after\n",
                     name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB);
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
@@ -328,10 +342,10 @@ int main(int argc, char **argv)
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
-    std::printf("\nimport through the workbench, the click to an answered click, against the floor: %.2fx in "
+    std::printf("\nimport through the workbench, the click until quiet, against the floor: %.2fx in "
                 "processor time\n",
                 workbenchImport.processorMs / floor);
-    std::printf("preview and import through the workbench, end to end (each click to an answered click), against "
+    std::printf("preview and import through the workbench, end to end (each click until quiet), against "
                 "the floor: %.2fx in processor time\n",
                 (workbenchPreview.processorMs + workbenchImport.processorMs) / floor);
     return 0;
