@@ -46,6 +46,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -139,6 +140,8 @@ struct Memory
 {
     double peakMiB = -1;
     double residentMiB = -1;
+    // The processor time a second of the window idle after it takes.
+    double idleMsPerSecond = -1;
 };
 
 bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
@@ -168,15 +171,21 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
     }
     // What the window goes on doing in later turns while it answers (the
     // routes drawn a batch at a time) is the step's work too: counted until
-    // the process is quiet (under a tenth of a core for half a second).
-    constexpr int QuietSpanMs = 500;
+    // the process is quiet (under a tenth of a core for a second) or steady
+    // (a second took what the one before took, give or take a sixth: the
+    // periodic refreshes of an idle window, printed apart).
+    constexpr int SpanMs = 1000;
     double busyUntil = BenchSupport::processorMs();
-    for (int span = 0; span < 1200; ++span) {
-        settle(QuietSpanMs);
+    double lastSpan = -1;
+    for (int span = 0; span < 300; ++span) {
+        settle(SpanMs);
         const double now = BenchSupport::processorMs();
-        if (now - busyUntil < QuietSpanMs / 10.0)
+        const double spent = now - busyUntil;
+        memory->idleMsPerSecond = spent;
+        if (spent < SpanMs / 10.0 || (lastSpan > 0 && std::abs(spent - lastSpan) < lastSpan / 6))
             break;
         busyUntil = now;
+        lastSpan = spent;
     }
     run->processorMs = std::max(run->processorMs, busyUntil - before);
     if (peakReset)
@@ -334,8 +343,10 @@ int main(int argc, char **argv)
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &memory[1]),
                                           std::tuple("确认导入 (import)", &workbenchImport, &memory[2])})
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
-                    "time until quiet; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after\n",
-                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB);
+                    "time until quiet; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; "
+                    "idle after it: %.0f ms of processor time a second\n",
+                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB,
+                    held->idleMsPerSecond);
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
                 memory[0].residentMiB, memory[2].residentMiB, memory[2].residentMiB - memory[0].residentMiB);
