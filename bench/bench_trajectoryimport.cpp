@@ -18,8 +18,9 @@
 // preview) and "确认导入" (the import) clicked through the X server. After
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
-// answered after its answer (or a later one that waited), in wall and
-// processor time, with the longest a click waited, the step's peak resident
+// answered after its answer (or a later one that waited), in wall time,
+// and in processor time until the process is quiet (work left for later
+// turns counts), with the longest a click waited, the step's peak resident
 // memory and what stays resident after it (the import's also against what
 // the application held before the preview). The end-to-end import (both
 // steps) against the floor is printed last.
@@ -45,6 +46,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -138,6 +140,8 @@ struct Memory
 {
     double peakMiB = -1;
     double residentMiB = -1;
+    // The processor time a second of the window idle after it takes.
+    double idleMsPerSecond = -1;
 };
 
 bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
@@ -165,6 +169,25 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
         std::fprintf(stderr, "workbench: no click answered after %s\n", text);
         return false;
     }
+    // What the window goes on doing in later turns while it answers (the
+    // routes drawn a batch at a time) is the step's work too: counted until
+    // the process is quiet (under a tenth of a core for a second) or steady
+    // (a second took what the one before took, give or take a sixth: the
+    // periodic refreshes of an idle window, printed apart).
+    constexpr int SpanMs = 1000;
+    double busyUntil = BenchSupport::processorMs();
+    double lastSpan = -1;
+    for (int span = 0; span < 300; ++span) {
+        settle(SpanMs);
+        const double now = BenchSupport::processorMs();
+        const double spent = now - busyUntil;
+        memory->idleMsPerSecond = spent;
+        if (spent < SpanMs / 10.0 || (lastSpan > 0 && std::abs(spent - lastSpan) < lastSpan / 6))
+            break;
+        busyUntil = now;
+        lastSpan = spent;
+    }
+    run->processorMs = std::max(run->processorMs, busyUntil - before);
     if (peakReset)
         memory->peakMiB = BenchSupport::peakResidentKiB() / 1024.0;
     memory->residentMiB = BenchSupport::residentKiB() / 1024.0;
@@ -320,18 +343,20 @@ int main(int argc, char **argv)
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &memory[1]),
                                           std::tuple("确认导入 (import)", &workbenchImport, &memory[2])})
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
-                    "time; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after\n",
-                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB);
+                    "time until quiet; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; "
+                    "idle after it: %.0f ms of processor time a second\n",
+                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB,
+                    held->idleMsPerSecond);
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
                 memory[0].residentMiB, memory[2].residentMiB, memory[2].residentMiB - memory[0].residentMiB);
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
-    std::printf("\nimport through the workbench, the click to an answered click, against the floor: %.2fx in "
+    std::printf("\nimport through the workbench, the click until quiet, against the floor: %.2fx in "
                 "processor time\n",
                 workbenchImport.processorMs / floor);
-    std::printf("preview and import through the workbench, end to end (each click to an answered click), against "
+    std::printf("preview and import through the workbench, end to end (each click until quiet), against "
                 "the floor: %.2fx in processor time\n",
                 (workbenchPreview.processorMs + workbenchImport.processorMs) / floor);
     return 0;

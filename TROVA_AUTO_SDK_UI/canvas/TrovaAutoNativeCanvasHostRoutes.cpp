@@ -269,12 +269,17 @@ void TrovaAutoNativeCanvasHost::drawPendingRoutes()
         if (drawn >= LeastPerTurn && clock.elapsed() >= TurnMs)
             break;
     }
+    // Hidden until the last is drawn: the view would paint every route
+    // drawn so far again after each turn.
+    QGraphicsItemGroup *root = mRouteLayer.root();
     if (mPendingRoutes.next < total) {
+        root->setVisible(false);
         mRouteBatchTimer.start();
         return;
     }
     mPendingRoutes = PendingRoutes();
     layOutRouteLabels();
+    root->setVisible(true);
 }
 
 void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom)
