@@ -165,9 +165,10 @@ function(trova_add_qtest name)
     set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TROVA_TEST_ENV};${T_ENV}" TIMEOUT 300
                          FAIL_REGULAR_EXPRESSION "${TROVA_QML_WARNING_PATTERNS}")
     if(T_WM)
-        # A whole workbench with its renderer: two cores each, so that the
-        # pauses a test makes are not stretched by the others.
-        set_tests_properties(${tests} PROPERTIES PROCESSORS 2)
+        # Driven at a person's pace, such a test waits most of its time (a
+        # fifth of a core on average) and takes the longest: started first,
+        # the others fill the cores beside it.
+        set_tests_properties(${tests} PROPERTIES COST 1000)
     endif()
 endfunction()
 

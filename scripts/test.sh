@@ -10,5 +10,20 @@ build_dir=${TROVA_BUILD_DIR:-build}
 options=()
 [ -f "$build_dir/CMakeCache.txt" ] || options+=(-DTROVA_TEST_BUILD=ON)
 ./scripts/build.sh "${options[@]}"
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+# The sanitized build compiles while the plain suite runs, on what the
+# suite leaves of the processors: its on-screen tests spend most of their
+# time waiting at a person's pace.
+sanitized_log=$build_dir/sanitized-build.log
+# A group of its own, stopped whole if this script stops early.
+setsid nice -n 19 ./scripts/test-sanitized.sh --build-only >"$sanitized_log" 2>&1 &
+sanitized_build=$!
+trap 'kill -- -"$sanitized_build" 2>/dev/null || true' EXIT
+suite=0
+(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@") || suite=$?
+if ! wait "$sanitized_build"; then
+  cat "$sanitized_log"
+  exit 1
+fi
+trap - EXIT
+[ "$suite" -eq 0 ] || exit "$suite"
 ./scripts/test-sanitized.sh "$@"

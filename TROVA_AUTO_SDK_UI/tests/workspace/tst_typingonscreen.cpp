@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <utility>
 
 // The whole workbench on a real X display under a window manager, driven as
@@ -79,6 +80,19 @@ bool click(QPoint global, int count = 1)
         action << QStringLiteral("--repeat") << QString::number(count) << QStringLiteral("--delay")
                << QStringLiteral("80");
     return xdotoolAt(global, action << QStringLiteral("1"));
+}
+
+// Clicks until the page took the click, as a user clicks again where it
+// was still busy.
+bool clickUntil(QPoint global, const std::function<bool()> &taken)
+{
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!click(global))
+            return false;
+        if (QTest::qWaitFor(taken, 5000))
+            return true;
+    }
+    return false;
 }
 
 bool movePointer(QPoint global)
@@ -223,8 +237,9 @@ void TestTypingOnScreen::renameSavesWhatWasTyped()
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(typed);
         // The scene renamed last has loaded.
         QTRY_VERIFY2(sceneLoadSettled(mQuick->rootObject()), qPrintable(tried));
-        QVERIFY(click(mView->viewport()->mapToGlobal(mView->viewport()->rect().center())));
-        QTRY_VERIFY2(mView->viewport()->hasFocus(), qPrintable(keyboardState(tried)));
+        QVERIFY2(clickUntil(mView->viewport()->mapToGlobal(mView->viewport()->rect().center()),
+                            [this] { return mView->viewport()->hasFocus(); }),
+                 qPrintable(keyboardState(tried)));
         QQuickItem *sceneRow = row(names.at(target));
         QVERIFY2(sceneRow, qPrintable(tried));
         QVERIFY(click(centreOf(sceneRow), 2));
