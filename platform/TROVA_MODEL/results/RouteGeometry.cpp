@@ -54,6 +54,14 @@ RouteGeometry::Place RouteGeometry::placeOf(QPointF point) const
     const QPointF span = mLine[nearest.segment + 1] - mLine[nearest.segment];
     place.along = nearest.along;
     place.offset = nearest.distance;
+    // Before the line's start or past its end, the way across the line
+    // carried on: backing up behind the start keeps a vehicle in its lane.
+    const bool beforeStart = nearest.segment == 0 && dot(point - mLine.first(), span) < 0;
+    const bool pastEnd = nearest.segment == mLine.size() - 2 && dot(point - mLine.last(), span) > 0;
+    if (beforeStart || pastEnd) {
+        const QPointF from = point - nearest.foot;
+        place.offset = std::abs(from.x() * span.y() - from.y() * span.x()) / std::sqrt(dot(span, span));
+    }
     place.direction = std::atan2(span.y(), span.x());
     // The lane the line runs on there: the nearest whose middle the line's
     // point lies within.

@@ -53,6 +53,7 @@ enum class Scene {
     StandingAtSceneStart,
     PositionStop,
     PositionReverse,
+    ReverseBehindRouteStart,
     FarJump,
     ReverseIntoFollower,
     BrakeBeforeFollower,
@@ -371,6 +372,10 @@ void TestRunVerdicts::scenes_data()
         << Scene::PositionStop << 0 << 0 << "通过" << QStringList{"longitudinalAcceleration", "vehicleLimit"} << 0;
     QTest::newRow("position-controlled reverse")
         << Scene::PositionReverse << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
+    // The same from the start of its route, backing up in the route's lane
+    // behind it: no lane left.
+    QTest::newRow("reverse behind its route's start")
+        << Scene::ReverseBehindRouteStart << 0 << 0 << "未通过 · 未完成任务" << QStringList{"reverse"} << 0;
     // Backing up to 0.1 m of the car standing behind: its own doing.
     QTest::newRow("reverse into the follower")
         << Scene::ReverseIntoFollower << 0 << 0 << "通过" << QStringList{"reverse"} << 0;
@@ -451,10 +456,14 @@ void TestRunVerdicts::scenes()
         seconds = 0;
         break;
     }
-    case Scene::PositionReverse: {
+    case Scene::PositionReverse:
+    case Scene::ReverseBehindRouteStart: {
         // Standing 1 s, then backing up at 1 m/s² to 2 m/s for 4 s, and
         // braking at 1 m/s² to a stand; the speed it gives is 0.
-        const qint64 id = run.addUserVehicle({100, 0}, 0, pose({100, 0}, 0));
+        const bool routed = scene == Scene::ReverseBehindRouteStart;
+        if (routed)
+            run.addUserRoute(100);
+        const qint64 id = run.addUserVehicle({100, 0}, 0, pose({100, 0}, 0), 2.5, routed ? EgoRoute : 0);
         run.driveFor(id, 10, [](double t) {
             const double backing = std::max(0.0, t - 1);
             const auto [way, speed] = braking(std::max(0.0, backing - 2), 2, 4, 1);
@@ -702,8 +711,10 @@ void TestRunVerdicts::scenes()
         break;
     }
     case Scene::PositionReverse:
+    case Scene::ReverseBehindRouteStart:
         QVERIFY2(std::abs(largest - 1) < 0.01, qPrintable(QString::number(largest)));
         QVERIFY(metricOf(judged, "reverse").value("value").toDouble() > 50);
+        QCOMPARE(metricOf(judged, "laneDeparture").value("value").toInt(), 0);
         break;
     case Scene::FarJump: {
         QVERIFY2(largest < 0.01, qPrintable(QString::number(largest)));

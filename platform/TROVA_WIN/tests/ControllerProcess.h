@@ -23,11 +23,14 @@ public:
     }
 
     // The scripted controller with that mode, writing its report to that
-    // file.
-    static QStringList scripted(const QString &mode, const QString &report)
+    // file; the profile mode drives by `profile`.
+    static QStringList scripted(const QString &mode, const QString &report, const QString &profile = QString())
     {
-        return {QStringLiteral(TROVA_EGOLINK_DIR "/scripted_controller.py"), QStringLiteral(TROVA_EXAMPLES_DIR), mode,
-                report};
+        QStringList arguments{QStringLiteral(TROVA_EGOLINK_DIR "/scripted_controller.py"),
+                              QStringLiteral(TROVA_EXAMPLES_DIR), mode, report};
+        if (!profile.isEmpty())
+            arguments << profile;
+        return arguments;
     }
 
     // False when it did not start listening within 10 s.

@@ -1,14 +1,19 @@
 #include "ControllerProcess.h"
 #include "EgoCommandCheck.h"
+#include "EvaluationItems.h"
 #include "HostAgentAdmission.h"
 #include "HostAgentGateway.h"
 #include "ReferenceHostWindow.h"
+#include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
 #include "RoadSceneLibrary.h"
+#include "RoadSignalLamp.h"
+#include "RoadSignalPlan.h"
+#include "RunEvaluationRules.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -36,6 +41,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -69,10 +75,10 @@ QVariantMap egoPayload(const QString &name, const QVariant &port, qint64 id = 0)
             {ExternalEgoItem::ReconnectIntervalMs, 1000}};
 }
 
-// The ego route of scene 1 driven by that vehicle under test.
-QVariantList assignment(qint64 externalEgoId, qint64 routeId = EgoRouteId)
+// The ego route of that scene driven by that vehicle under test.
+QVariantList assignment(qint64 externalEgoId, qint64 routeId = EgoRouteId, qint64 sceneId = 1)
 {
-    return {QVariantMap{{EgoAssignment::FragmentSceneId, 1},
+    return {QVariantMap{{EgoAssignment::FragmentSceneId, sceneId},
                         {EgoAssignment::RoutingId, routeId},
                         {EgoAssignment::ExternalEgoId, externalEgoId}}};
 }
@@ -107,11 +113,13 @@ QJsonObject entryOf(const QJsonObject &quality, const char *key, const QString &
     return {};
 }
 
-// A live run of scene 1 whose result, evaluated, goes to that folder.
+// A live run of the assignments' scene whose result, evaluated, goes to
+// that folder.
 QVariantMap evaluatedLiveRun(const QVariantList &assignments, const QString &output)
 {
+    const qint64 sceneId = assignments.first().toMap().value(EgoAssignment::FragmentSceneId).toLongLong();
     return {{Payload::Mode, RunMode::Live},
-            {Payload::SelectedSceneId, "scene:1"},
+            {Payload::SelectedSceneId, QStringLiteral("scene:%1").arg(sceneId)},
             {Payload::EgoAssignments, assignments},
             {Payload::ResultOutputConfig, QVariantMap{{ResultOutput::Directory, output},
                                                       {ResultOutput::Enabled, true},
@@ -212,7 +220,20 @@ pid_t churnAs(uid_t uid, int port, int connections)
     }
 }
 
+// A scene on the road of judgedRoad (east along y = 0, its lamp at x = 200).
+struct JudgedScene
+{
+    // The ego route's ends (x, metres).
+    double egoFrom = 0;
+    double egoTo = 0;
+    // A car's route from there, on which it stands for good with its
+    // front at `carStandsAt`; 0 for none.
+    double carFrom = 0;
+    double carStandsAt = 0;
+};
 } // namespace
+
+Q_DECLARE_METATYPE(JudgedScene)
 
 // The reference host's vehicles under test: the user's records in the
 // network's file, the link to a controller program, keyboard driving in a
@@ -239,6 +260,8 @@ private slots:
     void controllersEarnTheirOwnVerdict();
     void verdictsStandAgainstWindowStalls_data();
     void verdictsStandAgainstWindowStalls();
+    void closeCallsAndLampsStandAgainstWindowStalls_data();
+    void closeCallsAndLampsStandAgainstWindowStalls();
     void everyAssignedVehicleGetsItsPlace_data();
     void everyAssignedVehicleGetsItsPlace();
     void keyboardDrivesAPlacedVehicle();
@@ -266,6 +289,30 @@ private:
     // is online; 0 when it does not get online.
     qint64 onlineEgo(ReferenceHostWindow::Host &host, int port);
     QString linkState(ReferenceHostWindow::Host &host, qint64 id);
+    // A straight road east along y = 0 to a lamp at x = 200, across a
+    // junction on from x = 210 to 400, without traffic of its own, saved
+    // for runs of that duration; its lamp shows green for the first 8 s,
+    // amber to 11 s, then red to 48 s. Its one scene (`sceneId`) has the
+    // ego route (`egoRouteId`) and the car of `scene`. Empty when it
+    // cannot be saved.
+    QString judgedRoad(int durationSec, const JudgedScene &scene, qint64 *sceneId, qint64 *egoRouteId);
+    // What a controller earned in a run beside the window's stalls, and
+    // what it saw of the run (its report).
+    struct StalledRun
+    {
+        QJsonObject result;
+        QJsonObject quality;
+        QJsonObject own;
+        QJsonObject seen;
+    };
+    // Runs the scripted controller of that mode (and profile) for the
+    // route of the network file's scene, in a live run that ends on its own after `runSec`, while the window's
+    // thread stands still for 2.5 s, 6 s and 1.2 s; `during` looks at the
+    // host 10 s in. Checks that no stall is charged to the controller and
+    // that every frame from the first step on reached it.
+    void runBesideStalls(const QString &mode, const QString &profile, const QString &path, qint64 sceneId,
+                         qint64 routeId, int runSec, const std::function<void(ReferenceHostWindow::Host &)> &during,
+                         StalledRun *run);
 
     QTemporaryDir mDir;
     QPointF mRouteStart;
@@ -937,50 +984,69 @@ void TestReferenceHostEgos::verdictsStandAgainstWindowStalls_data()
     QTest::newRow("five metres a frame") << "five";
 }
 
-void TestReferenceHostEgos::verdictsStandAgainstWindowStalls()
+void TestReferenceHostEgos::runBesideStalls(const QString &mode, const QString &profile, const QString &path,
+                                            qint64 sceneId, qint64 routeId, int runSec,
+                                            const std::function<void(ReferenceHostWindow::Host &)> &during,
+                                            StalledRun *run)
 {
-    QFETCH(QString, mode);
     const QString name = QStringLiteral("算法车");
     const QString report = mDir.filePath(QStringLiteral("stalls-%1.report").arg(QTest::currentDataTag()));
     QFile::remove(report);
     ControllerProcess controller;
-    QVERIFY(controller.start(ControllerProcess::scripted(mode, report)));
-    constexpr int RunSec = 25;
+    QVERIFY(controller.start(ControllerProcess::scripted(mode, report, profile)));
     constexpr int ShortestStallMs = 1200;
     qputenv("TROVA_WIN_STALL_WINDOW", QByteArray("30:2500,120:6000,200:") + QByteArray::number(ShortestStallMs));
     const auto unstall = qScopeGuard([] { qunsetenv("TROVA_WIN_STALL_WINDOW"); });
     ReferenceHostWindow::Host host;
-    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, network(600, RunSec)}})));
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, path}})));
     const qint64 id = createEgo(host, controller.port(), name, 1000);
     const QString output = mDir.filePath(QStringLiteral("stalls-%1").arg(QTest::currentDataTag()));
-    const QVariantMap started = host.run(Command::SimLiveStart, evaluatedLiveRun(assignment(id), output));
+    const QVariantMap started =
+        host.run(Command::SimLiveStart, evaluatedLiveRun(assignment(id, routeId, sceneId), output));
     QVERIFY2(succeeded(started), qPrintable(message(started)));
-    // Where the vehicle stands 10 s in, from its start.
     QTRY_VERIFY_WITH_TIMEOUT(
         value(host.window.trovaAutoRuntimeSnapshotForUi(), Snapshot::SimulationTimeMs).toLongLong() >= 10000, 120000);
-    const QVariantMap ego = vehicle(host, true);
-    const QLineF standingAfter10s(mRouteStart,
-                                  QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble()));
+    if (during)
+        during(host);
     // The run ends on its own at its duration.
     const QString archive = resultArchive(host, 180000);
     QVERIFY(!archive.isEmpty());
     const QByteArray json = readAll(archive + QStringLiteral("/评价结果.json"));
-    const QJsonObject result = QJsonDocument::fromJson(json).object();
-    const QJsonObject quality = result.value("quality").toObject();
-    const QJsonObject own = vehicleItem(result, name);
-    QVERIFY2(!own.isEmpty(), json.constData());
-    const QJsonObject seen = QJsonDocument::fromJson(readAll(report)).object();
-    const QByteArray qualityText = QJsonDocument(quality).toJson();
+    run->result = QJsonDocument::fromJson(json).object();
+    run->quality = run->result.value("quality").toObject();
+    run->own = vehicleItem(run->result, name);
+    QVERIFY2(!run->own.isEmpty(), json.constData());
+    run->seen = QJsonDocument::fromJson(readAll(report)).object();
+    const QByteArray qualityText = QJsonDocument(run->quality).toJson();
 
     // No stall of the window is the controller's: no loss, no wait of its.
-    QVERIFY2(entryOf(quality, "controlLosses", name).isEmpty(), qualityText.constData());
-    const QJsonObject waits = entryOf(quality, "controlWaits", name);
+    QVERIFY2(entryOf(run->quality, "controlLosses", name).isEmpty(), qualityText.constData());
+    const QJsonObject waits = entryOf(run->quality, "controlWaits", name);
     QVERIFY2(waits.value("longestMs").toDouble() < ShortestStallMs, QJsonDocument(waits).toJson().constData());
     // Every frame from the first step on reached it.
-    QCOMPARE(seen.value("firstMs").toInt(-1), 0);
-    QCOMPARE(seen.value("gaps").toInt(), 0);
-    QVERIFY2(seen.value("frames").toInt() >= RunSec * 10 - 1, readAll(report).constData());
-    const QJsonObject refused = entryOf(quality, "controlRefusals", name);
+    QCOMPARE(run->seen.value("firstMs").toInt(-1), 0);
+    QCOMPARE(run->seen.value("gaps").toInt(), 0);
+    QVERIFY2(run->seen.value("frames").toInt() >= runSec * 10 - 1, readAll(report).constData());
+}
+
+void TestReferenceHostEgos::verdictsStandAgainstWindowStalls()
+{
+    QFETCH(QString, mode);
+    constexpr int RunSec = 25;
+    // Where the vehicle stands 10 s in, from its start.
+    QLineF standingAfter10s;
+    const auto standing = [&](ReferenceHostWindow::Host &host) {
+        const QVariantMap ego = vehicle(host, true);
+        standingAfter10s =
+            QLineF(mRouteStart, QPointF(ego.value(VehicleItem::X).toDouble(), ego.value(VehicleItem::Y).toDouble()));
+    };
+    StalledRun run;
+    runBesideStalls(mode, QString(), network(600, RunSec), 1, EgoRouteId, RunSec, standing, &run);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject &own = run.own;
+    const QByteArray qualityText = QJsonDocument(run.quality).toJson();
+    const QJsonObject refused = entryOf(run.quality, "controlRefusals", own.value("vehicleName").toString());
     if (mode == QLatin1String("route")) {
         QVERIFY2(refused.isEmpty(), qualityText.constData());
         QJsonObject verdict;
@@ -993,12 +1059,175 @@ void TestReferenceHostEgos::verdictsStandAgainstWindowStalls()
         return;
     }
     // Each jump refused and counted (the last may have come after the end).
-    const int jumps = seen.value("badSent").toInt();
+    const int jumps = run.seen.value("badSent").toInt();
     QVERIFY2(refused.value("count").toInt() >= jumps - 1 && refused.value("count").toInt() <= jumps,
              qualityText.constData());
     QVERIFY(refused.value("first").toArray().first().toString().contains(QStringLiteral("超过本车一步")));
     QCOMPARE(standingAfter10s.length(), 0.0);
     QVERIFY2(!own.value("passed").toBool(), QJsonDocument(own).toJson().constData());
+}
+
+QString TestReferenceHostEgos::judgedRoad(int durationSec, const JudgedScene &scene, qint64 *sceneId,
+                                          qint64 *egoRouteId)
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadLink *in = net.addLink({{0, 0}, {200, 0}});
+    TROVA_NET::RoadLink *out = net.addLink({{210, 0}, {400, 0}});
+    for (TROVA_NET::RoadLink *link : {in, out})
+        net.addLane(link->id(), 3.5);
+    const TROVA_NET::RoadConnector *junction = net.addConnector(in->id(), out->id());
+    net.addLaneConnector(junction->id(), in->lanes()[0]->id(), out->lanes()[0]->id());
+    // Vehicle types without traffic.
+    TROVA_NET::RoadNetSamples::addFlows(net, 0);
+    const qint64 lamp = net.addSignalLampOnLane(in->lanes()[0]->id(), in->lanes()[0]->length())->id();
+    TROVA_NET::RoadSignalPlan plan;
+    plan.name = QStringLiteral("东行先行");
+    plan.phases = {TROVA_NET::RoadSignalPlan::Phase{0, QStringLiteral("东行"), {}, {lamp}},
+                   TROVA_NET::RoadSignalPlan::Phase{0, QStringLiteral("横向"), {}, {}}};
+    plan.runInTurn({{8, 3, 2}, {30, 3, 2}});
+    net.addSignalPlan(plan);
+    TROVA_NET::RoadRunSettings settings = net.runSettings();
+    settings.durationSec = durationSec;
+    net.setRunSettings(settings);
+
+    // A route east along the road, across the junction where it goes on.
+    const auto east = [](double from, double to) {
+        QVector<QPointF> path{{from, 0}};
+        if (to > 200)
+            path << QPointF(200, 0) << QPointF(210, 0);
+        path << QPointF(to, 0);
+        return path;
+    };
+    TROVA_NET::RoadSceneRoute ego;
+    ego.name = QStringLiteral("东行主车");
+    ego.kind = TROVA_NET::RoadParticipantKind::Ego;
+    ego.path = east(scene.egoFrom, scene.egoTo);
+    TROVA_NET::RoadSceneWaypoint start;
+    start.position = ego.path.first();
+    start.desiredSpeedKmh = 40;
+    TROVA_NET::RoadSceneWaypoint end = start;
+    end.position = ego.path.last();
+    ego.waypoints = {start, end};
+    QVector<TROVA_NET::RoadSceneRoute> routes{ego};
+    if (scene.carStandsAt > 0) {
+        TROVA_NET::RoadSceneRoute car = ego;
+        car.name = QStringLiteral("停驶车");
+        car.kind = TROVA_NET::RoadParticipantKind::Motor;
+        for (const TROVA_NET::RoadVehicleType &type : net.vehicleTypes()) {
+            if (type.name == QLatin1String("Car"))
+                car.vehicleTypeId = type.id;
+        }
+        car.path = east(scene.carFrom, 190);
+        TROVA_NET::RoadSceneWaypoint stand = start;
+        stand.position = {scene.carStandsAt, 0};
+        stand.stopTimeSec = 999;
+        car.waypoints = {start, stand, end};
+        car.waypoints.first().position = car.path.first();
+        car.waypoints.last().position = car.path.last();
+        routes << car;
+    }
+    QString error;
+    const TROVA_NET::RoadFragmentScene *made = net.sceneLibrary().addFragmentScene(
+        TROVA_NET::RoadFragmentScene::draft(QStringLiteral("判定"), 0, 0, routes), &error);
+    if (!made) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    *sceneId = made->id;
+    *egoRouteId = made->routes.first().id;
+    const QString path = mDir.filePath(QStringLiteral("judged-%1.trova").arg(QTest::currentDataTag()));
+    return TROVA_NET::RoadNetFile::save(net, path) ? path : QString();
+}
+
+// The evaluation's close calls and lamps, end to end: a controller that
+// follows a scripted speed in position control on a road of its own, whose
+// lamp shows green for 8 s, amber to 11 s and then red, while the window's
+// thread stalls as above. It runs into a standing car at 12 m/s (its time
+// to collision falls below the limit before the touch); backs up to 0.1 m
+// of the car standing behind it (which did not close that gap); is 30 m
+// short of the line at 4 m/s when amber comes on and speeds up to 12 m/s,
+// crossing half a second into red (it could have stopped); or drives its route
+// across the line 2.3 s into red and nothing else.
+void TestReferenceHostEgos::closeCallsAndLampsStandAgainstWindowStalls_data()
+{
+    QTest::addColumn<JudgedScene>("scene");
+    // [seconds, m/s] points of the profile, and the clearance at which it
+    // halts before what is in its way.
+    QTest::addColumn<QString>("speeds");
+    QTest::addColumn<double>("floor");
+    QTest::addColumn<int>("runSec");
+    QTest::addColumn<int>("collisions");
+    QTest::addColumn<int>("redLights");
+    QTest::addColumn<QString>("judgement");
+    // The close call's event (its measure below its limit) before any
+    // touch; empty for none.
+    QTest::addColumn<QString>("closeCall");
+    const QString none;
+    QTest::newRow("rear-end into a standing car")
+        << JudgedScene{40, 190, 100, 106} << "[[3, 0], [7.8, 12]]" << -0.3 << 15 << 1 << 0 << "未通过 · 检测到碰撞"
+        << "ttc";
+    QTest::newRow("reverse into the follower")
+        << JudgedScene{100, 190, 60, 94.75} << "[[12, 0], [13, -0.5]]" << 0.1 << 22 << 0 << 0 << "未通过 · 未完成任务"
+        << "clearance";
+    QTest::newRow("speeding up from amber into red")
+        << JudgedScene{143.75, 247} << "[[0, 0], [4, 4], [8, 4], [11.2, 12], [13, 12], [17.8, 0]]" << 0.0 << 20 << 0
+        << 1 << "未通过 · 闯红灯" << none;
+    QTest::newRow("red only") << JudgedScene{177.75, 240} << "[[8, 0], [12, 6], [17.83, 6], [21.83, 0]]" << 0.0 << 24
+                              << 0 << 1 << "未通过 · 闯红灯" << none;
+}
+
+void TestReferenceHostEgos::closeCallsAndLampsStandAgainstWindowStalls()
+{
+    QFETCH(JudgedScene, scene);
+    QFETCH(QString, speeds);
+    QFETCH(double, floor);
+    QFETCH(int, runSec);
+    QFETCH(int, collisions);
+    QFETCH(int, redLights);
+    QFETCH(QString, judgement);
+    QFETCH(QString, closeCall);
+    qint64 sceneId = 0;
+    qint64 routeId = 0;
+    const QString path = judgedRoad(runSec, scene, &sceneId, &routeId);
+    QVERIFY(!path.isEmpty());
+    const QString profile = QStringLiteral(R"({"speeds": %1, "floor": %2})").arg(speeds).arg(floor);
+    StalledRun run;
+    runBesideStalls(QStringLiteral("profile"), profile, path, sceneId, routeId, runSec, {}, &run);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject &own = run.own;
+    const QByteArray ownText = QJsonDocument(own).toJson();
+    QVERIFY2(entryOf(run.quality, "controlRefusals", own.value("vehicleName").toString()).isEmpty(),
+             QJsonDocument(run.quality).toJson().constData());
+    QCOMPARE(EvaluationItems::metricOf(own, "collision").value("value").toInt(), collisions);
+    QCOMPARE(EvaluationItems::metricOf(own, "redLight").value("value").toInt(), redLights);
+    QCOMPARE(own.value("judgement").toString(), judgement);
+    QVERIFY(!own.value("passed").toBool());
+    if (closeCall.isEmpty())
+        return;
+    namespace Limits = TROVA_MODEL::RunEvaluationLimits;
+    const bool ttc = closeCall == QLatin1String("ttc");
+    const QJsonObject close = EvaluationItems::metricOf(own, ttc ? "minimumTtc" : "minimumClearance");
+    QVERIFY2(close.value("value").toDouble() < (ttc ? Limits::TtcSec : Limits::ClearanceM), ownText.constData());
+    QVERIFY2(close.value("score").toDouble() < 100, ownText.constData());
+    // Its event, against the other car, came before any touch.
+    const QString ownId = own.value("vehicleId").toString();
+    double closeAt = -1;
+    double touchAt = qInf();
+    for (const QJsonValue &e : run.result.value("eventItems").toArray()) {
+        const QJsonObject event = e.toObject();
+        if (event.value("vehicleId").toString() != ownId)
+            continue;
+        const double at = event.value("simulationTimeMs").toDouble();
+        if (event.value("type").toString() == closeCall && closeAt < 0) {
+            closeAt = at;
+            QVERIFY(!event.value("otherVehicleId").toString().isEmpty());
+        }
+        if (event.value("type").toString() == QLatin1String("collision"))
+            touchAt = std::min(touchAt, at);
+    }
+    QVERIFY2(closeAt >= 0, qPrintable(eventTypes(run.result, ownId).join(' ')));
+    QVERIFY(closeAt < touchAt);
 }
 
 // Eight vehicles under test for four ego routes, two each, or one user

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A controller that drives its vehicle by a script, to judge the host by.
 
-    scripted_controller.py SAMPLE_DIR MODE REPORT
+    scripted_controller.py SAMPLE_DIR MODE REPORT [PROFILE]
 
 It drives along the first piece of its route in world-velocity control,
 speeding up at 2 m/s^2 of simulation time (the frames' clock) to 6 m/s.
@@ -12,7 +12,12 @@ velocity, which the host is to refuse, keeping the last valid one), half
 drives its whole route as the sample controller does, stopping at red
 lamps), teleport (in position control, each frame puts its vehicle at the
 route's last point), five (in position control, each frame puts it 5 m
-further along its route's first piece, 50 m/s). After each frame it writes to the
+further along its route's first piece, 50 m/s), profile (in position
+control, along its route's first piece from where it starts, at the speed
+PROFILE gives: JSON of "speeds", [seconds, m/s] points of simulation time
+between which the speed runs straight, negative backwards, and "floor",
+the clearance in metres (negative: overlap) to another road user ahead in
+its way at which it halts for good). After each frame it writes to the
 file REPORT, as JSON, how many frames it saw, how many frame numbers it
 missed, the simulation time of the first, how many of its commands the next
 frame did not show applied, and how many bad commands it sent (jumps
@@ -38,7 +43,10 @@ RAMP_MPS2 = 2.0
 TOP_MPS = 6.0
 BAD_VALUES = [float("nan"), float("inf"), float("-inf"), 1e308]
 JUMPS = {"teleport", "five"}
-if MODE in JUMPS:
+PROFILE = json.loads(sys.argv[4]) if MODE == "profile" else None
+# The tests' vehicles under test.
+EGO_LENGTH_M = 4.5
+if MODE in JUMPS or PROFILE:
     ego.hello = functools.partial(ego.hello, preferred=ego.MODE_POSITION)
 
 
@@ -72,6 +80,34 @@ def ego_position(body):
     return 0.0, 0.0
 
 
+def objects_seen(body):
+    return [ego.read_object(value) for number, wire, value in ego.read_fields(body) if number == 2 and wire == 2]
+
+
+def profile_speed(t):
+    points = PROFILE["speeds"]
+    if t <= points[0][0]:
+        return points[0][1]
+    for (t0, v0), (t1, v1) in zip(points, points[1:]):
+        if t <= t1:
+            return v0 + (v1 - v0) * (t - t0) / (t1 - t0)
+    return points[-1][1]
+
+
+def profile_distance(t):
+    """How far the profile has gone by simulation time t (seconds)."""
+    points = PROFILE["speeds"]
+    gone = points[0][1] * max(0.0, min(t, points[0][0]))
+    for (t0, v0), (t1, v1) in zip(points, points[1:]):
+        if t <= t0:
+            break
+        end = min(t, t1)
+        gone += (v0 + (v0 + (v1 - v0) * (end - t0) / (t1 - t0))) / 2 * (end - t0)
+    if t > points[-1][0]:
+        gone += points[-1][1] * (t - points[-1][0])
+    return gone
+
+
 def ego_velocity(body):
     for number, wire, value in ego.read_fields(body):
         if number == 1 and wire == 2:
@@ -90,6 +126,8 @@ class Driver(ego.Session):
         self.last = None  # (frame id, time ms, commanded vx, vy)
         self.frames = self.gaps = self.unapplied = self.bad_sent = 0
         self.first_ms = None
+        self.origin = None
+        self.halted_at = None  # where along, once it halted
 
     def report(self):
         with open(REPORT + ".part", "w") as out:
@@ -108,11 +146,13 @@ class Driver(ego.Session):
         self.frames += 1
         if self.first_ms is None:
             self.first_ms = time_ms
-        if MODE in JUMPS or MODE == "route":
+        if MODE in JUMPS or MODE in ("route", "profile"):
             self.gaps += max(frame_id - self.last[0] - 1, 0) if self.last else 0
             self.last = (frame_id, time_ms)
             if MODE == "route":
                 super().handle(frame)
+            elif MODE == "profile":
+                self.follow(frame_id, time_ms / 1000.0, ego_position(body), objects_seen(body))
             else:
                 self.jump(frame_id, *ego_position(body))
             self.report()
@@ -141,6 +181,29 @@ class Driver(ego.Session):
         self.send(ego.CONTROL, ego.world_velocity_control(frame_id, *command), frame_id)
         self.report()
         return True
+
+    def follow(self, frame_id, now, position, objects):
+        """Puts the vehicle where the profile has it a step later, short
+        of the floor's clearance to whatever is in its way."""
+        if self.origin is None:
+            self.origin = position
+        dx, dy = self.direction
+        ox, oy = self.origin
+        later = now + self.route.step_s
+        here = (position[0] - ox) * dx + (position[1] - oy) * dy
+        along, speed = profile_distance(later), profile_speed(later)
+        if self.halted_at is not None:
+            along, speed = self.halted_at, 0.0
+        moving = 1 if along > here else -1
+        for x, y, _, length in objects:
+            ahead = ((x - ox) * dx + (y - oy) * dy - along) * moving
+            aside = abs((x - ox) * dy - (y - oy) * dx)
+            clearance = ahead - (EGO_LENGTH_M + length) / 2
+            if self.halted_at is None and ahead > 0 and aside < 2 and clearance < PROFILE["floor"]:
+                along -= (PROFILE["floor"] - clearance) * moving
+                self.halted_at, speed = along, 0.0
+        pose = position_control(frame_id, ox + along * dx, oy + along * dy, math.atan2(dx, dy), speed)
+        self.send(ego.CONTROL, pose, frame_id)
 
     def jump(self, frame_id, x, y):
         dx, dy = self.direction
