@@ -56,27 +56,31 @@ int obstacleCount(const QVariantList &obstacles, qint64 sceneId)
     return count;
 }
 
-// The participants with a script of the first scene of that id.
-int triggerCount(const QVariantList &scenes, qint64 sceneId)
+} // namespace
+
+int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 sceneId)
 {
     for (const QVariant &value : scenes) {
         const QVariantMap scene = value.toMap();
         if (scene.value(QLatin1String(Protocol::SceneLibraryItem::RawId)).toLongLong() != sceneId)
             continue;
+        const QVariantList participants = scene.value(QStringLiteral("participants")).toList();
+        if (participants.isSharedWith(mParticipants))
+            return mCount;
         int count = 0;
-        for (const QVariant &participant : scene.value(QStringLiteral("participants")).toList()) {
+        for (const QVariant &participant : participants) {
             if (participant.toMap().value(QStringLiteral("scriptType")).toInt() >= 1)
                 ++count;
         }
+        mParticipants = participants;
+        mCount = count;
         return count;
     }
     return 0;
 }
 
-} // namespace
-
 QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::build(const TrovaAutoWorkspaceSnapshot &snapshot,
-                                                                  const Context &context)
+                                                                  const Context &context, TriggerCount &triggerCount)
 {
     const TrovaAutoMonitorSlice &monitor = snapshot.monitor;
     const qint64 sceneId = fragmentSceneIdOf(context.selectedSceneId);
@@ -105,7 +109,7 @@ QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::build(const TrovaAut
         metricRow("obstacle-count", QStringLiteral("场景障碍物总数"), "element",
                   count(obstacleCount(snapshot.scene.obstacleItems, sceneId)), QStringLiteral("当前场景所属障碍物")),
         metricRow("trigger-count", QStringLiteral("触发器总数"), "element",
-                  count(triggerCount(snapshot.library.fragmentSceneItems, sceneId)),
+                  count(triggerCount.of(snapshot.library.fragmentSceneItems, sceneId)),
                   QStringLiteral("当前场景已配置触发器")),
     };
 }

@@ -22,7 +22,21 @@ struct Context
     QString selectedSceneId;
 };
 
-QVector<TrovaAutoWorkspaceListItem> build(const TrovaAutoWorkspaceSnapshot &snapshot, const Context &context);
+// The participants with a script of the first scene of an id, counted anew
+// only when the scene's list changed: an unchanged list is the same shared
+// one, and a scene of many imported routes is not walked every refresh.
+class TriggerCount
+{
+public:
+    int of(const QVariantList &scenes, qint64 sceneId);
+
+private:
+    QVariantList mParticipants;
+    int mCount = 0;
+};
+
+QVector<TrovaAutoWorkspaceListItem> build(const TrovaAutoWorkspaceSnapshot &snapshot, const Context &context,
+                                          TriggerCount &triggerCount);
 
 // The participants of the run by kind, running now and created so far: the
 // rows of the evaluation's vehicle count table.

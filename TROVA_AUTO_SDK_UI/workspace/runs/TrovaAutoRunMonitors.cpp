@@ -67,7 +67,7 @@ void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapsh
     mLastMetricsRebuildMs = now;
     // Rows that keep their ids are refreshed in place: the tiles and the
     // table's rows are not made anew every half second.
-    mMetricModel.setItems(TrovaAutoRunMetricRows::build(snapshot, context));
+    mMetricModel.setItems(TrovaAutoRunMetricRows::build(snapshot, context, mTriggerCount));
     mEvaluationMetricModel.setItems(TrovaAutoRunMetricRows::evaluationCountRows(snapshot));
     if (!mConfiguration.runtimeMonitoringEnabled())
         return;

@@ -84,6 +84,7 @@ private:
     TrovaAutoWorkspacePanels &mPanels;
     const TrovaAutoWorkspaceConfiguration &mConfiguration;
     TrovaAutoWorkspaceListModel mMetricModel{this};
+    TrovaAutoRunMetricRows::TriggerCount mTriggerCount;
     TrovaAutoWorkspaceListModel mEvaluationMetricModel{this};
     TrovaAutoVehicleMonitor mVehicles{mMessages};
     TrovaAutoRuntimeEventList mEvents{mMessages};

@@ -79,6 +79,7 @@ private slots:
     void previewPlacesPointsOnTheNetwork();
     void routeTravelsFromDraftToFile();
     void cancelAndHistory();
+    void unchangedScenesKeepTheirItems();
     void discardingUnsavedRoutes();
     void sceneListSaveLeavesSceneChangesUnsaved();
     void copiedSceneGetsRouteIdsOfItsOwn();
@@ -315,6 +316,32 @@ void TestReferenceHostDrafts::routeTravelsFromDraftToFile()
     QCOMPARE(value(item, RouteItem::RoutingId).toLongLong(), routingId);
     QCOMPARE(value(item, RouteItem::Name), QVariant("ego路径1"));
     QCOMPARE(value(item, RouteItem::Waypoints).toList(), waypoints);
+}
+
+// A refresh with the scenes and the draft as they were hands on the items it
+// made before, not a new walk over every route; any change makes them anew.
+void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
+{
+    Host host;
+    QVERIFY(openWithRoute(host));
+    const QVariantMap before = host.snapshot();
+    const QVariantMap again = host.snapshot();
+    for (const char *key :
+         {Snapshot::ScriptRouteItems, Snapshot::FragmentSceneItems, Snapshot::ExternalTrajectoryItems}) {
+        QVERIFY2(value(before, key).toList().isSharedWith(value(again, key).toList()), key);
+        QCOMPARE(value(again, key), value(before, key));
+    }
+    QCOMPARE(value(again, Snapshot::ScriptRouteItems).toList().size(), 1);
+
+    QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, "scene:1"}})));
+    QVERIFY(succeeded(
+        host.run(Command::RoutingCreate, route("motor", "link", {point(mApproach), point(mApproachFurther)}, 2))));
+    QCOMPARE(host.list(Snapshot::StandaloneRouteItems).size(), 2);
+    QVERIFY(host.list(Snapshot::ScriptRouteItems).isEmpty());
+    QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    QCOMPARE(host.list(Snapshot::ScriptRouteItems).size(), 2);
+    QCOMPARE(value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneLibraryItem::ParticipantCount).toInt(),
+             2);
 }
 
 // A cancel drops what no checkpoint took; the history takes routes back and

@@ -16,6 +16,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 using namespace TrovaAutoHostProtocol;
 using TrovaAutoProtocolKeys::put;
 
@@ -149,7 +151,6 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
     put(map, Snapshot::SingleRoutingCount, drafted.size());
     // The canvas draws the obstacles of the scenes it shows among these.
     put(map, Snapshot::StandaloneRouteItems, drafted + walkers + obstacles);
-    put(map, Snapshot::PedestrianAreaItems, HostPedestrianWalks::areaItems(net.pedestrians()));
 }
 
 } // namespace
@@ -247,11 +248,50 @@ QVariantMap HostSnapshots::snapshot(bool full)
     put(map, Snapshot::RoadBoundsY, bounds.y());
     put(map, Snapshot::RoadBoundsWidth, bounds.width());
     put(map, Snapshot::RoadBoundsHeight, bounds.height());
-    putSceneLibrary(map, net.sceneLibrary(), net.runSettings());
-    putSceneRoutes(map, net, mSession.draft());
+    putSceneItems(map);
+    put(map, Snapshot::PedestrianAreaItems, HostPedestrianWalks::areaItems(net.pedestrians()));
     put(map, Snapshot::AutoHistory, mSession.history().state(mSession.documentState()));
-    HostSceneItems::forgetUnusedRouteItems();
     return map;
+}
+
+bool HostSnapshots::SceneSource::operator==(const SceneSource &other) const
+{
+    return folders == other.folders && fragmentScenes == other.fragmentScenes
+           && continuousScenes == other.continuousScenes && settings == other.settings && draftOpen == other.draftOpen
+           && draftContinuous == other.draftContinuous && draftSceneId == other.draftSceneId
+           && draftRoutes == other.draftRoutes && draftObstacles == other.draftObstacles
+           && draftPedestrianRoutes == other.draftPedestrianRoutes;
+}
+
+HostSnapshots::SceneSource HostSnapshots::sceneSource() const
+{
+    const TROVA_NET::RoadNet &net = mSession.net();
+    const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
+    const HostSceneDraft &draft = mSession.draft();
+    return {library.folders(),       library.fragmentScenes(), library.continuousScenes(),
+            net.runSettings(),       draft.isOpen(),           draft.continuous(),
+            draft.sceneId(),         draft.routes(),           draft.obstacles(),
+            draft.pedestrianRoutes()};
+}
+
+// The scene library and the scenes' routes: made anew only when the scenes
+// or the draft changed, as an import of many routes leaves them between
+// refreshes.
+void HostSnapshots::putSceneItems(QVariantMap &map)
+{
+    SceneSource source = sceneSource();
+    if (!mSceneItemsMade || !(source == mSceneSource)) {
+        const TROVA_NET::RoadNet &net = mSession.net();
+        QVariantMap items;
+        putSceneLibrary(items, net.sceneLibrary(), net.runSettings());
+        putSceneRoutes(items, net, mSession.draft());
+        HostSceneItems::forgetUnusedRouteItems();
+        mSceneItems = items;
+        mSceneSource = std::move(source);
+        mSceneItemsMade = true;
+    }
+    for (auto item = mSceneItems.cbegin(); item != mSceneItems.cend(); ++item)
+        map.insert(item.key(), item.value());
 }
 
 QVariantMap HostSnapshots::runtimeState() const

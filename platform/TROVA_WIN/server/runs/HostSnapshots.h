@@ -1,7 +1,13 @@
 #pragma once
 
+#include "RoadContinuousScene.h"
+#include "RoadFragmentScene.h"
+#include "RoadRunSettings.h"
+#include "RoadSceneFolder.h"
+
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 
 class HostServerWindow;
 class HostSession;
@@ -21,9 +27,35 @@ public:
     QVariantMap runtimeState() const;
 
 private:
+    // What the scene library and the scenes' routes are made from. The lists
+    // are kept as copies: one left unchanged shares its data with the
+    // session's, so telling that nothing changed costs no walk over routes.
+    struct SceneSource
+    {
+        QVector<TROVA_NET::RoadSceneFolder> folders;
+        QVector<TROVA_NET::RoadFragmentScene> fragmentScenes;
+        QVector<TROVA_NET::RoadContinuousScene> continuousScenes;
+        TROVA_NET::RoadRunSettings settings;
+        bool draftOpen = false;
+        bool draftContinuous = false;
+        qint64 draftSceneId = 0;
+        QVector<TROVA_NET::RoadSceneRoute> draftRoutes;
+        QVector<TROVA_NET::RoadSceneObstacle> draftObstacles;
+        QVector<TROVA_NET::RoadScenePedestrianRoute> draftPedestrianRoutes;
+
+        bool operator==(const SceneSource &other) const;
+    };
+
+    SceneSource sceneSource() const;
+    void putSceneItems(QVariantMap &map);
     QVariantList signalItems();
     void putEgoKeys(QVariantMap &map, bool full) const;
 
     HostSession &mSession;
     const HostServerWindow &mWindow;
+    // The scene keys of the last full snapshot and what they were made from:
+    // a refresh with the scenes and the draft unchanged reuses them.
+    SceneSource mSceneSource;
+    QVariantMap mSceneItems;
+    bool mSceneItemsMade = false;
 };
