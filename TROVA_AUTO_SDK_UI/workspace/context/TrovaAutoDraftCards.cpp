@@ -1,5 +1,6 @@
 #include "TrovaAutoDraftCards.h"
 
+#include "TrovaAutoDraftRecord.h"
 #include "TrovaAutoHostProtocol.h"
 
 #include <algorithm>
@@ -19,18 +20,24 @@ constexpr int TriggerScriptType = 4;
 
 } // namespace
 
-void TrovaAutoDraftCards::take(const QVariantMap &pageRecord)
+void TrovaAutoDraftCards::take(const QVariantMap &record)
 {
-    mParticipants = pageRecord.value(key(SceneDraft::Participants)).toList();
-    mPedestrians = pageRecord.value(key(SceneDraft::Pedestrians)).toList();
+    mParticipants = record.value(key(SceneDraft::Participants)).toList();
+    mPedestrians = record.value(key(SceneDraft::Pedestrians)).toList();
     QVariantList triggers;
     for (const QVariant &participant : qAsConst(mParticipants)) {
-        if (participant.toMap().value(key(RouteItem::ScriptType)).toInt() == TriggerScriptType)
-            triggers.append(participant);
+        const QVariantMap route = participant.toMap();
+        if (route.value(key(RouteItem::ScriptType)).toInt() == TriggerScriptType)
+            triggers.append(TrovaAutoDraftRecord::routeForPage(route));
     }
-    mOutline = pageRecord;
+    QVariantList egos = record.value(key(SceneDraft::Egos)).toList();
+    for (QVariant &ego : egos)
+        ego = TrovaAutoDraftRecord::routeForPage(ego.toMap());
+    mOutline = record;
     if (mOutline.contains(key(SceneDraft::Participants)))
         mOutline.insert(key(SceneDraft::Participants), triggers);
+    if (!egos.isEmpty())
+        mOutline.insert(key(SceneDraft::Egos), egos);
     mCards.clear();
     mIndexed = false;
 }
@@ -67,7 +74,9 @@ QVariantMap TrovaAutoDraftCards::at(const QString &kind, int index) const
     if (index < 0 || index >= cards.size())
         return {};
     const Card &card = cards.at(index);
-    return {{QStringLiteral("record"), (card.pedestrianPath ? mPedestrians : mParticipants).at(card.index)},
+    const QVariant record = card.pedestrianPath ? mPedestrians.at(card.index)
+                                                : TrovaAutoDraftRecord::routeForPage(mParticipants.at(card.index).toMap());
+    return {{QStringLiteral("record"), record},
             {QStringLiteral("pedestrianPath"), card.pedestrianPath}};
 }
 
@@ -86,7 +95,7 @@ QVariantMap TrovaAutoDraftCards::participant(qint64 routingId) const
     for (const QVariant &entry : mParticipants) {
         const QVariantMap participant = entry.toMap();
         if (participant.value(key(RouteItem::RoutingId)).toLongLong() == routingId)
-            return participant;
+            return TrovaAutoDraftRecord::routeForPage(participant);
     }
     return {};
 }

@@ -15,8 +15,9 @@
 class TrovaAutoDraftCards
 {
 public:
-    // The draft's record as the page reads it.
-    void take(const QVariantMap &pageRecord);
+    // The draft's record as the host returned it; what the cards hand out
+    // is as the page reads it (TrovaAutoDraftRecord::forPage).
+    void take(const QVariantMap &record);
 
     QVariantMap outline() const { return mOutline; }
     // The cards of a participant tab ("motor", "nonmotor", "pedestrian"):

@@ -86,22 +86,25 @@ public:
     // bring a thousand waypoints each.
     QVariantMap forPage() const
     {
-        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
         namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
         QVariantMap page = mRecord;
         for (const char *key : {SceneDraft::Participants, SceneDraft::Egos}) {
             QVariantList shown = list(key);
             if (shown.isEmpty())
                 continue;
-            for (QVariant &route : shown) {
-                QVariantMap map = route.toMap();
-                map.remove(QLatin1String(RouteItem::Points));
-                map.remove(QLatin1String(RouteItem::Waypoints));
-                route = map;
-            }
+            for (QVariant &route : shown)
+                route = routeForPage(route.toMap());
             page.insert(QLatin1String(key), shown);
         }
         return page;
+    }
+    // A route of the record as the page reads it (see forPage()).
+    static QVariantMap routeForPage(QVariantMap route)
+    {
+        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+        route.remove(QLatin1String(RouteItem::Points));
+        route.remove(QLatin1String(RouteItem::Waypoints));
+        return route;
     }
     // The waypoints of the draft's route, an ego's or another participant's.
     QVariantList waypoints(qint64 routingId) const

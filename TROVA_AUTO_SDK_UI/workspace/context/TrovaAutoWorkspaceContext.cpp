@@ -82,10 +82,20 @@ void TrovaAutoWorkspaceContext::setSelectedScene(const TrovaAutoSelectedScene &s
 void TrovaAutoWorkspaceContext::setSceneDraft(const QVariantMap &record, bool silent)
 {
     mSceneDraft = record;
-    mSceneDraftForPage = TrovaAutoDraftRecord(record).forPage();
-    mSceneDraftCards.take(mSceneDraftForPage);
+    mSceneDraftForPage.clear();
+    mSceneDraftForPageMade = false;
+    mSceneDraftCards.take(record);
     if (!silent)
         emit sceneDraftChanged();
+}
+
+QVariantMap TrovaAutoWorkspaceContext::sceneDraftForPage() const
+{
+    if (!mSceneDraftForPageMade) {
+        mSceneDraftForPage = TrovaAutoDraftRecord(mSceneDraft).forPage();
+        mSceneDraftForPageMade = true;
+    }
+    return mSceneDraftForPage;
 }
 
 bool TrovaAutoWorkspaceContext::sceneDraftActive() const

@@ -72,8 +72,10 @@ public:
     // returned it (written by the scene drafts). A silent change is not
     // announced.
     QVariantMap sceneDraft() const { return mSceneDraft; }
-    // The draft as the page reads it (TrovaAutoDraftRecord::forPage).
-    QVariantMap sceneDraftForPage() const { return mSceneDraftForPage; }
+    // The draft as the page reads it (TrovaAutoDraftRecord::forPage), made
+    // when first read after a change: an import's draft holds a route per
+    // imported object, which the page seldom reads whole.
+    QVariantMap sceneDraftForPage() const;
     // Its participant cards, one at a time, and the rest of it.
     const TrovaAutoDraftCards &sceneDraftCards() const { return mSceneDraftCards; }
     void setSceneDraft(const QVariantMap &record, bool silent = false);
@@ -138,7 +140,8 @@ private:
 
     TrovaAutoSelectedScene mScene;
     QVariantMap mSceneDraft;
-    QVariantMap mSceneDraftForPage;
+    mutable QVariantMap mSceneDraftForPage;
+    mutable bool mSceneDraftForPageMade = false;
     TrovaAutoDraftCards mSceneDraftCards;
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;

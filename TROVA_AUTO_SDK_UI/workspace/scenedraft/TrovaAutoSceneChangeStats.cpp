@@ -3,9 +3,11 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
@@ -18,8 +20,14 @@ using TrovaAutoProtocolKeys::key;
 
 namespace {
 
-// Objects by their id, each as the fields that count.
-using Items = QMap<qint64, QVariantMap>;
+// Objects by their id, and the fields that count. The rows are the
+// records as they came: an import brings hundreds of thousands, and no copy
+// of their fields is made to compare them.
+struct Items
+{
+    QHash<qint64, QVariantMap> rows;
+    QStringList fields;
+};
 using Filter = std::function<bool(const QVariantMap &)>;
 
 // The fields of the row; one the row lacks is an empty value.
@@ -35,30 +43,40 @@ QVariantMap fieldsOf(const QVariantMap &row, const QStringList &fields)
 // id the later counts.
 Items items(const QVariantList &rows, const QString &idKey, const QStringList &fields, const Filter &filter = {})
 {
-    Items result;
+    Items result{{}, fields};
+    result.rows.reserve(rows.size());
     for (const QVariant &value : rows) {
         const QVariantMap row = value.toMap();
         const qint64 id = row.value(idKey).toLongLong();
         if (id > 0 && (!filter || filter(row)))
-            result.insert(id, fieldsOf(row, fields));
+            result.rows.insert(id, row);
     }
     return result;
+}
+
+// A field a row lacks is an empty value.
+bool sameFields(const QVariantMap &a, const QVariantMap &b, const QStringList &fields)
+{
+    if (a.isSharedWith(b))
+        return true;
+    return std::all_of(fields.cbegin(), fields.cend(),
+                       [&](const QString &field) { return a.value(field) == b.value(field); });
 }
 
 QVariantMap countItemChanges(const Items &reference, const Items &current)
 {
     int added = 0;
     int changed = 0;
-    for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        const auto before = reference.constFind(it.key());
-        if (before == reference.cend())
+    for (auto it = current.rows.cbegin(); it != current.rows.cend(); ++it) {
+        const auto before = reference.rows.constFind(it.key());
+        if (before == reference.rows.cend())
             ++added;
-        else if (before.value() != it.value())
+        else if (!sameFields(before.value(), it.value(), current.fields))
             ++changed;
     }
     int removed = 0;
-    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
-        removed += current.contains(it.key()) ? 0 : 1;
+    for (auto it = reference.rows.cbegin(); it != reference.rows.cend(); ++it)
+        removed += current.rows.contains(it.key()) ? 0 : 1;
     return {{QStringLiteral("added"), added}, {QStringLiteral("removed"), removed}, {QStringLiteral("changed"), changed}};
 }
 
@@ -68,7 +86,7 @@ Items signalItems(const QVariantMap &summary)
 {
     const QVariantList plans = summary.value(QStringLiteral("plans")).toList();
     const QVariantList phases = summary.value(QStringLiteral("phases")).toList();
-    Items result;
+    Items result{{}, {QStringLiteral("name"), QStringLiteral("plans")}};
     for (const QVariant &value : summary.value(QStringLiteral("controllers")).toList()) {
         const QVariantMap controller = value.toMap();
         const qint64 id = controller.value(QStringLiteral("id")).toLongLong();
@@ -93,8 +111,8 @@ Items signalItems(const QVariantMap &summary)
             item.insert(QStringLiteral("phases"), ownPhases);
             ownPlans << item;
         }
-        result.insert(id, {{QStringLiteral("name"), controller.value(QStringLiteral("name"))},
-                           {QStringLiteral("plans"), ownPlans}});
+        result.rows.insert(id, {{QStringLiteral("name"), controller.value(QStringLiteral("name"))},
+                                {QStringLiteral("plans"), ownPlans}});
     }
     return result;
 }

@@ -106,6 +106,7 @@ private slots:
     void newFragmentScene();
     void failedSceneListKeepsTheNewScene();
     void selectionOpensADraftAndArmsTheEgoTool();
+    void thePageReadsRoutesWithoutTheirLines();
     void beginEditRefusals();
     void continuousDrafts();
     void updateAndCheckpoint_data();
@@ -270,6 +271,48 @@ void TestWorkspaceDrafts::selectionOpensADraftAndArmsTheEgoTool()
     QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "editor.read", "scene.draft.begin",
                                     "signal.openPlan"}));
     QCOMPARE(w.controller.sceneDraftData().value("sourceSceneId").toLongLong(), 2);
+}
+
+// The page, the cards and the outline read the draft's routes without
+// their drawn lines and waypoints; the waypoints are asked for apart, and
+// a new record is read as it came.
+void TestWorkspaceDrafts::thePageReadsRoutesWithoutTheirLines()
+{
+    Workspace w;
+    const auto route = [](qint64 id, const char *kind, int scriptType) {
+        return QVariantMap{{"routingId", id},
+                           {"participantKind", kind},
+                           {"name", QStringLiteral("route %1").arg(id)},
+                           {"scriptType", scriptType},
+                           {"points", QVariantList{QVariantMap{{"x", 0.0}, {"y", 0.0}}, QVariantMap{{"x", 9.0}, {"y", 0.0}}}},
+                           {"waypoints", QVariantList{QVariantMap{{"x", 1.0}, {"y", 0.0}}}}};
+    };
+    w.answer("scene.draft.begin", succeeds(draftRecord(1, false, {route(1, "ego", 0)},
+                                                       {route(2, "motor", 0), route(3, "motor", 4)})));
+    w.controller.selectScene(QStringLiteral("scene:1"));
+    QVERIFY(w.controller.sceneDraftActive());
+    const auto bare = [](const QVariant &record) {
+        const QVariantMap map = record.toMap();
+        return !map.isEmpty() && !map.contains("points") && !map.contains("waypoints");
+    };
+    const QVariantMap page = w.controller.sceneDraftData();
+    QCOMPARE(page.value("participants").toList().size(), 2);
+    for (const char *list : {"egos", "participants"})
+        for (const QVariant &record : page.value(list).toList())
+            QVERIFY2(bare(record), list);
+    QCOMPARE(w.controller.sceneDraftCardCount("motor"), 2);
+    QVERIFY(bare(w.controller.sceneDraftCardAt("motor", 0).value("record")));
+    QVERIFY(bare(w.controller.sceneDraftParticipant(3)));
+    const QVariantMap outline = w.controller.sceneDraftOutline();
+    QCOMPARE(outline.value("participants").toList().size(), 1);
+    QVERIFY(bare(outline.value("participants").toList().value(0)));
+    QVERIFY(bare(outline.value("egos").toList().value(0)));
+    QCOMPARE(w.controller.sceneDraftWaypoints(2).size(), 1);
+
+    w.answer("scene.draft.update", succeeds(draftRecord(1, false, {route(1, "ego", 0)}, {route(2, "motor", 0)})));
+    QVERIFY(w.controller.updateSceneDraft({{"name", "Cut-in"}}));
+    QCOMPARE(w.controller.sceneDraftData().value("participants").toList().size(), 1);
+    QCOMPARE(w.controller.sceneDraftCardCount("motor"), 1);
 }
 
 void TestWorkspaceDrafts::beginEditRefusals()
