@@ -140,7 +140,9 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mEditing, &Editing::sceneValidationSummaryChanged, this, &Self::sceneValidationSummaryChanged);
     connect(&mEditing, &Editing::sceneValidationFinished, this, &Self::sceneValidationFinished);
     connect(&mEditing, &Editing::participantTrajectoryImportSummaryChanged, this, [this] {
-        mTrajectoryPreviewRows.showSummary(mEditing.participantTrajectoryImportSummary());
+        const QVariantMap summary = mEditing.participantTrajectoryImportSummary();
+        if (!summary.value(QStringLiteral("imported")).toBool())
+            mTrajectoryPreviewRows.showSummary(summary);
         emit participantTrajectoryImportSummaryChanged();
     });
     connect(&mEditing, &Editing::modelParameterConfigChanged, this, &Self::modelParameterConfigChanged);

@@ -314,7 +314,9 @@ bool TrovaAutoEditCommands::runExternal(const QString &key, const QVariantMap &p
             {QStringLiteral("message"), edit.answer.message},
             {QStringLiteral("source"),
              QStringLiteral("CSV 文件已由原生导入接口解析，每个 object_id 生成一条轨迹级场景路径。")},
-            {QStringLiteral("preview"), Calls::previewOf(edit.data)},
+            // An import keeps the rows of the preview it confirmed, and
+            // none of the hundreds of thousands the host read again.
+            {QStringLiteral("preview"), import ? Calls::previewCountsOf(edit.data) : Calls::previewOf(edit.data)},
             {QStringLiteral("imported"), success && import},
         });
     const QString level = edit.answer.levelOrDefault();

@@ -91,6 +91,14 @@ QVariantMap TrovaAutoEditHostCalls::previewOf(const QVariantMap &data)
     return data.value(key(AnswerData::Preview)).toMap();
 }
 
+QVariantMap TrovaAutoEditHostCalls::previewCountsOf(const QVariantMap &data)
+{
+    QVariantMap preview = previewOf(data);
+    preview.remove(key(TrajectoryImport::Objects));
+    preview.remove(key(TrajectoryImport::Records));
+    return preview;
+}
+
 QString TrovaAutoEditHostCalls::modelTypeOf(const QVariantMap &payload)
 {
     return payload.value(key(ModelParameter::ModelType)).toString();

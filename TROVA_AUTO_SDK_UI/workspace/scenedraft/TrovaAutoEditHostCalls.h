@@ -49,5 +49,7 @@ QVariantMap withModelValues(const QVariantMap &payload, const QVariantMap &value
 // Fields of an answer's data.
 QString controllerNameOf(const QVariantMap &data);
 QVariantMap previewOf(const QVariantMap &data);
+// The preview without its rows (an object's and a point's each): its counts.
+QVariantMap previewCountsOf(const QVariantMap &data);
 
 } // namespace TrovaAutoEditHostCalls

@@ -1,6 +1,7 @@
 #include "LogRecords.h"
 #include "MessageCapture.h"
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoTrajectoryPreviewRows.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
@@ -107,6 +108,7 @@ private slots:
     void failedSceneListKeepsTheNewScene();
     void selectionOpensADraftAndArmsTheEgoTool();
     void thePageReadsRoutesWithoutTheirLines();
+    void importKeepsTheRowsItConfirmed();
     void beginEditRefusals();
     void continuousDrafts();
     void updateAndCheckpoint_data();
@@ -313,6 +315,41 @@ void TestWorkspaceDrafts::thePageReadsRoutesWithoutTheirLines()
     QVERIFY(w.controller.updateSceneDraft({{"name", "Cut-in"}}));
     QCOMPARE(w.controller.sceneDraftData().value("participants").toList().size(), 1);
     QCOMPARE(w.controller.sceneDraftCardCount("motor"), 1);
+}
+
+// The import's answer brings the preview again: the wizard's rows stay as
+// they were confirmed (with the modes chosen), and only the counts of the
+// host's rows are kept beside the import's summary.
+void TestWorkspaceDrafts::importKeepsTheRowsItConfirmed()
+{
+    Workspace w;
+    w.selectSceneOne();
+    const auto object = [](const char *id) {
+        return QVariantMap{{"objectId", id}, {"participantType", "motor"}, {"pointCount", 2}};
+    };
+    const auto preview = [&](const QVariantList &objects) {
+        return QVariantMap{{"objects", objects}, {"records", QVariantList()}, {"motorObjectCount", objects.size()}};
+    };
+    w.answer("trajectory.preview", succeeds({{"preview", preview({object("a"), object("b")})}}));
+    const QVariantMap payload{{"fragmentSceneId", 1}, {"participantKind", "mixed"}, {"sourceFilePath", "/tmp/t.csv"}};
+    QVERIFY(w.controller.requestTrajectoryCommand(QStringLiteral("trajectory.preview"), payload));
+    auto *rows = qobject_cast<TrovaAutoTrajectoryPreviewRows *>(w.controller.trajectoryPreviewRows());
+    QVERIFY(rows);
+    QCOMPARE(rows->count(), 2);
+    rows->setMode(1, QStringLiteral("timestamp_exact"));
+
+    QVariantMap imported = draftRecord(1, true, {}, {named("a"), named("b")});
+    imported.insert("preview", preview({object("a"), object("b")}));
+    w.answer("trajectory.import", succeeds(imported));
+    QVERIFY(w.controller.requestTrajectoryCommand(QStringLiteral("trajectory.import"), payload));
+    QCOMPARE(rows->count(), 2);
+    QCOMPARE(rows->row(1).value("executionMode").toString(), QStringLiteral("timestamp_exact"));
+    const QVariantMap summary = w.controller.participantTrajectoryImportSummary();
+    QVERIFY(summary.value("imported").toBool());
+    const QVariantMap kept = summary.value("preview").toMap();
+    QCOMPARE(kept.value("motorObjectCount").toInt(), 2);
+    QVERIFY(!kept.contains("objects") && !kept.contains("records"));
+    QCOMPARE(w.controller.sceneDraftCardCount("motor"), 2);
 }
 
 void TestWorkspaceDrafts::beginEditRefusals()
