@@ -70,7 +70,27 @@ QVariantList TrovaAutoSceneChanges::sceneChangeStats() const
     const TrovaAutoSceneChangeStats::FragmentState current{draftOpen ? mContext.sceneDraft() : QVariantMap(),
                                                            mEditing.signalPlanSummary(),
                                                            mEditing.scene().obstacleItems};
-    return TrovaAutoSceneChangeStats::fragmentRows(reference, current, sceneId);
+    return countedRows(reference, current, sceneId);
+}
+
+namespace {
+
+bool sharedState(const TrovaAutoSceneChangeStats::FragmentState &a, const TrovaAutoSceneChangeStats::FragmentState &b)
+{
+    return a.draft.isSharedWith(b.draft) && a.signalPlan.isSharedWith(b.signalPlan)
+           && a.obstacles.isSharedWith(b.obstacles);
+}
+
+} // namespace
+
+QVariantList TrovaAutoSceneChanges::countedRows(const TrovaAutoSceneChangeStats::FragmentState &reference,
+                                                const TrovaAutoSceneChangeStats::FragmentState &current,
+                                                qint64 sceneId) const
+{
+    if (!mCounted || mCounted->sceneId != sceneId || !sharedState(mCounted->reference, reference)
+        || !sharedState(mCounted->current, current))
+        mCounted = Counted{reference, current, sceneId, TrovaAutoSceneChangeStats::fragmentRows(reference, current, sceneId)};
+    return mCounted->rows;
 }
 
 void TrovaAutoSceneChanges::captureSceneElementBaseline()
@@ -101,6 +121,7 @@ void TrovaAutoSceneChanges::clear()
     mObstacleBaseline.clear();
     mObstacleBaselineCaptured = false;
     resetSignalPlanBaseline();
+    mCounted.reset();
 }
 
 void TrovaAutoSceneChanges::resetSignalPlanBaseline()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "TrovaAutoSceneChangeStats.h"
+
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 class TrovaAutoSceneDrafts;
 class TrovaAutoSceneEditing;
@@ -47,6 +51,19 @@ private:
         bool signalPlanBaselineReady = false;
     };
 
+    // The last rows of a fragment scene and what they were counted from: a
+    // snapshot that leaves the draft, the plans and the obstacles as they
+    // were (shared, not copied anew) has them counted already.
+    struct Counted
+    {
+        TrovaAutoSceneChangeStats::FragmentState reference;
+        TrovaAutoSceneChangeStats::FragmentState current;
+        qint64 sceneId = 0;
+        QVariantList rows;
+    };
+    QVariantList countedRows(const TrovaAutoSceneChangeStats::FragmentState &reference,
+                             const TrovaAutoSceneChangeStats::FragmentState &current, qint64 sceneId) const;
+
     const TrovaAutoWorkspaceContext &mContext;
     const TrovaAutoSceneEditing &mEditing;
     QVariantMap mSceneDraftBaseline;
@@ -55,4 +72,5 @@ private:
     QVariantMap mSignalPlanBaseline;
     bool mSignalPlanBaselineReady = false;
     Suspended mSuspended;
+    mutable std::optional<Counted> mCounted;
 };
