@@ -26,7 +26,8 @@ SUPPORT_INCLUDE = ''.join('#include <{}>\n'.format(header) for header in (
     'BindingErrors.h', 'RecordLifetime.h', 'SmartPointers.h', 'OverrideArguments.h', 'Containers.h',
     'ConversionChecks.h', 'KeptObjects.h', 'ObjectDeletion.h', 'RecordViews.h', 'HostThreadGil.h',
     'KeptResults.h', 'StringConversion.h', 'HelpTexts.h', 'FastPaths.h', 'RetiredObjects.h',
-    'CallbackArguments.h', 'PluginOverrideProbe.h', 'EventDeliveryLock.h', 'PointResults.h'))
+    'CallbackArguments.h', 'PluginOverrideProbe.h', 'EventDeliveryLock.h', 'PointResults.h',
+    'WrapperDestruction.h'))
 
 
 class MendError(Exception):
@@ -846,6 +847,25 @@ def mend_event_delivery_locks(text):
     return add_to_module_initialiser(text, 'TrovaBinding::lockEventDeliveryToPythonObjects();')
 
 
+def mend_wrapper_destructors(text):
+    """The destructor of a wrapper class, which runs when the host frees an
+    object a script made (a script's region freed with the host item it is
+    the child of), on whatever thread the host frees it. It looked the
+    object's Python object up in shiboken's table of wrappers before it took
+    the interpreter lock, while other threads changed that table under the
+    lock: now and then it crashed, or missed the object, whose Python object
+    then reached freed memory. It goes through
+    TrovaBinding::destroyPythonObjectOf, which holds the lock for both."""
+    destructor = re.compile(r'^(?P<head>(?P<wrapper>\w+Wrapper)::~(?P=wrapper)\(\)\n\{\n)'
+                            r'    SbkObject \*wrapper = Shiboken::BindingManager::instance\(\)\.retrieveWrapper\(this\);\n'
+                            r'    Shiboken::Object::destroy\(wrapper, this\);\n\}$', re.M)
+    destructors = len(re.findall(r'^(\w+Wrapper)::~\1\(\)$', text, re.M))
+    text, count = destructor.subn(r'\g<head>    TrovaBinding::destroyPythonObjectOf(this);\n}', text)
+    if count != destructors:
+        raise MendError('unrecognised destructor of a wrapper class')
+    return text, count
+
+
 def mend_point_results(text):
     """A vehicle's position, which plug-ins read for every vehicle in every
     step: each read made and freed a Python QPointF, three times the cost
@@ -1049,7 +1069,7 @@ SOURCE_MENDS = (mend_pure_virtual_errors, mend_keyword_arguments, mend_argument_
                 mend_number_conversions, mend_retired_objects, mend_untyped_result_warnings,
                 mend_failed_result_conversions, mend_unit_pointers, mend_override_failures, mend_host_waits,
                 mend_plugin_override_probe, mend_meta_object_locks, mend_event_delivery_locks, mend_qobject_keywords,
-                mend_kept_arguments, mend_wrapper_downcasts, mend_point_results)
+                mend_kept_arguments, mend_wrapper_downcasts, mend_point_results, mend_wrapper_destructors)
 # Mends that see every source of the module at once, after SOURCE_MENDS.
 MODULE_MENDS = (mend_pointed_objects, mend_kept_object_checks, mend_kept_override_results, mend_callback_arguments)
 HEADER_MENDS = (mend_override_cache,)

@@ -3,6 +3,8 @@ points as the reference host's network scene holds them (the plaza sample,
 and the plaza with a region of every further kind), met through each
 declared type, and Python subclasses that the host draws and calls."""
 
+import threading
+
 import pytest
 import shiboken2
 from PySide2.QtCore import QEvent, QObject, QPointF, QRectF, Qt, Signal
@@ -322,3 +324,31 @@ def test_freed_python_regions_leave_invalid_objects(cls):
         shiboken2.delete(region)
         assert not shiboken2.isValid(region)
         seen.append(region)
+
+
+def test_python_regions_freed_by_host_threads_leave_invalid_objects():
+    """A script's regions of every kind, children of host items that the
+    host frees on four threads of its own while a Python thread makes and
+    frees objects: each region's Python object is marked deleted with it."""
+    made = [subclass(cls) for cls in REGION_TYPES]
+    stop = threading.Event()
+
+    def make_and_free():
+        while not stop.is_set():
+            [QPointF(i, i) for i in range(200)]
+
+    churn = threading.Thread(target=make_and_free)
+    churn.start()
+    alive = []
+    try:
+        for _ in range(300):
+            parents = [Items.newRegion('rectangle') for _ in range(200)]
+            regions = [make(made[i % len(made)]) for i in range(len(parents))]
+            for region, parent in zip(regions, parents):
+                region.setParentItem(parent)
+            Items.deleteItemsOnThreads(parents, 4)
+            alive += [type(region).__mro__[1].__name__ for region in regions if shiboken2.isValid(region)]
+    finally:
+        stop.set()
+        churn.join()
+    assert not alive

@@ -1,13 +1,8 @@
+#include "BridgedQuickView.h"
 #include "QuickItems.h"
-#include "TrovaAutoUiBridge.h"
 
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickItemGrabResult>
-#include <QQuickView>
+#include <QDir>
 #include <QSet>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -43,12 +38,8 @@ private slots:
 
 void TestStartPageScreenshot::startPageIsDrawn()
 {
-    QTemporaryDir workspace;
-    qApp->setProperty("trovaAutoWorkspaceDirectory", workspace.path());
-    qApp->setProperty("trovaAutoRuntimeDirectory", workspace.path());
-    TrovaAutoUiBridge bridge(nullptr, nullptr);
-    QQuickView view;
-    view.rootContext()->setContextProperty(QStringLiteral("trovaAutoUiBridge"), &bridge);
+    BridgedQuickView quick;
+    QQuickView &view = quick.view;
     view.rootContext()->setContextProperty(QStringLiteral("autoShellWindow"), static_cast<QObject *>(nullptr));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/TrovaAutoUi/qml/AutoApp.qml")));
@@ -57,13 +48,7 @@ void TestStartPageScreenshot::startPageIsDrawn()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    // Drawn through the item itself: the offscreen platform grabs no window
-    // contents from the software renderer.
-    const QSharedPointer<QQuickItemGrabResult> grab = view.rootObject()->grabToImage();
-    QVERIFY(grab);
-    QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
-    QVERIFY(ready.wait());
-    const QImage image = grab->image();
+    const QImage image = drawnImage(view.rootObject());
     QCOMPARE(image.size(), QSize(1280, 760));
     const QString saved = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startpage.png"));
     QVERIFY(image.save(saved));

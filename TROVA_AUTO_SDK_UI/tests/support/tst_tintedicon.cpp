@@ -1,13 +1,7 @@
-#include "TrovaAutoUiBridge.h"
+#include "BridgedQuickView.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickItemGrabResult>
-#include <QQuickView>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -24,17 +18,6 @@ private slots:
 
 namespace {
 
-// The item as drawn, through the item itself: the offscreen platform grabs
-// no window contents from the software renderer.
-QImage drawn(QQuickItem *item)
-{
-    const QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage();
-    if (!grab)
-        return {};
-    QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
-    return ready.wait() ? grab->image() : QImage();
-}
-
 // The pixels of the image drawn fully in the colour.
 int pixelsOf(const QImage &image, QColor colour)
 {
@@ -50,12 +33,8 @@ int pixelsOf(const QImage &image, QColor colour)
 
 void TestTintedIcon::iconShowsInItsColour()
 {
-    QTemporaryDir workspace;
-    qApp->setProperty("trovaAutoWorkspaceDirectory", workspace.path());
-    qApp->setProperty("trovaAutoRuntimeDirectory", workspace.path());
-    TrovaAutoUiBridge bridge(nullptr, nullptr);
-    QQuickView view;
-    view.rootContext()->setContextProperty(QStringLiteral("trovaAutoUiBridge"), &bridge);
+    BridgedQuickView quick;
+    QQuickView &view = quick.view;
     QQmlComponent component(view.engine());
     component.setData(R"(import QtQuick 2.15
 import "qrc:/TrovaAutoUi/qml/components"
@@ -81,7 +60,7 @@ Rectangle {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    const QImage red = drawn(root);
+    const QImage red = drawnImage(root);
     QCOMPARE(red.size(), QSize(64, 64));
     const int shape = pixelsOf(red, Qt::red);
     // The eye's outline, not a filled square nor nothing.
@@ -89,7 +68,7 @@ Rectangle {
     QVERIFY(pixelsOf(red, Qt::white) > 64 * 64 / 2);
 
     root->property("icon").value<QObject *>()->setProperty("color", QColor(Qt::blue));
-    const QImage blue = drawn(root);
+    const QImage blue = drawnImage(root);
     QCOMPARE(pixelsOf(blue, Qt::red), 0);
     QCOMPARE(pixelsOf(blue, Qt::blue), shape);
 }

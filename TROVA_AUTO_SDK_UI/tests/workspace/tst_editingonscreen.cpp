@@ -1,7 +1,4 @@
-#include "LogRecords.h"
-#include "QuickItems.h"
-#include "TrovaAutoWorkspaceController.h"
-#include "canvas/WorkbenchOnScreen.h"
+#include "WorkbenchEditingFixture.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -11,7 +8,7 @@
 // Edits on the whole workbench as a user makes them on a busy machine,
 // under each window manager and none: keys and clicks that come close
 // together through the X server, each taken as the user meant it.
-class TestEditingOnScreen : public QObject
+class TestEditingOnScreen : public WorkbenchEditingFixture
 {
     Q_OBJECT
 
@@ -26,15 +23,8 @@ private slots:
     void choiceStaysInView();
 
 private:
-    QQuickItem *item(const QString &objectName) const;
     // Shows the scene as a click on its row does, once it has loaded.
     bool show(const QString &scene);
-    int shortcutsRun() const;
-
-    CrossroadsWorkbench mWorkbench;
-    QGraphicsView *mView = nullptr;
-    QQuickView *mQuick = nullptr;
-    TrovaAutoWorkspaceController *mWorkspace = nullptr;
 };
 
 namespace {
@@ -48,17 +38,6 @@ bool clickAt(QPoint global, int count = 1)
 {
     return xdotoolAt(global, {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
                               QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-}
-
-// The text field of a card's number field.
-QQuickItem *fieldInput(QQuickItem *cardField)
-{
-    return cardField ? cardField->property("input").value<QQuickItem *>() : nullptr;
-}
-
-QRect globalRect(const QQuickItem *item)
-{
-    return QRect(item->mapToGlobal(QPointF(0, 0)).toPoint(), QSize(qRound(item->width()), qRound(item->height())));
 }
 
 // The popups shown over the page: tool tips, lists, menus.
@@ -81,23 +60,12 @@ QList<QQuickItem *> shownPopups(QQuickItem *item)
 void TestEditingOnScreen::initTestCase()
 {
     SKIP_WITHOUT_XDOTOOL();
-    QVERIFY(mWorkbench.open(true, true, true));
-    mView = mWorkbench.readyView();
-    QVERIFY(mView);
-    mQuick = findQuickView();
-    mWorkspace = findBridge()->workspaceController();
-    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 100);
+    QVERIFY(openWorkbench());
 }
 
 void TestEditingOnScreen::cleanupTestCase()
 {
-    if (TrovaAutoShellWindow *shell = findShell())
-        QVERIFY(closeWorkbench(shell));
-}
-
-QQuickItem *TestEditingOnScreen::item(const QString &objectName) const
-{
-    return findQuickItem(mQuick->contentItem(), objectName, true);
+    QVERIFY(closeOpenWorkbench());
 }
 
 bool TestEditingOnScreen::show(const QString &scene)
@@ -112,13 +80,6 @@ bool TestEditingOnScreen::show(const QString &scene)
             return true;
     }
     return false;
-}
-
-int TestEditingOnScreen::shortcutsRun() const
-{
-    const QVector<LogRecord> records = readLogRecords();
-    return int(std::count_if(records.begin(), records.end(),
-                             [](const LogRecord &record) { return record.category == QLatin1String("ui.shortcut"); }));
 }
 
 void TestEditingOnScreen::tabThenSaveKeepsTheValue_data()

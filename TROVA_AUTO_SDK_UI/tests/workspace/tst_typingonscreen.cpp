@@ -1,8 +1,5 @@
-#include "LogRecords.h"
-#include "QuickItems.h"
 #include "TrovaAutoNativeCanvasHost.h"
-#include "TrovaAutoWorkspaceController.h"
-#include "canvas/WorkbenchOnScreen.h"
+#include "WorkbenchEditingFixture.h"
 
 #include <QGraphicsView>
 #include <QProcess>
@@ -18,7 +15,7 @@
 // a user drives it: clicks and keys through the X server, and a pause
 // between the click and the first key as people make. Each case runs ten
 // times for each pause; CTest runs each case and pause as a test of its own.
-class TestTypingOnScreen : public QObject
+class TestTypingOnScreen : public WorkbenchEditingFixture
 {
     Q_OBJECT
 
@@ -48,7 +45,6 @@ private slots:
 
 private:
     static void addPauses();
-    QQuickItem *item(const QString &objectName) const;
     QQuickItem *row(const QString &name) const;
     // Clicks the scene's row and waits until it is the selected scene and its
 // loading has finished.
@@ -60,13 +56,6 @@ private:
     // and a stop time into one tabbed into, after Ctrl+A where
     // `selectTabbedFirst`.
     void typeIntoCardFields(int pauseMs, bool selectTabbedFirst);
-    // The records of shortcuts run, by a key on the page or on the canvas.
-    int shortcutsRun() const;
-
-    CrossroadsWorkbench mWorkbench;
-    QGraphicsView *mView = nullptr;
-    QQuickView *mQuick = nullptr;
-    TrovaAutoWorkspaceController *mWorkspace = nullptr;
 };
 
 namespace {
@@ -108,11 +97,6 @@ QByteArray xdotoolOutput(const QStringList &arguments)
     return process.waitForFinished(5000) ? process.readAllStandardOutput().trimmed() : QByteArray();
 }
 
-QRect globalRect(const QQuickItem *item)
-{
-    return QRect(item->mapToGlobal(QPointF(0, 0)).toPoint(), QSize(qRound(item->width()), qRound(item->height())));
-}
-
 // Where the keys go now, for the failure messages.
 QString keyboardState(const QString &tried)
 {
@@ -124,11 +108,6 @@ QString keyboardState(const QString &tried)
     return QStringLiteral("%1; keys with window %2, object %3, widget %4")
         .arg(tried, name(QGuiApplication::focusWindow()), name(QGuiApplication::focusObject()),
              name(QApplication::focusWidget()));
-}
-
-QQuickItem *fieldInput(QQuickItem *cardField)
-{
-    return cardField ? cardField->property("input").value<QQuickItem *>() : nullptr;
 }
 
 } // namespace
@@ -147,23 +126,12 @@ void TestTypingOnScreen::initTestCase()
     SKIP_WITHOUT_XDOTOOL();
     if (!windowManagerRuns())
         QSKIP("no window manager runs on the display (scripts/install-deps.sh installs openbox and fluxbox)");
-    QVERIFY(mWorkbench.open(true, true, true));
-    mView = mWorkbench.readyView();
-    QVERIFY(mView);
-    mQuick = findQuickView();
-    mWorkspace = findBridge()->workspaceController();
-    TrovaAutoLogger::configure(true, TrovaAutoLogLevel::Debug, 100);
+    QVERIFY(openWorkbench());
 }
 
 void TestTypingOnScreen::cleanupTestCase()
 {
-    if (TrovaAutoShellWindow *shell = findShell())
-        QVERIFY(closeWorkbench(shell));
-}
-
-QQuickItem *TestTypingOnScreen::item(const QString &objectName) const
-{
-    return findQuickItem(mQuick->contentItem(), objectName, true);
+    QVERIFY(closeOpenWorkbench());
 }
 
 QQuickItem *TestTypingOnScreen::row(const QString &name) const
@@ -214,14 +182,6 @@ bool TestTypingOnScreen::clickInto(const char *field, int pauseMs)
             return true;
     }
     return false;
-}
-
-int TestTypingOnScreen::shortcutsRun() const
-{
-    int count = 0;
-    for (const LogRecord &record : readLogRecords())
-        count += record.category == QLatin1String("ui.shortcut") ? 1 : 0;
-    return count;
 }
 
 // A scene not loaded yet, renamed in place after the network had the keys:

@@ -13,6 +13,8 @@
 #include <QGraphicsRectItem>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace TROVA_NET;
 
@@ -133,6 +135,19 @@ QGraphicsItem *ProbePedestrianItems::newRegion(const QString &kind)
 void ProbePedestrianItems::deleteItem(QGraphicsItem *item)
 {
     delete item;
+}
+
+void ProbePedestrianItems::deleteItemsOnThreads(const QList<QGraphicsItem *> &items, int threads)
+{
+    std::vector<std::thread> running;
+    for (int first = 0; first < threads; ++first) {
+        running.emplace_back([&items, first, threads] {
+            for (int i = first; i < items.size(); i += threads)
+                delete items[i];
+        });
+    }
+    for (std::thread &thread : running)
+        thread.join();
 }
 
 bool ProbePedestrianItems::obscuredBy(QGraphicsItem *item, QGraphicsItem *other)

@@ -39,6 +39,9 @@ public:
     // null for an unknown kind.
     static QGraphicsItem *newRegion(const QString &kind);
     static void deleteItem(QGraphicsItem *item);
+    // Frees the items on `threads` native threads at once, as the host frees
+    // its items on threads of its own, and waits for them.
+    static void deleteItemsOnThreads(const QList<QGraphicsItem *> &items, int threads);
 
     // The item's isObscuredBy, asked about `other`, or about an item made
     // for the call and freed after it.
