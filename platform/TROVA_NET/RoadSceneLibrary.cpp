@@ -5,11 +5,11 @@
 #include "RoadNetIds.h"
 #include "RoadValueChecks.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace TROVA_NET {
 namespace {
@@ -347,30 +347,47 @@ void forEachElementId(RoadFragmentScene &scene, Assign assign)
 
 bool RoadSceneLibrary::takeRouteIds(RoadFragmentScene &scene, QString *error) const
 {
-    QSet<qint64> taken;
+    // Sorted lists, not a set: a scene of many imported routes would make a
+    // node for each of its ids at every change.
+    std::vector<qint64> taken;
     for (const auto &entry : mFragmentScenes) {
         if (entry.first != scene.id)
-            forEachElementId(entry.second, [&taken](qint64 id) { taken.insert(id); });
+            forEachElementId(entry.second, [&taken](qint64 id) { taken.push_back(id); });
+    }
+    std::sort(taken.begin(), taken.end());
+    // The scene's own ids with their places: the first in the scene's order
+    // that is below 0, taken by another scene or by an element before it is
+    // the one refused.
+    std::vector<std::pair<qint64, int>> own;
+    forEachElementId(static_cast<const RoadFragmentScene &>(scene),
+                     [&own](qint64 id) { own.emplace_back(id, int(own.size())); });
+    std::sort(own.begin(), own.end());
+    int refused = -1;
+    qint64 refusedId = 0;
+    bool unset = false;
+    for (size_t i = 0; i < own.size(); ++i) {
+        const auto [id, place] = own[i];
+        unset = unset || id == 0;
+        const bool bad = id < 0
+                         || (id > 0
+                             && ((i > 0 && own[i - 1].first == id)
+                                 || std::binary_search(taken.cbegin(), taken.cend(), id)));
+        if (bad && (refused < 0 || place < refused)) {
+            refused = place;
+            refusedId = id;
+        }
     }
     QString refusal;
-    bool unset = false;
-    forEachElementId(static_cast<const RoadFragmentScene &>(scene), [&](qint64 id) {
-        unset = unset || id == 0;
-        if (!refusal.isEmpty())
-            return;
-        if (id < 0)
-            refusal = tr("The route id %1 is not above 0.").arg(id);
-        else if (id > 0 && taken.contains(id))
-            refusal = tr("The route id %1 is already in use.").arg(id);
-        taken.insert(id);
-    });
+    if (refused >= 0)
+        refusal = refusedId < 0 ? tr("The route id %1 is not above 0.").arg(refusedId)
+                                : tr("The route id %1 is already in use.").arg(refusedId);
     if (!refusal.isEmpty())
         return fail(error, refusal);
     // Assigning walks the lists for writing, which copies lists shared with
     // the draft: only done when an element has no id yet.
     if (!unset)
         return true;
-    const qint64 highest = taken.isEmpty() ? 0 : *std::max_element(taken.cbegin(), taken.cend());
+    const qint64 highest = std::max(taken.empty() ? 0 : taken.back(), own.empty() ? 0 : own.back().first);
     qint64 next = highest == std::numeric_limits<qint64>::max() ? 0 : highest + 1;
     forEachElementId(scene, [&](qint64 &id) {
         if (id != 0 || !refusal.isEmpty())

@@ -31,9 +31,13 @@ bool fromName(const QString &name, const char *const (&names)[Count], Enum *valu
 
 } // namespace
 
+// Made once: every route item of a scene of many routes names its kind and
+// level, and shares these.
 QString RoadSceneRouteWords::kindName(RoadParticipantKind kind)
 {
-    return QLatin1String(KindNames[int(kind)]);
+    static const QString names[] = {QLatin1String(KindNames[0]), QLatin1String(KindNames[1]),
+                                    QLatin1String(KindNames[2]), QLatin1String(KindNames[3])};
+    return names[int(kind)];
 }
 
 bool RoadSceneRouteWords::kindFromName(const QString &name, RoadParticipantKind *kind)
@@ -43,7 +47,9 @@ bool RoadSceneRouteWords::kindFromName(const QString &name, RoadParticipantKind 
 
 QString RoadSceneRouteWords::levelName(RoadRouteLevel level)
 {
-    return QLatin1String(LevelNames[int(level)]);
+    static const QString names[] = {QLatin1String(LevelNames[0]), QLatin1String(LevelNames[1]),
+                                    QLatin1String(LevelNames[2])};
+    return names[int(level)];
 }
 
 QString RoadSceneRouteWords::kindLabel(RoadParticipantKind kind)

@@ -2,6 +2,7 @@
 
 #include "TrovaAutoHostProtocol.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,14 +13,22 @@
 // workbench and the host exchange.
 namespace TrovaAutoProtocolKeys {
 
+// The key of a name, made once per name and thread: the maps of many
+// routes or rows share it instead of each entry holding a copy of its own.
+// A name is found by its address, and checked, as a passing buffer may
+// reuse an address with other text.
 inline QString key(const char *name)
 {
-    return QLatin1String(name);
+    thread_local QHash<const char *, QString> keys;
+    const auto made = keys.constFind(name);
+    if (made != keys.cend() && *made == QLatin1String(name))
+        return *made;
+    return *keys.insert(name, QLatin1String(name));
 }
 
 inline void put(QVariantMap &map, const char *name, const QVariant &value)
 {
-    map.insert(QLatin1String(name), value);
+    map.insert(key(name), value);
 }
 
 // The id of a library key (a prefix of SceneLibraryWord and digits, as

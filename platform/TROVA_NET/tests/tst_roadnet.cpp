@@ -1042,6 +1042,13 @@ void TestRoadNet::sceneRouteIds()
     route.id = -4;
     QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {route}), &error));
     QCOMPARE(error, QStringLiteral("The route id -4 is not above 0."));
+    // Of several faults, the first in the scene's order is named.
+    RoadSceneRoute nine;
+    nine.id = 9;
+    QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {nine, route, nine}), &error));
+    QCOMPARE(error, QStringLiteral("The route id -4 is not above 0."));
+    QVERIFY(!l.addFragmentScene(RoadFragmentScene::draft("b", 0, 1, {nine, nine, route}), &error));
+    QCOMPARE(error, QStringLiteral("The route id 9 is already in use."));
 
     RoadFragmentScene updated = *first;
     updated.routes.append(RoadSceneRoute());

@@ -8,9 +8,11 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <algorithm>
+#include <functional>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -85,14 +87,12 @@ QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
 
 namespace {
 
-QVariantMap madeRouteItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState)
+// Made in its shape, not cut from the whole item: a scene of many routes
+// that is only listed or drawn never holds the whole items besides.
+QVariantMap madeRouteItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
+                          HostSceneItems::RouteShape shape)
 {
-    QVariantList waypoints;
-    for (const RoadSceneWaypoint &waypoint : route.waypoints) {
-        QVariantMap item = HostSceneItems::waypointItem(waypoint);
-        put(item, RoutePoint::Id, waypoints.size() + 1);
-        waypoints << item;
-    }
+    using HostSceneItems::RouteShape;
     const QString kind = RoadSceneRouteWords::kindName(route.kind);
     QVariantMap item;
     put(item, RouteItem::Id, QStringLiteral("singleRouting:%1").arg(route.id));
@@ -116,9 +116,22 @@ QVariantMap madeRouteItem(const RoadSceneRoute &route, qint64 sceneId, const QSt
     put(item, RouteItem::ForcePass, route.forcePass);
     put(item, RouteItem::ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
     put(item, RouteItem::EgoAssertiveToBackground, route.egoAssertiveToBackground);
-    put(item, RouteItem::Waypoints, waypoints);
-    put(item, RouteItem::WaypointCount, waypoints.size());
-    put(item, RouteItem::Points, HostSceneItems::lineItems(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+    if (shape != RouteShape::Listed) {
+        QVariantList waypoints;
+        for (const RoadSceneWaypoint &waypoint : route.waypoints) {
+            if (shape == RouteShape::Drawn) {
+                waypoints << HostSceneItems::pointItem(waypoint.position);
+                continue;
+            }
+            QVariantMap point = HostSceneItems::waypointItem(waypoint);
+            put(point, RoutePoint::Id, waypoints.size() + 1);
+            waypoints << point;
+        }
+        put(item, RouteItem::Waypoints, waypoints);
+        put(item, RouteItem::Points,
+            HostSceneItems::lineItems(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+    }
+    put(item, RouteItem::WaypointCount, route.waypoints.size());
     put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
     put(item, RouteItem::DispatchTimes, HostRouteSettings::departureItems(route));
     put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
@@ -170,25 +183,6 @@ uint qHash(const RouteItemKey &key, uint seed = 0)
            ^ ::qHash(int(key.shape), seed);
 }
 
-// The whole item cut down to the shape.
-QVariantMap shaped(const QVariantMap &whole, HostSceneItems::RouteShape shape)
-{
-    QVariantMap item = whole;
-    if (shape == HostSceneItems::RouteShape::Listed) {
-        item.remove(key(RouteItem::Waypoints));
-        item.remove(key(RouteItem::Points));
-        return item;
-    }
-    QVariantList positions;
-    for (const QVariant &waypoint : whole.value(key(RouteItem::Waypoints)).toList()) {
-        const QVariantMap point = waypoint.toMap();
-        positions << QVariantMap{{key(RoutePoint::X), point.value(key(RoutePoint::X))},
-                                 {key(RoutePoint::Y), point.value(key(RoutePoint::Y))}};
-    }
-    item.insert(key(RouteItem::Waypoints), positions);
-    return item;
-}
-
 struct RouteItemEntry
 {
     RoadSceneRoute route;
@@ -198,6 +192,75 @@ struct RouteItemEntry
 
 QMutex routeItemsLock;
 QHash<RouteItemKey, RouteItemEntry> routeItems;
+
+// A list's items, with the list they were made of: while the entry holds
+// it, a change to the scene's list copies it to new storage, so the same
+// storage means the same routes.
+// The lists are kept by scene, binding and shape; a draft's record (with
+// what a flow may draw from) apart.
+struct RouteListKey
+{
+    qint64 sceneId;
+    QString bindingState;
+    HostSceneItems::RouteShape shape;
+    bool draftRecord;
+};
+
+bool operator==(const RouteListKey &a, const RouteListKey &b)
+{
+    return a.sceneId == b.sceneId && a.bindingState == b.bindingState && a.shape == b.shape
+           && a.draftRecord == b.draftRecord;
+}
+
+uint qHash(const RouteListKey &key, uint seed = 0)
+{
+    return ::qHash(key.sceneId, seed) ^ ::qHash(key.bindingState, seed) ^ ::qHash(int(key.shape), seed)
+           ^ ::qHash(key.draftRecord, seed);
+}
+
+// `context`: what else the items were made of.
+struct RouteListEntry
+{
+    QVector<RoadSceneRoute> routes;
+    QVariantList context;
+    HostSceneItems::RouteItemLists lists;
+    bool used = true;
+};
+
+QHash<RouteListKey, RouteListEntry> routeLists;
+
+using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
+
+// The lists kept for `routes`, or made anew: a route as it stood at the
+// same place of the list before keeps its item, so changing one route of
+// many makes one item.
+HostSceneItems::RouteItemLists keptLists(const RouteListKey &listKey, const QVector<RoadSceneRoute> &routes,
+                                         const QVariantList &context, const ItemMaker &make)
+{
+    RouteListEntry before;
+    {
+        QMutexLocker locker(&routeItemsLock);
+        const auto kept = routeLists.find(listKey);
+        if (kept != routeLists.end() && kept->context == context) {
+            kept->used = true;
+            if (kept->routes.constData() == routes.constData() && kept->routes.size() == routes.size())
+                return kept->lists;
+            before = *kept;
+        }
+    }
+    HostSceneItems::RouteItemLists lists;
+    lists.all.reserve(routes.size());
+    for (int i = 0; i < routes.size(); ++i) {
+        const RoadSceneRoute &route = routes.at(i);
+        const QVariant item = i < before.routes.size() && before.routes.at(i) == route ? before.lists.all.at(i)
+                                                                                       : QVariant(make(route));
+        lists.all << item;
+        (route.kind == RoadParticipantKind::Ego ? lists.egos : lists.others) << item;
+    }
+    QMutexLocker locker(&routeItemsLock);
+    routeLists.insert(listKey, RouteListEntry{routes, context, lists, true});
+    return lists;
+}
 
 } // namespace
 
@@ -213,13 +276,22 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
             return kept->item;
         }
     }
-    const QVariantMap item = shape == RouteShape::Whole ? madeRouteItem(route, sceneId, bindingState)
-                                                        : shaped(routeItem(route, sceneId, bindingState), shape);
+    const QVariantMap item = madeRouteItem(route, sceneId, bindingState, shape);
     QMutexLocker locker(&routeItemsLock);
     routeItems.insert(itemKey, RouteItemEntry{route, item, true});
     return item;
 }
 
+HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
+                                                              const QString &bindingState, RouteShape shape)
+{
+    return keptLists({sceneId, bindingState, shape, false}, routes, {}, [&](const RoadSceneRoute &route) {
+        return madeRouteItem(route, sceneId, bindingState, shape);
+    });
+}
+
+// A draft record's lists are not asked for by snapshots: they stay while
+// their scene is the one drafted.
 void HostSceneItems::forgetUnusedRouteItems()
 {
     QMutexLocker locker(&routeItemsLock);
@@ -229,6 +301,16 @@ void HostSceneItems::forgetUnusedRouteItems()
             ++entry;
         } else {
             entry = routeItems.erase(entry);
+        }
+    }
+    for (auto entry = routeLists.begin(); entry != routeLists.end();) {
+        if (entry.key().draftRecord) {
+            ++entry;
+        } else if (entry->used) {
+            entry->used = false;
+            ++entry;
+        } else {
+            entry = routeLists.erase(entry);
         }
     }
 }
@@ -288,46 +370,58 @@ QVariantMap HostSceneItems::obstacleItem(const RoadSceneObstacle &obstacle, qint
     return item;
 }
 
-void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
-                                     const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                                     const QString &bindingState, const RouteItemOf &itemOf)
+namespace {
+
+void putSplit(QVariantMap &map, const QVariantList &egos, const QVariantList &others,
+              const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId, const QString &bindingState)
 {
     QVariantList pedestrians;
     for (const RoadScenePedestrianRoute &route : pedestrianRoutes)
-        pedestrians << pedestrianRouteItem(route, sceneId, bindingState);
-    QVariantList egos;
-    QVariantList participants;
-    for (const RoadSceneRoute &route : routes)
-        (route.kind == RoadParticipantKind::Ego ? egos : participants)
-            << (itemOf ? itemOf(route) : routeItem(route, sceneId, bindingState));
+        pedestrians << HostSceneItems::pedestrianRouteItem(route, sceneId, bindingState);
     put(map, SceneDraft::Egos, egos);
-    put(map, SceneDraft::Participants, participants);
+    put(map, SceneDraft::Participants, others);
     put(map, SceneDraft::Pedestrians, pedestrians);
 }
 
-HostSceneItems::DraftRouteItems::DraftRouteItems(const RoadNet &net, qint64 sceneId)
-    : mNet(net)
-    , mSceneId(sceneId)
+} // namespace
+
+void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
+                                     const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
+                                     const QString &bindingState, RouteShape shape)
 {
+    const RouteItemLists lists = routeItemLists(routes, sceneId, bindingState, shape);
+    putSplit(map, lists.egos, lists.others, pedestrianRoutes, sceneId, bindingState);
 }
 
-QVariantMap HostSceneItems::DraftRouteItems::item(const RoadSceneRoute &route)
+HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<RoadSceneRoute> &routes,
+                                                               const RoadNet &net, qint64 sceneId)
 {
-    QVariantMap item = routeItem(route, mSceneId, QLatin1String(RouteWord::Draft));
-    if (route.kind == RoadParticipantKind::Ego)
-        return item;
-    Choices &choices = mChoices[int(route.kind)];
-    if (!choices.made) {
-        choices.compositions = HostSceneFlows::compositionItems(mNet, route.kind);
-        choices.types = HostSceneFlows::typeItems(mNet, route.kind);
-        choices.made = true;
+    // What a flow of each background kind may draw from: the items are
+    // made again when the network's compositions or types change.
+    QVariantList choices;
+    for (RoadParticipantKind kind :
+         {RoadParticipantKind::Motor, RoadParticipantKind::NonMotor, RoadParticipantKind::Pedestrian})
+        choices << QVariant(HostSceneFlows::compositionItems(net, kind)) << QVariant(HostSceneFlows::typeItems(net, kind));
+    const QString bindingState = QLatin1String(RouteWord::Draft);
+    {
+        // Only the scene drafted keeps its record's lists.
+        QMutexLocker locker(&routeItemsLock);
+        for (auto entry = routeLists.begin(); entry != routeLists.end();)
+            entry = entry.key().draftRecord && entry.key().sceneId != sceneId ? routeLists.erase(entry) : std::next(entry);
     }
-    put(item, FlowInterval::AvailableVehicleCompositions, choices.compositions);
-    put(item, FlowInterval::AvailableVehicleTypes, choices.types);
-    return item;
+    return keptLists({sceneId, bindingState, RouteShape::Whole, true}, routes, choices,
+                     [&](const RoadSceneRoute &route) {
+                         QVariantMap item = madeRouteItem(route, sceneId, bindingState, RouteShape::Whole);
+                         if (route.kind == RoadParticipantKind::Ego)
+                             return item;
+                         const int kind = int(route.kind) - int(RoadParticipantKind::Motor);
+                         put(item, FlowInterval::AvailableVehicleCompositions, choices.at(2 * kind));
+                         put(item, FlowInterval::AvailableVehicleTypes, choices.at(2 * kind + 1));
+                         return item;
+                     });
 }
 
-QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net, const RouteItems &ready)
+QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)
 {
     if (draft.continuous())
         return HostContinuousScenes::draftRecord(draft, net.sceneLibrary());
@@ -356,12 +450,9 @@ QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadN
             && draft.routes().isEmpty() && draft.pedestrianRoutes().isEmpty());
     put(record, SceneDraft::Valid, issues.isEmpty());
     put(record, SceneDraft::Issues, issues);
-    DraftRouteItems made(net, draft.sceneId());
-    putParticipants(record, draft.routes(), draft.pedestrianRoutes(), draft.sceneId(), QLatin1String(RouteWord::Draft),
-                    [&](const RoadSceneRoute &route) {
-                        const auto given = ready.constFind(route.id);
-                        return given != ready.cend() ? *given : made.item(route);
-                    });
+    const RouteItemLists routes = draftRouteItems(draft.routes(), net, draft.sceneId());
+    putSplit(record, routes.egos, routes.others, draft.pedestrianRoutes(), draft.sceneId(),
+             QLatin1String(RouteWord::Draft));
     putTypeChoices(record, net);
     put(record, SceneDraft::SignalControlConfig, signalControl);
     return record;

@@ -3,14 +3,12 @@
 #include "HostSceneDraft.h"
 #include "RoadNet.h"
 
-#include <QHash>
 #include <QPointF>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
 
-#include <functional>
 
 // The scenes' routes as the workbench reads and sends them: points as maps
 // with y upwards (the negated y of the network's scene), routes with the
@@ -36,8 +34,20 @@ enum class RouteShape { Whole, Drawn, Listed };
 // the route stays the same; any thread may ask.
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
                       RouteShape shape = RouteShape::Whole);
-// Lets go of the items not asked for since the last time: a full snapshot
-// asks for every route there is.
+// The items of a list of routes in one shape: all in the list's order, and
+// split as putParticipants splits them. Made once per list: a scene's list
+// keeps its storage until it changes, so a snapshot of an unchanged scene
+// of many routes hands the same lists out again; any thread may ask.
+struct RouteItemLists
+{
+    QVariantList all;
+    QVariantList egos;
+    QVariantList others;
+};
+RouteItemLists routeItemLists(const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId,
+                              const QString &bindingState, RouteShape shape);
+// Lets go of the items and lists not asked for since the last time: a full
+// snapshot asks for every route there is.
 void forgetUnusedRouteItems();
 
 // A scene's pedestrian area route (keys of RouteItem): its waypoints as
@@ -52,43 +62,23 @@ QVariantMap obstacleItem(const TROVA_NET::RoadSceneObstacle &obstacle, qint64 sc
 // The types a new route may take (SceneDraft::MotorVehicleTypes, ...).
 void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 
-// The items of a draft's routes: routeItem's, and for a background
-// participant what its flow may draw from, made once per kind. It reads
-// only the network, so an import makes its routes' items off the window's
-// thread.
-class DraftRouteItems
-{
-public:
-    DraftRouteItems(const TROVA_NET::RoadNet &net, qint64 sceneId);
-    QVariantMap item(const TROVA_NET::RoadSceneRoute &route);
+// The items of a draft's routes as its record lists them: the whole
+// items, and for a background participant what its flow may draw from.
+// Kept as routeItemLists keeps its lists; it reads only the network, so an
+// import makes its routes' items off the window's thread.
+RouteItemLists draftRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
+                               qint64 sceneId);
 
-private:
-    struct Choices
-    {
-        bool made = false;
-        QVariantList compositions;
-        QVariantList types;
-    };
-    const TROVA_NET::RoadNet &mNet;
-    qint64 mSceneId;
-    QHash<int, Choices> mChoices;
-};
-
-// Route items made beforehand, by route id.
-using RouteItems = QHash<qint64, QVariantMap>;
-
-// The draft's record (keys of TrovaAutoHostProtocol::SceneDraft); the
-// routes in `ready` take the items given there.
-QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net, const RouteItems &ready = {});
+// The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
+QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
 
 // The routes split as a scene draft and a fragment scene list them: the
 // ego vehicles' under SceneDraft::Egos, the others' under Participants,
-// the pedestrian area routes under Pedestrians. A route's item is
-// routeItem's unless `itemOf` makes it.
-using RouteItemOf = std::function<QVariantMap(const TROVA_NET::RoadSceneRoute &)>;
+// the pedestrian area routes under Pedestrians; the routes' items are
+// routeItemLists' in the shape.
 void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
                      const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                     const QString &bindingState, const RouteItemOf &itemOf = {});
+                     const QString &bindingState, RouteShape shape = RouteShape::Whole);
 
 // A point map the workbench sent, as a waypoint in the scene's frame; false
 // with the reason (naming the point by `index`, from 0) when a value is

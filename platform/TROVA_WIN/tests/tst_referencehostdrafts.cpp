@@ -319,7 +319,8 @@ void TestReferenceHostDrafts::routeTravelsFromDraftToFile()
 }
 
 // A refresh with the scenes and the draft as they were hands on the items it
-// made before, not a new walk over every route; any change makes them anew.
+// made before, not a new walk over every route; a change makes anew the
+// items of the routes it changed.
 void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
 {
     Host host;
@@ -334,9 +335,15 @@ void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
     QCOMPARE(value(again, Snapshot::ScriptRouteItems).toList().size(), 1);
 
     QVERIFY(succeeded(host.run(Command::SceneDraftBegin, {{Payload::SceneKey, "scene:1"}})));
+    const QVariantList drawn = host.list(Snapshot::StandaloneRouteItems);
+    const QVariantList recorded = value(data(host.run(Command::SceneDraftRead)), SceneDraft::Egos).toList();
     QVERIFY(succeeded(
         host.run(Command::RoutingCreate, route("motor", "link", {point(mApproach), point(mApproachFurther)}, 2))));
     QCOMPARE(host.list(Snapshot::StandaloneRouteItems).size(), 2);
+    // The route the change left as it was keeps the items made of it.
+    QVERIFY(drawn.first().toMap().isSharedWith(host.list(Snapshot::StandaloneRouteItems).first().toMap()));
+    QVERIFY(recorded.first().toMap().isSharedWith(
+        value(data(host.run(Command::SceneDraftRead)), SceneDraft::Egos).toList().first().toMap()));
     QVERIFY(host.list(Snapshot::ScriptRouteItems).isEmpty());
     QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
     QCOMPARE(host.list(Snapshot::ScriptRouteItems).size(), 2);

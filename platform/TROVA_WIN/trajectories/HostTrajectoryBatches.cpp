@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QLineF>
 #include <QMap>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -129,14 +131,19 @@ QString HostTrajectoryBatches::readRequest(const QVariantMap &payload, Request *
 QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::Object> &objects)
 {
     QVariantList rows;
+    rows.reserve(objects.size());
     int counts[3] = {0, 0, 0};
+    // One string per kind, shared by its rows.
+    const QString types[3] = {QLatin1String(typeWord(RoadParticipantKind::Motor)),
+                              QLatin1String(typeWord(RoadParticipantKind::NonMotor)),
+                              QLatin1String(typeWord(RoadParticipantKind::Pedestrian))};
     for (const HostTrajectoryCsv::Object &object : objects) {
         ++counts[int(object.kind) - 1];
         qreal length = 0;
         for (int i = 1; i < object.points.size(); ++i)
             length += QLineF(object.points[i - 1].position, object.points[i].position).length();
         QVariantMap row;
-        put(row, TrajectoryImport::ParticipantType, QLatin1String(typeWord(object.kind)));
+        put(row, TrajectoryImport::ParticipantType, types[int(object.kind) - 1]);
         put(row, TrajectoryImport::ObjectId, object.objectId);
         put(row, TrajectoryImport::PointCount, object.points.size());
         put(row, TrajectoryImport::FirstTimeMs, qRound64(object.points.first().timeSec * 1000));
@@ -157,12 +164,16 @@ QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, cons
                                                         qint64 firstRouteId, qint64 firstBatchId)
 {
     QVector<RoadSceneRoute> routes;
+    routes.reserve(objects.size());
     qint64 routeId = firstRouteId;
     qint64 batchId = firstBatchId;
     const QString fileName = QFileInfo(request.sourceFilePath).fileName();
+    // One string for all the routes, not a copy each.
+    const QString coordinateSystem = QLatin1String(TrajectoryWord::Local);
     for (RoadParticipantKind kind : {RoadParticipantKind::Motor, RoadParticipantKind::NonMotor,
                                      RoadParticipantKind::Pedestrian}) {
         bool any = false;
+        const qint64 typeId = kind == RoadParticipantKind::Pedestrian ? 0 : firstTypeOf(net, kind);
         for (const HostTrajectoryCsv::Object &object : objects) {
             if (object.kind != kind)
                 continue;
@@ -172,10 +183,12 @@ QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, cons
             route.name = object.objectId;
             route.kind = kind;
             route.level = RoadRouteLevel::Trajectory;
-            route.vehicleTypeId = kind == RoadParticipantKind::Pedestrian ? 0 : firstTypeOf(net, kind);
+            route.vehicleTypeId = typeId;
             route.dispatchTimeSec = object.points.first().timeSec;
             const int n = object.points.size();
             const int shown = std::min(n, MaxWaypoints);
+            route.waypoints.reserve(shown);
+            route.path.reserve(n);
             for (int w = 0; w < shown; ++w) {
                 const RoadTimedPoint &point = object.points[shown > 1 ? int(qint64(w) * (n - 1) / (shown - 1)) : 0];
                 RoadSceneWaypoint waypoint;
@@ -190,12 +203,14 @@ QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, cons
             import.batchName = request.batchName;
             import.sourceFileName = fileName;
             import.objectId = object.objectId;
-            import.coordinateSystem = QLatin1String(TrajectoryWord::Local);
-            import.executionMode = request.modes.value(objectKey(kind, object.objectId), request.defaultMode);
+            import.coordinateSystem = coordinateSystem;
+            import.executionMode = request.modes.isEmpty()
+                                       ? request.defaultMode
+                                       : request.modes.value(objectKey(kind, object.objectId), request.defaultMode);
             import.length = object.length;
             import.width = object.width;
             import.timeline = object.points;
-            routes.append(route);
+            routes.append(std::move(route));
         }
         if (any)
             ++batchId;
@@ -211,7 +226,48 @@ qint64 HostTrajectoryBatches::highestBatchId(const QVector<RoadSceneRoute> &rout
     return highest;
 }
 
+namespace {
+
+// The rows made of a scene's routes, with the list they were made of: the
+// same storage is the same routes (a changed list is copied to new storage
+// while this holds the old one), so a snapshot of an unchanged scene of
+// many objects takes its rows again.
+struct BatchRows
+{
+    QVector<RoadSceneRoute> routes;
+    QVariantList items;
+};
+
+QMutex batchRowsLock;
+QHash<qint64, BatchRows> batchRows;
+
+QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId);
+
+} // namespace
+
 QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
+{
+    {
+        QMutexLocker locker(&batchRowsLock);
+        const auto kept = batchRows.constFind(sceneId);
+        if (kept != batchRows.cend() && kept->routes.constData() == routes.constData()
+            && kept->routes.size() == routes.size())
+            return kept->items;
+    }
+    const QVariantList items = madeBatchItems(routes, sceneId);
+    // A scene without imported routes has no rows to keep, and lets go of
+    // the list it had.
+    QMutexLocker locker(&batchRowsLock);
+    if (items.isEmpty())
+        batchRows.remove(sceneId);
+    else
+        batchRows.insert(sceneId, BatchRows{routes, items});
+    return items;
+}
+
+namespace {
+
+QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
 {
     QMap<qint64, QVector<const RoadSceneRoute *>> batches;
     for (const RoadSceneRoute &route : routes) {
@@ -264,3 +320,5 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
     }
     return items;
 }
+
+} // namespace

@@ -339,8 +339,11 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
     for (int o = 0; o < objects->size(); ++o) {
         Object &object = (*objects)[o];
         QVector<Row> &points = rows[o];
-        std::stable_sort(points.begin(), points.end(),
-                         [](const Row &a, const Row &b) { return a.point.timeSec < b.point.timeSec; });
+        // Files mostly list an object's points in time order: sorting them
+        // anyway would take a buffer for each object.
+        const auto earlier = [](const Row &a, const Row &b) { return a.point.timeSec < b.point.timeSec; };
+        if (!std::is_sorted(points.cbegin(), points.cend(), earlier))
+            std::stable_sort(points.begin(), points.end(), earlier);
         if (points.size() < 2)
             return QStringLiteral("对象“%1”少于 2 个轨迹点，已停止导入。").arg(object.objectId);
         for (int i = 1; i < points.size(); ++i) {

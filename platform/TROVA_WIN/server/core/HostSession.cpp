@@ -76,9 +76,9 @@ QString HostSession::draftRefusal(bool changes, DraftKind kind) const
     return {};
 }
 
-QVariantMap HostSession::draftAnswer(const QString &message, const HostSceneItems::RouteItems &ready) const
+QVariantMap HostSession::draftAnswer(const QString &message) const
 {
-    return HostAnswer::make(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet, ready)), true);
+    return HostAnswer::make(true, message, historyData(HostSceneItems::draftRecord(mDraft, mNet)), true);
 }
 
 HostManualDrive::Run HostSession::manualDriveRun() const

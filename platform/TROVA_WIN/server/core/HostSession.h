@@ -64,7 +64,7 @@ public:
     QString draftRefusal(bool changes, DraftKind kind) const;
     // A success with the draft's record (its routes in `ready` with the
     // items given there) and the history.
-    QVariantMap draftAnswer(const QString &message, const HostSceneItems::RouteItems &ready = {}) const;
+    QVariantMap draftAnswer(const QString &message) const;
     // The run as keyboard driving sees it.
     HostManualDrive::Run manualDriveRun() const;
 

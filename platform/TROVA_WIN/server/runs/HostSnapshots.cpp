@@ -73,11 +73,7 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         // The list shows the routes' names and settings; a card asks for its
         // route's waypoints, and the canvas draws the routes of scriptRouteItems.
         HostSceneItems::putParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
-                                        QLatin1String(RouteWord::Scene), [&scene](const TROVA_NET::RoadSceneRoute &route) {
-                                            return HostSceneItems::routeItem(route, scene.id,
-                                                                             QLatin1String(RouteWord::Scene),
-                                                                             HostSceneItems::RouteShape::Listed);
-                                        });
+                                        QLatin1String(RouteWord::Scene), HostSceneItems::RouteShape::Listed);
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -122,9 +118,9 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
     for (const TROVA_NET::RoadFragmentScene &scene : library.fragmentScenes()) {
         if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
             continue;
-        for (const TROVA_NET::RoadSceneRoute &route : scene.routes)
-            stored << HostSceneItems::routeItem(route, scene.id, QLatin1String(RouteWord::Scene),
-                                                HostSceneItems::RouteShape::Drawn);
+        stored += HostSceneItems::routeItemLists(scene.routes, scene.id, QLatin1String(RouteWord::Scene),
+                                                 HostSceneItems::RouteShape::Drawn)
+                      .all;
         for (const TROVA_NET::RoadScenePedestrianRoute &route : scene.pedestrianRoutes)
             stored << HostSceneItems::pedestrianRouteItem(route, scene.id, QLatin1String(RouteWord::Scene));
         for (const TROVA_NET::RoadSceneObstacle &obstacle : scene.obstacles)
@@ -137,10 +133,10 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
     }
     put(map, Snapshot::ExternalTrajectoryItems, batches);
     put(map, Snapshot::ExternalTrajectoryTargetItems, QVariantList());
-    QVariantList drafted;
-    for (const TROVA_NET::RoadSceneRoute &route : draft.routes())
-        drafted << HostSceneItems::routeItem(route, draft.sceneId(), QLatin1String(RouteWord::Draft),
-                                             HostSceneItems::RouteShape::Drawn);
+    const QVariantList drafted = HostSceneItems::routeItemLists(draft.routes(), draft.sceneId(),
+                                                                QLatin1String(RouteWord::Draft),
+                                                                HostSceneItems::RouteShape::Drawn)
+                                     .all;
     for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
         obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
     QVariantList walkers;

@@ -92,7 +92,6 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     QVector<HostTrajectoryCsv::Object> objects;
     QVariantMap previewData;
     QVector<RoadSceneRoute> routes;
-    HostSceneItems::RouteItems items;
     // The ids an import gives its routes and batch; a preview needs none.
     qint64 firstRoute = 0;
     qint64 highestBatch = 0;
@@ -135,16 +134,15 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         objects.clear();
         imported.routes += routes;
         HostContinuousScenes::fragmentRevision(imported);
-        HostSceneItems::DraftRouteItems made(network, request.fragmentSceneId);
-        for (const RoadSceneRoute &route : routes) {
-            items.insert(route.id, made.item(route));
-            // The snapshot after it draws them and the library lists them
-            // once the import is taken in: it finds their items made.
-            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Draft),
-                                      HostSceneItems::RouteShape::Drawn);
-            HostSceneItems::routeItem(route, request.fragmentSceneId, QLatin1String(RouteWord::Scene),
-                                      HostSceneItems::RouteShape::Listed);
-        }
+        // The draft's record in the answer, the snapshot after it (drawing
+        // the draft's routes, listing the scene's once the import is taken
+        // in, and its batches): they find the lists of these very routes made.
+        HostSceneItems::draftRouteItems(imported.routes, network, request.fragmentSceneId);
+        HostSceneItems::routeItemLists(imported.routes, request.fragmentSceneId, QLatin1String(RouteWord::Draft),
+                                       HostSceneItems::RouteShape::Drawn);
+        HostSceneItems::routeItemLists(imported.routes, request.fragmentSceneId, QLatin1String(RouteWord::Scene),
+                                       HostSceneItems::RouteShape::Listed);
+        HostTrajectoryBatches::batchItems(imported.routes, request.fragmentSceneId);
         return QString();
     });
     if (!reason.isEmpty())
@@ -163,7 +161,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     }
     return mSession.draftAnswer(
-        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points), items);
+        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points));
 }
 
 QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
