@@ -100,13 +100,14 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     // once after the rectangles.
     const QTransform toDevice = painter->worldTransform();
     const qreal scale = option->levelOfDetailFromTransform(toDevice);
-    const QRectF exposed = option->exposedRect;
+    const QRectF exposed = option->exposedRect.normalized();
     mMarks.clear();
     int brushIndex = -1;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         // Past its half diagonal, without a square root per vehicle.
         const qreal reach = (v.length + v.width) / 2;
-        if (!exposed.intersects(QRectF(v.position.x() - reach, v.position.y() - reach, 2 * reach, 2 * reach)))
+        if (v.position.x() + reach < exposed.left() || v.position.x() - reach > exposed.right()
+            || v.position.y() + reach < exposed.top() || v.position.y() - reach > exposed.bottom())
             continue;
         const int colour = colourIndexOf(v);
         const qreal pixels = v.length * scale;
