@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 void DeviceMarks::clear()
 {
@@ -15,9 +14,10 @@ void DeviceMarks::add(int group, const QPointF &devicePoint, qreal pixels)
 {
     if (group >= int(mGroups.size()))
         mGroups.resize(size_t(group) + 1);
-    const int side = std::max(LeastPixels, int(std::lround(pixels)));
-    mGroups[size_t(group)].emplace_back(int(std::lround(devicePoint.x() - side / 2.0)),
-                                        int(std::lround(devicePoint.y() - side / 2.0)), side, side);
+    // Rounded inline: thousands of marks a paint.
+    const int side = std::max(LeastPixels, qRound(pixels));
+    mGroups[size_t(group)].emplace_back(qRound(devicePoint.x() - side / 2.0), qRound(devicePoint.y() - side / 2.0),
+                                        side, side);
 }
 
 void DeviceMarks::draw(QPainter *painter, const std::function<QBrush(int group)> &brushOf) const
