@@ -50,8 +50,9 @@ class TrovaAutoVehicleMonitor : public QObject
 
 public:
     static constexpr int SampleLimit = 120;
-    // The samples a history has room for when it starts.
-    static constexpr int FirstSampleRoom = 16;
+    // The samples a history has room for when it starts: a few seconds'
+    // worth, in a block small enough for the allocator's per-thread cache.
+    static constexpr int FirstSampleRoom = 8;
 
     // A vehicle as its last snapshot reported it.
     struct Entry
