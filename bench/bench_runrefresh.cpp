@@ -77,6 +77,18 @@ double medianMs(Work work, double *processorMs = nullptr)
     return BenchSupport::median(std::move(times));
 }
 
+// Counts the paints of a widget.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const QVariantMap &payload = {})
 {
     const TrovaAutoWorkspaceCommandResult result = service->runWorkspaceCommand(key(command), payload);
@@ -162,16 +174,32 @@ int main(int argc, char *argv[])
     // The run running as a user watches it: the window's thread's processor
     // time per refresh over a few seconds, with all a refresh brings along
     // (the monitors' samples of moving vehicles, the painting).
+    // A refresh counts as drawn when the canvas paints after it, before
+    // the next one.
     int refreshes = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        service, &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed, [&refreshes] { ++refreshes; });
+    int drawn = 0;
+    PaintCounter paints(view->viewport());
+    int paintsAtRefresh = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(service, &TrovaAutoProjectOpenService::workspaceSnapshotRefreshed, [&] {
+            if (refreshes > 0 && paints.count > paintsAtRefresh)
+                ++drawn;
+            ++refreshes;
+            paintsAtRefresh = paints.count;
+        });
     const double runningStart = BenchSupport::threadProcessorMs();
     QElapsedTimer running;
     running.start();
     BenchSupport::waitFor([&running] { return running.elapsed() >= RunningMs; }, 2 * RunningMs, 100);
     const double runningPerRefresh = refreshes ? (BenchSupport::threadProcessorMs() - runningStart) / refreshes : 0.0;
-    const double refreshesPerSecond = refreshes * 1000.0 / running.elapsed();
+    const double runningSeconds = running.elapsed() / 1000.0;
+    const double refreshesPerSecond = refreshes / runningSeconds;
+    const double paintsPerSecond = paints.count / runningSeconds;
     QObject::disconnect(counting);
+    // The last refresh, once what it left behind is done.
+    app.processEvents();
+    if (refreshes > 0 && paints.count > paintsAtRefresh)
+        ++drawn;
 
     if (!succeeded(service, Command::SimPreviewPause, {{key(Payload::Mode), key(RunMode::Preview)}}))
         return 1;
@@ -247,8 +275,10 @@ int main(int argc, char *argv[])
     std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
                 vehicles ? copy * 1e6 / vehicles : 0.0);
     std::printf("  in processor time: refresh %.2f ms, deep copy %.2f ms\n", refreshProcessor, copyProcessor);
-    std::printf("  the run running: %.1f refreshes a second, %.2f ms of the window thread's processor time each\n",
-                refreshesPerSecond, runningPerRefresh);
+    std::printf("  the run running: %.1f refreshes a second (%d of %d drawn on the canvas), %.1f paints a second,\n"
+                "    %.2f ms of the window thread's processor time a refresh\n",
+                refreshesPerSecond, drawn, refreshes, paintsPerSecond, runningPerRefresh);
+    std::printf("  peak resident memory: %.1f MiB\n", BenchSupport::peakResidentKiB() / 1024.0);
     std::printf("\nrefresh against the deep copy: %.1fx, in processor time %.1fx (aim: within 5x)\n",
                 copy > 0 ? refresh / copy : 0.0, copyProcessor > 0 ? refreshProcessor / copyProcessor : 0.0);
     std::printf("the running run's refresh (window thread) against the deep copy, in processor time: %.1fx\n",

@@ -7,6 +7,7 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoRuntimeVehicleItems.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -45,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void previewRunThroughTheWorkbench();
+    void heldVehicleListsKeepTheirFrame();
     void liveRunKeepsRealTime();
     void refusals();
     void unservedDemandIsCounted();
@@ -221,6 +223,33 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
     QVERIFY(snapshot.monitor.vehicleTotalCount > 0);
     QCOMPARE(run(Command::SimStop).message, QStringLiteral("当前没有运行的仿真。"));
     QVERIFY(run(Command::SceneSignalRestoreNetwork).success);
+}
+
+// The host makes a snapshot's vehicle list over an earlier one that nobody
+// holds any more: one still held keeps the vehicles of its own frame,
+// however many snapshots follow.
+void TestReferenceHostRuns::heldVehicleListsKeepTheirFrame()
+{
+    QVERIFY(mFixture.service->openProject(network(QStringLiteral("cross.trova"), true)).ok);
+    QVERIFY(run(Command::FileSaveNet).success);
+    QVERIFY(run(Command::SimPreviewStart, startPayload(100)).success);
+    const auto vehiclesOf = [](const QVariantMap &snapshot) {
+        return TrovaAutoRuntimeVehicleItems::fromVariant(snapshot.value(key(Snapshot::VehicleItems))).toList();
+    };
+    QVariantMap held;
+    QTRY_VERIFY(!vehiclesOf(held = runtimeSnapshot()).isEmpty());
+    const QVariantList taken = vehiclesOf(held);
+    qint64 time = held.value(key(Snapshot::SimulationTimeMs)).toLongLong();
+    QVariantList later;
+    for (int snapshot = 0; snapshot < 4; ++snapshot) {
+        QTRY_VERIFY(runtimeSnapshot().value(key(Snapshot::SimulationTimeMs)).toLongLong() > time);
+        const QVariantMap next = runtimeSnapshot();
+        time = next.value(key(Snapshot::SimulationTimeMs)).toLongLong();
+        later = vehiclesOf(next);
+    }
+    QCOMPARE(vehiclesOf(held), taken);
+    QVERIFY(later != taken);
+    QVERIFY(run(Command::SimStop).success);
 }
 
 void TestReferenceHostRuns::liveRunKeepsRealTime()

@@ -193,13 +193,20 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
     sample.timeSeconds = simulationTimeMs / 1000.0;
     QVector<int> order;
     order.reserve(vehicleItems.size());
+    // How far the vehicles stood further down the last order: vehicles that
+    // arrive or leave move all after them by as many places.
+    int shift = 0;
     for (const TrovaAutoRuntimeVehicle &vehicle : vehicleItems) {
         const int place = order.size();
-        Entry *entry = entryOf(vehicle, place < mLastOrder.size() ? mLastOrder.at(place) : -1, runGeneration,
-                               simulationTimeMs);
+        const int hinted = place + shift;
+        Entry *entry = entryOf(vehicle, hinted >= 0 && hinted < mLastOrder.size() ? mLastOrder.at(hinted) : -1,
+                               runGeneration, simulationTimeMs);
         order.append(entry ? int(entry - mEntries.data()) : -1);
         if (!entry)
             continue;
+        if (entry->seen == rebuild - 1)
+            shift = entry->place - place;
+        entry->place = place;
         entry->seen = rebuild;
         if (takeValues(*entry, vehicle))
             entry->changed = rebuild;
@@ -313,6 +320,10 @@ void TrovaAutoVehicleMonitor::takeSample(Entry &entry, const TrovaAutoVehicleMet
     QVector<TrovaAutoVehicleMetricSample> &history = entry.samples;
     entry.sampled = true;
     entry.lastSampleSeconds = sample.timeSeconds;
+    // Room for a few seconds of samples at once: thousands of histories
+    // growing a sample at a time each made anew every other refresh.
+    if (history.capacity() == 0)
+        history.reserve(FirstSampleRoom);
     history.append(sample);
     if (history.size() > 1) {
         const TrovaAutoVehicleMetricSample &last = history.at(history.size() - 2);

@@ -50,6 +50,9 @@ class TrovaAutoVehicleMonitor : public QObject
 
 public:
     static constexpr int SampleLimit = 120;
+    // The samples a history has room for when it starts: a few seconds'
+    // worth, in a block small enough for the allocator's per-thread cache.
+    static constexpr int FirstSampleRoom = 8;
 
     // A vehicle as its last snapshot reported it.
     struct Entry
@@ -69,9 +72,11 @@ public:
         bool exited = false;
         // The group its row is in, which lags isEgo until the rebuild moves it.
         bool listedAsEgo = false;
-        // The rebuilds that last saw it and last changed its row.
+        // The rebuilds that last saw it and last changed its row, and its
+        // place in the snapshot that last saw it.
         quint64 seen = 0;
         quint64 changed = 0;
+        int place = -1;
         // The samples, the last SampleLimit of them counting; older ones are
         // dropped in batches.
         QVector<TrovaAutoVehicleMetricSample> samples;
@@ -103,7 +108,8 @@ signals:
 private:
     // The entry of the vehicle, made when it is first seen (null for a
     // vehicle without id); `hint` is the entry of the vehicle in its place
-    // in the last rebuild (or -1), which is most often this one.
+    // in the last rebuild, moved by the vehicles that came or went before
+    // it (or -1), which is most often this one.
     Entry *entryOf(const TrovaAutoRuntimeVehicle &vehicle, int hint, quint64 runGeneration, qint64 simulationTimeMs);
     // Updates the entry from the vehicle; true when its row reads otherwise.
     static bool takeValues(Entry &entry, const TrovaAutoRuntimeVehicle &vehicle);

@@ -4,8 +4,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 SignalLampLayerItem::SignalLampLayerItem(QVector<Lamp> lamps)
     : mLamps(std::move(lamps))
@@ -63,6 +63,12 @@ void SignalLampLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
         painter->restore();
         return;
     }
+    const qreal pixels = 2 * Radius * option->levelOfDetailFromTransform(toDevice);
+    if (DeviceMarks::fits(pixels)) {
+        dropImage();
+        drawMarks(painter, option->exposedRect, pixels);
+        return;
+    }
     const qreal dpr = widget->devicePixelRatioF();
     updateImage(*painter, widget->size() * dpr, dpr);
     painter->save();
@@ -72,6 +78,32 @@ void SignalLampLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->setClipRegion(mLampArea, Qt::IntersectClip);
     painter->drawImage(QPointF(), mImage);
     painter->restore();
+}
+
+void SignalLampLayerItem::drawMarks(QPainter *painter, const QRectF &within, qreal pixels)
+{
+    const QTransform toDevice = painter->worldTransform();
+    mMarks.clear();
+    mMarkColours.clear();
+    for (const Lamp &lamp : qAsConst(mLamps)) {
+        if (qAlpha(lamp.colour) == 0 || !discOf(lamp).intersects(within))
+            continue;
+        auto group = std::find(mMarkColours.begin(), mMarkColours.end(), lamp.colour);
+        if (group == mMarkColours.end())
+            group = mMarkColours.insert(group, lamp.colour);
+        mMarks.add(int(group - mMarkColours.begin()), toDevice.map(lamp.position), pixels);
+    }
+    mMarks.draw(painter, [this](int group) { return QBrush(QColor::fromRgba(mMarkColours[size_t(group)])); });
+}
+
+void SignalLampLayerItem::dropImage()
+{
+    if (mImage.isNull())
+        return;
+    mImage = QImage();
+    mImageValid = false;
+    mChanged.clear();
+    mLampArea = QRegion();
 }
 
 // The cells of the image that any lamp's disc reaches, whatever its colour

@@ -39,11 +39,6 @@ int colourIndexOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
     return vehicle.driven ? Driven : ego ? Ego : vehicle.nonMotor ? NonMotor : Motor;
 }
 
-// A vehicle shorter than this many pixels on screen is drawn as a mark: a
-// square of its colour, whole pixels wide, at least LeastMarkPixels.
-constexpr qreal MarkBelowPixels = 3;
-constexpr int LeastMarkPixels = 2;
-
 } // namespace
 
 QColor VehicleLayerItem::colourOf(const TROVA_MODEL::SimulationFrame::Vehicle &vehicle)
@@ -105,22 +100,19 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     // once after the rectangles.
     const QTransform toDevice = painter->worldTransform();
     const qreal scale = option->levelOfDetailFromTransform(toDevice);
-    const QRectF exposed = option->exposedRect;
-    for (std::vector<QRect> &marks : mMarks)
-        marks.clear();
+    const QRectF exposed = option->exposedRect.normalized();
+    mMarks.clear();
     int brushIndex = -1;
     for (const TROVA_MODEL::SimulationFrame::Vehicle &v : mFrame->vehicles) {
         // Past its half diagonal, without a square root per vehicle.
         const qreal reach = (v.length + v.width) / 2;
-        if (!exposed.intersects(QRectF(v.position.x() - reach, v.position.y() - reach, 2 * reach, 2 * reach)))
+        if (v.position.x() + reach < exposed.left() || v.position.x() - reach > exposed.right()
+            || v.position.y() + reach < exposed.top() || v.position.y() - reach > exposed.bottom())
             continue;
         const int colour = colourIndexOf(v);
         const qreal pixels = v.length * scale;
-        if (pixels < MarkBelowPixels) {
-            const int side = std::max(LeastMarkPixels, int(std::lround(pixels)));
-            const QPointF at = toDevice.map(v.position);
-            mMarks[colour].emplace_back(int(std::lround(at.x() - side / 2.0)), int(std::lround(at.y() - side / 2.0)),
-                                        side, side);
+        if (DeviceMarks::fits(pixels)) {
+            mMarks.add(colour, toDevice.map(v.position), pixels);
             continue;
         }
         if (colour != brushIndex) {
@@ -135,7 +127,7 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
                                     v.position + along + across, v.position - along + across};
         painter->drawConvexPolygon(corners, 4);
     }
-    drawMarks(painter);
+    mMarks.draw(painter, brushAt);
     // A pedestrian stays visible however far the view is zoomed out.
     const qreal leastRadius = MinPedestrianPixels / scale;
     const QPen outline(Qt::black, 0);
@@ -146,24 +138,6 @@ void VehicleLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->drawEllipse(p.position, radius, radius);
         painter->drawLine(p.position, p.position + radius * QPointF(std::cos(p.heading), std::sin(p.heading)));
     }
-}
-
-// In device pixels, without smoothing: whole-pixel squares fill fastest.
-void VehicleLayerItem::drawMarks(QPainter *painter) const
-{
-    if (std::all_of(mMarks.begin(), mMarks.end(), [](const std::vector<QRect> &marks) { return marks.empty(); }))
-        return;
-    painter->save();
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    for (int colour = 0; colour < VehicleColourCount; ++colour) {
-        const std::vector<QRect> &marks = mMarks[colour];
-        if (marks.empty())
-            continue;
-        painter->setBrush(brushAt(colour));
-        painter->drawRects(marks.data(), int(marks.size()));
-    }
-    painter->restore();
 }
 
 void VehicleLayerItem::drawVehicle(QPainter *painter, const TROVA_MODEL::SimulationFrame::Vehicle &vehicle,

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "DeviceMarks.h"
 #include "SimulationFrame.h"
 
 #include <QGraphicsItem>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The vehicles of a run drawn in one item, from one frame of the run: a
 // rectangle of each vehicle's size where it is, turned the way it faces;
@@ -50,12 +49,9 @@ public:
                             const QPainterPath *shape = nullptr);
 
 private:
-    void drawMarks(QPainter *painter) const;
-
     QRectF mArea;
     Drawing mDrawing;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
-    // The far vehicles' marks by colour, in device pixels: kept between
-    // paints so that their room is not made anew each time.
-    std::array<std::vector<QRect>, VehicleColourCount> mMarks;
+    // The far vehicles' marks, by colour.
+    DeviceMarks mMarks;
 };

@@ -200,13 +200,14 @@ public:
     void addRunKeys(QVariantMap &map, bool typedEvents);
     // The snapshot's vehicles of the frame addRunKeys() took: none once the
     // run has ended. vehicleItemsOf() reads any frame so.
-    TrovaAutoRuntimeVehicleItems vehicleItems() const;
+    TrovaAutoRuntimeVehicleItems vehicleItems();
     static TrovaAutoRuntimeVehicleItems vehicleItemsOf(const TROVA_MODEL::SimulationFrame &frame);
     // What the last run did: its figures and a sentence about them.
     QVariantMap output();
     QString summary();
 
 private:
+    static void fillVehicleItems(const TROVA_MODEL::SimulationFrame &frame, TrovaAutoRuntimeVehicleItems &items);
     // The scene's triggers of the frame (HostSimulationTriggers.cpp).
     void addTriggers(QVariantMap &map) const;
     void takeNewEvents();
@@ -233,6 +234,11 @@ private:
     std::optional<RunSettings> mEndedSettings;
     std::shared_ptr<TROVA_MODEL::DrivenVehicles> mDriven;
     std::shared_ptr<const TROVA_MODEL::SimulationFrame> mFrame;
+    // The last two lists of vehicles handed out: the workbench holds the
+    // last one while the next is made, and the one before is made again in
+    // place once nobody holds it (thousands of entries ten times a second).
+    TrovaAutoRuntimeVehicleItems mVehicleItems[2];
+    int mNextVehicleItems = 0;
     int mStepMs = 100;
     qint64 mDurationMs = 0;
     bool mLive = false;

@@ -54,39 +54,60 @@ void HostSimulation::addRunKeys(QVariantMap &map, bool typedEvents)
 
 // Only the vehicles of a run in progress: a run that ended has left the
 // network.
-TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItems() const
+TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItems()
 {
-    return mRunner && mFrame ? vehicleItemsOf(*mFrame) : TrovaAutoRuntimeVehicleItems();
+    if (!mRunner || !mFrame)
+        return {};
+    TrovaAutoRuntimeVehicleItems &items = mVehicleItems[mNextVehicleItems];
+    mNextVehicleItems = 1 - mNextVehicleItems;
+    // Still held elsewhere: made anew, and this list let go.
+    if (!items.vehicles.isDetached())
+        items = {};
+    fillVehicleItems(*mFrame, items);
+    return items;
 }
 
 TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItemsOf(const SimulationFrame &frame)
 {
+    TrovaAutoRuntimeVehicleItems items;
+    fillVehicleItems(frame, items);
+    return items;
+}
+
+// Over what the list held: each text is shared once, not copied over again.
+void HostSimulation::fillVehicleItems(const SimulationFrame &frame, TrovaAutoRuntimeVehicleItems &items)
+{
     static const QString egoRole = QStringLiteral("ego");
     static const QString backgroundRole = QStringLiteral("background");
     static const QString noName;
-    TrovaAutoRuntimeVehicleItems items;
-    // Made in place: each text is shared once, not copied over again.
     items.vehicles.resize(frame.vehicles.size());
     TrovaAutoRuntimeVehicle *made = items.vehicles.data();
     for (const SimulationFrame::Vehicle &v : frame.vehicles) {
         TrovaAutoRuntimeVehicle &item = *made++;
+        // What a vehicle under test was given in an earlier snapshot.
+        if (item.keys != TrovaAutoRuntimeVehicle::FrameKeys || !item.numberedTexts)
+            item = TrovaAutoRuntimeVehicle();
         item.keys = TrovaAutoRuntimeVehicle::FrameKeys;
         item.numberedTexts = true;
         item.hasStatus = true;
         item.rawId = v.id;
-        item.name = v.type >= 0 && v.type < frame.vehicleTypeNames.size() ? frame.vehicleTypeNames.at(v.type) : noName;
+        const QString &name =
+            v.type >= 0 && v.type < frame.vehicleTypeNames.size() ? frame.vehicleTypeNames.at(v.type) : noName;
+        if (!item.name.isSharedWith(name))
+            item.name = name;
         item.speed = v.speed;
         item.acceleration = v.acceleration;
         item.hasFrontVehicle = v.leaderId != 0;
         item.frontRawId = v.leaderId;
         item.frontVehicleGap = v.leaderGap;
         const bool ego = v.role == SimulationFrame::Vehicle::Role::Ego;
-        item.role = ego ? egoRole : backgroundRole;
+        const QString &role = ego ? egoRole : backgroundRole;
+        if (!item.role.isSharedWith(role))
+            item.role = role;
         item.external = ego && v.externalEgoId > 0;
         item.x = v.position.x();
         item.y = v.position.y();
     }
-    return items;
 }
 
 // The network's traffic and a scene's background vehicles are the

@@ -1,3 +1,4 @@
+#include "DeviceMarks.h"
 #include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
@@ -220,7 +221,7 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
 // What is drawn cheaper draws the same picture, at every zoom: the lamps,
 // drawn by one layer from a kept image, as a cached disc item per lamp,
 // also after a frame has changed some of their colours (only those
-// redrawn); the road tiles in the view's cached background, the viewport
+// redrawn), and zoomed far out as marks of their colours; the road tiles in the view's cached background, the viewport
 // left unfilled under it, as cached tile items over a viewport filled
 // first.
 void TestHostNetworkView::cheaperDrawingKeepsThePicture()
@@ -269,14 +270,35 @@ void TestHostNetworkView::cheaperDrawingKeepsThePicture()
         }
         return frame;
     };
+    // Zoomed far out each lamp is a mark: the pixel where it stands shows
+    // its colour, or that of a lamp whose mark reaches over it.
+    const auto asMarks = [&](const QImage &shown) {
+        const qreal reach = DeviceMarks::BelowPixels / view.transform().m11();
+        for (int i = 0; i < layer->count(); ++i) {
+            const QPoint at = view.mapFromScene(layer->lampAt(i).position);
+            bool found = false;
+            for (int j = 0; j < layer->count() && !found; ++j) {
+                const SignalLampLayerItem::Lamp &near = layer->lampAt(j);
+                found = QLineF(near.position, layer->lampAt(i).position).length() <= reach
+                        && shown.pixel(at) == QColor::fromRgba(near.colour).rgb();
+            }
+            if (!found)
+                return false;
+        }
+        return true;
+    };
     const QPointF lamp = net.signalLamps().first()->position();
     const struct
     {
         const char *zoom;
         QRectF shown;
-    } zooms[] = {{"the whole network", scene.networkRect()},
-                 {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2))},
-                 {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4))}};
+        bool marks;
+    } zooms[] = {{"the whole network", scene.networkRect(), true},
+                 {"a junction", QRectF(lamp - QPointF(23.3, 17.1), QSizeF(47.9, 36.2)), false},
+                 {"a lamp", QRectF(lamp - QPointF(3.1, 2.7), QSizeF(6.3, 5.4)), false}};
+    const auto drawnAlike = [&](const QImage &shown, bool marks) {
+        return marks ? asMarks(shown) : alike(shown, asDiscItems());
+    };
     // The road tiles as cached items of their own over a viewport filled
     // first, as the scene drew them before.
     const auto asTileItems = [&] {
@@ -301,14 +323,14 @@ void TestHostNetworkView::cheaperDrawingKeepsThePicture()
         QVERIFY2(alike(view.viewport()->grab().toImage(), asTileItems(), 2), zoom.zoom);
         scene.showTraffic(coloured(0));
         const QImage first = view.viewport()->grab().toImage();
-        QVERIFY2(alike(first, asDiscItems()), zoom.zoom);
+        QVERIFY2(drawnAlike(first, zoom.marks), zoom.zoom);
         // Colours changed on the kept image.
         scene.showTraffic(coloured(1));
         const QImage changed = view.viewport()->grab().toImage();
         QVERIFY2(changed != first, zoom.zoom);
-        QVERIFY2(alike(changed, asDiscItems()), zoom.zoom);
+        QVERIFY2(drawnAlike(changed, zoom.marks), zoom.zoom);
         scene.clearTraffic();
-        QVERIFY2(alike(view.viewport()->grab().toImage(), asDiscItems()), zoom.zoom);
+        QVERIFY2(drawnAlike(view.viewport()->grab().toImage(), zoom.marks), zoom.zoom);
     }
 }
 

@@ -420,8 +420,13 @@ void RoadNetworkScene::colourLamps(const TROVA_MODEL::SimulationFrame *frame)
     QVector<TROVA_MODEL::LampColour> &colours = mLampColours;
     colours.fill(off, mLamps->count());
     if (frame) {
-        for (const TROVA_MODEL::SimulationFrame::Lamp &lamp : frame->lamps) {
-            const int index = mLampIndex.value(lamp.id, -1);
+        // A run lists the network's lamps in the layer's order, a scene's
+        // own after them: most are found in their place.
+        const int count = mLamps->count();
+        for (int place = 0; place < frame->lamps.size(); ++place) {
+            const TROVA_MODEL::SimulationFrame::Lamp &lamp = frame->lamps.at(place);
+            const int index =
+                place < count && mLamps->lampAt(place).id == lamp.id ? place : mLampIndex.value(lamp.id, -1);
             if (index >= 0)
                 colours[index] = lamp.colour;
         }
