@@ -5,7 +5,11 @@
 // in the same run in this thread's processor time. A step's cost should
 // grow with the traffic, not with the network: the 32 x 32 grid's cost per
 // vehicle-step against the 10 x 10 grid's comes last, after the 10 x 10
-// grid's against the floor.
+// grid's against the floor, and the 32 x 32 grid's growth from 1,000 to
+// 10,000 vehicles. Beside each run: the peak resident memory it took and
+// how dense its traffic was at the end (the share of vehicles standing,
+// the mean and largest number of vehicles on a path with any), since
+// denser traffic costs each vehicle more.
 
 #include "BenchRuns.h"
 #include "BenchSupport.h"
@@ -17,6 +21,7 @@
 #include "Simulation.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTextStream>
 
 #include <algorithm>
@@ -70,13 +75,55 @@ std::unique_ptr<Simulation> populatedGrid(int side, int count)
     return BenchRuns::populated(net, count);
 }
 
-Measure measureModel(int side, int count)
+// How dense a run's traffic is: the share of its vehicles standing, and
+// the mean and largest number of vehicles on each path with any.
+struct Density
 {
+    double standing = 0;
+    double meanOnPath = 0;
+    int mostOnPath = 0;
+};
+
+Density densityOf(const Simulation &simulation)
+{
+    const SimulationFrame frame = simulation.frame();
+    QHash<qint64, int> onPath;
+    int standing = 0;
+    for (const SimulationFrame::Vehicle &vehicle : frame.vehicles) {
+        ++onPath[vehicle.laneId];
+        standing += vehicle.speed < 0.1;
+    }
+    Density density;
+    if (frame.vehicles.isEmpty())
+        return density;
+    density.standing = double(standing) / frame.vehicles.size();
+    density.meanOnPath = double(frame.vehicles.size()) / onPath.size();
+    for (int on : onPath)
+        density.mostOnPath = std::max(density.mostOnPath, on);
+    return density;
+}
+
+struct ModelRun
+{
+    Measure measure;
+    long peakKiB = -1;
+    Density density;
+};
+
+// The peak counts from the run's start: each run's own, as far as the
+// system lets it be reset.
+ModelRun measureModel(int side, int count)
+{
+    BenchSupport::resetPeakResident();
+    ModelRun run;
     auto simulation = populatedGrid(side, count);
     if (!simulation)
-        return {};
-    return timeSteps(
+        return run;
+    run.measure = timeSteps(
         WarmUpSteps, MeasuredSteps, [&] { simulation->step(); }, [&] { return simulation->vehicleCount(); });
+    run.peakKiB = BenchSupport::peakResidentKiB();
+    run.density = densityOf(*simulation);
+    return run;
 }
 
 // The floor: the same rule, one queue of `count` vehicles in one array,
@@ -121,13 +168,16 @@ int main(int argc, char *argv[])
     out << QStringLiteral(
         "Simulation step on signalised grids against the bare car-following rule, in processor time\n")
         << QStringLiteral("(%1 steps of 100 ms after %2 to warm up)\n\n").arg(MeasuredSteps).arg(WarmUpSteps)
-        << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("grid"), 7)
                .arg(QStringLiteral("vehicles"), 9)
                .arg(QStringLiteral("model veh-steps/s"), 18)
                .arg(QStringLiteral("floor veh-steps/s"), 18)
                .arg(QStringLiteral("ratio"), 7)
-               .arg(QStringLiteral("model us/veh-step"), 18);
+               .arg(QStringLiteral("model us/veh-step"), 18)
+               .arg(QStringLiteral("peak MiB"), 9)
+               .arg(QStringLiteral("standing"), 9)
+               .arg(QStringLiteral("per path (most)"), 16);
     // Per count: nanoseconds per vehicle-step on the small grid and the
     // large one, and the floor's.
     struct Row
@@ -141,15 +191,20 @@ int main(int argc, char *argv[])
         const Measure floor = measureFloor(count);
         Row row{0, 0, floor.nanoseconds()};
         for (int side : {SmallGrid, LargeGrid}) {
-            const Measure model = measureModel(side, count);
+            const ModelRun run = measureModel(side, count);
+            const Measure &model = run.measure;
             (side == SmallGrid ? row.small : row.large) = model.nanoseconds();
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                        .arg(QStringLiteral("%1x%1").arg(side), 7)
                        .arg(count, 9)
                        .arg(model.rate(), 18, 'f', 0)
                        .arg(floor.rate(), 18, 'f', 0)
                        .arg(floor.rate() / model.rate(), 6, 'f', 2)
-                       .arg(model.nanoseconds() / 1000, 18, 'f', 4);
+                       .arg(model.nanoseconds() / 1000, 18, 'f', 4)
+                       .arg(run.peakKiB / 1024.0, 9, 'f', 0)
+                       .arg(QStringLiteral("%1 %").arg(100 * run.density.standing, 0, 'f', 0), 9)
+                       .arg(QStringLiteral("%1 (%2)").arg(run.density.meanOnPath, 0, 'f', 2).arg(run.density.mostOnPath),
+                            16);
             out.flush();
         }
         rows.push_back(row);
@@ -164,5 +219,10 @@ int main(int argc, char *argv[])
                    .arg(SmallGrid)
                    .arg(Counts[i])
                    .arg(rows[i].large / rows[i].small, 0, 'f', 2);
+    out << QStringLiteral("%1x%1 at %2 vehicles against %3, per vehicle-step: %4x (aim: within 1.2x)\n")
+               .arg(LargeGrid)
+               .arg(Counts[1])
+               .arg(Counts[0])
+               .arg(rows[1].large / rows[0].large, 0, 'f', 2);
     return 0;
 }
