@@ -60,9 +60,9 @@ public:
     void addChanger(int slot) { mChangers.push_back(slot); }
     void changeLanes();
     // How much more than the least gap a vehicle coming up behind keeps
-    // to this one: it must leave a lane that turns off, and the longest
-    // vehicle, standing where it stands at the lane's end, may have to
-    // take its place.
+    // to this one (0 for none): it must leave a lane that turns off, and
+    // the longest vehicle, standing beside it at the lane's end, may have
+    // to take its place.
     double roomBehind(int slot) const;
     // Whether a vehicle stands at the end of a lane it must leave, waiting
     // to be let in; how far ahead on `path` a vehicle stops to let one in.
