@@ -151,8 +151,18 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         clearingSpeed = std::min(clearingSpeed, limit);
     }
     double acceleration = CarFollowing::freeRoad(f, m.speed);
-    if (leader >= 0)
-        acceleration -= CarFollowing::interaction(f, m.speed, gap, m.speed - vehicles.motion[size_t(leader)].speed);
+    if (leader >= 0) {
+        const double closing = m.speed - vehicles.motion[size_t(leader)].speed;
+        acceleration -= CarFollowing::interaction(f, m.speed, gap, closing);
+        // Behind one that must leave a lane that turns off, it keeps room
+        // for another to take that one's place, while that asks no harder
+        // braking than comfortable; standing in that room, it stays.
+        if (const double room = mRoutes.roomBehind(leader); room > 0) {
+            const double keeping = CarFollowing::acceleration(f, m.speed, gap - room, closing);
+            if (keeping >= -f.comfortableDeceleration || m.speed < VehicleArrays::StandingSpeed)
+                acceleration = std::min(acceleration, keeping);
+        }
+    }
 
     double lampStop = Infinity;
     if (d.obeysSignals) {

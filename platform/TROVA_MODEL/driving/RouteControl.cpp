@@ -236,7 +236,6 @@ void RouteControl::changeLanes()
             continue;
         if (looks && route.stuckSince >= 0 && swapAtEnd(slot))
             continue;
-        keepPlaceFree(slot);
         if (looks || route.stuckSince >= 0)
             waitAtEnd(slot, looks);
     }
@@ -315,26 +314,30 @@ void RouteControl::waitAtEnd(int slot, bool looked)
         mWaiting.add(beside, m.position - mVehicles.drivers[size_t(slot)].length);
 }
 
-// The first on its lane, near its end and still bound for the lane beside,
-// where that lane does not lead all the ways its own does (a lane that
-// turns off): the traffic coming up behind it stops short of where the
-// longest vehicle would stand in its place, so that one standing beside it,
-// bound for its lane, can change places with it.
-void RouteControl::keepPlaceFree(int slot)
+// Bound for the lane beside where its own lane turns off, it may come to
+// stand at the lane's end beside one bound for its lane, which may stand up
+// to the waiting distance further back: the two change places only where
+// each fits in the other's place.
+double RouteControl::roomBehind(int slot) const
 {
     const Route &route = mVehicles.routes[size_t(slot)];
-    const Motion &m = mVehicles.motion[size_t(slot)];
+    if (route.targetLane < 0)
+        return 0;
     const SimulationNetwork::Path &here = mNetwork.paths[size_t(route.path)];
     const int beside = route.targetLane > route.path ? here.left : here.right;
-    if (beside < 0 || mVehicles.occupants[size_t(route.path)].front() != slot
-        || here.length - m.position >= mVehicles.requestDistance(slot))
-        return;
+    if (here.isLaneConnector || beside < 0 || !turnsOff(route.path, beside))
+        return 0;
+    return std::max(0.0, mLongestVehicle + WaitingDistance - mVehicles.drivers[size_t(slot)].length);
+}
+
+bool RouteControl::turnsOff(int lane, int beside) const
+{
+    const SimulationNetwork::Path &here = mNetwork.paths[size_t(lane)];
     for (int i = here.outBegin; i < here.outEnd; ++i) {
-        if (mNetwork.laneConnectorFrom(beside, mNetwork.paths[size_t(mNetwork.outgoing[size_t(i)])].section) < 0) {
-            mWaiting.add(route.path, m.position - std::max(mLongestVehicle, mVehicles.drivers[size_t(slot)].length));
-            return;
-        }
+        if (mNetwork.laneConnectorFrom(beside, mNetwork.paths[size_t(mNetwork.outgoing[size_t(i)])].section) < 0)
+            return true;
     }
+    return false;
 }
 
 // Leaves its routing for a way its lane offers, when there is one.
@@ -377,7 +380,8 @@ bool RouteControl::tryLaneChange(int slot, int lane)
     };
     if (behind != into.begin()) {
         const int leader = *(behind - 1);
-        if (!mayLead(leader, mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length - m.position))
+        if (!mayLead(leader, mVehicles.motion[size_t(leader)].position - mVehicles.drivers[size_t(leader)].length
+                                 - roomBehind(leader) - m.position))
             return false;
     } else {
         for (int i = target.outBegin; i < target.outEnd; ++i) {

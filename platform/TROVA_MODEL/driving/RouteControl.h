@@ -59,6 +59,11 @@ public:
     void clearChangers() { mChangers.clear(); }
     void addChanger(int slot) { mChangers.push_back(slot); }
     void changeLanes();
+    // How much more than the least gap a vehicle coming up behind keeps
+    // to this one (0 for none): it must leave a lane that turns off, and
+    // the longest vehicle, standing beside it at the lane's end, may have
+    // to take its place.
+    double roomBehind(int slot) const;
     // Whether a vehicle stands at the end of a lane it must leave, waiting
     // to be let in; how far ahead on `path` a vehicle stops to let one in.
     bool anyWaiting() const { return mWaiting.any(); }
@@ -73,9 +78,8 @@ private:
     // lane, it waits to be let in, and gives up its route only after the
     // longest wait.
     void waitAtEnd(int slot, bool looked);
-    // The traffic behind the first vehicle of a lane, bound for another one
-    // near its end, leaves room for any vehicle to take its place.
-    void keepPlaceFree(int slot);
+    // Whether `lane` leads somewhere that `beside` does not.
+    bool turnsOff(int lane, int beside) const;
 
     const SimulationNetwork &mNetwork;
     const RunClock &mClock;

@@ -359,7 +359,7 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<double>("vehiclesPerHour");
-    for (double flow : {450.0, 600.0}) {
+    for (double flow : {450.0, 600.0, 750.0, 900.0}) {
         for (quint32 seed = 1; seed <= 11; ++seed)
             QTest::addRow("seed %u, 1800 s, %g an hour", seed, flow) << seed << 1800.0 << flow;
     }
@@ -371,8 +371,11 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff_data()
 // of the inner lane bound for E likewise; where the heads of both queues
 // stand side by side, each bound for the other's lane, they get in too:
 // every bus stands at all three stations, every routed car leaves by its
-// routing's last link, none gives its route up, and nothing stands longer
-// than two of the junction's cycles.
+// routing's last link, none gives its route up, nothing stands longer than
+// two of the junction's cycles, and none standing at the end of a lane of A
+// sees the junction turn green twice: it gets in while the lane beside
+// moves. At the higher flows the follower of a car at a queue's head would
+// stand too close behind it for a truck or bus to take its place.
 void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
 {
     QFETCH(quint32, seed);
@@ -398,11 +401,28 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
     for (const RoadLink *link : {site.a, site.b, site.e})
         for (const RoadLane *lane : link->lanes())
             linkOfLane[lane->id()] = link->id();
+    // How often the junction turned green while each vehicle stood at the
+    // end of a lane of A, and the most.
+    std::map<long, int> greensAtEnd;
+    int mostGreensAtEnd = 0;
+    bool wasGreen = false;
     while (simulation.timeMs() < qint64(seconds * 1000)) {
         simulation.step();
-        for (const SimulationFrame::Vehicle &v : simulation.frame().vehicles) {
+        const SimulationFrame frame = simulation.frame();
+        const bool green = frame.lamps.first().colour == LampColour::Green;
+        const bool turnedGreen = green && !wasGreen;
+        wasGreen = green;
+        for (const SimulationFrame::Vehicle &v : frame.vehicles) {
             if (!v.onLaneConnector)
                 lastLink[long(v.id)] = linkOfLane[v.laneId];
+            if (v.onLaneConnector || linkOfLane[v.laneId] != site.a->id() || v.speed >= 0.1
+                || v.position.x() + v.length / 2 < 297) {
+                greensAtEnd.erase(long(v.id));
+            } else {
+                int &greens = greensAtEnd[long(v.id)];
+                greens += turnedGreen;
+                mostGreensAtEnd = std::max(mostGreensAtEnd, greens);
+            }
             if (v.speed >= 0.1)
                 standingSince.erase(long(v.id));
             else
@@ -437,6 +457,8 @@ void TestBuses::linesAndRoutesHoldWhereAStationsLaneLeadsOff()
     QCOMPARE(simulation.counts().collisions, qint64(0));
     QVERIFY2(longestStandMs <= 2 * 70000,
              qPrintable(QStringLiteral("a vehicle stood %1 s").arg(longestStandMs / 1000.0)));
+    QVERIFY2(mostGreensAtEnd <= 1,
+             qPrintable(QStringLiteral("a vehicle stood at a lane's end through %1 greens").arg(mostGreensAtEnd)));
 }
 
 // The waits are kept by lane, in any order they come: a vehicle stops for
