@@ -1,48 +1,12 @@
 #include "RoadLink.h"
 
-#include "OwnedObjects.h"
-#include "RoadConnector.h"
-#include "RoadLaneConnector.h"
 #include "RoadGeometry.h"
-#include "RoadLane.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 namespace TROVA_NET {
-
-namespace {
-constexpr qreal DefaultLinkSpeedLimit = 60;
-} // namespace
-
-RoadLink::RoadLink(qint64 id)
-    : RoadSection(id, DefaultLinkSpeedLimit)
-{
-}
-
-RoadLink::~RoadLink() = default;
-
-QVector<RoadLane *> RoadLink::lanes() const
-{
-    return rawPointers(mLanes);
-}
-
-// The lane connectors it joins lose the lines their user gave them, which
-// no longer meet its lanes: they run between the lanes' ends again.
-void RoadLink::setCenterLine(const QVector<QPointF> &points)
-{
-    if (points == mCenterLine)
-        return;
-    if (points.size() != mCenterLine.size())
-        mHeights.clear();
-    mCenterLine = points;
-    forgetLaneLengths();
-    for (const QVector<RoadConnector *> &connectors : {mFromConnectors, mToConnectors})
-        for (RoadConnector *connector : connectors)
-            for (RoadLaneConnector *laneConnector : connector->laneConnectors())
-                laneConnector->setShape({});
-}
 
 QVector<qreal> RoadLink::heights() const
 {
@@ -68,14 +32,6 @@ qreal RoadLink::meanHeight() const
     return std::accumulate(mHeights.begin(), mHeights.end(), qreal(0)) / mHeights.size();
 }
 
-qreal RoadLink::width() const
-{
-    qreal total = 0;
-    for (const auto &lane : mLanes)
-        total += lane->width();
-    return total;
-}
-
 qreal RoadLink::length() const
 {
     return RoadGeometry::length(mCenterLine);
@@ -97,36 +53,6 @@ QPolygonF RoadLink::polygon() const
 {
     const qreal w = width();
     return RoadGeometry::band(mCenterLine, w, w);
-}
-
-qreal RoadLink::laneCenterOffset(int number) const
-{
-    qreal offset = width() / 2;
-    for (int i = 0; i < number && i < laneCount(); ++i)
-        offset -= mLanes[size_t(i)]->width();
-    if (number >= 0 && number < laneCount())
-        offset -= mLanes[size_t(number)]->width() / 2;
-    return offset;
-}
-
-RoadLane *RoadLink::appendLane(qint64 laneId)
-{
-    mLanes.push_back(std::make_unique<RoadLane>(laneId, this));
-    forgetLaneLengths();
-    return mLanes.back().get();
-}
-
-void RoadLink::forgetLaneLengths()
-{
-    for (const auto &lane : mLanes)
-        lane->forgetLength();
-}
-
-bool operator==(const RoadLink &a, const RoadLink &b)
-{
-    return a.sameSection(b) && a.linkType() == b.linkType() && a.centerLine() == b.centerLine()
-        && a.heights() == b.heights()
-        && samePointees(a.lanes(), b.lanes());
 }
 
 } // namespace TROVA_NET
