@@ -30,6 +30,14 @@ def source_files(folders):
     return files
 
 
+def include_paths(roots):
+    """Every folder of headers, so that lupdate finds a header included by its
+    bare name from another folder, as the build does."""
+    folders = sorted({str(path.parent) for root in roots for path in pathlib.Path(root).rglob("*.h")
+                      if "tests" not in path.parts})
+    return [option for folder in folders for option in ("-I", folder)]
+
+
 def run_lupdate(lupdate, files, ts, extra=()):
     subprocess.run([lupdate, "-silent", "-locations", "none", *extra, *files, "-ts", ts],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -71,11 +79,12 @@ def main():
     args = parser.parse_args()
     files = source_files(args.folders)
     if args.update:
-        run_lupdate(args.lupdate, files, args.ts, ["-no-obsolete", "-target-language", "zh_CN"])
+        run_lupdate(args.lupdate, files, args.ts,
+                    [*include_paths(args.folders), "-no-obsolete", "-target-language", "zh_CN"])
         return 0
     with tempfile.TemporaryDirectory() as folder:
         fresh = str(pathlib.Path(folder) / "extracted.ts")
-        run_lupdate(args.lupdate, files, fresh)
+        run_lupdate(args.lupdate, files, fresh, include_paths(args.folders))
         found = list(problems(messages(fresh), messages(args.ts)))
     for problem in found:
         print(problem)

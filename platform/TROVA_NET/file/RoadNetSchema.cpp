@@ -498,6 +498,11 @@ const Statements Steps[] = {RoadTables,       TrafficTables,      SceneLibraryTa
 
 } // namespace
 
+QString RoadNetSchema::formatName()
+{
+    return QStringLiteral("trova-road-network");
+}
+
 int RoadNetSchema::currentVersion()
 {
     return int(std::size(Steps));

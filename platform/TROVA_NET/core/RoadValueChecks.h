@@ -1,12 +1,21 @@
 #pragma once
 
-#include "RoadNet.h"
+#include <QCoreApplication>
+#include <QString>
 
 #include <cmath>
 
 namespace TROVA_NET {
 
 // Inside the model: how values are checked, and the faults named.
+
+struct RoadSignalPlan;
+
+// The faults' texts, translated as RoadNet's own.
+struct RoadNetText
+{
+    Q_DECLARE_TR_FUNCTIONS(RoadNet)
+};
 
 inline bool fail(QString *error, const QString &text)
 {
@@ -28,8 +37,8 @@ inline bool checkAmount(const QString &subject, const QString &what, qreal value
     if (isUsableAmount(value) && (!positive || value > 0))
         return true;
     return fail(error,
-                RoadNet::tr("%1 has %2; it must be finite and %3.")
-                    .arg(subject, what.arg(value), positive ? RoadNet::tr("above 0") : RoadNet::tr("not below 0")));
+                RoadNetText::tr("%1 has %2; it must be finite and %3.")
+                    .arg(subject, what.arg(value), positive ? RoadNetText::tr("above 0") : RoadNetText::tr("not below 0")));
 }
 
 // A signal plan's values: times and durations finite and not below 0, a

@@ -52,15 +52,15 @@ bool checkLine(const QVector<QVector3D> &line, const QString &name, QString *err
     if (line.isEmpty())
         return true;
     if (line.size() < 2)
-        return fail(error, RoadNet::tr("The %1 line of a lane connector needs two points at least.").arg(name));
+        return fail(error, RoadNetText::tr("The %1 line of a lane connector needs two points at least.").arg(name));
     for (int i = 0; i < line.size(); ++i) {
         const QVector3D &point = line.at(i);
         if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z()))
-            return fail(error, RoadNet::tr("Point %1 of the %2 line of a lane connector is no finite point.")
+            return fail(error, RoadNetText::tr("Point %1 of the %2 line of a lane connector is no finite point.")
                                    .arg(i + 1)
                                    .arg(name));
         if (i > 0 && point.toPointF() == line.at(i - 1).toPointF())
-            return fail(error, RoadNet::tr("Point %1 of the %2 line of a lane connector repeats the one before.")
+            return fail(error, RoadNetText::tr("Point %1 of the %2 line of a lane connector repeats the one before.")
                                    .arg(i + 1)
                                    .arg(name));
     }
@@ -75,7 +75,7 @@ bool RoadLaneConnectorShape::check(QString *error) const
         || !checkLine(right, QStringLiteral("right"), error))
         return false;
     if (center.isEmpty() && !isEmpty() && (left.isEmpty() || left.size() != right.size()))
-        return fail(error, RoadNet::tr("A lane connector given no center line needs left and right lines of as "
+        return fail(error, RoadNetText::tr("A lane connector given no center line needs left and right lines of as "
                                        "many points."));
     return checkLine(center.isEmpty() ? middle(left, right) : center, QStringLiteral("center"), error);
 }

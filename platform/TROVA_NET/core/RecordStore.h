@@ -37,7 +37,7 @@ const Record *store(std::map<qint64, Record> &records, qint64 &nextId, Record re
         if (!record.id)
             return nullptr;
     } else if (found == records.end()) {
-        return refuse(error, RoadNet::tr("There is no %1 %2.").arg(kind).arg(record.id));
+        return refuse(error, RoadNetText::tr("There is no %1 %2.").arg(kind).arg(record.id));
     }
     for (const Inner<Record> &part : inner) {
         if (!part.ids->give(part.of(record), record.id, part.kind, error))

@@ -17,6 +17,9 @@ class RoadNetSchema
     Q_DECLARE_TR_FUNCTIONS(RoadNetSchema)
 
 public:
+    // The value of the meta key "format".
+    static QString formatName();
+
     // The version after the last step.
     static int currentVersion();
 

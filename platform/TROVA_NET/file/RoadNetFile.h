@@ -1,13 +1,10 @@
 #pragma once
 
+#include "RoadNetExtraWrite.h"
 #include "TrovaNetGlobal.h"
 
 #include <QCoreApplication>
 #include <QString>
-
-#include <functional>
-
-class QSqlDatabase;
 
 namespace TROVA_NET {
 
@@ -31,9 +28,7 @@ public:
     // says why. The file is opened read-only and never changed.
     static bool load(const QString &path, RoadNet &net, QString *error = nullptr);
 
-    // What a save writes besides the network, in its transaction: false,
-    // with the reason, fails the save.
-    using ExtraWrite = std::function<bool(QSqlDatabase &database, QString *reason)>;
+    using ExtraWrite = RoadNetExtraWrite;
 
     // Writes `net` (which must pass RoadNet::check) to the file, replacing
     // any file there; `extra` writes its part after the network's rows. It

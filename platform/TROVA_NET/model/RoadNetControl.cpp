@@ -509,4 +509,16 @@ const RoadReconstruction *RoadNet::reconstruction(qint64 id) const
     return find(mReconstructions, id);
 }
 
+QVector<RoadLane *> lanesOf(const RoadNet &net, const RoadZoneStretch &stretch)
+{
+    const RoadLink *link = net.link(stretch.linkId);
+    QVector<RoadLane *> lanes;
+    if (!link)
+        return lanes;
+    const QVector<RoadLane *> all = link->lanes();
+    for (int number = std::max(stretch.laneNumber, 0); number <= stretch.toLaneNumber && number < all.size(); ++number)
+        lanes.append(all[number]);
+    return lanes;
+}
+
 } // namespace TROVA_NET

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoadNet.h"
+#include "RoadValueChecks.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,19 +28,19 @@ inline QString kindName(const QString &kind)
 
 inline QString kindName(const char *kind)
 {
-    return RoadNet::tr(kind);
+    return RoadNetText::tr(kind);
 }
 
 template<typename Taken, typename Kind>
 qint64 chooseId(qint64 wanted, qint64 next, const Taken &taken, const Kind &kind, QString *error)
 {
     if (wanted < 0) {
-        refuse(error, RoadNet::tr("The %1 id %2 is not above 0.").arg(kindName(kind)).arg(wanted));
+        refuse(error, RoadNetText::tr("The %1 id %2 is not above 0.").arg(kindName(kind)).arg(wanted));
         return 0;
     }
     const qint64 id = wanted ? wanted : next;
     if (taken(id)) {
-        refuse(error, RoadNet::tr("The %1 id %2 is already in use.").arg(kindName(kind)).arg(id));
+        refuse(error, RoadNetText::tr("The %1 id %2 is already in use.").arg(kindName(kind)).arg(id));
         return 0;
     }
     return id;

@@ -7,7 +7,6 @@
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetFile.h"
 #include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
 #include "SqlInsert.h"
@@ -126,7 +125,7 @@ void syncFolder(const QString &folder)
 
 } // namespace
 
-RoadNetFileWriter::RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetFile::ExtraWrite extra)
+RoadNetFileWriter::RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetExtraWrite extra)
     : mNet(net)
     , mPath(finalTarget(path))
     , mExtra(std::move(extra))
@@ -188,7 +187,7 @@ bool RoadNetFileWriter::writeRows(QSqlDatabase database, QString *reason) const
     if (!RoadNetSchema::upgrade(database, 0, reason))
         return false;
     SqlInsert meta(database, "INSERT INTO meta (key, value) VALUES (?, ?)");
-    if (!meta.run({QStringLiteral("format"), RoadNetFile::formatName()}, reason))
+    if (!meta.run({QStringLiteral("format"), RoadNetSchema::formatName()}, reason))
         return false;
 
     SqlInsert network(database, "INSERT INTO network (id, name, source_type, center_x, center_y, background_url,"

@@ -3,6 +3,7 @@
 #include "RoadNet.h"
 #include "RoadNetFileReader.h"
 #include "RoadNetFileWriter.h"
+#include "RoadNetSchema.h"
 #include "TROVA_NET.h"
 
 #include <spdlog/spdlog.h>
@@ -25,7 +26,7 @@ bool report(bool succeeded, const QString &done, const QString &error)
 
 QString RoadNetFile::formatName()
 {
-    return QStringLiteral("trova-road-network");
+    return RoadNetSchema::formatName();
 }
 
 bool RoadNetFile::load(const QString &path, RoadNet &net, QString *error)

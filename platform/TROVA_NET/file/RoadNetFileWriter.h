@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoadNetFile.h"
+#include "RoadNetExtraWrite.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -16,7 +16,7 @@ class RoadNetFileWriter
     Q_DECLARE_TR_FUNCTIONS(RoadNetFileWriter)
 
 public:
-    RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetFile::ExtraWrite extra = {});
+    RoadNetFileWriter(const RoadNet &net, const QString &path, RoadNetExtraWrite extra = {});
     bool write(QString *error);
 
 private:
@@ -62,7 +62,7 @@ private:
 
     const RoadNet &mNet;
     QString mPath;
-    RoadNetFile::ExtraWrite mExtra;
+    RoadNetExtraWrite mExtra;
 };
 
 } // namespace TROVA_NET

@@ -6,7 +6,6 @@
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetFile.h"
 #include "RoadNetSchema.h"
 #include "RoadSignalLamp.h"
 #include "SqlRowReader.h"
@@ -243,7 +242,7 @@ bool RoadNetFileReader::checkMeta(QSqlDatabase database, int *version, QString *
     }
 
     const QString format = meta.value(QStringLiteral("format")).toString();
-    if (format != RoadNetFile::formatName())
+    if (format != RoadNetSchema::formatName())
         return fail(error, notNetwork(tr("its meta table gives the format \"%1\".").arg(format)));
     const QString versionText = meta.value(QStringLiteral("schema_version")).toString();
     bool isNumber = false;
