@@ -494,22 +494,20 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
     layOutPendingRouteLabels();
 }
 
-// The labels are laid out a share per turn of the event loop, so that an
-// import's many thousands never hold the window: each turn lays out for a
-// few milliseconds (two thousand labels at least, which a hand-made
-// scene's all are). Until the last is laid out the labels are hidden, as
-// the rest would still stand where the old zoom put them.
+// The labels are laid out a thousand per turn of the event loop (a few
+// milliseconds), so that an import's many thousands never hold the window
+// while a hand-made scene's are laid out at once. Until the last is laid
+// out the labels are hidden, as the rest would still stand where the old
+// zoom put them.
 void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
 {
-    constexpr int TurnMs = 25;
-    constexpr int LeastPerTurn = 2000;
+    constexpr int LabelsPerTurn = 1000;
     constexpr qreal Gap = 2;
     LabelLayout *layout = mLabelLayout.get();
     if (!layout || !mRouteLabelLayer)
         return;
-    QElapsedTimer clock;
-    clock.start();
-    for (int laidOut = 1; layout->next < layout->labels.size(); ++laidOut) {
+    const int end = std::min(layout->next + LabelsPerTurn, int(layout->labels.size()));
+    while (layout->next < end) {
         QGraphicsItem *label = layout->labels.at(layout->next++);
         // Its anchor without the lift it may already have.
         const QPointF anchor = layout->toView.map(mRouteLabelLayer->mapToScene(label->pos()));
@@ -532,8 +530,6 @@ void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
             label->setTransform(QTransform::fromTranslate(0, -lift));
             layout->placed.add(own.translated(0, -lift));
         }
-        if (laidOut >= LeastPerTurn && clock.elapsed() >= TurnMs)
-            break;
     }
     const bool finished = layout->next >= layout->labels.size();
     mRouteLabelLayer->setVisible(finished);

@@ -486,7 +486,7 @@ void TestCanvasOverlays::labelsPastAScreenAboveTheirRouteAreHidden()
     QCOMPARE(shownLabels().size(), 300);
 }
 
-// An import's thousands of labels are laid out a share per turn: they show
+// An import's thousands of labels are laid out over several turns: they show
 // only once all are laid out for the view's zoom, never half of them still
 // where the zoom before put them, also when the zoom changes meanwhile.
 void TestCanvasOverlays::manyLabelsShowOnceAllAreLaidOut()
@@ -521,6 +521,7 @@ void TestCanvasOverlays::manyLabelsShowOnceAllAreLaidOut()
     // Crowded: the labels stack up to a screen's height, the rest hide.
     f.view->setTransform(QTransform::fromScale(0.01, 0.01));
     f.viewport()->grab();
+    QVERIFY(!labels->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(labels->isVisible(), 120000);
     const int crowded = laidOut().size();
     QVERIFY2(crowded > 5 && crowded < 6000, qPrintable(QString::number(crowded)));
