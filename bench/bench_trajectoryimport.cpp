@@ -19,8 +19,9 @@
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
 // answered after its answer (or a later one that waited), in wall time,
-// and in processor time until the process is quiet (work left for later
-// turns counts), with the longest a click waited, the step's peak resident
+// and in processor time until the process is quiet (under a tenth of a
+// core for a second; work left for later turns counts, and a step still
+// busy after ten minutes gets its figures so far and no ratio), with the longest a click waited, the step's peak resident
 // memory and what stays resident after it (the import's also against what
 // the application held before the preview). The end-to-end import (both
 // steps) against the floor is printed last.
@@ -46,7 +47,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -135,17 +135,27 @@ QObject *findWithMethod(QObject *root, const char *signature)
 // (`answered`), and to the first click answered after it or a later one
 // that waited: the processor time of all the process's threads over that
 // span, and the longest a click waited.
-// The resident memory of a step: its peak, and what is held once it settled.
-struct Memory
+// What a step leaves: its peak resident memory, what is held once the
+// process went quiet, and how long that took.
+struct Aftermath
 {
     double peakMiB = -1;
     double residentMiB = -1;
-    // The processor time a second of the window idle after it takes.
-    double idleMsPerSecond = -1;
+    // Whether the process went quiet, the seconds waited for it and the
+    // processor time the last of them took.
+    bool quiet = false;
+    int waitedS = 0;
+    double lastSecondMs = -1;
 };
 
+// The process is quiet once a second costs it less than a tenth of a core;
+// a step still busy after the cap is reported with its raw figures.
+constexpr int QuietSpanMs = 1000;
+constexpr double QuietMsPerSpan = QuietSpanMs / 10.0;
+constexpr int QuietCapS = 600;
+
 bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
-               const std::function<bool()> &answered, Run *run, Memory *memory)
+               const std::function<bool()> &answered, Run *run, Aftermath *after)
 {
     if (button->property("text").toString() != QString::fromUtf8(text) || !button->isEnabled()) {
         std::fprintf(stderr, "workbench: no %s button to click\n", text);
@@ -171,33 +181,30 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
     }
     // What the window goes on doing in later turns while it answers (the
     // routes drawn a batch at a time) is the step's work too: counted until
-    // the process is quiet (under a tenth of a core for a second) or steady
-    // (a second took what the one before took, give or take a sixth: the
-    // periodic refreshes of an idle window, printed apart).
-    constexpr int SpanMs = 1000;
+    // the process is quiet, however steadily it is busy before that.
     double busyUntil = BenchSupport::processorMs();
-    double lastSpan = -1;
-    for (int span = 0; span < 300; ++span) {
-        settle(SpanMs);
+    while (after->waitedS < QuietCapS) {
+        settle(QuietSpanMs);
         const double now = BenchSupport::processorMs();
-        const double spent = now - busyUntil;
-        memory->idleMsPerSecond = spent;
-        if (spent < SpanMs / 10.0 || (lastSpan > 0 && std::abs(spent - lastSpan) < lastSpan / 6))
+        after->lastSecondMs = now - busyUntil;
+        ++after->waitedS;
+        if (after->lastSecondMs < QuietMsPerSpan) {
+            after->quiet = true;
             break;
+        }
         busyUntil = now;
-        lastSpan = spent;
     }
     run->processorMs = std::max(run->processorMs, busyUntil - before);
     if (peakReset)
-        memory->peakMiB = BenchSupport::peakResidentKiB() / 1024.0;
-    memory->residentMiB = BenchSupport::residentKiB() / 1024.0;
+        after->peakMiB = BenchSupport::peakResidentKiB() / 1024.0;
+    after->residentMiB = BenchSupport::residentKiB() / 1024.0;
     return true;
 }
 
 // The preview and import through the workbench shown on the display, its
 // wizard's buttons clicked through the X server.
 bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import,
-                      Memory memory[3])
+                      Aftermath after[3])
 {
     QQuickView *view = nullptr;
     TrovaAutoWorkspaceController *controller = BenchWorkbench::open(network, &view);
@@ -229,7 +236,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     dialog->setProperty("stepKey", QStringLiteral("align"));
     settle(SettleMs);
     // The application's own, the network open, before the preview.
-    memory[0].residentMiB = BenchSupport::residentKiB() / 1024.0;
+    after[0].residentMiB = BenchSupport::residentKiB() / 1024.0;
     // Each step answers with the summary of what the host read.
     int answers = 0;
     const QObject counting;
@@ -242,7 +249,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     // open: they reach the window and do nothing.
     ClickProbe probe(mouse, centreOf(spot), clock);
     if (!clickStep(
-            mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview, &memory[1]))
+            mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview, &after[1]))
         return false;
     preview.succeeded = dialog->property("stepKey").toString() == QLatin1String("confirm")
                         && dialog->property("resultReady").toBool();
@@ -251,7 +258,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
         return true;
     answers = 0;
     if (!clickStep(
-            mouse, probe, clock, next, "确认导入", [&answers] { return answers > 0; }, &import, &memory[2]))
+            mouse, probe, clock, next, "确认导入", [&answers] { return answers > 0; }, &import, &after[2]))
         return false;
     import.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
     import.message = controller->lastUserMessage();
@@ -318,8 +325,8 @@ int main(int argc, char **argv)
             return 1;
     }
     Run workbenchPreview, workbenchImport;
-    Memory memory[3];
-    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, memory);
+    Aftermath after[3];
+    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, after);
     for (const Run &run : {workbenchPreview, workbenchImport}) {
         if (workbench && !run.succeeded) {
             std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
@@ -340,19 +347,27 @@ int main(int argc, char **argv)
     std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
     std::printf("through the workbench, clicked on the display, to the first click the window answered after:\n");
-    for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &memory[1]),
-                                          std::tuple("确认导入 (import)", &workbenchImport, &memory[2])})
+    for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
+                                          std::tuple("确认导入 (import)", &workbenchImport, &after[2])}) {
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
-                    "time until quiet; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; "
-                    "idle after it: %.0f ms of processor time a second\n",
-                    name, run->ms, run->settledMs, run->processorMs, run->stallMs, held->peakMiB, held->residentMiB,
-                    held->idleMsPerSecond);
+                    "time %s; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; ",
+                    name, run->ms, run->settledMs, run->processorMs, held->quiet ? "until quiet" : "so far",
+                    run->stallMs, held->peakMiB, held->residentMiB);
+        std::printf("%s after %d s, the last second %.0f ms of processor time\n",
+                    held->quiet ? "quiet" : "not quiet", held->waitedS, held->lastSecondMs);
+    }
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
-                memory[0].residentMiB, memory[2].residentMiB, memory[2].residentMiB - memory[0].residentMiB);
+                after[0].residentMiB, after[2].residentMiB, after[2].residentMiB - after[0].residentMiB);
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
+    // A step still busy at the cap has an unknown cost: its figure so far is
+    // printed above, and no ratio.
+    if (!after[1].quiet || !after[2].quiet) {
+        std::printf("\nthrough the workbench: not quiet after %d s, no ratio against the floor\n", QuietCapS);
+        return 1;
+    }
     std::printf("\nimport through the workbench, the click until quiet, against the floor: %.2fx in "
                 "processor time\n",
                 workbenchImport.processorMs / floor);

@@ -59,6 +59,9 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     mRouteBatchTimer.setSingleShot(true);
     mRouteBatchTimer.setInterval(0);
     connect(&mRouteBatchTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::drawPendingRoutes);
+    mLabelLayoutTimer.setSingleShot(true);
+    mLabelLayoutTimer.setInterval(0);
+    connect(&mLabelLayoutTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::layOutPendingRouteLabels);
     connect(&mSignalLampBlinkTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::advanceSignalLampBlink);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <memory>
+
 class QGraphicsItem;
 class QGraphicsItemGroup;
 class QGraphicsView;
@@ -228,6 +230,7 @@ private:
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);
     void layOutRouteLabels();
+    void layOutPendingRouteLabels();
     qreal routeBaseOpacity(const QGraphicsItem *group) const;
     void forgetRoutes();
     void stopRouteBlink();
@@ -311,6 +314,10 @@ private:
     QGraphicsItemGroup *mRouteLabelLayer = nullptr;
     // The view's zoom the route labels were last laid out for.
     QTransform mRouteLabelTransform;
+    // A layout of the labels still under way, a share per turn.
+    struct LabelLayout;
+    std::shared_ptr<LabelLayout> mLabelLayout;
+    QTimer mLabelLayoutTimer;
     QHash<qlonglong, QGraphicsItemGroup *> mRouteItems;
     QHash<qlonglong, QPointF> mRouteCentres;
     QHash<qlonglong, QPainterPath> mRoutePaths;

@@ -204,6 +204,17 @@ private:
 
 } // namespace
 
+// The labels in the order they are laid out, the next one's index, and
+// those placed so far, for the zoom the layout began at.
+struct TrovaAutoNativeCanvasHost::LabelLayout
+{
+    QList<QGraphicsItem *> labels;
+    int next = 0;
+    PlacedLabels placed;
+    QTransform toView;
+    qreal maximumLift = 0;
+};
+
 qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 {
     const qlonglong routingId = item.value(key(RouteItem::RoutingId)).toLongLong();
@@ -217,6 +228,8 @@ void TrovaAutoNativeCanvasHost::forgetRoutes()
 {
     mRouteBatchTimer.stop();
     mPendingRoutes = PendingRoutes();
+    mLabelLayoutTimer.stop();
+    mLabelLayout.reset();
     mRouteItems.clear();
     mRouteCentres.clear();
     mRoutePaths.clear();
@@ -462,10 +475,10 @@ void TrovaAutoNativeCanvasHost::drawRouteLabel(const QPointF &position, const QS
 // resized).
 void TrovaAutoNativeCanvasHost::layOutRouteLabels()
 {
+    mLabelLayoutTimer.stop();
+    mLabelLayout.reset();
     if (!mRouteLabelLayer || !mAttachedView)
         return;
-    constexpr qreal Gap = 2;
-    const qreal maximumLift = mAttachedView->screen()->geometry().height();
     const QTransform toView = mAttachedView->transform();
     mRouteLabelTransform = toView;
     for (QGraphicsItem *group : qAsConst(mRouteItems)) {
@@ -474,29 +487,56 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
                 static_cast<TrovaAutoRouteMarkers *>(child)->setZoom(pixelsPerUnit(toView));
         }
     }
-    PlacedLabels placed;
-    for (QGraphicsItem *label : mRouteLabelLayer->childItems()) {
+    mLabelLayout = std::make_shared<LabelLayout>();
+    mLabelLayout->labels = mRouteLabelLayer->childItems();
+    mLabelLayout->toView = toView;
+    mLabelLayout->maximumLift = mAttachedView->screen()->geometry().height();
+    layOutPendingRouteLabels();
+}
+
+// The labels are laid out a thousand per turn of the event loop (a few
+// milliseconds), so that an import's many thousands never hold the window
+// while a hand-made scene's are laid out at once. Until the last is laid
+// out the labels are hidden, as the rest would still stand where the old
+// zoom put them.
+void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
+{
+    constexpr int LabelsPerTurn = 1000;
+    constexpr qreal Gap = 2;
+    LabelLayout *layout = mLabelLayout.get();
+    if (!layout || !mRouteLabelLayer)
+        return;
+    const int end = std::min(layout->next + LabelsPerTurn, int(layout->labels.size()));
+    while (layout->next < end) {
+        QGraphicsItem *label = layout->labels.at(layout->next++);
         // Its anchor without the lift it may already have.
-        const QPointF anchor = toView.map(mRouteLabelLayer->mapToScene(label->pos()));
+        const QPointF anchor = layout->toView.map(mRouteLabelLayer->mapToScene(label->pos()));
         const QRectF own = label->childrenBoundingRect().translated(anchor);
         // Passes over the placed labels in order, each covered one lifting
         // it further, until a pass moves it no more.
         qreal lift = 0;
-        for (bool moved = true; moved && lift <= maximumLift;) {
+        for (bool moved = true; moved && lift <= layout->maximumLift;) {
             moved = false;
-            for (int other = placed.firstCovered(own.translated(0, -lift), -1); other >= 0 && lift <= maximumLift;
-                 other = placed.firstCovered(own.translated(0, -lift), other)) {
-                lift = own.bottom() - placed.at(other).top() + Gap;
+            for (int other = layout->placed.firstCovered(own.translated(0, -lift), -1);
+                 other >= 0 && lift <= layout->maximumLift;
+                 other = layout->placed.firstCovered(own.translated(0, -lift), other)) {
+                lift = own.bottom() - layout->placed.at(other).top() + Gap;
                 moved = true;
             }
         }
-        const bool shown = lift <= maximumLift;
+        const bool shown = lift <= layout->maximumLift;
         label->setVisible(shown);
         if (shown) {
             label->setTransform(QTransform::fromTranslate(0, -lift));
-            placed.add(own.translated(0, -lift));
+            layout->placed.add(own.translated(0, -lift));
         }
     }
+    const bool finished = layout->next >= layout->labels.size();
+    mRouteLabelLayer->setVisible(finished);
+    if (finished)
+        mLabelLayout.reset();
+    else
+        mLabelLayoutTimer.start();
 }
 
 qreal TrovaAutoNativeCanvasHost::routeBaseOpacity(const QGraphicsItem *group) const

@@ -11,6 +11,8 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QVariantList pointList(const QVector<QPointF> &points)
@@ -113,6 +115,7 @@ private slots:
     void markersAndLabel();
     void labelsOfRoutesThatStartTogetherDoNotOverlap();
     void labelsPastAScreenAboveTheirRouteAreHidden();
+    void manyLabelsShowOnceAllAreLaidOut();
     void manyRoutesAreDrawnOverSeveralTurns();
     void obstacleStripes();
     void themeRecoloursLabels();
@@ -481,6 +484,60 @@ void TestCanvasOverlays::labelsPastAScreenAboveTheirRouteAreHidden()
     f.view->setTransform(QTransform::fromScale(10, 10));
     f.viewport()->grab();
     QCOMPARE(shownLabels().size(), 300);
+}
+
+// An import's thousands of labels are laid out over several turns: they show
+// only once all are laid out for the view's zoom, never half of them still
+// where the zoom before put them, also when the zoom changes meanwhile.
+void TestCanvasOverlays::manyLabelsShowOnceAllAreLaidOut()
+{
+    CanvasFixture f;
+    QVariantList routes;
+    for (int i = 0; i < 6000; ++i)
+        routes << routeItem(i + 1, "motor", "lane", {{0, i * 10.0}, {100, i * 10.0}}, {{"name", QString("car %1").arg(i)}});
+    f.view->setTransform(QTransform::fromScale(10, 10));
+    f.canvas->setRouteOverlayItems(routes, {});
+    QTRY_COMPARE_WITH_TIMEOUT(routeGroups(f).size(), 6000, 120000);
+    QGraphicsItem *labels = labelLayer(f);
+    QVERIFY(labels);
+    // The labels the layout shows; empty if any two overlap (all start at
+    // one x and are as high: neighbours by height are enough to compare).
+    const auto laidOut = [&f, labels] {
+        QVector<QRectF> rects;
+        for (QGraphicsItem *label : labels->childItems()) {
+            if (label->isVisibleTo(labels))
+                rects << label->deviceTransform(f.view->viewportTransform()).mapRect(label->childrenBoundingRect());
+        }
+        std::sort(rects.begin(), rects.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        for (int i = 1; i < rects.size(); ++i) {
+            if (rects[i].intersects(rects[i - 1]))
+                return QVector<QRectF>{};
+        }
+        return rects;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(labels->isVisible(), 120000);
+    QCOMPARE(laidOut().size(), 6000);
+
+    // Crowded: the labels stack up to a screen's height, the rest hide.
+    f.view->setTransform(QTransform::fromScale(0.01, 0.01));
+    f.viewport()->grab();
+    QVERIFY(!labels->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(labels->isVisible(), 120000);
+    const int crowded = laidOut().size();
+    QVERIFY2(crowded > 5 && crowded < 6000, qPrintable(QString::number(crowded)));
+
+    // Spread out again, and crowded once more before that layout is done:
+    // the last zoom's layout is the one shown.
+    f.view->setTransform(QTransform::fromScale(10, 10));
+    f.viewport()->grab();
+    f.view->setTransform(QTransform::fromScale(0.01, 0.01));
+    f.viewport()->grab();
+    QTRY_VERIFY_WITH_TIMEOUT(labels->isVisible(), 120000);
+    QCOMPARE(laidOut().size(), crowded);
+    f.view->setTransform(QTransform::fromScale(10, 10));
+    f.viewport()->grab();
+    QTRY_VERIFY_WITH_TIMEOUT(labels->isVisible(), 120000);
+    QCOMPARE(laidOut().size(), 6000);
 }
 
 // An import's many thousand routes: a batch per turn of the event loop, the
