@@ -26,6 +26,7 @@ class QMouseEvent;
 class QWindow;
 class TrovaAutoCanvasKeyboard;
 class TrovaAutoLampMarkers;
+class TrovaAutoRouteBundle;
 
 // The native widget that shows the host's road-network view over the QML
 // canvas. It lies on the shell's root widget, placed by geometry. While it
@@ -227,11 +228,16 @@ private:
     void rebuildRouteOverlays();
     void drawPendingRoutes();
     void drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom);
+    void bundleRoute(const QVariantMap &item, const QVariantList &points, const QVector<QPointF> &polyline,
+                     bool inSceneList, qreal zoom);
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);
     void layOutRouteLabels();
     void layOutPendingRouteLabels();
-    qreal routeBaseOpacity(const QGraphicsItem *group) const;
+    qreal routeBaseOpacity(qlonglong routeId) const;
+    // A drawn route's line, and its opacity set; false where none is drawn.
+    QPainterPath routePath(qlonglong routeId) const;
+    bool setRouteOpacity(qlonglong routeId, qreal opacity);
     void forgetRoutes();
     void stopRouteBlink();
     void endRouteBlink();
@@ -321,6 +327,8 @@ private:
     QHash<qlonglong, QGraphicsItemGroup *> mRouteItems;
     QHash<qlonglong, QPointF> mRouteCentres;
     QHash<qlonglong, QPainterPath> mRoutePaths;
+    // The imported routes, drawn as one item apart from the groups above.
+    TrovaAutoRouteBundle *mRouteBundle = nullptr;
     // The routes still to draw, from the scene's list and the draft's.
     struct PendingRoutes
     {

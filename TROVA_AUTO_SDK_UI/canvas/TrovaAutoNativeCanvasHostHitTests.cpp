@@ -8,6 +8,7 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoNativeCanvasHostInput_p.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoRouteBundle.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsView>
@@ -38,6 +39,19 @@ double squaredSegmentDistance(const QPointF &point, const QPointF &a, const QPoi
     return QPointF::dotProduct(d, d);
 }
 
+// What a click selects a route of this kind as under the draft's kind
+// (`filter`, none outside a draft), or nothing.
+QString selectionKindOf(const QString &kind, bool trajectory, bool hasTrigger, const QString &filter)
+{
+    if ((kind == filter || (filter.isEmpty() && trajectory && isOneOf(kind, {"motor", "nonmotor", "pedestrian"})))
+        && isOneOf(kind, {"ego", "motor", "nonmotor", "pedestrian", "obstacle"}))
+        return kind;
+    if (filter == QLatin1String("trigger") && hasTrigger
+        && (isOneOf(kind, {"motor", "nonmotor"}) || (kind == QLatin1String("pedestrian") && trajectory)))
+        return QStringLiteral("trigger");
+    return QString();
+}
+
 } // namespace
 
 void TrovaAutoNativeCanvasHost::selectRouteAt(const QPoint &position)
@@ -65,20 +79,10 @@ void TrovaAutoNativeCanvasHost::selectRouteAt(const QPoint &position)
             const QGraphicsItem *route = findInLayer(item, layerRoot, [&](const QGraphicsItem *candidate) {
                 if (candidate->data(0).toLongLong() <= 0)
                     return false;
-                const QString kind = candidate->data(1).toString();
-                const bool trajectory = candidate->data(4).toString() == QLatin1String("trajectory");
-                if ((kind == filter
-                     || (filter.isEmpty() && trajectory && isOneOf(kind, {"motor", "nonmotor", "pedestrian"})))
-                    && isOneOf(kind, {"ego", "motor", "nonmotor", "pedestrian", "obstacle"})) {
-                    selectionKind = kind;
-                    return true;
-                }
-                if (filter == QLatin1String("trigger") && candidate->data(2).toBool()
-                    && (isOneOf(kind, {"motor", "nonmotor"}) || (kind == QLatin1String("pedestrian") && trajectory))) {
-                    selectionKind = QStringLiteral("trigger");
-                    return true;
-                }
-                return false;
+                selectionKind = selectionKindOf(candidate->data(1).toString(),
+                                                candidate->data(4).toString() == QLatin1String("trajectory"),
+                                                candidate->data(2).toBool(), filter);
+                return !selectionKind.isEmpty();
             });
             if (!route)
                 continue;
@@ -87,6 +91,18 @@ void TrovaAutoNativeCanvasHost::selectRouteAt(const QPoint &position)
                                            [id](const Candidate &candidate) { return candidate.id == id; });
             if (!known)
                 candidates.append({id, selectionKind});
+        }
+    }
+    // The imported routes near the click, as the route groups under it.
+    if (mRouteBundle && mRouteBundle->isVisible()) {
+        const QPointF scenePoint = mAttachedView->mapToScene(position);
+        const qreal reach = SelectionDistance / std::max(1e-12, std::hypot(mAttachedView->transform().m11(),
+                                                                           mAttachedView->transform().m12()));
+        for (int i : mRouteBundle->routesIn(QRectF(scenePoint, QSizeF()).adjusted(-reach, -reach, reach, reach))) {
+            const TrovaAutoRouteBundle::Route &route = mRouteBundle->route(i);
+            const QString kind = selectionKindOf(route.kind, route.level == QLatin1String("trajectory"), false, filter);
+            if (!kind.isEmpty())
+                candidates.append({route.id, kind});
         }
     }
     const bool obstacleMode = filter == QLatin1String("obstacle");
@@ -115,7 +131,7 @@ double TrovaAutoNativeCanvasHost::routeDistanceAt(qlonglong routeId, const QPoin
     double nearest = std::numeric_limits<double>::max();
     if (!mAttachedView)
         return nearest;
-    const QPainterPath path = mRoutePaths.value(routeId);
+    const QPainterPath path = routePath(routeId);
     if (obstacleMode && path.contains(mAttachedView->mapToScene(position)))
         return 0;
     const QList<QPolygonF> polygons = path.toSubpathPolygons();

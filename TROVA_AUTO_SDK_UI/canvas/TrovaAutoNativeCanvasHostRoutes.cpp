@@ -6,7 +6,9 @@
 
 #include "TrovaAutoCanvasPaint.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoPlacedLabels.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoRouteBundle.h"
 #include "TrovaAutoRouteMarkers.h"
 
 #include <QElapsedTimer>
@@ -15,7 +17,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
-#include <QHash>
 #include <QLinearGradient>
 #include <QScreen>
 
@@ -120,87 +121,30 @@ private:
     QRectF mMarkerBounds;
 };
 
-// The labels already laid out, indexed by the pixel cells they cover, so a
-// new label is checked against its neighbours only. Finds the same label a
-// scan of all of them in the order they were placed would find.
-class PlacedLabels
+// A route's waypoint dots, its line's ends for its first and last: the
+// first's position is where its label stands.
+QVector<TrovaAutoRouteMarkers::Dot> waypointDots(const QVariantMap &item, const QVariantList &points,
+                                                 const QVector<QPointF> &polyline, const QColor &colour,
+                                                 bool highlighted, bool hasTrigger)
 {
-public:
-    const QRectF &at(int index) const { return mRects.at(index); }
-
-    // The first label placed after `after` that `rect` covers, or -1.
-    int firstCovered(const QRectF &rect, int after) const
-    {
-        CellSpan span;
-        if (mScanAll || !cellSpan(rect, &span))
-            return scan(rect, after);
-        int first = -1;
-        for (int column = span.left; column <= span.right; ++column) {
-            for (int row = span.top; row <= span.bottom; ++row) {
-                const QVector<int> indices = mCells.value(qMakePair(column, row));
-                for (auto i = std::upper_bound(indices.cbegin(), indices.cend(), after); i != indices.cend(); ++i) {
-                    if (first >= 0 && *i >= first)
-                        break;
-                    if (rect.intersects(mRects.at(*i))) {
-                        first = *i;
-                        break;
-                    }
-                }
-            }
-        }
-        return first;
+    QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
+    if (waypoints.isEmpty())
+        waypoints = {points.first(), points.last()};
+    QVector<TrovaAutoRouteMarkers::Dot> dots;
+    dots.reserve(waypoints.size());
+    for (int i = 0; i < waypoints.size(); ++i) {
+        const QVariantMap waypoint = waypoints.at(i).toMap();
+        if (waypoint.contains(QStringLiteral("pointValid")) && !waypoint.value(QStringLiteral("pointValid")).toBool())
+            continue;
+        const bool first = i == 0;
+        const bool end = first || i == waypoints.size() - 1;
+        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
+        const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
+        const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
+        dots.append({position, diameter, markerColour, end ? 2 : 1.6});
     }
-
-    void add(const QRectF &rect)
-    {
-        const int index = mRects.size();
-        mRects << rect;
-        CellSpan span;
-        if (mScanAll || !cellSpan(rect, &span)) {
-            mScanAll = true;
-            return;
-        }
-        for (int column = span.left; column <= span.right; ++column)
-            for (int row = span.top; row <= span.bottom; ++row)
-                mCells[qMakePair(column, row)] << index;
-    }
-
-private:
-    static constexpr qreal CellSize = 64;
-    static constexpr int MaximumCellsAcross = 64;
-    struct CellSpan
-    {
-        int left, top, right, bottom;
-    };
-
-    // False for a rectangle no cells can index (not finite, or far too big).
-    static bool cellSpan(const QRectF &rect, CellSpan *span)
-    {
-        const qreal edges[] = {rect.left(), rect.top(), rect.right(), rect.bottom()};
-        int cells[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!std::isfinite(edges[i]))
-                return false;
-            cells[i] = int(qBound<qreal>(-1e8, std::floor(edges[i] / CellSize), 1e8));
-        }
-        *span = {std::min(cells[0], cells[2]), std::min(cells[1], cells[3]), std::max(cells[0], cells[2]),
-                 std::max(cells[1], cells[3])};
-        return span->right - span->left < MaximumCellsAcross && span->bottom - span->top < MaximumCellsAcross;
-    }
-
-    int scan(const QRectF &rect, int after) const
-    {
-        for (int i = after + 1; i < mRects.size(); ++i)
-            if (rect.intersects(mRects.at(i)))
-                return i;
-        return -1;
-    }
-
-    QVector<QRectF> mRects;
-    QHash<QPair<int, int>, QVector<int>> mCells;
-    // Set once a label no cells can index was placed.
-    bool mScanAll = false;
-};
+    return dots;
+}
 
 } // namespace
 
@@ -210,7 +154,7 @@ struct TrovaAutoNativeCanvasHost::LabelLayout
 {
     QList<QGraphicsItem *> labels;
     int next = 0;
-    PlacedLabels placed;
+    TrovaAutoPlacedLabels placed;
     QTransform toView;
     qreal maximumLift = 0;
 };
@@ -233,6 +177,7 @@ void TrovaAutoNativeCanvasHost::forgetRoutes()
     mRouteItems.clear();
     mRouteCentres.clear();
     mRoutePaths.clear();
+    mRouteBundle = nullptr;
     mRouteLabelLayer = nullptr;
 }
 
@@ -337,6 +282,11 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
         return;
     const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
     const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
+    if (!obstacle && !pedestrianArea && !highlighted && !hasTrigger
+        && !item.value(key(RouteItem::ImportBatchId)).toString().isEmpty()) {
+        bundleRoute(item, points, polyline, inSceneList, zoom);
+        return;
+    }
 
     auto *group = new RouteGroup(root);
     group->setZValue(highlighted ? 2 : 0);
@@ -375,31 +325,40 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
               addPath(nullptr, path, roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
     joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
 
-    QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
-    if (waypoints.isEmpty())
-        waypoints = {points.first(), points.last()};
-    bool labelPlaced = false;
-    QPointF labelPosition;
-    QVector<TrovaAutoRouteMarkers::Dot> dots;
-    dots.reserve(waypoints.size());
-    for (int i = 0; i < waypoints.size(); ++i) {
-        const QVariantMap waypoint = waypoints.at(i).toMap();
-        if (waypoint.contains(QStringLiteral("pointValid")) && !waypoint.value(QStringLiteral("pointValid")).toBool())
-            continue;
-        const bool first = i == 0;
-        const bool end = first || i == waypoints.size() - 1;
-        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
-        const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
-        const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
-        dots.append({position, diameter, markerColour, end ? 2 : 1.6});
-        if (!labelPlaced) {
-            labelPlaced = true;
-            labelPosition = position;
-        }
-    }
+    const QVector<TrovaAutoRouteMarkers::Dot> dots = waypointDots(item, points, polyline, colour, highlighted, hasTrigger);
     group->addMarkers(dots, zoom);
-    if (labelPlaced && !mRuntimeOverlayMode)
-        drawRouteLabel(labelPosition, routeLabel(item), hasTrigger, colour);
+    if (!dots.isEmpty() && !mRuntimeOverlayMode)
+        drawRouteLabel(dots.first().position, routeLabel(item), hasTrigger, colour);
+}
+
+// An imported route joins the one item that draws them all (a highlighted
+// one or one with a trigger stays a group of its own).
+void TrovaAutoNativeCanvasHost::bundleRoute(const QVariantMap &item, const QVariantList &points,
+                                            const QVector<QPointF> &polyline, bool inSceneList, qreal zoom)
+{
+    if (!mRouteBundle) {
+        const OverlayPalette &colours = overlayPalette(mLightTheme);
+        mRouteBundle = new TrovaAutoRouteBundle({colours.labelText, colours.labelPlate},
+                                                mAttachedView->screen()->geometry().height(), zoom,
+                                                !mRuntimeOverlayMode, mRouteLayer.root());
+        if (mRuntimeOverlayMode)
+            mRouteBundle->setOpacity(RuntimeRouteOpacity);
+    }
+    TrovaAutoRouteBundle::Route route;
+    route.id = overlayRouteId(item);
+    route.kind = item.value(key(RouteItem::ParticipantKind)).toString();
+    route.level = routeLevel(item);
+    route.scope = item.value(key(RouteItem::Scope)).toString();
+    route.label = routeLabel(item);
+    route.colour = participantColor(route.kind);
+    route.inSceneList = inSceneList;
+    QVector<QPointF> dots;
+    for (const TrovaAutoRouteMarkers::Dot &dot : waypointDots(item, points, polyline, route.colour, false, false))
+        dots << dot.position;
+    const qlonglong id = route.id;
+    mRouteBundle->addRoute(std::move(route), polyline, dots);
+    if (id == mBlinkingRouteId && mRouteBlinkTimer.isActive())
+        setRouteOpacity(id, mRouteBlinkTick % 2 == 1 ? routeBaseOpacity(id) : BlinkDimOpacity);
 }
 
 void TrovaAutoNativeCanvasHost::drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted,
@@ -487,6 +446,8 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
                 static_cast<TrovaAutoRouteMarkers *>(child)->setZoom(pixelsPerUnit(toView));
         }
     }
+    if (mRouteBundle)
+        mRouteBundle->setZoom(pixelsPerUnit(toView));
     mLabelLayout = std::make_shared<LabelLayout>();
     mLabelLayout->labels = mRouteLabelLayer->childItems();
     mLabelLayout->toView = toView;
@@ -502,7 +463,6 @@ void TrovaAutoNativeCanvasHost::layOutRouteLabels()
 void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
 {
     constexpr int LabelsPerTurn = 1000;
-    constexpr qreal Gap = 2;
     LabelLayout *layout = mLabelLayout.get();
     if (!layout || !mRouteLabelLayer)
         return;
@@ -512,18 +472,7 @@ void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
         // Its anchor without the lift it may already have.
         const QPointF anchor = layout->toView.map(mRouteLabelLayer->mapToScene(label->pos()));
         const QRectF own = label->childrenBoundingRect().translated(anchor);
-        // Passes over the placed labels in order, each covered one lifting
-        // it further, until a pass moves it no more.
-        qreal lift = 0;
-        for (bool moved = true; moved && lift <= layout->maximumLift;) {
-            moved = false;
-            for (int other = layout->placed.firstCovered(own.translated(0, -lift), -1);
-                 other >= 0 && lift <= layout->maximumLift;
-                 other = layout->placed.firstCovered(own.translated(0, -lift), other)) {
-                lift = own.bottom() - layout->placed.at(other).top() + Gap;
-                moved = true;
-            }
-        }
+        const qreal lift = layout->placed.liftFor(own, layout->maximumLift);
         const bool shown = lift <= layout->maximumLift;
         label->setVisible(shown);
         if (shown) {
@@ -539,15 +488,37 @@ void TrovaAutoNativeCanvasHost::layOutPendingRouteLabels()
         mLabelLayoutTimer.start();
 }
 
-qreal TrovaAutoNativeCanvasHost::routeBaseOpacity(const QGraphicsItem *group) const
+qreal TrovaAutoNativeCanvasHost::routeBaseOpacity(qlonglong routeId) const
 {
-    return mRuntimeOverlayMode && group->data(1).toString() != QLatin1String("obstacle") ? RuntimeRouteOpacity : 1.0;
+    const QGraphicsItem *group = mRouteItems.value(routeId);
+    const bool obstacle = group && group->data(1).toString() == QLatin1String("obstacle");
+    return mRuntimeOverlayMode && !obstacle ? RuntimeRouteOpacity : 1.0;
+}
+
+QPainterPath TrovaAutoNativeCanvasHost::routePath(qlonglong routeId) const
+{
+    if (mRoutePaths.contains(routeId) || !mRouteBundle)
+        return mRoutePaths.value(routeId);
+    const int index = mRouteBundle->indexOf(routeId);
+    return index >= 0 ? mRouteBundle->path(index) : QPainterPath();
+}
+
+// A bundled route's opacity is a share of the bundle's own.
+bool TrovaAutoNativeCanvasHost::setRouteOpacity(qlonglong routeId, qreal opacity)
+{
+    if (QGraphicsItemGroup *group = mRouteItems.value(routeId)) {
+        group->setOpacity(opacity);
+        return true;
+    }
+    if (!mRouteBundle || mRouteBundle->indexOf(routeId) < 0)
+        return false;
+    mRouteBundle->setRouteOpacity(routeId, opacity / mRouteBundle->opacity());
+    return true;
 }
 
 void TrovaAutoNativeCanvasHost::stopRouteBlink()
 {
-    if (QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId))
-        group->setOpacity(routeBaseOpacity(group));
+    setRouteOpacity(mBlinkingRouteId, routeBaseOpacity(mBlinkingRouteId));
     endRouteBlink();
 }
 
@@ -561,19 +532,15 @@ void TrovaAutoNativeCanvasHost::endRouteBlink()
 
 void TrovaAutoNativeCanvasHost::advanceRouteBlink()
 {
-    QGraphicsItemGroup *group = mRouteItems.value(mBlinkingRouteId);
-    if (!group) {
+    ++mRouteBlinkTick;
+    const qreal base = routeBaseOpacity(mBlinkingRouteId);
+    const bool blinking = mRouteBlinkTick < 12;
+    if (!setRouteOpacity(mBlinkingRouteId, blinking ? (mRouteBlinkTick % 2 == 1 ? base : 0.08) : base)) {
         endRouteBlink();
         return;
     }
-    ++mRouteBlinkTick;
-    const qreal base = routeBaseOpacity(group);
-    if (mRouteBlinkTick < 12) {
-        group->setOpacity(mRouteBlinkTick % 2 == 1 ? base : 0.08);
-    } else {
-        group->setOpacity(base);
+    if (!blinking)
         endRouteBlink();
-    }
     if (mAttachedView)
         mAttachedView->viewport()->update();
 }

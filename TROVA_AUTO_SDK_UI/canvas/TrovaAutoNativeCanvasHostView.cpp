@@ -6,6 +6,7 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoLampMarkers.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoRouteBundle.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -68,22 +69,27 @@ bool TrovaAutoNativeCanvasHost::fitSceneRect()
     // edges are united, not the rectangles.
     bool found = false;
     QRectF united;
-    for (auto it = mRouteItems.cbegin(); it != mRouteItems.cend(); ++it) {
-        const QGraphicsItem *group = it.value();
-        const QPainterPath path = mRoutePaths.value(it.key());
-        if (!group->data(5).toBool() || group->data(1).toString() == QLatin1String("obstacle")
-            || path.elementCount() < 2)
-            continue;
-        const QRectF bounds = path.boundingRect();
+    const auto unite = [&](const QRectF &bounds) {
         if (!std::isfinite(bounds.left()) || !std::isfinite(bounds.top()) || !std::isfinite(bounds.right())
             || !std::isfinite(bounds.bottom()))
-            continue;
+            return;
         united =
             found
                 ? QRectF(QPointF(std::min(united.left(), bounds.left()), std::min(united.top(), bounds.top())),
                          QPointF(std::max(united.right(), bounds.right()), std::max(united.bottom(), bounds.bottom())))
                 : bounds;
         found = true;
+    };
+    for (auto it = mRouteItems.cbegin(); it != mRouteItems.cend(); ++it) {
+        const QGraphicsItem *group = it.value();
+        const QPainterPath path = mRoutePaths.value(it.key());
+        if (group->data(5).toBool() && group->data(1).toString() != QLatin1String("obstacle")
+            && path.elementCount() >= 2)
+            unite(path.boundingRect());
+    }
+    for (int i = 0; mRouteBundle && i < mRouteBundle->routeCount(); ++i) {
+        if (mRouteBundle->route(i).inSceneList)
+            unite(mRouteBundle->route(i).bounds);
     }
     if (!found)
         return false;
@@ -231,14 +237,14 @@ bool TrovaAutoNativeCanvasHost::locateRoute(qlonglong routingId)
 {
     if (!mAttachedView || routingId <= 0 || mHiddenRouteIds.contains(routingId))
         return false;
-    QGraphicsItemGroup *group = mRouteItems.value(routingId);
-    if (!group || !mRouteCentres.contains(routingId))
+    const QPainterPath path = routePath(routingId);
+    if (path.isEmpty())
         return false;
     stopRouteBlink();
-    mAttachedView->centerOn(mRouteCentres.value(routingId));
+    mAttachedView->centerOn(mRouteCentres.value(routingId, path.boundingRect().center()));
     mBlinkingRouteId = routingId;
     mRouteBlinkTick = 0;
-    group->setOpacity(0.28);
+    setRouteOpacity(routingId, 0.28);
     mRouteBlinkTimer.start();
     mAttachedView->viewport()->update();
     return true;

@@ -1,6 +1,8 @@
 #include "CanvasFixture.h"
+#include "TrovaAutoCanvasPaint.h"
 #include "TrovaAutoCountdownRing.h"
 #include "TrovaAutoLampMarkers.h"
+#include "TrovaAutoRouteBundle.h"
 #include "TrovaAutoRouteMarkers.h"
 
 #include <QGraphicsPathItem>
@@ -117,6 +119,7 @@ private slots:
     void labelsPastAScreenAboveTheirRouteAreHidden();
     void manyLabelsShowOnceAllAreLaidOut();
     void manyRoutesAreDrawnOverSeveralTurns();
+    void importedRoutesAreOneItem();
     void obstacleStripes();
     void themeRecoloursLabels();
     void routeBlink();
@@ -562,6 +565,61 @@ void TestCanvasOverlays::manyRoutesAreDrawnOverSeveralTurns()
     QTest::qWait(100);
     QCOMPARE(routeGroups(f).size(), 1);
     QVERIFY(routeGroup(f, 7));
+}
+
+// An import's routes are one item, drawn, selected, hidden, highlighted and
+// located as routes of their own would be; a hand-drawn route beside them
+// stays a group of its own.
+void TestCanvasOverlays::importedRoutesAreOneItem()
+{
+    CanvasFixture f;
+    QVariantList routes{routeItem(1, "ego", "lane", {{0, -200}, {0, -100}})};
+    for (int i = 0; i < 3000; ++i)
+        routes << routeItem(i + 10, "motor", "trajectory", {{0, i * 10.0}, {100, i * 10.0}},
+                            {{"importBatchId", "7"}, {"name", QString("car_%1").arg(i)}});
+    f.canvas->setRouteDisplayState(0, {12});
+    f.canvas->setRouteOverlayItems(routes, {});
+    const QList<TrovaAutoRouteBundle *> bundles = itemsOf<TrovaAutoRouteBundle>(f.layer(Layer::Routes));
+    QCOMPARE(bundles.size(), 1);
+    const TrovaAutoRouteBundle *bundle = bundles.first();
+    QTRY_VERIFY(bundle->isVisible());
+    QCOMPARE(bundle->routeCount(), 2999);
+    QCOMPARE(bundle->indexOf(12), -1);
+    QCOMPARE(bundle->route(bundle->indexOf(13)).label, QStringLiteral("car_3"));
+    QCOMPARE(routeGroups(f).size(), 1);
+    QVERIFY(routeGroup(f, 1));
+
+    // Drawn in the motor colour where its line is, nothing between lines.
+    const QColor motor = TrovaAutoCanvasPaint::participantColor(QStringLiteral("motor"));
+    const QColor onLine = pixelAt(f, QPointF(50, -30));
+    QVERIFY2(std::abs(onLine.red() - motor.red()) + std::abs(onLine.green() - motor.green())
+                     + std::abs(onLine.blue() - motor.blue())
+                 < 40,
+             qPrintable(onLine.name()));
+    QCOMPARE(pixelAt(f, QPointF(80, -35)), pixelAt(f, QPointF(80, 150)));
+
+    // A click near a line selects its route; a hidden route is never chosen.
+    QSignalSpy selected(f.canvas, &TrovaAutoNativeCanvasHost::businessRouteSelected);
+    for (const QPoint &at : {f.at(50, 32), f.at(50, 20)}) {
+        QTest::mouseClick(f.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(!selected.isEmpty());
+    }
+    QCOMPARE(selected.at(0), (QVariantList{13LL, "motor"}));
+    QVERIFY(selected.at(1).at(0).toLongLong() != 12);
+    QCOMPARE(selected.at(1).at(1).toString(), QStringLiteral("motor"));
+
+    // The highlighted route leaves the bundle for a group of its own.
+    f.canvas->setRouteDisplayState(15, {12});
+    const TrovaAutoRouteBundle *rebuilt = itemsOf<TrovaAutoRouteBundle>(f.layer(Layer::Routes)).value(0);
+    QVERIFY(rebuilt);
+    QTRY_VERIFY(rebuilt->isVisible());
+    QCOMPARE(rebuilt->indexOf(15), -1);
+    QVERIFY(routeGroup(f, 15));
+
+    // A bundled route is located as any other.
+    QVERIFY(f.canvas->locateRoute(20));
+    QVERIFY(centredOn(f, QPointF(50, -100)));
+    QVERIFY(!f.canvas->locateRoute(12));
 }
 
 void TestCanvasOverlays::obstacleStripes()
