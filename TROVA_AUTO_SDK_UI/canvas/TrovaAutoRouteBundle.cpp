@@ -23,6 +23,9 @@ constexpr qreal LabelWidthAllowance = 400;
 constexpr qreal LabelHeightAllowance = 30;
 // More routes than this in the view leave no room for a readable label.
 constexpr int MaximumLabelsInView = 2000;
+// More routes than this in the exposed part are drawn as plain lines: they
+// cover one another, and a paint must not hold the window.
+constexpr int MaximumDetailedRoutes = 20000;
 // A route filed in more cells than this is looked at by every query.
 constexpr int MaximumCellsPerRoute = 64;
 constexpr int MaximumCellsAcross = 512;
@@ -221,10 +224,20 @@ void TrovaAutoRouteBundle::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const qreal margin = LineMargin / zoom;
     const QRectF exposed = option->exposedRect.adjusted(-margin, -margin, margin, margin);
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
     const qreal opacity = painter->opacity();
-    for (int i : routesIn(exposed))
-        paintRoute(painter, mRoutes.at(i), toDevice, opacity);
+    const QVector<int> shown = routesIn(exposed);
+    if (shown.size() > MaximumDetailedRoutes) {
+        for (int i : shown) {
+            const Route &route = mRoutes.at(i);
+            painter->setOpacity(route.id == mDimmedId ? opacity * mDimmedOpacity : opacity);
+            painter->setPen(cosmeticPen(route.colour, isLink(route.level) ? 3.6 : 2.8));
+            painter->drawPolyline(mPoints.constData() + route.firstPoint, route.pointCount);
+        }
+    } else {
+        painter->setRenderHint(QPainter::Antialiasing);
+        for (int i : shown)
+            paintRoute(painter, mRoutes.at(i), toDevice, opacity);
+    }
     painter->restore();
     if (!mLabelsShown || !widget)
         return;
