@@ -211,20 +211,20 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // A running run repaints the view with every frame; the paused one is
-    // repainted by hand.
+    // A paused run shows no new frame: a refresh paints only what it
+    // changes itself, as in the application.
     double refreshProcessor = 0;
     const double refresh = medianMs(
         [&] {
             service->refreshRuntimeSnapshot();
-            view->viewport()->update();
             app.processEvents();
         },
         &refreshProcessor);
 
     // The stages one by one, each on the same frame: the host's answer, the
     // session's reading of it, the workspace front with its monitors, the
-    // canvas controller, and the events (painting) a refresh leaves behind.
+    // canvas controller, and the events a refresh leaves behind with the
+    // whole view repainted.
     const double hostMap = medianMs([&] { host->trovaAutoRuntimeSnapshotForUi(); });
     const QString refreshReason = QLatin1String(RefreshReason::Refresh);
     TrovaAutoWorkspaceSnapshot taken;
@@ -271,7 +271,7 @@ int main(int argc, char *argv[])
     std::printf("    session's reading:        %8.2f ms\n", take - hostMap);
     std::printf("    workspace front:          %8.2f ms\n", front);
     std::printf("    canvas controller:        %8.2f ms\n", canvas);
-    std::printf("    events and painting:      %8.2f ms\n", painting);
+    std::printf("    events, whole view painted: %6.2f ms\n", painting);
     std::printf("  deep copy of the frame:     %8.2f ms (%.1f ns a vehicle)\n", copy,
                 vehicles ? copy * 1e6 / vehicles : 0.0);
     std::printf("  in processor time: refresh %.2f ms, deep copy %.2f ms\n", refreshProcessor, copyProcessor);
