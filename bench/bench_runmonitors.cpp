@@ -68,10 +68,11 @@ struct Monitors
     TrovaAutoVehicleMonitor vehicles{messages};
     TrovaAutoRuntimeEventList events{messages};
     QVector<TrovaAutoWorkspaceListItem> metrics;
+    TrovaAutoRunMetricRows::TriggerCount triggerCount;
 
     void rebuild(const TrovaAutoWorkspaceSnapshot &snapshot, bool fullEvents)
     {
-        metrics = TrovaAutoRunMetricRows::build(snapshot, {});
+        metrics = TrovaAutoRunMetricRows::build(snapshot, {}, triggerCount);
         vehicles.rebuild(snapshot.run.runGeneration, snapshot.run.simulationTimeMs, snapshot.monitor.vehicleItems);
         events.rebuild(snapshot.projectSessionToken, snapshot.run.runGeneration, snapshot.monitor.runtimeEventItems,
                        fullEvents);
