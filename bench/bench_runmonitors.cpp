@@ -115,16 +115,22 @@ void rebuildAgainstFloor()
     Monitors monitors;
     std::vector<double> rebuild;
     std::vector<double> floor;
+    std::vector<double> rebuildProcessor;
+    std::vector<double> floorProcessor;
     std::size_t copied = 0;
     for (int round = 0; round < Rounds; ++round) {
         snapshot.run.simulationTimeMs = 500 * (round + 1);
         QElapsedTimer clock;
         clock.start();
+        double processor = BenchSupport::threadProcessorMs();
         monitors.rebuild(snapshot, true);
         rebuild.push_back(clock.nsecsElapsed() / 1e6);
+        rebuildProcessor.push_back(BenchSupport::threadProcessorMs() - processor);
         clock.restart();
+        processor = BenchSupport::threadProcessorMs();
         copied += deepCopy(vehicleMaps, snapshot);
         floor.push_back(clock.nsecsElapsed() / 1e6);
+        floorProcessor.push_back(BenchSupport::threadProcessorMs() - processor);
     }
     const double rebuildMs = BenchSupport::median(rebuild);
     const double floorMs = BenchSupport::median(floor);
@@ -133,6 +139,10 @@ void rebuildAgainstFloor()
     std::printf("floor, deep copy of both lists:        %.2f ms (median of %d; %zu maps)\n", floorMs, Rounds,
                 copied / Rounds);
     std::printf("ratio rebuild / floor:                 %.2fx (aim: within 3x)\n", rebuildMs / floorMs);
+    const double rebuildProcessorMs = BenchSupport::median(rebuildProcessor);
+    const double floorProcessorMs = BenchSupport::median(floorProcessor);
+    std::printf("in processor time: rebuild %.2f ms, floor %.2f ms, ratio %.2fx\n", rebuildProcessorMs,
+                floorProcessorMs, rebuildProcessorMs / floorProcessorMs);
 }
 
 void soak()
