@@ -29,8 +29,6 @@ class TrovaAutoVehicleMonitor : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int SampleLimit = TrovaAutoVehicleMetricHistory::Limit;
-
     // A vehicle as its last snapshot reported it.
     struct Entry
     {
