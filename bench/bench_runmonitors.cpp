@@ -68,10 +68,11 @@ struct Monitors
     TrovaAutoVehicleMonitor vehicles{messages};
     TrovaAutoRuntimeEventList events{messages};
     QVector<TrovaAutoWorkspaceListItem> metrics;
+    TrovaAutoRunMetricRows::TriggerCount triggerCount;
 
     void rebuild(const TrovaAutoWorkspaceSnapshot &snapshot, bool fullEvents)
     {
-        metrics = TrovaAutoRunMetricRows::build(snapshot, {});
+        metrics = TrovaAutoRunMetricRows::build(snapshot, {}, triggerCount);
         vehicles.rebuild(snapshot.run.runGeneration, snapshot.run.simulationTimeMs, snapshot.monitor.vehicleItems);
         events.rebuild(snapshot.projectSessionToken, snapshot.run.runGeneration, snapshot.monitor.runtimeEventItems,
                        fullEvents);
@@ -114,16 +115,22 @@ void rebuildAgainstFloor()
     Monitors monitors;
     std::vector<double> rebuild;
     std::vector<double> floor;
+    std::vector<double> rebuildProcessor;
+    std::vector<double> floorProcessor;
     std::size_t copied = 0;
     for (int round = 0; round < Rounds; ++round) {
         snapshot.run.simulationTimeMs = 500 * (round + 1);
         QElapsedTimer clock;
         clock.start();
+        double processor = BenchSupport::threadProcessorMs();
         monitors.rebuild(snapshot, true);
         rebuild.push_back(clock.nsecsElapsed() / 1e6);
+        rebuildProcessor.push_back(BenchSupport::threadProcessorMs() - processor);
         clock.restart();
+        processor = BenchSupport::threadProcessorMs();
         copied += deepCopy(vehicleMaps, snapshot);
         floor.push_back(clock.nsecsElapsed() / 1e6);
+        floorProcessor.push_back(BenchSupport::threadProcessorMs() - processor);
     }
     const double rebuildMs = BenchSupport::median(rebuild);
     const double floorMs = BenchSupport::median(floor);
@@ -132,6 +139,10 @@ void rebuildAgainstFloor()
     std::printf("floor, deep copy of both lists:        %.2f ms (median of %d; %zu maps)\n", floorMs, Rounds,
                 copied / Rounds);
     std::printf("ratio rebuild / floor:                 %.2fx (aim: within 3x)\n", rebuildMs / floorMs);
+    const double rebuildProcessorMs = BenchSupport::median(rebuildProcessor);
+    const double floorProcessorMs = BenchSupport::median(floorProcessor);
+    std::printf("in processor time: rebuild %.2f ms, floor %.2f ms, ratio %.2fx\n", rebuildProcessorMs,
+                floorProcessorMs, rebuildProcessorMs / floorProcessorMs);
 }
 
 void soak()

@@ -69,28 +69,30 @@ QVariantMap summaryOf(const Entry &entry)
     };
 }
 
-QVariantList seriesOf(const QVector<TrovaAutoVehicleMetricSample> &samples)
+} // namespace
+
+QVariantList TrovaAutoVehicleMonitor::seriesOf(const TrovaAutoVehicleMetricHistory &samples) const
 {
     QVariantList series;
-    const int first = std::max(0, samples.size() - TrovaAutoVehicleMonitor::SampleLimit);
-    series.reserve(samples.size() - first);
-    for (auto sample = samples.cbegin() + first; sample != samples.cend(); ++sample) {
+    series.reserve(samples.size());
+    for (int i = 0; i < samples.size(); ++i) {
+        const TrovaAutoVehicleMetricSample &sample = samples.at(i);
         QVariantMap point{
-            {QStringLiteral("timeSeconds"), sample->timeSeconds},
-            {QStringLiteral("speed"), sample->speed},
-            {QStringLiteral("acceleration"), sample->acceleration},
-            {QStringLiteral("hasFrontVehicle"), sample->hasFrontVehicle},
-            {QStringLiteral("frontVehicleId"), sample->frontVehicleText()},
-            {QStringLiteral("frontVehicleSegment"), sample->frontVehicleSegment},
+            {QStringLiteral("timeSeconds"), sample.timeSeconds},
+            {QStringLiteral("speed"), sample.speed},
+            {QStringLiteral("acceleration"), sample.acceleration},
+            {QStringLiteral("hasFrontVehicle"), sample.hasFrontVehicle},
+            {QStringLiteral("frontVehicleId"), sample.frontRawId ? QString::number(sample.frontRawId)
+                                               : sample.frontTextId >= 0 ? mFrontTexts.at(sample.frontTextId)
+                                                                         : QString()},
+            {QStringLiteral("frontVehicleSegment"), sample.frontVehicleSegment},
         };
-        if (sample->hasFrontVehicle)
-            point.insert(QStringLiteral("frontVehicleGap"), sample->frontVehicleGap);
+        if (sample.hasFrontVehicle)
+            point.insert(QStringLiteral("frontVehicleGap"), sample.frontVehicleGap);
         series.append(point);
     }
     return series;
 }
-
-} // namespace
 
 QString TrovaAutoVehicleMonitor::Entry::displayName() const
 {
@@ -136,10 +138,9 @@ TrovaAutoVehicleMonitor::Entry *TrovaAutoVehicleMonitor::entryOf(const TrovaAuto
     auto found = mById.constFind(id);
     if (found == mById.cend()) {
         logPassage(runGeneration, simulationTimeMs, id, "entered");
-        Entry entry;
-        entry.id = id;
-        mEntries.append(entry);
-        found = mById.insert(id, mEntries.size() - 1);
+        mEntries.emplace_back();
+        mEntries.back().id = id;
+        found = mById.insert(id, int(mEntries.size()) - 1);
     }
     if (vehicle.numberedTexts)
         mByRawId.insert(vehicle.rawId, *found);
@@ -148,10 +149,12 @@ TrovaAutoVehicleMonitor::Entry *TrovaAutoVehicleMonitor::entryOf(const TrovaAuto
 
 void TrovaAutoVehicleMonitor::forgetEntries()
 {
-    mEntries.clear();
+    std::vector<Entry>().swap(mEntries);
     mById.clear();
     mByRawId.clear();
     mLastOrder.clear();
+    mFrontTextIds.clear();
+    mFrontTexts.clear();
     mEgoRows.clear();
     mOtherRows.clear();
 }
@@ -188,7 +191,7 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
         mModel.endResetModel();
     }
     const quint64 rebuild = ++mRebuilds;
-    const int known = mEntries.size();
+    const int known = int(mEntries.size());
     TrovaAutoVehicleMetricSample sample;
     sample.timeSeconds = simulationTimeMs / 1000.0;
     QVector<int> order;
@@ -217,7 +220,7 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
         sample.hasFrontVehicle = entry->hasFrontVehicle;
         sample.frontVehicleGap = entry->frontVehicleGap;
         sample.frontRawId = vehicle.numberedTexts ? vehicle.frontRawId : 0;
-        sample.frontVehicleId = vehicle.numberedTexts ? QString() : vehicle.frontVehicleId();
+        sample.frontTextId = vehicle.numberedTexts ? -1 : frontTextIdOf(vehicle.frontVehicleId());
         takeSample(*entry, sample);
     }
     mLastOrder = std::move(order);
@@ -248,13 +251,13 @@ void TrovaAutoVehicleMonitor::insertArrivals(int known)
     const auto insert = [this, known](bool egos) {
         QVector<int> &group = egos ? mEgoRows : mOtherRows;
         int count = 0;
-        for (int i = known; i < mEntries.size(); ++i)
+        for (int i = known; i < int(mEntries.size()); ++i)
             count += mEntries.at(i).isEgo == egos;
         if (count == 0)
             return;
         const int first = egos ? 0 : mEgoRows.size();
         mModel.beginInsertRows({}, first, first + count - 1);
-        for (int i = known; i < mEntries.size(); ++i) {
+        for (int i = known; i < int(mEntries.size()); ++i) {
             Entry &entry = mEntries[i];
             if (entry.isEgo != egos)
                 continue;
@@ -317,24 +320,21 @@ bool TrovaAutoVehicleMonitor::sampledAt(const Entry &entry, double timeSeconds)
 
 void TrovaAutoVehicleMonitor::takeSample(Entry &entry, const TrovaAutoVehicleMetricSample &sample)
 {
-    QVector<TrovaAutoVehicleMetricSample> &history = entry.samples;
     entry.sampled = true;
     entry.lastSampleSeconds = sample.timeSeconds;
-    // Room for a few seconds of samples at once: thousands of histories
-    // growing a sample at a time each made anew every other refresh.
-    if (history.capacity() == 0)
-        history.reserve(FirstSampleRoom);
-    history.append(sample);
-    if (history.size() > 1) {
-        const TrovaAutoVehicleMetricSample &last = history.at(history.size() - 2);
-        TrovaAutoVehicleMetricSample &added = history.last();
-        added.frontVehicleSegment = last.frontVehicleSegment;
-        if (added.hasFrontVehicle && (!last.hasFrontVehicle || !last.sameFrontVehicle(added)))
-            ++added.frontVehicleSegment;
+    entry.samples.append(sample);
+}
+
+int TrovaAutoVehicleMonitor::frontTextIdOf(const QString &frontVehicleId)
+{
+    if (frontVehicleId.isEmpty())
+        return -1;
+    auto found = mFrontTextIds.constFind(frontVehicleId);
+    if (found == mFrontTextIds.cend()) {
+        found = mFrontTextIds.insert(frontVehicleId, mFrontTexts.size());
+        mFrontTexts.append(frontVehicleId);
     }
-    // Dropped a batch at a time, not one a sample.
-    if (history.size() >= 2 * SampleLimit)
-        history.erase(history.begin(), history.end() - SampleLimit);
+    return *found;
 }
 
 void TrovaAutoVehicleMonitor::select(const QString &vehicleId)

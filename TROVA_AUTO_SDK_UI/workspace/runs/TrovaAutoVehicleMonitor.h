@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoRuntimeVehicleItems.h"
+#include "TrovaAutoVehicleMetricHistory.h"
 #include "TrovaAutoWorkspaceLazyListModel.h"
 
 #include <QHash>
@@ -10,30 +11,9 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <vector>
+
 class TrovaAutoWorkspaceMessages;
-
-// One point of a vehicle's history. A front vehicle of the host's own frame
-// is kept as its raw id, its text made when the history is read.
-struct TrovaAutoVehicleMetricSample
-{
-    double timeSeconds = 0;
-    double speed = 0; // km/h
-    double acceleration = 0;
-    bool hasFrontVehicle = false;
-    qint64 frontRawId = 0;
-    QString frontVehicleId;
-    // Counts the runs of samples behind one and the same front vehicle.
-    int frontVehicleSegment = 0;
-    double frontVehicleGap = 0;
-
-    bool sameFrontVehicle(const TrovaAutoVehicleMetricSample &other) const
-    {
-        return frontRawId == other.frontRawId && frontVehicleId == other.frontVehicleId;
-    }
-    QString frontVehicleText() const { return frontRawId ? QString::number(frontRawId) : frontVehicleId; }
-};
-// Moved in memory as a whole when a history grows: thousands a refresh.
-Q_DECLARE_TYPEINFO(TrovaAutoVehicleMetricSample, Q_MOVABLE_TYPE);
 
 // Every vehicle seen in the run, egos first and the most recently appeared
 // first, running or gone, with its latest values and its last 120 samples;
@@ -49,11 +29,6 @@ class TrovaAutoVehicleMonitor : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int SampleLimit = 120;
-    // The samples a history has room for when it starts: a few seconds'
-    // worth, in a block small enough for the allocator's per-thread cache.
-    static constexpr int FirstSampleRoom = 8;
-
     // A vehicle as its last snapshot reported it.
     struct Entry
     {
@@ -77,9 +52,7 @@ public:
         quint64 seen = 0;
         quint64 changed = 0;
         int place = -1;
-        // The samples, the last SampleLimit of them counting; older ones are
-        // dropped in batches.
-        QVector<TrovaAutoVehicleMetricSample> samples;
+        TrovaAutoVehicleMetricHistory samples;
         // Whether there are samples and the time of the last, kept here so
         // that a refresh at the same time (a paused run) does not reach into
         // thousands of histories scattered over the heap.
@@ -124,6 +97,9 @@ private:
     // Whether the entry has a sample of that time already.
     static bool sampledAt(const Entry &entry, double timeSeconds);
     static void takeSample(Entry &entry, const TrovaAutoVehicleMetricSample &sample);
+    // The number of a front vehicle's id outside the host's frame (-1 for none).
+    int frontTextIdOf(const QString &frontVehicleId);
+    QVariantList seriesOf(const TrovaAutoVehicleMetricHistory &samples) const;
     void updateSelectedSummary();
 
     TrovaAutoWorkspaceMessages &mMessages;
@@ -133,13 +109,16 @@ private:
     quint64 mRebuilds = 0;
     // Every vehicle seen in the run, in the order first seen; found by id,
     // and those of the host's frame by raw id too.
-    QVector<Entry> mEntries;
+    std::vector<Entry> mEntries;
     QHash<QString, int> mById;
     QHash<qint64, int> mByRawId;
     // The entry of each vehicle of the last rebuild, in the snapshot's order:
     // a frame lists its vehicles in much the same order each time, and
     // going through it in order spares a lookup per vehicle.
     QVector<int> mLastOrder;
+    // The front vehicles' ids outside the host's frame, each kept once.
+    QHash<QString, int> mFrontTextIds;
+    QVector<QString> mFrontTexts;
     // The entries of each group's rows, in the order first seen: the rows
     // show each group from its end.
     QVector<int> mEgoRows;

@@ -373,6 +373,15 @@ void TestRunMonitors::vehicleRowsAndHistory()
     QCOMPARE(series.size(), 120);
     QCOMPARE(series.first().toMap().value("timeSeconds").toDouble(), 0.2);
     QCOMPARE(series.last().toMap().value("timeSeconds").toDouble(), 12.1);
+
+    // Kept in a ring: past the limit several times over, still the last
+    // 120 in order, oldest first.
+    for (int i = 121; i < 400; ++i)
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(3, 100 * (i + 1), {vehicle(1)})));
+    series = p.controller.selectedVehicleMetricSummary().value("series").toList();
+    QCOMPARE(series.size(), 120);
+    for (int k = 0; k < series.size(); ++k)
+        QCOMPARE(series.at(k).toMap().value("timeSeconds").toDouble(), (281 + k) / 10.0);
 }
 
 void TestRunMonitors::vehiclesThatLeftAreMarkedOnce()
