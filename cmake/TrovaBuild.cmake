@@ -182,9 +182,14 @@ endfunction()
 set(TROVA_TEST_ON_SCREEN "cores:1,screens:1")
 
 # trova_test_cores(<test>... <processors>): tests that each keep that many
-# processors busy.
+# processors busy, at most as many as the machine has (more would never be
+# free at once).
+cmake_host_system_information(RESULT TROVA_HOST_PROCESSORS QUERY NUMBER_OF_LOGICAL_CORES)
 function(trova_test_cores)
     list(POP_BACK ARGN processors)
+    if(processors GREATER TROVA_HOST_PROCESSORS)
+        set(processors ${TROVA_HOST_PROCESSORS})
+    endif()
     math(EXPR quarters "${processors} * 4")
     set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${processors} RESOURCE_GROUPS "cores:${quarters}")
 endfunction()
