@@ -166,10 +166,32 @@ function(trova_add_qtest name)
                          FAIL_REGULAR_EXPRESSION "${TROVA_QML_WARNING_PATTERNS}")
     if(T_WM)
         # Driven at a person's pace, such a test waits most of its time (a
-        # fifth of a core on average) and takes the longest: started first,
-        # the others fill the cores beside it.
-        set_tests_properties(${tests} PROPERTIES COST 1000)
+        # quarter of a core on average) and takes the longest: started
+        # first, on a quarter of a core, the others fill the cores beside it.
+        set_tests_properties(${tests} PROPERTIES COST 1000 RESOURCE_GROUPS "${TROVA_TEST_ON_SCREEN}")
+    else()
+        trova_test_cores(${tests} 1)
     endif()
+endfunction()
+
+# What a test keeps busy, for a suite run that shares the machine out by
+# resources (scripts/test.sh gives ctest a resource file; without one these
+# are ignored): processors in quarters, so that a test driven at a person's
+# pace on a display of its own takes a quarter and several such run beside
+# the others, and screens, which bound how many of those run at once.
+set(TROVA_TEST_ON_SCREEN "cores:1,screens:1")
+
+# trova_test_cores(<test>... <processors>): tests that each keep that many
+# processors busy, at most as many as the machine has (more would never be
+# free at once).
+cmake_host_system_information(RESULT TROVA_HOST_PROCESSORS QUERY NUMBER_OF_LOGICAL_CORES)
+function(trova_test_cores)
+    list(POP_BACK ARGN processors)
+    if(processors GREATER TROVA_HOST_PROCESSORS)
+        set(processors ${TROVA_HOST_PROCESSORS})
+    endif()
+    math(EXPR quarters "${processors} * 4")
+    set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${processors} RESOURCE_GROUPS "cores:${quarters}")
 endfunction()
 
 # What the QML engine writes when a document is at fault: a warning with the

@@ -174,4 +174,5 @@ function(trova_add_pytest name path)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${TROVA_TEST_ENV};PYTHONPATH=${TROVA_BIN_DIR}:${TROVA_PYTHON_TEST_DIR};PYTHONDONTWRITEBYTECODE=1;${TROVA_PYTEST_SANITIZER_ENV};${T_ENV}"
         TIMEOUT 300)
+    trova_test_cores(${name} 1)
 endfunction()

@@ -18,8 +18,17 @@ sanitized_log=$build_dir/sanitized-build.log
 setsid nice -n 19 ./scripts/test-sanitized.sh --build-only >"$sanitized_log" 2>&1 &
 sanitized_build=$!
 trap 'kill -- -"$sanitized_build" 2>/dev/null || true' EXIT
+# The processors go out in quarters (see trova_test_cores): a test driven
+# at a person's pace on a display of its own takes one (it used a quarter
+# of a processor and 180 MB), so that such tests run beside the others
+# rather than in their place, at most two a processor of them at a time.
+cores=$(nproc)
+resources=$build_dir/test-resources.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}], "screens": [{"id": "0", "slots": %d}]}]}\n' \
+  $((cores * 4)) $((cores * 2)) >"$resources"
 suite=0
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@") || suite=$?
+(cd "$build_dir" && ctest --output-on-failure --parallel $((cores * 4)) --resource-spec-file test-resources.json "$@") \
+  || suite=$?
 if ! wait "$sanitized_build"; then
   cat "$sanitized_log"
   exit 1

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQuickItem>
 #include <QScreen>
 #include <QtTest>

@@ -12,9 +12,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QGraphicsView>
 #include <QImage>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -24,6 +25,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // For the tests that run the whole workbench on a real X display.
 
@@ -95,12 +106,72 @@ inline QPoint centreOf(const QQuickItem *item)
             QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)"); \
     } while (false)
 
+// Runs one of the X tools and waits until it ends, at most `timeoutMs`
+// (then it is killed); true where it ended with 0. Its output goes to
+// `output`, its errors nowhere. Started by posix_spawn, which does not copy
+// this process: after QProcess's fork, the page tables copied and the
+// faults on every page the workbench writes next cost far more than the
+// tool, a hundred times in a test.
+inline bool runTool(const QString &name, const QStringList &arguments, int timeoutMs, QByteArray *output = nullptr)
+{
+    QByteArray path = QFile::encodeName(QStandardPaths::findExecutable(name));
+    if (path.isEmpty())
+        return false;
+    QList<QByteArray> words{path};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    // Its output until it closes it by ending.
+    QDeadlineTimer deadline(timeoutMs);
+    bool ended = spawned == 0;
+    for (pollfd readable{out[0], POLLIN, 0}; ended;) {
+        const int ready = ::poll(&readable, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            ended = false;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ended = got == 0;
+            break;
+        }
+        if (output)
+            output->append(buffer, int(got));
+    }
+    ::close(out[0]);
+    if (spawned != 0)
+        return false;
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // What the user does, through the X server as a mouse and keyboard would.
 inline bool xdotool(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
+    return runTool(QStringLiteral("xdotool"), arguments, 10000);
 }
 
 // Moves the pointer to the global point, then does the action there.
@@ -123,19 +194,19 @@ inline bool key(const QString &name)
 // Whether a window manager runs on the display.
 inline bool windowManagerRuns()
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+    QByteArray out;
+    return runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 5000,
+                   &out)
+           && out.contains("window id");
 }
 
 // Where the window really is on the screen, as the X server has it.
 inline QRect onScreen(WId window)
 {
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    if (!xwininfo.waitForFinished(5000))
+    QByteArray shown;
+    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}, 5000, &shown))
         return {};
-    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const QString out = QString::fromUtf8(shown);
     const auto field = [&out](const char *name) {
         const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
         return pattern.match(out).captured(1).toInt();

@@ -92,9 +92,8 @@ bool movePointer(QPoint global)
 // What xdotool writes, trimmed; empty where it fails.
 QByteArray xdotoolOutput(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
-    return process.waitForFinished(5000) ? process.readAllStandardOutput().trimmed() : QByteArray();
+    QByteArray output;
+    return runTool(QStringLiteral("xdotool"), arguments, 5000, &output) ? output.trimmed() : QByteArray();
 }
 
 // Where the keys go now, for the failure messages.

@@ -35,5 +35,6 @@ set(sources ${PROJECT_SOURCE_DIR}/platform/TrovaSupport ${PROJECT_SOURCE_DIR}/pl
             ${PROJECT_SOURCE_DIR}/platform/TROVA_MODEL ${PROJECT_SOURCE_DIR}/platform/TROVA_WIN)
 add_test(NAME host_translations
          COMMAND /usr/bin/python3 ${check} --lupdate ${TROVA_LUPDATE} --ts ${ts} ${sources})
+trova_test_cores(host_translations 1)
 add_custom_target(host_translations_update
     COMMAND /usr/bin/python3 ${check} --update --lupdate ${TROVA_LUPDATE} --ts ${ts} ${sources})
