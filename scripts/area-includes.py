@@ -68,7 +68,6 @@ LAYERS = {
 KNOWN_MUTUAL = {
     "TROVA_NET": {
         ("NetConnector", "NetLists"),
-        ("NetControlObjects", "NetZones"),
         ("NetControlObjects", "RoadNetInterfaces"),
         ("NetJunction", "RoadNetInterfaces"),
         ("NetLane", "NetLists"),
