@@ -74,7 +74,6 @@ KNOWN_MUTUAL = {
         ("NetLaneConnector", "NetLists"),
         ("NetLink", "NetLists"),
         ("NetLists", "RoadNetInterfaces"),
-        ("NetSceneObjects", "NetScenes"),
         ("NetSceneObjects", "RoadNetInterfaces"),
         ("NetTollParking", "NetTollParkingObjects"),
     },
