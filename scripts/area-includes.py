@@ -68,14 +68,12 @@ LAYERS = {
 KNOWN_MUTUAL = {
     "TROVA_NET": {
         ("NetConnector", "NetLists"),
-        ("NetControlObjects", "NetZones"),
         ("NetControlObjects", "RoadNetInterfaces"),
         ("NetJunction", "RoadNetInterfaces"),
         ("NetLane", "NetLists"),
         ("NetLaneConnector", "NetLists"),
         ("NetLink", "NetLists"),
         ("NetLists", "RoadNetInterfaces"),
-        ("NetSceneObjects", "NetScenes"),
         ("NetSceneObjects", "RoadNetInterfaces"),
         ("NetTollParking", "NetTollParkingObjects"),
     },

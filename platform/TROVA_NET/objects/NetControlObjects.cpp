@@ -134,6 +134,11 @@ IAccidentZoneInterval *NetControlObjects::accidentZoneInterval(qint64 id)
     return madeById(mAccidentZoneIntervals, id, mInterfaces.net().accidentZoneOfInterval(id));
 }
 
+IAccidentZoneInterval *NetAccidentZone::intervalObject(qint64 id)
+{
+    return mInterfaces.control().accidentZoneInterval(id);
+}
+
 ILimitedZone *NetControlObjects::limitedZone(qint64 id)
 {
     return madeById(mLimitedZones, id, mInterfaces.net().limitedZone(id));

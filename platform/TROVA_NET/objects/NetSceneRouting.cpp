@@ -2,6 +2,7 @@
 
 #include "NetLists.h"
 #include "NetRecord.h"
+#include "NetSceneObjects.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
