@@ -6,14 +6,14 @@
 #include "NetSignalRun.h"
 #include "NetZones.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 #include "RoadSignalLamp.h"
 
 namespace TROVA_NET {
 
 NetSignalRun::~NetSignalRun() = default;
 
-NetControlObjects::NetControlObjects(RoadNetInterfaces &interfaces)
+NetControlObjects::NetControlObjects(NetObjectLookup &interfaces)
     : mInterfaces(interfaces)
 {
 }

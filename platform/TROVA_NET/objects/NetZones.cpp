@@ -6,6 +6,9 @@
 #include "RoadLink.h"
 #include "RoadNet.h"
 
+#include <ILane.h>
+#include <ILink.h>
+
 #include <cmath>
 
 namespace TROVA_NET {
