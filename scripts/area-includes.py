@@ -62,24 +62,6 @@ LAYERS = {
         ["file", "samples", "objects"],
     ],
 }
-# Header/source pairs of a folder that still include each other, each to be
-# untied; a pair named here that no longer does is a break too, so the list
-# only shrinks.
-KNOWN_MUTUAL = {
-    "TROVA_NET": {
-        ("NetConnector", "NetLists"),
-        ("NetControlObjects", "NetZones"),
-        ("NetControlObjects", "RoadNetInterfaces"),
-        ("NetJunction", "RoadNetInterfaces"),
-        ("NetLane", "NetLists"),
-        ("NetLaneConnector", "NetLists"),
-        ("NetLink", "NetLists"),
-        ("NetLists", "RoadNetInterfaces"),
-        ("NetSceneObjects", "NetScenes"),
-        ("NetSceneObjects", "RoadNetInterfaces"),
-        ("NetTollParking", "NetTollParkingObjects"),
-    },
-}
 # Folders that use the others and are no part of them.
 USERS = {"tests", "tools"}
 FRONT = "(front)"
@@ -166,7 +148,7 @@ def mutual_units(root):
                    if a in includes.get(b, set())})
 
 
-def check(root, layers, known_mutual=frozenset()):
+def check(root, layers):
     pairs = include_pairs(root)
     layer_of = {area: level for level, areas in enumerate(layers) for area in areas}
     areas = {area_of(p, root) for p in sources_of(root)} - {FRONT}
@@ -186,9 +168,7 @@ def check(root, layers, known_mutual=frozenset()):
     breaks += [f"{a}/ and {b}/ include each other" for a, b in both_ways]
     breaks += [f"circle: {' -> '.join(group)}" for group in circles(area_pairs) if len(group) > 2]
     mutual = mutual_units(root)
-    breaks += [f"{a} and {b} include each other" for a, b in mutual if (a, b) not in known_mutual]
-    breaks += [f"{a} and {b} no longer include each other: take them off KNOWN_MUTUAL"
-               for a, b in sorted(known_mutual - set(mutual))]
+    breaks += [f"{a} and {b} include each other" for a, b in mutual]
     print(f"{len(area_pairs)} area-to-area pairs, {len(both_ways)} both ways, {len(mutual)} file pairs both ways")
     for line in breaks:
         print(f"BREAK {line}")
@@ -205,7 +185,7 @@ def main():
     if layers is None:
         print(f"no layers known for {root.name}/: one of {', '.join(LAYERS)}", file=sys.stderr)
         return 2
-    return 0 if check(root, layers, KNOWN_MUTUAL.get(root.resolve().name, frozenset())) else 1
+    return 0 if check(root, layers) else 1
 
 
 if __name__ == "__main__":

@@ -1,11 +1,15 @@
 #include "LinkPath.h"
 
-#include "NetLists.h"
+#include "NetConnector.h"
+#include "NetLink.h"
+#include "NetObjectLookup.h"
+#include "RoadConnector.h"
+#include "RoadLink.h"
 #include "RoadNet.h"
 
 namespace TROVA_NET {
 
-LinkPath::LinkPath(RoadNetInterfaces &interfaces, const QVector<qint64> &linkIds)
+LinkPath::LinkPath(NetObjectLookup &interfaces, const QVector<qint64> &linkIds)
     : mInterfaces(interfaces)
     , mLinkIds(linkIds)
 {

@@ -10,7 +10,7 @@ class ISection;
 namespace TROVA_NET {
 
 class RoadConnector;
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // A way over links of a network, each joined to the next by the first
 // connector (in id order) between them: what routings of every kind
@@ -19,7 +19,7 @@ class RoadNetInterfaces;
 class LinkPath
 {
 public:
-    LinkPath(RoadNetInterfaces &interfaces, const QVector<qint64> &linkIds);
+    LinkPath(NetObjectLookup &interfaces, const QVector<qint64> &linkIds);
 
     // Metres over the links and the connectors between them.
     qreal length() const;
@@ -34,7 +34,7 @@ private:
     // The connector from link `index` to the next; null for none.
     RoadConnector *joint(int index) const;
 
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     QVector<qint64> mLinkIds;
 };
 

@@ -1,9 +1,11 @@
 #include "NetConnector.h"
 
-#include "NetLists.h"
+#include "NetObjectLookup.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 
+#include <ILaneConnector.h>
+#include <ILink.h>
 #include <NetItemType.h>
 
 namespace TROVA_NET {
@@ -29,7 +31,7 @@ bool NetConnector::isLink()
 
 QList<ILaneObject *> NetConnector::laneObjects()
 {
-    return interfacesOf<ILaneObject>(mInterfaces, mModel.laneConnectors());
+    return mInterfaces.ofEach<ILaneObject>(mModel.laneConnectors());
 }
 
 ISection *NetConnector::fromSection(long id)
@@ -64,7 +66,7 @@ ILink *NetConnector::toLink()
 
 QList<ILaneConnector *> NetConnector::laneConnectors()
 {
-    return interfacesOf<ILaneConnector>(mInterfaces, mModel.laneConnectors());
+    return mInterfaces.ofEach<ILaneConnector>(mModel.laneConnectors());
 }
 
 void NetConnector::setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs)

@@ -1,12 +1,14 @@
 #include "NetConnectorArea.h"
 
-#include "NetLists.h"
+#include "InterfaceUnits.h"
+#include "NetObjectLookup.h"
+#include "RoadConnector.h"
 
 #include <QRectF>
 
 namespace TROVA_NET {
 
-NetConnectorArea::NetConnectorArea(qint64 id, RoadNetInterfaces &interfaces)
+NetConnectorArea::NetConnectorArea(qint64 id, NetObjectLookup &interfaces)
     : mId(id)
     , mInterfaces(interfaces)
 {
@@ -27,7 +29,7 @@ QPointF NetConnectorArea::centerPoint(UnitOfMeasure unit)
 
 QList<IConnector *> NetConnectorArea::allConnector()
 {
-    return interfacesOf<IConnector>(mInterfaces, mConnectors);
+    return mInterfaces.ofEach<IConnector>(mConnectors);
 }
 
 int NetConnectorArea::workerKey()

@@ -8,7 +8,7 @@
 namespace TROVA_NET {
 
 class RoadConnector;
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // A connector area (see RoadNetInterfaces) as the host API's
 // IConnectorArea. Its center is that of the rectangle around its
@@ -16,7 +16,7 @@ class RoadNetInterfaces;
 class NetConnectorArea : public IConnectorArea
 {
 public:
-    NetConnectorArea(qint64 id, RoadNetInterfaces &interfaces);
+    NetConnectorArea(qint64 id, NetObjectLookup &interfaces);
 
     // Its connectors, in id order; the first has the area's id.
     void setConnectors(const QVector<RoadConnector *> &connectors) { mConnectors = connectors; }
@@ -29,7 +29,7 @@ public:
 
 private:
     qint64 mId;
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     QVector<RoadConnector *> mConnectors;
     int mWorkerKey = 0;
 };

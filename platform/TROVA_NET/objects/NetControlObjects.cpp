@@ -6,14 +6,14 @@
 #include "NetSignalRun.h"
 #include "NetZones.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 #include "RoadSignalLamp.h"
 
 namespace TROVA_NET {
 
 NetSignalRun::~NetSignalRun() = default;
 
-NetControlObjects::NetControlObjects(RoadNetInterfaces &interfaces)
+NetControlObjects::NetControlObjects(NetObjectLookup &interfaces)
     : mInterfaces(interfaces)
 {
 }
@@ -132,6 +132,11 @@ IAccidentZone *NetControlObjects::accidentZone(qint64 id)
 IAccidentZoneInterval *NetControlObjects::accidentZoneInterval(qint64 id)
 {
     return madeById(mAccidentZoneIntervals, id, mInterfaces.net().accidentZoneOfInterval(id));
+}
+
+IAccidentZoneInterval *NetAccidentZone::intervalObject(qint64 id)
+{
+    return mInterfaces.control().accidentZoneInterval(id);
 }
 
 ILimitedZone *NetControlObjects::limitedZone(qint64 id)

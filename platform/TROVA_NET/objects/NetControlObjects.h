@@ -37,7 +37,7 @@ class NetSignalPhase;
 class NetSignalPlan;
 class NetSignalRun;
 class NetTravelDetector;
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // The network's signal control, vehicle detectors and zones as the host
 // API's interface objects (RoadNetInterfaces::control()), one for each
@@ -51,7 +51,7 @@ class RoadNetInterfaces;
 class TROVA_NET_EXPORT NetControlObjects
 {
 public:
-    explicit NetControlObjects(RoadNetInterfaces &interfaces);
+    explicit NetControlObjects(NetObjectLookup &interfaces);
     ~NetControlObjects();
     NetControlObjects(const NetControlObjects &) = delete;
     NetControlObjects &operator=(const NetControlObjects &) = delete;
@@ -106,7 +106,7 @@ private:
     template<typename Net>
     Net *madeById(Made<Net> &made, qint64 id, bool held);
 
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     Made<NetSignalController> mControllers;
     Made<NetSignalPlan> mPlans;
     Made<NetSignalPhase> mPhases;

@@ -9,7 +9,7 @@ class IVehicle;
 namespace TROVA_NET {
 
 // What a running simulation of a network says to the network's dispatch
-// points (RoadNetInterfaces::setDispatchRun). Any thread may call it.
+// points (NetObjectLookup::setDispatchRun). Any thread may call it.
 class TROVA_NET_EXPORT NetDispatchRun
 {
 public:

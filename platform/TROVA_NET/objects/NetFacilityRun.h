@@ -5,7 +5,7 @@
 namespace TROVA_NET {
 
 // What a running simulation of a network says to the network's toll and
-// parking objects (NetTollParkingObjects::setFacilityRun). Any thread may
+// parking objects (NetFacilityLookup::setFacilityRun). Any thread may
 // call it.
 class TROVA_NET_EXPORT NetFacilityRun
 {

@@ -1,5 +1,6 @@
 #include "NetGrid.h"
 
+#include "NetObjectLookup.h"
 #include "NetPlaces.h"
 #include "RoadConnector.h"
 #include "RoadGeometry.h"
@@ -7,9 +8,12 @@
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
 
+#include <IConnector.h>
+#include <ILane.h>
+#include <ILaneConnector.h>
 #include <ILaneObject.h>
+#include <ILink.h>
 #include <ISection.h>
 
 #include <QLineF>
@@ -30,7 +34,7 @@ constexpr qreal kLargestCell = 1e12;
 
 } // namespace
 
-NetGrid::NetGrid(RoadNetInterfaces &interfaces)
+NetGrid::NetGrid(NetObjectLookup &interfaces)
     : mInterfaces(interfaces)
 {
 }

@@ -14,7 +14,7 @@ class ISection;
 
 namespace TROVA_NET {
 
-class RoadNetInterfaces;
+class NetObjectLookup;
 class RoadSection;
 
 // A square grid over a network's links and connectors, to find the roads
@@ -32,7 +32,7 @@ class RoadSection;
 class TROVA_NET_EXPORT NetGrid
 {
 public:
-    explicit NetGrid(RoadNetInterfaces &interfaces);
+    explicit NetGrid(NetObjectLookup &interfaces);
 
     // A width that is no number or not above 0 leaves the grid as it was.
     bool build(qreal width);
@@ -67,7 +67,7 @@ private:
     QVector<int> indexesAround(QPointF point, int cellCount) const;
     QList<Online::Location> locate(QPointF point, const QVector<int> &sections, qreal referDistance) const;
 
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     qreal mWidth = 0;
     // The sections in each cell, by index into mSections.
     QHash<quint64, QVector<int>> mCells;

@@ -2,11 +2,10 @@
 
 #include "NetConnector.h"
 #include "NetLink.h"
-#include "NetLists.h"
 #include "RoadConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 
 #include <QLineF>
 
@@ -49,7 +48,7 @@ QString turnType(const QPointF &in, const QPointF &out)
     return turned > 0 ? QStringLiteral("left") : QStringLiteral("right");
 }
 
-NetJunction::NetJunction(qint64 id, RoadNetInterfaces &interfaces)
+NetJunction::NetJunction(qint64 id, NetObjectLookup &interfaces)
     : mId(id)
     , mInterfaces(interfaces)
 {
@@ -95,7 +94,7 @@ QList<ILink *> NetJunction::getJunctionLinks()
 
 QList<IConnector *> NetJunction::getJunctionConnectors()
 {
-    return interfacesOf<IConnector>(mInterfaces, mConnectors);
+    return mInterfaces.ofEach<IConnector>(mConnectors);
 }
 
 QList<Online::Junction::TurnningBaseInfo> NetJunction::getAllTurningInfo()

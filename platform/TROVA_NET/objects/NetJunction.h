@@ -8,7 +8,7 @@
 namespace TROVA_NET {
 
 class RoadConnector;
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // A junction of the network as the host API's IJunction: the connectors of
 // one connector area (see RoadNetInterfaces), the links they join, and one
@@ -18,7 +18,7 @@ class RoadNetInterfaces;
 class NetJunction : public IJunction
 {
 public:
-    NetJunction(qint64 id, RoadNetInterfaces &interfaces);
+    NetJunction(qint64 id, NetObjectLookup &interfaces);
 
     // Its connectors, in id order; the first has the junction's id.
     void setConnectors(const QVector<RoadConnector *> &connectors) { mConnectors = connectors; }
@@ -40,7 +40,7 @@ private:
     Online::Junction::TurnningBaseInfo turning(int index);
 
     qint64 mId;
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     QVector<RoadConnector *> mConnectors;
 };
 

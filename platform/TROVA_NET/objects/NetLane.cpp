@@ -1,10 +1,13 @@
 #include "NetLane.h"
 
 #include "NetLists.h"
+#include "NetObjectLookup.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
 
+#include <ILaneConnector.h>
+#include <ILink.h>
 #include <NetItemType.h>
 
 
@@ -168,12 +171,12 @@ QVector<QList<QPointF>> NetLane::getLimitChangeBreakPointVec()
 
 QList<ILaneConnector *> NetLane::fromLaneConnectors()
 {
-    return interfacesOf<ILaneConnector>(mInterfaces, mModel.fromLaneConnectors());
+    return mInterfaces.ofEach<ILaneConnector>(mModel.fromLaneConnectors());
 }
 
 QList<ILaneConnector *> NetLane::toLaneConnectors()
 {
-    return interfacesOf<ILaneConnector>(mInterfaces, mModel.toLaneConnectors());
+    return mInterfaces.ofEach<ILaneConnector>(mModel.toLaneConnectors());
 }
 
 } // namespace TROVA_NET

@@ -1,10 +1,13 @@
 #include "NetLaneConnector.h"
 
 #include "NetLists.h"
+#include "NetObjectLookup.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 
+#include <IConnector.h>
+#include <ILane.h>
 #include <NetItemType.h>
 
 #include <algorithm>

@@ -2,9 +2,12 @@
 
 #include "CenterLineQueries.h"
 #include "NetLists.h"
+#include "NetObjectLookup.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 
+#include <IConnector.h>
+#include <ILane.h>
 #include <NetItemType.h>
 
 #include <cmath>
@@ -31,7 +34,7 @@ bool NetLink::isLink()
 
 QList<ILaneObject *> NetLink::laneObjects()
 {
-    return interfacesOf<ILaneObject>(mInterfaces, mModel.lanes());
+    return mInterfaces.ofEach<ILaneObject>(mModel.lanes());
 }
 
 ISection *NetLink::fromSection(long id)
@@ -95,17 +98,17 @@ void NetLink::setMinSpeed(qreal speed, UnitOfMeasure unit)
 
 QList<ILane *> NetLink::lanes()
 {
-    return interfacesOf<ILane>(mInterfaces, mModel.lanes());
+    return mInterfaces.ofEach<ILane>(mModel.lanes());
 }
 
 QList<IConnector *> NetLink::fromConnectors()
 {
-    return interfacesOf<IConnector>(mInterfaces, mModel.fromConnectors());
+    return mInterfaces.ofEach<IConnector>(mModel.fromConnectors());
 }
 
 QList<IConnector *> NetLink::toConnectors()
 {
-    return interfacesOf<IConnector>(mInterfaces, mModel.toConnectors());
+    return mInterfaces.ofEach<IConnector>(mModel.toConnectors());
 }
 
 QList<QVector3D> NetLink::centerBreakPoint3Ds(UnitOfMeasure unit)

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "NetConnector.h"
-#include "NetLane.h"
-#include "NetLaneConnector.h"
-#include "NetLink.h"
-#include "RoadNetInterfaces.h"
-
 #include <QList>
 #include <QVector>
 
@@ -27,17 +21,6 @@ Model *withIdOrFirst(const QVector<Model *> &objects, long id)
         return objects.isEmpty() ? nullptr : objects.first();
     const auto found = std::find_if(objects.begin(), objects.end(), [id](const Model *o) { return o->id() == id; });
     return found == objects.end() ? nullptr : *found;
-}
-
-// The interface objects of model objects, in their order.
-template <typename Interface, typename Model>
-QList<Interface *> interfacesOf(RoadNetInterfaces &interfaces, const QVector<Model *> &objects)
-{
-    QList<Interface *> result;
-    result.reserve(objects.size());
-    for (Model *object : objects)
-        result.append(interfaces.of(object));
-    return result;
 }
 
 // The objects that find gives for the records' ids, in the records' order.

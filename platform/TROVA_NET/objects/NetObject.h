@@ -9,7 +9,7 @@
 
 namespace TROVA_NET {
 
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // What every road of the network answers alike as an interface object of
 // the host API (Interface a section or lane-object interface), over its
@@ -19,7 +19,7 @@ template <typename Interface, typename Model>
 class NetObject : public Interface
 {
 public:
-    NetObject(Model &model, RoadNetInterfaces &interfaces)
+    NetObject(Model &model, NetObjectLookup &interfaces)
         : mModel(model)
         , mInterfaces(interfaces)
     {
@@ -47,7 +47,7 @@ public:
 
 protected:
     Model &mModel;
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
 };
 
 } // namespace TROVA_NET

@@ -2,7 +2,7 @@
 
 #include "InterfaceUnits.h"
 #include "RoadGeometry.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 
 #include <QPolygonF>
 #include <QVector>
@@ -20,7 +20,7 @@ template<typename Interface>
 class NetRecord : public Interface
 {
 public:
-    NetRecord(qint64 id, RoadNetInterfaces &interfaces)
+    NetRecord(qint64 id, NetObjectLookup &interfaces)
         : mId(id)
         , mInterfaces(interfaces)
     {
@@ -30,7 +30,7 @@ protected:
     RoadNet &net() const { return mInterfaces.net(); }
 
     qint64 mId;
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
 };
 
 // The record, or an empty one for a record the network no longer holds (its

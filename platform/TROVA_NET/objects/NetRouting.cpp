@@ -8,7 +8,7 @@
 
 namespace TROVA_NET {
 
-NetRouting::NetRouting(qint64 id, RoadNetInterfaces &interfaces)
+NetRouting::NetRouting(qint64 id, NetObjectLookup &interfaces)
     : mId(id)
     , mInterfaces(interfaces)
 {

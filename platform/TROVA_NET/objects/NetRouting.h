@@ -7,7 +7,7 @@
 namespace TROVA_NET {
 
 class LinkPath;
-class RoadNetInterfaces;
+class NetObjectLookup;
 struct RoadRouting;
 
 // A routing of the network as the host API's IRouting: its links in order,
@@ -17,7 +17,7 @@ struct RoadRouting;
 class NetRouting : public IRouting
 {
 public:
-    NetRouting(qint64 id, RoadNetInterfaces &interfaces);
+    NetRouting(qint64 id, NetObjectLookup &interfaces);
 
     long id() override;
     long deciPointId() override;
@@ -33,7 +33,7 @@ private:
     LinkPath path() const;
 
     qint64 mId;
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
 };
 
 } // namespace TROVA_NET

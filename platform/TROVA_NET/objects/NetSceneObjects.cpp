@@ -4,13 +4,13 @@
 #include "NetRecord.h"
 #include "NetScenes.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 
 #include <cmath>
 
 namespace TROVA_NET {
 
-NetSceneObjects::NetSceneObjects(RoadNetInterfaces &interfaces)
+NetSceneObjects::NetSceneObjects(NetObjectLookup &interfaces)
     : mInterfaces(interfaces)
 {
 }

@@ -22,7 +22,7 @@ class NetFragmentScene;
 class NetSceneObstacle;
 class NetSingleRouting;
 class NetWaypoint;
-class RoadNetInterfaces;
+class NetObjectLookup;
 
 // The fragment scenes of the network's scene library as the host API's
 // autonomous-driving objects (RoadNetInterfaces::scenes()): a fragment
@@ -38,7 +38,7 @@ class RoadNetInterfaces;
 class TROVA_NET_EXPORT NetSceneObjects
 {
 public:
-    explicit NetSceneObjects(RoadNetInterfaces &interfaces);
+    explicit NetSceneObjects(NetObjectLookup &interfaces);
     ~NetSceneObjects();
     NetSceneObjects(const NetSceneObjects &) = delete;
     NetSceneObjects &operator=(const NetSceneObjects &) = delete;
@@ -61,7 +61,7 @@ public:
     std::vector<void *> objects() const;
 
     // For the objects: the network and the records they stand for.
-    RoadNetInterfaces &interfaces() const { return mInterfaces; }
+    NetObjectLookup &interfaces() const { return mInterfaces; }
     // The scene that holds the route or obstacle of that id; null for none.
     const RoadFragmentScene *sceneHolding(qint64 elementId) const;
     const RoadSceneRoute *route(qint64 id) const;
@@ -90,7 +90,7 @@ private:
     template<typename Net>
     Net *madeById(Made<Net> &made, qint64 id, bool held);
 
-    RoadNetInterfaces &mInterfaces;
+    NetObjectLookup &mInterfaces;
     Made<NetFragmentScene> mScenes;
     Made<NetSingleRouting> mRoutings;
     Made<NetWaypoint> mWaypoints;

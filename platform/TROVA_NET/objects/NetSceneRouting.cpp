@@ -2,12 +2,13 @@
 
 #include "NetLists.h"
 #include "NetRecord.h"
+#include "NetSceneObjects.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
 #include "RoadLaneConnector.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 #include "SceneRouteRoads.h"
 
 #include <IConnector.h>
@@ -27,7 +28,7 @@ QVector<QPointF> waypointPositions(const RoadSceneRoute &route)
     return positions;
 }
 
-ISection *sectionOf(RoadNetInterfaces &interfaces, const RoadSpot &spot)
+ISection *sectionOf(NetObjectLookup &interfaces, const RoadSpot &spot)
 {
     if (spot.link)
         return interfaces.link(spot.link->id());

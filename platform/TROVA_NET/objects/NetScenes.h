@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetSceneObjects.h"
+#include "RoadSceneRoute.h"
 #include "SceneRouteRoads.h"
 
 #include <IAutoFragmentScene.h>
@@ -10,6 +10,8 @@
 #include <IWaypoint.h>
 
 namespace TROVA_NET {
+
+class NetSceneObjects;
 
 // The scene library's records as the host API's autonomous-driving objects
 // (see NetSceneObjects). A change made through an object is stored in its

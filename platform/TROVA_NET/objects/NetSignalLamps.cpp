@@ -5,6 +5,9 @@
 #include "NetSignalRun.h"
 #include "RoadSignalLamp.h"
 
+#include <ILane.h>
+#include <ILaneConnector.h>
+
 #include <QStringList>
 
 #include <cmath>

@@ -8,7 +8,7 @@
 
 namespace TROVA_NET {
 
-void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan)
+void signalPlanChanged(NetObjectLookup &interfaces, const RoadSignalPlan &plan)
 {
     interfaces.control().withSignalRun([&plan](NetSignalRun *run) {
         if (run)
@@ -18,7 +18,7 @@ void signalPlanChanged(RoadNetInterfaces &interfaces, const RoadSignalPlan &plan
         emit object->planChanged();
 }
 
-bool removeSignalLamp(RoadNetInterfaces &interfaces, qint64 lampId, QString *error)
+bool removeSignalLamp(NetObjectLookup &interfaces, qint64 lampId, QString *error)
 {
     RoadNet &net = interfaces.net();
     QVector<qint64> holders;

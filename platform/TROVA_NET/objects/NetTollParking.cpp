@@ -6,7 +6,7 @@
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
-#include "RoadNetInterfaces.h"
+#include "NetObjectLookup.h"
 
 namespace TROVA_NET {
 namespace {

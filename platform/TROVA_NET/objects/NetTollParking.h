@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LinkPath.h"
+#include "NetFacilityLookup.h"
 #include "NetFacilityRun.h"
-#include "NetTollParkingObjects.h"
 #include "RoadTollParking.h"
 
 #include <IParkingDecisionPoint.h>
@@ -26,7 +26,7 @@ template<typename Interface>
 class NetFacilityRecord : public Interface
 {
 public:
-    NetFacilityRecord(qint64 id, NetTollParkingObjects &objects)
+    NetFacilityRecord(qint64 id, NetFacilityLookup &objects)
         : mId(id)
         , mObjects(objects)
     {
@@ -37,7 +37,7 @@ protected:
     RoadTollParking &records() const;
 
     qint64 mId;
-    NetTollParkingObjects &mObjects;
+    NetFacilityLookup &mObjects;
 };
 
 class NetTollLane : public NetFacilityRecord<ITollLane>

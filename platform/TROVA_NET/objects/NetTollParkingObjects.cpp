@@ -22,20 +22,14 @@ bool holdsInner(const Owners &owners, Inner inner, qint64 id)
 
 } // namespace
 
-NetTollParkingObjects::NetTollParkingObjects(RoadNetInterfaces &interfaces)
-    : mInterfaces(interfaces)
+NetTollParkingObjects::NetTollParkingObjects(NetObjectLookup &interfaces)
+    : NetFacilityLookup(interfaces)
 {
 }
 
 NetTollParkingObjects::~NetTollParkingObjects() = default;
 
 NetFacilityRun::~NetFacilityRun() = default;
-
-void NetTollParkingObjects::setFacilityRun(NetFacilityRun *run)
-{
-    const std::lock_guard<std::mutex> lock(mRunMutex);
-    mRun = run;
-}
 
 template<typename Net>
 Net *NetTollParkingObjects::madeById(Made<Net> &made, qint64 id, bool held)
@@ -45,79 +39,79 @@ Net *NetTollParkingObjects::madeById(Made<Net> &made, qint64 id, bool held)
 
 QList<ITollLane *> NetTollParkingObjects::tollLanes()
 {
-    return objectsOf<ITollLane>(mInterfaces.net().tollParking().tollLanes,
+    return objectsOf<ITollLane>(interfaces().net().tollParking().tollLanes,
                                 [this](qint64 id) { return tollLane(id); });
 }
 
 QList<ITollDecisionPoint *> NetTollParkingObjects::tollDecisionPoints()
 {
-    return objectsOf<ITollDecisionPoint>(mInterfaces.net().tollParking().tollDecisionPoints,
+    return objectsOf<ITollDecisionPoint>(interfaces().net().tollParking().tollDecisionPoints,
                                          [this](qint64 id) { return tollDecisionPoint(id); });
 }
 
 QList<ITollRouting *> NetTollParkingObjects::tollRoutings()
 {
-    return objectsOf<ITollRouting>(mInterfaces.net().tollParking().tollRoutings,
+    return objectsOf<ITollRouting>(interfaces().net().tollParking().tollRoutings,
                                    [this](qint64 id) { return tollRouting(id); });
 }
 
 QList<IParkingRegion *> NetTollParkingObjects::parkingRegions()
 {
-    return objectsOf<IParkingRegion>(mInterfaces.net().tollParking().parkingRegions,
+    return objectsOf<IParkingRegion>(interfaces().net().tollParking().parkingRegions,
                                      [this](qint64 id) { return parkingRegion(id); });
 }
 
 QList<IParkingDecisionPoint *> NetTollParkingObjects::parkingDecisionPoints()
 {
-    return objectsOf<IParkingDecisionPoint>(mInterfaces.net().tollParking().parkingDecisionPoints,
+    return objectsOf<IParkingDecisionPoint>(interfaces().net().tollParking().parkingDecisionPoints,
                                             [this](qint64 id) { return parkingDecisionPoint(id); });
 }
 
 QList<IParkingRouting *> NetTollParkingObjects::parkingRoutings()
 {
-    return objectsOf<IParkingRouting>(mInterfaces.net().tollParking().parkingRoutings,
+    return objectsOf<IParkingRouting>(interfaces().net().tollParking().parkingRoutings,
                                       [this](qint64 id) { return parkingRouting(id); });
 }
 
 ITollLane *NetTollParkingObjects::tollLane(qint64 id)
 {
-    return madeById(mTollLanes, id, itemWithId(mInterfaces.net().tollParking().tollLanes, id));
+    return madeById(mTollLanes, id, itemWithId(interfaces().net().tollParking().tollLanes, id));
 }
 
 ITollPoint *NetTollParkingObjects::tollPoint(qint64 id)
 {
-    return madeById(mTollPoints, id, holdsInner(mInterfaces.net().tollParking().tollLanes, &RoadTollLane::points, id));
+    return madeById(mTollPoints, id, holdsInner(interfaces().net().tollParking().tollLanes, &RoadTollLane::points, id));
 }
 
 ITollDecisionPoint *NetTollParkingObjects::tollDecisionPoint(qint64 id)
 {
-    return madeById(mTollDecisionPoints, id, itemWithId(mInterfaces.net().tollParking().tollDecisionPoints, id));
+    return madeById(mTollDecisionPoints, id, itemWithId(interfaces().net().tollParking().tollDecisionPoints, id));
 }
 
 ITollRouting *NetTollParkingObjects::tollRouting(qint64 id)
 {
-    return madeById(mTollRoutings, id, itemWithId(mInterfaces.net().tollParking().tollRoutings, id));
+    return madeById(mTollRoutings, id, itemWithId(interfaces().net().tollParking().tollRoutings, id));
 }
 
 IParkingRegion *NetTollParkingObjects::parkingRegion(qint64 id)
 {
-    return madeById(mParkingRegions, id, itemWithId(mInterfaces.net().tollParking().parkingRegions, id));
+    return madeById(mParkingRegions, id, itemWithId(interfaces().net().tollParking().parkingRegions, id));
 }
 
 IParkingStall *NetTollParkingObjects::parkingStall(qint64 id)
 {
     return madeById(mParkingStalls, id,
-                    holdsInner(mInterfaces.net().tollParking().parkingRegions, &RoadParkingRegion::stalls, id));
+                    holdsInner(interfaces().net().tollParking().parkingRegions, &RoadParkingRegion::stalls, id));
 }
 
 IParkingDecisionPoint *NetTollParkingObjects::parkingDecisionPoint(qint64 id)
 {
-    return madeById(mParkingDecisionPoints, id, itemWithId(mInterfaces.net().tollParking().parkingDecisionPoints, id));
+    return madeById(mParkingDecisionPoints, id, itemWithId(interfaces().net().tollParking().parkingDecisionPoints, id));
 }
 
 IParkingRouting *NetTollParkingObjects::parkingRouting(qint64 id)
 {
-    return madeById(mParkingRoutings, id, itemWithId(mInterfaces.net().tollParking().parkingRoutings, id));
+    return madeById(mParkingRoutings, id, itemWithId(interfaces().net().tollParking().parkingRoutings, id));
 }
 
 std::vector<void *> NetTollParkingObjects::objects() const

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "TrovaNetGlobal.h"
+#include "NetFacilityLookup.h"
 
 #include <QList>
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class IParkingDecisionPoint;
@@ -20,6 +19,7 @@ class ITollRouting;
 
 namespace TROVA_NET {
 
+class NetObjectLookup;
 class NetParkingDecisionPoint;
 class NetParkingRegion;
 class NetParkingRouting;
@@ -28,8 +28,6 @@ class NetTollDecisionPoint;
 class NetTollLane;
 class NetTollPoint;
 class NetTollRouting;
-class NetFacilityRun;
-class RoadNetInterfaces;
 
 // The network's toll stations and car parks as the host API's interface
 // objects (RoadNetInterfaces::tollParking()), one for each record by its id
@@ -37,13 +35,11 @@ class RoadNetInterfaces;
 // one whose record is gone answers 0, false, empty or null and changes
 // nothing. Whether a stall is taken comes from the simulation that runs
 // over the network (setFacilityRun); without one, every stall is free.
-class TROVA_NET_EXPORT NetTollParkingObjects
+class TROVA_NET_EXPORT NetTollParkingObjects : public NetFacilityLookup
 {
 public:
-    explicit NetTollParkingObjects(RoadNetInterfaces &interfaces);
+    explicit NetTollParkingObjects(NetObjectLookup &interfaces);
     ~NetTollParkingObjects();
-    NetTollParkingObjects(const NetTollParkingObjects &) = delete;
-    NetTollParkingObjects &operator=(const NetTollParkingObjects &) = delete;
 
     // In the network's order.
     QList<ITollLane *> tollLanes();
@@ -54,28 +50,17 @@ public:
     QList<IParkingRouting *> parkingRoutings();
 
     // Null when there is no such record.
-    ITollLane *tollLane(qint64 id);
-    ITollPoint *tollPoint(qint64 id);
+    ITollLane *tollLane(qint64 id) override;
+    ITollPoint *tollPoint(qint64 id) override;
     ITollDecisionPoint *tollDecisionPoint(qint64 id);
-    ITollRouting *tollRouting(qint64 id);
-    IParkingRegion *parkingRegion(qint64 id);
-    IParkingStall *parkingStall(qint64 id);
+    ITollRouting *tollRouting(qint64 id) override;
+    IParkingRegion *parkingRegion(qint64 id) override;
+    IParkingStall *parkingStall(qint64 id) override;
     IParkingDecisionPoint *parkingDecisionPoint(qint64 id);
-    IParkingRouting *parkingRouting(qint64 id);
+    IParkingRouting *parkingRouting(qint64 id) override;
 
     // Every object made so far, as its interface's address.
     std::vector<void *> objects() const;
-
-    RoadNetInterfaces &interfaces() const { return mInterfaces; }
-
-    // Null: no run. The run unsets itself before it goes.
-    void setFacilityRun(NetFacilityRun *run);
-    template<typename Use>
-    auto withFacilityRun(Use use) const
-    {
-        const std::lock_guard<std::mutex> lock(mRunMutex);
-        return use(mRun);
-    }
 
 private:
     template<typename Net>
@@ -83,7 +68,6 @@ private:
     template<typename Net>
     Net *madeById(Made<Net> &made, qint64 id, bool held);
 
-    RoadNetInterfaces &mInterfaces;
     Made<NetTollLane> mTollLanes;
     Made<NetTollPoint> mTollPoints;
     Made<NetTollDecisionPoint> mTollDecisionPoints;
@@ -92,8 +76,6 @@ private:
     Made<NetParkingStall> mParkingStalls;
     Made<NetParkingDecisionPoint> mParkingDecisionPoints;
     Made<NetParkingRouting> mParkingRoutings;
-    mutable std::mutex mRunMutex;
-    NetFacilityRun *mRun = nullptr;
 };
 
 } // namespace TROVA_NET

@@ -1,11 +1,13 @@
 #include "NetZones.h"
 
-#include "NetControlObjects.h"
 #include "NetLists.h"
 #include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
+
+#include <ILane.h>
+#include <ILink.h>
 
 #include <cmath>
 
@@ -189,7 +191,7 @@ IAccidentZoneInterval *NetAccidentZone::addAccidentZoneInterval(Online::DynaAcci
         return nullptr;
     for (const RoadAccidentZone::Interval &interval : kept->intervals) {
         if (!before.contains(interval.id))
-            return mInterfaces.control().accidentZoneInterval(interval.id);
+            return intervalObject(interval.id);
     }
     return nullptr;
 }
@@ -219,23 +221,21 @@ QList<IAccidentZoneInterval *> NetAccidentZone::accidentZoneIntervals()
 {
     QList<IAccidentZoneInterval *> intervals;
     for (const RoadAccidentZone::Interval &interval : zone().intervals)
-        intervals.append(mInterfaces.control().accidentZoneInterval(interval.id));
+        intervals.append(intervalObject(interval.id));
     return intervals;
 }
 
 IAccidentZoneInterval *NetAccidentZone::findAccidentZoneIntervalById(long accidentZoneIntervalId)
 {
     const RoadAccidentZone own = zone();
-    return itemWithId(own.intervals, accidentZoneIntervalId)
-               ? mInterfaces.control().accidentZoneInterval(accidentZoneIntervalId)
-               : nullptr;
+    return itemWithId(own.intervals, accidentZoneIntervalId) ? intervalObject(accidentZoneIntervalId) : nullptr;
 }
 
 IAccidentZoneInterval *NetAccidentZone::findAccidentZoneIntervalByStartTime(long startTime)
 {
     for (const RoadAccidentZone::Interval &interval : zone().intervals) {
         if (interval.startTime == startTime)
-            return mInterfaces.control().accidentZoneInterval(interval.id);
+            return intervalObject(interval.id);
     }
     return nullptr;
 }

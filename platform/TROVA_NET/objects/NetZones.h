@@ -82,6 +82,10 @@ public:
     IAccidentZoneInterval *findAccidentZoneIntervalById(long accidentZoneIntervalId) override;
     // The interval that starts at that time.
     IAccidentZoneInterval *findAccidentZoneIntervalByStartTime(long startTime) override;
+
+private:
+    // The interval's object, which NetControlObjects keeps (and defines this).
+    IAccidentZoneInterval *intervalObject(qint64 id);
 };
 
 class NetAccidentZoneInterval : public NetRecord<IAccidentZoneInterval>

@@ -4,6 +4,7 @@
 #include "NetBusLine.h"
 #include "NetBusStation.h"
 #include "NetBusStationLine.h"
+#include "NetConnector.h"
 #include "NetConnectorArea.h"
 #include "NetEvaluateArea.h"
 #include "NetJunction.h"
@@ -12,6 +13,9 @@
 #include "NetDispatchPoint.h"
 #include "NetDispatchRun.h"
 #include "NetGuideArrow.h"
+#include "NetLane.h"
+#include "NetLaneConnector.h"
+#include "NetLink.h"
 #include "NetLists.h"
 #include "NetPedestrianRegion.h"
 #include "NetReduceSpeedArea.h"
@@ -31,7 +35,7 @@
 namespace TROVA_NET {
 
 RoadNetInterfaces::RoadNetInterfaces(RoadNet &net)
-    : mNet(net)
+    : NetObjectLookup(net)
     , mControl(std::make_unique<NetControlObjects>(*this))
     , mScenes(std::make_unique<NetSceneObjects>(*this))
     , mTollParking(std::make_unique<NetTollParkingObjects>(*this))
@@ -98,16 +102,16 @@ void takeRemoved(std::map<qint64, std::unique_ptr<Net>> &made, const Held &held,
 void RoadNetInterfaces::retireRemoved()
 {
     std::vector<void *> addresses;
-    takeRemoved<IRouting>(mRoutings, [this](qint64 id) { return mNet.routing(id); }, addresses, mRetired);
-    takeRemoved<IDecisionPoint>(mDecisionPoints, [this](qint64 id) { return mNet.decisionPoint(id); }, addresses,
+    takeRemoved<IRouting>(mRoutings, [this](qint64 id) { return net().routing(id); }, addresses, mRetired);
+    takeRemoved<IDecisionPoint>(mDecisionPoints, [this](qint64 id) { return net().decisionPoint(id); }, addresses,
                                 mRetired);
-    takeRemoved<IBusLine>(mBusLines, [this](qint64 id) { return mNet.busLine(id); }, addresses, mRetired);
-    takeRemoved<IBusStation>(mBusStations, [this](qint64 id) { return mNet.busStation(id); }, addresses, mRetired);
-    takeRemoved<IBusStationLine>(mBusStationLines, [this](qint64 id) { return mNet.busLineOfStop(id); }, addresses,
+    takeRemoved<IBusLine>(mBusLines, [this](qint64 id) { return net().busLine(id); }, addresses, mRetired);
+    takeRemoved<IBusStation>(mBusStations, [this](qint64 id) { return net().busStation(id); }, addresses, mRetired);
+    takeRemoved<IBusStationLine>(mBusStationLines, [this](qint64 id) { return net().busLineOfStop(id); }, addresses,
                                  mRetired);
-    takeRemoved<IDispatchPoint>(mDispatchPoints, [this](qint64 id) { return mNet.dispatchPoint(id); }, addresses,
+    takeRemoved<IDispatchPoint>(mDispatchPoints, [this](qint64 id) { return net().dispatchPoint(id); }, addresses,
                                 mRetired);
-    takeRemoved<IGuidArrow>(mGuideArrows, [this](qint64 id) { return mNet.guideArrow(id); }, addresses, mRetired);
+    takeRemoved<IGuidArrow>(mGuideArrows, [this](qint64 id) { return net().guideArrow(id); }, addresses, mRetired);
     if (!addresses.empty())
         InterfaceObjectRetirement::retire(addresses.data(), addresses.size());
 }
@@ -115,23 +119,23 @@ void RoadNetInterfaces::retireRemoved()
 IRoadNet *RoadNetInterfaces::attributes()
 {
     if (!mAttributes)
-        mAttributes = std::make_unique<NetAttributes>(mNet);
+        mAttributes = std::make_unique<NetAttributes>(net());
     return mAttributes.get();
 }
 
 QList<ILink *> RoadNetInterfaces::links()
 {
-    return interfacesOf<ILink>(*this, mNet.links());
+    return ofEach<ILink>(net().links());
 }
 
 QList<IConnector *> RoadNetInterfaces::connectors()
 {
-    return interfacesOf<IConnector>(*this, mNet.connectors());
+    return ofEach<IConnector>(net().connectors());
 }
 
 QList<IRouting *> RoadNetInterfaces::routings()
 {
-    return objectsOf<IRouting>(mNet.routings(), [this](qint64 id) { return routing(id); });
+    return objectsOf<IRouting>(net().routings(), [this](qint64 id) { return routing(id); });
 }
 
 QVector<QVector<RoadConnector *>> RoadNetInterfaces::connectorAreaGroups(const QVector<RoadConnector *> &connectors)
@@ -181,7 +185,7 @@ QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::uni
     // An area that new connectors joined to another keeps its object: scripts
     // may still hold it.
     QList<Interface *> result;
-    for (const QVector<RoadConnector *> &connectors : connectorAreaGroups(mNet.connectors())) {
+    for (const QVector<RoadConnector *> &connectors : connectorAreaGroups(net().connectors())) {
         const qint64 id = connectors.first()->id();
         std::unique_ptr<Net> &object = made[id];
         if (!object)
@@ -196,7 +200,7 @@ QList<Interface *> RoadNetInterfaces::ofConnectorAreas(std::map<qint64, std::uni
 // middle of its line.
 std::map<qint64, QVector<RoadConnector *>> RoadNetInterfaces::junctionParts() const
 {
-    QVector<RoadConnector *> rest = mNet.connectors();
+    QVector<RoadConnector *> rest = net().connectors();
     QVector<QPointF> middles;
     middles.reserve(rest.size());
     for (const RoadConnector *connector : rest) {
@@ -204,7 +208,7 @@ std::map<qint64, QVector<RoadConnector *>> RoadNetInterfaces::junctionParts() co
         middles.append(RoadGeometry::pointAt(line, RoadGeometry::length(line) / 2));
     }
     std::map<qint64, QVector<RoadConnector *>> parts;
-    for (const RoadJunction &drawn : mNet.junctions()) {
+    for (const RoadJunction &drawn : net().junctions()) {
         if (drawn.area.isNull())
             continue;
         QVector<RoadConnector *> &inside = parts[drawn.id];
@@ -246,12 +250,12 @@ QList<IJunction *> RoadNetInterfaces::junctions()
 
 QList<IEvaluateArea *> RoadNetInterfaces::evaluationAreas()
 {
-    return objectsOf<IEvaluateArea>(mNet.evaluationAreas(), [this](qint64 id) { return evaluationArea(id); });
+    return objectsOf<IEvaluateArea>(net().evaluationAreas(), [this](qint64 id) { return evaluationArea(id); });
 }
 
 IEvaluateArea *RoadNetInterfaces::evaluationArea(qint64 id)
 {
-    return madeById(mEvaluationAreas, id, mNet.evaluationArea(id));
+    return madeById(mEvaluationAreas, id, net().evaluationArea(id));
 }
 
 IJunction *RoadNetInterfaces::junction(qint64 id)
@@ -263,143 +267,130 @@ IJunction *RoadNetInterfaces::junction(qint64 id)
 
 QList<IBusLine *> RoadNetInterfaces::busLines()
 {
-    return objectsOf<IBusLine>(mNet.busLines(), [this](qint64 id) { return busLine(id); });
+    return objectsOf<IBusLine>(net().busLines(), [this](qint64 id) { return busLine(id); });
 }
 
 QList<IBusStation *> RoadNetInterfaces::busStations()
 {
-    return objectsOf<IBusStation>(mNet.busStations(), [this](qint64 id) { return busStation(id); });
+    return objectsOf<IBusStation>(net().busStations(), [this](qint64 id) { return busStation(id); });
 }
 
 QList<IDecisionPoint *> RoadNetInterfaces::decisionPoints()
 {
-    return objectsOf<IDecisionPoint>(mNet.decisionPoints(), [this](qint64 id) { return decisionPoint(id); });
+    return objectsOf<IDecisionPoint>(net().decisionPoints(), [this](qint64 id) { return decisionPoint(id); });
 }
 
 QList<IDispatchPoint *> RoadNetInterfaces::dispatchPoints()
 {
-    return objectsOf<IDispatchPoint>(mNet.dispatchPoints(), [this](qint64 id) { return dispatchPoint(id); });
+    return objectsOf<IDispatchPoint>(net().dispatchPoints(), [this](qint64 id) { return dispatchPoint(id); });
 }
 
 QList<IGuidArrow *> RoadNetInterfaces::guideArrows()
 {
-    return objectsOf<IGuidArrow>(mNet.guideArrows(), [this](qint64 id) { return guideArrow(id); });
+    return objectsOf<IGuidArrow>(net().guideArrows(), [this](qint64 id) { return guideArrow(id); });
 }
 
 QList<IReduceSpeedArea *> RoadNetInterfaces::reduceSpeedAreas()
 {
-    return objectsOf<IReduceSpeedArea>(mNet.reduceSpeedAreas(), [this](qint64 id) { return reduceSpeedArea(id); });
+    return objectsOf<IReduceSpeedArea>(net().reduceSpeedAreas(), [this](qint64 id) { return reduceSpeedArea(id); });
 }
 
 ILink *RoadNetInterfaces::link(qint64 id)
 {
-    return of(mNet.link(id));
+    return of(net().link(id));
 }
 
 IConnector *RoadNetInterfaces::connector(qint64 id)
 {
-    return of(mNet.connector(id));
+    return of(net().connector(id));
 }
 
 ILane *RoadNetInterfaces::lane(qint64 id)
 {
-    return of(mNet.lane(id));
+    return of(net().lane(id));
 }
 
 ILaneConnector *RoadNetInterfaces::laneConnector(qint64 id)
 {
-    return of(mNet.laneConnector(id));
+    return of(net().laneConnector(id));
 }
 
 IRouting *RoadNetInterfaces::routing(qint64 id)
 {
-    return madeById(mRoutings, id, mNet.routing(id));
+    return madeById(mRoutings, id, net().routing(id));
 }
 
 IBusLine *RoadNetInterfaces::busLine(qint64 id)
 {
-    return madeById(mBusLines, id, mNet.busLine(id));
+    return madeById(mBusLines, id, net().busLine(id));
 }
 
 IBusStation *RoadNetInterfaces::busStation(qint64 id)
 {
-    return madeById(mBusStations, id, mNet.busStation(id));
+    return madeById(mBusStations, id, net().busStation(id));
 }
 
 IBusStationLine *RoadNetInterfaces::busStationLine(qint64 id)
 {
-    return madeById(mBusStationLines, id, mNet.busLineOfStop(id));
+    return madeById(mBusStationLines, id, net().busLineOfStop(id));
 }
 
 IDecisionPoint *RoadNetInterfaces::decisionPoint(qint64 id)
 {
-    return madeById(mDecisionPoints, id, mNet.decisionPoint(id));
+    return madeById(mDecisionPoints, id, net().decisionPoint(id));
 }
 
 IDispatchPoint *RoadNetInterfaces::dispatchPoint(qint64 id)
 {
-    return madeById(mDispatchPoints, id, mNet.dispatchPoint(id));
-}
-
-void RoadNetInterfaces::setDispatchRun(NetDispatchRun *run)
-{
-    const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
-    mDispatchRun = run;
-}
-
-void RoadNetInterfaces::unsetDispatchRun(const NetDispatchRun *run)
-{
-    const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
-    if (mDispatchRun == run)
-        mDispatchRun = nullptr;
+    return madeById(mDispatchPoints, id, net().dispatchPoint(id));
 }
 
 QList<IPedestrianRegion *> RoadNetInterfaces::pedestrianRegions()
 {
-    return objectsOf<IPedestrianRegion>(mNet.pedestrians().regions(), [this](qint64 id) { return pedestrianRegion(id); });
+    return objectsOf<IPedestrianRegion>(net().pedestrians().regions(), [this](qint64 id) { return pedestrianRegion(id); });
 }
 
 IPedestrianRegion *RoadNetInterfaces::pedestrianRegion(qint64 id)
 {
-    return madeById(mPedestrianRegions, id, mNet.pedestrians().region(id));
+    return madeById(mPedestrianRegions, id, net().pedestrians().region(id));
 }
 
 IGuidArrow *RoadNetInterfaces::guideArrow(qint64 id)
 {
-    return madeById(mGuideArrows, id, mNet.guideArrow(id));
+    return madeById(mGuideArrows, id, net().guideArrow(id));
 }
 
 IReduceSpeedArea *RoadNetInterfaces::reduceSpeedArea(qint64 id)
 {
-    return madeById(mReduceSpeedAreas, id, mNet.reduceSpeedArea(id));
+    return madeById(mReduceSpeedAreas, id, net().reduceSpeedArea(id));
 }
 
 IReduceSpeedInterval *RoadNetInterfaces::reduceSpeedInterval(qint64 id)
 {
-    return madeById(mReduceSpeedIntervals, id, mNet.reduceSpeedAreaOfInterval(id));
+    return madeById(mReduceSpeedIntervals, id, net().reduceSpeedAreaOfInterval(id));
 }
 
 IReduceSpeedVehiType *RoadNetInterfaces::reduceSpeedVehiType(qint64 id)
 {
-    return madeById(mReduceSpeedVehiTypes, id, mNet.reduceSpeedAreaOfVehicleType(id));
+    return madeById(mReduceSpeedVehiTypes, id, net().reduceSpeedAreaOfVehicleType(id));
 }
 
-NetLink *RoadNetInterfaces::of(RoadLink *link)
+ILink *RoadNetInterfaces::of(RoadLink *link)
 {
     return made(mLinks, link);
 }
 
-NetConnector *RoadNetInterfaces::of(RoadConnector *connector)
+IConnector *RoadNetInterfaces::of(RoadConnector *connector)
 {
     return made(mConnectors, connector);
 }
 
-NetLane *RoadNetInterfaces::of(RoadLane *lane)
+ILane *RoadNetInterfaces::of(RoadLane *lane)
 {
     return made(mLanes, lane);
 }
 
-NetLaneConnector *RoadNetInterfaces::of(RoadLaneConnector *laneConnector)
+ILaneConnector *RoadNetInterfaces::of(RoadLaneConnector *laneConnector)
 {
     return made(mLaneConnectors, laneConnector);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrovaNetGlobal.h"
+#include "NetObjectLookup.h"
 
 #include <QList>
 #include <QVector>
@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +42,6 @@ class NetConnectorArea;
 class NetControlObjects;
 class NetDecisionPoint;
 class NetDispatchPoint;
-class NetDispatchRun;
 class NetGuideArrow;
 class NetEvaluateArea;
 class NetJunction;
@@ -83,15 +81,11 @@ class RoadNet;
 // so that a script holding one never reaches freed memory. When this goes,
 // it tells InterfaceObjectRetirement of every object it made, so that
 // scripts' Python objects of them refuse further use.
-class TROVA_NET_EXPORT RoadNetInterfaces
+class TROVA_NET_EXPORT RoadNetInterfaces : public NetObjectLookup
 {
 public:
     explicit RoadNetInterfaces(RoadNet &net);
     ~RoadNetInterfaces();
-    RoadNetInterfaces(const RoadNetInterfaces &) = delete;
-    RoadNetInterfaces &operator=(const RoadNetInterfaces &) = delete;
-
-    RoadNet &net() const { return mNet; }
 
     IRoadNet *attributes();
     // In id order, as the network keeps them.
@@ -114,21 +108,21 @@ public:
     QList<IPedestrianRegion *> pedestrianRegions();
 
     // Null when there is no such object.
-    ILink *link(qint64 id);
-    IConnector *connector(qint64 id);
-    ILane *lane(qint64 id);
-    ILaneConnector *laneConnector(qint64 id);
-    IRouting *routing(qint64 id);
+    ILink *link(qint64 id) override;
+    IConnector *connector(qint64 id) override;
+    ILane *lane(qint64 id) override;
+    ILaneConnector *laneConnector(qint64 id) override;
+    IRouting *routing(qint64 id) override;
     IBusLine *busLine(qint64 id);
-    IBusStation *busStation(qint64 id);
+    IBusStation *busStation(qint64 id) override;
     // By the id of the line's stop at the station.
-    IBusStationLine *busStationLine(qint64 id);
+    IBusStationLine *busStationLine(qint64 id) override;
     IDecisionPoint *decisionPoint(qint64 id);
     IDispatchPoint *dispatchPoint(qint64 id);
     IGuidArrow *guideArrow(qint64 id);
     IReduceSpeedArea *reduceSpeedArea(qint64 id);
-    IReduceSpeedInterval *reduceSpeedInterval(qint64 id);
-    IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id);
+    IReduceSpeedInterval *reduceSpeedInterval(qint64 id) override;
+    IReduceSpeedVehiType *reduceSpeedVehiType(qint64 id) override;
     IPedestrianRegion *pedestrianRegion(qint64 id);
     IJunction *junction(qint64 id);
     // The evaluation areas, in id order.
@@ -136,23 +130,11 @@ public:
     IEvaluateArea *evaluationArea(qint64 id);
 
     // The signal control, vehicle detectors and zones.
-    NetControlObjects &control() { return *mControl; }
+    NetControlObjects &control() override { return *mControl; }
     // The scene library's fragment scenes, routes, scripts and obstacles.
     NetSceneObjects &scenes() { return *mScenes; }
     // The toll stations and car parks.
     NetTollParkingObjects &tollParking() { return *mTollParking; }
-    // The run over the network that tells the dispatch points the vehicles
-    // they sent: the latest that set itself, until it unsets itself before
-    // it goes (an older run's unsetting leaves a newer one).
-    void setDispatchRun(NetDispatchRun *run);
-    void unsetDispatchRun(const NetDispatchRun *run);
-    template<typename Use>
-    auto withDispatchRun(Use use) const
-    {
-        const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
-        return use(mDispatchRun);
-    }
-
     // The objects of the routings, decision points, bus lines, stations and
     // stops, dispatch points and guide arrows that the network no longer
     // holds go to InterfaceObjectRetirement, so that scripts' Python objects
@@ -161,11 +143,10 @@ public:
     // removal, holding no lock the Python module may wait for.
     void retireRemoved();
 
-    // The interface object of a model object; null for null.
-    NetLink *of(RoadLink *link);
-    NetConnector *of(RoadConnector *connector);
-    NetLane *of(RoadLane *lane);
-    NetLaneConnector *of(RoadLaneConnector *laneConnector);
+    ILink *of(RoadLink *link) override;
+    IConnector *of(RoadConnector *connector) override;
+    ILane *of(RoadLane *lane) override;
+    ILaneConnector *of(RoadLaneConnector *laneConnector) override;
 
 private:
     template <typename Net, typename Model>
@@ -182,7 +163,6 @@ private:
     // The junction's object, kept by its id, holding the connectors.
     IJunction *junctionOf(qint64 id, const QVector<RoadConnector *> &connectors);
 
-    RoadNet &mNet;
     std::unique_ptr<NetAttributes> mAttributes;
     std::unordered_map<const RoadLink *, std::unique_ptr<NetLink>> mLinks;
     std::unordered_map<const RoadConnector *, std::unique_ptr<NetConnector>> mConnectors;
@@ -208,8 +188,6 @@ private:
     std::unique_ptr<NetTollParkingObjects> mTollParking;
     // Retired objects, kept for whoever still holds their addresses.
     std::vector<std::shared_ptr<void>> mRetired;
-    mutable std::mutex mDispatchRunMutex;
-    NetDispatchRun *mDispatchRun = nullptr;
 };
 
 } // namespace TROVA_NET
