@@ -102,7 +102,7 @@ void TestHostResultFiles::writesTheNineFiles()
     content.sceneName = QStringLiteral("<Cut-in>");
     content.endUtcMs = 1700000000000;
     content.record = &run;
-    content.input.egoRoutes = {{11, QStringLiteral("Ego route"), -1, QString(), 10}};
+    content.input.egoRoutes = {{11, QStringLiteral("Ego route"), -1, QString(), 10, {}, {}}};
     content.evaluation = evaluateRun(run, content.input);
     SimulationObstacle cone;
     cone.name = QStringLiteral("cone");

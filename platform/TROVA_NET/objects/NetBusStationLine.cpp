@@ -63,7 +63,7 @@ RoadBusLine::Stop NetBusStationLine::stop() const
 {
     const RoadBusLine *line = net().busLineOfStop(mId);
     const RoadBusLine::Stop *found = line ? itemWithId(line->stops, mId) : nullptr;
-    return found ? *found : RoadBusLine::Stop{0, 0, 0, 0, 0, 0};
+    return found ? *found : RoadBusLine::Stop{0, 0, 0, 0, 0, 0, {}};
 }
 
 template<typename Edit>

@@ -129,7 +129,7 @@ void TestRoadNetFacilities::refusedChangesLeaveTheRecord()
     const RoadBusLine before = *mNet.busLine(1);
     QString error;
     RoadBusLine line = before;
-    line.stops.append({0, 1});
+    line.stops.append({0, 1, 30, 20, 2, 1.5, {}});
     QVERIFY(!mNet.updateBusLine(line, &error));
     QCOMPARE(error, QStringLiteral("Bus line 1 stops at bus station 1 twice."));
     // A station that a line stops at cannot leave the line's links.
@@ -143,7 +143,7 @@ void TestRoadNetFacilities::refusedChangesLeaveTheRecord()
     line = before;
     line.stops.removeLast();
     QVERIFY(mNet.updateBusLine(line));
-    RoadBusLine other{0, QStringLiteral("other"), {6}, 1, 0, 60, 30, 0, {{2, 2}}};
+    RoadBusLine other{0, QStringLiteral("other"), {6}, 1, 0, 60, 30, 0, {{2, 2, 30, 20, 2, 1.5, {}}}};
     QVERIFY2(mNet.addBusLine(other, &error), qPrintable(error));
 }
 

@@ -47,7 +47,7 @@ void buildTwoLinks(RoadNet &net)
     net.addLaneConnector(1, 1, 3);
     net.addLaneConnector(1, 2, 4);
     net.addDecisionPoint({0, QStringLiteral("split"), 1, 0});
-    net.addRouting({0, QStringLiteral("through"), 1, 1, {1, 2}});
+    net.addRouting({0, QStringLiteral("through"), 1, 1, {1, 2}, {}});
 }
 
 QList<long> idsOf(const QList<IConnector *> &connectors)
@@ -355,10 +355,10 @@ void TestRoadNetInterfaces::routings()
     QVERIFY(!routing->contain(otherInterfaces.link(1)));
     QVERIFY(!routing->nextRoad(otherInterfaces.link(1)));
 
-    mNet.addRouting({0, QStringLiteral("stays"), 1, 3, {1}});
+    mNet.addRouting({0, QStringLiteral("stays"), 1, 3, {1}, {}});
     QCOMPARE(routing->currRatio(), 0.25);
     QCOMPARE(mInterfaces->routing(2)->currRatio(), 0.75);
-    mNet.addRouting({0, QStringLiteral("named by a flow"), 0, 0.5, {2}});
+    mNet.addRouting({0, QStringLiteral("named by a flow"), 0, 0.5, {2}, {}});
     QCOMPARE(mInterfaces->routing(3)->currRatio(), 1.0);
 }
 
