@@ -36,6 +36,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// How long a state may take to show after a click or key on a machine
+// loaded many times over its cores; a test waits for the state, not a time.
+constexpr int OnScreenSettleMs = 30000;
+// How long a click may take to be taken before it is made again, as a user
+// clicks again on a page that was still busy.
+constexpr int OnScreenClickTakenMs = 15000;
+
 // For the tests that run the whole workbench on a real X display.
 
 inline TrovaAutoShellWindow *findShell()

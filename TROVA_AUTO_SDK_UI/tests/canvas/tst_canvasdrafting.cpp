@@ -48,7 +48,7 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
     QCOMPARE(controller->canvasState(), QStringLiteral("CanvasRouteDraft"));
     QQuickWindow *guide = findToolWindow(QStringLiteral("operationGuideWindow"));
     QVERIFY(guide);
-    QTRY_VERIFY(guide->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(guide->isVisible(), OnScreenSettleMs);
 
     const QWidget *viewport = view->viewport();
     const QSize size = viewport->size();
@@ -61,7 +61,7 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
                          QStringLiteral("click"), QStringLiteral("3")}));
         QTest::qWait(150);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 3, OnScreenSettleMs);
     for (int i = 0; i < clicks.size(); ++i) {
         const QPointF scene = view->mapToScene(clicks.at(i));
         const QVariantMap point = controller->routeDraftPoints().at(i).toMap();
@@ -83,9 +83,9 @@ void TestCanvasDrafting::draftDrawnWhereTheUserClicks()
 
     // Backspace takes the last point back, Ctrl+Y brings it again.
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}));
-    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 2, OnScreenSettleMs);
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+y")}));
-    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->routeDraftPointCount(), 3, OnScreenSettleMs);
 
     // A drawn route counts as an unsaved scene, which the close would ask
     // about first.

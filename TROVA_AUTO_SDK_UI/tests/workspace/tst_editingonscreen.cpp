@@ -103,13 +103,13 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue()
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY2(show(Fragments.at(i % 2)), qPrintable(tried));
         QQuickItem *input = nullptr;
-        QTRY_VERIFY2((input = fieldInput(item(QStringLiteral("waypointStop_0")))) && input->isVisible(),
-                     qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT((input = fieldInput(item(QStringLiteral("waypointStop_0")))) && input->isVisible(),
+                     qPrintable(tried), OnScreenSettleMs);
         QVERIFY(clickAt(centreOf(input)));
-        QTRY_VERIFY2(input->hasActiveFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(input->hasActiveFocus(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(value));
-        QTRY_COMPARE(input->property("text").toString(), value);
+        QTRY_COMPARE_WITH_TIMEOUT(input->property("text").toString(), value, OnScreenSettleMs);
         if (saveButton.isEmpty()) {
             QVERIFY(key(QStringLiteral("ctrl+s")));
         } else {
@@ -119,12 +119,12 @@ void TestEditingOnScreen::tabThenSaveKeepsTheValue()
                              QString::number(save.x()), QString::number(save.y()), QStringLiteral("click"),
                              QStringLiteral("1")}));
         }
-        QTRY_VERIFY2((status = item(QStringLiteral("sceneSaveStatusText")))
+        QTRY_VERIFY2_WITH_TIMEOUT((status = item(QStringLiteral("sceneSaveStatusText")))
                          && status->property("text").toString() == QStringLiteral("当前场景：已编辑已保存"),
-                     qPrintable(tried + QStringLiteral(": ") + (status ? status->property("text").toString() : "")));
-        QTRY_VERIFY2((input = fieldInput(item(QStringLiteral("waypointStop_0"))))
+                     qPrintable(tried + QStringLiteral(": ") + (status ? status->property("text").toString() : "")), OnScreenSettleMs);
+        QTRY_VERIFY2_WITH_TIMEOUT((input = fieldInput(item(QStringLiteral("waypointStop_0"))))
                          && input->property("text").toString() == value + QStringLiteral(".00"),
-                     qPrintable(tried));
+                     qPrintable(tried), OnScreenSettleMs);
         QVERIFY2(!mWorkspace->sceneDraftDirty(), qPrintable(tried));
     }
 }
@@ -141,20 +141,20 @@ void TestEditingOnScreen::doubleClickOpensTheRename()
         const int target = i % names.size();
         const QString typed = QStringLiteral("Renamed f %1").arg(i);
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(names.at(target));
-        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneLoadSettled(root), qPrintable(tried), OnScreenSettleMs);
         QQuickItem *sceneRow = findItem(root, "name", names.at(target));
         QVERIFY2(sceneRow, qPrintable(tried));
         QVERIFY(clickAt(centreOf(sceneRow), 2));
         // The user types once the field shows its caret and the scene has
         // loaded.
         QQuickItem *field = nullptr;
-        QTRY_VERIFY2((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus()
+        QTRY_VERIFY2_WITH_TIMEOUT((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus()
                          && sceneLoadSettled(root),
-                     qPrintable(tried));
+                     qPrintable(tried), OnScreenSettleMs);
         QVERIFY(typeText(typed));
         QVERIFY(key(QStringLiteral("Return")));
-        QTRY_VERIFY2_WITH_TIMEOUT(findItem(root, "name", typed), qPrintable(tried), 5000);
-        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        QTRY_VERIFY2_WITH_TIMEOUT(findItem(root, "name", typed), qPrintable(tried), OnScreenSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mWorkspace->currentSceneName(), typed, OnScreenSettleMs);
         QCOMPARE(shortcutsRun(), shortcuts);
         QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
         names[target] = typed;
@@ -178,24 +178,24 @@ void TestEditingOnScreen::doubleClickHeldByTheLoadOpensTheRename()
     for (int i = 0; i < names.size(); ++i) {
         const QString typed = QStringLiteral("Held f %1").arg(i);
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(names.at(i));
-        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneLoadSettled(root), qPrintable(tried), OnScreenSettleMs);
         QQuickItem *sceneRow = findItem(root, "name", names.at(i));
         QVERIFY2(sceneRow, qPrintable(tried));
         const QPoint onRow = centreOf(sceneRow);
         QVERIFY(clickAt(onRow));
         // The load the first click started, as long as a busy machine makes
         // it.
-        QTRY_COMPARE(mWorkspace->currentSceneName(), names.at(i));
+        QTRY_COMPARE_WITH_TIMEOUT(mWorkspace->currentSceneName(), names.at(i), OnScreenSettleMs);
         QVERIFY(held.write(true));
-        QTRY_VERIFY2(overlay->property("holdsPointer").toBool(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(overlay->property("holdsPointer").toBool(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(clickAt(onRow));
         QQuickItem *field = nullptr;
-        QTRY_VERIFY2((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT((field = item(QStringLiteral("sceneRenameField"))) && field->hasActiveFocus(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(held.write(false));
-        QTRY_VERIFY2(sceneLoadSettled(root) && field->hasActiveFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneLoadSettled(root) && field->hasActiveFocus(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(typeText(typed));
         QVERIFY(key(QStringLiteral("Return")));
-        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        QTRY_COMPARE_WITH_TIMEOUT(mWorkspace->currentSceneName(), typed, OnScreenSettleMs);
         names[i] = typed;
     }
 }
@@ -212,11 +212,11 @@ void TestEditingOnScreen::runMenuArrowKeepsTheMenu()
     for (int i = 0; i < 6; ++i) {
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY(xdotoolAt(away, {}));
-        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(!menu->isVisible(), qPrintable(tried), OnScreenSettleMs);
         const QPoint arrow = tool->mapToGlobal(tool->property("arrowBox").toRectF().center()).toPoint();
         QVERIFY(clickAt(arrow));
         // The click has come once the menu knows the user wants it.
-        QTRY_VERIFY2(menu->isVisible() && !menu->property("openedByPointing").toBool(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible() && !menu->property("openedByPointing").toBool(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY2(!item(QStringLiteral("startDialogChoice_0")), qPrintable(tried));
         QVERIFY(menu->isVisible());
     }
@@ -229,7 +229,7 @@ void TestEditingOnScreen::choiceStaysInView()
 {
     QVERIFY(show(Fragments.first()));
     QQuickItem *choice = nullptr;
-    QTRY_VERIFY((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible(), OnScreenSettleMs);
     auto *combo = choice->property("combo").value<QQuickItem *>();
     auto *popup = combo ? combo->property("popup").value<QObject *>() : nullptr;
     QVERIFY(popup);
@@ -238,15 +238,15 @@ void TestEditingOnScreen::choiceStaysInView()
         const int wanted = 1 - combo->property("currentIndex").toInt();
         const QString tried = QStringLiteral("try %1 (entry %2)").arg(i + 1).arg(wanted);
         QVERIFY(clickAt(centreOf(combo)));
-        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(popup->property("opened").toBool(), qPrintable(tried), OnScreenSettleMs);
         auto *list = popup->property("contentItem").value<QQuickItem *>();
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY2(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
-                     qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
+                     qPrintable(tried), OnScreenSettleMs);
         const QPoint rest = centreOf(entry);
         QVERIFY(clickAt(rest));
-        QTRY_COMPARE(combo->property("currentIndex").toInt(), wanted);
-        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        QTRY_COMPARE_WITH_TIMEOUT(combo->property("currentIndex").toInt(), wanted, OnScreenSettleMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!popup->property("visible").toBool(), qPrintable(tried), OnScreenSettleMs);
         // The switch the pointer rests on, if any, shows its tip.
         QQuickItem *beneath = nullptr;
         for (const QString &name : switches) {
@@ -256,11 +256,11 @@ void TestEditingOnScreen::choiceStaysInView()
         }
         QList<QQuickItem *> tips;
         if (beneath)
-            QTRY_VERIFY2(!(tips = shownPopups(mQuick->contentItem())).isEmpty(), qPrintable(tried));
+            QTRY_VERIFY2_WITH_TIMEOUT(!(tips = shownPopups(mQuick->contentItem())).isEmpty(), qPrintable(tried), OnScreenSettleMs);
         for (const QQuickItem *tip : qAsConst(tips))
             QVERIFY2(!globalRect(tip).intersects(globalRect(combo)), qPrintable(tried));
         QVERIFY(xdotoolAt(rest + QPoint(0, 200), {}));
-        QTRY_VERIFY2(shownPopups(mQuick->contentItem()).isEmpty(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(shownPopups(mQuick->contentItem()).isEmpty(), qPrintable(tried), OnScreenSettleMs);
     }
     QVERIFY(mWorkspace->discardCurrentSceneChanges());
 }

@@ -78,7 +78,7 @@ bool clickUntil(QPoint global, const std::function<bool()> &taken)
     for (int tries = 0; tries < 2; ++tries) {
         if (!click(global))
             return false;
-        if (QTest::qWaitFor(taken, 5000))
+        if (QTest::qWaitFor(taken, OnScreenClickTakenMs))
             return true;
     }
     return false;
@@ -156,7 +156,7 @@ bool TestTypingOnScreen::select(const QString &name)
         QQuickItem *sceneRow = row(name);
         if (!sceneRow || !::click(centreOf(sceneRow)))
             return false;
-        if (QTest::qWaitFor(taken, 5000))
+        if (QTest::qWaitFor(taken, OnScreenClickTakenMs))
             return QTest::qWaitFor(loaded, 120000);
     }
     return false;
@@ -195,7 +195,7 @@ void TestTypingOnScreen::renameSavesWhatWasTyped()
         const QString typed = QStringLiteral("Fast cut-in %1 %2").arg(QTest::currentDataTag()).arg(i);
         const QString tried = QStringLiteral("try %1: %2").arg(i + 1).arg(typed);
         // The scene renamed last has loaded.
-        QTRY_VERIFY2(sceneLoadSettled(mQuick->rootObject()), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneLoadSettled(mQuick->rootObject()), qPrintable(tried), OnScreenSettleMs);
         QVERIFY2(clickUntil(mView->viewport()->mapToGlobal(mView->viewport()->rect().center()),
                             [this] { return mView->viewport()->hasFocus(); }),
                  qPrintable(keyboardState(tried)));
@@ -205,8 +205,8 @@ void TestTypingOnScreen::renameSavesWhatWasTyped()
         QTest::qWait(pauseMs);
         QVERIFY(typeText(typed));
         QVERIFY(key(QStringLiteral("Return")));
-        QTRY_VERIFY2_WITH_TIMEOUT(row(typed), qPrintable(keyboardState(tried)), 5000);
-        QTRY_COMPARE(mWorkspace->currentSceneName(), typed);
+        QTRY_VERIFY2_WITH_TIMEOUT(row(typed), qPrintable(keyboardState(tried)), OnScreenSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mWorkspace->currentSceneName(), typed, OnScreenSettleMs);
         QVERIFY2(!item(QStringLiteral("sceneRenameField")), qPrintable(tried));
         QCOMPARE(shortcutsRun(), shortcuts);
         QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
@@ -227,19 +227,18 @@ void TestTypingOnScreen::newSceneNameTakesTheKeys()
         QVERIFY(click(centreOf(newScene)));
         QQuickItem *field = nullptr;
         // The dialog shows over the canvas once the network has stepped aside.
-        QTRY_VERIFY2((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus()
+        QTRY_VERIFY2_WITH_TIMEOUT((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus()
                          && !findShell()->nativeCanvasHost()->isVisible(),
-                     qPrintable(tried));
+                     qPrintable(tried), OnScreenSettleMs);
         QVERIFY(click(centreOf(field)));
         QTest::qWait(pauseMs);
         QVERIFY(typeText(typed));
         QTRY_VERIFY2_WITH_TIMEOUT(field->property("text").toString() == typed,
-                                  qPrintable(keyboardState(tried + QStringLiteral(": ") + field->property("text").toString())),
-                                  5000);
+                                  qPrintable(keyboardState(tried + QStringLiteral(": ") + field->property("text").toString())), OnScreenSettleMs);
         QVERIFY2(item(QStringLiteral("sceneNameCreateButton"))->isEnabled(), qPrintable(tried));
         QCOMPARE(shortcutsRun(), shortcuts);
         QVERIFY(key(QStringLiteral("Escape")));
-        QTRY_VERIFY2(!field->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(!field->isVisible(), qPrintable(tried), OnScreenSettleMs);
     }
 }
 
@@ -267,7 +266,7 @@ void TestTypingOnScreen::typeIntoCardFields(int pauseMs, bool selectTabbedFirst)
     for (int i = 0; i < Tries; ++i) {
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY2(select(scenes.at(i % 2)), qPrintable(tried));
-        QTRY_VERIFY2(fieldInput(item(QStringLiteral("waypointSpeed_0"))), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(fieldInput(item(QStringLiteral("waypointSpeed_0"))), qPrintable(tried), OnScreenSettleMs);
         const QString speeds[] = {QString::number(21 + i), QString::number(41 + i)};
         const QString stop = QString::number(1 + i);
 
@@ -279,7 +278,7 @@ void TestTypingOnScreen::typeIntoCardFields(int pauseMs, bool selectTabbedFirst)
         QVERIFY(typeText(speeds[1]));
         QVERIFY(key(QStringLiteral("Tab")));
         QTest::qWait(pauseMs);
-        QTRY_VERIFY2(hasCaret("waypointStop_1"), qPrintable(keyboardState(tried)));
+        QTRY_VERIFY2_WITH_TIMEOUT(hasCaret("waypointStop_1"), qPrintable(keyboardState(tried)), OnScreenSettleMs);
         QVERIFY(!selectTabbedFirst || selectAll());
         QVERIFY(typeText(stop));
         QVERIFY(key(QStringLiteral("Return")));
@@ -289,7 +288,7 @@ void TestTypingOnScreen::typeIntoCardFields(int pauseMs, bool selectTabbedFirst)
             QQuickItem *input = fieldInput(item(QLatin1String(field)));
             return input ? input->property("text").toString() : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(shown("waypointStop_1"), stop + QStringLiteral(".00"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown("waypointStop_1"), stop + QStringLiteral(".00"), OnScreenSettleMs);
         QCOMPARE(shown("waypointSpeed_0"), speeds[0] + QStringLiteral(".00"));
         QCOMPARE(shown("waypointSpeed_1"), speeds[1] + QStringLiteral(".00"));
         QCOMPARE(shortcutsRun(), shortcuts);
@@ -312,10 +311,10 @@ void TestTypingOnScreen::runMenuFollowsThePointer()
         const QString mode = i % 2 == 0 ? QStringLiteral("live") : QStringLiteral("preview");
         const QString tried = QStringLiteral("try %1 (%2)").arg(i + 1).arg(mode);
         QVERIFY(movePointer(away));
-        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(!menu->isVisible(), qPrintable(tried), OnScreenSettleMs);
         const QPoint onTool = centreOf(tool);
         QVERIFY(movePointer(onTool));
-        QTRY_VERIFY2(menu->isVisible() && menu->isExposed(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible() && menu->isExposed(), qPrintable(tried), OnScreenSettleMs);
         QTest::qWait(pauseMs);
         if (i % 2 == 1) {
             const QRectF arrow = tool->property("arrowBox").toRectF();
@@ -336,8 +335,8 @@ void TestTypingOnScreen::runMenuFollowsThePointer()
         QTest::qWait(540);
         QVERIFY2(menu->isVisible(), qPrintable(tried));
         QVERIFY(click(onEntry));
-        QTRY_COMPARE(mWorkspace->simulationMode(), mode);
-        QTRY_VERIFY2(!menu->isVisible(), qPrintable(tried));
+        QTRY_COMPARE_WITH_TIMEOUT(mWorkspace->simulationMode(), mode, OnScreenSettleMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!menu->isVisible(), qPrintable(tried), OnScreenSettleMs);
     }
 }
 
@@ -369,7 +368,7 @@ void TestTypingOnScreen::startDialogByKeyboard()
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY(click(centreOf(start)));
         QQuickItem *choice = nullptr;
-        QTRY_VERIFY2((choice = item(order.first())) && choice->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT((choice = item(order.first())) && choice->isVisible(), qPrintable(tried), OnScreenSettleMs);
         QTest::qWait(pauseMs);
         // The dialog keeps the control it had the keys at when it opens
         // again: Tab goes to the vehicle box first, then round once.
@@ -383,7 +382,7 @@ void TestTypingOnScreen::startDialogByKeyboard()
         QCOMPARE(tab(), order.at(1));
         QCOMPARE(tab(), order.at(2));
         QVERIFY(key(QStringLiteral("space")));
-        QTRY_VERIFY2(!choice->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(!choice->isVisible(), qPrintable(tried), OnScreenSettleMs);
         QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
     }
 }
@@ -399,14 +398,14 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
     // A message ("场景加载成功") shown in the maximised window, then the
     // window back at its normal size: the next messages show at another place.
     QVERIFY(select(QStringLiteral("Emergency brake")));
-    QTRY_VERIFY(toast->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible(), OnScreenSettleMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), OnScreenSettleMs);
     shell->showNormal();
-    QTRY_VERIFY(!shell->isMaximized());
-    QTRY_COMPARE(qRound(mQuick->rootObject()->width()), shell->width());
+    QTRY_VERIFY_WITH_TIMEOUT(!shell->isMaximized(), OnScreenSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(qRound(mQuick->rootObject()->width()), shell->width(), OnScreenSettleMs);
     QTest::qWait(500);
     QVERIFY(select(QStringLiteral("Cut-in")));
-    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), OnScreenSettleMs);
     QQuickItem *trigger = item(QStringLiteral("ribbonTool_trigger"));
     QQuickItem *newScene = item(QStringLiteral("sceneAction_new"));
     QQuickItem *canvas = item(QStringLiteral("nativeCanvasRect"));
@@ -414,7 +413,7 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
     for (int i = 0; i < Tries; ++i) {
         const QString tried = QStringLiteral("try %1").arg(i + 1);
         QVERIFY(click(centreOf(trigger)));
-        QTRY_VERIFY2(toast->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(toast->isVisible(), qPrintable(tried), OnScreenSettleMs);
         QTest::qWait(qMin(pauseMs, 1500));
         const QRect message = onScreen(toast->winId());
         const QRect canvasArea = globalRect(canvas);
@@ -427,9 +426,9 @@ void TestTypingOnScreen::messagesLeaveTheLibraryUsable()
         QVERIFY2(!message.intersects(globalRect(newScene)), qPrintable(tried));
         QVERIFY(click(centreOf(newScene)));
         QQuickItem *field = nullptr;
-        QTRY_VERIFY2((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT((field = item(QStringLiteral("sceneNameField"))) && field->hasActiveFocus(), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(key(QStringLiteral("Escape")));
-        QTRY_VERIFY2(!field->isVisible(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(!field->isVisible(), qPrintable(tried), OnScreenSettleMs);
         QTest::qWait(qMax(0, pauseMs - 1500));
     }
 }
@@ -441,7 +440,7 @@ void TestTypingOnScreen::comboEntryTakesTheClick()
     QFETCH(int, pauseMs);
     QVERIFY(select(QStringLiteral("Cut-in")));
     QQuickItem *choice = nullptr;
-    QTRY_VERIFY((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((choice = item(QStringLiteral("egoInteractionChoice"))) && choice->isVisible(), OnScreenSettleMs);
     auto *combo = choice->property("combo").value<QQuickItem *>();
     QQuickItem *forcePass = item(QStringLiteral("forcePassSwitch"));
     QVERIFY(combo && forcePass);
@@ -452,15 +451,15 @@ void TestTypingOnScreen::comboEntryTakesTheClick()
         const int wanted = 1 - combo->property("currentIndex").toInt();
         const QString tried = QStringLiteral("try %1 (entry %2)").arg(i + 1).arg(wanted);
         QVERIFY(click(centreOf(combo)));
-        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(keyboardState(tried)));
+        QTRY_VERIFY2_WITH_TIMEOUT(popup->property("opened").toBool(), qPrintable(keyboardState(tried)), OnScreenSettleMs);
         QTest::qWait(pauseMs);
         auto *list = popup->property("contentItem").value<QQuickItem *>();
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY2(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
-                     qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(list && (entry = findItem(list, "text", combo->property("model").toStringList().at(wanted))),
+                     qPrintable(tried), OnScreenSettleMs);
         QVERIFY(click(centreOf(entry)));
-        QTRY_COMPARE_WITH_TIMEOUT(combo->property("currentIndex").toInt(), wanted, 5000);
-        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
+        QTRY_COMPARE_WITH_TIMEOUT(combo->property("currentIndex").toInt(), wanted, OnScreenSettleMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!popup->property("visible").toBool(), qPrintable(tried), OnScreenSettleMs);
         QTest::qWait(300);
         QVERIFY2(forcePass->property("checked").toBool() == forced, qPrintable(tried));
     }
@@ -478,11 +477,11 @@ void TestTypingOnScreen::startDialogEntriesTakeTheClick()
     QVERIFY(start);
     QVERIFY(click(centreOf(start)));
     QQuickItem *box = nullptr;
-    QTRY_VERIFY((box = item(QStringLiteral("startDialogChoice_0"))) && box->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((box = item(QStringLiteral("startDialogChoice_0"))) && box->isVisible(), OnScreenSettleMs);
     // A user clicks once the dialog has come to rest.
     QPoint settled;
-    QTRY_VERIFY(std::exchange(settled, centreOf(box)) == centreOf(box)
-                && (QTest::qWait(200), settled == centreOf(box)));
+    QTRY_VERIFY_WITH_TIMEOUT(std::exchange(settled, centreOf(box)) == centreOf(box)
+                && (QTest::qWait(200), settled == centreOf(box)), OnScreenSettleMs);
     auto *popup = box->property("popup").value<QObject *>();
     const int entries = box->property("count").toInt();
     QVERIFY(popup && entries > 0);
@@ -490,7 +489,7 @@ void TestTypingOnScreen::startDialogEntriesTakeTheClick()
         const int wanted = entries - 1 - i % entries;
         const QString tried = QStringLiteral("try %1 (entry %2 of %3)").arg(i + 1).arg(wanted + 1).arg(entries);
         QVERIFY(click(centreOf(box)));
-        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(keyboardState(tried)));
+        QTRY_VERIFY2_WITH_TIMEOUT(popup->property("opened").toBool(), qPrintable(keyboardState(tried)), OnScreenSettleMs);
         QTest::qWait(pauseMs);
         auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>());
         QQuickItem *entry = nullptr;
@@ -501,13 +500,13 @@ void TestTypingOnScreen::startDialogEntriesTakeTheClick()
         QVERIFY2(QRect(QPoint(0, 0), mQuick->size()).contains(mQuick->mapFromGlobal(centreOf(entry))),
                  qPrintable(tried));
         QVERIFY(click(centreOf(entry)));
-        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(tried));
-        QTRY_COMPARE(box->property("currentIndex").toInt(), wanted);
+        QTRY_VERIFY2_WITH_TIMEOUT(!popup->property("visible").toBool(), qPrintable(tried), OnScreenSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(box->property("currentIndex").toInt(), wanted, OnScreenSettleMs);
         QVERIFY2(box->isVisible(), qPrintable(tried));
         QCOMPARE(mWorkspace->simulationState(), QStringLiteral("SimIdle"));
     }
     QVERIFY(click(centreOf(item(QStringLiteral("startDialogCancelButton")))));
-    QTRY_VERIFY(!box->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), OnScreenSettleMs);
 }
 
 // Another application made active, by Alt+Tab or as a task bar does, takes
@@ -517,7 +516,7 @@ void TestTypingOnScreen::otherWindowTakesTheKeys()
 {
     QFETCH(int, pauseMs);
     QVERIFY(select(QStringLiteral("Cut-in")));
-    QTRY_VERIFY(fieldInput(item(QStringLiteral("waypointSpeed_0"))));
+    QTRY_VERIFY_WITH_TIMEOUT(fieldInput(item(QStringLiteral("waypointSpeed_0"))), OnScreenSettleMs);
     // Another X client that reports the keys it gets.
     QProcess other;
     other.setProcessChannelMode(QProcess::MergedChannels);
@@ -546,13 +545,13 @@ void TestTypingOnScreen::otherWindowTakesTheKeys()
             QVERIFY(key(QStringLiteral("alt+Tab")));
         else
             QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::fromLatin1(otherWindow)}));
-        QTRY_VERIFY2(focusedClient() == otherWindow, qPrintable(keyboardState(tried)));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusedClient() == otherWindow, qPrintable(keyboardState(tried)), OnScreenSettleMs);
         QTest::qWait(pauseMs);
         other.readAll();
         QVERIFY(typeText(QStringLiteral("7")));
         QByteArray reported;
-        QTRY_VERIFY2((reported += other.readAll()).contains("keysym 0x37, 7"),
-                     qPrintable(keyboardState(tried + QStringLiteral(": the other window took no keys"))));
+        QTRY_VERIFY2_WITH_TIMEOUT((reported += other.readAll()).contains("keysym 0x37, 7"),
+                     qPrintable(keyboardState(tried + QStringLiteral(": the other window took no keys"))), OnScreenSettleMs);
         QCOMPARE(focusedClient(), otherWindow);
         QVERIFY2(shown() == before, qPrintable(tried + QStringLiteral(": ") + shown()));
 
@@ -561,7 +560,7 @@ void TestTypingOnScreen::otherWindowTakesTheKeys()
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(typeText(speed));
         QVERIFY(key(QStringLiteral("Return")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown(), speed + QStringLiteral(".00"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), speed + QStringLiteral(".00"), OnScreenSettleMs);
     }
     other.kill();
     other.waitForFinished();

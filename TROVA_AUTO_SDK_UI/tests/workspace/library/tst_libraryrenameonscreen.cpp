@@ -47,26 +47,26 @@ void TestLibraryRenameOnScreen::renameFieldTakesTheKeys()
         const QString tried = QStringLiteral("try %1 (%2)").arg(i + 1).arg(scenes.at(i));
         const QPoint network = view->viewport()->mapToGlobal(view->viewport()->rect().center());
         // The scene renamed last has loaded.
-        QTRY_VERIFY2(sceneLoadSettled(root), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneLoadSettled(root), qPrintable(tried), OnScreenSettleMs);
         QVERIFY(xdotoolAt(network, {QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY2(view->viewport()->hasFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT(view->viewport()->hasFocus(), qPrintable(tried), OnScreenSettleMs);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findItem(root, "name", scenes.at(i))) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root, "name", scenes.at(i))) != nullptr, OnScreenSettleMs);
         QVERIFY(xdotoolAt(centreOf(row), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                           QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
         QQuickItem *field = nullptr;
-        QTRY_VERIFY2((field = findItem(root, "objectName", QStringLiteral("sceneRenameField"))) != nullptr,
-                     qPrintable(tried));
-        QTRY_VERIFY2(field->hasActiveFocus(), qPrintable(tried));
+        QTRY_VERIFY2_WITH_TIMEOUT((field = findItem(root, "objectName", QStringLiteral("sceneRenameField"))) != nullptr,
+                     qPrintable(tried), OnScreenSettleMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(field->hasActiveFocus(), qPrintable(tried), OnScreenSettleMs);
         // The user starts typing once the field shows, while the scene
         // still loads.
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("End")}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral(" F x")}));
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), scenes.at(i) + QStringLiteral(" F x"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), scenes.at(i) + QStringLiteral(" F x"), OnScreenSettleMs);
         QCOMPARE(canvasKeys.count(), 0);
         QCOMPARE(workspace->simulationState(), QStringLiteral("SimIdle"));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-        QTRY_VERIFY(!findItem(root, "objectName", QStringLiteral("sceneRenameField")));
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(root, "objectName", QStringLiteral("sceneRenameField")), OnScreenSettleMs);
     }
 }
 

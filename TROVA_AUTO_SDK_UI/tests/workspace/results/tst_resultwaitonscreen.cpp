@@ -128,15 +128,15 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     if (writtenWithin >= 50)
         QVERIFY2(waitedTexts.size() >= 2, qPrintable(QStringList(waitedTexts.values()).join(QLatin1Char('|'))));
     QCOMPARE(completeResults(output), 1);
-    QTRY_COMPARE(wait->property("visible").toBool(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(wait->property("visible").toBool(), false, OnScreenSettleMs);
 
     // "评价数据" shows the new result, and its history lists it.
     QObject *history = nullptr;
-    QTRY_VERIFY((history = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationHistoryDialog")))
-                && history->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT((history = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationHistoryDialog")))
+                && history->property("visible").toBool(), OnScreenSettleMs);
     QCOMPARE(history->property("title").toString(), QStringLiteral("评价数据"));
     QVERIFY(history->property("resultShown").toBool());
-    QTRY_COMPARE(history->property("rowCount").toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(history->property("rowCount").toInt(), 1, OnScreenSettleMs);
 }
 
 QTEST_MAIN(TestResultWaitOnScreen)

@@ -66,14 +66,14 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
 
     QQuickItem *root = quick->rootObject();
     QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = findItem(root, "name", QStringLiteral("Cut-in"))) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root, "name", QStringLiteral("Cut-in"))) != nullptr, OnScreenSettleMs);
     QVERIFY(click(centreOf(row), 1));
-    QTRY_COMPARE_WITH_TIMEOUT(workspace->selectedSceneId(), QStringLiteral("scene:1"), 5000);
-    QTRY_VERIFY(workspace->sceneDraftActive());
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->selectedSceneId(), QStringLiteral("scene:1"), OnScreenSettleMs);
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->sceneDraftActive(), OnScreenSettleMs);
     // The scene's loading overlay is gone before the user goes on.
     QQuickItem *loading = findItem(root, "objectName", QStringLiteral("sceneLoadingOverlay"));
     QVERIFY(loading);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading->property("active").toBool(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loading->property("active").toBool(), OnScreenSettleMs);
     QTest::qWait(200);
 
     // The scene armed the ego vehicle's tool; the user takes the car's.
@@ -81,7 +81,7 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
     QQuickItem *motorTool = findItem(root, "objectName", QStringLiteral("ribbonTool_motor"));
     QVERIFY(motorTool);
     QVERIFY(click(centreOf(motorTool) - QPoint(6, 0), 1));
-    QTRY_COMPARE(workspace->lastUserMessage(), QStringLiteral("已进入背景机动车路径创建状态（车道级）。"));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("已进入背景机动车路径创建状态（车道级）。"), OnScreenSettleMs);
     QCOMPARE(canvas->routeDraftKind(), QStringLiteral("motor"));
 
     // Right clicks into the junction on the first arm and out of it on the
@@ -115,7 +115,7 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
 
     QVector<QPoint> clicks;
     QVERIFY(drawThrough(true, &clicks));
-    QTRY_COMPARE_WITH_TIMEOUT(canvas->routeDraftPointCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->routeDraftPointCount(), 2, OnScreenSettleMs);
     QVERIFY(placedOn(workbench.net.link(1)->lanes().first()->centerLine(), clicks.first()));
 
     QTest::qWait(500);
@@ -130,7 +130,7 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
 
     // A left click finishes the route; the tool is ready for the next one.
     QVERIFY(commit());
-    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("背景机动车路径“背景机动车路径1”创建成功"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("背景机动车路径“背景机动车路径1”创建成功"), OnScreenSettleMs);
     QCOMPARE(canvas->routeDraftPointCount(), 0);
     QVERIFY(canvas->routeCreationActive());
     QCOMPARE(workspace->sceneSaveState(), QStringLiteral("SceneDirty"));
@@ -140,26 +140,26 @@ void TestRouteDraftingOnScreen::carRouteDrawnThroughTheRibbon()
     QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centreOf(motorTool).x()),
                      QString::number(centreOf(motorTool).y())}));
     QQuickWindow *menu = nullptr;
-    QTRY_VERIFY((menu = findToolWindow(QStringLiteral("participantLevelMenu"))) && menu->isVisible()
-                && menu->isExposed());
+    QTRY_VERIFY_WITH_TIMEOUT((menu = findToolWindow(QStringLiteral("participantLevelMenu"))) && menu->isVisible()
+                && menu->isExposed(), OnScreenSettleMs);
     QQuickItem *linkEntry = findItem(menu->contentItem(), "objectName", QStringLiteral("ribbonMenuEntry_link"));
     QVERIFY(linkEntry);
     QVERIFY(click(centreOf(linkEntry), 1));
-    QTRY_COMPARE(workspace->lastUserMessage(), QStringLiteral("已进入背景机动车路径创建状态（道路级）。"));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("已进入背景机动车路径创建状态（道路级）。"), OnScreenSettleMs);
     QCOMPARE(canvas->routeDraftLevel(), QStringLiteral("link"));
-    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), OnScreenSettleMs);
     clicks.clear();
     QVERIFY(drawThrough(false, &clicks));
-    QTRY_COMPARE_WITH_TIMEOUT(canvas->routeDraftPointCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->routeDraftPointCount(), 2, OnScreenSettleMs);
     QVERIFY(placedOn(workbench.net.link(1)->centerLine(), clicks.first()));
     QVERIFY(commit());
-    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("背景机动车路径“背景机动车路径2”创建成功"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->lastUserMessage(), QStringLiteral("背景机动车路径“背景机动车路径2”创建成功"), OnScreenSettleMs);
 
     // "保存场景" writes both into the network's file.
     QQuickItem *save = findItem(root, "objectName", QStringLiteral("saveSceneButton"));
     QVERIFY(save);
     QVERIFY(click(centreOf(save), 1));
-    QTRY_COMPARE_WITH_TIMEOUT(workspace->sceneSaveState(), QStringLiteral("SceneSaved"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->sceneSaveState(), QStringLiteral("SceneSaved"), OnScreenSettleMs);
     TROVA_NET::RoadNet saved;
     QVERIFY(TROVA_NET::RoadNetFile::load(workbench.dir.filePath(QStringLiteral("cross.trova")), saved));
     const QVector<TROVA_NET::RoadSceneRoute> routes = saved.sceneLibrary().fragmentScene(1)->routes;
