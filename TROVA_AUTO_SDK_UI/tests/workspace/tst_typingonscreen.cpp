@@ -141,23 +141,27 @@ QQuickItem *TestTypingOnScreen::row(const QString &name) const
 bool TestTypingOnScreen::select(const QString &name)
 {
     TrovaAutoNativeCanvasHost *canvas = findShell()->nativeCanvasHost();
-    const auto loaded = [this, name, canvas] {
-        return mWorkspace->currentSceneName() == name && !item(QStringLiteral("sceneLoadingOverlay"))
-               && canvas->isVisible();
-    };
     // The page took the click once it names the scene or loads one.
     const auto taken = [this, name] {
         return mWorkspace->currentSceneName() == name || item(QStringLiteral("sceneLoadingOverlay"));
     };
+    const auto settled = [this, canvas] {
+        return !item(QStringLiteral("sceneLoadingOverlay")) && canvas->isVisible();
+    };
     // A click the page did not take yet (it was still busy) is made again,
     // as a user would; one it took is waited for however long the loading
-    // takes on a busy machine.
-    for (int click = 0; click < 2; ++click) {
+    // takes on a busy machine. So is one that met another row, as the list
+    // still moved with a window the window manager was still placing.
+    for (int click = 0; click < 3; ++click) {
         QQuickItem *sceneRow = row(name);
         if (!sceneRow || !::click(centreOf(sceneRow)))
             return false;
-        if (QTest::qWaitFor(taken, OnScreenClickTakenMs))
-            return QTest::qWaitFor(loaded, 120000);
+        if (!QTest::qWaitFor(taken, OnScreenClickTakenMs))
+            continue;
+        if (!QTest::qWaitFor(settled, 120000))
+            return false;
+        if (mWorkspace->currentSceneName() == name)
+            return true;
     }
     return false;
 }
