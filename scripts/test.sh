@@ -21,11 +21,11 @@ trap 'kill -- -"$sanitized_build" 2>/dev/null || true' EXIT
 # The processors go out in quarters (see trova_test_cores): a test driven
 # at a person's pace on a display of its own takes one (it used a quarter
 # of a processor and 180 MB), so that such tests run beside the others
-# rather than in their place, at most three for two processors at a time.
+# rather than in their place, at most one a processor of them at a time.
 cores=$(nproc)
 resources=$build_dir/test-resources.json
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}], "screens": [{"id": "0", "slots": %d}]}]}\n' \
-  $((cores * 4)) $((cores * 3 / 2)) >"$resources"
+  $((cores * 4)) $((cores)) >"$resources"
 suite=0
 (cd "$build_dir" && ctest --output-on-failure --parallel $((cores * 4)) --resource-spec-file test-resources.json "$@") \
   || suite=$?

@@ -158,10 +158,10 @@ void TestWindowOnScreen::cleanupTestCase()
 void TestWindowOnScreen::init()
 {
     mShell->showNormal();
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
     mShell->setGeometry(Normal);
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), Normal, OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(qRound(mQuick->rootObject()->width()), Normal.width(), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), Normal);
+    QTRY_COMPARE(qRound(mQuick->rootObject()->width()), Normal.width());
 }
 
 QQuickItem *TestWindowOnScreen::item(const QString &objectName) const
@@ -227,8 +227,8 @@ void TestWindowOnScreen::windowFollowsThePointer()
 
     QVERIFY(drag(from, path));
     QRect now;
-    QTRY_VERIFY2_WITH_TIMEOUT((now = settled()) == expected,
-                 qPrintable(QStringLiteral("window at %1, expected %2").arg(describe(now), describe(expected))), OnScreenSettleMs);
+    QTRY_VERIFY2((now = settled()) == expected,
+                 qPrintable(QStringLiteral("window at %1, expected %2").arg(describe(now), describe(expected))));
     QCOMPARE(mShell->geometry(), expected);
     // A click where the drag ended moves and resizes nothing: the drag is
     // over with the release.
@@ -243,31 +243,31 @@ void TestWindowOnScreen::maximiseFillsTheWorkArea()
     QVERIFY(maximise);
     QVERIFY(click(centreOf(maximise)));
     const QRect workArea = mShell->screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), workArea, OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), workArea);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
     // The page's resize borders are off while maximised (a mouse area's own
     // enabled property).
     QQuickItem *rightBorder = item(QStringLiteral("resizeArea4"));
     QVERIFY(rightBorder);
-    QTRY_VERIFY_WITH_TIMEOUT(!rightBorder->property("enabled").toBool(), OnScreenSettleMs);
+    QTRY_VERIFY(!rightBorder->property("enabled").toBool());
     // The buttons are made anew with the restore glyph.
     maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise && click(centreOf(maximise)));
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), Normal, OnScreenSettleMs);
+    QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
-    QTRY_VERIFY_WITH_TIMEOUT(rightBorder->property("enabled").toBool(), OnScreenSettleMs);
+    QTRY_VERIFY(rightBorder->property("enabled").toBool());
 }
 
 void TestWindowOnScreen::fullScreenFillsTheScreen()
 {
     const QPoint canvas = mView->viewport()->mapToGlobal(mView->viewport()->rect().center());
     QVERIFY(click(canvas));
-    QTRY_VERIFY_WITH_TIMEOUT(mView->viewport()->hasFocus(), OnScreenSettleMs);
+    QTRY_VERIFY(mView->viewport()->hasFocus());
     QVERIFY(key(QStringLiteral("f")));
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), mShell->screen()->geometry(), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), mShell->screen()->geometry());
     QCOMPARE(mShell->visibility(), int(QWindow::FullScreen));
     QVERIFY(key(QStringLiteral("f")));
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), Normal, OnScreenSettleMs);
+    QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
 }
 
@@ -322,13 +322,13 @@ void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable()
     OwnWindowManager own;
     if (!own.start(windowManager))
         QSKIP(qPrintable(windowManager + QStringLiteral(" is not installed")));
-    QTRY_VERIFY_WITH_TIMEOUT(TrovaAutoWindowManager::setsWindowStates(), OnScreenSettleMs);
+    QTRY_VERIFY(TrovaAutoWindowManager::setsWindowStates());
     QQuickItem *maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise);
     QVERIFY(click(centreOf(maximise)));
     // The window manager may publish its work area only now.
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), mShell->screen()->availableGeometry(), OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), mShell->screen()->availableGeometry());
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
     const QRect workArea = settled();
     QVERIFY(own.end());
     // Where the window manager left the window, still maximised or put back.
@@ -338,19 +338,19 @@ void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable()
         QCOMPARE(mShell->visibility(), int(QWindow::Maximized));
         QVERIFY(doubleClick(left.topLeft() + QPoint(12, 20)));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), Normal, OnScreenSettleMs);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
+    QTRY_COMPARE(settled(), Normal);
     const QRect moved = Normal.translated(20, 10);
     QVERIFY(drag(moved.topLeft() - QPoint(20, 10) + QPoint(12, 20), {{20, 10}}));
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), moved, OnScreenSettleMs);
+    QTRY_COMPARE(settled(), moved);
     // The double click maximises and restores it, now by the shell's hand.
     QVERIFY(doubleClick(moved.topLeft() + QPoint(12, 20)));
     const QRect shellWorkArea = mShell->screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), shellWorkArea, OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), shellWorkArea);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
     QVERIFY(doubleClick(shellWorkArea.topLeft() + QPoint(12, 20)));
-    QTRY_COMPARE_WITH_TIMEOUT(settled(), moved, OnScreenSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), moved);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
 }
 
 QTEST_MAIN(TestWindowOnScreen)

@@ -221,6 +221,25 @@ inline QRect onScreen(WId window)
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
+// Once the window manager has placed the window: the X server has it at one
+// place over three reads 300 ms apart and Qt has heard of that place. On a loaded
+// machine a window manager may still move or maximise a window after it
+// showed, and a click aimed before then meets another item.
+inline bool windowPlaced(QWidget *window)
+{
+    QRect last;
+    int same = 0;
+    return QTest::qWaitFor(
+        [&] {
+            QTest::qWait(300);
+            const QRect now = onScreen(window->winId());
+            same = now.isValid() && now == last ? same + 1 : 0;
+            last = now;
+            return same >= 2 && now == QRect(window->mapToGlobal(QPoint()), window->size());
+        },
+        OnScreenSettleMs);
+}
+
 // Pixels of the image within the rectangle that are near the colour.
 inline int pixelsNear(const QImage &image, const QRect &rect, const QColor &colour)
 {
@@ -278,7 +297,7 @@ struct CrossroadsWorkbench
             return nullptr;
         auto *view = host->findChild<QGraphicsView *>(QStringLiteral("roadNetworkView"));
         shell->activateWindow();
-        if (!view || !QTest::qWaitForWindowActive(shell))
+        if (!view || !QTest::qWaitForWindowActive(shell) || !windowPlaced(shell))
             return nullptr;
         TrovaAutoCanvasController *canvas = bridge->canvasController();
         return QTest::qWaitFor([canvas] { return canvas->snapshotState() == QLatin1String("WorkspaceReady"); }, 10000)
