@@ -22,7 +22,7 @@ ModelFacilities::ModelFacilities(const SimulationNetwork &network, const std::ve
 ModelFacilities::~ModelFacilities()
 {
     if (mInterfaces)
-        mInterfaces->tollParking().setFacilityRun(nullptr);
+        mInterfaces->tollParking().unsetFacilityRun(this);
 }
 
 void ModelFacilities::publish()

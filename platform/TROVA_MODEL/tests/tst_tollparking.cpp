@@ -132,6 +132,7 @@ private slots:
     void distributionSharesOutTheVehicles_data();
     void distributionSharesOutTheVehicles();
     void stallsFillAndEmpty();
+    void olderRunGoingLeavesTheNewerOne();
 };
 
 void TestTollParking::vehiclesStandAtTollPointsForTheirServiceTime()
@@ -257,6 +258,30 @@ void TestTollParking::stallsFillAndEmpty()
         QCOMPARE(use, Simulation::StopUse::Free);
     for (IParkingStall *stall : stalls)
         QVERIFY(!stall->isPreUsed() && !stall->isUsed());
+}
+
+void TestTollParking::olderRunGoingLeavesTheNewerOne()
+{
+    // A run made again over the same network before the old one goes: the
+    // stalls keep answering the newer run.
+    RoadNet net = crossroads(false, true, 600, 300);
+    RoadNetInterfaces interfaces(net);
+    std::unique_ptr<Simulation> older = start(net);
+    older->interfaces(&interfaces);
+    const std::unique_ptr<Simulation> newer = start(net);
+    newer->interfaces(&interfaces);
+    older.reset();
+    const QList<IParkingStall *> stalls =
+        interfaces.tollParking().parkingRegions().first()->parkingStalls();
+    const auto used = [&] {
+        int count = 0;
+        for (IParkingStall *stall : stalls)
+            count += stall->isUsed();
+        return count;
+    };
+    for (int step = 0; step < 3000 && used() == 0; ++step)
+        newer->step();
+    QVERIFY(used() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTollParking)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "GuardedPointer.h"
 #include "TrovaNetGlobal.h"
 
 #include <QtGlobal>
 
-#include <mutex>
+#include <utility>
 
 class IParkingRegion;
 class IParkingRouting;
@@ -38,13 +39,14 @@ public:
     virtual IParkingStall *parkingStall(qint64 id) = 0;
     virtual IParkingRouting *parkingRouting(qint64 id) = 0;
 
-    // Null: no run. The run unsets itself before it goes.
-    void setFacilityRun(NetFacilityRun *run);
+    // The latest run that set itself, until it unsets itself before it
+    // goes (an older run's unsetting leaves a newer one). None: no run.
+    void setFacilityRun(NetFacilityRun *run) { mRun.set(run); }
+    void unsetFacilityRun(const NetFacilityRun *run) { mRun.unset(run); }
     template<typename Use>
     auto withFacilityRun(Use use) const
     {
-        const std::lock_guard<std::mutex> lock(mRunMutex);
-        return use(mRun);
+        return mRun.with(std::move(use));
     }
 
 protected:
@@ -56,8 +58,7 @@ protected:
 
 private:
     NetObjectLookup &mInterfaces;
-    mutable std::mutex mRunMutex;
-    NetFacilityRun *mRun = nullptr;
+    GuardedPointer<NetFacilityRun> mRun;
 };
 
 } // namespace TROVA_NET

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "GuardedPointer.h"
 #include "TrovaNetGlobal.h"
 
 #include <QList>
 #include <QVector>
 #include <QtGlobal>
 
-#include <mutex>
+#include <utility>
 
 class IBusStation;
 class IBusStationLine;
@@ -74,13 +75,12 @@ public:
     // The run over the network that tells the dispatch points the vehicles
     // they sent: the latest that set itself, until it unsets itself before
     // it goes (an older run's unsetting leaves a newer one).
-    void setDispatchRun(NetDispatchRun *run);
-    void unsetDispatchRun(const NetDispatchRun *run);
+    void setDispatchRun(NetDispatchRun *run) { mDispatchRun.set(run); }
+    void unsetDispatchRun(const NetDispatchRun *run) { mDispatchRun.unset(run); }
     template<typename Use>
     auto withDispatchRun(Use use) const
     {
-        const std::lock_guard<std::mutex> lock(mDispatchRunMutex);
-        return use(mDispatchRun);
+        return mDispatchRun.with(std::move(use));
     }
 
 protected:
@@ -92,8 +92,7 @@ protected:
 
 private:
     RoadNet &mNet;
-    mutable std::mutex mDispatchRunMutex;
-    NetDispatchRun *mDispatchRun = nullptr;
+    GuardedPointer<NetDispatchRun> mDispatchRun;
 };
 
 } // namespace TROVA_NET
