@@ -11,7 +11,8 @@
 // a refresh brings along (the monitors sample the moving vehicles every
 // half second, the canvas paints). Then the run is paused while single
 // refreshes and their stages are timed, so that each one reads the same
-// number of vehicles: a paused run's refresh takes no monitor samples.
+// number of vehicles: a paused run's refresh takes no monitor samples. The
+// process takes its memory as the launched application does.
 // (The 12 x 12 sample grid holds about 8,000 vehicles, hence the larger
 // one.)
 
@@ -19,6 +20,7 @@
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
 #include "HostSimulation.h"
+#include "ProcessMemory.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -101,6 +103,8 @@ bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const 
 
 int main(int argc, char *argv[])
 {
+    // Memory as the launcher sets it up for the application.
+    ProcessMemory::setUp(argv);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     BenchSupport::keepFilesIn(dir.path());

@@ -1,6 +1,7 @@
 #include "LogRecords.h"
 #include "MessageCapture.h"
 #include "OwnRuntimeFolder.h"
+#include "TrovaAutoVehicleMetricHistory.h"
 #include "WorkspaceFixture.h"
 
 #include <QSignalSpy>
@@ -93,6 +94,7 @@ private slots:
     void collisionsNewestFirst();
     void filterAndSelectionRules();
     void vehicleRowsAndHistory();
+    void historiesGrowApart();
     void vehiclesThatLeftAreMarkedOnce();
     void vehicleRowsStayAndOnlyChangesSignal();
     void triggerWarningsOncePerRun();
@@ -382,6 +384,52 @@ void TestRunMonitors::vehicleRowsAndHistory()
     QCOMPARE(series.size(), 120);
     for (int k = 0; k < series.size(); ++k)
         QCOMPARE(series.at(k).toMap().value("timeSeconds").toDouble(), (281 + k) / 10.0);
+}
+
+// Histories grow in steps up to their limit: vehicles that grow at the same
+// refreshes, one that arrives later, each past the limit, and a new run
+// after them each keep their own samples.
+void TestRunMonitors::historiesGrowApart()
+{
+    OpenProject p;
+    const auto speedsOf = [&p](const QString &id) {
+        p.controller.selectMetricVehicle(id);
+        QList<double> speeds;
+        for (const QVariant &point : p.controller.selectedVehicleMetricSummary().value("series").toList())
+            speeds << point.toMap().value("speed").toDouble();
+        return speeds;
+    };
+    // Vehicle n drives at n + the step's number / 1000 m/s: each sample
+    // tells whose it is and when it was taken.
+    const auto speedAt = [](int id, int step) { return id + step / 1000.0; };
+    const auto expected = [&speedAt](int id, int first, int last) {
+        QList<double> speeds;
+        for (int step = qMax(first, last - TrovaAutoVehicleMetricHistory::Limit + 1); step <= last; ++step)
+            speeds << speedAt(id, step) * 3.6;
+        return speeds;
+    };
+    const int steps = 150;
+    const int lateFrom = 40;
+    for (int step = 0; step < steps; ++step) {
+        QVariantList vehicles{vehicle(1, speedAt(1, step)), vehicle(2, speedAt(2, step))};
+        if (step >= lateFrom)
+            vehicles << vehicle(3, speedAt(3, step));
+        p.controller.refreshFromWorkspaceSnapshot(snapshot(runMap(1, 100 * (step + 1), vehicles)));
+        if (step == 20) {
+            QCOMPARE(speedsOf("1"), expected(1, 0, step));
+            QCOMPARE(speedsOf("2"), expected(2, 0, step));
+        }
+    }
+    QCOMPARE(speedsOf("1"), expected(1, 0, steps - 1));
+    QCOMPARE(speedsOf("2"), expected(2, 0, steps - 1));
+    QCOMPARE(speedsOf("3"), expected(3, lateFrom, steps - 1));
+
+    // A new run starts every history afresh, under ids seen before too.
+    for (int step = 0; step < 20; ++step)
+        p.controller.refreshFromWorkspaceSnapshot(
+            snapshot(runMap(2, 100 * (step + 1), {vehicle(4, speedAt(4, step)), vehicle(1, speedAt(5, step))})));
+    QCOMPARE(speedsOf("4"), expected(4, 0, 19));
+    QCOMPARE(speedsOf("1"), expected(5, 0, 19));
 }
 
 void TestRunMonitors::vehiclesThatLeftAreMarkedOnce()
