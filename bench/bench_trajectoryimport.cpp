@@ -332,6 +332,12 @@ int main(int argc, char **argv)
                 median(previews), median(previewMiB), median(previewStalls));
     std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
                 median(imports), median(importMiB), median(importStalls));
+    // The first import makes every route's items; later rounds import the
+    // same routes again, whose items the host still holds.
+    std::printf("import by round:");
+    for (double ms : imports)
+        std::printf(" %.0f ms", ms);
+    std::printf("\n");
     std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
     std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
                 median(imports) / floor);
