@@ -1,6 +1,6 @@
 // The reference host's preview and import of a trajectory CSV of one
 // million rows (1,000 objects of 1,000 points, every column given; other
-// sizes as arguments: bench_trajectoryimport OBJECTS POINTS) into a
+// sizes as arguments: bench_trajectoryimport OBJECTS POINTS [host]) into a
 // scene draft (trajectory.preview: the file read and checked, a row per
 // object; trajectory.import: the same, one route per object, one step of
 // the history), against the baseline: reading the same file line by line
@@ -271,10 +271,11 @@ int main(int argc, char **argv)
 {
     // Memory as the launcher sets it up.
     ProcessMemory::setUp(argv);
-    if (argc == 3) {
+    if (argc >= 3) {
         Objects = std::max(1, std::atoi(argv[1]));
         Points = std::max(2, std::atoi(argv[2]));
     }
+    const bool hostOnly = argc >= 4 && qstrcmp(argv[3], "host") == 0;
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir dir;
@@ -324,6 +325,26 @@ int main(int argc, char **argv)
         if (fields < qint64(Objects) * Points * 11)
             return 1;
     }
+    using BenchSupport::median;
+    const double floor = median(floors);
+    std::printf("%d objects of %d points, %.0f MiB of CSV\n", Objects, Points, QFile(csv).size() / double(1 << 20));
+    std::printf("preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+                median(previews), median(previewMiB), median(previewStalls));
+    std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+                median(imports), median(importMiB), median(importStalls));
+    // The first import makes every route's items; later rounds import the
+    // same routes again, whose items the host still holds.
+    std::printf("import by round:");
+    for (double ms : imports)
+        std::printf(" %.0f ms", ms);
+    std::printf("\n");
+    std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
+    std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
+                median(imports) / floor);
+    std::fflush(stdout);
+    if (hostOnly)
+        return 0;
+
     Run workbenchPreview, workbenchImport;
     Aftermath after[3];
     const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, after);
@@ -339,14 +360,7 @@ int main(int argc, char **argv)
     if (!workbench)
         return 1;
 
-    using BenchSupport::median;
-    const double floor = median(floors);
-    std::printf("%d objects of %d points, %.0f MiB of CSV\n", Objects, Points, QFile(csv).size() / double(1 << 20));
-    std::printf("preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
-                median(previews), median(previewMiB), median(previewStalls));
-    std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
-                median(imports), median(importMiB), median(importStalls));
-    std::printf("through the workbench, clicked on the display, to the first click the window answered after:\n");
+    std::printf("\nthrough the workbench, clicked on the display, to the first click the window answered after:\n");
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
                                           std::tuple("确认导入 (import)", &workbenchImport, &after[2])}) {
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
@@ -359,9 +373,6 @@ int main(int argc, char **argv)
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
                 after[0].residentMiB, after[2].residentMiB, after[2].residentMiB - after[0].residentMiB);
-    std::printf("reading and splitting the file line by line: %.0f ms of processor time\n", floor);
-    std::printf("host alone: preview %.2fx, import %.2fx the line-by-line reading\n", median(previews) / floor,
-                median(imports) / floor);
     // A step still busy at the cap has an unknown cost: its figure so far is
     // printed above, and no ratio.
     if (!after[1].quiet || !after[2].quiet) {

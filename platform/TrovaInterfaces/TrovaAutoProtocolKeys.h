@@ -8,6 +8,9 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 // The protocol's names (TrovaAutoHostProtocol) as keys of the maps the
 // workbench and the host exchange.
@@ -30,6 +33,63 @@ inline void put(QVariantMap &map, const char *name, const QVariant &value)
 {
     map.insert(key(name), value);
 }
+
+// Maps of a few names made many times over, as an item per route or point:
+// each is copied from a map of the same names, made once, and its values
+// are then set in the map's order. Inserting name by name looked each key
+// up and compared and balanced the tree at every entry. At most 64 names,
+// given once; a map holds those set since the last one was taken.
+class MapMaker
+{
+public:
+    MapMaker(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            mKeys.push_back(key(name));
+        mValues.resize(mKeys.size());
+        for (int i = 0; i < int(mKeys.size()); ++i)
+            mOrder.push_back(i);
+        std::sort(mOrder.begin(), mOrder.end(), [this](int a, int b) { return mKeys[size_t(a)] < mKeys[size_t(b)]; });
+    }
+
+    // The value of the name at `index` in the list given.
+    void set(int index, QVariant value)
+    {
+        mValues[size_t(index)].swap(value);
+        mSet |= quint64(1) << index;
+    }
+
+    QVariantMap take()
+    {
+        auto made = std::find_if(mMade.begin(), mMade.end(), [this](const auto &m) { return m.first == mSet; });
+        if (made == mMade.end()) {
+            QVariantMap map;
+            for (int i : mOrder) {
+                if (mSet >> i & 1)
+                    map.insert(mKeys[size_t(i)], QVariant());
+            }
+            mMade.emplace_back(mSet, map);
+            made = mMade.end() - 1;
+        }
+        QVariantMap map = made->second;
+        auto entry = map.begin();
+        for (int i : mOrder) {
+            if (mSet >> i & 1) {
+                entry.value().swap(mValues[size_t(i)]);
+                ++entry;
+            }
+        }
+        mSet = 0;
+        return map;
+    }
+
+private:
+    std::vector<QString> mKeys;
+    std::vector<int> mOrder;
+    std::vector<QVariant> mValues;
+    quint64 mSet = 0;
+    std::vector<std::pair<quint64, QVariantMap>> mMade;
+};
 
 // The id of a library key (a prefix of SceneLibraryWord and digits, as
 // "scene:12"), 0 when the text is none.

@@ -23,19 +23,6 @@ bool readAmount(const QVariantMap &map, const char *field, qreal *value)
 
 } // namespace
 
-// A route without flow intervals departs once; a flow has no single
-// departures.
-QVariantList departureItems(const RoadSceneRoute &route)
-{
-    if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
-        return {};
-    QVariantMap departure;
-    put(departure, Departure::Time, route.dispatchTimeSec);
-    put(departure, Departure::VehicleTypeCode, route.vehicleTypeId);
-    put(departure, Departure::LaneNumber, 0);
-    return {departure};
-}
-
 QString applyWaypointSettings(const QVariant &value, RoadSceneRoute *route)
 {
     if (value.userType() != QMetaType::QVariantList)

@@ -12,7 +12,6 @@
 // and vehicle type). Each apply returns the reason for a refusal, empty
 // when the route took the value.
 namespace HostRouteSettings {
-QVariantList departureItems(const TROVA_NET::RoadSceneRoute &route);
 QString applyWaypointSettings(const QVariant &value, TROVA_NET::RoadSceneRoute *route);
 // Gives the waypoints placed anew what scripts set on those they replace
 // (desired time, lane-change mode, removal flag, departure point): by

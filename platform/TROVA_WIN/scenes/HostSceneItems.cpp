@@ -1,7 +1,6 @@
 #include "HostSceneItems.h"
 
 #include "HostContinuousScenes.h"
-#include "HostRouteSettings.h"
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
 #include "HostValues.h"
@@ -65,98 +64,197 @@ QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
     return shown;
 }
 
-QVariantMap HostSceneItems::waypointItem(const RoadSceneWaypoint &waypoint)
-{
-    QVariantMap item = pointItem(waypoint.position);
-    put(item, RoutePoint::DesiredSpeedKmh, waypoint.desiredSpeedKmh);
-    put(item, RoutePoint::StopTimeSec, waypoint.stopTimeSec);
-    if (waypoint.hasIncomingControl) {
-        put(item, RoutePoint::HasIncomingControl, true);
-        put(item, RoutePoint::IncomingControlX, waypoint.incomingControl.x());
-        put(item, RoutePoint::IncomingControlY, -waypoint.incomingControl.y());
-    }
-    if (waypoint.hasOutgoingControl) {
-        put(item, RoutePoint::HasOutgoingControl, true);
-        put(item, RoutePoint::OutgoingControlX, waypoint.outgoingControl.x());
-        put(item, RoutePoint::OutgoingControlY, -waypoint.outgoingControl.y());
-    }
-    if (waypoint.smoothControl)
-        put(item, RoutePoint::SmoothControl, true);
-    return item;
-}
-
 namespace {
 
-// Made in its shape, not cut from the whole item: a scene of many routes
-// that is only listed or drawn never holds the whole items besides.
-QVariantMap madeRouteItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
-                          HostSceneItems::RouteShape shape)
+using TrovaAutoProtocolKeys::MapMaker;
+
+// A route's item, its points' and its departure's, made for many routes in
+// a row: the names are sorted once and the words every route shares are
+// made once (see MapMaker).
+class RouteItemMaker
 {
-    using HostSceneItems::RouteShape;
-    const QString kind = RoadSceneRouteWords::kindName(route.kind);
-    QVariantMap item;
-    put(item, RouteItem::Id, QStringLiteral("singleRouting:%1").arg(route.id));
-    put(item, RouteItem::RoutingId, route.id);
-    put(item, RouteItem::RawId, route.id);
-    put(item, RouteItem::SceneId, sceneId);
-    put(item, RouteItem::FragmentSceneId, sceneId);
-    put(item, RouteItem::Scope, QLatin1String(RouteWord::Scene));
-    put(item, RouteItem::RouteRole,
-        QLatin1String(route.kind == RoadParticipantKind::Ego ? RouteWord::Executive : RouteWord::Background));
-    put(item, RouteItem::BindingState, bindingState);
-    put(item, RouteItem::ParticipantKind, kind);
-    put(item, RouteItem::RouteLevel, RoadSceneRouteWords::levelName(route.level));
-    put(item, RouteItem::Name, route.name);
-    put(item, RouteItem::RoutingName, route.name);
-    if (route.kind == RoadParticipantKind::Pedestrian)
-        put(item, RouteItem::MobilityModel, QLatin1String(RouteWord::Vehicle));
-    put(item, RouteItem::VehicleTypeCode, route.vehicleTypeId);
-    put(item, RouteItem::DispatchTimeSec, route.dispatchTimeSec);
-    put(item, RouteItem::TrajectoryInteractionMode, route.interactionMode);
-    put(item, RouteItem::ForcePass, route.forcePass);
-    put(item, RouteItem::ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
-    put(item, RouteItem::EgoAssertiveToBackground, route.egoAssertiveToBackground);
-    if (shape != RouteShape::Listed) {
-        QVariantList waypoints;
-        for (const RoadSceneWaypoint &waypoint : route.waypoints) {
-            if (shape == RouteShape::Drawn) {
-                waypoints << HostSceneItems::pointItem(waypoint.position);
-                continue;
+public:
+    RouteItemMaker(qint64 sceneId, const QString &bindingState, HostSceneItems::RouteShape shape)
+        : mShape(shape)
+        , mSceneId(sceneId)
+        , mBindingState(bindingState)
+    {
+    }
+
+    // Made in its shape, not cut from the whole item: a scene of many
+    // routes that is only listed or drawn never holds the whole items
+    // besides. `choices`: what a draft's background route's flow may draw
+    // from (compositions, types), or null.
+    QVariantMap make(const RoadSceneRoute &route, const QVariantList *choices = nullptr)
+    {
+        using HostSceneItems::RouteShape;
+        MapMaker &m = mRoute;
+        m.set(Id, QStringLiteral("singleRouting:%1").arg(route.id));
+        m.set(RoutingId, route.id);
+        m.set(RawId, route.id);
+        m.set(SceneId, mSceneId);
+        m.set(FragmentSceneId, mSceneId);
+        m.set(Scope, mScope);
+        m.set(RouteRole, route.kind == RoadParticipantKind::Ego ? mExecutive : mBackground);
+        m.set(BindingState, mBindingState);
+        m.set(ParticipantKind, mKinds[int(route.kind)]);
+        m.set(RouteLevel, mLevels[int(route.level)]);
+        const QVariant name(route.name);
+        m.set(Name, name);
+        m.set(RoutingName, name);
+        if (route.kind == RoadParticipantKind::Pedestrian)
+            m.set(MobilityModel, mVehicle);
+        m.set(VehicleTypeCode, route.vehicleTypeId);
+        m.set(DispatchTimeSec, route.dispatchTimeSec);
+        m.set(TrajectoryInteractionMode, route.interactionMode);
+        m.set(ForcePass, route.forcePass);
+        m.set(ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
+        m.set(EgoAssertiveToBackground, route.egoAssertiveToBackground);
+        if (mShape != RouteShape::Listed) {
+            QVariantList waypoints;
+            waypoints.reserve(route.waypoints.size());
+            for (const RoadSceneWaypoint &waypoint : route.waypoints) {
+                if (mShape == RouteShape::Drawn)
+                    waypoints << point(waypoint.position);
+                else
+                    waypoints << this->waypoint(waypoint, waypoints.size() + 1);
             }
-            QVariantMap point = HostSceneItems::waypointItem(waypoint);
-            put(point, RoutePoint::Id, waypoints.size() + 1);
-            waypoints << point;
+            m.set(Waypoints, waypoints);
+            m.set(Points, line(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
         }
-        put(item, RouteItem::Waypoints, waypoints);
-        put(item, RouteItem::Points,
-            HostSceneItems::lineItems(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+        m.set(WaypointCount, route.waypoints.size());
+        m.set(DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
+        m.set(DispatchTimes, departures(route));
+        m.set(DispatchIntervals, route.dispatchIntervals.isEmpty()
+                                     ? mNoIntervals
+                                     : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
+        if (route.import.isImported()) {
+            m.set(ImportBatchId, QString::number(route.import.batchId));
+            m.set(ImportSourceFileName, route.import.sourceFileName);
+            m.set(ImportObjectId, route.import.objectId);
+            m.set(TrajectoryExecutionMode, route.import.executionMode);
+        } else {
+            m.set(TrajectoryExecutionMode, 0);
+        }
+        const RoadSceneTrigger &trigger = route.trigger;
+        m.set(ScriptType, trigger.scriptType);
+        if (trigger.scriptType > 0) {
+            m.set(TriggerName, trigger.name);
+            m.set(ExecutiveRoutingId, trigger.executiveRoutingId);
+            m.set(DesiredParamValue, trigger.targetTtcSec);
+            m.set(ProtectThirdParties, trigger.protectThirdParties);
+            // Every trigger starts with the scene.
+            m.set(TriggerType, 0);
+            m.set(DetailTriggerType, 101);
+            m.set(TriggerValue, 0.0);
+        }
+        if (choices && route.kind != RoadParticipantKind::Ego) {
+            const int kind = int(route.kind) - int(RoadParticipantKind::Motor);
+            m.set(AvailableVehicleCompositions, choices->at(2 * kind));
+            m.set(AvailableVehicleTypes, choices->at(2 * kind + 1));
+        }
+        return m.take();
     }
-    put(item, RouteItem::WaypointCount, route.waypoints.size());
-    put(item, RouteItem::DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
-    put(item, RouteItem::DispatchTimes, HostRouteSettings::departureItems(route));
-    put(item, RouteItem::DispatchIntervals, HostSceneFlows::intervalItems(route.dispatchIntervals));
-    if (route.import.isImported()) {
-        put(item, RouteItem::ImportBatchId, QString::number(route.import.batchId));
-        put(item, RouteItem::ImportSourceFileName, route.import.sourceFileName);
-        put(item, RouteItem::ImportObjectId, route.import.objectId);
-        put(item, RouteItem::TrajectoryExecutionMode, route.import.executionMode);
-    } else {
-        put(item, RouteItem::TrajectoryExecutionMode, 0);
+
+private:
+    // The names of a route's item, in the order of mRoute's list.
+    enum Field {
+        Id, RoutingId, RawId, SceneId, FragmentSceneId, Scope, RouteRole, BindingState, ParticipantKind, RouteLevel,
+        Name, RoutingName, MobilityModel, VehicleTypeCode, DispatchTimeSec, TrajectoryInteractionMode, ForcePass,
+        ObeyRoadSpeedLimits, EgoAssertiveToBackground, Waypoints, Points, WaypointCount, DispatchMode, DispatchTimes,
+        DispatchIntervals, ImportBatchId, ImportSourceFileName, ImportObjectId, TrajectoryExecutionMode, ScriptType,
+        TriggerName, ExecutiveRoutingId, DesiredParamValue, ProtectThirdParties, TriggerType, DetailTriggerType,
+        TriggerValue, AvailableVehicleCompositions, AvailableVehicleTypes
+    };
+    enum PointField { X, Y, DesiredSpeedKmh, StopTimeSec, HasIncomingControl, IncomingControlX, IncomingControlY,
+                      HasOutgoingControl, OutgoingControlX, OutgoingControlY, SmoothControl, PointId };
+    enum DepartureField { Time, TypeCode, LaneNumber };
+
+    QVariantMap point(QPointF scenePoint)
+    {
+        mPoint.set(X, scenePoint.x());
+        mPoint.set(Y, -scenePoint.y());
+        return mPoint.take();
     }
-    const RoadSceneTrigger &trigger = route.trigger;
-    put(item, RouteItem::ScriptType, trigger.scriptType);
-    if (trigger.scriptType > 0) {
-        put(item, RouteItem::TriggerName, trigger.name);
-        put(item, RouteItem::ExecutiveRoutingId, trigger.executiveRoutingId);
-        put(item, RouteItem::DesiredParamValue, trigger.targetTtcSec);
-        put(item, RouteItem::ProtectThirdParties, trigger.protectThirdParties);
-        // Every trigger starts with the scene.
-        put(item, RouteItem::TriggerType, 0);
-        put(item, RouteItem::DetailTriggerType, 101);
-        put(item, RouteItem::TriggerValue, 0.0);
+
+    QVariantList line(const QVector<QPointF> &sceneLine)
+    {
+        QVariantList items;
+        items.reserve(sceneLine.size());
+        for (const QPointF &p : sceneLine)
+            items << point(p);
+        return items;
     }
-    return item;
-}
+
+    QVariantMap waypoint(const RoadSceneWaypoint &waypoint, int id)
+    {
+        MapMaker &m = mPoint;
+        m.set(X, waypoint.position.x());
+        m.set(Y, -waypoint.position.y());
+        m.set(DesiredSpeedKmh, waypoint.desiredSpeedKmh);
+        m.set(StopTimeSec, waypoint.stopTimeSec);
+        if (waypoint.hasIncomingControl) {
+            m.set(HasIncomingControl, true);
+            m.set(IncomingControlX, waypoint.incomingControl.x());
+            m.set(IncomingControlY, -waypoint.incomingControl.y());
+        }
+        if (waypoint.hasOutgoingControl) {
+            m.set(HasOutgoingControl, true);
+            m.set(OutgoingControlX, waypoint.outgoingControl.x());
+            m.set(OutgoingControlY, -waypoint.outgoingControl.y());
+        }
+        if (waypoint.smoothControl)
+            m.set(SmoothControl, true);
+        m.set(PointId, id);
+        return m.take();
+    }
+
+    // A background route without flow intervals departs once; a flow has
+    // no single departures.
+    QVariant departures(const RoadSceneRoute &route)
+    {
+        if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
+            return mNoIntervals;
+        mDeparture.set(Time, route.dispatchTimeSec);
+        mDeparture.set(TypeCode, route.vehicleTypeId);
+        mDeparture.set(LaneNumber, 0);
+        return QVariantList{mDeparture.take()};
+    }
+
+    HostSceneItems::RouteShape mShape;
+    QVariant mSceneId;
+    QVariant mBindingState;
+    const QVariant mScope = QString(QLatin1String(RouteWord::Scene));
+    const QVariant mExecutive = QString(QLatin1String(RouteWord::Executive));
+    const QVariant mBackground = QString(QLatin1String(RouteWord::Background));
+    const QVariant mVehicle = QString(QLatin1String(RouteWord::Vehicle));
+    const QVariant mKinds[4] = {RoadSceneRouteWords::kindName(RoadParticipantKind::Ego),
+                                RoadSceneRouteWords::kindName(RoadParticipantKind::Motor),
+                                RoadSceneRouteWords::kindName(RoadParticipantKind::NonMotor),
+                                RoadSceneRouteWords::kindName(RoadParticipantKind::Pedestrian)};
+    const QVariant mLevels[3] = {RoadSceneRouteWords::levelName(RoadRouteLevel::Link),
+                                 RoadSceneRouteWords::levelName(RoadRouteLevel::Lane),
+                                 RoadSceneRouteWords::levelName(RoadRouteLevel::Trajectory)};
+    const QVariant mNoIntervals = QVariantList();
+    MapMaker mRoute{RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId,
+                    RouteItem::FragmentSceneId, RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState,
+                    RouteItem::ParticipantKind, RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName,
+                    RouteItem::MobilityModel, RouteItem::VehicleTypeCode, RouteItem::DispatchTimeSec,
+                    RouteItem::TrajectoryInteractionMode, RouteItem::ForcePass, RouteItem::ObeyRoadSpeedLimits,
+                    RouteItem::EgoAssertiveToBackground, RouteItem::Waypoints, RouteItem::Points,
+                    RouteItem::WaypointCount, RouteItem::DispatchMode, RouteItem::DispatchTimes,
+                    RouteItem::DispatchIntervals, RouteItem::ImportBatchId, RouteItem::ImportSourceFileName,
+                    RouteItem::ImportObjectId, RouteItem::TrajectoryExecutionMode, RouteItem::ScriptType,
+                    RouteItem::TriggerName, RouteItem::ExecutiveRoutingId, RouteItem::DesiredParamValue,
+                    RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
+                    RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions,
+                    FlowInterval::AvailableVehicleTypes};
+    MapMaker mPoint{RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
+                    RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
+                    RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
+                    RoutePoint::SmoothControl, RoutePoint::Id};
+    MapMaker mDeparture{Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber};
+};
 
 // The route items made, by scene, route and binding, with the route each
 // was made of. A route's lists share their storage with the copy kept here
@@ -276,7 +374,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
             return kept->item;
         }
     }
-    const QVariantMap item = madeRouteItem(route, sceneId, bindingState, shape);
+    const QVariantMap item = RouteItemMaker(sceneId, bindingState, shape).make(route);
     QMutexLocker locker(&routeItemsLock);
     routeItems.insert(itemKey, RouteItemEntry{route, item, true});
     return item;
@@ -285,9 +383,9 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
 HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
                                                               const QString &bindingState, RouteShape shape)
 {
-    return keptLists({sceneId, bindingState, shape, false}, routes, {}, [&](const RoadSceneRoute &route) {
-        return madeRouteItem(route, sceneId, bindingState, shape);
-    });
+    RouteItemMaker maker(sceneId, bindingState, shape);
+    return keptLists({sceneId, bindingState, shape, false}, routes, {},
+                     [&maker](const RoadSceneRoute &route) { return maker.make(route); });
 }
 
 // A draft record's lists are not asked for by snapshots: they stay while
@@ -409,16 +507,9 @@ HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<Roa
         for (auto entry = routeLists.begin(); entry != routeLists.end();)
             entry = entry.key().draftRecord && entry.key().sceneId != sceneId ? routeLists.erase(entry) : std::next(entry);
     }
+    RouteItemMaker maker(sceneId, bindingState, RouteShape::Whole);
     return keptLists({sceneId, bindingState, RouteShape::Whole, true}, routes, choices,
-                     [&](const RoadSceneRoute &route) {
-                         QVariantMap item = madeRouteItem(route, sceneId, bindingState, RouteShape::Whole);
-                         if (route.kind == RoadParticipantKind::Ego)
-                             return item;
-                         const int kind = int(route.kind) - int(RoadParticipantKind::Motor);
-                         put(item, FlowInterval::AvailableVehicleCompositions, choices.at(2 * kind));
-                         put(item, FlowInterval::AvailableVehicleTypes, choices.at(2 * kind + 1));
-                         return item;
-                     });
+                     [&](const RoadSceneRoute &route) { return maker.make(route, &choices); });
 }
 
 QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)

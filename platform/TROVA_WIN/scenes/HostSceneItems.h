@@ -20,7 +20,6 @@ QVariantList lineItems(const QVector<QPointF> &sceneLine);
 // A recorded line thinned to what a view draws.
 constexpr int ShownPoints = 64;
 QVector<QPointF> shownLine(const QVector<QPointF> &line);
-QVariantMap waypointItem(const TROVA_NET::RoadSceneWaypoint &waypoint);
 
 // How much of a route an item carries: all of it (a draft's record, which
 // the cards edit), what the canvas draws (the line and the waypoints'

@@ -133,23 +133,25 @@ QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::
     QVariantList rows;
     rows.reserve(objects.size());
     int counts[3] = {0, 0, 0};
+    TrovaAutoProtocolKeys::MapMaker row{TrajectoryImport::ParticipantType, TrajectoryImport::ObjectId,
+                                        TrajectoryImport::PointCount,      TrajectoryImport::FirstTimeMs,
+                                        TrajectoryImport::LastTimeMs,      TrajectoryImport::PathLengthMeters};
     // One string per kind, shared by its rows.
-    const QString types[3] = {QLatin1String(typeWord(RoadParticipantKind::Motor)),
-                              QLatin1String(typeWord(RoadParticipantKind::NonMotor)),
-                              QLatin1String(typeWord(RoadParticipantKind::Pedestrian))};
+    const QVariant types[3] = {QString(QLatin1String(typeWord(RoadParticipantKind::Motor))),
+                               QString(QLatin1String(typeWord(RoadParticipantKind::NonMotor))),
+                               QString(QLatin1String(typeWord(RoadParticipantKind::Pedestrian)))};
     for (const HostTrajectoryCsv::Object &object : objects) {
         ++counts[int(object.kind) - 1];
         qreal length = 0;
         for (int i = 1; i < object.points.size(); ++i)
             length += QLineF(object.points[i - 1].position, object.points[i].position).length();
-        QVariantMap row;
-        put(row, TrajectoryImport::ParticipantType, types[int(object.kind) - 1]);
-        put(row, TrajectoryImport::ObjectId, object.objectId);
-        put(row, TrajectoryImport::PointCount, object.points.size());
-        put(row, TrajectoryImport::FirstTimeMs, qRound64(object.points.first().timeSec * 1000));
-        put(row, TrajectoryImport::LastTimeMs, qRound64(object.points.last().timeSec * 1000));
-        put(row, TrajectoryImport::PathLengthMeters, length);
-        rows << row;
+        row.set(0, types[int(object.kind) - 1]);
+        row.set(1, object.objectId);
+        row.set(2, object.points.size());
+        row.set(3, qRound64(object.points.first().timeSec * 1000));
+        row.set(4, qRound64(object.points.last().timeSec * 1000));
+        row.set(5, length);
+        rows << row.take();
     }
     QVariantMap preview;
     put(preview, TrajectoryImport::Objects, rows);
@@ -275,9 +277,12 @@ QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneI
             batches[route.import.batchId].append(&route);
     }
     QVariantList items;
+    TrovaAutoProtocolKeys::MapMaker object{TrajectoryImport::ObjectId, TrajectoryImport::PointCount,
+                                           TrajectoryImport::Name, TrajectoryImport::RoutingId};
     for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
         const RoadSceneRoute &first = *it.value().first();
         QVariantList objects;
+        objects.reserve(it.value().size());
         int points = 0;
         qreal firstTime = std::numeric_limits<qreal>::infinity();
         qreal lastTime = -firstTime;
@@ -290,12 +295,11 @@ QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneI
                 lastTime = std::max(lastTime, timeline.last().timeSec);
             }
             allExact = allExact && route->import.executionMode == 1;
-            QVariantMap object;
-            put(object, TrajectoryImport::ObjectId, route->import.objectId);
-            put(object, TrajectoryImport::PointCount, timeline.size());
-            put(object, TrajectoryImport::Name, route->name);
-            put(object, TrajectoryImport::RoutingId, route->id);
-            objects << object;
+            object.set(0, route->import.objectId);
+            object.set(1, timeline.size());
+            object.set(2, route->name);
+            object.set(3, route->id);
+            objects << object.take();
         }
         if (points == 0)
             firstTime = lastTime = 0;
