@@ -53,37 +53,40 @@ public:
         double otherDistance;
     };
 
-    struct Path
+    // What the step reads of a busy path each pass comes first, in one
+    // cache line; on a large network the paths do not stay in the cache.
+    struct alignas(64) Path
     {
-        qint64 id;
-        bool isLaneConnector;
         double length;
-        double width;
         double speedLimit;
         // A lane's link, a lane connector's connector.
         int section;
-        // Lanes: the neighbours on the link (-1 at the edge) and the lane
-        // number; lane connectors: the lanes they come from and lead to.
-        int left;
-        int right;
-        int number;
-        int fromLane;
+        // A lane connector's lane it leads to (fromLane below: comes from).
         int toLane;
-        // Index ranges into outgoing (lanes: the lane connectors that start
-        // here), incoming (lanes: the lane connectors that end here),
-        // stopLines and conflicts.
-        int outBegin, outEnd;
-        int inBegin, inEnd;
+        // Index ranges into stopLines and conflicts.
         int stopLineBegin, stopLineEnd;
         int conflictBegin, conflictEnd;
         // The lamp that controls entering a lane connector (on it or on its
         // from-lane), -1 for none.
         int controllingLamp;
-        // The points of the center line and the distance along it to each.
-        int pointBegin, pointEnd;
         // Index ranges into detectorLines and zoneStretches.
         int detectorLineBegin, detectorLineEnd;
         int zoneBegin, zoneEnd;
+        bool isLaneConnector;
+        qint64 id;
+        double width;
+        // Lanes: the neighbours on the link (-1 at the edge) and the lane
+        // number.
+        int left;
+        int right;
+        int number;
+        int fromLane;
+        // Index ranges into outgoing (lanes: the lane connectors that start
+        // here) and incoming (lanes: the lane connectors that end here).
+        int outBegin, outEnd;
+        int inBegin, inEnd;
+        // The points of the center line and the distance along it to each.
+        int pointBegin, pointEnd;
     };
 
     // Where a detector measures the vehicles that pass on a path: a

@@ -42,7 +42,8 @@ public:
         bool obeysSignals;
     };
 
-    struct Route
+    // What every vehicle's step reads of it comes first, in one cache line.
+    struct alignas(64) Route
     {
         int path;
         int routing;        // -1: none
@@ -54,6 +55,10 @@ public:
         double requestTime; // when it began to wait for that; -1: not waiting
         int overrunLamp;    // turned red too close ahead to stop for; -1: none
         bool yielding;      // on a lane connector it entered without clearance
+        int busLine = -1;   // the line it serves as a bus; -1: none
+        // Since when it stands at the end of a lane it must leave, having
+        // found no gap; -1: it does not.
+        double stuckSince = -1;
         // Toll and parking: the facility routing it follows (-1: none) and
         // its link on it; the stop it makes next there (-1: none left), and
         // for how long; when it moves on from the stop it stands at (-1:
@@ -63,16 +68,12 @@ public:
         int facilityStop = -1;
         double dwell = 0;
         double dwellUntil = -1;
-        int busLine = -1;          // the line it serves as a bus; -1: none
         int busStop = 0;           // the index of the line's stop it heads for
         double busDwellUntil = -1; // when it may leave its bus stop; -1: not standing
         int busAlighting = 0;      // got off and on at the stop it stands at
         int busBoarding = 0;
         int passengers = 0;        // on board, no more than its seats
         int dispatchPoint = -1;    // the dispatch point that sent it; -1: none
-        // Since when it stands at the end of a lane it must leave, having
-        // found no gap; -1: it does not.
-        double stuckSince = -1;
     };
 
     // Per path, packed, what a vehicle looks up on the paths ahead of it
