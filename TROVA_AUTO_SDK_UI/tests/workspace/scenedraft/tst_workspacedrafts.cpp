@@ -342,6 +342,12 @@ void TestWorkspaceDrafts::importKeepsTheRowsItConfirmed()
     imported.insert("preview", preview({object("a"), object("b")}));
     w.answer("trajectory.import", succeeds(imported));
     QVERIFY(w.controller.requestTrajectoryCommand(QStringLiteral("trajectory.import"), payload));
+    // Only the row whose mode is not the payload's own (none: following) is
+    // sent; the host gives the others the payload's.
+    const QVariantList sentModes = w.payload(QStringLiteral("trajectory.import")).value("trajectoryModes").toList();
+    QCOMPARE(sentModes.size(), 1);
+    QCOMPARE(sentModes.value(0).toMap().value("objectId").toString(), QStringLiteral("b"));
+    QCOMPARE(sentModes.value(0).toMap().value("executionMode").toString(), QStringLiteral("timestamp_exact"));
     QCOMPARE(rows->count(), 2);
     QCOMPARE(rows->row(1).value("executionMode").toString(), QStringLiteral("timestamp_exact"));
     const QVariantMap summary = w.controller.participantTrajectoryImportSummary();
