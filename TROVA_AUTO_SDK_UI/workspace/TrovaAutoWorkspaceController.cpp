@@ -425,7 +425,7 @@ qint64 TrovaAutoWorkspaceController::sceneDraftSourceSceneId() const
 
 QVariantList TrovaAutoWorkspaceController::sceneDraftWaypoints(qlonglong routingId) const
 {
-    return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+    return mContext.sceneDraftCards().waypoints(routingId);
 }
 
 QVariantList TrovaAutoWorkspaceController::sceneRouteWaypoints(qlonglong routingId) const
