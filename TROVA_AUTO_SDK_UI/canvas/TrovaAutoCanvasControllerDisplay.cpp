@@ -136,17 +136,21 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
             break;
         }
     }
+    // The keys made once: an import lists hundreds of thousands of routes.
+    const QString sceneIdKey = key(RouteItem::SceneId);
     for (const QVariant &value : qAsConst(mScriptRouteItems)) {
-        if (visibleFragments.contains(value.toMap().value(key(RouteItem::SceneId)).toLongLong()))
+        if (visibleFragments.contains(value.toMap().value(sceneIdKey).toLongLong()))
             sceneRoutes << value;
     }
+    const QString kindKey = key(RouteItem::ParticipantKind);
+    const QString bindingKey = key(RouteItem::BindingState);
     for (const QVariant &value : qAsConst(mStandaloneRouteItems)) {
         const QVariantMap item = value.toMap();
-        if (item.value(key(RouteItem::ParticipantKind)).toString() == QLatin1String("obstacle")) {
+        if (item.value(kindKey).toString() == QLatin1String("obstacle")) {
             if (item.value(key(RouteItem::Scope)).toString() == QLatin1String("network")
                 || visibleFragments.contains(item.value(key(RouteItem::FragmentSceneId)).toLongLong()))
                 sceneRoutes << value;
-        } else if (item.value(key(RouteItem::BindingState)).toString() == QLatin1String("draft")) {
+        } else if (item.value(bindingKey).toString() == QLatin1String("draft")) {
             draftBoundRoutes << value;
         }
     }

@@ -425,7 +425,7 @@ qint64 TrovaAutoWorkspaceController::sceneDraftSourceSceneId() const
 
 QVariantList TrovaAutoWorkspaceController::sceneDraftWaypoints(qlonglong routingId) const
 {
-    return TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+    return mContext.sceneDraftCards().waypoints(routingId);
 }
 
 QVariantList TrovaAutoWorkspaceController::sceneRouteWaypoints(qlonglong routingId) const
@@ -470,9 +470,14 @@ bool TrovaAutoWorkspaceController::requestTrajectoryCommand(const QString &comma
     // A preview lists the rows it replaces as they were, each followed.
     if (commandKey == QLatin1String(Command::TrajectoryPreview))
         mTrajectoryPreviewRows.clearModes();
+    // Only the rows whose mode is not the payload's own (none given is
+    // following the trajectory).
+    QString own = payload.value(QLatin1String(TrajectoryImport::ExecutionMode)).toString();
+    if (own.isEmpty())
+        own = QLatin1String(TrajectoryWord::TrajectoryFollow);
     payload.insert(QLatin1String(TrajectoryImport::TrajectoryModes),
                    mTrajectoryPreviewRows.trajectoryModes(
-                       payload.value(QLatin1String(TrajectoryImport::ParticipantKind)).toString()));
+                       payload.value(QLatin1String(TrajectoryImport::ParticipantKind)).toString(), own));
     return requestEditCommand(commandKey, payload);
 }
 

@@ -538,7 +538,7 @@ public:
     // empty past the end.
     Q_INVOKABLE QVariantMap externalTrajectoryObject(qlonglong batchId, int index) const;
     // `trajectory.preview` or `trajectory.import` with the preview rows'
-    // execution modes as the payload's trajectoryModes.
+    // execution modes as the payload's trajectoryModes (those not its own).
     Q_INVOKABLE bool requestTrajectoryCommand(const QString &commandKey, QVariantMap payload);
     Q_INVOKABLE QVariantMap inspectExternalTrajectoryCsv(const QString &filePath)
     {

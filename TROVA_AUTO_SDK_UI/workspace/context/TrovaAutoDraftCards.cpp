@@ -24,13 +24,15 @@ void TrovaAutoDraftCards::take(const QVariantMap &record)
 {
     mParticipants = record.value(key(SceneDraft::Participants)).toList();
     mPedestrians = record.value(key(SceneDraft::Pedestrians)).toList();
+    mEgos = record.value(key(SceneDraft::Egos)).toList();
     QVariantList triggers;
+    const QString scriptType = key(RouteItem::ScriptType);
     for (const QVariant &participant : qAsConst(mParticipants)) {
         const QVariantMap route = participant.toMap();
-        if (route.value(key(RouteItem::ScriptType)).toInt() == TriggerScriptType)
+        if (route.value(scriptType).toInt() == TriggerScriptType)
             triggers.append(TrovaAutoDraftRecord::routeForPage(route));
     }
-    QVariantList egos = record.value(key(SceneDraft::Egos)).toList();
+    QVariantList egos = mEgos;
     for (QVariant &ego : egos)
         ego = TrovaAutoDraftRecord::routeForPage(ego.toMap());
     mOutline = record;
@@ -39,25 +41,36 @@ void TrovaAutoDraftCards::take(const QVariantMap &record)
     if (!egos.isEmpty())
         mOutline.insert(key(SceneDraft::Egos), egos);
     mCards.clear();
+    mParticipantAt.clear();
     mIndexed = false;
+}
+
+void TrovaAutoDraftCards::index() const
+{
+    if (mIndexed)
+        return;
+    mIndexed = true;
+    const QString kindKey = key(RouteItem::ParticipantKind);
+    const QString idKey = key(RouteItem::RoutingId);
+    mParticipantAt.reserve(mParticipants.size());
+    for (int i = 0; i < mParticipants.size(); ++i) {
+        const QVariantMap participant = mParticipants.at(i).toMap();
+        const qint64 id = participant.value(idKey).toLongLong();
+        mCards[participant.value(kindKey).toString()].append({false, i, id});
+        if (!mParticipantAt.contains(id))
+            mParticipantAt.insert(id, i);
+    }
+    QVector<Card> &pedestrians = mCards[QStringLiteral("pedestrian")];
+    const QString pathKey = key(RouteItem::PathId);
+    for (int i = 0; i < mPedestrians.size(); ++i)
+        pedestrians.append({true, i, mPedestrians.at(i).toMap().value(pathKey).toLongLong()});
+    // Routes and paths in order of creation: by id.
+    std::stable_sort(pedestrians.begin(), pedestrians.end(), [](const Card &a, const Card &b) { return a.id < b.id; });
 }
 
 const QVector<TrovaAutoDraftCards::Card> &TrovaAutoDraftCards::cardsOf(const QString &kind) const
 {
-    if (!mIndexed) {
-        mIndexed = true;
-        for (int i = 0; i < mParticipants.size(); ++i) {
-            const QVariantMap participant = mParticipants.at(i).toMap();
-            mCards[participant.value(key(RouteItem::ParticipantKind)).toString()].append(
-                {false, i, participant.value(key(RouteItem::RoutingId)).toLongLong()});
-        }
-        QVector<Card> &pedestrians = mCards[QStringLiteral("pedestrian")];
-        for (int i = 0; i < mPedestrians.size(); ++i)
-            pedestrians.append({true, i, mPedestrians.at(i).toMap().value(key(RouteItem::PathId)).toLongLong()});
-        // Routes and paths in order of creation: by id.
-        std::stable_sort(pedestrians.begin(), pedestrians.end(),
-                         [](const Card &a, const Card &b) { return a.id < b.id; });
-    }
+    index();
     static const QVector<Card> none;
     const auto found = mCards.constFind(kind);
     return found == mCards.constEnd() ? none : *found;
@@ -90,12 +103,26 @@ int TrovaAutoDraftCards::indexOf(const QString &kind, qint64 cardId) const
     return -1;
 }
 
+QVariant TrovaAutoDraftCards::participantItem(qint64 routingId) const
+{
+    index();
+    const auto found = mParticipantAt.constFind(routingId);
+    return found == mParticipantAt.constEnd() ? QVariant() : mParticipants.at(*found);
+}
+
 QVariantMap TrovaAutoDraftCards::participant(qint64 routingId) const
 {
-    for (const QVariant &entry : mParticipants) {
-        const QVariantMap participant = entry.toMap();
-        if (participant.value(key(RouteItem::RoutingId)).toLongLong() == routingId)
-            return TrovaAutoDraftRecord::routeForPage(participant);
+    const QVariant item = participantItem(routingId);
+    return item.isValid() ? TrovaAutoDraftRecord::routeForPage(item.toMap()) : QVariantMap();
+}
+
+QVariantList TrovaAutoDraftCards::waypoints(qint64 routingId) const
+{
+    const QString idKey = key(RouteItem::RoutingId);
+    for (const QVariant &ego : mEgos) {
+        const QVariantMap route = ego.toMap();
+        if (route.value(idKey).toLongLong() == routingId)
+            return route.value(key(RouteItem::Waypoints)).toList();
     }
-    return {};
+    return participantItem(routingId).toMap().value(key(RouteItem::Waypoints)).toList();
 }

@@ -32,6 +32,8 @@ public:
     int indexOf(const QString &kind, qint64 cardId) const;
     // The record of the participant on that route; empty when none.
     QVariantMap participant(qint64 routingId) const;
+    // The waypoints of the draft's route, an ego's or another participant's.
+    QVariantList waypoints(qint64 routingId) const;
 
 private:
     struct Card
@@ -41,11 +43,17 @@ private:
         qint64 id = 0;
     };
     const QVector<Card> &cardsOf(const QString &kind) const;
+    void index() const;
+    // The participant's route item; invalid when none.
+    QVariant participantItem(qint64 routingId) const;
 
     QVariantList mParticipants;
     QVariantList mPedestrians;
+    QVariantList mEgos;
     QVariantMap mOutline;
-    // Made when first asked for after a change.
+    // Made when first asked for after a change: the cards by tab, and each
+    // participant's place by its routing id (the first of one id).
     mutable QHash<QString, QVector<Card>> mCards;
+    mutable QHash<qint64, int> mParticipantAt;
     mutable bool mIndexed = false;
 };

@@ -81,9 +81,9 @@ public:
     QVariantMap withDirty(bool dirty) const { return with(TrovaAutoHostProtocol::SceneDraft::Dirty, dirty); }
     // The record as the page reads it: without the routes' drawn lines,
     // which no card shows (the canvas draws them from the record itself),
-    // nor their waypoints, which a card asks for (waypoints()) while it is
-    // shown. The page copies what it reads, and a thousand imported objects
-    // bring a thousand waypoints each.
+    // nor their waypoints, which a card asks for (TrovaAutoDraftCards::
+    // waypoints()) while it is shown. The page copies what it reads, and a
+    // thousand imported objects bring a thousand waypoints each.
     QVariantMap forPage() const
     {
         namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
@@ -105,14 +105,6 @@ public:
         route.remove(QLatin1String(RouteItem::Points));
         route.remove(QLatin1String(RouteItem::Waypoints));
         return route;
-    }
-    // The waypoints of the draft's route, an ego's or another participant's.
-    QVariantList waypoints(qint64 routingId) const
-    {
-        namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
-        const QVariant found = fieldOfFirst(egos() + participants(), RouteItem::RoutingId, routingId,
-                                            RouteItem::Waypoints);
-        return found.toList();
     }
 
 private:

@@ -217,7 +217,7 @@ bool TrovaAutoSceneParticipants::beginTrajectoryRouteEdit(const QVariantMap &par
     // them out): the draft, open by now, has them.
     QVariantList anchors = participant.value(QLatin1String(RouteItem::Waypoints)).toList();
     if (anchors.isEmpty())
-        anchors = TrovaAutoDraftRecord(mContext.sceneDraft()).waypoints(routingId);
+        anchors = mContext.sceneDraftCards().waypoints(routingId);
     const bool kindEditable = kind == QLatin1String("motor") || kind == QLatin1String("nonmotor")
                               || (kind == QLatin1String("pedestrian")
                                   && normalised(participant, RouteItem::MobilityModel) == QLatin1String("vehicle"));

@@ -188,15 +188,17 @@ void TrovaAutoTrajectoryPreviewRows::clearModes()
         setMode(i, Follow);
 }
 
-QVariantList TrovaAutoTrajectoryPreviewRows::trajectoryModes(const QString &kind) const
+QVariantList TrovaAutoTrajectoryPreviewRows::trajectoryModes(const QString &kind, const QString &omitted) const
 {
     QVariantList modes;
     if (kind != mParticipantKind)
         return modes;
-    modes.reserve(mRows.size());
-    for (const Row &row : mRows)
+    for (const Row &row : mRows) {
+        if ((row.exact ? Exact : Follow) == omitted)
+            continue;
         modes.append(QVariantMap{{key(TrajectoryImport::ParticipantType), row.participantType},
                                  {key(TrajectoryImport::ObjectId), row.objectId},
                                  {key(TrajectoryImport::ExecutionMode), row.exact ? Exact : Follow}});
+    }
     return modes;
 }

@@ -54,8 +54,11 @@ public:
     // Every row back to "trajectory_follow".
     Q_INVOKABLE void clearModes();
     // {participantType, objectId, executionMode} per row, for the import
-    // payload; none when the rows answer another kind than `kind`.
-    Q_INVOKABLE QVariantList trajectoryModes(const QString &kind) const;
+    // payload; none when the rows answer another kind than `kind`. Rows of
+    // mode `omitted` are left out: the host gives an object it is not told
+    // of the payload's own mode, and a file of many objects then sends only
+    // those the user changed.
+    Q_INVOKABLE QVariantList trajectoryModes(const QString &kind, const QString &omitted = QString()) const;
 
 signals:
     void previewChanged();

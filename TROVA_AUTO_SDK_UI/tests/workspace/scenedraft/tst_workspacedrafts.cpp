@@ -309,12 +309,21 @@ void TestWorkspaceDrafts::thePageReadsRoutesWithoutTheirLines()
     QCOMPARE(outline.value("participants").toList().size(), 1);
     QVERIFY(bare(outline.value("participants").toList().value(0)));
     QVERIFY(bare(outline.value("egos").toList().value(0)));
-    QCOMPARE(w.controller.sceneDraftWaypoints(2).size(), 1);
+    // An ego's waypoints, a participant's, and none for a route the draft
+    // has not.
+    for (const qlonglong id : {1, 2, 3})
+        QCOMPARE(w.controller.sceneDraftWaypoints(id).size(), 1);
+    QVERIFY(w.controller.sceneDraftWaypoints(9).isEmpty());
+    QVERIFY(w.controller.sceneDraftParticipant(9).isEmpty());
 
     w.answer("scene.draft.update", succeeds(draftRecord(1, false, {route(1, "ego", 0)}, {route(2, "motor", 0)})));
     QVERIFY(w.controller.updateSceneDraft({{"name", "Cut-in"}}));
     QCOMPARE(w.controller.sceneDraftData().value("participants").toList().size(), 1);
     QCOMPARE(w.controller.sceneDraftCardCount("motor"), 1);
+    // The new record's routes are found, the gone ones no longer.
+    QCOMPARE(w.controller.sceneDraftWaypoints(2).size(), 1);
+    QVERIFY(w.controller.sceneDraftWaypoints(3).isEmpty());
+    QVERIFY(w.controller.sceneDraftParticipant(3).isEmpty());
 }
 
 // The import's answer brings the preview again: the wizard's rows stay as
@@ -342,6 +351,12 @@ void TestWorkspaceDrafts::importKeepsTheRowsItConfirmed()
     imported.insert("preview", preview({object("a"), object("b")}));
     w.answer("trajectory.import", succeeds(imported));
     QVERIFY(w.controller.requestTrajectoryCommand(QStringLiteral("trajectory.import"), payload));
+    // Only the row whose mode is not the payload's own (none: following) is
+    // sent; the host gives the others the payload's.
+    const QVariantList sentModes = w.payload(QStringLiteral("trajectory.import")).value("trajectoryModes").toList();
+    QCOMPARE(sentModes.size(), 1);
+    QCOMPARE(sentModes.value(0).toMap().value("objectId").toString(), QStringLiteral("b"));
+    QCOMPARE(sentModes.value(0).toMap().value("executionMode").toString(), QStringLiteral("timestamp_exact"));
     QCOMPARE(rows->count(), 2);
     QCOMPARE(rows->row(1).value("executionMode").toString(), QStringLiteral("timestamp_exact"));
     const QVariantMap summary = w.controller.participantTrajectoryImportSummary();

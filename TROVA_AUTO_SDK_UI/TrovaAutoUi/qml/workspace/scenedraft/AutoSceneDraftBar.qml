@@ -17,7 +17,11 @@ Rectangle {
                                            && (workspaceController.currentSceneType === "continuous"
                                                || (page.sceneDraftActive
                                                    && workspaceController.sceneDraftType === "continuous"))
-    readonly property var statistics: controllerReady ? workspaceController.sceneChangeStats : []
+    // Counted only while the tip shows them: counting compares every route
+    // of the draft with the scene's, and an import brings hundreds of
+    // thousands.
+    readonly property var statistics: controllerReady && statisticsTip.visible ? workspaceController.sceneChangeStats
+                                                                                : []
 
     height: 62
     color: "transparent"
