@@ -175,6 +175,8 @@ void TestWindowOnScreen::init()
     mShell->setGeometry(Normal);
     QVERIFY2(settlesAt(Normal), qPrintable(mFailure));
     QTRY_COMPARE_WITH_TIMEOUT(qRound(mQuick->rootObject()->width()), Normal.width(), OnScreenSettleMs);
+    // Clicks aimed by Qt's coordinates land where the X server has it.
+    QVERIFY(windowPlaced(mShell));
 }
 
 QQuickItem *TestWindowOnScreen::item(const QString &objectName) const
