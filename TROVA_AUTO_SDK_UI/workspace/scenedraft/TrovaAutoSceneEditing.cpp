@@ -1,9 +1,12 @@
 #include "TrovaAutoSceneEditing.h"
 
+#include "TrovaAutoBackgroundRelease.h"
 #include "TrovaAutoEditHostCalls.h"
 #include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoSignalCards.h"
+
+#include <utility>
 
 using namespace TrovaAutoHostProtocol;
 
@@ -135,7 +138,10 @@ void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariant
 {
     if (summary == mParticipantTrajectoryImportSummary)
         return;
+    // A preview's summary holds a map per object read: the pool frees them.
+    QVariant replaced = mParticipantTrajectoryImportSummary;
     mParticipantTrajectoryImportSummary = summary;
+    TrovaAutoBackgroundRelease::release(std::move(replaced));
     emit participantTrajectoryImportSummaryChanged();
 }
 
