@@ -22,29 +22,24 @@ constexpr int TriggerScriptType = 4;
 
 void TrovaAutoDraftCards::take(const QVariantMap &record)
 {
+    mRecord = record;
     mParticipants = record.value(key(SceneDraft::Participants)).toList();
     mPedestrians = record.value(key(SceneDraft::Pedestrians)).toList();
     mEgos = record.value(key(SceneDraft::Egos)).toList();
-    QVariantList triggers;
-    const QString scriptType = key(RouteItem::ScriptType);
-    for (const QVariant &participant : qAsConst(mParticipants)) {
-        const QVariantMap route = participant.toMap();
-        if (route.value(scriptType).toInt() == TriggerScriptType)
-            triggers.append(TrovaAutoDraftRecord::routeForPage(route));
-    }
-    QVariantList egos = mEgos;
-    for (QVariant &ego : egos)
-        ego = TrovaAutoDraftRecord::routeForPage(ego.toMap());
-    mOutline = record;
-    if (mOutline.contains(key(SceneDraft::Participants)))
-        mOutline.insert(key(SceneDraft::Participants), triggers);
-    if (!egos.isEmpty())
-        mOutline.insert(key(SceneDraft::Egos), egos);
+    mOutline.clear();
     mCards.clear();
     mParticipantAt.clear();
     mIndexed = false;
 }
 
+QVariantMap TrovaAutoDraftCards::outline() const
+{
+    index();
+    return mOutline;
+}
+
+// One walk over the participants for the outline's triggers, the cards and
+// the places by id: an import's hundreds of thousands are each read once.
 void TrovaAutoDraftCards::index() const
 {
     if (mIndexed)
@@ -52,6 +47,8 @@ void TrovaAutoDraftCards::index() const
     mIndexed = true;
     const QString kindKey = key(RouteItem::ParticipantKind);
     const QString idKey = key(RouteItem::RoutingId);
+    const QString scriptType = key(RouteItem::ScriptType);
+    QVariantList triggers;
     mParticipantAt.reserve(mParticipants.size());
     for (int i = 0; i < mParticipants.size(); ++i) {
         const QVariantMap participant = mParticipants.at(i).toMap();
@@ -59,6 +56,8 @@ void TrovaAutoDraftCards::index() const
         mCards[participant.value(kindKey).toString()].append({false, i, id});
         if (!mParticipantAt.contains(id))
             mParticipantAt.insert(id, i);
+        if (participant.value(scriptType).toInt() == TriggerScriptType)
+            triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
     }
     QVector<Card> &pedestrians = mCards[QStringLiteral("pedestrian")];
     const QString pathKey = key(RouteItem::PathId);
@@ -66,6 +65,14 @@ void TrovaAutoDraftCards::index() const
         pedestrians.append({true, i, mPedestrians.at(i).toMap().value(pathKey).toLongLong()});
     // Routes and paths in order of creation: by id.
     std::stable_sort(pedestrians.begin(), pedestrians.end(), [](const Card &a, const Card &b) { return a.id < b.id; });
+    QVariantList egos = mEgos;
+    for (QVariant &ego : egos)
+        ego = TrovaAutoDraftRecord::routeForPage(ego.toMap());
+    mOutline = mRecord;
+    if (mOutline.contains(key(SceneDraft::Participants)))
+        mOutline.insert(key(SceneDraft::Participants), triggers);
+    if (!egos.isEmpty())
+        mOutline.insert(key(SceneDraft::Egos), egos);
 }
 
 const QVector<TrovaAutoDraftCards::Card> &TrovaAutoDraftCards::cardsOf(const QString &kind) const

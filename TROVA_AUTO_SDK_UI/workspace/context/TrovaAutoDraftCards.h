@@ -19,7 +19,7 @@ public:
     // is as the page reads it (TrovaAutoDraftRecord::forPage).
     void take(const QVariantMap &record);
 
-    QVariantMap outline() const { return mOutline; }
+    QVariantMap outline() const;
     // The cards of a participant tab ("motor", "nonmotor", "pedestrian"):
     // the background participants of that kind, and on the pedestrian tab
     // the pedestrian paths too, in order of creation.
@@ -47,12 +47,14 @@ private:
     // The participant's route item; invalid when none.
     QVariant participantItem(qint64 routingId) const;
 
+    QVariantMap mRecord;
     QVariantList mParticipants;
     QVariantList mPedestrians;
     QVariantList mEgos;
-    QVariantMap mOutline;
-    // Made when first asked for after a change: the cards by tab, and each
-    // participant's place by its routing id (the first of one id).
+    // Made when first asked for after a change: the outline, the cards by
+    // tab, and each participant's place by its routing id (the first of one
+    // id).
+    mutable QVariantMap mOutline;
     mutable QHash<QString, QVector<Card>> mCards;
     mutable QHash<qint64, int> mParticipantAt;
     mutable bool mIndexed = false;
