@@ -267,8 +267,12 @@ Item {
             var left = tip.background.mapToItem(page, 0, 0)
             verify(left.x >= 8 && left.x + tip.width <= page.width - 8, JSON.stringify(left))
             verify(left.y + tip.height <= mark.mapToItem(page, 0, 0).y)
+            // They are counted while they show, and only then.
+            verify(bar.statistics.length > 0)
+            compare(JSON.stringify(bar.statistics), JSON.stringify(controller().sceneChangeStats))
             mouseMove(page, 10, 10)
             tryCompare(tip, "visible", false)
+            compare(bar.statistics.length, 0)
 
             // A drawn route is unsaved; the controller refuses to save it.
             canvas().appendRouteDraftPoint(3, 4)
