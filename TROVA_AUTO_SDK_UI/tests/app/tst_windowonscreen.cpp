@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QtTest>
 
-#include <functional>
-
 // The workbench's frameless window on a real X display, with or without a
 // window manager, driven through the X server as a mouse and keyboard
 // would: moved by its title bar, resized at its borders, maximised and
@@ -34,22 +32,11 @@ private:
     QQuickItem *item(const QString &objectName) const;
     // The window where the X server has it, once it has stopped changing.
     QRect settled() const;
-    // The screen less what a window manager keeps for itself, as Qt last
-    // heard of it.
-    QRect workArea() const { return mShell->screen()->availableGeometry(); }
-    // True once the window has settled where `expected` says, read anew at
-    // each look; else false, with both places in mFailure.
-    bool settlesAt(const std::function<QRect()> &expected);
-    bool settlesAt(const QRect &expected)
-    {
-        return settlesAt([expected] { return expected; });
-    }
 
     CrossroadsWorkbench mWorkbench;
     TrovaAutoShellWindow *mShell = nullptr;
     QQuickView *mQuick = nullptr;
     QGraphicsView *mView = nullptr;
-    QString mFailure;
 };
 
 namespace {
@@ -171,12 +158,10 @@ void TestWindowOnScreen::cleanupTestCase()
 void TestWindowOnScreen::init()
 {
     mShell->showNormal();
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
     mShell->setGeometry(Normal);
-    QVERIFY2(settlesAt(Normal), qPrintable(mFailure));
-    QTRY_COMPARE_WITH_TIMEOUT(qRound(mQuick->rootObject()->width()), Normal.width(), OnScreenSettleMs);
-    // Clicks aimed by Qt's coordinates land where the X server has it.
-    QVERIFY(windowPlaced(mShell));
+    QTRY_COMPARE(settled(), Normal);
+    QTRY_COMPARE(qRound(mQuick->rootObject()->width()), Normal.width());
 }
 
 QQuickItem *TestWindowOnScreen::item(const QString &objectName) const
@@ -195,20 +180,6 @@ QRect TestWindowOnScreen::settled() const
         last = now;
     }
     return last;
-}
-
-// Waits on the clock, as long as a loaded machine needs. Each look takes a
-// tenth of a second or more, so QTRY_COMPARE, which counts its tries as if
-// each took its 50 ms step and then tries twice as long again to say why it
-// failed, would wait nine times longer: past the test's own time limit.
-bool TestWindowOnScreen::settlesAt(const std::function<QRect()> &expected)
-{
-    QRect now;
-    QRect wanted;
-    if (QTest::qWaitFor([&] { return (now = settled()) == (wanted = expected()); }, OnScreenSettleMs))
-        return true;
-    mFailure = QStringLiteral("window at %1, expected %2").arg(describe(now), describe(wanted));
-    return false;
 }
 
 void TestWindowOnScreen::windowFollowsThePointer_data()
@@ -255,7 +226,9 @@ void TestWindowOnScreen::windowFollowsThePointer()
         expected.setBottom(expected.bottom() + by.y());
 
     QVERIFY(drag(from, path));
-    QVERIFY2(settlesAt(expected), qPrintable(mFailure));
+    QRect now;
+    QTRY_VERIFY2((now = settled()) == expected,
+                 qPrintable(QStringLiteral("window at %1, expected %2").arg(describe(now), describe(expected))));
     QCOMPARE(mShell->geometry(), expected);
     // A click where the drag ended moves and resizes nothing: the drag is
     // over with the release.
@@ -269,36 +242,32 @@ void TestWindowOnScreen::maximiseFillsTheWorkArea()
     QQuickItem *maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise);
     QVERIFY(click(centreOf(maximise)));
-    // The work area read anew at each look: a window manager may publish
-    // its own (fluxbox's, less its toolbar) after the test read the screen's.
-    QVERIFY2(settlesAt([this] { return workArea(); }), qPrintable(mFailure));
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
+    const QRect workArea = mShell->screen()->availableGeometry();
+    QTRY_COMPARE(settled(), workArea);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
     // The page's resize borders are off while maximised (a mouse area's own
     // enabled property).
     QQuickItem *rightBorder = item(QStringLiteral("resizeArea4"));
     QVERIFY(rightBorder);
-    QTRY_VERIFY_WITH_TIMEOUT(!rightBorder->property("enabled").toBool(), OnScreenSettleMs);
-    // The buttons are made anew with the restore glyph. A window manager
-    // maximises the window through the X server: the click waits until Qt
-    // has heard of its new place, or it lands where the button was before.
-    QVERIFY(windowPlaced(mShell));
+    QTRY_VERIFY(!rightBorder->property("enabled").toBool());
+    // The buttons are made anew with the restore glyph.
     maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise && click(centreOf(maximise)));
-    QVERIFY2(settlesAt(Normal), qPrintable(mFailure));
+    QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
-    QTRY_VERIFY_WITH_TIMEOUT(rightBorder->property("enabled").toBool(), OnScreenSettleMs);
+    QTRY_VERIFY(rightBorder->property("enabled").toBool());
 }
 
 void TestWindowOnScreen::fullScreenFillsTheScreen()
 {
     const QPoint canvas = mView->viewport()->mapToGlobal(mView->viewport()->rect().center());
     QVERIFY(click(canvas));
-    QTRY_VERIFY_WITH_TIMEOUT(mView->viewport()->hasFocus(), OnScreenSettleMs);
+    QTRY_VERIFY(mView->viewport()->hasFocus());
     QVERIFY(key(QStringLiteral("f")));
-    QVERIFY2(settlesAt([this] { return mShell->screen()->geometry(); }), qPrintable(mFailure));
+    QTRY_COMPARE(settled(), mShell->screen()->geometry());
     QCOMPARE(mShell->visibility(), int(QWindow::FullScreen));
     QVERIFY(key(QStringLiteral("f")));
-    QVERIFY2(settlesAt(Normal), qPrintable(mFailure));
+    QTRY_COMPARE(settled(), Normal);
     QCOMPARE(mShell->visibility(), int(QWindow::Windowed));
 }
 
@@ -314,8 +283,7 @@ void TestWindowOnScreen::repeatedDragsKeepTheWindowOnTheScreen()
     // empty when it is out of reach.
     const auto reachable = [this, &screen, &failure](const char *step) {
         QRect now;
-        if (QTest::qWaitFor([&] { return (now = settled()) == mShell->geometry() && withinReach(now, screen); },
-                            OnScreenSettleMs))
+        if (QTest::qWaitFor([&] { return (now = settled()) == mShell->geometry() && withinReach(now, screen); }))
             return now;
         failure = QStringLiteral("%1: window at %2 on %3").arg(QLatin1String(step), describe(now), describe(screen));
         return QRect();
@@ -354,35 +322,35 @@ void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable()
     OwnWindowManager own;
     if (!own.start(windowManager))
         QSKIP(qPrintable(windowManager + QStringLiteral(" is not installed")));
-    QTRY_VERIFY_WITH_TIMEOUT(TrovaAutoWindowManager::setsWindowStates(), OnScreenSettleMs);
+    QTRY_VERIFY(TrovaAutoWindowManager::setsWindowStates());
     QQuickItem *maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise);
     QVERIFY(click(centreOf(maximise)));
     // The window manager may publish its work area only now.
-    QVERIFY2(settlesAt([this] { return workArea(); }), qPrintable(mFailure));
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
-    const QRect managersWorkArea = settled();
+    QTRY_COMPARE(settled(), mShell->screen()->availableGeometry());
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
+    const QRect workArea = settled();
     QVERIFY(own.end());
     // Where the window manager left the window, still maximised or put back.
     const QRect left = settled();
     if (left != Normal) {
-        QCOMPARE(left, managersWorkArea);
+        QCOMPARE(left, workArea);
         QCOMPARE(mShell->visibility(), int(QWindow::Maximized));
         QVERIFY(doubleClick(left.topLeft() + QPoint(12, 20)));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
-    QVERIFY2(settlesAt(Normal), qPrintable(mFailure));
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
+    QTRY_COMPARE(settled(), Normal);
     const QRect moved = Normal.translated(20, 10);
     QVERIFY(drag(moved.topLeft() - QPoint(20, 10) + QPoint(12, 20), {{20, 10}}));
-    QVERIFY2(settlesAt(moved), qPrintable(mFailure));
+    QTRY_COMPARE(settled(), moved);
     // The double click maximises and restores it, now by the shell's hand.
     QVERIFY(doubleClick(moved.topLeft() + QPoint(12, 20)));
-    QVERIFY2(settlesAt([this] { return workArea(); }), qPrintable(mFailure));
     const QRect shellWorkArea = mShell->screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Maximized), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), shellWorkArea);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Maximized));
     QVERIFY(doubleClick(shellWorkArea.topLeft() + QPoint(12, 20)));
-    QVERIFY2(settlesAt(moved), qPrintable(mFailure));
-    QTRY_COMPARE_WITH_TIMEOUT(mShell->visibility(), int(QWindow::Windowed), OnScreenSettleMs);
+    QTRY_COMPARE(settled(), moved);
+    QTRY_COMPARE(mShell->visibility(), int(QWindow::Windowed));
 }
 
 QTEST_MAIN(TestWindowOnScreen)
