@@ -144,29 +144,21 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
     }
     const QString kindKey = key(RouteItem::ParticipantKind);
     const QString bindingKey = key(RouteItem::BindingState);
-    // Where every standalone route is draft-bound (an import's), the list
-    // goes on as it is, shared: no copy of each, and the canvas sees at
-    // once that an unchanged list is the one it has.
-    QVector<int> draftBound;
-    draftBound.reserve(mStandaloneRouteItems.size());
-    for (int i = 0; i < mStandaloneRouteItems.size(); ++i) {
-        const QVariant &value = mStandaloneRouteItems.at(i);
+    for (const QVariant &value : qAsConst(mStandaloneRouteItems)) {
         const QVariantMap item = value.toMap();
         if (item.value(kindKey).toString() == QLatin1String("obstacle")) {
             if (item.value(key(RouteItem::Scope)).toString() == QLatin1String("network")
                 || visibleFragments.contains(item.value(key(RouteItem::FragmentSceneId)).toLongLong()))
                 sceneRoutes << value;
         } else if (item.value(bindingKey).toString() == QLatin1String("draft")) {
-            draftBound.append(i);
+            draftBoundRoutes << value;
         }
     }
-    if (draftBound.size() == mStandaloneRouteItems.size()) {
+    // Where every standalone route is draft-bound (an import's), the list
+    // goes on shared: the canvas sees at once that an unchanged list is the
+    // one it has.
+    if (draftBoundRoutes.size() == mStandaloneRouteItems.size())
         draftBoundRoutes = mStandaloneRouteItems;
-    } else {
-        draftBoundRoutes.reserve(draftBound.size());
-        for (int i : qAsConst(draftBound))
-            draftBoundRoutes << mStandaloneRouteItems.at(i);
-    }
     if (mNativeHost)
         mNativeHost->setRouteOverlayItems(sceneRoutes, draftBoundRoutes);
     return sceneRoutes.size() + draftBoundRoutes.size();
