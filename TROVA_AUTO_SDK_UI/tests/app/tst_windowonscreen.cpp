@@ -98,6 +98,16 @@ bool withinReach(const QRect &window, const QRect &screen)
            && strip.height() == 48;
 }
 
+// Whether a window manager has taken the window in: it sets the window's
+// WM_STATE as it does.
+bool takenIn(WId window)
+{
+    QByteArray out;
+    return runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")},
+                   5000, &out)
+           && out.contains("window state:");
+}
+
 // A window manager started by the test on its display, ended with it.
 struct OwnWindowManager
 {
@@ -323,6 +333,10 @@ void TestWindowOnScreen::windowManagerEndingLeavesTheWindowMovable()
     if (!own.start(windowManager))
         QSKIP(qPrintable(windowManager + QStringLiteral(" is not installed")));
     QTRY_VERIFY(TrovaAutoWindowManager::setsWindowStates());
+    // A manager announces itself before it takes in the windows already
+    // shown, and ignores a maximise asked for a window it has not taken.
+    QTRY_VERIFY(takenIn(mShell->winId()));
+    QTRY_COMPARE(settled(), mShell->geometry());
     QQuickItem *maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise);
     QVERIFY(click(centreOf(maximise)));
