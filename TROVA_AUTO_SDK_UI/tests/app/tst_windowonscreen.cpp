@@ -260,6 +260,9 @@ void TestWindowOnScreen::maximiseFillsTheWorkArea()
     QQuickItem *rightBorder = item(QStringLiteral("resizeArea4"));
     QVERIFY(rightBorder);
     QTRY_VERIFY(!rightBorder->property("enabled").toBool());
+    // The button is aimed at where Qt has the window: once it has heard of
+    // the manager's move.
+    QTRY_COMPARE(mShell->geometry(), workArea);
     // The buttons are made anew with the restore glyph.
     maximise = item(QStringLiteral("windowButton_maximize"));
     QVERIFY(maximise && click(centreOf(maximise)));
