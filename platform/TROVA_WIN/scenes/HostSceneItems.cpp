@@ -88,28 +88,28 @@ public:
     QVariantMap make(const RoadSceneRoute &route, const QVariantList *choices = nullptr)
     {
         using HostSceneItems::RouteShape;
-        MapMaker &m = mRoute;
-        m.set(Id, QStringLiteral("singleRouting:%1").arg(route.id));
-        m.set(RoutingId, route.id);
-        m.set(RawId, route.id);
-        m.set(SceneId, mSceneId);
-        m.set(FragmentSceneId, mSceneId);
-        m.set(Scope, mScope);
-        m.set(RouteRole, route.kind == RoadParticipantKind::Ego ? mExecutive : mBackground);
-        m.set(BindingState, mBindingState);
-        m.set(ParticipantKind, mKinds[int(route.kind)]);
-        m.set(RouteLevel, mLevels[int(route.level)]);
+        auto &m = mRoute;
+        m.set<RouteItem::Id>(QStringLiteral("singleRouting:%1").arg(route.id));
+        m.set<RouteItem::RoutingId>(route.id);
+        m.set<RouteItem::RawId>(route.id);
+        m.set<RouteItem::SceneId>(mSceneId);
+        m.set<RouteItem::FragmentSceneId>(mSceneId);
+        m.set<RouteItem::Scope>(mScope);
+        m.set<RouteItem::RouteRole>(route.kind == RoadParticipantKind::Ego ? mExecutive : mBackground);
+        m.set<RouteItem::BindingState>(mBindingState);
+        m.set<RouteItem::ParticipantKind>(mKinds[int(route.kind)]);
+        m.set<RouteItem::RouteLevel>(mLevels[int(route.level)]);
         const QVariant name(route.name);
-        m.set(Name, name);
-        m.set(RoutingName, name);
+        m.set<RouteItem::Name>(name);
+        m.set<RouteItem::RoutingName>(name);
         if (route.kind == RoadParticipantKind::Pedestrian)
-            m.set(MobilityModel, mVehicle);
-        m.set(VehicleTypeCode, route.vehicleTypeId);
-        m.set(DispatchTimeSec, route.dispatchTimeSec);
-        m.set(TrajectoryInteractionMode, route.interactionMode);
-        m.set(ForcePass, route.forcePass);
-        m.set(ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
-        m.set(EgoAssertiveToBackground, route.egoAssertiveToBackground);
+            m.set<RouteItem::MobilityModel>(mVehicle);
+        m.set<RouteItem::VehicleTypeCode>(route.vehicleTypeId);
+        m.set<RouteItem::DispatchTimeSec>(route.dispatchTimeSec);
+        m.set<RouteItem::TrajectoryInteractionMode>(route.interactionMode);
+        m.set<RouteItem::ForcePass>(route.forcePass);
+        m.set<RouteItem::ObeyRoadSpeedLimits>(route.obeyRoadSpeedLimits);
+        m.set<RouteItem::EgoAssertiveToBackground>(route.egoAssertiveToBackground);
         if (mShape != RouteShape::Listed) {
             QVariantList waypoints;
             waypoints.reserve(route.waypoints.size());
@@ -119,61 +119,49 @@ public:
                 else
                     waypoints << this->waypoint(waypoint, waypoints.size() + 1);
             }
-            m.set(Waypoints, waypoints);
-            m.set(Points, line(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+            m.set<RouteItem::Waypoints>(waypoints);
+            m.set<RouteItem::Points>(
+                line(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
         }
-        m.set(WaypointCount, route.waypoints.size());
-        m.set(DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
-        m.set(DispatchTimes, departures(route));
-        m.set(DispatchIntervals, route.dispatchIntervals.isEmpty()
-                                     ? mNoIntervals
-                                     : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
+        m.set<RouteItem::WaypointCount>(route.waypoints.size());
+        m.set<RouteItem::DispatchMode>(route.dispatchIntervals.isEmpty() ? 0 : 1);
+        m.set<RouteItem::DispatchTimes>(departures(route));
+        m.set<RouteItem::DispatchIntervals>(route.dispatchIntervals.isEmpty()
+                                                ? mNoIntervals
+                                                : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
         if (route.import.isImported()) {
-            m.set(ImportBatchId, QString::number(route.import.batchId));
-            m.set(ImportSourceFileName, route.import.sourceFileName);
-            m.set(ImportObjectId, route.import.objectId);
-            m.set(TrajectoryExecutionMode, route.import.executionMode);
+            m.set<RouteItem::ImportBatchId>(QString::number(route.import.batchId));
+            m.set<RouteItem::ImportSourceFileName>(route.import.sourceFileName);
+            m.set<RouteItem::ImportObjectId>(route.import.objectId);
+            m.set<RouteItem::TrajectoryExecutionMode>(route.import.executionMode);
         } else {
-            m.set(TrajectoryExecutionMode, 0);
+            m.set<RouteItem::TrajectoryExecutionMode>(0);
         }
         const RoadSceneTrigger &trigger = route.trigger;
-        m.set(ScriptType, trigger.scriptType);
+        m.set<RouteItem::ScriptType>(trigger.scriptType);
         if (trigger.scriptType > 0) {
-            m.set(TriggerName, trigger.name);
-            m.set(ExecutiveRoutingId, trigger.executiveRoutingId);
-            m.set(DesiredParamValue, trigger.targetTtcSec);
-            m.set(ProtectThirdParties, trigger.protectThirdParties);
+            m.set<RouteItem::TriggerName>(trigger.name);
+            m.set<RouteItem::ExecutiveRoutingId>(trigger.executiveRoutingId);
+            m.set<RouteItem::DesiredParamValue>(trigger.targetTtcSec);
+            m.set<RouteItem::ProtectThirdParties>(trigger.protectThirdParties);
             // Every trigger starts with the scene.
-            m.set(TriggerType, 0);
-            m.set(DetailTriggerType, 101);
-            m.set(TriggerValue, 0.0);
+            m.set<RouteItem::TriggerType>(0);
+            m.set<RouteItem::DetailTriggerType>(101);
+            m.set<RouteItem::TriggerValue>(0.0);
         }
         if (choices && route.kind != RoadParticipantKind::Ego) {
             const int kind = int(route.kind) - int(RoadParticipantKind::Motor);
-            m.set(AvailableVehicleCompositions, choices->at(2 * kind));
-            m.set(AvailableVehicleTypes, choices->at(2 * kind + 1));
+            m.set<FlowInterval::AvailableVehicleCompositions>(choices->at(2 * kind));
+            m.set<FlowInterval::AvailableVehicleTypes>(choices->at(2 * kind + 1));
         }
         return m.take();
     }
 
 private:
-    // The names of a route's item, in the order of mRoute's list.
-    enum Field {
-        Id, RoutingId, RawId, SceneId, FragmentSceneId, Scope, RouteRole, BindingState, ParticipantKind, RouteLevel,
-        Name, RoutingName, MobilityModel, VehicleTypeCode, DispatchTimeSec, TrajectoryInteractionMode, ForcePass,
-        ObeyRoadSpeedLimits, EgoAssertiveToBackground, Waypoints, Points, WaypointCount, DispatchMode, DispatchTimes,
-        DispatchIntervals, ImportBatchId, ImportSourceFileName, ImportObjectId, TrajectoryExecutionMode, ScriptType,
-        TriggerName, ExecutiveRoutingId, DesiredParamValue, ProtectThirdParties, TriggerType, DetailTriggerType,
-        TriggerValue, AvailableVehicleCompositions, AvailableVehicleTypes
-    };
-    enum PointField { X, Y, DesiredSpeedKmh, StopTimeSec, HasIncomingControl, IncomingControlX, IncomingControlY,
-                      HasOutgoingControl, OutgoingControlX, OutgoingControlY, SmoothControl, PointId };
-    enum DepartureField { Time, TypeCode, LaneNumber };
-
     QVariantMap point(QPointF scenePoint)
     {
-        mPoint.set(X, scenePoint.x());
-        mPoint.set(Y, -scenePoint.y());
+        mPoint.set<RoutePoint::X>(scenePoint.x());
+        mPoint.set<RoutePoint::Y>(-scenePoint.y());
         return mPoint.take();
     }
 
@@ -188,24 +176,24 @@ private:
 
     QVariantMap waypoint(const RoadSceneWaypoint &waypoint, int id)
     {
-        MapMaker &m = mPoint;
-        m.set(X, waypoint.position.x());
-        m.set(Y, -waypoint.position.y());
-        m.set(DesiredSpeedKmh, waypoint.desiredSpeedKmh);
-        m.set(StopTimeSec, waypoint.stopTimeSec);
+        auto &m = mPoint;
+        m.set<RoutePoint::X>(waypoint.position.x());
+        m.set<RoutePoint::Y>(-waypoint.position.y());
+        m.set<RoutePoint::DesiredSpeedKmh>(waypoint.desiredSpeedKmh);
+        m.set<RoutePoint::StopTimeSec>(waypoint.stopTimeSec);
         if (waypoint.hasIncomingControl) {
-            m.set(HasIncomingControl, true);
-            m.set(IncomingControlX, waypoint.incomingControl.x());
-            m.set(IncomingControlY, -waypoint.incomingControl.y());
+            m.set<RoutePoint::HasIncomingControl>(true);
+            m.set<RoutePoint::IncomingControlX>(waypoint.incomingControl.x());
+            m.set<RoutePoint::IncomingControlY>(-waypoint.incomingControl.y());
         }
         if (waypoint.hasOutgoingControl) {
-            m.set(HasOutgoingControl, true);
-            m.set(OutgoingControlX, waypoint.outgoingControl.x());
-            m.set(OutgoingControlY, -waypoint.outgoingControl.y());
+            m.set<RoutePoint::HasOutgoingControl>(true);
+            m.set<RoutePoint::OutgoingControlX>(waypoint.outgoingControl.x());
+            m.set<RoutePoint::OutgoingControlY>(-waypoint.outgoingControl.y());
         }
         if (waypoint.smoothControl)
-            m.set(SmoothControl, true);
-        m.set(PointId, id);
+            m.set<RoutePoint::SmoothControl>(true);
+        m.set<RoutePoint::Id>(id);
         return m.take();
     }
 
@@ -215,9 +203,9 @@ private:
     {
         if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
             return mNoIntervals;
-        mDeparture.set(Time, route.dispatchTimeSec);
-        mDeparture.set(TypeCode, route.vehicleTypeId);
-        mDeparture.set(LaneNumber, 0);
+        mDeparture.set<Departure::Time>(route.dispatchTimeSec);
+        mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
+        mDeparture.set<Departure::LaneNumber>(0);
         return QVariantList{mDeparture.take()};
     }
 
@@ -236,24 +224,24 @@ private:
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Lane),
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Trajectory)};
     const QVariant mNoIntervals = QVariantList();
-    MapMaker mRoute{RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId,
-                    RouteItem::FragmentSceneId, RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState,
-                    RouteItem::ParticipantKind, RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName,
-                    RouteItem::MobilityModel, RouteItem::VehicleTypeCode, RouteItem::DispatchTimeSec,
-                    RouteItem::TrajectoryInteractionMode, RouteItem::ForcePass, RouteItem::ObeyRoadSpeedLimits,
-                    RouteItem::EgoAssertiveToBackground, RouteItem::Waypoints, RouteItem::Points,
-                    RouteItem::WaypointCount, RouteItem::DispatchMode, RouteItem::DispatchTimes,
-                    RouteItem::DispatchIntervals, RouteItem::ImportBatchId, RouteItem::ImportSourceFileName,
-                    RouteItem::ImportObjectId, RouteItem::TrajectoryExecutionMode, RouteItem::ScriptType,
-                    RouteItem::TriggerName, RouteItem::ExecutiveRoutingId, RouteItem::DesiredParamValue,
-                    RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
-                    RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions,
-                    FlowInterval::AvailableVehicleTypes};
-    MapMaker mPoint{RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
-                    RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
-                    RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
-                    RoutePoint::SmoothControl, RoutePoint::Id};
-    MapMaker mDeparture{Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber};
+    MapMaker<RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId, RouteItem::FragmentSceneId,
+             RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState, RouteItem::ParticipantKind,
+             RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName, RouteItem::MobilityModel,
+             RouteItem::VehicleTypeCode, RouteItem::DispatchTimeSec, RouteItem::TrajectoryInteractionMode,
+             RouteItem::ForcePass, RouteItem::ObeyRoadSpeedLimits, RouteItem::EgoAssertiveToBackground,
+             RouteItem::Waypoints, RouteItem::Points, RouteItem::WaypointCount, RouteItem::DispatchMode,
+             RouteItem::DispatchTimes, RouteItem::DispatchIntervals, RouteItem::ImportBatchId,
+             RouteItem::ImportSourceFileName, RouteItem::ImportObjectId, RouteItem::TrajectoryExecutionMode,
+             RouteItem::ScriptType, RouteItem::TriggerName, RouteItem::ExecutiveRoutingId, RouteItem::DesiredParamValue,
+             RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
+             RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions, FlowInterval::AvailableVehicleTypes>
+        mRoute;
+    MapMaker<RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
+             RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
+             RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
+             RoutePoint::SmoothControl, RoutePoint::Id>
+        mPoint;
+    MapMaker<Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber> mDeparture;
 };
 
 // The route items made, by scene, route and binding, with the route each
