@@ -32,19 +32,44 @@ bool readNumber(const QVariantMap &map, const char *name, qreal *number, const q
     return HostValues::finiteNumber(value, number);
 }
 
+using TrovaAutoProtocolKeys::MapMaker;
+
+// A point's item: its position, and a waypoint's settings.
+using PointMaker = MapMaker<RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
+                            RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
+                            RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
+                            RoutePoint::SmoothControl, RoutePoint::Id>;
+
+// The thread's own: a maker holds the values being set. The maps it hands
+// out are copies parted from the ones it keeps, so no thread writes to
+// what another reads.
+PointMaker &pointMaker()
+{
+    thread_local PointMaker maker;
+    return maker;
+}
+
+// A position goes to the workbench with y upwards: the scene's y negated.
+template<const char *XName = RoutePoint::X, const char *YName = RoutePoint::Y>
+void setPosition(PointMaker &m, QPointF scenePoint)
+{
+    m.set<XName>(scenePoint.x());
+    m.set<YName>(-scenePoint.y());
+}
+
 } // namespace
 
 QVariantMap HostSceneItems::pointItem(QPointF scenePoint)
 {
-    QVariantMap item;
-    put(item, RoutePoint::X, scenePoint.x());
-    put(item, RoutePoint::Y, -scenePoint.y());
-    return item;
+    PointMaker &m = pointMaker();
+    setPosition(m, scenePoint);
+    return m.take();
 }
 
 QVariantList HostSceneItems::lineItems(const QVector<QPointF> &sceneLine)
 {
     QVariantList items;
+    items.reserve(sceneLine.size());
     for (const QPointF &point : sceneLine)
         items << pointItem(point);
     return items;
@@ -66,11 +91,9 @@ QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
 
 namespace {
 
-using TrovaAutoProtocolKeys::MapMaker;
-
-// A route's item, its points' and its departure's, made for many routes in
-// a row: the names are sorted once and the words every route shares are
-// made once (see MapMaker).
+// A route's item and its departure's, made for many routes in a row: the
+// names are sorted once and the words every route shares are made once
+// (see MapMaker); its points are pointItem's.
 class RouteItemMaker
 {
 public:
@@ -115,13 +138,13 @@ public:
             waypoints.reserve(route.waypoints.size());
             for (const RoadSceneWaypoint &waypoint : route.waypoints) {
                 if (mShape == RouteShape::Drawn)
-                    waypoints << point(waypoint.position);
+                    waypoints << HostSceneItems::pointItem(waypoint.position);
                 else
                     waypoints << this->waypoint(waypoint, waypoints.size() + 1);
             }
             m.set<RouteItem::Waypoints>(waypoints);
-            m.set<RouteItem::Points>(
-                line(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+            m.set<RouteItem::Points>(HostSceneItems::lineItems(
+                route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
         }
         m.set<RouteItem::WaypointCount>(route.waypoints.size());
         m.set<RouteItem::DispatchMode>(route.dispatchIntervals.isEmpty() ? 0 : 1);
@@ -158,38 +181,19 @@ public:
     }
 
 private:
-    QVariantMap point(QPointF scenePoint)
-    {
-        mPoint.set<RoutePoint::X>(scenePoint.x());
-        mPoint.set<RoutePoint::Y>(-scenePoint.y());
-        return mPoint.take();
-    }
-
-    QVariantList line(const QVector<QPointF> &sceneLine)
-    {
-        QVariantList items;
-        items.reserve(sceneLine.size());
-        for (const QPointF &p : sceneLine)
-            items << point(p);
-        return items;
-    }
-
     QVariantMap waypoint(const RoadSceneWaypoint &waypoint, int id)
     {
-        auto &m = mPoint;
-        m.set<RoutePoint::X>(waypoint.position.x());
-        m.set<RoutePoint::Y>(-waypoint.position.y());
+        PointMaker &m = pointMaker();
+        setPosition(m, waypoint.position);
         m.set<RoutePoint::DesiredSpeedKmh>(waypoint.desiredSpeedKmh);
         m.set<RoutePoint::StopTimeSec>(waypoint.stopTimeSec);
         if (waypoint.hasIncomingControl) {
             m.set<RoutePoint::HasIncomingControl>(true);
-            m.set<RoutePoint::IncomingControlX>(waypoint.incomingControl.x());
-            m.set<RoutePoint::IncomingControlY>(-waypoint.incomingControl.y());
+            setPosition<RoutePoint::IncomingControlX, RoutePoint::IncomingControlY>(m, waypoint.incomingControl);
         }
         if (waypoint.hasOutgoingControl) {
             m.set<RoutePoint::HasOutgoingControl>(true);
-            m.set<RoutePoint::OutgoingControlX>(waypoint.outgoingControl.x());
-            m.set<RoutePoint::OutgoingControlY>(-waypoint.outgoingControl.y());
+            setPosition<RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY>(m, waypoint.outgoingControl);
         }
         if (waypoint.smoothControl)
             m.set<RoutePoint::SmoothControl>(true);
@@ -236,11 +240,6 @@ private:
              RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
              RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions, FlowInterval::AvailableVehicleTypes>
         mRoute;
-    MapMaker<RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
-             RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
-             RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
-             RoutePoint::SmoothControl, RoutePoint::Id>
-        mPoint;
     MapMaker<Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber> mDeparture;
 };
 
@@ -405,10 +404,11 @@ QVariantMap HostSceneItems::pedestrianRouteItem(const RoadScenePedestrianRoute &
                                                 const QString &bindingState)
 {
     QVariantList waypoints;
+    PointMaker &m = pointMaker();
     for (const QPointF &position : route.waypoints) {
-        QVariantMap item = pointItem(position);
-        put(item, RoutePoint::Id, waypoints.size() + 1);
-        waypoints << item;
+        setPosition(m, position);
+        m.set<RoutePoint::Id>(waypoints.size() + 1);
+        waypoints << m.take();
     }
     QVariantMap item;
     put(item, RouteItem::Id, QStringLiteral("pedestrianPath:%1").arg(route.id));
