@@ -34,15 +34,13 @@ inline void put(QVariantMap &map, const char *name, const QVariant &value)
     map.insert(key(name), value);
 }
 
-// Maps of a few names made many times over, as an item per route or point:
-// each is copied from a map of the same names, made once, and its values
-// are then set in the map's order. Inserting name by name looked each key
-// up and compared and balanced the tree at every entry. At most 64 names,
-// given once; a map holds those set since the last one was taken.
-class MapMaker
+namespace detail {
+
+// The work of MapMaker below, by the names' places in its list.
+class IndexedMapMaker
 {
 public:
-    MapMaker(std::initializer_list<const char *> names)
+    IndexedMapMaker(std::initializer_list<const char *> names)
     {
         for (const char *name : names)
             mKeys.push_back(key(name));
@@ -52,13 +50,15 @@ public:
         std::sort(mOrder.begin(), mOrder.end(), [this](int a, int b) { return mKeys[size_t(a)] < mKeys[size_t(b)]; });
     }
 
-    // The value of the name at `index` in the list given.
     void set(int index, QVariant value)
     {
         mValues[size_t(index)].swap(value);
         mSet |= quint64(1) << index;
     }
 
+    // A copy of the map of the names set, made once, with the values set in
+    // place: writing to it parts it from the one kept, so the maps handed
+    // out share nothing with the maker but their keys' text.
     QVariantMap take()
     {
         auto made = std::find_if(mMade.begin(), mMade.end(), [this](const auto &m) { return m.first == mSet; });
@@ -89,6 +89,62 @@ private:
     std::vector<QVariant> mValues;
     quint64 mSet = 0;
     std::vector<std::pair<quint64, QVariantMap>> mMade;
+};
+
+} // namespace detail
+
+// Maps of a few names made many times over, as an item per route or point:
+// each is copied from a map of the same names, made once, and its values
+// are then set in place. Inserting name by name looked each key up and
+// compared and balanced the tree at every entry. The names (at most 64)
+// are the maker's type; a value is set by its name, whose place in the
+// list is found as the code compiles, so a name not listed does not
+// compile. A map holds the names set since the last one was taken. A maker
+// keeps the values being set: one per thread.
+template<const char *...Names>
+class MapMaker
+{
+    static_assert(sizeof...(Names) <= 64, "a maker holds at most 64 names");
+
+public:
+    MapMaker()
+        : mMaker({Names...})
+    {
+        static_assert(distinct(), "a name is listed twice");
+    }
+
+    template<const char *Name>
+    void set(QVariant value)
+    {
+        constexpr int index = indexOf(Name);
+        static_assert(index >= 0, "the name is not one of the maker's");
+        mMaker.set(index, std::move(value));
+    }
+
+    QVariantMap take() { return mMaker.take(); }
+
+private:
+    static constexpr int indexOf(const char *name)
+    {
+        constexpr const char *names[] = {Names...};
+        for (int i = 0; i < int(sizeof...(Names)); ++i) {
+            if (names[i] == name)
+                return i;
+        }
+        return -1;
+    }
+
+    static constexpr bool distinct()
+    {
+        constexpr const char *names[] = {Names...};
+        for (int i = 0; i < int(sizeof...(Names)); ++i) {
+            if (indexOf(names[i]) != i)
+                return false;
+        }
+        return true;
+    }
+
+    detail::IndexedMapMaker mMaker;
 };
 
 // The id of a library key (a prefix of SceneLibraryWord and digits, as

@@ -10,6 +10,38 @@
 
 using namespace TrovaAutoHostProtocol;
 
+namespace {
+
+// Told without reading the lists through: a list is the same only as long
+// as it shares its storage. Each answer makes its lists anew, so a new
+// preview (a map per object read, hundreds of thousands of them) is news
+// at once, and a summary of the same words and empty lists is not.
+bool sameSummary(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::QVariantList) {
+        const QVariantList listA = a.toList();
+        const QVariantList listB = b.toList();
+        return listA.isSharedWith(listB) || (listA.isEmpty() && listB.isEmpty());
+    }
+    if (a.userType() != QMetaType::QVariantMap)
+        return a == b;
+    const QVariantMap mapA = a.toMap();
+    const QVariantMap mapB = b.toMap();
+    if (mapA.isSharedWith(mapB))
+        return true;
+    if (mapA.size() != mapB.size())
+        return false;
+    for (auto i = mapA.cbegin(), j = mapB.cbegin(); i != mapA.cend(); ++i, ++j) {
+        if (i.key() != j.key() || !sameSummary(i.value(), j.value()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TrovaAutoSceneEditing::TrovaAutoSceneEditing()
 {
     resetSignalPlanSummary();
@@ -136,7 +168,7 @@ void TrovaAutoSceneEditing::setSignalPlanSummary(const QVariantMap &read)
 
 void TrovaAutoSceneEditing::setParticipantTrajectoryImportSummary(const QVariantMap &summary)
 {
-    if (summary == mParticipantTrajectoryImportSummary)
+    if (sameSummary(summary, mParticipantTrajectoryImportSummary))
         return;
     // A preview's summary holds a map per object read: the pool frees them.
     QVariant replaced = mParticipantTrajectoryImportSummary;

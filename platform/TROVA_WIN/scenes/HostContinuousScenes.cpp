@@ -66,6 +66,26 @@ QString readSegment(const QVariant &value, int index, const RoadSceneLibrary &li
 
 } // namespace
 
+// In pieces of many points: a point at a time was two writes through the
+// device for every point of a long recording.
+void HostContinuousScenes::writeLine(QDataStream &out, const QVector<QPointF> &line)
+{
+    out << quint32(line.size());
+    constexpr int Piece = 4096;
+    quint64 bytes[2 * Piece];
+    for (int from = 0; from < line.size(); from += Piece) {
+        const int count = std::min(Piece, line.size() - from);
+        for (int i = 0; i < count; ++i) {
+            const QPointF &point = line[from + i];
+            const double xy[2] = {point.x(), point.y()};
+            std::memcpy(&bytes[2 * i], xy, sizeof xy);
+            bytes[2 * i] = qToBigEndian(bytes[2 * i]);
+            bytes[2 * i + 1] = qToBigEndian(bytes[2 * i + 1]);
+        }
+        out.writeRawData(reinterpret_cast<const char *>(bytes), int(count * 2 * sizeof(quint64)));
+    }
+}
+
 namespace {
 
 // Hands what a QDataStream writes straight to the hash: a scene of a million
@@ -92,27 +112,6 @@ private:
     QCryptographicHash mHash;
 };
 
-// A line as QDataStream writes it (its count, then each point's x and y
-// in big-endian doubles), in pieces of many points: a point at a time was
-// two writes through the device for every point of a long recording.
-void writeLine(QDataStream &out, const QVector<QPointF> &line)
-{
-    out << quint32(line.size());
-    constexpr int Piece = 4096;
-    quint64 bytes[2 * Piece];
-    for (int from = 0; from < line.size(); from += Piece) {
-        const int count = std::min(Piece, line.size() - from);
-        for (int i = 0; i < count; ++i) {
-            const QPointF &point = line[from + i];
-            const double xy[2] = {point.x(), point.y()};
-            std::memcpy(&bytes[2 * i], xy, sizeof xy);
-            bytes[2 * i] = qToBigEndian(bytes[2 * i]);
-            bytes[2 * i + 1] = qToBigEndian(bytes[2 * i + 1]);
-        }
-        out.writeRawData(reinterpret_cast<const char *>(bytes), int(count * 2 * sizeof(quint64)));
-    }
-}
-
 qint64 hashedRevision(const RoadFragmentScene &scene)
 {
     HashDevice device;
@@ -121,7 +120,7 @@ qint64 hashedRevision(const RoadFragmentScene &scene)
     for (const RoadSceneRoute &route : scene.routes) {
         out << route.id << route.name << int(route.kind) << int(route.level) << route.vehicleTypeId
             << route.dispatchTimeSec << route.interactionMode;
-        writeLine(out, route.path);
+        HostContinuousScenes::writeLine(out, route.path);
         for (const RoadSceneWaypoint &point : route.waypoints)
             out << point.position << point.desiredSpeedKmh << point.stopTimeSec << point.hasIncomingControl
                 << point.incomingControl << point.hasOutgoingControl << point.outgoingControl << point.smoothControl;

@@ -3,9 +3,13 @@
 #include "HostSceneDraft.h"
 #include "RoadSceneLibrary.h"
 
+#include <QPointF>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
+
+class QDataStream;
 
 // Continuous scenes as the workbench reads and sends them: a fragment
 // scene's revision (a number that changes with its routes), the segments of
@@ -20,6 +24,10 @@ inline constexpr char OrderedPolicy[] = "ordered";
 // Worked out once for the scene's lists as they are stored; any thread may
 // ask, so a long change can work it out before it hands its lists over.
 qint64 fragmentRevision(const TROVA_NET::RoadFragmentScene &scene);
+// A route's line in the revision's bytes: as a QDataStream of the default
+// byte order and precision writes the vector (its count, then each point's
+// x and y as big-endian doubles), only faster.
+void writeLine(QDataStream &out, const QVector<QPointF> &line);
 
 // A segment with the fragment's name and present revision.
 QVariantMap segmentItem(const TROVA_NET::RoadContinuousSegment &segment, const TROVA_NET::RoadSceneLibrary &library);

@@ -32,19 +32,44 @@ bool readNumber(const QVariantMap &map, const char *name, qreal *number, const q
     return HostValues::finiteNumber(value, number);
 }
 
+using TrovaAutoProtocolKeys::MapMaker;
+
+// A point's item: its position, and a waypoint's settings.
+using PointMaker = MapMaker<RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
+                            RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
+                            RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
+                            RoutePoint::SmoothControl, RoutePoint::Id>;
+
+// The thread's own: a maker holds the values being set. The maps it hands
+// out are copies parted from the ones it keeps, so no thread writes to
+// what another reads.
+PointMaker &pointMaker()
+{
+    thread_local PointMaker maker;
+    return maker;
+}
+
+// A position goes to the workbench with y upwards: the scene's y negated.
+template<const char *XName = RoutePoint::X, const char *YName = RoutePoint::Y>
+void setPosition(PointMaker &m, QPointF scenePoint)
+{
+    m.set<XName>(scenePoint.x());
+    m.set<YName>(-scenePoint.y());
+}
+
 } // namespace
 
 QVariantMap HostSceneItems::pointItem(QPointF scenePoint)
 {
-    QVariantMap item;
-    put(item, RoutePoint::X, scenePoint.x());
-    put(item, RoutePoint::Y, -scenePoint.y());
-    return item;
+    PointMaker &m = pointMaker();
+    setPosition(m, scenePoint);
+    return m.take();
 }
 
 QVariantList HostSceneItems::lineItems(const QVector<QPointF> &sceneLine)
 {
     QVariantList items;
+    items.reserve(sceneLine.size());
     for (const QPointF &point : sceneLine)
         items << pointItem(point);
     return items;
@@ -66,11 +91,9 @@ QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
 
 namespace {
 
-using TrovaAutoProtocolKeys::MapMaker;
-
-// A route's item, its points' and its departure's, made for many routes in
-// a row: the names are sorted once and the words every route shares are
-// made once (see MapMaker).
+// A route's item and its departure's, made for many routes in a row: the
+// names are sorted once and the words every route shares are made once
+// (see MapMaker); its points are pointItem's.
 class RouteItemMaker
 {
 public:
@@ -88,124 +111,93 @@ public:
     QVariantMap make(const RoadSceneRoute &route, const QVariantList *choices = nullptr)
     {
         using HostSceneItems::RouteShape;
-        MapMaker &m = mRoute;
-        m.set(Id, QStringLiteral("singleRouting:%1").arg(route.id));
-        m.set(RoutingId, route.id);
-        m.set(RawId, route.id);
-        m.set(SceneId, mSceneId);
-        m.set(FragmentSceneId, mSceneId);
-        m.set(Scope, mScope);
-        m.set(RouteRole, route.kind == RoadParticipantKind::Ego ? mExecutive : mBackground);
-        m.set(BindingState, mBindingState);
-        m.set(ParticipantKind, mKinds[int(route.kind)]);
-        m.set(RouteLevel, mLevels[int(route.level)]);
+        auto &m = mRoute;
+        m.set<RouteItem::Id>(QStringLiteral("singleRouting:%1").arg(route.id));
+        m.set<RouteItem::RoutingId>(route.id);
+        m.set<RouteItem::RawId>(route.id);
+        m.set<RouteItem::SceneId>(mSceneId);
+        m.set<RouteItem::FragmentSceneId>(mSceneId);
+        m.set<RouteItem::Scope>(mScope);
+        m.set<RouteItem::RouteRole>(route.kind == RoadParticipantKind::Ego ? mExecutive : mBackground);
+        m.set<RouteItem::BindingState>(mBindingState);
+        m.set<RouteItem::ParticipantKind>(mKinds[int(route.kind)]);
+        m.set<RouteItem::RouteLevel>(mLevels[int(route.level)]);
         const QVariant name(route.name);
-        m.set(Name, name);
-        m.set(RoutingName, name);
+        m.set<RouteItem::Name>(name);
+        m.set<RouteItem::RoutingName>(name);
         if (route.kind == RoadParticipantKind::Pedestrian)
-            m.set(MobilityModel, mVehicle);
-        m.set(VehicleTypeCode, route.vehicleTypeId);
-        m.set(DispatchTimeSec, route.dispatchTimeSec);
-        m.set(TrajectoryInteractionMode, route.interactionMode);
-        m.set(ForcePass, route.forcePass);
-        m.set(ObeyRoadSpeedLimits, route.obeyRoadSpeedLimits);
-        m.set(EgoAssertiveToBackground, route.egoAssertiveToBackground);
+            m.set<RouteItem::MobilityModel>(mVehicle);
+        m.set<RouteItem::VehicleTypeCode>(route.vehicleTypeId);
+        m.set<RouteItem::DispatchTimeSec>(route.dispatchTimeSec);
+        m.set<RouteItem::TrajectoryInteractionMode>(route.interactionMode);
+        m.set<RouteItem::ForcePass>(route.forcePass);
+        m.set<RouteItem::ObeyRoadSpeedLimits>(route.obeyRoadSpeedLimits);
+        m.set<RouteItem::EgoAssertiveToBackground>(route.egoAssertiveToBackground);
         if (mShape != RouteShape::Listed) {
             QVariantList waypoints;
             waypoints.reserve(route.waypoints.size());
             for (const RoadSceneWaypoint &waypoint : route.waypoints) {
                 if (mShape == RouteShape::Drawn)
-                    waypoints << point(waypoint.position);
+                    waypoints << HostSceneItems::pointItem(waypoint.position);
                 else
                     waypoints << this->waypoint(waypoint, waypoints.size() + 1);
             }
-            m.set(Waypoints, waypoints);
-            m.set(Points, line(route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
+            m.set<RouteItem::Waypoints>(waypoints);
+            m.set<RouteItem::Points>(HostSceneItems::lineItems(
+                route.import.isImported() ? HostSceneItems::shownLine(route.path) : route.path));
         }
-        m.set(WaypointCount, route.waypoints.size());
-        m.set(DispatchMode, route.dispatchIntervals.isEmpty() ? 0 : 1);
-        m.set(DispatchTimes, departures(route));
-        m.set(DispatchIntervals, route.dispatchIntervals.isEmpty()
-                                     ? mNoIntervals
-                                     : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
+        m.set<RouteItem::WaypointCount>(route.waypoints.size());
+        m.set<RouteItem::DispatchMode>(route.dispatchIntervals.isEmpty() ? 0 : 1);
+        m.set<RouteItem::DispatchTimes>(departures(route));
+        m.set<RouteItem::DispatchIntervals>(route.dispatchIntervals.isEmpty()
+                                                ? mNoIntervals
+                                                : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
         if (route.import.isImported()) {
-            m.set(ImportBatchId, QString::number(route.import.batchId));
-            m.set(ImportSourceFileName, route.import.sourceFileName);
-            m.set(ImportObjectId, route.import.objectId);
-            m.set(TrajectoryExecutionMode, route.import.executionMode);
+            m.set<RouteItem::ImportBatchId>(QString::number(route.import.batchId));
+            m.set<RouteItem::ImportSourceFileName>(route.import.sourceFileName);
+            m.set<RouteItem::ImportObjectId>(route.import.objectId);
+            m.set<RouteItem::TrajectoryExecutionMode>(route.import.executionMode);
         } else {
-            m.set(TrajectoryExecutionMode, 0);
+            m.set<RouteItem::TrajectoryExecutionMode>(0);
         }
         const RoadSceneTrigger &trigger = route.trigger;
-        m.set(ScriptType, trigger.scriptType);
+        m.set<RouteItem::ScriptType>(trigger.scriptType);
         if (trigger.scriptType > 0) {
-            m.set(TriggerName, trigger.name);
-            m.set(ExecutiveRoutingId, trigger.executiveRoutingId);
-            m.set(DesiredParamValue, trigger.targetTtcSec);
-            m.set(ProtectThirdParties, trigger.protectThirdParties);
+            m.set<RouteItem::TriggerName>(trigger.name);
+            m.set<RouteItem::ExecutiveRoutingId>(trigger.executiveRoutingId);
+            m.set<RouteItem::DesiredParamValue>(trigger.targetTtcSec);
+            m.set<RouteItem::ProtectThirdParties>(trigger.protectThirdParties);
             // Every trigger starts with the scene.
-            m.set(TriggerType, 0);
-            m.set(DetailTriggerType, 101);
-            m.set(TriggerValue, 0.0);
+            m.set<RouteItem::TriggerType>(0);
+            m.set<RouteItem::DetailTriggerType>(101);
+            m.set<RouteItem::TriggerValue>(0.0);
         }
         if (choices && route.kind != RoadParticipantKind::Ego) {
             const int kind = int(route.kind) - int(RoadParticipantKind::Motor);
-            m.set(AvailableVehicleCompositions, choices->at(2 * kind));
-            m.set(AvailableVehicleTypes, choices->at(2 * kind + 1));
+            m.set<FlowInterval::AvailableVehicleCompositions>(choices->at(2 * kind));
+            m.set<FlowInterval::AvailableVehicleTypes>(choices->at(2 * kind + 1));
         }
         return m.take();
     }
 
 private:
-    // The names of a route's item, in the order of mRoute's list.
-    enum Field {
-        Id, RoutingId, RawId, SceneId, FragmentSceneId, Scope, RouteRole, BindingState, ParticipantKind, RouteLevel,
-        Name, RoutingName, MobilityModel, VehicleTypeCode, DispatchTimeSec, TrajectoryInteractionMode, ForcePass,
-        ObeyRoadSpeedLimits, EgoAssertiveToBackground, Waypoints, Points, WaypointCount, DispatchMode, DispatchTimes,
-        DispatchIntervals, ImportBatchId, ImportSourceFileName, ImportObjectId, TrajectoryExecutionMode, ScriptType,
-        TriggerName, ExecutiveRoutingId, DesiredParamValue, ProtectThirdParties, TriggerType, DetailTriggerType,
-        TriggerValue, AvailableVehicleCompositions, AvailableVehicleTypes
-    };
-    enum PointField { X, Y, DesiredSpeedKmh, StopTimeSec, HasIncomingControl, IncomingControlX, IncomingControlY,
-                      HasOutgoingControl, OutgoingControlX, OutgoingControlY, SmoothControl, PointId };
-    enum DepartureField { Time, TypeCode, LaneNumber };
-
-    QVariantMap point(QPointF scenePoint)
-    {
-        mPoint.set(X, scenePoint.x());
-        mPoint.set(Y, -scenePoint.y());
-        return mPoint.take();
-    }
-
-    QVariantList line(const QVector<QPointF> &sceneLine)
-    {
-        QVariantList items;
-        items.reserve(sceneLine.size());
-        for (const QPointF &p : sceneLine)
-            items << point(p);
-        return items;
-    }
-
     QVariantMap waypoint(const RoadSceneWaypoint &waypoint, int id)
     {
-        MapMaker &m = mPoint;
-        m.set(X, waypoint.position.x());
-        m.set(Y, -waypoint.position.y());
-        m.set(DesiredSpeedKmh, waypoint.desiredSpeedKmh);
-        m.set(StopTimeSec, waypoint.stopTimeSec);
+        PointMaker &m = pointMaker();
+        setPosition(m, waypoint.position);
+        m.set<RoutePoint::DesiredSpeedKmh>(waypoint.desiredSpeedKmh);
+        m.set<RoutePoint::StopTimeSec>(waypoint.stopTimeSec);
         if (waypoint.hasIncomingControl) {
-            m.set(HasIncomingControl, true);
-            m.set(IncomingControlX, waypoint.incomingControl.x());
-            m.set(IncomingControlY, -waypoint.incomingControl.y());
+            m.set<RoutePoint::HasIncomingControl>(true);
+            setPosition<RoutePoint::IncomingControlX, RoutePoint::IncomingControlY>(m, waypoint.incomingControl);
         }
         if (waypoint.hasOutgoingControl) {
-            m.set(HasOutgoingControl, true);
-            m.set(OutgoingControlX, waypoint.outgoingControl.x());
-            m.set(OutgoingControlY, -waypoint.outgoingControl.y());
+            m.set<RoutePoint::HasOutgoingControl>(true);
+            setPosition<RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY>(m, waypoint.outgoingControl);
         }
         if (waypoint.smoothControl)
-            m.set(SmoothControl, true);
-        m.set(PointId, id);
+            m.set<RoutePoint::SmoothControl>(true);
+        m.set<RoutePoint::Id>(id);
         return m.take();
     }
 
@@ -215,9 +207,9 @@ private:
     {
         if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
             return mNoIntervals;
-        mDeparture.set(Time, route.dispatchTimeSec);
-        mDeparture.set(TypeCode, route.vehicleTypeId);
-        mDeparture.set(LaneNumber, 0);
+        mDeparture.set<Departure::Time>(route.dispatchTimeSec);
+        mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
+        mDeparture.set<Departure::LaneNumber>(0);
         return QVariantList{mDeparture.take()};
     }
 
@@ -236,24 +228,19 @@ private:
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Lane),
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Trajectory)};
     const QVariant mNoIntervals = QVariantList();
-    MapMaker mRoute{RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId,
-                    RouteItem::FragmentSceneId, RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState,
-                    RouteItem::ParticipantKind, RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName,
-                    RouteItem::MobilityModel, RouteItem::VehicleTypeCode, RouteItem::DispatchTimeSec,
-                    RouteItem::TrajectoryInteractionMode, RouteItem::ForcePass, RouteItem::ObeyRoadSpeedLimits,
-                    RouteItem::EgoAssertiveToBackground, RouteItem::Waypoints, RouteItem::Points,
-                    RouteItem::WaypointCount, RouteItem::DispatchMode, RouteItem::DispatchTimes,
-                    RouteItem::DispatchIntervals, RouteItem::ImportBatchId, RouteItem::ImportSourceFileName,
-                    RouteItem::ImportObjectId, RouteItem::TrajectoryExecutionMode, RouteItem::ScriptType,
-                    RouteItem::TriggerName, RouteItem::ExecutiveRoutingId, RouteItem::DesiredParamValue,
-                    RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
-                    RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions,
-                    FlowInterval::AvailableVehicleTypes};
-    MapMaker mPoint{RoutePoint::X, RoutePoint::Y, RoutePoint::DesiredSpeedKmh, RoutePoint::StopTimeSec,
-                    RoutePoint::HasIncomingControl, RoutePoint::IncomingControlX, RoutePoint::IncomingControlY,
-                    RoutePoint::HasOutgoingControl, RoutePoint::OutgoingControlX, RoutePoint::OutgoingControlY,
-                    RoutePoint::SmoothControl, RoutePoint::Id};
-    MapMaker mDeparture{Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber};
+    MapMaker<RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId, RouteItem::FragmentSceneId,
+             RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState, RouteItem::ParticipantKind,
+             RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName, RouteItem::MobilityModel,
+             RouteItem::VehicleTypeCode, RouteItem::DispatchTimeSec, RouteItem::TrajectoryInteractionMode,
+             RouteItem::ForcePass, RouteItem::ObeyRoadSpeedLimits, RouteItem::EgoAssertiveToBackground,
+             RouteItem::Waypoints, RouteItem::Points, RouteItem::WaypointCount, RouteItem::DispatchMode,
+             RouteItem::DispatchTimes, RouteItem::DispatchIntervals, RouteItem::ImportBatchId,
+             RouteItem::ImportSourceFileName, RouteItem::ImportObjectId, RouteItem::TrajectoryExecutionMode,
+             RouteItem::ScriptType, RouteItem::TriggerName, RouteItem::ExecutiveRoutingId, RouteItem::DesiredParamValue,
+             RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
+             RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions, FlowInterval::AvailableVehicleTypes>
+        mRoute;
+    MapMaker<Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber> mDeparture;
 };
 
 // The route items made, by scene, route and binding, with the route each
@@ -417,10 +404,11 @@ QVariantMap HostSceneItems::pedestrianRouteItem(const RoadScenePedestrianRoute &
                                                 const QString &bindingState)
 {
     QVariantList waypoints;
+    PointMaker &m = pointMaker();
     for (const QPointF &position : route.waypoints) {
-        QVariantMap item = pointItem(position);
-        put(item, RoutePoint::Id, waypoints.size() + 1);
-        waypoints << item;
+        setPosition(m, position);
+        m.set<RoutePoint::Id>(waypoints.size() + 1);
+        waypoints << m.take();
     }
     QVariantMap item;
     put(item, RouteItem::Id, QStringLiteral("pedestrianPath:%1").arg(route.id));

@@ -133,9 +133,10 @@ QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::
     QVariantList rows;
     rows.reserve(objects.size());
     int counts[3] = {0, 0, 0};
-    TrovaAutoProtocolKeys::MapMaker row{TrajectoryImport::ParticipantType, TrajectoryImport::ObjectId,
-                                        TrajectoryImport::PointCount,      TrajectoryImport::FirstTimeMs,
-                                        TrajectoryImport::LastTimeMs,      TrajectoryImport::PathLengthMeters};
+    TrovaAutoProtocolKeys::MapMaker<TrajectoryImport::ParticipantType, TrajectoryImport::ObjectId,
+                                    TrajectoryImport::PointCount, TrajectoryImport::FirstTimeMs,
+                                    TrajectoryImport::LastTimeMs, TrajectoryImport::PathLengthMeters>
+        row;
     // One string per kind, shared by its rows.
     const QVariant types[3] = {QString(QLatin1String(typeWord(RoadParticipantKind::Motor))),
                                QString(QLatin1String(typeWord(RoadParticipantKind::NonMotor))),
@@ -145,12 +146,12 @@ QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::
         qreal length = 0;
         for (int i = 1; i < object.points.size(); ++i)
             length += QLineF(object.points[i - 1].position, object.points[i].position).length();
-        row.set(0, types[int(object.kind) - 1]);
-        row.set(1, object.objectId);
-        row.set(2, object.points.size());
-        row.set(3, qRound64(object.points.first().timeSec * 1000));
-        row.set(4, qRound64(object.points.last().timeSec * 1000));
-        row.set(5, length);
+        row.set<TrajectoryImport::ParticipantType>(types[int(object.kind) - 1]);
+        row.set<TrajectoryImport::ObjectId>(object.objectId);
+        row.set<TrajectoryImport::PointCount>(object.points.size());
+        row.set<TrajectoryImport::FirstTimeMs>(qRound64(object.points.first().timeSec * 1000));
+        row.set<TrajectoryImport::LastTimeMs>(qRound64(object.points.last().timeSec * 1000));
+        row.set<TrajectoryImport::PathLengthMeters>(length);
         rows << row.take();
     }
     QVariantMap preview;
@@ -277,8 +278,9 @@ QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneI
             batches[route.import.batchId].append(&route);
     }
     QVariantList items;
-    TrovaAutoProtocolKeys::MapMaker object{TrajectoryImport::ObjectId, TrajectoryImport::PointCount,
-                                           TrajectoryImport::Name, TrajectoryImport::RoutingId};
+    TrovaAutoProtocolKeys::MapMaker<TrajectoryImport::ObjectId, TrajectoryImport::PointCount, TrajectoryImport::Name,
+                                    TrajectoryImport::RoutingId>
+        object;
     for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
         const RoadSceneRoute &first = *it.value().first();
         QVariantList objects;
@@ -295,10 +297,10 @@ QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneI
                 lastTime = std::max(lastTime, timeline.last().timeSec);
             }
             allExact = allExact && route->import.executionMode == 1;
-            object.set(0, route->import.objectId);
-            object.set(1, timeline.size());
-            object.set(2, route->name);
-            object.set(3, route->id);
+            object.set<TrajectoryImport::ObjectId>(route->import.objectId);
+            object.set<TrajectoryImport::PointCount>(timeline.size());
+            object.set<TrajectoryImport::Name>(route->name);
+            object.set<TrajectoryImport::RoutingId>(route->id);
             objects << object.take();
         }
         if (points == 0)

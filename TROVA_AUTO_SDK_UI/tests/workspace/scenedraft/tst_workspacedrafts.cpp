@@ -1,6 +1,7 @@
 #include "LogRecords.h"
 #include "MessageCapture.h"
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoTrajectoryPreviewRows.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
@@ -109,6 +110,7 @@ private slots:
     void selectionOpensADraftAndArmsTheEgoTool();
     void thePageReadsRoutesWithoutTheirLines();
     void importKeepsTheRowsItConfirmed();
+    void trajectorySummaryIsAnnouncedWhenItChanges();
     void beginEditRefusals();
     void continuousDrafts();
     void updateAndCheckpoint_data();
@@ -365,6 +367,44 @@ void TestWorkspaceDrafts::importKeepsTheRowsItConfirmed()
     QCOMPARE(kept.value("motorObjectCount").toInt(), 2);
     QVERIFY(!kept.contains("objects") && !kept.contains("records"));
     QCOMPARE(w.controller.sceneDraftCardCount("motor"), 2);
+}
+
+// Each preview answered is announced and shown, also one of the same
+// counts and message as the last; the summary reset again, or set again as
+// it stands, is not.
+void TestWorkspaceDrafts::trajectorySummaryIsAnnouncedWhenItChanges()
+{
+    Workspace w;
+    w.selectSceneOne();
+    QSignalSpy announced(&w.controller, &TrovaAutoWorkspaceController::participantTrajectoryImportSummaryChanged);
+    auto *rows = qobject_cast<TrovaAutoTrajectoryPreviewRows *>(w.controller.trajectoryPreviewRows());
+    QVERIFY(rows);
+    const QVariantMap payload{{"fragmentSceneId", 1}, {"participantKind", "motor"}, {"sourceFilePath", "/tmp/t.csv"}};
+    for (const char *second : {"b", "c", "c"}) {
+        const QVariantList objects{QVariantMap{{"objectId", "a"}, {"participantType", "motor"}},
+                                   QVariantMap{{"objectId", second}, {"participantType", "motor"}}};
+        w.answer("trajectory.preview",
+                 succeeds({{"preview", QVariantMap{{"objects", objects}, {"motorObjectCount", 2}}}}));
+        const int before = announced.count();
+        QVERIFY(w.controller.requestTrajectoryCommand(QStringLiteral("trajectory.preview"), payload));
+        QCOMPARE(announced.count(), before + 1);
+        QCOMPARE(rows->row(1).value("objectId").toString(), QString::fromLatin1(second));
+    }
+
+    TrovaAutoSceneEditing editing;
+    QSignalSpy changed(&editing, &TrovaAutoSceneEditing::participantTrajectoryImportSummaryChanged);
+    editing.resetTrajectoryImportSummary();
+    QCOMPARE(changed.count(), 0);
+    const QVariantList objects{QVariantMap{{"objectId", "a"}}};
+    QVariantMap summary{{"title", "preview"}, {"preview", QVariantMap{{"objects", objects}, {"motorObjectCount", 1}}}};
+    editing.setParticipantTrajectoryImportSummary(summary);
+    QCOMPARE(changed.count(), 1);
+    editing.setParticipantTrajectoryImportSummary(summary);
+    QCOMPARE(changed.count(), 1);
+    summary.insert("preview", QVariantMap{{"objects", objects}, {"motorObjectCount", 2}});
+    editing.setParticipantTrajectoryImportSummary(summary);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(editing.participantTrajectoryImportSummary(), summary);
 }
 
 void TestWorkspaceDrafts::beginEditRefusals()
