@@ -144,20 +144,30 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
     }
     const QString kindKey = key(RouteItem::ParticipantKind);
     const QString bindingKey = key(RouteItem::BindingState);
-    for (const QVariant &value : qAsConst(mStandaloneRouteItems)) {
+    // While every standalone route so far is draft-bound (an import's),
+    // none is copied: such a list goes on shared, and the canvas sees at
+    // once that an unchanged list is the one it has.
+    int allDraftUpTo = 0;
+    for (int i = 0; i < mStandaloneRouteItems.size(); ++i) {
+        const QVariant &value = mStandaloneRouteItems.at(i);
         const QVariantMap item = value.toMap();
         if (item.value(kindKey).toString() == QLatin1String("obstacle")) {
             if (item.value(key(RouteItem::Scope)).toString() == QLatin1String("network")
                 || visibleFragments.contains(item.value(key(RouteItem::FragmentSceneId)).toLongLong()))
                 sceneRoutes << value;
         } else if (item.value(bindingKey).toString() == QLatin1String("draft")) {
-            draftBoundRoutes << value;
+            if (allDraftUpTo == i)
+                ++allDraftUpTo;
+            else
+                draftBoundRoutes << value;
+            continue;
+        }
+        if (allDraftUpTo == i) {
+            draftBoundRoutes = mStandaloneRouteItems.mid(0, i);
+            allDraftUpTo = -1;
         }
     }
-    // Where every standalone route is draft-bound (an import's), the list
-    // goes on shared: the canvas sees at once that an unchanged list is the
-    // one it has.
-    if (draftBoundRoutes.size() == mStandaloneRouteItems.size())
+    if (allDraftUpTo == mStandaloneRouteItems.size())
         draftBoundRoutes = mStandaloneRouteItems;
     if (mNativeHost)
         mNativeHost->setRouteOverlayItems(sceneRoutes, draftBoundRoutes);
