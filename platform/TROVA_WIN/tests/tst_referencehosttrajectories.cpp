@@ -458,7 +458,9 @@ void TestReferenceHostTrajectories::lanePointKeepsItsLane()
 }
 
 // Two fragment scenes chained through continuous.draft.update run one
-// after the other: running, passing on, running the second, completed.
+// after the other: running, passing on, running the second, completed. At
+// ten times real time the 3 s of passing on last 300 ms, long enough to be
+// seen by a look every 10 ms on a loaded machine.
 void TestReferenceHostTrajectories::continuousSceneRunsInOrder()
 {
     TROVA_NET::RoadNet net;
@@ -505,7 +507,7 @@ void TestReferenceHostTrajectories::continuousSceneRunsInOrder()
         host.run(Command::SimPreviewStart, {{Payload::Mode, RunMode::Preview},
                                             {Payload::SelectedSceneId, QStringLiteral("continuous:%1").arg(continuousId)},
                                             {Payload::EgoAssignments, assignments},
-                                            {Payload::SimulationMultiplier, 50}});
+                                            {Payload::SimulationMultiplier, 10}});
     QVERIFY2(succeeded(started), qPrintable(message(started)));
     QStringList states;
     QElapsedTimer clock;
