@@ -15,8 +15,16 @@ namespace TROVA_NET {
 // the root) at orderIndex among the scenes there. Its participants are its
 // routes, in the order they were made, and its pedestrian area routes; it
 // also places obstacles and signal lamps of its own.
-struct RoadFragmentScene
+struct TROVA_NET_EXPORT RoadFragmentScene
 {
+    // Out of line for the same reason as a route's.
+    RoadFragmentScene() = default;
+    RoadFragmentScene(const RoadFragmentScene &other);
+    RoadFragmentScene(RoadFragmentScene &&other) = default;
+    RoadFragmentScene &operator=(const RoadFragmentScene &other);
+    RoadFragmentScene &operator=(RoadFragmentScene &&other) = default;
+    ~RoadFragmentScene();
+
     qint64 id = 0;
     QString name;
     qint64 folderId = 0;

@@ -510,4 +510,8 @@ bool operator!=(const RoadSceneLibrary &a, const RoadSceneLibrary &b)
     return !(a == b);
 }
 
+RoadFragmentScene::RoadFragmentScene(const RoadFragmentScene &other) = default;
+RoadFragmentScene &RoadFragmentScene::operator=(const RoadFragmentScene &other) = default;
+RoadFragmentScene::~RoadFragmentScene() = default;
+
 } // namespace TROVA_NET

@@ -67,4 +67,8 @@ bool RoadSceneRouteWords::levelFromName(const QString &name, RoadRouteLevel *lev
     return fromName(name, LevelNames, level);
 }
 
+RoadSceneRoute::RoadSceneRoute(const RoadSceneRoute &other) = default;
+RoadSceneRoute &RoadSceneRoute::operator=(const RoadSceneRoute &other) = default;
+RoadSceneRoute::~RoadSceneRoute() = default;
+
 } // namespace TROVA_NET

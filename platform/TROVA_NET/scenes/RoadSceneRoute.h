@@ -153,8 +153,17 @@ inline bool operator==(const RoadRouteImport &a, const RoadRouteImport &b)
 // the links it runs on; an assertive ego vehicle does not yield to
 // background vehicles. A script's desired and lane-change mode codes are
 // kept as given.
-struct RoadSceneRoute
+struct TROVA_NET_EXPORT RoadSceneRoute
 {
+    // Copies and destruction out of line: inline, every file that copies a
+    // route compiled the copying of all its lists again.
+    RoadSceneRoute() = default;
+    RoadSceneRoute(const RoadSceneRoute &other);
+    RoadSceneRoute(RoadSceneRoute &&other) = default;
+    RoadSceneRoute &operator=(const RoadSceneRoute &other);
+    RoadSceneRoute &operator=(RoadSceneRoute &&other) = default;
+    ~RoadSceneRoute();
+
     qint64 id = 0;
     QString name;
     RoadParticipantKind kind = RoadParticipantKind::Motor;
