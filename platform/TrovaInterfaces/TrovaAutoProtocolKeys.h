@@ -98,8 +98,8 @@ private:
 // are then set in place. Inserting name by name looked each key up and
 // compared and balanced the tree at every entry. The names (at most 64)
 // are the maker's type; a value is set by its name, whose place in the
-// list is found as the code compiles, so a name not listed does not
-// compile. A map holds the names set since the last one was taken. A maker
+// list is found as the code compiles, so a name not listed (or listed
+// twice) does not compile. A map holds the names set since the last one was taken. A maker
 // keeps the values being set: one per thread.
 template<const char *...Names>
 class MapMaker
@@ -124,11 +124,23 @@ public:
     QVariantMap take() { return mMaker.take(); }
 
 private:
+    // By the names' text: two names are one key where their text is, and
+    // the addresses of distinct names are no constant where sanitizers
+    // place the names.
+    static constexpr bool sameText(const char *a, const char *b)
+    {
+        while (*a != '\0' && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
     static constexpr int indexOf(const char *name)
     {
         constexpr const char *names[] = {Names...};
         for (int i = 0; i < int(sizeof...(Names)); ++i) {
-            if (names[i] == name)
+            if (sameText(names[i], name))
                 return i;
         }
         return -1;
