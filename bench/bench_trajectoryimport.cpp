@@ -11,9 +11,10 @@
 // threads), which a loaded machine does not stretch. They alternate, three
 // times each, in one run; the medians and their ratios are printed, the
 // ratio last.
-// Then the same file through the workbench as a user meets it, shown on an
-// X display: the application made as it starts (host, workspace controller
-// and models, canvas, the QML page), the import wizard opened over the
+// Before those, in a process no import has yet grown, the same file
+// through the workbench as a user meets it, shown on an X display: the
+// application made as it starts (host, workspace controller and models,
+// canvas, the QML page), the import wizard opened over the
 // scene at its correction step, the file chosen, and its "下一步" (the
 // preview) and "确认导入" (the import) clicked through the X server. After
 // each click the status bar is clicked every so often until the window
@@ -294,6 +295,25 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the files\n");
         return 1;
     }
+    // The workbench first, as a user meets it: in a process whose heap no
+    // earlier import grew (the host's own rounds below keep what they make).
+    Run workbenchPreview, workbenchImport;
+    Aftermath after[3];
+    if (!hostOnly) {
+        const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, after);
+        for (const Run &run : {workbenchPreview, workbenchImport}) {
+            if (workbench && !run.succeeded) {
+                std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
+                return 1;
+            }
+        }
+        // The workbench tears down as the application quits.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        app.exec();
+        if (!workbench)
+            return 1;
+    }
+
     HostWindowConfig config;
     config.compatHost = true;
     HostMainWindow host(config);
@@ -344,21 +364,6 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     if (hostOnly)
         return 0;
-
-    Run workbenchPreview, workbenchImport;
-    Aftermath after[3];
-    const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, after);
-    for (const Run &run : {workbenchPreview, workbenchImport}) {
-        if (workbench && !run.succeeded) {
-            std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
-            return 1;
-        }
-    }
-    // The workbench tears down as the application quits.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    app.exec();
-    if (!workbench)
-        return 1;
 
     std::printf("\nthrough the workbench, clicked on the display, to the first click the window answered after:\n");
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
