@@ -315,7 +315,15 @@ void TestReferenceHostDrafts::routeTravelsFromDraftToFile()
     const QVariantMap item = stored.first().toMap();
     QCOMPARE(value(item, RouteItem::RoutingId).toLongLong(), routingId);
     QCOMPARE(value(item, RouteItem::Name), QVariant("ego路径1"));
-    QCOMPARE(value(item, RouteItem::Waypoints).toList(), waypoints);
+    // The draft draws its record's waypoints, the stored scene their
+    // positions: the positions are what travel.
+    const auto positions = [](const QVariantList &items) {
+        QVector<QPointF> points;
+        for (const QVariant &point : items)
+            points << sceneOf(point);
+        return points;
+    };
+    QCOMPARE(positions(value(item, RouteItem::Waypoints).toList()), positions(waypoints));
 }
 
 // A refresh with the scenes and the draft as they were hands on the items it

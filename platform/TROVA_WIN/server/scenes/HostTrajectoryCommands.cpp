@@ -135,11 +135,10 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         imported.routes += routes;
         HostContinuousScenes::fragmentRevision(imported);
         // The draft's record in the answer, the snapshot after it (drawing
-        // the draft's routes, listing the scene's once the import is taken
-        // in, and its batches): they find the lists of these very routes made.
+        // the draft's routes from the record's items, listing the scene's
+        // once the import is taken in, and its batches): they find the lists
+        // of these very routes made.
         HostSceneItems::draftRouteItems(imported.routes, network, request.fragmentSceneId);
-        HostSceneItems::routeItemLists(imported.routes, request.fragmentSceneId, QLatin1String(RouteWord::Draft),
-                                       HostSceneItems::RouteShape::Drawn);
         HostSceneItems::routeItemLists(imported.routes, request.fragmentSceneId, QLatin1String(RouteWord::Scene),
                                        HostSceneItems::RouteShape::Listed);
         HostTrajectoryBatches::batchItems(imported.routes, request.fragmentSceneId);
