@@ -22,9 +22,10 @@ constexpr int ShownPoints = 64;
 QVector<QPointF> shownLine(const QVector<QPointF> &line);
 
 // How much of a route an item carries: all of it (a draft's record, which
-// the cards edit), what the canvas draws (the line and the waypoints'
-// positions) or what the scene library's list shows (neither line nor
-// waypoints: a card asks for its route's waypoints while it is shown).
+// the cards edit and the canvas draws), what the canvas draws of a stored
+// scene (the line and the waypoints' positions) or what the scene library's
+// list shows (neither line nor waypoints: a card asks for its route's
+// waypoints while it is shown).
 enum class RouteShape { Whole, Drawn, Listed };
 
 // A route of the fragment scene; bindingState says whether it belongs to
