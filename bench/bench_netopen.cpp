@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -250,12 +251,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    double loadMs = 0;
-    double scanMs = 0;
-    qint64 rows = 0;
-    if (!readRounds(path, &loadMs, &scanMs, &rows))
-        return 1;
-
+    // The workbench first, in a process no read of the network has grown;
+    // what building it took goes back to the system.
+    malloc_trim(0);
     // The demo is copied: an open may write beside it.
     const QString ownDemo = folder.filePath(QStringLiteral("十字交叉口.trova"));
     QFile::copy(demo, ownDemo);
@@ -269,6 +267,13 @@ int main(int argc, char *argv[])
     // The workbench tears down as the application quits.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     app.exec();
+    // After the workbench's open, whose heap no read before it may have
+    // grown: the floor and the file read alone.
+    double loadMs = 0;
+    double scanMs = 0;
+    qint64 rows = 0;
+    if (!readRounds(path, &loadMs, &scanMs, &rows))
+        return 1;
 
     std::vector<double> opened, quiet, processor, peak, demoQuiet, demoProcessor, demoPeak;
     for (int round = 0; round < OpenRounds; ++round) {
