@@ -161,7 +161,7 @@ bool Simulation::disobeySignals(qint64 vehicleId)
 qint64 Simulation::forceCollision()
 {
     constexpr double Overlap = 0.5;
-    for (const std::vector<int> &on : mVehicles.occupants) {
+    for (const PathVehicles &on : mVehicles.occupants) {
         if (on.size() < 2)
             continue;
         const size_t leader = size_t(on[0]);

@@ -98,7 +98,7 @@ int InsertionControl::enterPath(int path, const Arrival &arrival)
 
 InsertionControl::Ahead InsertionControl::aheadOfStart(int path, const SimulationNetwork::VehicleType &type) const
 {
-    const std::vector<int> &on = mVehicles.occupants[size_t(path)];
+    const PathVehicles &on = mVehicles.occupants[size_t(path)];
     Ahead ahead{mNetwork.paths[size_t(path)].length + type.minGap + 1, 0, false};
     if (!on.empty()) {
         const int last = on.back();

@@ -68,12 +68,11 @@ void MovementControl::computeAccelerations()
 {
     VehicleArrays &vehicles = mVehicles;
     const bool plugin = mPlugin.on();
-    const SimulationNetwork &network = mNetwork;
     mRoutes.clearChangers();
     for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const std::vector<int> &on = vehicles.occupants[path];
-        const bool zoned = network.paths[path].zoneEnd > network.paths[path].zoneBegin;
+        const PathVehicles &on = vehicles.occupants[path];
+        const bool zoned = vehicles.hops[path].zoned;
         for (size_t k = 0; k < on.size(); ++k) {
             const int slot = on[k];
             const Motion &m = vehicles.motion[size_t(slot)];
@@ -127,10 +126,10 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     const Motion &m = vehicles.motion[size_t(slot)];
     const Driver &d = vehicles.drivers[size_t(slot)];
     const Route &route = vehicles.routes[size_t(slot)];
-    const SimulationNetwork::Path &here = network.paths[size_t(path)];
+    const Hop &here = vehicles.hops[size_t(path)];
     CarFollowing::Driver f = d.following;
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
-    const bool zones = here.zoneEnd > here.zoneBegin;
+    const bool zones = here.zoned;
     if (zones)
         f.desiredSpeed = std::min(f.desiredSpeed, mZones.speedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
@@ -138,7 +137,8 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     int &overrunLamp = vehicles.routes[size_t(slot)].overrunLamp;
     if (overrunLamp >= 0 && lamps.colour(overrunLamp) != LampColour::Red)
         overrunLamp = -1;
-    const int next = here.isLaneConnector ? here.toLane : route.laneConnector;
+    const bool onLane = here.continuesTo < 0;
+    const int next = onLane ? route.laneConnector : here.continuesTo;
     // At amber, it counts on the speed it will have: no more than the
     // limit beyond.
     double clearingSpeed = m.speed;
@@ -188,7 +188,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
         if (needed > f.comfortableDeceleration)
             stopBraking = needed;
     }
-    if (!here.isLaneConnector && toEnd < vehicles.requestDistance(slot)) {
+    if (onLane && toEnd < vehicles.requestDistance(slot)) {
         const bool wrongLane = route.laneConnector < 0 && route.nextConnector >= 0;
         if (wrongLane)
             stop = std::min(stop, toEnd);
@@ -197,7 +197,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
             stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + mJunctions.yieldPoint(slot, route.laneConnector) : toEnd);
         // Lamps on the lane connector; a leader in the lane stops there first.
         if (first && route.laneConnector >= 0 && d.obeysSignals) {
-            const SimulationNetwork::Path &connector = network.paths[size_t(route.laneConnector)];
+            const Hop &connector = vehicles.hops[size_t(route.laneConnector)];
             for (int s = connector.stopLineBegin; s < connector.stopLineEnd; ++s) {
                 const SimulationNetwork::StopLine &line = network.stopLines[size_t(s)];
                 if (mustStop(slot, line.lamp, toEnd + line.distance, clearingSpeed))
@@ -263,14 +263,11 @@ void MovementControl::move()
     const bool odometer = !network.travelDetectors.empty();
     for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const SimulationNetwork::Path &here = network.paths[path];
+        const Hop &here = vehicles.hops[path];
         const bool checkLines = here.stopLineEnd > here.stopLineBegin;
-        const SimulationNetwork::Link *link = here.isLaneConnector ? nullptr : &network.links[size_t(here.section)];
-        const bool checkPoints = link
-                                 && (link->decisionPointEnd > link->decisionPointBegin
-                                     || link->facilityPointEnd > link->facilityPointBegin);
+        const bool checkPoints = here.points;
         const bool checkStops = !network.facilities.empty();
-        const bool checkDetectors = here.detectorLineEnd > here.detectorLineBegin;
+        const bool checkDetectors = here.detectorLines;
         const auto crossings = network.pedestrians.crossingsOf(busy);
         const bool checkCrossings = mPedestrians.any() && crossings.second > crossings.first;
         for (int slot : vehicles.occupants[path]) {
@@ -320,8 +317,8 @@ void MovementControl::move()
     // vehicle that passes a whole path in one step goes on in the next.)
     for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        std::vector<int> &on = vehicles.occupants[path];
-        const double length = network.paths[path].length;
+        PathVehicles &on = vehicles.occupants[path];
+        const double length = vehicles.hops[path].length;
         while (!on.empty() && vehicles.motion[size_t(on.front())].position >= length) {
             const int slot = on.front();
             on.erase(on.begin());
@@ -333,12 +330,11 @@ void MovementControl::move()
 void MovementControl::advance(int slot, int path)
 {
     VehicleArrays &vehicles = mVehicles;
-    const SimulationNetwork &network = mNetwork;
     Motion &m = vehicles.motion[size_t(slot)];
     Route &route = vehicles.routes[size_t(slot)];
-    const SimulationNetwork::Path &here = network.paths[size_t(path)];
-    int next = here.toLane;
-    if (!here.isLaneConnector) {
+    const Hop &here = vehicles.hops[size_t(path)];
+    int next = here.continuesTo;
+    if (next < 0) {
         if (route.nextConnector < 0) {
             mInsertion.leave(slot);
             return;
@@ -358,9 +354,8 @@ void MovementControl::advance(int slot, int path)
             vehicles.occupied(path);
             return;
         }
-        const SimulationNetwork::Path &connector = network.paths[size_t(next)];
-        route.yielding = !route.cleared && vehicles.drivers[size_t(slot)].obeysSignals
-                         && connector.conflictEnd > connector.conflictBegin;
+        route.yielding =
+            !route.cleared && vehicles.drivers[size_t(slot)].obeysSignals && vehicles.hops[size_t(next)].conflicting;
         mJunctions.releaseClearance(slot);
     } else {
         if (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next)) {
@@ -375,16 +370,16 @@ void MovementControl::advance(int slot, int path)
     m.position -= here.length;
     route.path = next;
     vehicles.insertSorted(next, slot);
-    if (!network.paths[size_t(next)].isLaneConnector)
+    if (vehicles.hops[size_t(next)].continuesTo < 0)
         mRoutes.enterLink(slot, -1);
     checkStopLines(slot, next, -1, m.position);
-    if (network.paths[size_t(next)].detectorLineEnd > network.paths[size_t(next)].detectorLineBegin)
+    if (vehicles.hops[size_t(next)].detectorLines)
         mDetectors.passLines(slot, next, -1, m.position);
 }
 
 void MovementControl::checkStopLines(int slot, int path, double from, double to)
 {
-    const SimulationNetwork::Path &here = mNetwork.paths[size_t(path)];
+    const Hop &here = mVehicles.hops[size_t(path)];
     for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
         const SimulationNetwork::StopLine &line = mNetwork.stopLines[size_t(s)];
         if (!(from < line.distance && line.distance <= to && mSignals.colour(line.lamp) == LampColour::Red))

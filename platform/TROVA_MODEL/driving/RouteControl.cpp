@@ -254,8 +254,8 @@ bool RouteControl::swapAtEnd(int slot)
     const int beside = route.targetLane > lane ? here.left : here.right;
     if (beside < 0 || mVehicles.occupants[size_t(beside)].empty())
         return false;
-    std::vector<int> &mine = mVehicles.occupants[size_t(lane)];
-    std::vector<int> &theirs = mVehicles.occupants[size_t(beside)];
+    PathVehicles &mine = mVehicles.occupants[size_t(lane)];
+    PathVehicles &theirs = mVehicles.occupants[size_t(beside)];
     const int other = theirs.front();
     const Route &otherRoute = mVehicles.routes[size_t(other)];
     const SimulationNetwork::Path &there = mNetwork.paths[size_t(beside)];
@@ -264,7 +264,7 @@ bool RouteControl::swapAtEnd(int slot)
         || mVehicles.motion[size_t(other)].speed >= VehicleArrays::StandingSpeed)
         return false;
     // In place of the front one of the lane, behind it the rest.
-    const auto fits = [&](int vehicle, const std::vector<int> &into) {
+    const auto fits = [&](int vehicle, const PathVehicles &into) {
         if (into.size() < 2)
             return true;
         const int follower = into[1];
@@ -364,7 +364,7 @@ bool RouteControl::tryLaneChange(int slot, int lane)
     if (lane < 0 || m.position < d.length || (mPlugin.on() && !mPlugin.mayChangeLane(slot, lane)))
         return false;
     const double safeGap = mPlugin.on() && mPlugin.laneChangeGap() >= 0 ? mPlugin.laneChangeGap() : d.following.minGap;
-    std::vector<int> &into = mVehicles.occupants[size_t(lane)];
+    PathVehicles &into = mVehicles.occupants[size_t(lane)];
     // The first vehicle behind it there (the lane's vehicles are in
     // falling order of position).
     const auto behind = std::partition_point(into.begin(), into.end(),
@@ -385,7 +385,7 @@ bool RouteControl::tryLaneChange(int slot, int lane)
             return false;
     } else {
         for (int i = target.outBegin; i < target.outEnd; ++i) {
-            const std::vector<int> &on = mVehicles.occupants[size_t(mNetwork.outgoing[size_t(i)])];
+            const PathVehicles &on = mVehicles.occupants[size_t(mNetwork.outgoing[size_t(i)])];
             if (!on.empty()
                 && !mayLead(on.back(), target.length - m.position + mVehicles.motion[size_t(on.back())].position
                                            - mVehicles.drivers[size_t(on.back())].length))
@@ -407,7 +407,7 @@ bool RouteControl::tryLaneChange(int slot, int lane)
     } else {
         for (int i = target.inBegin; i < target.inEnd; ++i) {
             const int connector = mNetwork.incoming[size_t(i)];
-            const std::vector<int> &on = mVehicles.occupants[size_t(connector)];
+            const PathVehicles &on = mVehicles.occupants[size_t(connector)];
             if (!on.empty()
                 && !mayFollow(on.front(), mNetwork.paths[size_t(connector)].length
                                               - mVehicles.motion[size_t(on.front())].position + m.position - d.length))
@@ -415,7 +415,7 @@ bool RouteControl::tryLaneChange(int slot, int lane)
         }
     }
     Route &route = mVehicles.routes[size_t(slot)];
-    std::vector<int> &from = mVehicles.occupants[size_t(route.path)];
+    PathVehicles &from = mVehicles.occupants[size_t(route.path)];
     from.erase(std::find(from.begin(), from.end(), slot));
     into.insert(behind, slot);
     mVehicles.occupied(lane);

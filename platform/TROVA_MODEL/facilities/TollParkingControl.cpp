@@ -254,7 +254,7 @@ void TollParkingControl::pullIn()
         if (mPlugin.on())
             mPlugin.parks(slot);
         Route &route = mVehicles.routes[size_t(slot)];
-        std::vector<int> &on = mVehicles.occupants[size_t(route.path)];
+        PathVehicles &on = mVehicles.occupants[size_t(route.path)];
         on.erase(std::find(on.begin(), on.end(), slot));
         mJunctions.releaseClearance(slot);
         const SimulationNetwork::Path &lane = mNetwork.paths[size_t(route.path)];
@@ -276,7 +276,7 @@ void TollParkingControl::pullOut()
         const Route &route = mVehicles.routes[size_t(slot)];
         const Motion &m = mVehicles.motion[size_t(slot)];
         const Driver &d = mVehicles.drivers[size_t(slot)];
-        std::vector<int> &on = mVehicles.occupants[size_t(route.path)];
+        PathVehicles &on = mVehicles.occupants[size_t(route.path)];
         const auto behind = std::partition_point(
             on.begin(), on.end(), [&](int other) { return mVehicles.motion[size_t(other)].position >= m.position; });
         bool room = mClock.time + mClock.stepSeconds >= route.dwellUntil - 1e-9;

@@ -28,7 +28,7 @@ SimulationInterfaces::SimulationInterfaces(const Parts &run, std::unique_ptr<Veh
     if (run.pedestrians)
         mPedestrians = std::make_unique<PedestrianInterfaces>(*this, *run.pedestrians, network);
     // Vehicles put on the network before: their objects as well.
-    for (const std::vector<int> &on : run.vehicles.occupants) {
+    for (const PathVehicles &on : run.vehicles.occupants) {
         for (int slot : on)
             vehicleEntered(slot);
     }

@@ -98,7 +98,7 @@ void VehicleControl::takeOff(int slot)
 {
     if (mMoves.unpark(slot))
         return;
-    std::vector<int> &on = mVehicles.occupants[size_t(mVehicles.routes[size_t(slot)].path)];
+    PathVehicles &on = mVehicles.occupants[size_t(mVehicles.routes[size_t(slot)].path)];
     on.erase(std::find(on.begin(), on.end(), slot));
     mMoves.releaseClearance(slot);
 }

@@ -92,8 +92,7 @@ void JunctionControl::grantClearances()
                 heldUp = true;
                 continue;
             }
-            const SimulationNetwork::Path &c = network.paths[size_t(connector)];
-            if (c.conflictEnd == c.conflictBegin || route.cleared)
+            if (!vehicles.hops[size_t(connector)].conflicting || route.cleared)
                 continue;
             if (route.requestTime < 0)
                 route.requestTime = mClock.time;
@@ -134,13 +133,12 @@ void JunctionControl::grantClearances()
 double JunctionControl::rearOn(int laneConnector) const
 {
     const VehicleArrays &vehicles = mVehicles;
-    const SimulationNetwork &network = mNetwork;
-    const SimulationNetwork::Path &c = network.paths[size_t(laneConnector)];
+    const VehicleArrays::Hop &c = vehicles.hops[size_t(laneConnector)];
     double rear = std::numeric_limits<double>::infinity();
-    const std::vector<int> &on = vehicles.occupants[size_t(laneConnector)];
+    const PathVehicles &on = vehicles.occupants[size_t(laneConnector)];
     if (!on.empty())
         rear = vehicles.motion[size_t(on.back())].position - vehicles.drivers[size_t(on.back())].length;
-    const std::vector<int> &beyond = vehicles.occupants[size_t(c.toLane)];
+    const PathVehicles &beyond = vehicles.occupants[size_t(c.continuesTo)];
     for (auto it = beyond.rbegin(); it != beyond.rend() && vehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it)
         rear = std::min(rear, c.length + vehicles.motion[size_t(*it)].position - vehicles.drivers[size_t(*it)].length);
     return rear;
@@ -153,8 +151,8 @@ bool JunctionControl::blocks(const SimulationNetwork::Conflict &conflict) const
 {
     if (rearOn(conflict.other) < conflict.otherDistance + ClearMargin || mClearances[size_t(conflict.other)] > 0)
         return true;
-    const SimulationNetwork::Path &other = mNetwork.paths[size_t(conflict.other)];
-    if (other.controllingLamp >= 0 && mSignals.colour(other.controllingLamp) == LampColour::Red)
+    const int lamp = mVehicles.hops[size_t(conflict.other)].controllingLamp;
+    if (lamp >= 0 && mSignals.colour(lamp) == LampColour::Red)
         return mOverrunClaimed[size_t(conflict.other)] == mClock.steps;
     return mClaimed[size_t(conflict.other)] == mClock.steps;
 }
@@ -182,7 +180,6 @@ double JunctionControl::yieldPoint(int slot, int laneConnector) const
 bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict &conflict) const
 {
     const VehicleArrays &vehicles = mVehicles;
-    const SimulationNetwork &network = mNetwork;
     if (mClearances[size_t(conflict.other)] > 0)
         return false;
     const qint64 id = vehicles.drivers[size_t(slot)].id;
@@ -192,8 +189,8 @@ bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict 
             && !(vehicles.routes[size_t(other)].yielding && vehicles.drivers[size_t(other)].id > id))
             return false;
     }
-    const SimulationNetwork::Path &other = network.paths[size_t(conflict.other)];
-    const std::vector<int> &beyond = vehicles.occupants[size_t(other.toLane)];
+    const VehicleArrays::Hop &other = vehicles.hops[size_t(conflict.other)];
+    const PathVehicles &beyond = vehicles.occupants[size_t(other.continuesTo)];
     for (auto it = beyond.rbegin(); it != beyond.rend() && vehicles.motion[size_t(*it)].position < MaxVehicleLength; ++it) {
         if (other.length + vehicles.motion[size_t(*it)].position - vehicles.drivers[size_t(*it)].length
             < conflict.otherDistance + ClearMargin)
@@ -205,11 +202,9 @@ bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict 
 bool JunctionControl::mayEnter(int slot, int laneConnector) const
 {
     const VehicleArrays &vehicles = mVehicles;
-    const SimulationNetwork &network = mNetwork;
     if (!vehicles.drivers[size_t(slot)].obeysSignals)
         return true;
-    const SimulationNetwork::Path &c = network.paths[size_t(laneConnector)];
-    if (c.conflictEnd > c.conflictBegin && !vehicles.routes[size_t(slot)].cleared)
+    if (vehicles.hops[size_t(laneConnector)].conflicting && !vehicles.routes[size_t(slot)].cleared)
         return false;
     return roomAfter(slot, laneConnector);
 }
@@ -219,10 +214,9 @@ bool JunctionControl::mayEnter(int slot, int laneConnector) const
 bool JunctionControl::roomAfter(int slot, int laneConnector) const
 {
     const VehicleArrays &vehicles = mVehicles;
-    const SimulationNetwork &network = mNetwork;
-    const int lane = network.paths[size_t(laneConnector)].toLane;
-    const std::vector<int> &beyond = vehicles.occupants[size_t(lane)];
-    double room = network.paths[size_t(lane)].length;
+    const int lane = vehicles.hops[size_t(laneConnector)].continuesTo;
+    const PathVehicles &beyond = vehicles.occupants[size_t(lane)];
+    double room = vehicles.hops[size_t(lane)].length;
     if (!beyond.empty()) {
         const int last = beyond.back();
         room = vehicles.motion[size_t(last)].position - vehicles.drivers[size_t(last)].length
@@ -307,9 +301,9 @@ void JunctionControl::checkJunctions()
     vehicles.refreshBusyPaths();
     for (int busy : vehicles.busyPaths) {
         const size_t path = size_t(busy);
-        const SimulationNetwork::Path &here = mNetwork.paths[path];
-        if (!here.isLaneConnector || here.conflictEnd == here.conflictBegin)
+        if (!vehicles.hops[path].conflicting)
             continue;
+        const SimulationNetwork::Path &here = mNetwork.paths[path];
         for (int i = here.conflictBegin; i < here.conflictEnd; ++i) {
             const SimulationNetwork::Conflict &conflict = mNetwork.conflicts[size_t(i)];
             if (conflict.other < int(path))

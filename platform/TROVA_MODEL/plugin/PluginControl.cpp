@@ -677,7 +677,7 @@ void PluginControl::afterStep()
     }
     // A callback's changes act at once here: the vehicles as they were.
     std::vector<int> taken;
-    for (const std::vector<int> &on : mVehicles.occupants)
+    for (const PathVehicles &on : mVehicles.occupants)
         taken.insert(taken.end(), on.begin(), on.end());
     std::vector<int> erred;
     for (int slot : taken) {

@@ -10,8 +10,15 @@ VehicleArrays::VehicleArrays(const SimulationNetwork &network)
     , mNetwork(network)
 {
     hops.reserve(network.paths.size());
-    for (const SimulationNetwork::Path &p : network.paths)
-        hops.push_back({p.length, p.speedLimit, p.isLaneConnector ? p.toLane : -1, p.controllingLamp});
+    for (const SimulationNetwork::Path &p : network.paths) {
+        const SimulationNetwork::Link *link = p.isLaneConnector ? nullptr : &network.links[size_t(p.section)];
+        const bool points =
+            link
+            && (link->decisionPointEnd > link->decisionPointBegin || link->facilityPointEnd > link->facilityPointBegin);
+        hops.push_back({p.length, p.speedLimit, p.isLaneConnector ? p.toLane : -1, p.controllingLamp, p.stopLineBegin,
+                        p.stopLineEnd, p.zoneEnd > p.zoneBegin, p.conflictEnd > p.conflictBegin,
+                        p.detectorLineEnd > p.detectorLineBegin, points});
+    }
 }
 
 int VehicleArrays::newSlot()
@@ -38,7 +45,7 @@ void VehicleArrays::freeSlot(int slot)
 
 void VehicleArrays::insertSorted(int path, int slot)
 {
-    std::vector<int> &on = occupants[size_t(path)];
+    PathVehicles &on = occupants[size_t(path)];
     const double position = motion[size_t(slot)].position;
     auto at = on.end();
     while (at != on.begin() && motion[size_t(*(at - 1))].position < position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarFollowing.h"
+#include "PathVehicles.h"
 #include "SimulationNetwork.h"
 
 #include <QPointF>
@@ -76,15 +77,20 @@ public:
         int dispatchPoint = -1;    // the dispatch point that sent it; -1: none
     };
 
-    // Per path, packed, what a vehicle looks up on the paths ahead of it
-    // each step; the paths themselves are large, and on a large network
-    // reading them misses the cache.
+    // Per path, packed, what the step's passes read of each busy path and
+    // a vehicle looks up on the paths ahead of it; the paths themselves are
+    // large, and on a large network reading them misses the cache.
     struct Hop
     {
         double length;
         double speedLimit;
         int continuesTo; // a lane connector's lane; -1 for a lane
         int controllingLamp;
+        int stopLineBegin, stopLineEnd;
+        bool zoned;       // zone stretches lie on it
+        bool conflicting; // it crosses or merges with other lane connectors
+        bool detectorLines;
+        bool points; // its link has decision or facility points
     };
 
     explicit VehicleArrays(const SimulationNetwork &network);
@@ -139,7 +145,7 @@ public:
     std::vector<double> leaderGap;
     std::vector<int> freeSlots;
     // Per path: the vehicles on it, front first.
-    std::vector<std::vector<int>> occupants;
+    std::vector<PathVehicles> occupants;
     std::vector<Hop> hops;
     std::vector<int> busyPaths;
     // Per path: whether it is in busyPaths or newlyBusy (every path with
