@@ -24,19 +24,28 @@ public:
     {
         if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
             return;
-        int number = 140;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-               || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            ++number;
-        mServer.setProgram(QStringLiteral("Xvfb"));
-        mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        mServer.setStandardOutputFile(QProcess::nullDevice());
-        mServer.setStandardErrorFile(QProcess::nullDevice());
-        mServer.start();
-        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
-            QThread::msleep(50);
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
+        // A benchmark started beside this one may pick the same free number:
+        // only the server that takes the display's lock gets ready and says
+        // so (-displayfd), the other ends, and the next number is tried.
+        for (int number = 140; number < 400; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+                || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            mServer.setProgram(QStringLiteral("Xvfb"));
+            mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            mServer.setStandardErrorFile(QProcess::nullDevice());
+            mServer.start();
+            while (!mServer.canReadLine() && mServer.waitForReadyRead(60000)) {
+            }
+            if (mServer.canReadLine()) {
+                qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
+                break;
+            }
+            mServer.kill();
+            mServer.waitForFinished();
+        }
         qunsetenv("QT_QPA_PLATFORM");
     }
     ~VirtualDisplay()

@@ -180,16 +180,16 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
     Mouse mouse;
     QElapsedTimer clock;
     clock.start();
-    ClickProbe probe(mouse, centreOf(spot), clock);
+    ClickProbe probe(mouse, spot, clock);
     // What the clicks cost the idle window.
     probe.start();
     const double idleBefore = BenchSupport::processorMs();
     BenchSupport::waitFor([&] { return probe.answers().size() >= IdleClicks; }, 60000, 10);
     probe.stop();
     const std::vector<ClickProbe::Answer> idle = probe.clear();
-    if (idle.size() < IdleClicks)
+    if (idle.size() < IdleClicks || probe.lostMs() >= 0)
         return BenchWorkbench::failed("clicks do not reach the window");
-    *idleClickMs = (idle.back().processorMs - idleBefore) / idle.size();
+    *idleClickMs = (idle.back().processorMs - idleBefore) / idle.back().clicksTaken;
     for (const ClickProbe::Answer &answer : idle)
         *idleWaitMs = std::max(*idleWaitMs, answer.waitedMs);
     // The user picks the file in the host's dialog.
@@ -220,7 +220,9 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
     }
     *clicks = probe.settle(chosenAt, before, openedAt, run);
     run->succeeded = *clicks > 0;
-    return run->succeeded;
+    if (!run->succeeded)
+        return BenchWorkbench::failed("no click answered after the open");
+    return true;
 }
 
 } // namespace

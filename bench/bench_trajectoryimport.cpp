@@ -248,7 +248,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     clock.start();
     // Clicks at the status bar, under the wizard's modal overlay while it is
     // open: they reach the window and do nothing.
-    ClickProbe probe(mouse, centreOf(spot), clock);
+    ClickProbe probe(mouse, spot, clock);
     if (!clickStep(
             mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview, &after[1]))
         return false;
