@@ -97,23 +97,20 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     QObject *wait = nullptr;
     bool shownBeforeTheResult = false;
     QSet<QString> waitedTexts;
-    QElapsedTimer writingFor;
-    qint64 writtenWithin = 0;
+    QElapsedTimer shownFor;
+    qint64 shownWithin = 0;
     QElapsedTimer guard;
     guard.start();
     while (completed.isEmpty() && guard.elapsed() < 120000) {
         if (!wait)
             wait = quick->contentItem()->findChild<QObject *>(QStringLiteral("evaluationWaitDialog"));
-        const bool writing = workspace->simulationState() == QLatin1String("SimIdle")
-                             && workspace->evaluationCalculating() && completeResults(output) == 0;
-        if (writing && !writingFor.isValid())
-            writingFor.start();
-        if (writing)
-            writtenWithin = writingFor.elapsed();
         // A quick write may end before the page reads the run's end: the
         // dialog must show from the stop until the result is there.
         if (wait && completeResults(output) == 0 && wait->property("visible").toBool()) {
             shownBeforeTheResult = true;
+            if (!shownFor.isValid())
+                shownFor.start();
+            shownWithin = shownFor.elapsed();
             if (auto *item = qobject_cast<QQuickItem *>(wait->property("contentItem").value<QObject *>())) {
                 if (QQuickItem *text = findItem(item, "objectName", QStringLiteral("evaluationWaitedText")))
                     waitedTexts << text->property("text").toString();
@@ -123,9 +120,10 @@ void TestResultWaitOnScreen::stopWaitsForTheResultThenListsIt()
     }
     QCOMPARE(completed.count(), 1);
     QVERIFY(shownBeforeTheResult);
-    // The dialog counts every 10 ms: a write of a few hundredths of a
-    // second shows the count moving; a quicker one may show one value.
-    if (writtenWithin >= 50)
+    // The dialog counts every 10 ms from the stop on, without starting
+    // again when the evaluation begins: shown for a few hundredths of a
+    // second before the result, it shows the count moving.
+    if (shownWithin >= 50)
         QVERIFY2(waitedTexts.size() >= 2, qPrintable(QStringList(waitedTexts.values()).join(QLatin1Char('|'))));
     QCOMPARE(completeResults(output), 1);
     QTRY_COMPARE_WITH_TIMEOUT(wait->property("visible").toBool(), false, OnScreenSettleMs);

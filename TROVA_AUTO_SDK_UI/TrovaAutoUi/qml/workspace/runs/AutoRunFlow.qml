@@ -89,10 +89,12 @@ Item {
         id: stopTimer
 
         interval: 16
+        // Pending until the stop is sent: the evaluation's wait takes over
+        // from it without the dialog closing and opening again between.
         onTriggered: {
-            flow.stopPending = false
             if (flow.workspaceController)
                 flow.workspaceController.requestSimulationCommand("stop")
+            flow.stopPending = false
         }
     }
 
