@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 
 // Scene drafts' routes as the reference host's tests send and read them.
 namespace ReferenceHostScenes {
@@ -28,6 +29,15 @@ inline QPointF sceneOf(const QVariant &item)
     const QVariantMap map = item.toMap();
     return {ReferenceHostWindow::value(map, RoutePoint::X).toDouble(),
             -ReferenceHostWindow::value(map, RoutePoint::Y).toDouble()};
+}
+
+// A list of point items as scene points.
+inline QVector<QPointF> sceneLine(const QVariant &items)
+{
+    QVector<QPointF> line;
+    for (const QVariant &item : items.toList())
+        line << sceneOf(item);
+    return line;
 }
 
 inline QVariantMap route(const QString &kind, const QString &level, const QVariantList &points, qint64 typeCode = 0,

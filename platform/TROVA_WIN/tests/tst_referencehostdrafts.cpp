@@ -317,13 +317,7 @@ void TestReferenceHostDrafts::routeTravelsFromDraftToFile()
     QCOMPARE(value(item, RouteItem::Name), QVariant("ego路径1"));
     // The draft draws its record's waypoints, the stored scene their
     // positions: the positions are what travel.
-    const auto positions = [](const QVariantList &items) {
-        QVector<QPointF> points;
-        for (const QVariant &point : items)
-            points << sceneOf(point);
-        return points;
-    };
-    QCOMPARE(positions(value(item, RouteItem::Waypoints).toList()), positions(waypoints));
+    QCOMPARE(sceneLine(value(item, RouteItem::Waypoints)), sceneLine(waypoints));
 }
 
 // A refresh with the scenes and the draft as they were hands on the items it

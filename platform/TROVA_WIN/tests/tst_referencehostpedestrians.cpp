@@ -40,14 +40,6 @@ QVariantMap areaRoute(const QString &sceneKey, const QVector<QPointF> &waypoints
     return payload;
 }
 
-QVector<QPointF> sceneLine(const QVariant &items)
-{
-    QVector<QPointF> line;
-    for (const QVariant &item : items.toList())
-        line << sceneOf(item);
-    return line;
-}
-
 // Whether some point of the line, looked at every 10 cm, lies in the ellipse.
 bool crossesFountain(const QVector<QPointF> &line)
 {

@@ -135,13 +135,10 @@ void putSceneRoutes(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostS
     put(map, Snapshot::ExternalTrajectoryTargetItems, QVariantList());
     // A fragment draft's routes are drawn from its record's items, which
     // the host keeps anyway: a second set in the drawn shape would double
-    // what an import of many objects holds.
-    const QVariantList drafted =
-        draft.isOpen() && !draft.continuous()
-            ? HostSceneItems::draftRouteItems(draft.routes(), net, draft.sceneId()).all
-            : HostSceneItems::routeItemLists(draft.routes(), draft.sceneId(), QLatin1String(RouteWord::Draft),
-                                             HostSceneItems::RouteShape::Drawn)
-                  .all;
+    // what an import of many objects holds. Only a fragment draft has routes.
+    const QVariantList drafted = draft.isOpen() && !draft.continuous()
+                                     ? HostSceneItems::draftRouteItems(draft.routes(), net, draft.sceneId()).all
+                                     : QVariantList();
     for (const TROVA_NET::RoadSceneObstacle &obstacle : draft.obstacles())
         obstacles << HostSceneItems::obstacleItem(obstacle, draft.sceneId(), QLatin1String(RouteWord::Draft));
     QVariantList walkers;
