@@ -33,6 +33,9 @@ public:
                 continue;
             mServer.setProgram(QStringLiteral("Xvfb"));
             mServer.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                  // Starts of the product one after another on this display
+                                  // must not meet a server resetting after the last one.
+                                  QStringLiteral("-noreset"),
                                   QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             mServer.setStandardErrorFile(QProcess::nullDevice());

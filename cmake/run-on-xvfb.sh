@@ -8,6 +8,9 @@
 # otherwise take a key pressed by xdotool as held and type it twice.
 # Everything started here dies with this script, even when it is killed
 # (a test's timeout kills it alone): each gets the parent-death signal.
+# The server never resets: by default it does when its last client leaves,
+# and a client connecting meanwhile (the window manager while the wait for
+# it below disconnects) is refused.
 set -euo pipefail
 
 # Runs a command that is killed when this script ends, however it ends.
@@ -21,7 +24,7 @@ fi
 
 dir=$(mktemp -d)
 mkfifo "$dir/display"
-"${with_parent[@]}" Xvfb -displayfd 3 -r -screen 0 1600x900x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+"${with_parent[@]}" Xvfb -displayfd 3 -noreset -r -screen 0 1600x900x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
 trap 'kill $wm "$xvfb" 2>/dev/null || true; rm -rf "$dir"' EXIT
