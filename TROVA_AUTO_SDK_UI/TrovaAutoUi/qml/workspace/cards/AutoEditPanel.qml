@@ -94,7 +94,6 @@ Item {
         var controller = workspaceController
         if (!controller)
             return []
-        void controller.signalPlanSummary
         void snapshotSerial
         return Items.compactElementItems(controller, draftRecord, kind,
                                          Triggers.sceneTriggerParticipants(controller, draftRecord),
