@@ -6,6 +6,7 @@
 #include "TrovaAutoModelParameterFields.h"
 #include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoRouteHostCalls.h"
+#include "TrovaAutoSignalCards.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
 // The front: the parts' signals as the page's, their reactions to each
@@ -408,6 +409,11 @@ void TrovaAutoWorkspaceController::clearProjectState()
 }
 
 // The open draft's fields, read from the record the context holds.
+QVariantMap TrovaAutoWorkspaceController::signalCards() const
+{
+    return TrovaAutoSignalCards::cardsOnly(mEditing.signalPlanSummary());
+}
+
 QString TrovaAutoWorkspaceController::sceneDraftName() const
 {
     return TrovaAutoDraftRecord(mContext.sceneDraft()).name();

@@ -170,6 +170,8 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(QString sceneDraftType READ sceneDraftType NOTIFY sceneDraftChanged)
     Q_PROPERTY(qint64 sceneDraftSourceSceneId READ sceneDraftSourceSceneId NOTIFY sceneDraftChanged)
     Q_PROPERTY(QVariantMap signalPlanSummary READ signalPlanSummary NOTIFY signalPlanSummaryChanged)
+    // What the signal controller cards read of it.
+    Q_PROPERTY(QVariantMap signalCards READ signalCards NOTIFY signalPlanSummaryChanged)
     Q_PROPERTY(QVariantMap sceneValidationSummary READ sceneValidationSummary NOTIFY sceneValidationSummaryChanged)
     Q_PROPERTY(QVariantMap participantTrajectoryImportSummary READ participantTrajectoryImportSummary NOTIFY
                    participantTrajectoryImportSummaryChanged)
@@ -312,6 +314,7 @@ public:
     QString sceneDraftType() const;
     qint64 sceneDraftSourceSceneId() const;
     QVariantMap signalPlanSummary() const { return mEditing.signalPlanSummary(); }
+    QVariantMap signalCards() const;
     QVariantMap sceneValidationSummary() const { return mEditing.sceneValidationSummary(); }
     QVariantMap participantTrajectoryImportSummary() const { return mEditing.participantTrajectoryImportSummary(); }
     QVariantMap trajectoryReadProgress() const { return mEditCommands.trajectoryRead().progress(); }

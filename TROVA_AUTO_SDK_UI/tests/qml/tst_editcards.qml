@@ -62,7 +62,10 @@ Item {
             var found = (sceneDraftData.participants || []).filter(function(p) { return Number(p.routingId) === id })
             return found.length > 0 ? found[0] : ({})
         }
-        property var signalPlanSummary: ({})
+        // As on the controller, the cards change with the summary's signal.
+        property var signalCards: ({})
+        signal signalPlanSummaryChanged()
+        onSignalCardsChanged: signalPlanSummaryChanged()
 
         function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
         // The stored scene's waypoints as the host answers a card's ask.
@@ -402,7 +405,7 @@ Item {
         // A controller with a 60 s plan: phase 1 green and lamps 3 and 5,
         // phase 2 red and lamp 4; lamp 6 is free.
         function signalBody() {
-            controller.signalPlanSummary = planSummary(
+            controller.signalCards = planSummary(
                 [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
                    signalLampIdList: [3, 5] },
                  { id: 82, planId: 8, name: "相位2", colorIntervals: [{ color: "red", interval: 60 }],
@@ -429,7 +432,7 @@ Item {
             body.rows[0].lamps = [5, 3]
             body.touch()
             verify(!body.dirty)
-            controller.signalPlanSummary = ({})
+            controller.signalCards = ({})
             elements.visible = false
         }
 
@@ -439,13 +442,13 @@ Item {
             var body = signalBody()
             var card = findChild(elements, "elementCard_signal_2")
             compare(body.rows[1].lamps, [4])
-            var summary = JSON.parse(JSON.stringify(controller.signalPlanSummary))
+            var summary = JSON.parse(JSON.stringify(controller.signalCards))
             summary.cards["2"].phases[1].signalLampIdList = [4, 6]
-            controller.signalPlanSummary = summary
+            controller.signalCards = summary
             compare(findChild(elements, "elementCard_signal_2"), card)
             compare(body.rows[1].lamps, [4, 6])
             verify(!body.dirty)
-            controller.signalPlanSummary = ({})
+            controller.signalCards = ({})
             elements.visible = false
         }
 
@@ -476,7 +479,7 @@ Item {
             compare(controller.calls.length, 1)
             compare(controller.calls[0].args[0][0].payload.colorIntervals,
                     [{ color: "green", interval: 59 }, { color: "red", interval: 1 }])
-            controller.signalPlanSummary = ({})
+            controller.signalCards = ({})
             elements.visible = false
         }
 
@@ -519,7 +522,7 @@ Item {
             var commands = controller.calls[0].args[0]
             compare(commands.map(function(c) { return c.key }), ["signal.savePhase"])
             compare(commands[0].payload.colorIntervals, [{ color: "green", interval: 57 }, { color: "amber", interval: 3 }])
-            controller.signalPlanSummary = ({})
+            controller.signalCards = ({})
             elements.visible = false
         }
 
@@ -591,7 +594,7 @@ Item {
         }
 
         function test_cycleChangeWaitsForPhases() {
-            controller.signalPlanSummary = planSummary(
+            controller.signalCards = planSummary(
                 [{ id: 81, planId: 8, name: "相位1", colorIntervals: [{ color: "green", interval: 60 }],
                    signalLampIdList: [3] },
                  { id: 82, planId: 8, name: "相位 3", colorIntervals: [{ color: "R", interval: 60 }],

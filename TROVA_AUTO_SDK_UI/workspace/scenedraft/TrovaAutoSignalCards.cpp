@@ -86,4 +86,12 @@ QVariantMap withCards(QVariantMap summary)
     return summary;
 }
 
+QVariantMap cardsOnly(const QVariantMap &summary)
+{
+    QVariantMap cards;
+    for (const QString &key : {QString::fromLatin1(SignalPlan::Controllers), QStringLiteral("cards"), QStringLiteral("lampIds")})
+        cards.insert(key, summary.value(key));
+    return cards;
+}
+
 } // namespace TrovaAutoSignalCards

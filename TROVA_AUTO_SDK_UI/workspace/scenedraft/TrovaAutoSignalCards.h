@@ -13,5 +13,9 @@ namespace TrovaAutoSignalCards {
 // more than the highest number of a phase named so); and with "lampIds":
 // each lamp's positive id once, in list order.
 QVariantMap withCards(QVariantMap summary);
+// Of a summary with cards: its "controllers", "cards" and "lampIds", all
+// that the cards read. QML copies a map whole at every read, and the lamp,
+// plan and phase lists grow with the network.
+QVariantMap cardsOnly(const QVariantMap &summary);
 
 } // namespace TrovaAutoSignalCards

@@ -132,6 +132,11 @@ void TestSignalControl::cardsOfTheSummary()
     QCOMPARE(bare.value("phases").toList(), QVariantList());
     QCOMPARE(bare.value("nextPhaseName").toString(), QStringLiteral("相位1"));
     QCOMPARE(summary.value("lampIds").toList(), QVariantList({9, 10}));
+    // The cards' part leaves the long lists out.
+    const QVariantMap part = TrovaAutoSignalCards::cardsOnly(summary);
+    QCOMPARE(part.keys(), QStringList({"cards", "controllers", "lampIds"}));
+    QCOMPARE(part.value("controllers"), summary.value("controllers"));
+    QCOMPARE(part.value("cards"), summary.value("cards"));
 }
 
 // After a project switch one snapshot asks once; a failing read is not

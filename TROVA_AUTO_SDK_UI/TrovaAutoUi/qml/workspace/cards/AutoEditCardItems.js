@@ -284,7 +284,7 @@ function compactElementItems(controller, draftRecord, kind, triggers, nameOf) {
     if (!controller)
         return []
     if (kind === "signal") {
-        var summary = controller.signalPlanSummary || {}
+        var summary = controller.signalCards || {}
         return listOf(summary.controllers).map(function(entry) {
             var card = (summary.cards || {})[String(valueOf(entry, "id", 0))]
             var plan = card && card.plan ? card.plan : {}

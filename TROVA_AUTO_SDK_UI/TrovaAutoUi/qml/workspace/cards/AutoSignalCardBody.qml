@@ -14,7 +14,7 @@ Column {
     property Item card
     readonly property Item panel: card.panel
     readonly property QtObject controller: panel.workspaceController
-    readonly property var summary: controller ? controller.signalPlanSummary : ({})
+    readonly property var summary: controller ? controller.signalCards : ({})
     // This controller's plan and phases, as the workspace controller derived
     // them.
     readonly property var own: cardOf(summary)
@@ -36,7 +36,7 @@ Column {
 
     // The card's state from the controller's summary as it is now.
     function rebuild() {
-        var current = cardOf(controller ? controller.signalPlanSummary : ({}))
+        var current = cardOf(controller ? controller.signalCards : ({}))
         cycleText = current.plan ? String(Signal.planCycle(current.plan)) : "60"
         rows = (current.phases || []).map(Signal.phaseRow)
         newPhaseName = current.nextPhaseName || "相位1"
