@@ -73,7 +73,7 @@ void MovementControl::computeAccelerations()
         const size_t path = size_t(busy);
         const PathVehicles &on = vehicles.occupants[path];
         const bool zoned = vehicles.hops[path].zoned;
-        for (size_t k = 0; k < on.size(); ++k) {
+        for (int k = 0; k < on.size(); ++k) {
             const int slot = on[k];
             const Motion &m = vehicles.motion[size_t(slot)];
             int leader = -1;

@@ -1,14 +1,23 @@
 #pragma once
 
 #include "CarFollowing.h"
-#include "PathVehicles.h"
 #include "SimulationNetwork.h"
 
 #include <QPointF>
+#include <QVarLengthArray>
 
 #include <vector>
 
 namespace TROVA_MODEL {
+
+// The slots of the vehicles on one path, front first. Most paths hold a
+// few: those stay in place, and only a longer queue moves to the heap.
+// Every pass of a step reads each busy path's list; aligned, two lists
+// share a cache line and none spans two.
+struct alignas(32) PathVehicles : QVarLengthArray<int, 4>
+{
+};
+static_assert(sizeof(PathVehicles) == 32, "a path's list spans more than half a cache line");
 
 // The vehicles of a run in flat arrays indexed by a slot, reused when a
 // vehicle leaves, and per path the slots of the vehicles on it, front first.
