@@ -149,9 +149,9 @@ bool Simulation::sendBus(qint64 lineId, double time, int *slot)
 
 bool Simulation::disobeySignals(qint64 vehicleId)
 {
-    for (VehicleArrays::Driver &driver : mVehicles.drivers) {
-        if (driver.id == vehicleId && vehicleId) {
-            driver.obeysSignals = false;
+    for (size_t slot = 0; slot < mVehicles.profiles.size(); ++slot) {
+        if (mVehicles.profiles[slot].id == vehicleId && vehicleId) {
+            mVehicles.routes[slot].obeysSignals = false;
             return true;
         }
     }
@@ -170,7 +170,7 @@ qint64 Simulation::forceCollision()
         if (intoRear < Overlap)
             continue; // the one ahead has not yet wholly entered the lane
         mVehicles.motion[follower].position = intoRear;
-        return mVehicles.drivers[follower].id;
+        return mVehicles.profiles[follower].id;
     }
     return 0;
 }
@@ -184,22 +184,23 @@ SimulationFrame Simulation::frame() const
     int count = 0;
     const auto add = [&](size_t path, int slot) {
         const VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
+        const VehicleArrays::Profile &p = mVehicles.profiles[size_t(slot)];
         const VehicleArrays::Motion &m = mVehicles.motion[size_t(slot)];
         SimulationFrame::Vehicle &v = frame.vehicles[count++];
-        v.id = d.id;
+        v.id = p.id;
         v.laneId = mNetwork.paths[path].id;
         v.onLaneConnector = mNetwork.paths[path].isLaneConnector;
-        v.type = d.type;
-        v.nonMotor = d.nonMotor;
+        v.type = p.type;
+        v.nonMotor = p.nonMotor;
         v.position = mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &v.heading);
         if (mPlugin.on())
             mPlugin.heading(slot, v.heading);
         v.speed = m.speed;
         v.acceleration = m.acceleration;
         v.length = d.length;
-        v.width = d.width;
+        v.width = p.width;
         const int leader = mVehicles.leader[size_t(slot)];
-        v.leaderId = leader >= 0 ? mVehicles.drivers[size_t(leader)].id : 0;
+        v.leaderId = leader >= 0 ? mVehicles.profiles[size_t(leader)].id : 0;
         v.leaderGap = leader >= 0 ? mVehicles.leaderGap[size_t(slot)] : 0;
     };
     for (size_t path = 0; path < mVehicles.occupants.size(); ++path) {

@@ -146,7 +146,7 @@ double BodyControl::followDriven(int slot, int path, double acceleration, bool f
     const double closing = mVehicles.motion[size_t(slot)].speed - nearest->speed;
     if (gap >= 0 && closing > 0 && gap < closing * mOptions.nearMissSeconds) {
         const DrivenVehicleState &d = mDriven[size_t(nearest->index)];
-        mLog.record(SimulationEvent::Type::NearMiss, {mVehicles.drivers[size_t(slot)].id, mVehicles.positionOf(slot)},
+        mLog.record(SimulationEvent::Type::NearMiss, {mVehicles.profiles[size_t(slot)].id, mVehicles.positionOf(slot)},
                     {d.spec.id, d.spec.position}, 0, mVehicles.positionOf(slot));
     }
     return followBody(slot, path, acceleration, gap, nearest->speed);
@@ -204,7 +204,7 @@ void BodyControl::stepScene()
                 double heading = 0;
                 const QPointF position =
                     mNetwork.pointAt(int(path), std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
-                others.push_back({d.id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
+                others.push_back({mVehicles.profiles[size_t(slot)].id, position, heading, m.speed, d.length, SceneTraffic::Other::Kind::Vehicle});
             }
         }
     }
@@ -221,8 +221,8 @@ void BodyControl::judgeVehiclesUnderTest()
     // How far from its middle any network vehicle reaches.
     double reach = 0;
     if (!mBodies.empty()) {
-        for (const Driver &d : mVehicles.drivers)
-            reach = std::max(reach, std::hypot(d.length, d.width) / 2);
+        for (size_t slot = 0; slot < mVehicles.drivers.size(); ++slot)
+            reach = std::max(reach, std::hypot(mVehicles.drivers[slot].length, mVehicles.profiles[slot].width) / 2);
     }
     for (size_t i = 0; i < mBodies.size(); ++i) {
         const Body &body = mBodies[i];
@@ -265,14 +265,15 @@ void BodyControl::checkNetworkContacts(const Body &body, double vehicleReach)
     for (int path : mPathsMet) {
         for (int slot : mVehicles.occupants[size_t(path)]) {
             const Driver &d = mVehicles.drivers[size_t(slot)];
+            const VehicleArrays::Profile &p = mVehicles.profiles[size_t(slot)];
             const Motion &m = mVehicles.motion[size_t(slot)];
             double heading = 0;
             const QPointF middle = mNetwork.pointAt(path, std::max(0.0, m.position - d.length / 2), m.lateral, &heading);
             const QPointF apart = middle - body.middle;
-            if (std::hypot(apart.x(), apart.y()) > body.box.reach() + std::hypot(d.length, d.width) / 2
-                || !OrientedBox(middle, heading, d.length, d.width).overlaps(body.box))
+            if (std::hypot(apart.x(), apart.y()) > body.box.reach() + std::hypot(d.length, p.width) / 2
+                || !OrientedBox(middle, heading, d.length, p.width).overlaps(body.box))
                 continue;
-            mLog.record(SimulationEvent::Type::Collision, {d.id, middle}, {body.id, body.middle}, 0,
+            mLog.record(SimulationEvent::Type::Collision, {p.id, middle}, {body.id, body.middle}, 0,
                         (middle + body.middle) / 2);
         }
     }

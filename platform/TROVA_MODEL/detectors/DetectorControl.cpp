@@ -76,7 +76,7 @@ void DetectorControl::passLines(int slot, int path, double from, double to)
         case SimulationNetwork::DetectorPart::TravelStart:
             if (measuresAt(mNetwork.travelDetectors[size_t(line.detector)], time))
                 mState.timings.push_back(
-                    {slot, mVehicles.drivers[size_t(slot)].id, line.detector, time, drivenTo(slot, to, line.distance)});
+                    {slot, mVehicles.profiles[size_t(slot)].id, line.detector, time, drivenTo(slot, to, line.distance)});
             break;
         case SimulationNetwork::DetectorPart::TravelEnd:
             endTiming(slot, line.detector, time, drivenTo(slot, to, line.distance));
@@ -92,14 +92,15 @@ void DetectorControl::collect(int slot, int detector, double time)
         return;
     const Motion &m = mVehicles.motion[size_t(slot)];
     const Driver &driver = mVehicles.drivers[size_t(slot)];
+    const VehicleArrays::Profile &profile = mVehicles.profiles[size_t(slot)];
     const bool led = mVehicles.leader[size_t(slot)] >= 0;
     const double gap = led ? mVehicles.leaderGap[size_t(slot)] : 0;
     Online::VehiInfoCollected record;
     record.collectorId = long(d.id);
-    record.vehiId = long(driver.id);
+    record.vehiId = long(profile.id);
     record.simuInterval = std::lround(time);
     record.drivInterval = std::lround(time - mState.enteredAt[size_t(slot)]);
-    record.vehiType = int(mNetwork.vehicleTypes[size_t(driver.type)].id);
+    record.vehiType = int(mNetwork.vehicleTypes[size_t(profile.type)].id);
     record.length = driver.length;
     record.desirSpeed = driver.following.desiredSpeed * MsToKmh;
     record.avgSpeed = m.speed * MsToKmh;
@@ -124,14 +125,15 @@ void DetectorControl::endTiming(int slot, int detector, double time, double driv
 {
     std::vector<SimulationDetectorState::Timing> &timings = mState.timings;
     const Driver &driver = mVehicles.drivers[size_t(slot)];
+    const qint64 vehicleId = mVehicles.profiles[size_t(slot)].id;
     const auto timing = std::find_if(timings.begin(), timings.end(), [&](const auto &t) {
-        return t.slot == slot && t.vehicleId == driver.id && t.detector == detector;
+        return t.slot == slot && t.vehicleId == vehicleId && t.detector == detector;
     });
     if (timing == timings.end())
         return;
     Online::VehiTravelDetected record;
     record.detectedId = long(mNetwork.travelDetectors[size_t(detector)].id);
-    record.vehiId = long(driver.id);
+    record.vehiId = long(vehicleId);
     record.fromTime = timing->startTime;
     record.toTime = time;
     record.travelTime = time - timing->startTime;

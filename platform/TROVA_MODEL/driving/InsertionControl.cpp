@@ -133,11 +133,11 @@ int InsertionControl::newVehicle(const Arrival &arrival, int path, double positi
                                          t.minGap,
                                          t.timeHeadway,
                                          CarFollowing::brakingTerm(t.maxAcceleration, t.comfortableDeceleration)};
-    mVehicles.drivers[size_t(slot)] = {following, t.maxDeceleration, t.length, t.width, mNextVehicleId++,
-                                       type,      t.nonMotor,        true};
+    mVehicles.drivers[size_t(slot)] = {following, t.maxDeceleration, t.length};
+    mVehicles.profiles[size_t(slot)] = {mNextVehicleId++, t.width, type, t.nonMotor};
     mVehicles.motion[size_t(slot)] = {position, speed, 0, 0};
     Route &route = mVehicles.routes[size_t(slot)];
-    route = {path, -1, 0, -1, -1, -1, false, -1, -1, false};
+    route = {path, -1, 0, -1, -1, -1, false, true, -1, -1, false};
     route.busLine = arrival.busLine;
     route.dispatchPoint = arrival.dispatchPoint;
     if (route.busLine >= 0)
@@ -161,7 +161,7 @@ void InsertionControl::leave(int slot)
     mJunctions.releaseClearance(slot);
     mTollParking.leaveFacility(slot);
     mDetectors.vehicleMeasured(slot, false);
-    const int category = mVehicles.drivers[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
+    const int category = mVehicles.profiles[size_t(slot)].nonMotor ? SimulationCounts::NonMotor : SimulationCounts::Motor;
     ++mLog.counts.left[category];
     --mLog.counts.running[category];
     if (mInterfaces)
@@ -195,7 +195,7 @@ qint64 InsertionControl::insertVehicle(qint64 laneId, double position, double sp
     mRoutes.enterLink(made, -1);
     if (slot)
         *slot = made;
-    return mVehicles.drivers[size_t(made)].id;
+    return mVehicles.profiles[size_t(made)].id;
 }
 
 

@@ -73,7 +73,7 @@ void MovementControl::computeAccelerations()
         const size_t path = size_t(busy);
         const PathVehicles &on = vehicles.occupants[path];
         const bool zoned = vehicles.hops[path].zoned;
-        for (size_t k = 0; k < on.size(); ++k) {
+        for (int k = 0; k < on.size(); ++k) {
             const int slot = on[k];
             const Motion &m = vehicles.motion[size_t(slot)];
             int leader = -1;
@@ -131,7 +131,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     f.desiredSpeed = std::min(f.desiredSpeed, here.speedLimit);
     const bool zones = here.zoned;
     if (zones)
-        f.desiredSpeed = std::min(f.desiredSpeed, mZones.speedLimit(path, d, m.position, m.speed, f.comfortableDeceleration));
+        f.desiredSpeed = std::min(f.desiredSpeed, mZones.speedLimit(path, vehicles.profiles[size_t(slot)], m.position, m.speed, f.comfortableDeceleration));
     const double toEnd = here.length - m.position;
     // Once its lamp is no longer red, it obeys it again.
     int &overrunLamp = vehicles.routes[size_t(slot)].overrunLamp;
@@ -165,7 +165,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
     }
 
     double lampStop = Infinity;
-    if (d.obeysSignals) {
+    if (route.obeysSignals) {
         for (int s = here.stopLineBegin; s < here.stopLineEnd; ++s) {
             const SimulationNetwork::StopLine &line = network.stopLines[size_t(s)];
             const double distance = line.distance - m.position;
@@ -175,7 +175,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
                 lampStop = std::min(lampStop, distance);
         }
     }
-    if (d.obeysSignals)
+    if (route.obeysSignals)
         lampStop = std::min(lampStop, mPedestrians.crosswalkStop(path, m.position));
     double stop = zones ? std::min(lampStop, mZones.closureAhead(path, m.position)) : lampStop;
     // A toll point or stall it is bound for: its front comes to rest there,
@@ -196,7 +196,7 @@ double MovementControl::accelerationOf(int slot, int path, int leader, double ga
             // One that cannot stop for red gives way inside the junction.
             stop = std::min(stop, route.overrunLamp >= 0 ? toEnd + mJunctions.yieldPoint(slot, route.laneConnector) : toEnd);
         // Lamps on the lane connector; a leader in the lane stops there first.
-        if (first && route.laneConnector >= 0 && d.obeysSignals) {
+        if (first && route.laneConnector >= 0 && route.obeysSignals) {
             const Hop &connector = vehicles.hops[size_t(route.laneConnector)];
             for (int s = connector.stopLineBegin; s < connector.stopLineEnd; ++s) {
                 const SimulationNetwork::StopLine &line = network.stopLines[size_t(s)];
@@ -355,7 +355,7 @@ void MovementControl::advance(int slot, int path)
             return;
         }
         route.yielding =
-            !route.cleared && vehicles.drivers[size_t(slot)].obeysSignals && vehicles.hops[size_t(next)].conflicting;
+            !route.cleared && vehicles.routes[size_t(slot)].obeysSignals && vehicles.hops[size_t(next)].conflicting;
         mJunctions.releaseClearance(slot);
     } else {
         if (mPlugin.on() && !mPlugin.entersNextRoad(slot, path, next)) {

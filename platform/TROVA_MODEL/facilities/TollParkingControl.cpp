@@ -62,7 +62,7 @@ int TollParkingControl::chooseRouting(int slot, const SimulationNetwork::Facilit
 {
     const Route &route = mVehicles.routes[size_t(slot)];
     const qint64 routingId = route.routing >= 0 ? mNetwork.routings[size_t(route.routing)].id : 0;
-    const int type = mVehicles.drivers[size_t(slot)].type;
+    const int type = mVehicles.profiles[size_t(slot)].type;
     const SimulationNetwork::FacilityWindow *best = nullptr;
     int bestScore = -1;
     for (const SimulationNetwork::FacilityWindow &window : point.windows) {

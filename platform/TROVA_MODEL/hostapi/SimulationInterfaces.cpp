@@ -179,10 +179,11 @@ void SimulationInterfaces::vehicleEntered(int slot)
 {
     const VehicleArrays &s = mRun.vehicles;
     const VehicleArrays::Driver &d = s.drivers[size_t(slot)];
+    const VehicleArrays::Profile &p = s.profiles[size_t(slot)];
     const SimulationNetwork::Path &path = mRun.network.paths[size_t(s.routes[size_t(slot)].path)];
     ModelVehicle::Settings settings;
     settings.desiredSpeed = d.following.desiredSpeed * 3.6;
-    settings.maxSpeed = d.nonMotor ? 40 : 180;
+    settings.maxSpeed = p.nonMotor ? 40 : 180;
     settings.desiredAcceleration = d.following.maxAcceleration;
     settings.maxAcceleration = d.following.maxAcceleration;
     settings.comfortableDeceleration = d.following.comfortableDeceleration;
@@ -190,14 +191,14 @@ void SimulationInterfaces::vehicleEntered(int slot)
     settings.timeHeadway = d.following.timeHeadway;
     settings.minGap = d.following.minGap;
     settings.length = d.length;
-    settings.width = d.width;
-    settings.type = d.type;
+    settings.width = p.width;
+    settings.type = p.type;
     const int link = path.isLaneConnector ? mRun.network.connectors[size_t(path.section)].fromLink : path.section;
     if (size_t(slot) >= mBySlot.size())
         mBySlot.resize(size_t(slot) + 1, nullptr);
     const int point = s.routes[size_t(slot)].dispatchPoint;
     const qint64 pointId = point >= 0 ? mRun.network.dispatchPoints[size_t(point)].id : 0;
-    auto *vehicle = new ModelVehicle(*this, slot, d.id, mRun.clock.timeMs(), link, pointId, settings);
+    auto *vehicle = new ModelVehicle(*this, slot, p.id, mRun.clock.timeMs(), link, pointId, settings);
     mBySlot[size_t(slot)] = vehicle;
     mDispatched->entered(vehicle, point);
     // Where it entered and how fast, from the start: a plug-in's callbacks
@@ -211,7 +212,7 @@ void SimulationInterfaces::vehicleEntered(int slot)
     step.speed.set(m.speed);
     step.previousSpeed.set(m.speed);
     step.length.set(d.length);
-    step.width.set(d.width);
+    step.width.set(p.width);
     step.passengers.set(s.routes[size_t(slot)].passengers);
 }
 
@@ -289,7 +290,7 @@ void SimulationInterfaces::publish()
         step.speed.set(m.speed);
         step.acceleration.set(m.acceleration);
         step.length.set(d.length);
-        step.width.set(d.width);
+        step.width.set(s.profiles[size_t(slot)].width);
         step.stepDistance.set(distance);
         step.driven.set(step.driven.get() + distance);
         step.standingSteps.set(m.speed < 0.1 ? step.standingSteps.get() + 1 : 0);

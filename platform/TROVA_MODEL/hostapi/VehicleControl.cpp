@@ -49,9 +49,8 @@ void VehicleControl::setTimeHeadway(int slot, double headway)
 
 void VehicleControl::setSize(int slot, double length, double width)
 {
-    VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
-    d.length = length;
-    d.width = width;
+    mVehicles.drivers[size_t(slot)].length = length;
+    mVehicles.profiles[size_t(slot)].width = width;
 }
 
 void VehicleControl::setSpeed(int slot, double speed)
@@ -69,22 +68,23 @@ int VehicleControl::addPassengers(int slot, int change)
 bool VehicleControl::setId(int slot, long long id)
 {
     for (size_t other = 0; other < mVehicles.drivers.size(); ++other) {
-        if (int(other) != slot && mVehicles.drivers[other].id == id)
+        if (int(other) != slot && mVehicles.profiles[other].id == id)
             return false;
     }
-    mVehicles.drivers[size_t(slot)].id = id;
+    mVehicles.profiles[size_t(slot)].id = id;
     return true;
 }
 
 bool VehicleControl::setType(int slot, int type)
 {
     VehicleArrays::Driver &d = mVehicles.drivers[size_t(slot)];
+    VehicleArrays::Profile &p = mVehicles.profiles[size_t(slot)];
     const SimulationNetwork::VehicleType &t = mNetwork.vehicleTypes[size_t(type)];
-    if (t.nonMotor != d.nonMotor)
+    if (t.nonMotor != p.nonMotor)
         return false;
-    d.type = type;
+    p.type = type;
     d.length = t.length;
-    d.width = t.width;
+    p.width = t.width;
     d.maxDeceleration = t.maxDeceleration;
     d.following = {
         t.desiredSpeed, t.maxAcceleration, t.comfortableDeceleration,

@@ -83,7 +83,7 @@ void JunctionControl::grantClearances()
                 continue;
             }
             heldUp = connector < 0;
-            if (heldUp || !vehicles.drivers[size_t(slot)].obeysSignals)
+            if (heldUp || !vehicles.routes[size_t(slot)].obeysSignals)
                 continue;
             const int lamp = vehicles.hops[size_t(connector)].controllingLamp;
             if (lamp >= 0 && lamps.colour(lamp) == LampColour::Red && route.overrunLamp != lamp) {
@@ -108,7 +108,7 @@ void JunctionControl::grantClearances()
             return overrunA;
         const double ta = vehicles.routes[size_t(a)].requestTime;
         const double tb = vehicles.routes[size_t(b)].requestTime;
-        return ta != tb ? ta < tb : vehicles.drivers[size_t(a)].id < vehicles.drivers[size_t(b)].id;
+        return ta != tb ? ta < tb : vehicles.profiles[size_t(a)].id < vehicles.profiles[size_t(b)].id;
     });
     for (int slot : mRequests) {
         Route &route = vehicles.routes[size_t(slot)];
@@ -182,11 +182,11 @@ bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict 
     const VehicleArrays &vehicles = mVehicles;
     if (mClearances[size_t(conflict.other)] > 0)
         return false;
-    const qint64 id = vehicles.drivers[size_t(slot)].id;
+    const qint64 id = vehicles.profiles[size_t(slot)].id;
     for (int other : vehicles.occupants[size_t(conflict.other)]) {
         const double rear = vehicles.motion[size_t(other)].position - vehicles.drivers[size_t(other)].length;
         if (rear < conflict.otherDistance + ClearMargin
-            && !(vehicles.routes[size_t(other)].yielding && vehicles.drivers[size_t(other)].id > id))
+            && !(vehicles.routes[size_t(other)].yielding && vehicles.profiles[size_t(other)].id > id))
             return false;
     }
     const VehicleArrays::Hop &other = vehicles.hops[size_t(conflict.other)];
@@ -202,7 +202,7 @@ bool JunctionControl::hasRightOfWay(int slot, const SimulationNetwork::Conflict 
 bool JunctionControl::mayEnter(int slot, int laneConnector) const
 {
     const VehicleArrays &vehicles = mVehicles;
-    if (!vehicles.drivers[size_t(slot)].obeysSignals)
+    if (!vehicles.routes[size_t(slot)].obeysSignals)
         return true;
     if (vehicles.hops[size_t(laneConnector)].conflicting && !vehicles.routes[size_t(slot)].cleared)
         return false;
@@ -264,7 +264,7 @@ void JunctionControl::commitAtRed()
 
 void JunctionControl::commitToOverrun(int slot, int lamp, double distance)
 {
-    if (!mVehicles.drivers[size_t(slot)].obeysSignals)
+    if (!mVehicles.routes[size_t(slot)].obeysSignals)
         return;
     const double v = mVehicles.motion[size_t(slot)].speed;
     Route &route = mVehicles.routes[size_t(slot)];

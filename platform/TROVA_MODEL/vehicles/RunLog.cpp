@@ -17,8 +17,8 @@ RunLog::RunLog(const SimulationNetwork &network, const VehicleArrays &vehicles, 
 void RunLog::report(SimulationEvent::Type type, int primary, int secondary, int lamp)
 {
     const qint64 lampId = lamp >= 0 ? mNetwork.lamps[size_t(lamp)].id : 0;
-    const Party first{mVehicles.drivers[size_t(primary)].id, mVehicles.positionOf(primary)};
-    const Party second = secondary >= 0 ? Party{mVehicles.drivers[size_t(secondary)].id, mVehicles.positionOf(secondary)}
+    const Party first{mVehicles.profiles[size_t(primary)].id, mVehicles.positionOf(primary)};
+    const Party second = secondary >= 0 ? Party{mVehicles.profiles[size_t(secondary)].id, mVehicles.positionOf(secondary)}
                                         : Party{0, QPointF()};
     record(type, first, second, lampId, lamp >= 0 ? mNetwork.lamps[size_t(lamp)].position : first.position);
 }

@@ -28,6 +28,7 @@ int VehicleArrays::newSlot()
         motion.emplace_back();
         drivers.emplace_back();
         routes.emplace_back();
+        profiles.emplace_back();
         leader.push_back(-1);
         leaderGap.push_back(0);
         return slot;
@@ -39,7 +40,7 @@ int VehicleArrays::newSlot()
 
 void VehicleArrays::freeSlot(int slot)
 {
-    drivers[size_t(slot)].id = 0;
+    profiles[size_t(slot)].id = 0;
     freeSlots.push_back(slot);
 }
 

@@ -1,14 +1,23 @@
 #pragma once
 
 #include "CarFollowing.h"
-#include "PathVehicles.h"
 #include "SimulationNetwork.h"
 
 #include <QPointF>
+#include <QVarLengthArray>
 
 #include <vector>
 
 namespace TROVA_MODEL {
+
+// The slots of the vehicles on one path, front first. Most paths hold a
+// few: those stay in place, and only a longer queue moves to the heap.
+// Every pass of a step reads each busy path's list; aligned, two lists
+// share a cache line and none spans two.
+struct alignas(32) PathVehicles : QVarLengthArray<int, 4>
+{
+};
+static_assert(sizeof(PathVehicles) == 32, "a path's list spans more than half a cache line");
 
 // The vehicles of a run in flat arrays indexed by a slot, reused when a
 // vehicle leaves, and per path the slots of the vehicles on it, front first.
@@ -23,7 +32,9 @@ public:
     // point, a stall) has passed it by.
     static constexpr double StopPassedDistance = 3;
 
-    struct Motion
+    // Every pass of a step reads it: two vehicles to a cache line, and the
+    // whole array small enough to stay in the cache from pass to pass.
+    struct alignas(32) Motion
     {
         double position; // of the front, along the path
         double speed;
@@ -31,16 +42,24 @@ public:
         double lateral; // to the right of the path, while changing lanes
     };
 
-    struct Driver
+    // What the car-following rule reads of a vehicle, in one cache line;
+    // its length, too, since a follower reads it for this vehicle's rear.
+    struct alignas(64) Driver
     {
         CarFollowing::Driver following;
         double maxDeceleration;
         double length;
+    };
+
+    static_assert(sizeof(Motion) == 32 && sizeof(Driver) == 64, "a record spans more cache lines than it needs");
+
+    // What a step seldom reads of a vehicle.
+    struct Profile
+    {
+        qint64 id; // 0 for a free slot
         double width;
-        qint64 id;
         int type;
         bool nonMotor;
-        bool obeysSignals;
     };
 
     // What every vehicle's step reads of it comes first, in one cache line.
@@ -53,6 +72,7 @@ public:
         int laneConnector;  // from its lane into nextConnector; -1: none
         int targetLane;     // the lane to change to, -1: none
         bool cleared;       // may enter a conflicting lane connector
+        bool obeysSignals;  // stops for lamps and gives way at junctions
         double requestTime; // when it began to wait for that; -1: not waiting
         int overrunLamp;    // turned red too close ahead to stop for; -1: none
         bool yielding;      // on a lane connector it entered without clearance
@@ -102,7 +122,7 @@ public:
         constexpr double CommercialLength = 7;
         return nonMotor ? 0 : length > CommercialLength ? 40 : 4;
     }
-    int seats(int slot) const { return seats(drivers[size_t(slot)].length, drivers[size_t(slot)].nonMotor); }
+    int seats(int slot) const { return seats(drivers[size_t(slot)].length, profiles[size_t(slot)].nonMotor); }
 
     int count() const { return int(drivers.size() - freeSlots.size()); }
     // A slot for a new vehicle, its values to be set; and back to the free
@@ -141,6 +161,7 @@ public:
     std::vector<Motion> motion;
     std::vector<Driver> drivers;
     std::vector<Route> routes;
+    std::vector<Profile> profiles;
     std::vector<int> leader;
     std::vector<double> leaderGap;
     std::vector<int> freeSlots;

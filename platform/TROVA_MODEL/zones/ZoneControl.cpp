@@ -40,10 +40,10 @@ ZoneControl::ZoneControl(const SimulationNetwork &network, const RunClock &clock
 
 // The lowest limit of the zones it is in, and of those ahead it must slow
 // down for now, among those for every vehicle and for its type.
-double ZoneControl::speedLimit(int path, const VehicleArrays::Driver &driver, double position, double speed,
+double ZoneControl::speedLimit(int path, const VehicleArrays::Profile &vehicle, double position, double speed,
                                double deceleration) const
 {
-    const int vehicleType = driver.type;
+    const int vehicleType = vehicle.type;
     const SimulationNetwork::Path &p = mNetwork.paths[size_t(path)];
     double limit = Infinity;
     for (int i = p.zoneBegin; i < p.zoneEnd; ++i) {
@@ -51,7 +51,7 @@ double ZoneControl::speedLimit(int path, const VehicleArrays::Driver &driver, do
         if (zone.closed || zone.to <= position || !inForce(zone, mClock.time)
             || (zone.vehicleType >= 0 && zone.vehicleType != vehicleType))
             continue;
-        const double zoneLimit = limitFor(zone, driver.id);
+        const double zoneLimit = limitFor(zone, vehicle.id);
         const double braking = (speed * speed - zoneLimit * zoneLimit) / (2 * deceleration) + speed;
         if (position >= zone.from || zone.from - position < braking)
             limit = std::min(limit, zoneLimit);

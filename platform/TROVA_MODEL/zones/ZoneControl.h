@@ -15,7 +15,7 @@ public:
 
     // The lowest limit of the zones a vehicle at `position` on the path is
     // in, and of those ahead it must slow down for now; infinite for none.
-    double speedLimit(int path, const VehicleArrays::Driver &driver, double position, double speed,
+    double speedLimit(int path, const VehicleArrays::Profile &vehicle, double position, double speed,
                       double deceleration) const;
     // How far ahead the next closed stretch of the lane starts; infinite for
     // none.
