@@ -105,7 +105,7 @@ public:
     {
         follow(route);
         if (!mId.isValid())
-            mId = QString(QLatin1String("singleRouting:") + QString::number(route.id));
+            mId = QStringLiteral("singleRouting:%1").arg(route.id);
         return mId;
     }
 
