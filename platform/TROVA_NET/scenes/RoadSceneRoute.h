@@ -22,21 +22,23 @@ enum class RoadRouteLevel { Link, Lane, Trajectory };
 // point may have a control point on each side, which bends the curve
 // towards it; smoothControl keeps the two in line. What scripts give a
 // waypoint besides (a desired time in s, a lane-change mode, whether the
-// vehicle is removed there, a departure point) is kept as given.
+// vehicle is removed there, a departure point) is kept as given. The
+// switches come last, packed together: 88 bytes, not 112, for each of the
+// up to 50 waypoints of every imported route.
 struct RoadSceneWaypoint
 {
     QPointF position;
     qreal desiredSpeedKmh = 0;
     qreal stopTimeSec = 0;
-    bool hasIncomingControl = false;
     QPointF incomingControl;
-    bool hasOutgoingControl = false;
     QPointF outgoingControl;
-    bool smoothControl = false;
     qreal desiredTimeSec = 0;
-    int laneChangeMode = 0;
-    bool removeVehicle = false;
     qint64 departurePointId = 0;
+    int laneChangeMode = 0;
+    bool hasIncomingControl = false;
+    bool hasOutgoingControl = false;
+    bool smoothControl = false;
+    bool removeVehicle = false;
 };
 
 inline bool operator==(const RoadSceneWaypoint &a, const RoadSceneWaypoint &b)

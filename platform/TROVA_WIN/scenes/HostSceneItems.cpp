@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace TrovaAutoHostProtocol;
@@ -91,16 +93,98 @@ QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
 
 namespace {
 
-// A route's item and its departure's, made for many routes in a row: the
-// names are sorted once and the words every route shares are made once
-// (see MapMaker); its points are pointItem's.
+// What the items of one route in several shapes have in common, made once
+// for the route: its id's text, its departures and flow intervals, its
+// batch's id text. Routes with equal departures or of one batch share those
+// too (an import's routes mostly start together). One lives for one pass
+// over a list of routes.
+class SharedRouteValues
+{
+public:
+    const QVariant &id(const RoadSceneRoute &route)
+    {
+        follow(route);
+        if (!mId.isValid())
+            mId = QStringLiteral("singleRouting:%1").arg(route.id);
+        return mId;
+    }
+
+    // A background route without flow intervals departs once; a flow has
+    // no single departures.
+    const QVariant &departures(const RoadSceneRoute &route)
+    {
+        if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
+            return mNone;
+        follow(route);
+        if (!mDepartures.isValid()) {
+            // By the time's bits: a departure at -0 s stays one.
+            qint64 time = 0;
+            static_assert(sizeof time == sizeof route.dispatchTimeSec, "a time is 64 bits");
+            std::memcpy(&time, &route.dispatchTimeSec, sizeof time);
+            QVariant &made = mDepartureLists[qMakePair(time, route.vehicleTypeId)];
+            if (!made.isValid()) {
+                mDeparture.set<Departure::Time>(route.dispatchTimeSec);
+                mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
+                mDeparture.set<Departure::LaneNumber>(0);
+                made = QVariantList{mDeparture.take()};
+            }
+            mDepartures = made;
+        }
+        return mDepartures;
+    }
+
+    const QVariant &intervals(const RoadSceneRoute &route)
+    {
+        if (route.dispatchIntervals.isEmpty())
+            return mNone;
+        follow(route);
+        if (!mIntervals.isValid())
+            mIntervals = HostSceneFlows::intervalItems(route.dispatchIntervals);
+        return mIntervals;
+    }
+
+    const QVariant &batchId(const RoadSceneRoute &route)
+    {
+        if (route.import.batchId != mBatchId || !mBatchText.isValid()) {
+            mBatchId = route.import.batchId;
+            mBatchText = QString::number(mBatchId);
+        }
+        return mBatchText;
+    }
+
+private:
+    // The route's own values are kept until another route asks.
+    void follow(const RoadSceneRoute &route)
+    {
+        if (&route == mRoute)
+            return;
+        mRoute = &route;
+        mId = mDepartures = mIntervals = QVariant();
+    }
+
+    const QVariant mNone = QVariantList();
+    const RoadSceneRoute *mRoute = nullptr;
+    QVariant mId;
+    QVariant mDepartures;
+    QVariant mIntervals;
+    qint64 mBatchId = 0;
+    QVariant mBatchText;
+    QHash<QPair<qint64, qint64>, QVariant> mDepartureLists;
+    MapMaker<Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber> mDeparture;
+};
+
+// A route's item, made for many routes in a row: the names are sorted once
+// and the words every route shares are made once (see MapMaker); its points
+// are pointItem's. Makers of several shapes in one pass share `values`.
 class RouteItemMaker
 {
 public:
-    RouteItemMaker(qint64 sceneId, const QString &bindingState, HostSceneItems::RouteShape shape)
+    RouteItemMaker(qint64 sceneId, const QString &bindingState, HostSceneItems::RouteShape shape,
+                   SharedRouteValues &values)
         : mShape(shape)
         , mSceneId(sceneId)
         , mBindingState(bindingState)
+        , mValues(values)
     {
     }
 
@@ -112,7 +196,7 @@ public:
     {
         using HostSceneItems::RouteShape;
         auto &m = mRoute;
-        m.set<RouteItem::Id>(QStringLiteral("singleRouting:%1").arg(route.id));
+        m.set<RouteItem::Id>(mValues.id(route));
         m.set<RouteItem::RoutingId>(route.id);
         m.set<RouteItem::RawId>(route.id);
         m.set<RouteItem::SceneId>(mSceneId);
@@ -148,12 +232,10 @@ public:
         }
         m.set<RouteItem::WaypointCount>(route.waypoints.size());
         m.set<RouteItem::DispatchMode>(route.dispatchIntervals.isEmpty() ? 0 : 1);
-        m.set<RouteItem::DispatchTimes>(departures(route));
-        m.set<RouteItem::DispatchIntervals>(route.dispatchIntervals.isEmpty()
-                                                ? mNoIntervals
-                                                : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals)));
+        m.set<RouteItem::DispatchTimes>(mValues.departures(route));
+        m.set<RouteItem::DispatchIntervals>(mValues.intervals(route));
         if (route.import.isImported()) {
-            m.set<RouteItem::ImportBatchId>(QString::number(route.import.batchId));
+            m.set<RouteItem::ImportBatchId>(mValues.batchId(route));
             m.set<RouteItem::ImportSourceFileName>(route.import.sourceFileName);
             m.set<RouteItem::ImportObjectId>(route.import.objectId);
             m.set<RouteItem::TrajectoryExecutionMode>(route.import.executionMode);
@@ -201,21 +283,10 @@ private:
         return m.take();
     }
 
-    // A background route without flow intervals departs once; a flow has
-    // no single departures.
-    QVariant departures(const RoadSceneRoute &route)
-    {
-        if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
-            return mNoIntervals;
-        mDeparture.set<Departure::Time>(route.dispatchTimeSec);
-        mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
-        mDeparture.set<Departure::LaneNumber>(0);
-        return QVariantList{mDeparture.take()};
-    }
-
     HostSceneItems::RouteShape mShape;
     QVariant mSceneId;
     QVariant mBindingState;
+    SharedRouteValues &mValues;
     const QVariant mScope = QString(QLatin1String(RouteWord::Scene));
     const QVariant mExecutive = QString(QLatin1String(RouteWord::Executive));
     const QVariant mBackground = QString(QLatin1String(RouteWord::Background));
@@ -227,7 +298,6 @@ private:
     const QVariant mLevels[3] = {RoadSceneRouteWords::levelName(RoadRouteLevel::Link),
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Lane),
                                  RoadSceneRouteWords::levelName(RoadRouteLevel::Trajectory)};
-    const QVariant mNoIntervals = QVariantList();
     MapMaker<RouteItem::Id, RouteItem::RoutingId, RouteItem::RawId, RouteItem::SceneId, RouteItem::FragmentSceneId,
              RouteItem::Scope, RouteItem::RouteRole, RouteItem::BindingState, RouteItem::ParticipantKind,
              RouteItem::RouteLevel, RouteItem::Name, RouteItem::RoutingName, RouteItem::MobilityModel,
@@ -240,7 +310,6 @@ private:
              RouteItem::ProtectThirdParties, RouteItem::TriggerType, RouteItem::DetailTriggerType,
              RouteItem::TriggerValue, FlowInterval::AvailableVehicleCompositions, FlowInterval::AvailableVehicleTypes>
         mRoute;
-    MapMaker<Departure::Time, Departure::VehicleTypeCode, Departure::LaneNumber> mDeparture;
 };
 
 // The route items made, by scene, route and binding, with the route each
@@ -316,35 +385,98 @@ QHash<RouteListKey, RouteListEntry> routeLists;
 
 using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
 
-// The lists kept for `routes`, or made anew: a route as it stood at the
-// same place of the list before keeps its item, so changing one route of
-// many makes one item.
-HostSceneItems::RouteItemLists keptLists(const RouteListKey &listKey, const QVector<RoadSceneRoute> &routes,
-                                         const QVariantList &context, const ItemMaker &make)
+// A list of items asked for: its key, what else its items are made of, and
+// how an item is made.
+struct ListRequest
 {
-    RouteListEntry before;
+    RouteListKey key;
+    QVariantList context;
+    ItemMaker make;
+};
+
+// The ego routes' items and the others', as putParticipants lists them; a
+// list without egos shares its storage with the others'.
+void split(HostSceneItems::RouteItemLists &lists, const QVector<RoadSceneRoute> &routes)
+{
+    const bool anyEgo = std::any_of(routes.cbegin(), routes.cend(),
+                                    [](const RoadSceneRoute &r) { return r.kind == RoadParticipantKind::Ego; });
+    if (!anyEgo) {
+        lists.others = lists.all;
+        return;
+    }
+    for (int i = 0; i < routes.size(); ++i)
+        (routes.at(i).kind == RoadParticipantKind::Ego ? lists.egos : lists.others) << lists.all.at(i);
+}
+
+// The lists kept for `routes`, or made anew, one per request: a route as it
+// stood at the same place of the list before keeps its item, so changing
+// one route of many makes one item. The lists made anew are made in one
+// pass over the routes, so that a route's items in several shapes are made
+// one after the other and share their values.
+std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequest> &requests,
+                                                      const QVector<RoadSceneRoute> &routes)
+{
+    std::vector<HostSceneItems::RouteItemLists> lists(requests.size());
+    std::vector<RouteListEntry> before(requests.size());
+    std::vector<size_t> made;
     {
         QMutexLocker locker(&routeItemsLock);
-        const auto kept = routeLists.find(listKey);
-        if (kept != routeLists.end() && kept->context == context) {
-            kept->used = true;
-            if (kept->routes.constData() == routes.constData() && kept->routes.size() == routes.size())
-                return kept->lists;
-            before = *kept;
+        for (size_t r = 0; r < requests.size(); ++r) {
+            const auto kept = routeLists.find(requests[r].key);
+            if (kept != routeLists.end() && kept->context == requests[r].context) {
+                kept->used = true;
+                if (kept->routes.constData() == routes.constData() && kept->routes.size() == routes.size()) {
+                    lists[r] = kept->lists;
+                    continue;
+                }
+                before[r] = *kept;
+            }
+            made.push_back(r);
         }
     }
-    HostSceneItems::RouteItemLists lists;
-    lists.all.reserve(routes.size());
+    if (made.empty())
+        return lists;
+    for (size_t r : made)
+        lists[r].all.reserve(routes.size());
     for (int i = 0; i < routes.size(); ++i) {
         const RoadSceneRoute &route = routes.at(i);
-        const QVariant item = i < before.routes.size() && before.routes.at(i) == route ? before.lists.all.at(i)
-                                                                                       : QVariant(make(route));
-        lists.all << item;
-        (route.kind == RoadParticipantKind::Ego ? lists.egos : lists.others) << item;
+        for (size_t r : made) {
+            const RouteListEntry &old = before[r];
+            lists[r].all << (i < old.routes.size() && old.routes.at(i) == route ? old.lists.all.at(i)
+                                                                                : QVariant(requests[r].make(route)));
+        }
     }
+    for (size_t r : made)
+        split(lists[r], routes);
     QMutexLocker locker(&routeItemsLock);
-    routeLists.insert(listKey, RouteListEntry{routes, context, lists, true});
+    for (size_t r : made)
+        routeLists.insert(requests[r].key, RouteListEntry{routes, requests[r].context, lists[r], true});
     return lists;
+}
+
+// What a flow of each background kind may draw from: the items are made
+// again when the network's compositions or types change.
+QVariantList flowChoices(const RoadNet &net)
+{
+    QVariantList choices;
+    for (RoadParticipantKind kind :
+         {RoadParticipantKind::Motor, RoadParticipantKind::NonMotor, RoadParticipantKind::Pedestrian})
+        choices << QVariant(HostSceneFlows::compositionItems(net, kind)) << QVariant(HostSceneFlows::typeItems(net, kind));
+    return choices;
+}
+
+// The request for a draft record's lists; only the scene drafted keeps its
+// record's lists.
+ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, RouteItemMaker &maker)
+{
+    {
+        QMutexLocker locker(&routeItemsLock);
+        for (auto entry = routeLists.begin(); entry != routeLists.end();)
+            entry = entry.key().draftRecord && entry.key().sceneId != sceneId ? routeLists.erase(entry) : std::next(entry);
+    }
+    return {{sceneId, QLatin1String(RouteWord::Draft), HostSceneItems::RouteShape::Whole, true},
+            choices,
+            [&maker, choices](const RoadSceneRoute &route) { return maker.make(route, &choices); }};
 }
 
 } // namespace
@@ -361,7 +493,8 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
             return kept->item;
         }
     }
-    const QVariantMap item = RouteItemMaker(sceneId, bindingState, shape).make(route);
+    SharedRouteValues values;
+    const QVariantMap item = RouteItemMaker(sceneId, bindingState, shape, values).make(route);
     QMutexLocker locker(&routeItemsLock);
     routeItems.insert(itemKey, RouteItemEntry{route, item, true});
     return item;
@@ -370,9 +503,13 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
 HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
                                                               const QString &bindingState, RouteShape shape)
 {
-    RouteItemMaker maker(sceneId, bindingState, shape);
-    return keptLists({sceneId, bindingState, shape, false}, routes, {},
-                     [&maker](const RoadSceneRoute &route) { return maker.make(route); });
+    SharedRouteValues values;
+    RouteItemMaker maker(sceneId, bindingState, shape, values);
+    return keptLists({{{sceneId, bindingState, shape, false}, {}, [&maker](const RoadSceneRoute &route) {
+                           return maker.make(route);
+                       }}},
+                     routes)
+        .front();
 }
 
 // A draft record's lists are not asked for by snapshots: they stay while
@@ -482,22 +619,22 @@ void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRo
 HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<RoadSceneRoute> &routes,
                                                                const RoadNet &net, qint64 sceneId)
 {
-    // What a flow of each background kind may draw from: the items are
-    // made again when the network's compositions or types change.
-    QVariantList choices;
-    for (RoadParticipantKind kind :
-         {RoadParticipantKind::Motor, RoadParticipantKind::NonMotor, RoadParticipantKind::Pedestrian})
-        choices << QVariant(HostSceneFlows::compositionItems(net, kind)) << QVariant(HostSceneFlows::typeItems(net, kind));
-    const QString bindingState = QLatin1String(RouteWord::Draft);
-    {
-        // Only the scene drafted keeps its record's lists.
-        QMutexLocker locker(&routeItemsLock);
-        for (auto entry = routeLists.begin(); entry != routeLists.end();)
-            entry = entry.key().draftRecord && entry.key().sceneId != sceneId ? routeLists.erase(entry) : std::next(entry);
-    }
-    RouteItemMaker maker(sceneId, bindingState, RouteShape::Whole);
-    return keptLists({sceneId, bindingState, RouteShape::Whole, true}, routes, choices,
-                     [&](const RoadSceneRoute &route) { return maker.make(route, &choices); });
+    SharedRouteValues values;
+    RouteItemMaker maker(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole, values);
+    return keptLists({draftRecordRequest(sceneId, flowChoices(net), maker)}, routes).front();
+}
+
+void HostSceneItems::makeDraftAndSceneItems(const QVector<RoadSceneRoute> &routes, const RoadNet &net, qint64 sceneId)
+{
+    SharedRouteValues values;
+    RouteItemMaker record(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole, values);
+    const QString bindingState = QLatin1String(RouteWord::Scene);
+    RouteItemMaker listed(sceneId, bindingState, RouteShape::Listed, values);
+    keptLists({draftRecordRequest(sceneId, flowChoices(net), record),
+               {{sceneId, bindingState, RouteShape::Listed, false}, {}, [&listed](const RoadSceneRoute &route) {
+                    return listed.make(route);
+                }}},
+              routes);
 }
 
 QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)

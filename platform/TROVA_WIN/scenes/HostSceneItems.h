@@ -68,6 +68,12 @@ void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 // import makes its routes' items off the window's thread.
 RouteItemLists draftRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
                                qint64 sceneId);
+// Both the draft record's lists (draftRouteItems) and the lists of the
+// stored scene as the library shows it once the draft is taken in
+// (routeItemLists, bound to the scene, listed), made in one pass: a
+// route's two items share their values.
+void makeDraftAndSceneItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
+                            qint64 sceneId);
 
 // The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
 QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);

@@ -85,6 +85,7 @@ class TestReferenceHostTrajectories : public QObject
 private slots:
     void initTestCase();
     void importKeepAndRemove();
+    void itemsOfAnImportAreTheStoredRoutes();
     void fileFaults_data();
     void fileFaults();
     void aReadShowsHowFarAndStops();
@@ -198,6 +199,74 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
     QVERIFY2(succeeded(removed), qPrintable(message(removed)));
     QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 2);
     QVERIFY(!succeeded(host.run(Command::TrajectoryRemove, {{TrajectoryImport::Id, batchId}})));
+}
+
+// The record's and the library's items an import makes are the ones made
+// afresh of the routes it stored, reopened from the file; each route's
+// departure is its own though objects of one kind and start share theirs.
+void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
+{
+    qint64 sceneId = 0;
+    const QString path = sampleNetwork(QStringLiteral("items.trova"), &sceneId);
+    QVERIFY(!path.isEmpty());
+    QByteArray rows = "object_id,participant_type,time,x,y,z,heading,speed,length,width,height\n";
+    // Two motor objects starting together, one later, a bicycle starting
+    // with the first two.
+    for (const char *object : {"a,motor,0.0,-25,5", "a,motor,1.0,-15,5", "b,motor,0.0,-25,9", "b,motor,2.0,-5,9",
+                               "c,motor,0.5,-25,13", "c,motor,1.5,-15,13", "d,nonmotor,0.0,-25,1",
+                               "d,nonmotor,1.0,-20,1"})
+        rows += QByteArray(object) + ",0,90,36,4.5,1.8,1.5\n";
+    const QString csv = writeFile(mDir, QStringLiteral("items.csv"), rows);
+    const auto sceneListed = [sceneId](Host &host) {
+        for (const QVariant &scene : host.list(Snapshot::FragmentSceneItems)) {
+            if (value(scene.toMap(), SceneLibraryItem::RawId).toLongLong() == sceneId)
+                return value(scene.toMap(), SceneDraft::Participants).toList();
+        }
+        return QVariantList();
+    };
+    QVariantList recorded;
+    QVariantList listed;
+    {
+        Host host;
+        QVERIFY(openSceneDraft(host, path, sceneId));
+        const QVariantMap imported = host.run(Command::TrajectoryImport, importPayload(sceneId, csv));
+        QVERIFY2(succeeded(imported), qPrintable(message(imported)));
+        recorded = data(imported).value(SceneDraft::Participants).toList();
+        listed = sceneListed(host);
+        QCOMPARE(listed.size(), recorded.size());
+        QMap<qint64, QString> batchOf;
+        for (const QVariant &batch : host.list(Snapshot::ExternalTrajectoryItems)) {
+            for (const QVariant &object : value(batch.toMap(), TrajectoryImport::Objects).toList())
+                batchOf.insert(value(object.toMap(), TrajectoryImport::RoutingId).toLongLong(),
+                               value(batch.toMap(), TrajectoryImport::Id).toString());
+        }
+        QCOMPARE(batchOf.size(), 4);
+        for (int i = 0; i < recorded.size(); ++i) {
+            const QVariantMap item = recorded.at(i).toMap();
+            const qint64 routingId = value(item, RouteItem::RoutingId).toLongLong();
+            QCOMPARE(value(item, RouteItem::Id).toString(), QStringLiteral("singleRouting:%1").arg(routingId));
+            // Listed, the same values but for the binding and the points.
+            QVariantMap same = item;
+            for (const char *key : {RouteItem::Waypoints, RouteItem::Points, FlowInterval::AvailableVehicleCompositions,
+                                    FlowInterval::AvailableVehicleTypes})
+                same.remove(key);
+            same.insert(RouteItem::BindingState, RouteWord::Scene);
+            QCOMPARE(listed.at(i).toMap(), same);
+            if (!batchOf.contains(routingId))
+                continue;
+            QCOMPARE(value(item, RouteItem::ImportBatchId).toString(), batchOf.value(routingId));
+            const QVariantMap departure{{Departure::Time, value(item, RouteItem::DispatchTimeSec)},
+                                        {Departure::VehicleTypeCode, value(item, RouteItem::VehicleTypeCode)},
+                                        {Departure::LaneNumber, 0}};
+            QCOMPARE(value(item, RouteItem::DispatchTimes).toList(), QVariantList{departure});
+        }
+        QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+        QVERIFY(succeeded(host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}})));
+    }
+    Host reopened;
+    QVERIFY(openSceneDraft(reopened, path, sceneId));
+    QCOMPARE(data(reopened.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList(), recorded);
+    QCOMPARE(sceneListed(reopened), listed);
 }
 
 void TestReferenceHostTrajectories::fileFaults_data()

@@ -162,12 +162,13 @@ QVariantMap HostTrajectoryBatches::previewData(const QVector<HostTrajectoryCsv::
     return preview;
 }
 
-QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, const Request &request,
-                                                        const QVector<HostTrajectoryCsv::Object> &objects,
-                                                        qint64 firstRouteId, qint64 firstBatchId)
+void HostTrajectoryBatches::addRoutes(const RoadNet &net, const Request &request,
+                                      const QVector<HostTrajectoryCsv::Object> &objects, qint64 firstRouteId,
+                                      qint64 firstBatchId, QVector<RoadSceneRoute> &routes)
 {
-    QVector<RoadSceneRoute> routes;
-    routes.reserve(objects.size());
+    // Exactly: a list grown by doubling would hold up to half as many
+    // routes again, unused, as long as the scene lives.
+    routes.reserve(routes.size() + objects.size());
     qint64 routeId = firstRouteId;
     qint64 batchId = firstBatchId;
     const QString fileName = QFileInfo(request.sourceFilePath).fileName();
@@ -218,7 +219,6 @@ QVector<RoadSceneRoute> HostTrajectoryBatches::routesOf(const RoadNet &net, cons
         if (any)
             ++batchId;
     }
-    return routes;
 }
 
 qint64 HostTrajectoryBatches::highestBatchId(const QVector<RoadSceneRoute> &routes)

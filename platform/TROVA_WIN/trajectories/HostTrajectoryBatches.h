@@ -34,12 +34,11 @@ QString objectKey(TROVA_NET::RoadParticipantKind kind, const QString &objectId);
 
 QVariantMap previewData(const QVector<HostTrajectoryCsv::Object> &objects);
 
-// The routes of the objects, numbered from `firstRouteId` and put in
-// batches from `firstBatchId`, one per participant kind in the order
-// motor, non-motor, pedestrian.
-QVector<TROVA_NET::RoadSceneRoute> routesOf(const TROVA_NET::RoadNet &net, const Request &request,
-                                            const QVector<HostTrajectoryCsv::Object> &objects, qint64 firstRouteId,
-                                            qint64 firstBatchId);
+// The routes of the objects added to `routes`, numbered from
+// `firstRouteId` and put in batches from `firstBatchId`, one per
+// participant kind in the order motor, non-motor, pedestrian.
+void addRoutes(const TROVA_NET::RoadNet &net, const Request &request, const QVector<HostTrajectoryCsv::Object> &objects,
+               qint64 firstRouteId, qint64 firstBatchId, QVector<TROVA_NET::RoadSceneRoute> &routes);
 
 // The highest batch id among the routes.
 qint64 highestBatchId(const QVector<TROVA_NET::RoadSceneRoute> &routes);

@@ -91,7 +91,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     // items read the network, which nothing changes while the window waits.
     QVector<HostTrajectoryCsv::Object> objects;
     QVariantMap previewData;
-    QVector<RoadSceneRoute> routes;
+    int imports = 0;
     // The ids an import gives its routes and batch; a preview needs none.
     qint64 firstRoute = 0;
     qint64 highestBatch = 0;
@@ -130,17 +130,15 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         }
         if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
             return QStringLiteral("没有可用的路径标识。");
-        routes = HostTrajectoryBatches::routesOf(network, request, objects, firstRoute, highestBatch + 1);
+        imports = objects.size();
+        HostTrajectoryBatches::addRoutes(network, request, objects, firstRoute, highestBatch + 1, imported.routes);
         objects.clear();
-        imported.routes += routes;
         HostContinuousScenes::fragmentRevision(imported);
         // The draft's record in the answer, the snapshot after it (drawing
         // the draft's routes from the record's items, listing the scene's
         // once the import is taken in, and its batches): they find the lists
         // of these very routes made.
-        HostSceneItems::draftRouteItems(imported.routes, network, request.fragmentSceneId);
-        HostSceneItems::routeItemLists(imported.routes, request.fragmentSceneId, QLatin1String(RouteWord::Scene),
-                                       HostSceneItems::RouteShape::Listed);
+        HostSceneItems::makeDraftAndSceneItems(imported.routes, network, request.fragmentSceneId);
         HostTrajectoryBatches::batchItems(imported.routes, request.fragmentSceneId);
         return QString();
     });
@@ -160,7 +158,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         return fail(reason);
     }
     return mSession.draftAnswer(
-        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(routes.size()).arg(points));
+        QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(imports).arg(points));
 }
 
 QVariantMap HostTrajectoryCommands::remove(const QVariantMap &payload)
