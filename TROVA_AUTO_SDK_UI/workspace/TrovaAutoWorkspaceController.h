@@ -568,7 +568,12 @@ public:
     }
     Q_INVOKABLE bool beginEditSelectedScene() { return mDrafts.beginEditSelectedScene(); }
     // The waypoints of a route of the open draft, which sceneDraftData
-    // leaves out: a card asks for its own while it is shown.
+    // leaves out: a card shows those of the cards shown, and an edit takes
+    // those of the draft as it is now.
+    Q_INVOKABLE QVariantList sceneDraftCardWaypoints(qlonglong routingId) const
+    {
+        return mContext.sceneDraftCards().cardWaypoints(routingId);
+    }
     Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const;
     // The open draft's participant cards of a tab (TrovaAutoDraftCards).
     Q_INVOKABLE int sceneDraftCardCount(const QString &kind) const { return mContext.sceneDraftCards().count(kind); }

@@ -142,7 +142,8 @@ private:
     QVariantMap mSceneDraft;
     mutable QVariantMap mSceneDraftForPage;
     mutable bool mSceneDraftForPageMade = false;
-    TrovaAutoDraftCards mSceneDraftCards;
+    // Cards indexed over later turns are announced as a change of the draft.
+    TrovaAutoDraftCards mSceneDraftCards{[this] { emit sceneDraftChanged(); }};
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;
