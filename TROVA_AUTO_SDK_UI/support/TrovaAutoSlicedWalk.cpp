@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int TurnMs = 15;
-constexpr int LeastPerTurn = 4096;
+int TurnMs = 15;
+int LeastPerTurn = 4096;
 
 } // namespace
 
@@ -40,6 +40,12 @@ void TrovaAutoSlicedWalk::stop()
     mCount = mNext = 0;
     mStep = nullptr;
     mDone = nullptr;
+}
+
+void TrovaAutoSlicedWalk::setTurn(int least, int ms)
+{
+    LeastPerTurn = least;
+    TurnMs = ms;
 }
 
 void TrovaAutoSlicedWalk::walk(bool whole)

@@ -28,6 +28,10 @@ public:
     void stop();
     bool running() const { return mNext < mCount; }
 
+    // How much a turn walks: at least `least` items, then until `ms` have
+    // passed. Tests make small lists take several turns with it.
+    static void setTurn(int least, int ms);
+
 private:
     void walk(bool whole);
 

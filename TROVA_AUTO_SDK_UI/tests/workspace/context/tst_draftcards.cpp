@@ -16,6 +16,7 @@ class TestDraftCards : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void laterDraftReplacesOneBeingIndexed_data();
     void laterDraftReplacesOneBeingIndexed();
     void anEditReadsTheDraftAsItIsNow();
@@ -24,7 +25,8 @@ private slots:
 
 namespace {
 
-constexpr int Many = 60000;
+// Walked ten items a turn (see initTestCase).
+constexpr int Many = 600;
 
 // `motor` motor participants with routing ids from `firstId`, every tenth
 // with a script (a trigger every hundredth), then `nonmotor` others.
@@ -59,12 +61,18 @@ void settle()
 
 } // namespace
 
+void TestDraftCards::initTestCase()
+{
+    TrovaAutoSlicedWalk::setTurn(10, 0);
+}
+
 void TestDraftCards::laterDraftReplacesOneBeingIndexed_data()
 {
     QTest::addColumn<int>("firstMotor");
     QTest::addColumn<int>("laterMotor");
     QTest::addColumn<int>("laterNonmotor");
     QTest::newRow("many, then few") << Many << 3 << 2;
+    QTest::newRow("few, then few") << 4 << 2 << 1;
     QTest::newRow("many, then many others") << Many << Many / 2 << 7;
     QTest::newRow("few, then many") << 4 << Many << 1;
 }
@@ -104,6 +112,9 @@ void TestDraftCards::anEditReadsTheDraftAsItIsNow()
     TrovaAutoDraftCards cards;
     cards.take(draft(participants(2, 0, 1)));
     cards.take(draft(participants(Many, 0, 1000)));
+    // Until the new cards are indexed, the tabs show the ones before.
+    QCOMPARE(cards.count(QStringLiteral("motor")), 2);
+    QCOMPARE(cards.cardWaypoints(1).size(), 1);
     // Whatever the tabs show meanwhile, the waypoints an edit takes are the
     // current draft's.
     QCOMPARE(cards.waypoints(1000 + Many - 1).size(), 1);
@@ -119,16 +130,16 @@ void TestDraftCards::laterSceneReplacesOneBeingCounted()
         return QVariantMap{{QLatin1String(Protocol::SceneLibraryItem::RawId), id},
                            {QStringLiteral("participants"), participants}};
     };
-    const QVariantList scenes{scene(1, participants(Many, 0, 1)), scene(2, participants(25, 0, 900000))};
-    triggers.of(scenes, 1);
-    // Three with a script among 25, counted at once.
-    QCOMPARE(triggers.of(scenes, 2), 3);
+    const QVariantList scenes{scene(1, participants(Many, 0, 1)), scene(2, participants(8, 0, 900000))};
+    QCOMPARE(triggers.of(scenes, 1), 0);
+    // One with a script among 8, counted in one turn.
+    QCOMPARE(triggers.of(scenes, 2), 1);
     settle();
-    QCOMPARE(triggers.of(scenes, 2), 3);
+    QCOMPARE(triggers.of(scenes, 2), 1);
     QVERIFY2(!reported.contains(Many / 10), "the first scene's count arrived after the second's");
-    // The first again: its count, now or reported once walked.
-    const int now = triggers.of(scenes, 1);
-    QTRY_VERIFY(now == Many / 10 || reported.contains(Many / 10));
+    // The first again: the last count stands until the new one is reported.
+    QCOMPARE(triggers.of(scenes, 1), 1);
+    QTRY_COMPARE(reported, QList<int>{Many / 10});
     QCOMPARE(triggers.of(scenes, 1), Many / 10);
 }
 
