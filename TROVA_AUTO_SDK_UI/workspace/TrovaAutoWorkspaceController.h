@@ -162,7 +162,7 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(QVariantMap sceneDraftData READ sceneDraftData NOTIFY sceneDraftChanged)
     // The draft as the editing panel reads it: the participants but the
     // triggers left out, each card's asked for (sceneDraftCardAt).
-    Q_PROPERTY(QVariantMap sceneDraftOutline READ sceneDraftOutline NOTIFY sceneDraftChanged)
+    Q_PROPERTY(QVariantMap sceneDraftOutline READ sceneDraftOutline NOTIFY sceneDraftOutlineChanged)
     // What the page shows of the open draft besides its cards: reading
     // sceneDraftData copies the whole record, but the routes' lines and
     // waypoints (sceneDraftWaypoints).
@@ -649,6 +649,8 @@ signals:
     void userMessageChanged();
     void editorDataChanged();
     void sceneDraftChanged();
+    // The draft changed, or its cards were indexed after it did.
+    void sceneDraftOutlineChanged();
     void signalPlanSummaryChanged();
     void sceneValidationSummaryChanged();
     void sceneValidationFinished(bool passed);

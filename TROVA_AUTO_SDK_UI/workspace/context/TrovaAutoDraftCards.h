@@ -26,9 +26,9 @@ public:
     // The draft's record as the host returned it; what the cards hand out
     // is as the page reads it (TrovaAutoDraftRecord::forPage). Participants
     // too many for one turn are indexed over later turns; until then the
-    // outline and the tabs show the cards of the draft before, and the calls
-    // that name a route index the rest at once. Unchanged lists (a rename, a
-    // dirty mark) keep their index.
+    // outline and the tabs show the cards of the draft before, and an edit's
+    // waypoints index the rest at once. Unchanged lists (a rename, a dirty
+    // mark) keep their index.
     void take(const QVariantMap &record);
 
     QVariantMap outline() const;

@@ -124,6 +124,8 @@ signals:
     void selectedSceneChanged();
     void selectedSceneKeyChanged();
     void sceneDraftChanged();
+    // The draft's cards were indexed over turns after it changed.
+    void sceneDraftCardsChanged();
     // The run's state moved from `previous` to `current`.
     void runStateChanged(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
     void simulationBusyChanged();
@@ -142,8 +144,7 @@ private:
     QVariantMap mSceneDraft;
     mutable QVariantMap mSceneDraftForPage;
     mutable bool mSceneDraftForPageMade = false;
-    // Cards indexed over later turns are announced as a change of the draft.
-    TrovaAutoDraftCards mSceneDraftCards{[this] { emit sceneDraftChanged(); }};
+    TrovaAutoDraftCards mSceneDraftCards{[this] { emit sceneDraftCardsChanged(); }};
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;
