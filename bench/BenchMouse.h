@@ -182,10 +182,13 @@ public:
         const auto quietFor = [&](double ms) {
             if (mAnswers.empty() || nowMs() - mAnswers.back().sentMs > 2 * BenchWorkbench::SettleMs)
                 return false;
+            // Quiet since the answer, or since a click that waited answered
+            // later: one that waited before the answer must not make the
+            // clicks before the answer count as quiet after it.
             double quietSince = answeredAt;
             for (const Answer &answer : mAnswers) {
                 if (answer.waitedMs > AnswerLimitMs)
-                    quietSince = answer.sentMs + answer.waitedMs;
+                    quietSince = std::max(quietSince, answer.sentMs + answer.waitedMs);
             }
             return mAnswers.back().sentMs - quietSince >= ms;
         };

@@ -224,6 +224,10 @@ bool TrovaAutoCanvasController::forgetProjectDisplay()
     mManualDriveInputEnabled = false;
     mScriptRouteItems.clear();
     mStandaloneRouteItems.clear();
+    // Routes still being sorted are the project's too.
+    mRouteFilterWalk.stop();
+    mRouteFilter = RouteFilter();
+    mFilterChangeToLog.reset();
     mSceneDraft.clear();
     mSelectedSceneKey.clear();
     mHighlightedRouteId = 0;

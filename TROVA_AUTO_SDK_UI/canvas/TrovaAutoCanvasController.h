@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoSlicedWalk.h"
 #include "TrovaAutoVisualizationOptions.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 class TrovaAutoNativeCanvasHost;
 
@@ -163,7 +166,9 @@ public:
     // Display filters, for the workspace controller.
     void setSceneDraft(const QVariantMap &sceneDraftData);
     void setSelectedSceneFilter(const QString &sceneKey);
-    // Rebuilds and pushes the two route lists; the number of routes pushed.
+    // Rebuilds and pushes the two route lists; the number of routes pushed,
+    // or -1 while an import's routes are still being sorted over later turns
+    // (they are pushed once all are).
     int applyWorkspaceSnapshot();
     void setRouteDisplayVisible(qlonglong routingId, bool visible);
     void setRouteTriggerDisplay(qlonglong routingId, bool triggered, int scriptType, qlonglong executiveRoutingId);
@@ -301,6 +306,21 @@ private:
     int mSingleRoutingCount = 0;
     QVariantList mScriptRouteItems;
     QVariantList mStandaloneRouteItems;
+    // The two route lists being sorted into what is drawn (one walk over
+    // both), and the filter change to log once they are.
+    struct RouteFilter
+    {
+        QSet<qlonglong> visibleFragments;
+        QVariantList script;
+        QVariantList standalone;
+        QVariantList sceneRoutes;
+        QVariantList draftBoundRoutes;
+        int allDraftUpTo = 0;
+    };
+    RouteFilter mRouteFilter;
+    TrovaAutoSlicedWalk mRouteFilterWalk;
+    int mShownRouteCount = 0;
+    std::optional<QString> mFilterChangeToLog;
     QVariantList mContinuousSceneItems;
     QVariantMap mSceneDraft;
     QString mSelectedSceneKey;

@@ -7,6 +7,7 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 // Which routes the canvas draws: those of the selected scene or of the open
 // continuous scene draft, plus the routes bound to the draft; one
@@ -108,70 +109,86 @@ void TrovaAutoCanvasController::setSelectedSceneFilter(const QString &sceneKey)
     }
     mSelectedSceneKey = sceneKey;
     selectRouteForDisplay(0);
-    const int count = applyWorkspaceSnapshot();
-    qInfo("TROVA DUDA canvas route filter changed: scene=%s visibleRoutes=%d", qUtf8Printable(sceneKey), count);
-    TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("canvas.route-filter"),
-                         QStringLiteral("scene=%1 visibleRoutes=%2").arg(sceneKey).arg(count));
+    mFilterChangeToLog = sceneKey;
+    applyWorkspaceSnapshot();
 }
 
 int TrovaAutoCanvasController::applyWorkspaceSnapshot()
 {
-    QSet<qlonglong> visibleFragments;
-    QVariantList sceneRoutes;
-    QVariantList draftBoundRoutes;
+    mRouteFilter = RouteFilter();
+    RouteFilter &filter = mRouteFilter;
     if (!mSceneDraft.isEmpty()) {
-        sceneRoutes = mSceneDraft.value(key(SceneDraft::ConnectionRouteItems)).toList();
-        addVisibleFragments(mSceneDraft.value(key(SceneDraft::Segments)).toList(), visibleFragments);
+        filter.sceneRoutes = mSceneDraft.value(key(SceneDraft::ConnectionRouteItems)).toList();
+        addVisibleFragments(mSceneDraft.value(key(SceneDraft::Segments)).toList(), filter.visibleFragments);
     } else if (mSelectedSceneKey.startsWith(ScenePrefix)) {
         const qlonglong sceneId = mSelectedSceneKey.mid(ScenePrefix.size()).toLongLong();
         if (sceneId > 0)
-            visibleFragments.insert(sceneId);
+            filter.visibleFragments.insert(sceneId);
     } else if (mSelectedSceneKey.startsWith(ContinuousPrefix)) {
         for (const QVariant &value : qAsConst(mContinuousSceneItems)) {
             const QVariantMap scene = value.toMap();
             if (scene.value(key(SceneLibraryItem::Id)).toString() != mSelectedSceneKey)
                 continue;
-            sceneRoutes = scene.value(key(SceneLibraryItem::ConnectionRouteItems)).toList();
-            addVisibleFragments(scene.value(key(SceneLibraryItem::Segments)).toList(), visibleFragments);
+            filter.sceneRoutes = scene.value(key(SceneLibraryItem::ConnectionRouteItems)).toList();
+            addVisibleFragments(scene.value(key(SceneLibraryItem::Segments)).toList(), filter.visibleFragments);
             break;
         }
     }
+    // The lists as they are now: a later change of them starts again.
+    filter.script = mScriptRouteItems;
+    filter.standalone = mStandaloneRouteItems;
     // The keys made once: an import lists hundreds of thousands of routes.
     const QString sceneIdKey = key(RouteItem::SceneId);
-    for (const QVariant &value : qAsConst(mScriptRouteItems)) {
-        if (visibleFragments.contains(value.toMap().value(sceneIdKey).toLongLong()))
-            sceneRoutes << value;
-    }
     const QString kindKey = key(RouteItem::ParticipantKind);
     const QString bindingKey = key(RouteItem::BindingState);
+    const QString scopeKey = key(RouteItem::Scope);
+    const QString fragmentKey = key(RouteItem::FragmentSceneId);
+    const int scriptCount = filter.script.size();
     // While every standalone route so far is draft-bound (an import's),
     // none is copied: such a list goes on shared, and the canvas sees at
     // once that an unchanged list is the one it has.
-    int allDraftUpTo = 0;
-    for (int i = 0; i < mStandaloneRouteItems.size(); ++i) {
-        const QVariant &value = mStandaloneRouteItems.at(i);
+    const auto sort = [=, &filter](int index) {
+        if (index < scriptCount) {
+            const QVariant &value = filter.script.at(index);
+            if (filter.visibleFragments.contains(value.toMap().value(sceneIdKey).toLongLong()))
+                filter.sceneRoutes << value;
+            return;
+        }
+        const int i = index - scriptCount;
+        const QVariant &value = filter.standalone.at(i);
         const QVariantMap item = value.toMap();
         if (item.value(kindKey).toString() == QLatin1String("obstacle")) {
-            if (item.value(key(RouteItem::Scope)).toString() == QLatin1String("network")
-                || visibleFragments.contains(item.value(key(RouteItem::FragmentSceneId)).toLongLong()))
-                sceneRoutes << value;
+            if (item.value(scopeKey).toString() == QLatin1String("network")
+                || filter.visibleFragments.contains(item.value(fragmentKey).toLongLong()))
+                filter.sceneRoutes << value;
         } else if (item.value(bindingKey).toString() == QLatin1String("draft")) {
-            if (allDraftUpTo == i)
-                ++allDraftUpTo;
+            if (filter.allDraftUpTo == i)
+                ++filter.allDraftUpTo;
             else
-                draftBoundRoutes << value;
-            continue;
+                filter.draftBoundRoutes << value;
+            return;
         }
-        if (allDraftUpTo == i) {
-            draftBoundRoutes = mStandaloneRouteItems.mid(0, i);
-            allDraftUpTo = -1;
+        if (filter.allDraftUpTo == i) {
+            filter.draftBoundRoutes = filter.standalone.mid(0, i);
+            filter.allDraftUpTo = -1;
         }
-    }
-    if (allDraftUpTo == mStandaloneRouteItems.size())
-        draftBoundRoutes = mStandaloneRouteItems;
-    if (mNativeHost)
-        mNativeHost->setRouteOverlayItems(sceneRoutes, draftBoundRoutes);
-    return sceneRoutes.size() + draftBoundRoutes.size();
+    };
+    const auto push = [this] {
+        RouteFilter &done = mRouteFilter;
+        if (done.allDraftUpTo == done.standalone.size())
+            done.draftBoundRoutes = done.standalone;
+        if (mNativeHost)
+            mNativeHost->setRouteOverlayItems(done.sceneRoutes, done.draftBoundRoutes);
+        const int shown = done.sceneRoutes.size() + done.draftBoundRoutes.size();
+        mRouteFilter = RouteFilter();
+        mShownRouteCount = shown;
+        if (const std::optional<QString> scene = std::exchange(mFilterChangeToLog, std::nullopt)) {
+            qInfo("TROVA DUDA canvas route filter changed: scene=%s visibleRoutes=%d", qUtf8Printable(*scene), shown);
+            TrovaAutoLogger::log(TrovaAutoLogLevel::Debug, QStringLiteral("canvas.route-filter"),
+                                 QStringLiteral("scene=%1 visibleRoutes=%2").arg(*scene).arg(shown));
+        }
+    };
+    return mRouteFilterWalk.start(scriptCount + filter.standalone.size(), sort, push) ? mShownRouteCount : -1;
 }
 
 void TrovaAutoCanvasController::pushRouteDisplayState()

@@ -112,6 +112,8 @@ void TrovaAutoWorkspaceController::relaySignals()
     connect(&mContext, &Context::selectedSceneChanged, this, &Self::selectedSceneChanged);
     connect(&mContext, &Context::selectedSceneKeyChanged, this, &Self::sceneSaveStateChanged);
     connect(&mContext, &Context::sceneDraftChanged, this, &Self::sceneDraftChanged);
+    connect(&mContext, &Context::sceneDraftChanged, this, &Self::sceneDraftOutlineChanged);
+    connect(&mContext, &Context::sceneDraftCardsChanged, this, &Self::sceneDraftOutlineChanged);
 
     connect(&mMessages, &TrovaAutoWorkspaceMessages::userMessageChanged, this, &Self::userMessageChanged);
     connect(&mMessages, &TrovaAutoWorkspaceMessages::operationLogTextChanged, this, &Self::operationLogTextChanged);

@@ -162,7 +162,7 @@ class TrovaAutoWorkspaceController : public QObject
     Q_PROPERTY(QVariantMap sceneDraftData READ sceneDraftData NOTIFY sceneDraftChanged)
     // The draft as the editing panel reads it: the participants but the
     // triggers left out, each card's asked for (sceneDraftCardAt).
-    Q_PROPERTY(QVariantMap sceneDraftOutline READ sceneDraftOutline NOTIFY sceneDraftChanged)
+    Q_PROPERTY(QVariantMap sceneDraftOutline READ sceneDraftOutline NOTIFY sceneDraftOutlineChanged)
     // What the page shows of the open draft besides its cards: reading
     // sceneDraftData copies the whole record, but the routes' lines and
     // waypoints (sceneDraftWaypoints).
@@ -571,7 +571,12 @@ public:
     }
     Q_INVOKABLE bool beginEditSelectedScene() { return mDrafts.beginEditSelectedScene(); }
     // The waypoints of a route of the open draft, which sceneDraftData
-    // leaves out: a card asks for its own while it is shown.
+    // leaves out: a card shows those of the cards shown, and an edit takes
+    // those of the draft as it is now.
+    Q_INVOKABLE QVariantList sceneDraftCardWaypoints(qlonglong routingId) const
+    {
+        return mContext.sceneDraftCards().cardWaypoints(routingId);
+    }
     Q_INVOKABLE QVariantList sceneDraftWaypoints(qlonglong routingId) const;
     // The open draft's participant cards of a tab (TrovaAutoDraftCards).
     Q_INVOKABLE int sceneDraftCardCount(const QString &kind) const { return mContext.sceneDraftCards().count(kind); }
@@ -647,6 +652,8 @@ signals:
     void userMessageChanged();
     void editorDataChanged();
     void sceneDraftChanged();
+    // The draft changed, or its cards were indexed after it did.
+    void sceneDraftOutlineChanged();
     void signalPlanSummaryChanged();
     void sceneValidationSummaryChanged();
     void sceneValidationFinished(bool passed);

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "MessageCapture.h"
 #include "TrovaAutoCanvasController.h"
+#include "TrovaAutoSlicedWalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,7 @@ private slots:
     void snapshotValuesAndStates();
     void staleSnapshotsIgnored();
     void refreshKeepsRouteLists();
+    void laterListsReplaceOnesBeingSorted();
     void vehicleRoles();
     void canvasStateDerived();
     void manualDrivePlacement();
@@ -284,6 +286,41 @@ void TestCanvasController::refreshKeepsRouteLists()
     // A full one replaces them, committed routes included.
     c.applyRefreshedSnapshot(snapshot(3, routeLists()));
     QCOMPARE(drawnRoutes(f), (QList<qlonglong>{1, 3, 5}));
+}
+
+// An import's lists are sorted over several turns: whatever replaces them
+// meanwhile (a later snapshot, the project closing) is what stays drawn.
+void TestCanvasController::laterListsReplaceOnesBeingSorted()
+{
+    const QVector<QPointF> line{{0, 0}, {100, 0}};
+    // Ten routes a turn.
+    TrovaAutoSlicedWalk::setTurn(10, 0);
+    const auto restore = qScopeGuard([] { TrovaAutoSlicedWalk::setTurn(4096, 15); });
+    QVariantMap many = routeLists();
+    QVariantList script = many.value(QStringLiteral("script")).toList();
+    for (int i = 0; i < 100; ++i)
+        script << QVariantMap{{"routingId", 1000 + i}, {"sceneId", 2}};
+    script << routeItem(999, "motor", "lane", line, {{"sceneId", 1}});
+    many.insert(QStringLiteral("script"), script);
+    for (const bool closing : {false, true}) {
+        Hosted h;
+        TrovaAutoCanvasController &c = h.controller;
+        c.setSelectedSceneFilter(QStringLiteral("scene:1"));
+        c.setWorkspaceSnapshot(snapshot(2, many));
+        QCOMPARE(c.applyWorkspaceSnapshot(), -1);
+        if (closing)
+            c.beginWorkspaceLoading(QStringLiteral("/tmp/other.trova"));
+        else
+            c.setWorkspaceSnapshot(snapshot(3, routeLists()));
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(drawnRoutes(h.fixture), closing ? QList<qlonglong>() : (QList<qlonglong>{1, 3, 5}));
+    }
+    // Left alone, every route of the scene is drawn.
+    Hosted h;
+    h.controller.setSelectedSceneFilter(QStringLiteral("scene:1"));
+    h.controller.setWorkspaceSnapshot(snapshot(2, many));
+    QTRY_COMPARE(drawnRoutes(h.fixture), (QList<qlonglong>{1, 3, 5, 999}));
 }
 
 void TestCanvasController::vehicleRoles()

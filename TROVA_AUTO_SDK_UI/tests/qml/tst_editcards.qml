@@ -82,6 +82,8 @@ Item {
             }
             return []
         }
+        // A card shows the same waypoints an edit takes, in this double.
+        function sceneDraftCardWaypoints(id) { return sceneDraftWaypoints(id) }
         function beginEditSelectedScene() { record("begin", []); sceneDraftActive = true; return true }
         function updateSceneDraft(payload) { record("update", [payload]); return true }
         function removeSceneDraftParticipant(id) { record("remove", [id]); return true }

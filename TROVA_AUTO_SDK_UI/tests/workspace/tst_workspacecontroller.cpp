@@ -83,13 +83,13 @@ void TestWorkspaceController::declaration()
         else if (method.methodType() == QMetaMethod::Method)
             ++invokables;
     }
-    QCOMPARE(signalNames.size(), 54);
+    QCOMPARE(signalNames.size(), 55);
     QCOMPARE(signalNames.first(), QStringLiteral("activePlatformChanged()"));
-    QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 23);
-    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 48);
+    QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 24);
+    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 49);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 106);
-    QCOMPARE(invokables, 120);
+    QCOMPARE(invokables, 121);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "TrovaAutoHostProtocol.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
@@ -20,67 +21,84 @@ constexpr int TriggerScriptType = 4;
 
 } // namespace
 
+TrovaAutoDraftCards::TrovaAutoDraftCards(std::function<void()> indexed)
+    : mIndexed(std::move(indexed))
+{
+}
+
 void TrovaAutoDraftCards::take(const QVariantMap &record)
 {
     mRecord = record;
-    mParticipants = record.value(key(SceneDraft::Participants)).toList();
-    mPedestrians = record.value(key(SceneDraft::Pedestrians)).toList();
     mEgos = record.value(key(SceneDraft::Egos)).toList();
-    mOutline.clear();
-    mCards.clear();
-    mParticipantAt.clear();
-    mIndexed = false;
+    mOutlined = false;
+    const QVariantList participants = record.value(key(SceneDraft::Participants)).toList();
+    const QVariantList pedestrians = record.value(key(SceneDraft::Pedestrians)).toList();
+    const Index &latest = mWalk.running() ? mMaking : mShown;
+    if (participants.isSharedWith(latest.participants) && pedestrians.isSharedWith(latest.pedestrians))
+        return;
+    mMaking = Index();
+    mMaking.participants = participants;
+    mMaking.pedestrians = pedestrians;
+    mStarting = true;
+    mWalk.start(
+        participants.size(), [this](int i) { indexParticipant(i); }, [this] { indexed(); });
+    mStarting = false;
+}
+
+// One walk over the participants for the triggers and the cards: an
+// import's hundreds of thousands are each read once.
+void TrovaAutoDraftCards::indexParticipant(int i)
+{
+    static const QString kindKey = key(RouteItem::ParticipantKind);
+    static const QString idKey = key(RouteItem::RoutingId);
+    static const QString scriptType = key(RouteItem::ScriptType);
+    const QVariantMap participant = mMaking.participants.at(i).toMap();
+    mMaking.cards[participant.value(kindKey).toString()].append({false, i, participant.value(idKey).toLongLong()});
+    if (participant.value(scriptType).toInt() == TriggerScriptType)
+        mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
+}
+
+void TrovaAutoDraftCards::indexed()
+{
+    QVector<Card> &pedestrians = mMaking.cards[QStringLiteral("pedestrian")];
+    const QString pathKey = key(RouteItem::PathId);
+    for (int i = 0; i < mMaking.pedestrians.size(); ++i)
+        pedestrians.append({true, i, mMaking.pedestrians.at(i).toMap().value(pathKey).toLongLong()});
+    // Routes and paths in order of creation: by id.
+    std::stable_sort(pedestrians.begin(), pedestrians.end(), [](const Card &a, const Card &b) { return a.id < b.id; });
+    mShown = std::exchange(mMaking, Index());
+    mOutlined = false;
+    if (!mStarting && mIndexed)
+        mIndexed();
+}
+
+const TrovaAutoDraftCards::Index &TrovaAutoDraftCards::current() const
+{
+    mWalk.finish();
+    return mShown;
 }
 
 QVariantMap TrovaAutoDraftCards::outline() const
 {
-    index();
-    return mOutline;
-}
-
-// One walk over the participants for the outline's triggers, the cards and
-// the places by id: an import's hundreds of thousands are each read once.
-void TrovaAutoDraftCards::index() const
-{
-    if (mIndexed)
-        return;
-    mIndexed = true;
-    const QString kindKey = key(RouteItem::ParticipantKind);
-    const QString idKey = key(RouteItem::RoutingId);
-    const QString scriptType = key(RouteItem::ScriptType);
-    QVariantList triggers;
-    mParticipantAt.reserve(mParticipants.size());
-    for (int i = 0; i < mParticipants.size(); ++i) {
-        const QVariantMap participant = mParticipants.at(i).toMap();
-        const qint64 id = participant.value(idKey).toLongLong();
-        mCards[participant.value(kindKey).toString()].append({false, i, id});
-        if (!mParticipantAt.contains(id))
-            mParticipantAt.insert(id, i);
-        if (participant.value(scriptType).toInt() == TriggerScriptType)
-            triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
-    }
-    QVector<Card> &pedestrians = mCards[QStringLiteral("pedestrian")];
-    const QString pathKey = key(RouteItem::PathId);
-    for (int i = 0; i < mPedestrians.size(); ++i)
-        pedestrians.append({true, i, mPedestrians.at(i).toMap().value(pathKey).toLongLong()});
-    // Routes and paths in order of creation: by id.
-    std::stable_sort(pedestrians.begin(), pedestrians.end(), [](const Card &a, const Card &b) { return a.id < b.id; });
+    if (mOutlined)
+        return mOutline;
     QVariantList egos = mEgos;
     for (QVariant &ego : egos)
         ego = TrovaAutoDraftRecord::routeForPage(ego.toMap());
     mOutline = mRecord;
     if (mOutline.contains(key(SceneDraft::Participants)))
-        mOutline.insert(key(SceneDraft::Participants), triggers);
+        mOutline.insert(key(SceneDraft::Participants), mShown.triggers);
     if (!egos.isEmpty())
         mOutline.insert(key(SceneDraft::Egos), egos);
+    mOutlined = true;
+    return mOutline;
 }
 
 const QVector<TrovaAutoDraftCards::Card> &TrovaAutoDraftCards::cardsOf(const QString &kind) const
 {
-    index();
     static const QVector<Card> none;
-    const auto found = mCards.constFind(kind);
-    return found == mCards.constEnd() ? none : *found;
+    const auto found = mShown.cards.constFind(kind);
+    return found == mShown.cards.constEnd() ? none : *found;
 }
 
 int TrovaAutoDraftCards::count(const QString &kind) const
@@ -94,8 +112,8 @@ QVariantMap TrovaAutoDraftCards::at(const QString &kind, int index) const
     if (index < 0 || index >= cards.size())
         return {};
     const Card &card = cards.at(index);
-    const QVariant record = card.pedestrianPath ? mPedestrians.at(card.index)
-                                                : TrovaAutoDraftRecord::routeForPage(mParticipants.at(card.index).toMap());
+    const QVariant record = card.pedestrianPath ? mShown.pedestrians.at(card.index)
+                                                : TrovaAutoDraftRecord::routeForPage(mShown.participants.at(card.index).toMap());
     return {{QStringLiteral("record"), record},
             {QStringLiteral("pedestrianPath"), card.pedestrianPath}};
 }
@@ -110,20 +128,33 @@ int TrovaAutoDraftCards::indexOf(const QString &kind, qint64 cardId) const
     return -1;
 }
 
-QVariant TrovaAutoDraftCards::participantItem(qint64 routingId) const
+QVariant TrovaAutoDraftCards::participantItem(const Index &index, qint64 routingId)
 {
-    index();
-    const auto found = mParticipantAt.constFind(routingId);
-    return found == mParticipantAt.constEnd() ? QVariant() : mParticipants.at(*found);
+    if (!index.placed) {
+        index.placed = true;
+        for (const QVector<Card> &cards : index.cards) {
+            for (const Card &card : cards) {
+                if (card.pedestrianPath)
+                    continue;
+                const auto found = index.participantAt.find(card.id);
+                if (found == index.participantAt.end())
+                    index.participantAt.insert(card.id, card.index);
+                else if (card.index < *found)
+                    *found = card.index;
+            }
+        }
+    }
+    const auto found = index.participantAt.constFind(routingId);
+    return found == index.participantAt.constEnd() ? QVariant() : index.participants.at(*found);
 }
 
 QVariantMap TrovaAutoDraftCards::participant(qint64 routingId) const
 {
-    const QVariant item = participantItem(routingId);
+    const QVariant item = participantItem(mShown, routingId);
     return item.isValid() ? TrovaAutoDraftRecord::routeForPage(item.toMap()) : QVariantMap();
 }
 
-QVariantList TrovaAutoDraftCards::waypoints(qint64 routingId) const
+QVariantList TrovaAutoDraftCards::waypointsIn(const Index &index, qint64 routingId) const
 {
     const QString idKey = key(RouteItem::RoutingId);
     for (const QVariant &ego : mEgos) {
@@ -131,5 +162,15 @@ QVariantList TrovaAutoDraftCards::waypoints(qint64 routingId) const
         if (route.value(idKey).toLongLong() == routingId)
             return route.value(key(RouteItem::Waypoints)).toList();
     }
-    return participantItem(routingId).toMap().value(key(RouteItem::Waypoints)).toList();
+    return participantItem(index, routingId).toMap().value(key(RouteItem::Waypoints)).toList();
+}
+
+QVariantList TrovaAutoDraftCards::cardWaypoints(qint64 routingId) const
+{
+    return waypointsIn(mShown, routingId);
+}
+
+QVariantList TrovaAutoDraftCards::waypoints(qint64 routingId) const
+{
+    return waypointsIn(current(), routingId);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "TrovaAutoSlicedWalk.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+
+#include <functional>
 
 // The participant cards of an open scene draft, read one at a time: a tab
 // of the editing panel asks for its number of cards and for the record of
@@ -15,8 +19,16 @@
 class TrovaAutoDraftCards
 {
 public:
+    // `indexed` is told when a draft's cards were indexed over later turns
+    // (see take).
+    explicit TrovaAutoDraftCards(std::function<void()> indexed = nullptr);
+
     // The draft's record as the host returned it; what the cards hand out
-    // is as the page reads it (TrovaAutoDraftRecord::forPage).
+    // is as the page reads it (TrovaAutoDraftRecord::forPage). Participants
+    // too many for one turn are indexed over later turns; until then the
+    // outline and the tabs show the cards of the draft before, and an edit's
+    // waypoints index the rest at once. Unchanged lists (a rename, a dirty
+    // mark) keep their index.
     void take(const QVariantMap &record);
 
     QVariantMap outline() const;
@@ -30,9 +42,12 @@ public:
     // The index of the card of a route (a path's for a pedestrian path);
     // -1 when the tab has none.
     int indexOf(const QString &kind, qint64 cardId) const;
-    // The record of the participant on that route; empty when none.
+    // The record of the participant on that route, among the cards shown;
+    // empty when none.
     QVariantMap participant(qint64 routingId) const;
-    // The waypoints of the draft's route, an ego's or another participant's.
+    // The waypoints of a route, an ego's or another participant's: of a
+    // card shown, or of the draft as it is now.
+    QVariantList cardWaypoints(qint64 routingId) const;
     QVariantList waypoints(qint64 routingId) const;
 
 private:
@@ -42,20 +57,36 @@ private:
         int index = 0;
         qint64 id = 0;
     };
+    // The cards of one draft's lists: by tab, the triggers' records, and
+    // each participant's place by its routing id (the first of one id),
+    // made from the cards when first asked for.
+    struct Index
+    {
+        QVariantList participants;
+        QVariantList pedestrians;
+        QHash<QString, QVector<Card>> cards;
+        QVariantList triggers;
+        mutable QHash<qint64, int> participantAt;
+        mutable bool placed = false;
+    };
     const QVector<Card> &cardsOf(const QString &kind) const;
-    void index() const;
+    void indexParticipant(int i);
+    void indexed();
+    // The current draft's index, made now.
+    const Index &current() const;
     // The participant's route item; invalid when none.
-    QVariant participantItem(qint64 routingId) const;
+    static QVariant participantItem(const Index &index, qint64 routingId);
+    QVariantList waypointsIn(const Index &index, qint64 routingId) const;
 
+    std::function<void()> mIndexed;
     QVariantMap mRecord;
-    QVariantList mParticipants;
-    QVariantList mPedestrians;
     QVariantList mEgos;
-    // Made when first asked for after a change: the outline, the cards by
-    // tab, and each participant's place by its routing id (the first of one
-    // id).
+    // The index shown, and the one being made for the current draft.
+    Index mShown;
+    Index mMaking;
+    bool mStarting = false;
+    mutable TrovaAutoSlicedWalk mWalk;
+    // The outline, made when first asked for after a change.
     mutable QVariantMap mOutline;
-    mutable QHash<QString, QVector<Card>> mCards;
-    mutable QHash<qint64, int> mParticipantAt;
-    mutable bool mIndexed = false;
+    mutable bool mOutlined = false;
 };

@@ -124,6 +124,8 @@ signals:
     void selectedSceneChanged();
     void selectedSceneKeyChanged();
     void sceneDraftChanged();
+    // The draft's cards were indexed over turns after it changed.
+    void sceneDraftCardsChanged();
     // The run's state moved from `previous` to `current`.
     void runStateChanged(TrovaAutoStateWords::Run previous, TrovaAutoStateWords::Run current);
     void simulationBusyChanged();
@@ -142,7 +144,7 @@ private:
     QVariantMap mSceneDraft;
     mutable QVariantMap mSceneDraftForPage;
     mutable bool mSceneDraftForPageMade = false;
-    TrovaAutoDraftCards mSceneDraftCards;
+    TrovaAutoDraftCards mSceneDraftCards{[this] { emit sceneDraftCardsChanged(); }};
 
     TrovaAutoStateWords::Run mSimulationState = TrovaAutoStateWords::Run::SimIdle;
     bool mSimulationBusy = false;

@@ -3,6 +3,8 @@
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
+#include <utility>
+
 namespace {
 
 namespace Protocol = TrovaAutoHostProtocol;
@@ -33,6 +35,8 @@ TrovaAutoWorkspaceListItem participantCountRow(const char *id, const QString &na
                    QString::number(runningCount), QString::number(createdCount));
 }
 
+constexpr char TriggerCountRow[] = "trigger-count";
+
 QString positiveOrDash(int value, const QString &pattern)
 {
     return value < 1 ? QStringLiteral("--") : pattern.arg(value);
@@ -58,6 +62,11 @@ int obstacleCount(const QVariantList &obstacles, qint64 sceneId)
 
 } // namespace
 
+TrovaAutoRunMetricRows::TriggerCount::TriggerCount(std::function<void(int)> counted)
+    : mCounted(std::move(counted))
+{
+}
+
 int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 sceneId)
 {
     for (const QVariant &value : scenes) {
@@ -65,17 +74,31 @@ int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 
         if (scene.value(QLatin1String(Protocol::SceneLibraryItem::RawId)).toLongLong() != sceneId)
             continue;
         const QVariantList participants = scene.value(QStringLiteral("participants")).toList();
-        if (participants.isSharedWith(mParticipants))
+        if (participants.isSharedWith(mParticipants)) {
+            mWalk.stop();
             return mCount;
-        int count = 0;
-        for (const QVariant &participant : participants) {
-            if (participant.toMap().value(QStringLiteral("scriptType")).toInt() >= 1)
-                ++count;
         }
-        mParticipants = participants;
-        mCount = count;
-        return count;
+        if (mWalk.running() && participants.isSharedWith(mCounting))
+            return mCount;
+        mCounting = participants;
+        mCountedSoFar = 0;
+        const QString scriptType = QStringLiteral("scriptType");
+        const auto count = [this, scriptType](int index) {
+            if (mCounting.at(index).toMap().value(scriptType).toInt() >= 1)
+                ++mCountedSoFar;
+        };
+        const auto done = [this] {
+            mParticipants = std::exchange(mCounting, {});
+            mCount = mCountedSoFar;
+            if (!mStarting && mCounted)
+                mCounted(mCount);
+        };
+        mStarting = true;
+        mWalk.start(participants.size(), count, done);
+        mStarting = false;
+        return mCount;
     }
+    mWalk.stop();
     return 0;
 }
 
@@ -108,10 +131,22 @@ QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::build(const TrovaAut
                   QStringLiteral("当前路网信号灯")),
         metricRow("obstacle-count", QStringLiteral("场景障碍物总数"), "element",
                   count(obstacleCount(snapshot.scene.obstacleItems, sceneId)), QStringLiteral("当前场景所属障碍物")),
-        metricRow("trigger-count", QStringLiteral("触发器总数"), "element",
+        metricRow(TriggerCountRow, QStringLiteral("触发器总数"), "element",
                   count(triggerCount.of(snapshot.library.fragmentSceneItems, sceneId)),
                   QStringLiteral("当前场景已配置触发器")),
     };
+}
+
+bool TrovaAutoRunMetricRows::setTriggerCount(QVector<TrovaAutoWorkspaceListItem> &rows, int count)
+{
+    const QString id = QStringLiteral("metric:") + QLatin1String(TriggerCountRow);
+    for (TrovaAutoWorkspaceListItem &row : rows) {
+        if (row.id == id) {
+            row.status = QString::number(count);
+            return true;
+        }
+    }
+    return false;
 }
 
 QVector<TrovaAutoWorkspaceListItem> TrovaAutoRunMetricRows::evaluationCountRows(const TrovaAutoWorkspaceSnapshot &snapshot)

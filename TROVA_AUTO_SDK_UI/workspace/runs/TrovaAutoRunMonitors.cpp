@@ -76,6 +76,13 @@ void TrovaAutoRunMonitors::rebuildIfDue(const TrovaAutoWorkspaceSnapshot &snapsh
                     false);
 }
 
+void TrovaAutoRunMonitors::showTriggerCount(int count)
+{
+    QVector<TrovaAutoWorkspaceListItem> rows = mMetricModel.items();
+    if (TrovaAutoRunMetricRows::setTriggerCount(rows, count))
+        mMetricModel.setItems(rows);
+}
+
 void TrovaAutoRunMonitors::reportTriggerRuntimeWarnings(const QVariantList &warnings, quint64 runGeneration)
 {
     if (runGeneration != 0 && runGeneration != mWarningRunGeneration) {

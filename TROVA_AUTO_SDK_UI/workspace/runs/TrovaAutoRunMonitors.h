@@ -79,12 +79,14 @@ private:
     // Each warning text once per run generation, as an operation-log row;
     // a generation of 0 keeps the run of the last one.
     void reportTriggerRuntimeWarnings(const QVariantList &warnings, quint64 runGeneration);
+    // A trigger count finished after its rows were built.
+    void showTriggerCount(int count);
 
     TrovaAutoWorkspaceMessages &mMessages;
     TrovaAutoWorkspacePanels &mPanels;
     const TrovaAutoWorkspaceConfiguration &mConfiguration;
     TrovaAutoWorkspaceListModel mMetricModel{this};
-    TrovaAutoRunMetricRows::TriggerCount mTriggerCount;
+    TrovaAutoRunMetricRows::TriggerCount mTriggerCount{[this](int count) { showTriggerCount(count); }};
     TrovaAutoWorkspaceListModel mEvaluationMetricModel{this};
     TrovaAutoVehicleMonitor mVehicles{mMessages};
     TrovaAutoRuntimeEventList mEvents{mMessages};

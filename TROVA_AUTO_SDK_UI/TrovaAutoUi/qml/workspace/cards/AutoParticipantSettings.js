@@ -45,7 +45,7 @@ function waypointsOf(item, controller, record) {
         return []
     if (!controller || Number(item.routingId) <= 0)
         return Items.listOf(item.waypoints)
-    return Items.listOf(item.draft ? controller.sceneDraftWaypoints(Number(item.routingId))
+    return Items.listOf(item.draft ? controller.sceneDraftCardWaypoints(Number(item.routingId))
                                    : controller.sceneRouteWaypoints(Number(item.routingId)))
 }
 

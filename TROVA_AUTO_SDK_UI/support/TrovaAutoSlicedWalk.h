@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+// Walks a long list a slice per turn of the event loop, so that an import's
+// hundreds of thousands of routes never hold the window: each turn walks
+// for a few milliseconds, but at least a few thousand items, which a
+// hand-made scene's lists all are, so those are walked at once as before.
+// Starting again drops the walk under way; finish() walks what is left now,
+// for a caller that needs the result in this turn.
+class TrovaAutoSlicedWalk
+{
+public:
+    // Called for each index in order; then `done` once.
+    using Step = std::function<void(int index)>;
+    using Done = std::function<void()>;
+
+    TrovaAutoSlicedWalk();
+    TrovaAutoSlicedWalk(const TrovaAutoSlicedWalk &) = delete;
+    TrovaAutoSlicedWalk &operator=(const TrovaAutoSlicedWalk &) = delete;
+
+    // Walks [0, count): the first slice now. True when that was all.
+    bool start(int count, Step step, Done done);
+    void finish();
+    // Drops the walk under way; its `done` is not called.
+    void stop();
+    bool running() const { return mNext < mCount; }
+
+    // How much a turn walks: at least `least` items, then until `ms` have
+    // passed. Tests make small lists take several turns with it.
+    static void setTurn(int least, int ms);
+
+private:
+    void walk(bool whole);
+
+    QTimer mTurn;
+    Step mStep;
+    Done mDone;
+    int mCount = 0;
+    int mNext = 0;
+};
