@@ -88,7 +88,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 24);
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 49);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
-    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 106);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 107);
     QCOMPARE(invokables, 121);
 
     // Every property is read-only, and each list model is there and empty.
