@@ -173,7 +173,7 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
             filter.allDraftUpTo = -1;
         }
     };
-    const auto push = [this] {
+    const auto push = [this](bool) {
         RouteFilter &done = mRouteFilter;
         if (done.allDraftUpTo == done.standalone.size())
             done.draftBoundRoutes = done.standalone;

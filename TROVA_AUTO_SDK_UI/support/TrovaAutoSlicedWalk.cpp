@@ -15,7 +15,7 @@ TrovaAutoSlicedWalk::TrovaAutoSlicedWalk()
 {
     mTurn.setSingleShot(true);
     mTurn.setInterval(0);
-    QObject::connect(&mTurn, &QTimer::timeout, [this] { walk(false); });
+    QObject::connect(&mTurn, &QTimer::timeout, [this] { walk(false, true); });
 }
 
 bool TrovaAutoSlicedWalk::start(int count, Step step, Done done)
@@ -24,14 +24,14 @@ bool TrovaAutoSlicedWalk::start(int count, Step step, Done done)
     mStep = std::move(step);
     mDone = std::move(done);
     mCount = count;
-    walk(false);
+    walk(false, false);
     return !running();
 }
 
 void TrovaAutoSlicedWalk::finish()
 {
     if (running())
-        walk(true);
+        walk(true, true);
 }
 
 void TrovaAutoSlicedWalk::stop()
@@ -48,7 +48,7 @@ void TrovaAutoSlicedWalk::setTurn(int least, int ms)
     TurnMs = ms;
 }
 
-void TrovaAutoSlicedWalk::walk(bool whole)
+void TrovaAutoSlicedWalk::walk(bool whole, bool later)
 {
     QElapsedTimer clock;
     clock.start();
@@ -65,5 +65,5 @@ void TrovaAutoSlicedWalk::walk(bool whole)
     mStep = nullptr;
     mCount = mNext = 0;
     if (done)
-        done();
+        done(later);
 }

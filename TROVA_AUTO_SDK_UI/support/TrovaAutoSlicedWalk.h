@@ -13,9 +13,11 @@
 class TrovaAutoSlicedWalk
 {
 public:
-    // Called for each index in order; then `done` once.
+    // Called for each index in order; then `done` once, told whether the
+    // walk went on after start() returned (its caller then has no result
+    // yet and may want to be told).
     using Step = std::function<void(int index)>;
-    using Done = std::function<void()>;
+    using Done = std::function<void(bool later)>;
 
     TrovaAutoSlicedWalk();
     TrovaAutoSlicedWalk(const TrovaAutoSlicedWalk &) = delete;
@@ -33,7 +35,7 @@ public:
     static void setTurn(int least, int ms);
 
 private:
-    void walk(bool whole);
+    void walk(bool whole, bool later);
 
     QTimer mTurn;
     Step mStep;

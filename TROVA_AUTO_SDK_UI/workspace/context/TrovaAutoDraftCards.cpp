@@ -39,10 +39,8 @@ void TrovaAutoDraftCards::take(const QVariantMap &record)
     mMaking = Index();
     mMaking.participants = participants;
     mMaking.pedestrians = pedestrians;
-    mStarting = true;
     mWalk.start(
-        participants.size(), [this](int i) { indexParticipant(i); }, [this] { indexed(); });
-    mStarting = false;
+        participants.size(), [this](int i) { indexParticipant(i); }, [this](bool later) { indexed(later); });
 }
 
 // One walk over the participants for the triggers and the cards: an
@@ -58,7 +56,7 @@ void TrovaAutoDraftCards::indexParticipant(int i)
         mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
 }
 
-void TrovaAutoDraftCards::indexed()
+void TrovaAutoDraftCards::indexed(bool later)
 {
     QVector<Card> &pedestrians = mMaking.cards[QStringLiteral("pedestrian")];
     const QString pathKey = key(RouteItem::PathId);
@@ -68,7 +66,7 @@ void TrovaAutoDraftCards::indexed()
     std::stable_sort(pedestrians.begin(), pedestrians.end(), [](const Card &a, const Card &b) { return a.id < b.id; });
     mShown = std::exchange(mMaking, Index());
     mOutlined = false;
-    if (!mStarting && mIndexed)
+    if (later && mIndexed)
         mIndexed();
 }
 

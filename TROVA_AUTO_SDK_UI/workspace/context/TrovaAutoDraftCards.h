@@ -71,7 +71,7 @@ private:
     };
     const QVector<Card> &cardsOf(const QString &kind) const;
     void indexParticipant(int i);
-    void indexed();
+    void indexed(bool later);
     // The current draft's index, made now.
     const Index &current() const;
     // The participant's route item; invalid when none.
@@ -84,7 +84,6 @@ private:
     // The index shown, and the one being made for the current draft.
     Index mShown;
     Index mMaking;
-    bool mStarting = false;
     mutable TrovaAutoSlicedWalk mWalk;
     // The outline, made when first asked for after a change.
     mutable QVariantMap mOutline;

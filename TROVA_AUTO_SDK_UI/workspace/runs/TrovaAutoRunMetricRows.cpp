@@ -87,15 +87,13 @@ int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 
             if (mCounting.at(index).toMap().value(scriptType).toInt() >= 1)
                 ++mCountedSoFar;
         };
-        const auto done = [this] {
+        const auto done = [this](bool later) {
             mParticipants = std::exchange(mCounting, {});
             mCount = mCountedSoFar;
-            if (!mStarting && mCounted)
+            if (later && mCounted)
                 mCounted(mCount);
         };
-        mStarting = true;
         mWalk.start(participants.size(), count, done);
-        mStarting = false;
         return mCount;
     }
     mWalk.stop();

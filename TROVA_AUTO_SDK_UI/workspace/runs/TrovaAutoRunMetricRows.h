@@ -42,7 +42,6 @@ private:
     int mCount = 0;
     QVariantList mCounting;
     int mCountedSoFar = 0;
-    bool mStarting = false;
     TrovaAutoSlicedWalk mWalk;
 };
 
