@@ -130,8 +130,9 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         }
         if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())
             return QStringLiteral("没有可用的路径标识。");
-        imports = objects.size();
+        const int before = imported.routes.size();
         HostTrajectoryBatches::addRoutes(network, request, objects, firstRoute, highestBatch + 1, imported.routes);
+        imports = imported.routes.size() - before;
         objects.clear();
         HostContinuousScenes::fragmentRevision(imported);
         // The draft's record in the answer, the snapshot after it (drawing
