@@ -89,6 +89,8 @@ private slots:
     void fileFaults_data();
     void fileFaults();
     void aReadShowsHowFarAndStops();
+    void importAfterPreviewReadsWhatChanged_data();
+    void importAfterPreviewReadsWhatChanged();
     void replayedInThePreview();
     void lanePointKeepsItsLane();
     void continuousSceneRunsInOrder();
@@ -320,6 +322,56 @@ void TestReferenceHostTrajectories::fileFaults()
     QCOMPARE(objects.first().toMap().value(TrajectoryImport::ObjectId), QVariant("a,\"1\""));
     QCOMPARE(objects.first().toMap().value(TrajectoryImport::PointCount).toInt(), 2);
     QCOMPARE(objects.first().toMap().value(TrajectoryImport::FirstTimeMs).toLongLong(), qint64(0));
+}
+
+// The import takes the objects its preview read only while the file and
+// the settings are as they were: a file written since (even to the same
+// size) or other offsets are read again, a file gone is refused.
+void TestReferenceHostTrajectories::importAfterPreviewReadsWhatChanged_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("firstX");
+    QTest::addColumn<bool>("removed");
+    const QByteArray previewed = "object_id,time,x,y\na,0,10,0\na,1,20,0\n";
+    QTest::newRow("unchanged") << QByteArray() << 0.0 << 10.0 << false;
+    QTest::newRow("written to the same size") << QByteArray(previewed).replace("10", "13") << 0.0 << 13.0 << false;
+    QTest::newRow("other offset") << QByteArray() << 5.0 << 15.0 << false;
+    QTest::newRow("removed") << QByteArray() << 0.0 << 0.0 << true;
+}
+
+void TestReferenceHostTrajectories::importAfterPreviewReadsWhatChanged()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(double, offsetX);
+    QFETCH(double, firstX);
+    QFETCH(bool, removed);
+    qint64 sceneId = 0;
+    const QString path = sampleNetwork(QStringLiteral("previewed.trova"), &sceneId);
+    Host host;
+    QVERIFY(openSceneDraft(host, path, sceneId));
+    const QString csv = writeFile(mDir, "previewed.csv", "object_id,time,x,y\na,0,10,0\na,1,20,0\n");
+    QVERIFY(succeeded(host.run(Command::TrajectoryPreview, importPayload(sceneId, csv))));
+    if (!written.isEmpty()) {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime before = file.fileTime(QFileDevice::FileModificationTime);
+        QCOMPARE(file.write(written), qint64(written.size()));
+        QVERIFY(file.flush());
+        // Later than the preview's view of it, however coarse the clock.
+        QVERIFY(file.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+    }
+    if (removed)
+        QVERIFY(QFile::remove(csv));
+    QVariantMap payload = importPayload(sceneId, csv);
+    payload.insert(TrajectoryImport::OffsetX, offsetX);
+    const QVariantMap imported = host.run(Command::TrajectoryImport, payload);
+    QCOMPARE(succeeded(imported), !removed);
+    if (removed)
+        return;
+    const QVariantMap route = data(imported).value(SceneDraft::Participants).toList().last().toMap();
+    QCOMPARE(route.value(RouteItem::ImportObjectId), QVariant("a"));
+    QCOMPARE(route.value(RouteItem::Waypoints).toList().first().toMap().value(RoutePoint::X).toDouble(), firstX);
 }
 
 // While the host reads a file its window keeps turning: it tells how far

@@ -29,6 +29,13 @@ struct Settings
     qreal timeOffsetSec = 0;
     QString headingConvention;
     TROVA_NET::RoadParticipantKind defaultKind = TROVA_NET::RoadParticipantKind::Motor;
+
+    bool operator==(const Settings &other) const
+    {
+        return fieldMap == other.fieldMap && offsetX == other.offsetX && offsetY == other.offsetY
+               && timeOffsetSec == other.timeOffsetSec && headingConvention == other.headingConvention
+               && defaultKind == other.defaultKind;
+    }
 };
 
 struct Object

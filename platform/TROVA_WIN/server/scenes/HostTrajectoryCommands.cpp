@@ -115,9 +115,13 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     const RoadNet &network = net();
     int points = 0;
     reason = readAside(QFileInfo(request.sourceFilePath).size(), [&](HostTrajectoryCsv::Progress *progress) {
-        QString why = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects, progress);
-        if (!why.isEmpty())
-            return why;
+        const HostPreviewedObjects::File file = HostPreviewedObjects::File::of(request.sourceFilePath);
+        if (preview || !mPreviewed.take(request.sourceFilePath, request.csv, &objects)) {
+            mPreviewed.clear();
+            const QString why = HostTrajectoryCsv::read(request.sourceFilePath, request.csv, &objects, progress);
+            if (!why.isEmpty())
+                return why;
+        }
         const auto early = std::find_if(objects.cbegin(), objects.cend(),
                                         [](const HostTrajectoryCsv::Object &o) { return o.points.first().timeSec < 0; });
         if (early != objects.cend())
@@ -126,6 +130,7 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
             points += object.points.size();
         if (preview) {
             previewData = HostTrajectoryBatches::previewData(objects);
+            mPreviewed.keep(file, request.csv, objects);
             return QString();
         }
         if (firstRoute == 0 || firstRoute > std::numeric_limits<qint64>::max() - objects.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostCommandArea.h"
+#include "HostPreviewedObjects.h"
 #include "HostTrajectoryBatches.h"
 
 #include <functional>
@@ -32,4 +33,6 @@ private:
     HostCommandTable *mTable = nullptr;
     // The read under way, if any.
     HostTrajectoryCsv::Progress *mProgress = nullptr;
+    // Touched only by the read under way.
+    HostPreviewedObjects mPreviewed;
 };
