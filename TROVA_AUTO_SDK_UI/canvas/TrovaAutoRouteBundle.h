@@ -111,3 +111,6 @@ private:
     mutable bool mLabelsLaidOut = false;
     mutable QVector<PlacedLabel> mLabels;
 };
+
+// Moved, not copied, as the list of an import's routes grows.
+Q_DECLARE_TYPEINFO(TrovaAutoRouteBundle::Route, Q_MOVABLE_TYPE);
