@@ -35,6 +35,12 @@ void restoreUserTunables()
 void ProcessMemory::setUp(char **argv)
 {
     mallopt(M_ARENA_MAX, 1);
+    // No fast bins: a thread that frees many small blocks (an import read
+    // aside, a large value released on the pool) would leave them there,
+    // and the window's thread gathers them all at its next large
+    // allocation, in one turn. Each free now merges its block on the
+    // thread that frees it.
+    mallopt(M_MXFAST, 0);
     if (const char *name = std::getenv(Restarted)) {
         // Started again through the program's file: the name it was started
         // by is what ps, top and pgrep know it by.

@@ -1,7 +1,8 @@
 #pragma once
 
 // How the process takes its memory: every thread allocates from the main
-// thread's heap, which comes in large pages where the system offers them.
+// thread's heap, without fast bins, which comes in large pages where the
+// system offers them.
 // Building a network of a hundred thousand links (about 300 MiB) otherwise
 // spends most of its processor time in page faults, and a read on a thread
 // of its own grows a heap of its own a page at a time.

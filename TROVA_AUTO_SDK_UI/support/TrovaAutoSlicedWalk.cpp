@@ -24,8 +24,12 @@ bool TrovaAutoSlicedWalk::start(int count, Step step, Done done)
     mStep = std::move(step);
     mDone = std::move(done);
     mCount = count;
-    walk(false, false);
-    return !running();
+    if (count > LeastPerTurn) {
+        mTurn.start();
+        return false;
+    }
+    walk(true, false);
+    return true;
 }
 
 void TrovaAutoSlicedWalk::finish()

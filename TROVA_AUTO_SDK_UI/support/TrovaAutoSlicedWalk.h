@@ -6,8 +6,10 @@
 
 // Walks a long list a slice per turn of the event loop, so that an import's
 // hundreds of thousands of routes never hold the window: each turn walks
-// for a few milliseconds, but at least a few thousand items, which a
-// hand-made scene's lists all are, so those are walked at once as before.
+// for a few milliseconds, but at least a few thousand items. A list of no
+// more than that, which a hand-made scene's lists all are, is walked at
+// once as before; a longer one starts in a later turn, since the turn that
+// starts it (a host's answer) is often long already and starts others.
 // Starting again drops the walk under way; finish() walks what is left now,
 // for a caller that needs the result in this turn.
 class TrovaAutoSlicedWalk
@@ -23,7 +25,8 @@ public:
     TrovaAutoSlicedWalk(const TrovaAutoSlicedWalk &) = delete;
     TrovaAutoSlicedWalk &operator=(const TrovaAutoSlicedWalk &) = delete;
 
-    // Walks [0, count): the first slice now. True when that was all.
+    // Walks [0, count): now when it is short, else from a later turn. True
+    // when it was walked now.
     bool start(int count, Step step, Done done);
     void finish();
     // Drops the walk under way; its `done` is not called.

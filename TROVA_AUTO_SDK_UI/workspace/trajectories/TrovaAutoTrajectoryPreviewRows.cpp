@@ -1,12 +1,13 @@
 #include "TrovaAutoTrajectoryPreviewRows.h"
 
+#include "TrovaAutoBackgroundRelease.h"
 #include "TrovaAutoHostProtocol.h"
 
-#include <QHash>
 #include <QLineF>
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
+#include <utility>
 
 using namespace TrovaAutoHostProtocol;
 
@@ -102,64 +103,94 @@ QHash<int, QByteArray> TrovaAutoTrajectoryPreviewRows::roleNames() const
 void TrovaAutoTrajectoryPreviewRows::showSummary(const QVariantMap &summary)
 {
     const QVariantMap preview = summary.value(key(AnswerData::Preview)).toMap();
-    beginResetModel();
-    mRows.clear();
-    mParticipantKind = summary.value(key(TrajectoryImport::ParticipantKind)).toString();
-    mMotorObjectCount = preview.value(key(TrajectoryImport::MotorObjectCount)).toInt();
-    mNonMotorObjectCount = preview.value(key(TrajectoryImport::NonMotorObjectCount)).toInt();
-    takeObjects(preview.value(key(TrajectoryImport::Objects)).toList());
-    takeRecords(preview.value(key(TrajectoryImport::Records)).toList());
-    std::stable_sort(mRows.begin(), mRows.end(),
-                     [](const Row &a, const Row &b) { return rankOf(a.participantType) < rankOf(b.participantType); });
-    endResetModel();
-    emit previewChanged();
+    mWalk.stop();
+    release(std::exchange(mMaking, Preview()));
+    mMaking.participantKind = summary.value(key(TrajectoryImport::ParticipantKind)).toString();
+    mMaking.motorObjectCount = preview.value(key(TrajectoryImport::MotorObjectCount)).toInt();
+    mMaking.nonMotorObjectCount = preview.value(key(TrajectoryImport::NonMotorObjectCount)).toInt();
+    mMaking.objects = preview.value(key(TrajectoryImport::Objects)).toList();
+    mMaking.records = preview.value(key(TrajectoryImport::Records)).toList();
+    const int objects = mMaking.objects.size();
+    const bool whole = mWalk.start(
+        objects + mMaking.records.size(),
+        [this, objects](int i) {
+            if (i < objects)
+                takeObject(mMaking.objects.at(i));
+            else
+                takeRecord(mMaking.records.at(i - objects));
+        },
+        [this](bool) { show(std::exchange(mMaking, Preview())); });
+    if (!whole)
+        show(Preview());
 }
 
-void TrovaAutoTrajectoryPreviewRows::takeObjects(const QVariantList &objects)
+void TrovaAutoTrajectoryPreviewRows::takeObject(const QVariant &entry)
 {
-    mRows.reserve(objects.size());
-    for (const QVariant &entry : objects) {
-        const QVariantMap object = entry.toMap();
-        Row row;
-        row.participantType = typeOf(object.value(key(TrajectoryImport::ParticipantType)).toString());
-        row.objectId = object.value(key(TrajectoryImport::ObjectId)).toString();
-        row.pointCount = object.value(key(TrajectoryImport::PointCount)).toInt();
-        row.startTime = object.value(key(TrajectoryImport::FirstTimeMs)).toDouble() / 1000;
-        row.endTime = object.value(key(TrajectoryImport::LastTimeMs)).toDouble() / 1000;
-        row.pathLength = object.value(key(TrajectoryImport::PathLengthMeters)).toDouble();
-        mRows.append(row);
-    }
+    const QVariantMap object = entry.toMap();
+    Row row;
+    row.participantType = typeOf(object.value(key(TrajectoryImport::ParticipantType)).toString());
+    row.objectId = object.value(key(TrajectoryImport::ObjectId)).toString();
+    row.pointCount = object.value(key(TrajectoryImport::PointCount)).toInt();
+    row.startTime = object.value(key(TrajectoryImport::FirstTimeMs)).toDouble() / 1000;
+    row.endTime = object.value(key(TrajectoryImport::LastTimeMs)).toDouble() / 1000;
+    row.pathLength = object.value(key(TrajectoryImport::PathLengthMeters)).toDouble();
+    mMaking.rows[rankOf(row.participantType)].push_back(row);
 }
 
 // Points grouped by type and object: the count, the first and last time,
 // and the straight distances between consecutive points summed.
-void TrovaAutoTrajectoryPreviewRows::takeRecords(const QVariantList &records)
+void TrovaAutoTrajectoryPreviewRows::takeRecord(const QVariant &entry)
 {
-    QHash<QString, int> rowOf;
-    QVector<QPointF> lastPoint(mRows.size());
-    for (const QVariant &entry : records) {
-        const QVariantMap record = entry.toMap();
-        const QString &type = typeOf(record.value(key(TrajectoryImport::ParticipantType)).toString());
-        const QString objectId = record.value(key(TrajectoryImport::ObjectId)).toString();
-        const QPointF point(record.value(QStringLiteral("x")).toDouble(), record.value(QStringLiteral("y")).toDouble());
-        const double time = record.value(key(TrajectoryImport::TimeMs)).toDouble() / 1000;
-        const QString groupKey = rowKey(type, objectId);
-        auto found = rowOf.constFind(groupKey);
-        if (found == rowOf.constEnd()) {
-            Row row;
-            row.participantType = type;
-            row.objectId = objectId;
-            row.startTime = time;
-            found = rowOf.insert(groupKey, mRows.size());
-            mRows.append(row);
-            lastPoint.append(point);
-        } else {
-            mRows[*found].pathLength += QLineF(lastPoint.at(*found), point).length();
-            lastPoint[*found] = point;
-        }
-        Row &row = mRows[*found];
-        ++row.pointCount;
-        row.endTime = time;
+    const QVariantMap record = entry.toMap();
+    const QString &type = typeOf(record.value(key(TrajectoryImport::ParticipantType)).toString());
+    const QString objectId = record.value(key(TrajectoryImport::ObjectId)).toString();
+    const QPointF point(record.value(QStringLiteral("x")).toDouble(), record.value(QStringLiteral("y")).toDouble());
+    const double time = record.value(key(TrajectoryImport::TimeMs)).toDouble() / 1000;
+    const QString groupKey = rowKey(type, objectId);
+    auto group = mMaking.groups.find(groupKey);
+    if (group == mMaking.groups.end()) {
+        const int rank = rankOf(type);
+        Row row;
+        row.participantType = type;
+        row.objectId = objectId;
+        row.startTime = time;
+        group = mMaking.groups.insert(groupKey, {rank, int(mMaking.rows[rank].size()), point});
+        mMaking.rows[rank].push_back(row);
+    }
+    Row &row = mMaking.rows[group->rank][group->place];
+    row.pathLength += QLineF(group->lastPoint, point).length();
+    group->lastPoint = point;
+    ++row.pointCount;
+    row.endTime = time;
+}
+
+// The rows of a preview shown in one reset, motor first, then non-motor,
+// then the rest.
+void TrovaAutoTrajectoryPreviewRows::show(Preview preview)
+{
+    QVector<Row> rows;
+    rows.reserve(preview.rows[0].size() + preview.rows[1].size() + preview.rows[2].size());
+    for (std::vector<Row> &part : preview.rows) {
+        std::move(part.begin(), part.end(), std::back_inserter(rows));
+        part.clear();
+    }
+    beginResetModel();
+    mRows.swap(rows);
+    mParticipantKind = preview.participantKind;
+    mMotorObjectCount = preview.motorObjectCount;
+    mNonMotorObjectCount = preview.nonMotorObjectCount;
+    endResetModel();
+    emit previewChanged();
+    release(std::move(preview));
+}
+
+// The summary's maps, whose last holder this may be, are freed off the
+// window's thread.
+void TrovaAutoTrajectoryPreviewRows::release(Preview preview)
+{
+    for (QVariantList *list : {&preview.objects, &preview.records}) {
+        QVariant held(std::exchange(*list, QVariantList()));
+        TrovaAutoBackgroundRelease::release(std::move(held));
     }
 }
 
@@ -188,8 +219,9 @@ void TrovaAutoTrajectoryPreviewRows::clearModes()
         setMode(i, Follow);
 }
 
-QVariantList TrovaAutoTrajectoryPreviewRows::trajectoryModes(const QString &kind, const QString &omitted) const
+QVariantList TrovaAutoTrajectoryPreviewRows::trajectoryModes(const QString &kind, const QString &omitted)
 {
+    mWalk.finish();
     QVariantList modes;
     if (kind != mParticipantKind)
         return modes;

@@ -2,10 +2,12 @@
 #include "MessageCapture.h"
 #include "TrovaAutoCanvasController.h"
 #include "TrovaAutoSceneEditing.h"
+#include "TrovaAutoSlicedWalk.h"
 #include "TrovaAutoTrajectoryPreviewRows.h"
 #include "WorkspaceFixture.h"
 #include "WorkspaceOnHost.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +113,7 @@ private slots:
     void thePageReadsRoutesWithoutTheirLines();
     void importKeepsTheRowsItConfirmed();
     void trajectorySummaryIsAnnouncedWhenItChanges();
+    void previewRowsMadeOverTurnsAreShownWhole();
     void beginEditRefusals();
     void continuousDrafts();
     void updateAndCheckpoint_data();
@@ -405,6 +408,81 @@ void TestWorkspaceDrafts::trajectorySummaryIsAnnouncedWhenItChanges()
     editing.setParticipantTrajectoryImportSummary(summary);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(editing.participantTrajectoryImportSummary(), summary);
+}
+
+// A preview too long for one turn is made over several: the table shows no
+// rows meanwhile, never some of them, and a later preview replaces one
+// still being made. The import's modes are of the latest preview, made at
+// once when asked for.
+void TestWorkspaceDrafts::previewRowsMadeOverTurnsAreShownWhole()
+{
+    TrovaAutoSlicedWalk::setTurn(10, 0);
+    const auto restore = qScopeGuard([] { TrovaAutoSlicedWalk::setTurn(4096, 15); });
+    // Objects of the three kinds interleaved (each row's own point count),
+    // then points of two more objects.
+    const auto summary = [](const QString &prefix, int objects) {
+        static const char *const types[] = {"pedestrian", "motor", "nonmotor"};
+        QVariantList rows;
+        for (int i = 0; i < objects; ++i) {
+            rows.append(QVariantMap{{"participantType", types[i % 3]},
+                                    {"objectId", prefix + QString::number(i)},
+                                    {"pointCount", i + 2}});
+        }
+        QVariantList records;
+        for (int p = 0; p < 6; ++p) {
+            records.append(QVariantMap{{"participantType", p % 2 ? "motor" : "bus"},
+                                       {"objectId", prefix + (p % 2 ? "-m" : "-p")},
+                                       {"timeMs", p * 1000},
+                                       {"x", p * 3.0},
+                                       {"y", p * 4.0}});
+        }
+        return QVariantMap{{"participantKind", "mixed"},
+                           {"preview", QVariantMap{{"objects", rows}, {"records", records}, {"motorObjectCount", 1}}}};
+    };
+    TrovaAutoTrajectoryPreviewRows rows;
+    QStringList seen;
+    QObject::connect(&rows, &TrovaAutoTrajectoryPreviewRows::previewChanged, &rows, [&] {
+        QStringList ids;
+        for (int i = 0; i < rows.count(); ++i)
+            ids << rows.row(i).value("objectId").toString();
+        seen << ids.join(QLatin1Char(','));
+    });
+    rows.showSummary(summary(QStringLiteral("a"), 40));
+    QCOMPARE(rows.count(), 0);
+    QTRY_COMPARE(rows.count(), 42);
+    seen.clear();
+    rows.showSummary(summary(QStringLiteral("b"), 30));
+    QCoreApplication::processEvents();
+    rows.showSummary(summary(QStringLiteral("c"), 30));
+    QTRY_COMPARE(rows.count(), 32);
+
+    // What was shown: nothing while each was made, then the whole last one,
+    // motor first, then non-motor, then the rest, each in the file's order.
+    QStringList motor, nonMotor, other;
+    for (int i = 0; i < 30; ++i)
+        (i % 3 == 1 ? motor : i % 3 == 2 ? nonMotor : other) << QStringLiteral("c%1").arg(i);
+    motor << QStringLiteral("c-m");
+    other << QStringLiteral("c-p");
+    const QString whole = (motor + nonMotor + other).join(QLatin1Char(','));
+    QCOMPARE(seen.last(), whole);
+    for (const QString &shown : seen.mid(0, seen.size() - 1))
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    const QVariantMap walked = rows.row(10);
+    QCOMPARE(walked.value("objectId").toString(), QStringLiteral("c-m"));
+    QCOMPARE(walked.value("pointCount").toInt(), 3);
+    QCOMPARE(walked.value("startTime").toDouble(), 1.0);
+    QCOMPARE(walked.value("endTime").toDouble(), 5.0);
+    QCOMPARE(walked.value("length").toDouble(), 20.0);
+    QCOMPARE(rows.row(0).value("pointCount").toInt(), 3);
+
+    // Modes asked for while a preview is made are that preview's.
+    rows.setMode(0, QStringLiteral("timestamp_exact"));
+    rows.showSummary(summary(QStringLiteral("d"), 30));
+    const QVariantList modes = rows.trajectoryModes(QStringLiteral("mixed"));
+    QCOMPARE(modes.size(), 32);
+    QCOMPARE(modes.first().toMap().value("objectId").toString(), QStringLiteral("d1"));
+    QCOMPARE(modes.first().toMap().value("executionMode").toString(), QStringLiteral("trajectory_follow"));
+    QCOMPARE(rows.count(), 32);
 }
 
 void TestWorkspaceDrafts::beginEditRefusals()

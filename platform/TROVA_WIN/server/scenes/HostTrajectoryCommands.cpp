@@ -106,11 +106,17 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
     // the import held the window. The draft then takes these very lists,
     // which the revision's record knows.
     RoadFragmentScene imported;
+    // The library with the draft's scene as the import leaves it, its ids
+    // checked against every other scene's off this thread too.
+    RoadSceneLibrary library;
+    RoadFragmentScene stored;
     if (!preview) {
         imported.id = draft().sceneId();
         imported.routes = draft().routes();
         imported.obstacles = draft().obstacles();
         imported.lamps = draft().lamps();
+        library = net().sceneLibrary();
+        stored = draft().withContent(*library.fragmentScene(draft().sceneId()));
     }
     const RoadNet &network = net();
     int points = 0;
@@ -146,6 +152,10 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         // of these very routes made.
         HostSceneItems::makeDraftAndSceneItems(imported.routes, network, request.fragmentSceneId);
         HostTrajectoryBatches::batchItems(imported.routes, request.fragmentSceneId);
+        stored.routes = imported.routes;
+        QString why;
+        if (!library.updateFragmentScene(stored, &why))
+            return why;
         return QString();
     });
     if (!reason.isEmpty())
@@ -155,14 +165,13 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
                       {{key(AnswerData::Preview), previewData}});
     }
 
-    draft().routes() = imported.routes;
-    reason = mChanges.takeDraftIntoLibrary(QStringLiteral("外部轨迹导入"));
-    if (!reason.isEmpty()) {
-        draft().routes().erase(std::remove_if(draft().routes().begin(), draft().routes().end(),
-                                              [firstRoute](const RoadSceneRoute &r) { return r.id >= firstRoute; }),
-                               draft().routes().end());
+    reason = mChanges.changeLibrary(QStringLiteral("外部轨迹导入"), [&library](RoadSceneLibrary &changed) {
+        changed = library;
+        return QString();
+    });
+    if (!reason.isEmpty())
         return fail(reason);
-    }
+    draft().routes() = imported.routes;
     return mSession.draftAnswer(
         QStringLiteral("已导入 %1 条外部轨迹（%2 个轨迹点）。").arg(imports).arg(points));
 }
