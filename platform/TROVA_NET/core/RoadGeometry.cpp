@@ -200,6 +200,42 @@ QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWi
     return polygon;
 }
 
+QRectF bandBounds(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth)
+{
+    if (centerLine.isEmpty())
+        return QRectF(0, 0, 0, 0);
+    // The points of both edges as offset() finds them, in no need of order.
+    const qreal total = length(centerLine);
+    qreal minX = 0;
+    qreal maxX = 0;
+    qreal minY = 0;
+    qreal maxY = 0;
+    bool first = true;
+    const auto take = [&](QPointF p) {
+        if (first) {
+            minX = maxX = p.x();
+            minY = maxY = p.y();
+            first = false;
+            return;
+        }
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    };
+    qreal travelled = 0;
+    for (int i = 0; i < centerLine.size(); ++i) {
+        if (i > 0)
+            travelled += QLineF(centerLine[i - 1], centerLine[i]).length();
+        const qreal along = total > 0 ? travelled / total : 0;
+        const QPointF shift = vertexShift(centerLine, i);
+        const auto edge = [&](qreal start, qreal end) { take(centerLine[i] + shift * (start + (end - start) * along)); };
+        edge(-startWidth / 2, -endWidth / 2);
+        edge(startWidth / 2, endWidth / 2);
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
 qreal bandReach()
 {
     return MaxMitreScale;

@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QVector>
 
 namespace TROVA_NET {
@@ -46,6 +47,9 @@ TROVA_NET_EXPORT QVector<QPointF> stretch(const QVector<QPointF> &line, qreal fr
 // A band of the given widths around a center line: its left edge, then its
 // right edge backwards.
 TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
+// The bounding rectangle of that band, the same as its polygon's, worked
+// out without making the polygon: a large network bounds every road.
+TROVA_NET_EXPORT QRectF bandBounds(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
 // How far a band's edge may lie from its center line, in halves of its
 // width: a corner's mitre reaches out at most so far.
 TROVA_NET_EXPORT qreal bandReach();
