@@ -91,6 +91,20 @@ TROVA_NET_EXPORT QVector<QPointF> joiningLine(const QVector<QPointF> &from, cons
 TROVA_NET_EXPORT QPointF startDirection(const QVector<QPointF> &line);
 TROVA_NET_EXPORT QPointF endDirection(const QVector<QPointF> &line);
 
+// A line's first and last points (`points` of them in all) and the
+// directions it starts and ends in.
+struct LineEnds
+{
+    int points = 0;
+    QPointF first;
+    QPointF last;
+    QPointF startDirection;
+    QPointF endDirection;
+};
+// Those of the line offset() gives, without making it: each lane connector
+// of a large network is bounded by the ends of its lanes.
+TROVA_NET_EXPORT LineEnds offsetEnds(const QVector<QPointF> &line, qreal startOffset, qreal endOffset);
+
 TROVA_NET_EXPORT bool isFinite(QPointF point);
 
 // How far from the origin (m) a point made or imported may lie, and how long

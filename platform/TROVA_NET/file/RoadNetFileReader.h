@@ -167,7 +167,10 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
 {
     // The rows come by owner: an owner's list, once complete, keeps no room
     // to grow (a network has hundreds of thousands of them).
+    // The list of the owner before is kept at hand, not looked up for
+    // each of its rows.
     QVector<Item> *last = nullptr;
+    qint64 lastOwner = 0;
     return forEachRow(
         database, table, sql,
         [&](SqlRowReader &row, QString *) {
@@ -175,11 +178,12 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
             const qint64 owner = row.id(ownerColumn);
             if (!row.ok())
                 return false;
-            QVector<Item> &list = (*items)[owner];
+            QVector<Item> &list = last && owner == lastOwner ? *last : (*items)[owner];
             if (last && last != &list)
                 last->squeeze();
             list.append(item);
             last = &list;
+            lastOwner = owner;
             return true;
         },
         error);

@@ -117,9 +117,9 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
                                  .arg(toLaneId)
                                  .arg(owner->toLink()->id())
                                  .arg(connectorId));
-    const QVector<RoadLaneConnector *> existing = owner->laneConnectors();
+    const auto &existing = owner->mLaneConnectors;
     if (std::any_of(existing.begin(), existing.end(),
-                    [&](const RoadLaneConnector *c) { return c->fromLane() == from && c->toLane() == to; }))
+                    [&](const auto &c) { return c->fromLane() == from && c->toLane() == to; }))
         return refuse(
             error, tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
     RoadLaneConnector *laneConnector = owner->appendLaneConnector(id, from, to);

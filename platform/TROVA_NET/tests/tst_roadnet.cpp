@@ -119,8 +119,8 @@ private slots:
     void removedRoadsStayDetached();
     void trafficRecordRemovals();
     void centerLineGeometry();
-    void bandBoundsAreThePolygons_data();
-    void bandBoundsAreThePolygons();
+    void linesWorkedOutAloneAreTheMadeOnes_data();
+    void linesWorkedOutAloneAreTheMadeOnes();
     void curveShapes_data();
     void curveShapes();
     void check_data();
@@ -697,40 +697,62 @@ void TestRoadNet::trafficRecordRemovals()
     QVERIFY(!net.removeRouting(9));
 }
 
-void TestRoadNet::bandBoundsAreThePolygons_data()
+void TestRoadNet::linesWorkedOutAloneAreTheMadeOnes_data()
 {
     QTest::addColumn<QVector<QPointF>>("line");
-    QTest::addColumn<qreal>("startWidth");
-    QTest::addColumn<qreal>("endWidth");
+    QTest::addColumn<qreal>("start");
+    QTest::addColumn<qreal>("end");
     QTest::newRow("none") << QVector<QPointF>{} << 3.5 << 3.5;
     QTest::newRow("a point") << QVector<QPointF>{{4, -2}} << 3.5 << 3.5;
     QTest::newRow("straight") << QVector<QPointF>{{0, 0}, {50, 0.5}, {100, 0}} << 7.0 << 7.0;
     QTest::newRow("corner") << QVector<QPointF>{{0, 0}, {10, 0}, {10, 10}} << 3.0 << 3.0;
     QTest::newRow("sharp turn, mitre cut") << QVector<QPointF>{{0, 0}, {100, 0}, {0, 1}} << 4.0 << 4.0;
     QTest::newRow("narrowing") << QVector<QPointF>{{-3.3, 7.1}, {12.9, 4.4}, {20.2, -9.7}, {31, -8}} << 6.5 << 1.25;
-    QTest::newRow("repeated point") << QVector<QPointF>{{1, 1}, {1, 1}, {5, 8}} << 3.5 << 3.5;
+    QTest::newRow("to the left") << QVector<QPointF>{{0, 0}, {8, 6}, {20, 6}} << -5.25 << -1.75;
+    QTest::newRow("repeated ends") << QVector<QPointF>{{1, 1}, {1, 1}, {5, 8}, {9, 2}, {9, 2}} << 3.5 << 3.5;
+    QTest::newRow("all one point") << QVector<QPointF>{{2, 2}, {2, 2}} << 3.5 << 3.5;
     QTest::newRow("no width") << QVector<QPointF>{{0, 0}, {-7, 3}} << 0.0 << 0.0;
 }
 
-// The bounds worked out alone are exactly those of the polygon drawn.
-void TestRoadNet::bandBoundsAreThePolygons()
+// The bounds of a band and the ends of a line moved sideways, worked out
+// without making them, are exactly those of the band and line made: to the
+// last bit, not within QCOMPARE's tolerance.
+void TestRoadNet::linesWorkedOutAloneAreTheMadeOnes()
 {
     QFETCH(QVector<QPointF>, line);
-    QFETCH(qreal, startWidth);
-    QFETCH(qreal, endWidth);
-    // To the last bit, not within QCOMPARE's tolerance.
+    QFETCH(qreal, start);
+    QFETCH(qreal, end);
     const auto same = [](const QRectF &a, const QRectF &b) {
         return a.left() == b.left() && a.top() == b.top() && a.width() == b.width() && a.height() == b.height();
     };
-    const QRectF polygon = RoadGeometry::band(line, startWidth, endWidth).boundingRect();
-    QVERIFY(same(RoadGeometry::bandBounds(line, startWidth, endWidth), polygon));
-    if (line.size() < 2)
+    const auto samePoint = [](QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); };
+    const QRectF polygon = RoadGeometry::band(line, start, end).boundingRect();
+    QVERIFY(same(RoadGeometry::bandBounds(line, start, end), polygon));
+
+    const QVector<QPointF> moved = RoadGeometry::offset(line, start, end);
+    const RoadGeometry::LineEnds ends = RoadGeometry::offsetEnds(line, start, end);
+    QCOMPARE(ends.points, moved.size());
+    if (!moved.isEmpty()) {
+        QVERIFY(samePoint(ends.first, moved.first()));
+        QVERIFY(samePoint(ends.last, moved.last()));
+    }
+    QVERIFY(samePoint(ends.startDirection, RoadGeometry::startDirection(moved)));
+    QVERIFY(samePoint(ends.endDirection, RoadGeometry::endDirection(moved)));
+
+    if (line.size() < 2 || start < 0)
         return;
     RoadNet net;
     RoadLink *link = net.addLink(line);
-    net.addLane(link->id(), startWidth);
-    net.addLane(link->id(), endWidth);
+    net.addLane(link->id(), start);
+    net.addLane(link->id(), end);
     QVERIFY(same(link->outlineBounds(), link->polygon().boundingRect()));
+    for (const RoadLane *lane : link->lanes()) {
+        const QVector<QPointF> center = lane->centerLine();
+        const RoadGeometry::LineEnds laneEnds = lane->centerLineEnds();
+        QVERIFY(samePoint(laneEnds.first, center.first()) && samePoint(laneEnds.last, center.last()));
+        QVERIFY(samePoint(laneEnds.startDirection, RoadGeometry::startDirection(center)));
+        QVERIFY(samePoint(laneEnds.endDirection, RoadGeometry::endDirection(center)));
+    }
 }
 
 void TestRoadNet::centerLineGeometry()
