@@ -166,9 +166,8 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
                                   QHash<qint64, QVector<Item>> *items, QString *error) const
 {
     // The rows come by owner: an owner's list, once complete, keeps no room
-    // to grow (a network has hundreds of thousands of them).
-    // The list of the owner before is kept at hand, not looked up for
-    // each of its rows.
+    // to grow (a network has hundreds of thousands of them), and while it
+    // is filled it is kept at hand, not looked up for each row.
     QVector<Item> *last = nullptr;
     qint64 lastOwner = 0;
     return forEachRow(
