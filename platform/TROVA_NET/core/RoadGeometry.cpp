@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace TROVA_NET {
 namespace RoadGeometry {
@@ -55,6 +56,24 @@ QPointF vertexShift(const QVector<QPointF> &line, int i)
     return mitre * std::min(1.0 / dot(mitre, after), MaxMitreScale);
 }
 
+// Each point of the line moved sideways as offset() moves it, in order, to
+// `take`. The distances are rampAlong's, without a list of their own: every
+// lane's line is worked out from its link's.
+template<typename Take>
+void forEachOffsetPoint(const QVector<QPointF> &line, qreal startOffset, qreal endOffset, const Take &take)
+{
+    qreal total = 0;
+    for (int i = 1; i < line.size(); ++i)
+        total += QLineF(line[i - 1], line[i]).length();
+    qreal travelled = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        if (i > 0)
+            travelled += QLineF(line[i - 1], line[i]).length();
+        const qreal distance = startOffset + (endOffset - startOffset) * (total > 0 ? travelled / total : 0);
+        take(line[i] + vertexShift(line, i) * distance);
+    }
+}
+
 } // namespace
 
 qreal length(const QVector<QPointF> &line)
@@ -81,11 +100,9 @@ QVector<qreal> rampAlong(const QVector<QPointF> &line, qreal start, qreal end)
 
 QVector<QPointF> offset(const QVector<QPointF> &line, qreal startOffset, qreal endOffset)
 {
-    const QVector<qreal> distances = rampAlong(line, startOffset, endOffset);
     QVector<QPointF> result;
     result.reserve(line.size());
-    for (int i = 0; i < line.size(); ++i)
-        result.append(line[i] + vertexShift(line, i) * distances[i]);
+    forEachOffsetPoint(line, startOffset, endOffset, [&result](QPointF point) { result.append(point); });
     return result;
 }
 
@@ -200,6 +217,31 @@ QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWi
     return polygon;
 }
 
+QRectF bandBounds(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth)
+{
+    if (centerLine.isEmpty())
+        return QRectF(0, 0, 0, 0);
+    // Both edges' points, as the band's polygon holds them.
+    qreal minX = 0;
+    qreal maxX = 0;
+    qreal minY = 0;
+    qreal maxY = 0;
+    bool first = true;
+    const auto take = [&](QPointF p) {
+        if (std::exchange(first, false)) {
+            minX = maxX = p.x();
+            minY = maxY = p.y();
+        }
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    };
+    forEachOffsetPoint(centerLine, -startWidth / 2, -endWidth / 2, take);
+    forEachOffsetPoint(centerLine, startWidth / 2, endWidth / 2, take);
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
 qreal bandReach()
 {
     return MaxMitreScale;
@@ -274,6 +316,22 @@ QPointF endDirection(const QVector<QPointF> &line)
             return d;
     }
     return {};
+}
+
+LineEnds offsetEnds(const QVector<QPointF> &line, qreal startOffset, qreal endOffset)
+{
+    LineEnds ends;
+    forEachOffsetPoint(line, startOffset, endOffset, [&ends](QPointF point) {
+        if (ends.points++ == 0) {
+            ends.first = point;
+        } else if (const QPointF d = unitDirection(ends.last, point); !isZero(d)) {
+            if (isZero(ends.startDirection))
+                ends.startDirection = d;
+            ends.endDirection = d;
+        }
+        ends.last = point;
+    });
+    return ends;
 }
 
 bool isFinite(QPointF point)

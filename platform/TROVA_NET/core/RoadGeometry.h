@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QVector>
 
 namespace TROVA_NET {
@@ -46,6 +47,9 @@ TROVA_NET_EXPORT QVector<QPointF> stretch(const QVector<QPointF> &line, qreal fr
 // A band of the given widths around a center line: its left edge, then its
 // right edge backwards.
 TROVA_NET_EXPORT QPolygonF band(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
+// The bounding rectangle of that band, the same as its polygon's, worked
+// out without making the polygon: a large network bounds every road.
+TROVA_NET_EXPORT QRectF bandBounds(const QVector<QPointF> &centerLine, qreal startWidth, qreal endWidth);
 // How far a band's edge may lie from its center line, in halves of its
 // width: a corner's mitre reaches out at most so far.
 TROVA_NET_EXPORT qreal bandReach();
@@ -86,6 +90,20 @@ TROVA_NET_EXPORT QVector<QPointF> joiningLine(const QVector<QPointF> &from, cons
 // Unit directions of a line's first and last non-degenerate segments.
 TROVA_NET_EXPORT QPointF startDirection(const QVector<QPointF> &line);
 TROVA_NET_EXPORT QPointF endDirection(const QVector<QPointF> &line);
+
+// A line's first and last points (`points` of them in all) and the
+// directions it starts and ends in.
+struct LineEnds
+{
+    int points = 0;
+    QPointF first;
+    QPointF last;
+    QPointF startDirection;
+    QPointF endDirection;
+};
+// Those of the line offset() gives, without making it: each lane connector
+// of a large network is bounded by the ends of its lanes.
+TROVA_NET_EXPORT LineEnds offsetEnds(const QVector<QPointF> &line, qreal startOffset, qreal endOffset);
 
 TROVA_NET_EXPORT bool isFinite(QPointF point);
 

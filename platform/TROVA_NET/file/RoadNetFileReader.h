@@ -166,8 +166,10 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
                                   QHash<qint64, QVector<Item>> *items, QString *error) const
 {
     // The rows come by owner: an owner's list, once complete, keeps no room
-    // to grow (a network has hundreds of thousands of them).
+    // to grow (a network has hundreds of thousands of them), and while it
+    // is filled it is kept at hand, not looked up for each row.
     QVector<Item> *last = nullptr;
+    qint64 lastOwner = 0;
     return forEachRow(
         database, table, sql,
         [&](SqlRowReader &row, QString *) {
@@ -175,11 +177,12 @@ bool RoadNetFileReader::readInner(QSqlDatabase database, const QString &table, c
             const qint64 owner = row.id(ownerColumn);
             if (!row.ok())
                 return false;
-            QVector<Item> &list = (*items)[owner];
+            QVector<Item> &list = last && owner == lastOwner ? *last : (*items)[owner];
             if (last && last != &list)
                 last->squeeze();
             list.append(item);
             last = &list;
+            lastOwner = owner;
             return true;
         },
         error);

@@ -97,11 +97,16 @@ QString SqlRowReader::text(const char *name)
 
 QJsonObject SqlRowReader::jsonObject(const char *name)
 {
+    // What the writer stores for no attributes, by far the most common, is
+    // known without making a text of it.
+    const int i = column(name);
+    if (i >= 0 && sqlite3_column_type(mStatement, i) == SQLITE_TEXT) {
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, i));
+        if (sqlite3_column_bytes(mStatement, i) == 2 && qstrncmp(utf8, "{}", 2) == 0)
+            return {};
+    }
     const QString source = text(name);
     if (!ok())
-        return {};
-    // What the writer stores for no attributes, by far the most common.
-    if (source == QLatin1String("{}"))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(source.toUtf8());
     if (!document.isObject()) {

@@ -3,6 +3,8 @@
 #include "RoadGeometry.h"
 #include "RoadLink.h"
 
+#include <algorithm>
+
 namespace TROVA_NET {
 
 RoadLane::RoadLane(qint64 id, RoadLink *link)
@@ -13,7 +15,10 @@ RoadLane::RoadLane(qint64 id, RoadLink *link)
 
 int RoadLane::number() const
 {
-    return mLink->lanes().indexOf(const_cast<RoadLane *>(this));
+    // Asked for each lane's every line: the link's list is not copied.
+    const auto &lanes = mLink->mLanes;
+    const auto found = std::find_if(lanes.begin(), lanes.end(), [this](const auto &lane) { return lane.get() == this; });
+    return found == lanes.end() ? -1 : int(found - lanes.begin());
 }
 
 QVector<QPointF> RoadLane::centerLine() const
@@ -61,8 +66,19 @@ qreal RoadLane::length() const
 
 QVector<QPointF> RoadLane::shiftedLine(qreal sideways) const
 {
-    const qreal offset = mLink->laneCenterOffset(number()) + sideways;
+    const qreal offset = linkOffset(sideways);
     return RoadGeometry::offset(mLink->centerLine(), offset, offset);
+}
+
+RoadGeometry::LineEnds RoadLane::centerLineEnds() const
+{
+    const qreal offset = linkOffset(0);
+    return RoadGeometry::offsetEnds(mLink->centerLine(), offset, offset);
+}
+
+qreal RoadLane::linkOffset(qreal sideways) const
+{
+    return mLink->laneCenterOffset(number()) + sideways;
 }
 
 QVector<RoadLaneLimitChange> RoadLane::limitChanges() const

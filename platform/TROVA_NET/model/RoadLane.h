@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoadGeometry.h"
 #include "RoadLaneLimitChange.h"
 #include "TrovaNetGlobal.h"
 
@@ -54,6 +55,8 @@ public:
     QVector<RoadLaneConnector *> toLaneConnectors() const { return mToLaneConnectors; }
 
     QVector<QPointF> centerLine() const;
+    // Those of the center line, which is not made for them.
+    RoadGeometry::LineEnds centerLineEnds() const;
     // Those of its link, point by point along each of its lines.
     QVector<qreal> heights() const;
     QVector<QPointF> leftEdge() const;
@@ -72,6 +75,9 @@ private:
     friend class RoadNet;
     friend class RoadLink;
     QVector<QPointF> shiftedLine(qreal sideways) const;
+    // How far a line that far to the right of its center lies from the
+    // link's center line.
+    qreal linkOffset(qreal sideways) const;
     // Its link's center line or its lanes' widths changed.
     void forgetLength() { mLength.store(UnknownLength, std::memory_order_relaxed); }
 

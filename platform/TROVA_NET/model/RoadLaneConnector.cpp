@@ -146,15 +146,16 @@ QPolygonF RoadLaneConnector::polygon() const
 
 QRectF RoadLaneConnector::outlineBounds() const
 {
-    const QVector<QPointF> from = mFromLane->centerLine();
-    const QVector<QPointF> to = mToLane->centerLine();
-    if (!mShape.isEmpty() || from.isEmpty() || to.isEmpty())
+    if (!mShape.isEmpty())
+        return polygon().boundingRect();
+    const RoadGeometry::LineEnds from = mFromLane->centerLineEnds();
+    const RoadGeometry::LineEnds to = mToLane->centerLineEnds();
+    if (from.points == 0 || to.points == 0)
         return polygon().boundingRect();
     // The curve keeps within the hull of its control points, the band's
     // edges within the widest reach of the curve.
-    const QRectF hull = RoadGeometry::joiningCurveControls(from.last(), RoadGeometry::endDirection(from), to.first(),
-                                                           RoadGeometry::startDirection(to))
-                            .boundingRect();
+    const QRectF hull =
+        RoadGeometry::joiningCurveControls(from.last, from.endDirection, to.first, to.startDirection).boundingRect();
     const qreal reach = std::max(startWidth(), endWidth()) / 2 * RoadGeometry::bandReach();
     return hull.adjusted(-reach, -reach, reach, reach);
 }

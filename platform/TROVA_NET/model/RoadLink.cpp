@@ -55,4 +55,10 @@ QPolygonF RoadLink::polygon() const
     return RoadGeometry::band(mCenterLine, w, w);
 }
 
+QRectF RoadLink::outlineBounds() const
+{
+    const qreal w = width();
+    return RoadGeometry::bandBounds(mCenterLine, w, w);
+}
+
 } // namespace TROVA_NET

@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QVector>
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
     QVector<QPointF> leftEdge() const;
     QVector<QPointF> rightEdge() const;
     QPolygonF polygon() const;
+    // The polygon's bounding rectangle, without making the polygon.
+    QRectF outlineBounds() const;
     // How far the center of lane `number` lies to the right of the center line.
     qreal laneCenterOffset(int number) const;
 

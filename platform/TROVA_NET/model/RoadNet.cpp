@@ -9,6 +9,7 @@
 #include "RoadSignalLamp.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace TROVA_NET {
 namespace {
@@ -17,6 +18,17 @@ template<typename Index>
 auto holds(const Index &index)
 {
     return [&index](qint64 id) { return index.count(id) > 0; };
+}
+
+// For the objects whose ids only their add function gives: an id from the
+// next one on was never given (but the largest, which moves it no further),
+// so a file's objects, read in id order, are not looked up one by one.
+template<typename Index>
+auto holdsBelow(const Index &index, qint64 next)
+{
+    return [&index, next](qint64 id) {
+        return (id < next || id == std::numeric_limits<qint64>::max()) && index.count(id) > 0;
+    };
 }
 
 template <typename T>
@@ -35,18 +47,19 @@ RoadNet &RoadNet::operator=(RoadNet &&other) noexcept = default;
 
 RoadLink *RoadNet::addLink(const QVector<QPointF> &centerLine, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLinkId, holds(mLinks), QT_TR_NOOP("link"), error);
+    id = chooseId(id, mNextLinkId, holdsBelow(mLinks, mNextLinkId), QT_TR_NOOP("link"), error);
     if (!id)
         return nullptr;
     auto link = std::make_unique<RoadLink>(id);
     link->setCenterLine(centerLine);
     advance(mNextLinkId, id);
-    return (mLinks[id] = std::move(link)).get();
+    // Ids mostly come in order: the end is the place to try first.
+    return mLinks.emplace_hint(mLinks.end(), id, std::move(link))->second.get();
 }
 
 RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextLaneId, holds(mLanes), QT_TR_NOOP("lane"), error);
+    id = chooseId(id, mNextLaneId, holdsBelow(mLanes, mNextLaneId), QT_TR_NOOP("lane"), error);
     if (!id)
         return nullptr;
     RoadLink *owner = link(linkId);
@@ -61,7 +74,7 @@ RoadLane *RoadNet::addLane(qint64 linkId, qreal width, qint64 id, QString *error
 
 RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 id, QString *error)
 {
-    id = chooseId(id, mNextConnectorId, holds(mConnectors), QT_TR_NOOP("connector"), error);
+    id = chooseId(id, mNextConnectorId, holdsBelow(mConnectors, mNextConnectorId), QT_TR_NOOP("connector"), error);
     if (!id)
         return nullptr;
     RoadLink *from = link(fromLinkId);
@@ -70,7 +83,8 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
         return refuse(error,
                       tr("Connector %1 refers to the unknown link %2.").arg(id).arg(from ? toLinkId : fromLinkId));
     advance(mNextConnectorId, id);
-    RoadConnector *connector = (mConnectors[id] = std::make_unique<RoadConnector>(id, from, to)).get();
+    RoadConnector *connector =
+        mConnectors.emplace_hint(mConnectors.end(), id, std::make_unique<RoadConnector>(id, from, to))->second.get();
     insertInIdOrder(from->mToConnectors, connector);
     insertInIdOrder(to->mFromConnectors, connector);
     return connector;
@@ -79,7 +93,7 @@ RoadConnector *RoadNet::addConnector(qint64 fromLinkId, qint64 toLinkId, qint64 
 RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLaneId, qint64 toLaneId, qint64 id,
                                              QString *error)
 {
-    id = chooseId(id, mNextLaneConnectorId, holds(mLaneConnectors), QT_TR_NOOP("lane connector"), error);
+    id = chooseId(id, mNextLaneConnectorId, holdsBelow(mLaneConnectors, mNextLaneConnectorId), QT_TR_NOOP("lane connector"), error);
     if (!id)
         return nullptr;
     RoadConnector *owner = connector(connectorId);
@@ -103,9 +117,9 @@ RoadLaneConnector *RoadNet::addLaneConnector(qint64 connectorId, qint64 fromLane
                                  .arg(toLaneId)
                                  .arg(owner->toLink()->id())
                                  .arg(connectorId));
-    const QVector<RoadLaneConnector *> existing = owner->laneConnectors();
+    const auto &existing = owner->mLaneConnectors;
     if (std::any_of(existing.begin(), existing.end(),
-                    [&](const RoadLaneConnector *c) { return c->fromLane() == from && c->toLane() == to; }))
+                    [&](const auto &c) { return c->fromLane() == from && c->toLane() == to; }))
         return refuse(
             error, tr("Connector %1 joins lane %2 to lane %3 twice.").arg(connectorId).arg(fromLaneId).arg(toLaneId));
     RoadLaneConnector *laneConnector = owner->appendLaneConnector(id, from, to);
@@ -217,7 +231,7 @@ QRectF RoadNet::roadBounds() const
 {
     QRectF bounds;
     for (const auto &entry : mLinks)
-        bounds |= entry.second->polygon().boundingRect();
+        bounds |= entry.second->outlineBounds();
     for (const RoadLaneConnector *laneConnector : mLaneConnectors)
         bounds |= laneConnector->polygon().boundingRect();
     return bounds;

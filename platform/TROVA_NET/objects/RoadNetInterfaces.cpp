@@ -151,25 +151,29 @@ QVector<QVector<RoadConnector *>> RoadNetInterfaces::connectorAreaGroups(const Q
     };
     QHash<qint64, int> leaving;
     QHash<qint64, int> entering;
+    leaving.reserve(connectors.size());
+    entering.reserve(connectors.size());
     for (int i = 0; i < connectors.size(); ++i) {
         for (auto [ends, linkId] : {std::pair{&leaving, connectors[i]->fromLink()->id()},
                                     std::pair{&entering, connectors[i]->toLink()->id()}}) {
-            const int first = ends->value(linkId, i);
-            ends->insert(linkId, first);
-            const int a = root(first);
+            auto seen = ends->find(linkId);
+            if (seen == ends->end())
+                seen = ends->insert(linkId, i);
+            const int a = root(*seen);
             const int b = root(i);
             parent[std::max(a, b)] = std::min(a, b);
         }
     }
+    // A root is an index into the list: its area's place is kept there.
     QVector<QVector<RoadConnector *>> areas;
-    QHash<int, int> areaOfRoot;
+    QVector<int> areaOfRoot(connectors.size(), -1);
     for (int i = 0; i < connectors.size(); ++i) {
-        const int r = root(i);
-        if (!areaOfRoot.contains(r)) {
-            areaOfRoot.insert(r, areas.size());
+        int &area = areaOfRoot[root(i)];
+        if (area < 0) {
+            area = areas.size();
             areas.append(QVector<RoadConnector *>());
         }
-        areas[areaOfRoot.value(r)].append(connectors[i]);
+        areas[area].append(connectors[i]);
     }
     return areas;
 }

@@ -108,6 +108,7 @@ private slots:
     void idsAreGivenInOrder();
     void refusedAdditions_data();
     void refusedAdditions();
+    void largestIdsAreTakenOnce();
     void trafficRecordsAreKeptInOrder();
     void refusedTrafficAdditions_data();
     void refusedTrafficAdditions();
@@ -118,6 +119,8 @@ private slots:
     void removedRoadsStayDetached();
     void trafficRecordRemovals();
     void centerLineGeometry();
+    void linesWorkedOutAloneAreTheMadeOnes_data();
+    void linesWorkedOutAloneAreTheMadeOnes();
     void curveShapes_data();
     void curveShapes();
     void check_data();
@@ -398,6 +401,35 @@ void TestRoadNet::refusedAdditions()
     NetRefusals::check(twoLinksInARow);
 }
 
+// The largest id moves the next one given no further, and is still known
+// as taken.
+void TestRoadNet::largestIdsAreTakenOnce()
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    RoadNet net;
+    QVERIFY(net.addLink({{0, 0}, {100, 0}}, largest));
+    QVERIFY(net.addLink({{105, 0}, {200, 0}}));
+    QVERIFY(net.addLane(largest, 3.5, largest));
+    QVERIFY(net.addLane(1, 3.5));
+    QVERIFY(net.addConnector(largest, 1, largest));
+    QVERIFY(net.addLaneConnector(largest, largest, 1, largest));
+    const QString taken = QStringLiteral("The %1 id 9223372036854775807 is already in use.");
+    QString error;
+    QCOMPARE(net.addLink({{0, 50}, {100, 50}}, largest, &error), nullptr);
+    QCOMPARE(error, taken.arg(QStringLiteral("link")));
+    QCOMPARE(net.addLane(1, 3.5, largest, &error), nullptr);
+    QCOMPARE(error, taken.arg(QStringLiteral("lane")));
+    QCOMPARE(net.addConnector(1, largest, largest, &error), nullptr);
+    QCOMPARE(error, taken.arg(QStringLiteral("connector")));
+    QCOMPARE(net.addLaneConnector(largest, largest, 1, largest, &error), nullptr);
+    QCOMPARE(error, taken.arg(QStringLiteral("lane connector")));
+    QCOMPARE(net.linkCount(), 2);
+    QCOMPARE(net.link(largest)->centerLine().first(), QPointF(0, 0));
+    QCOMPARE(net.link(largest)->lanes().size(), 1);
+    QCOMPARE(net.connectors().size(), 1);
+    QCOMPARE(net.connector(largest)->laneConnectors().size(), 1);
+}
+
 void TestRoadNet::trafficRecordsAreKeptInOrder()
 {
     RoadNet net = twoLinksInARow();
@@ -663,6 +695,64 @@ void TestRoadNet::trafficRecordRemovals()
     point.distance = 50;
     QCOMPARE(net.updateDecisionPoint(point)->name, QStringLiteral("moved"));
     QVERIFY(!net.removeRouting(9));
+}
+
+void TestRoadNet::linesWorkedOutAloneAreTheMadeOnes_data()
+{
+    QTest::addColumn<QVector<QPointF>>("line");
+    QTest::addColumn<qreal>("start");
+    QTest::addColumn<qreal>("end");
+    QTest::newRow("none") << QVector<QPointF>{} << 3.5 << 3.5;
+    QTest::newRow("a point") << QVector<QPointF>{{4, -2}} << 3.5 << 3.5;
+    QTest::newRow("straight") << QVector<QPointF>{{0, 0}, {50, 0.5}, {100, 0}} << 7.0 << 7.0;
+    QTest::newRow("corner") << QVector<QPointF>{{0, 0}, {10, 0}, {10, 10}} << 3.0 << 3.0;
+    QTest::newRow("sharp turn, mitre cut") << QVector<QPointF>{{0, 0}, {100, 0}, {0, 1}} << 4.0 << 4.0;
+    QTest::newRow("narrowing") << QVector<QPointF>{{-3.3, 7.1}, {12.9, 4.4}, {20.2, -9.7}, {31, -8}} << 6.5 << 1.25;
+    QTest::newRow("to the left") << QVector<QPointF>{{0, 0}, {8, 6}, {20, 6}} << -5.25 << -1.75;
+    QTest::newRow("repeated ends") << QVector<QPointF>{{1, 1}, {1, 1}, {5, 8}, {9, 2}, {9, 2}} << 3.5 << 3.5;
+    QTest::newRow("all one point") << QVector<QPointF>{{2, 2}, {2, 2}} << 3.5 << 3.5;
+    QTest::newRow("no width") << QVector<QPointF>{{0, 0}, {-7, 3}} << 0.0 << 0.0;
+}
+
+// The bounds of a band and the ends of a line moved sideways, worked out
+// without making them, are exactly those of the band and line made: to the
+// last bit, not within QCOMPARE's tolerance.
+void TestRoadNet::linesWorkedOutAloneAreTheMadeOnes()
+{
+    QFETCH(QVector<QPointF>, line);
+    QFETCH(qreal, start);
+    QFETCH(qreal, end);
+    const auto same = [](const QRectF &a, const QRectF &b) {
+        return a.left() == b.left() && a.top() == b.top() && a.width() == b.width() && a.height() == b.height();
+    };
+    const auto samePoint = [](QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); };
+    const QRectF polygon = RoadGeometry::band(line, start, end).boundingRect();
+    QVERIFY(same(RoadGeometry::bandBounds(line, start, end), polygon));
+
+    const QVector<QPointF> moved = RoadGeometry::offset(line, start, end);
+    const RoadGeometry::LineEnds ends = RoadGeometry::offsetEnds(line, start, end);
+    QCOMPARE(ends.points, moved.size());
+    if (!moved.isEmpty()) {
+        QVERIFY(samePoint(ends.first, moved.first()));
+        QVERIFY(samePoint(ends.last, moved.last()));
+    }
+    QVERIFY(samePoint(ends.startDirection, RoadGeometry::startDirection(moved)));
+    QVERIFY(samePoint(ends.endDirection, RoadGeometry::endDirection(moved)));
+
+    if (line.size() < 2 || start < 0)
+        return;
+    RoadNet net;
+    RoadLink *link = net.addLink(line);
+    net.addLane(link->id(), start);
+    net.addLane(link->id(), end);
+    QVERIFY(same(link->outlineBounds(), link->polygon().boundingRect()));
+    for (const RoadLane *lane : link->lanes()) {
+        const QVector<QPointF> center = lane->centerLine();
+        const RoadGeometry::LineEnds laneEnds = lane->centerLineEnds();
+        QVERIFY(samePoint(laneEnds.first, center.first()) && samePoint(laneEnds.last, center.last()));
+        QVERIFY(samePoint(laneEnds.startDirection, RoadGeometry::startDirection(center)));
+        QVERIFY(samePoint(laneEnds.endDirection, RoadGeometry::endDirection(center)));
+    }
 }
 
 void TestRoadNet::centerLineGeometry()

@@ -58,7 +58,7 @@ Members links(const TROVA_NET::RoadNet &net, const NetCallbacks &callbacks)
             const TROVA_NET::RoadLink &link = *links[i];
             Member &member = made.members[i];
             member.id = link.id();
-            outlines[i] = link.polygon().boundingRect();
+            outlines[i] = link.outlineBounds();
             member.bounds = outlines[i]
                                 .united(QPolygonF(link.centerLine()).boundingRect())
                                 .adjusted(-Margin, -Margin, Margin, Margin);
@@ -76,13 +76,17 @@ Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &s
         TROVA_NET::RoadNetInterfaces::connectorAreaGroups(net.connectors());
     Members made;
     made.members.resize(areas.size());
+    // The parts themselves beside their ids, not looked up again by id.
+    QVector<const TROVA_NET::RoadLaneConnector *> parts;
     for (int i = 0; i < areas.size(); ++i) {
         Member &member = made.members[i];
         member.id = areas[i].first()->id();
         member.first = made.parts.size();
         for (const TROVA_NET::RoadConnector *connector : areas[i]) {
-            for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors())
+            for (const TROVA_NET::RoadLaneConnector *laneConnector : connector->laneConnectors()) {
                 made.parts.append(laneConnector->id());
+                parts.append(laneConnector);
+            }
         }
         member.count = made.parts.size() - member.first;
     }
@@ -95,9 +99,7 @@ Members connectorAreas(const TROVA_NET::RoadNet &net, const RoadNetworkSource &s
         for (int i = begin; i < end; ++i) {
             Member &member = made.members[i];
             for (int part = member.first; part < member.first + member.count; ++part) {
-                const TROVA_NET::RoadLaneConnector *laneConnector = net.laneConnector(made.parts.at(part));
-                if (!laneConnector)
-                    continue;
+                const TROVA_NET::RoadLaneConnector *laneConnector = parts.at(part);
                 const QRectF bounds = plugIn ? source.laneConnectorOutline(*laneConnector).boundingRect()
                                              : laneConnector->outlineBounds();
                 member.bounds |= bounds;
