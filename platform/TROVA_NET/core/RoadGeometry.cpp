@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace TROVA_NET {
 namespace RoadGeometry {
@@ -56,22 +55,28 @@ QPointF vertexShift(const QVector<QPointF> &line, int i)
     return mitre * std::min(1.0 / dot(mitre, after), MaxMitreScale);
 }
 
-// Each point of the line moved sideways as offset() moves it, in order, to
-// `take`. The distances are rampAlong's, without a list of their own: every
-// lane's line is worked out from its link's.
+// The value at each point of the line, going evenly with the distance
+// travelled from `start` to `end`, to `take(index, value)` in order.
 template<typename Take>
-void forEachOffsetPoint(const QVector<QPointF> &line, qreal startOffset, qreal endOffset, const Take &take)
+void forEachRamp(const QVector<QPointF> &line, qreal start, qreal end, const Take &take)
 {
-    qreal total = 0;
-    for (int i = 1; i < line.size(); ++i)
-        total += QLineF(line[i - 1], line[i]).length();
+    const qreal total = length(line);
     qreal travelled = 0;
     for (int i = 0; i < line.size(); ++i) {
         if (i > 0)
             travelled += QLineF(line[i - 1], line[i]).length();
-        const qreal distance = startOffset + (endOffset - startOffset) * (total > 0 ? travelled / total : 0);
-        take(line[i] + vertexShift(line, i) * distance);
+        take(i, start + (end - start) * (total > 0 ? travelled / total : 0));
     }
+}
+
+// Each point of the line moved sideways as offset() moves it, in order, to
+// `take`, without a list of the distances: every lane's line is worked out
+// from its link's.
+template<typename Take>
+void forEachOffsetPoint(const QVector<QPointF> &line, qreal startOffset, qreal endOffset, const Take &take)
+{
+    forEachRamp(line, startOffset, endOffset,
+                [&](int i, qreal distance) { take(line[i] + vertexShift(line, i) * distance); });
 }
 
 } // namespace
@@ -86,15 +91,9 @@ qreal length(const QVector<QPointF> &line)
 
 QVector<qreal> rampAlong(const QVector<QPointF> &line, qreal start, qreal end)
 {
-    const qreal total = length(line);
     QVector<qreal> result;
     result.reserve(line.size());
-    qreal travelled = 0;
-    for (int i = 0; i < line.size(); ++i) {
-        if (i > 0)
-            travelled += QLineF(line[i - 1], line[i]).length();
-        result.append(start + (end - start) * (total > 0 ? travelled / total : 0));
-    }
+    forEachRamp(line, start, end, [&result](int, qreal value) { result.append(value); });
     return result;
 }
 
@@ -222,16 +221,11 @@ QRectF bandBounds(const QVector<QPointF> &centerLine, qreal startWidth, qreal en
     if (centerLine.isEmpty())
         return QRectF(0, 0, 0, 0);
     // Both edges' points, as the band's polygon holds them.
-    qreal minX = 0;
-    qreal maxX = 0;
-    qreal minY = 0;
-    qreal maxY = 0;
-    bool first = true;
+    qreal minX = std::numeric_limits<qreal>::infinity();
+    qreal minY = minX;
+    qreal maxX = -minX;
+    qreal maxY = -minX;
     const auto take = [&](QPointF p) {
-        if (std::exchange(first, false)) {
-            minX = maxX = p.x();
-            minY = maxY = p.y();
-        }
         minX = std::min(minX, p.x());
         maxX = std::max(maxX, p.x());
         minY = std::min(minY, p.y());
