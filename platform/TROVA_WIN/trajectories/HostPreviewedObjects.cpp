@@ -29,7 +29,7 @@ void HostPreviewedObjects::keep(const File &before, const HostTrajectoryCsv::Set
 bool HostPreviewedObjects::take(const QString &path, const HostTrajectoryCsv::Settings &settings,
                                 QVector<HostTrajectoryCsv::Object> *objects)
 {
-    const bool same = !mObjects.isEmpty() && mFile.size >= 0 && mFile == File::of(path) && mSettings == settings;
+    const bool same = !mObjects.isEmpty() && mFile == File::of(path) && mSettings == settings;
     if (same)
         *objects = std::move(mObjects);
     clear();
