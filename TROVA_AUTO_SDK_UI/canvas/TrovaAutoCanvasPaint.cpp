@@ -94,7 +94,7 @@ QPen roundCosmeticPen(const QColor &color, qreal width, Qt::PenStyle style)
 
 QPointF workbenchToScene(const QVariantMap &point)
 {
-    return QPointF(point.value(key(RoutePoint::X)).toDouble(), -point.value(key(RoutePoint::Y)).toDouble());
+    return QPointF(point.value(key<RoutePoint::X>()).toDouble(), -point.value(key<RoutePoint::Y>()).toDouble());
 }
 
 QVector<QPointF> toScenePoints(const QVariantList &points)
@@ -102,7 +102,7 @@ QVector<QPointF> toScenePoints(const QVariantList &points)
     QVector<QPointF> scenePoints;
     scenePoints.reserve(points.size());
     for (const QVariant &point : points)
-        scenePoints << workbenchToScene(point.toMap());
+        scenePoints << workbenchToScene(*TrovaAutoProtocolKeys::MapIn(point));
     return scenePoints;
 }
 

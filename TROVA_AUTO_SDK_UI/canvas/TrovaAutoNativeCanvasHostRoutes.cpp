@@ -26,6 +26,7 @@
 using namespace TrovaAutoCanvasPaint;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 using TrovaAutoProtocolKeys::key;
+using TrovaAutoProtocolKeys::MapIn;
 
 namespace {
 
@@ -37,8 +38,8 @@ constexpr int MaximumObstacleStripes = 256;
 
 QString routeLevel(const QVariantMap &item)
 {
-    for (const char *levelKey : {RouteItem::RouteLevel, "level"}) {
-        const QString level = item.value(QLatin1String(levelKey)).toString().trimmed().toLower();
+    for (const QString &levelKey : {key<RouteItem::RouteLevel>(), QStringLiteral("level")}) {
+        const QString level = item.value(levelKey).toString().trimmed().toLower();
         if (!level.isEmpty())
             return level;
     }
@@ -47,8 +48,8 @@ QString routeLevel(const QVariantMap &item)
 
 QString routeLabel(const QVariantMap &item)
 {
-    for (const char *labelKey : {RouteItem::RoutingName, RouteItem::Name}) {
-        const QString label = item.value(key(labelKey)).toString().trimmed();
+    for (const QString &labelKey : {key<RouteItem::RoutingName>(), key<RouteItem::Name>()}) {
+        const QString label = item.value(labelKey).toString().trimmed();
         if (!label.isEmpty())
             return label;
     }
@@ -127,18 +128,20 @@ QVector<TrovaAutoRouteMarkers::Dot> waypointDots(const QVariantMap &item, const 
                                                  const QVector<QPointF> &polyline, const QColor &colour,
                                                  bool highlighted, bool hasTrigger)
 {
-    QVariantList waypoints = item.value(key(RouteItem::Waypoints)).toList();
+    QVariantList waypoints = item.value(key<RouteItem::Waypoints>()).toList();
     if (waypoints.isEmpty())
         waypoints = {points.first(), points.last()};
     QVector<TrovaAutoRouteMarkers::Dot> dots;
     dots.reserve(waypoints.size());
+    const QString validKey = QStringLiteral("pointValid");
     for (int i = 0; i < waypoints.size(); ++i) {
-        const QVariantMap waypoint = waypoints.at(i).toMap();
-        if (waypoint.contains(QStringLiteral("pointValid")) && !waypoint.value(QStringLiteral("pointValid")).toBool())
+        const MapIn waypoint(waypoints.at(i));
+        const auto valid = waypoint->constFind(validKey);
+        if (valid != waypoint->cend() && !valid->toBool())
             continue;
         const bool first = i == 0;
         const bool end = first || i == waypoints.size() - 1;
-        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(waypoint);
+        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(*waypoint);
         const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
         const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
         dots.append({position, diameter, markerColour, end ? 2 : 1.6});
@@ -161,11 +164,11 @@ struct TrovaAutoNativeCanvasHost::LabelLayout
 
 qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 {
-    const qlonglong routingId = item.value(key(RouteItem::RoutingId)).toLongLong();
+    const qlonglong routingId = item.value(key<RouteItem::RoutingId>()).toLongLong();
     if (routingId > 0)
         return routingId;
-    const qlonglong rawId = item.value(key(RouteItem::RawId)).toLongLong();
-    return rawId > 0 ? rawId : item.value(key(RouteItem::PathId)).toLongLong();
+    const qlonglong rawId = item.value(key<RouteItem::RawId>()).toLongLong();
+    return rawId > 0 ? rawId : item.value(key<RouteItem::PathId>()).toLongLong();
 }
 
 void TrovaAutoNativeCanvasHost::forgetRoutes()
@@ -221,9 +224,8 @@ void TrovaAutoNativeCanvasHost::drawPendingRoutes()
     for (int drawn = 1; mPendingRoutes.next < total; ++drawn) {
         const int next = mPendingRoutes.next++;
         const bool inSceneList = next < sceneCount;
-        drawRouteItem(
-            (inSceneList ? mPendingRoutes.scene.at(next) : mPendingRoutes.draft.at(next - sceneCount)).toMap(),
-            inSceneList, mPendingRoutes.scale, zoom);
+        drawRouteItem(*MapIn(inSceneList ? mPendingRoutes.scene.at(next) : mPendingRoutes.draft.at(next - sceneCount)),
+                      inSceneList, mPendingRoutes.scale, zoom);
         if (drawn >= LeastPerTurn && clock.elapsed() >= TurnMs)
             break;
     }
@@ -243,22 +245,22 @@ void TrovaAutoNativeCanvasHost::drawPendingRoutes()
 void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom)
 {
     QGraphicsItemGroup *root = mRouteLayer.root();
-    const QVariantList points = item.value(key(RouteItem::Points)).toList();
+    const QVariantList points = item.value(key<RouteItem::Points>()).toList();
     if (points.size() < 2)
         return;
-    if (item.value(key(RouteItem::RouteRole)).toString() == QLatin1String("continuousConnection")) {
+    if (item.value(key<RouteItem::RouteRole>()).toString() == QLatin1String("continuousConnection")) {
         if (!mRuntimeOverlayMode)
             addPath(root, polylinePath(toScenePoints(points)),
                     roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
         return;
     }
-    const QString kind = item.value(key(RouteItem::ParticipantKind)).toString();
+    const QString kind = item.value(key<RouteItem::ParticipantKind>()).toString();
     const bool obstacle = kind == QLatin1String("obstacle");
     if (mRuntimeOverlayMode && obstacle)
         return;
     const bool pedestrianArea =
         kind == QLatin1String("pedestrian")
-        && item.value(key(RouteItem::MobilityModel)).toString() == QLatin1String("pedestrian_flow");
+        && item.value(key<RouteItem::MobilityModel>()).toString() == QLatin1String("pedestrian_flow");
     const QString level = routeLevel(item);
     if (mRuntimeOverlayMode) {
         const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
@@ -271,7 +273,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     bool geometryMissing = false;
     QVector<QPointF> polyline = toScenePoints(points);
     if (pedestrianArea) {
-        const QVariantList geometry = item.value(key(RouteItem::RouteGeometry)).toList();
+        const QVariantList geometry = item.value(key<RouteItem::RouteGeometry>()).toList();
         if (geometry.size() >= 2)
             polyline = toScenePoints(geometry);
         else
@@ -283,7 +285,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
     const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
     if (!obstacle && !pedestrianArea && !highlighted && !hasTrigger
-        && !item.value(key(RouteItem::ImportBatchId)).toString().isEmpty()) {
+        && !item.value(key<RouteItem::ImportBatchId>()).toString().isEmpty()) {
         bundleRoute(item, points, polyline, inSceneList, zoom);
         return;
     }
@@ -293,7 +295,7 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     group->setData(0, id);
     group->setData(1, kind);
     group->setData(2, hasTrigger);
-    group->setData(3, item.value(key(RouteItem::Scope)).toString());
+    group->setData(3, item.value(key<RouteItem::Scope>()).toString());
     group->setData(4, level);
     group->setData(5, inSceneList);
     if (geometryMissing) {
@@ -325,7 +327,8 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
               addPath(nullptr, path, roundCosmeticPen(withAlpha(colour, highlighted ? 115 : 65), bandWidth, style), 0));
     joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
 
-    const QVector<TrovaAutoRouteMarkers::Dot> dots = waypointDots(item, points, polyline, colour, highlighted, hasTrigger);
+    const QVector<TrovaAutoRouteMarkers::Dot> dots =
+        waypointDots(item, points, polyline, colour, highlighted, hasTrigger);
     group->addMarkers(dots, zoom);
     if (!dots.isEmpty() && !mRuntimeOverlayMode)
         drawRouteLabel(dots.first().position, routeLabel(item), hasTrigger, colour);
@@ -346,9 +349,9 @@ void TrovaAutoNativeCanvasHost::bundleRoute(const QVariantMap &item, const QVari
     }
     TrovaAutoRouteBundle::Route route;
     route.id = overlayRouteId(item);
-    route.kind = item.value(key(RouteItem::ParticipantKind)).toString();
+    route.kind = item.value(key<RouteItem::ParticipantKind>()).toString();
     route.level = routeLevel(item);
-    route.scope = item.value(key(RouteItem::Scope)).toString();
+    route.scope = item.value(key<RouteItem::Scope>()).toString();
     route.label = routeLabel(item);
     route.colour = participantColor(route.kind);
     route.inSceneList = inSceneList;

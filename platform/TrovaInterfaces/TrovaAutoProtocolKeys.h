@@ -29,6 +29,41 @@ inline QString key(const char *name)
     return *keys.insert(name, QLatin1String(name));
 }
 
+// The key of a name known as the code compiles, made once: for reading
+// the same names out of many maps in a row.
+template<const char *Name>
+const QString &key()
+{
+    static const QString made = QLatin1String(Name);
+    return made;
+}
+
+// The map a value holds, read where it is: toMap() copies it, and a list
+// of many small maps is read faster without. A value of another type is
+// converted as toMap() does, and held here.
+class MapIn
+{
+public:
+    explicit MapIn(const QVariant &value)
+        : mMap(value.userType() == QMetaType::QVariantMap ? static_cast<const QVariantMap *>(value.constData())
+                                                          : nullptr)
+    {
+        if (!mMap) {
+            mConverted = value.toMap();
+            mMap = &mConverted;
+        }
+    }
+    MapIn(const MapIn &) = delete;
+    MapIn &operator=(const MapIn &) = delete;
+
+    const QVariantMap &operator*() const { return *mMap; }
+    const QVariantMap *operator->() const { return mMap; }
+
+private:
+    QVariantMap mConverted;
+    const QVariantMap *mMap;
+};
+
 inline void put(QVariantMap &map, const char *name, const QVariant &value)
 {
     map.insert(key(name), value);
