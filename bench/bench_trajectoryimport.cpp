@@ -16,16 +16,16 @@
 // application made as it starts (host, workspace controller and models,
 // canvas, the QML page), the import wizard opened over the
 // scene at its correction step, the file chosen, and its "下一步" (the
-// preview) and "确认导入" (the import) clicked through the X server. After
+// preview), "确认导入" (the import) and the ribbon's "撤销" (the import
+// taken back) clicked through the X server. After
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
 // answered after its answer (or a later one that waited), in wall time,
 // and in processor time until the process is quiet (under a tenth of a
 // core for a second; work left for later turns counts, and a step still
-// busy after ten minutes gets its figures so far and no ratio), with the longest a click waited, the step's peak resident
-// memory and what stays resident after it (the import's also against what
-// the application held before the preview). The end-to-end import (both
-// steps) against the floor is printed last.
+// busy after ten minutes gets its figures so far and no ratio), with the longest a click waited, the step's peak
+// resident memory and what stays resident after it (the import's also against what the application held before the
+// preview). The end-to-end import (both steps) against the floor is printed last.
 
 #include "BenchMouse.h"
 #include "BenchProduct.h"
@@ -113,11 +113,13 @@ Run measure(HostMainWindow &host, const char *command, const QVariantMap &payloa
 QVariantMap payload(qint64 sceneId, const QString &path)
 {
     QVariantMap fieldMap;
-    for (const char *column : {"object_id", "time", "x", "y", "z", "heading", "speed", "participant_type", "length",
-                               "width", "height"})
+    for (const char *column :
+         {"object_id", "time", "x", "y", "z", "heading", "speed", "participant_type", "length", "width", "height"})
         fieldMap.insert(QLatin1String(column), QLatin1String(column));
-    return {{TrajectoryImport::FragmentSceneId, sceneId},         {TrajectoryImport::SourceFilePath, path},
-            {TrajectoryImport::ParticipantKind, TrajectoryWord::Mixed}, {TrajectoryImport::FieldMap, fieldMap},
+    return {{TrajectoryImport::FragmentSceneId, sceneId},
+            {TrajectoryImport::SourceFilePath, path},
+            {TrajectoryImport::ParticipantKind, TrajectoryWord::Mixed},
+            {TrajectoryImport::FieldMap, fieldMap},
             {TrajectoryImport::ExecutionMode, TrajectoryWord::TimestampExact}};
 }
 
@@ -158,7 +160,8 @@ constexpr int QuietCapS = 600;
 bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQuickItem *button, const char *text,
                const std::function<bool()> &answered, Run *run, Aftermath *after)
 {
-    if (button->property("text").toString() != QString::fromUtf8(text) || !button->isEnabled()) {
+    const QString shown = button->property(button->property("label").isValid() ? "label" : "text").toString();
+    if (shown != QString::fromUtf8(text) || !button->isEnabled()) {
         std::fprintf(stderr, "workbench: no %s button to click\n", text);
         return false;
     }
@@ -204,8 +207,8 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
 
 // The preview and import through the workbench shown on the display, its
 // wizard's buttons clicked through the X server.
-bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import,
-                      Aftermath after[3])
+bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import, Run &undo,
+                      Aftermath after[4])
 {
     QQuickView *view = nullptr;
     TrovaAutoWorkspaceController *controller = BenchWorkbench::open(network, &view);
@@ -252,8 +255,8 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     if (!clickStep(
             mouse, probe, clock, next, "下一步", [&answers] { return answers > 0; }, &preview, &after[1]))
         return false;
-    preview.succeeded = dialog->property("stepKey").toString() == QLatin1String("confirm")
-                        && dialog->property("resultReady").toBool();
+    preview.succeeded =
+        dialog->property("stepKey").toString() == QLatin1String("confirm") && dialog->property("resultReady").toBool();
     preview.message = controller->lastUserMessage();
     if (!preview.succeeded)
         return true;
@@ -263,6 +266,22 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
         return false;
     import.succeeded = controller->participantTrajectoryImportSummary().value(QStringLiteral("imported")).toBool();
     import.message = controller->lastUserMessage();
+    if (!import.succeeded)
+        return true;
+    // The import taken back, as a user who chose the wrong file would.
+    QQuickItem *undoTool = findItem(view->contentItem(), QStringLiteral("ribbonTool_undo"));
+    if (!undoTool)
+        return BenchWorkbench::failed("no undo tool");
+    int drafts = 0;
+    QObject::connect(controller, &TrovaAutoWorkspaceController::sceneDraftChanged, &counting, [&drafts] { ++drafts; });
+    if (!clickStep(
+            mouse, probe, clock, undoTool, "撤销", [&drafts] { return drafts > 0; }, &undo, &after[3]))
+        return false;
+    undo.succeeded = controller->sceneDraftCardCount(QStringLiteral("motor"))
+                         + controller->sceneDraftCardCount(QStringLiteral("nonmotor"))
+                         + controller->sceneDraftCardCount(QStringLiteral("pedestrian"))
+                     < Objects;
+    undo.message = controller->lastUserMessage();
     return true;
 }
 
@@ -297,11 +316,12 @@ int main(int argc, char **argv)
     }
     // The workbench first, as a user meets it: in a process whose heap no
     // earlier import grew (the host's own rounds below keep what they make).
-    Run workbenchPreview, workbenchImport;
-    Aftermath after[3];
+    Run workbenchPreview, workbenchImport, workbenchUndo;
+    Aftermath after[4];
     if (!hostOnly) {
-        const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, after);
-        for (const Run &run : {workbenchPreview, workbenchImport}) {
+        const bool workbench =
+            throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo, after);
+        for (const Run &run : {workbenchPreview, workbenchImport, workbenchUndo}) {
             if (workbench && !run.succeeded) {
                 std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
                 return 1;
@@ -348,10 +368,12 @@ int main(int argc, char **argv)
     using BenchSupport::median;
     const double floor = median(floors);
     std::printf("%d objects of %d points, %.0f MiB of CSV\n", Objects, Points, QFile(csv).size() / double(1 << 20));
-    std::printf("preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
-                median(previews), median(previewMiB), median(previewStalls));
-    std::printf("import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
-                median(imports), median(importMiB), median(importStalls));
+    std::printf(
+        "preview: %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+        median(previews), median(previewMiB), median(previewStalls));
+    std::printf(
+        "import:  %.0f ms of processor time, %.0f MiB above before it, longest stall of the window thread %.0f ms\n",
+        median(imports), median(importMiB), median(importStalls));
     // The first import makes every route's items; later rounds import the
     // same routes again, whose items the host still holds.
     std::printf("import by round:");
@@ -367,13 +389,14 @@ int main(int argc, char **argv)
 
     std::printf("\nthrough the workbench, clicked on the display, to the first click the window answered after:\n");
     for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
-                                          std::tuple("确认导入 (import)", &workbenchImport, &after[2])}) {
+                                          std::tuple("确认导入 (import)", &workbenchImport, &after[2]),
+                                          std::tuple("撤销 (undo)", &workbenchUndo, &after[3])}) {
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
                     "time %s; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; ",
                     name, run->ms, run->settledMs, run->processorMs, held->quiet ? "until quiet" : "so far",
                     run->stallMs, held->peakMiB, held->residentMiB);
-        std::printf("%s after %d s, the last second %.0f ms of processor time\n",
-                    held->quiet ? "quiet" : "not quiet", held->waitedS, held->lastSecondMs);
+        std::printf("%s after %d s, the last second %.0f ms of processor time\n", held->quiet ? "quiet" : "not quiet",
+                    held->waitedS, held->lastSecondMs);
     }
     std::printf("resident memory: the application's own before the preview %.0f MiB; after the import %.0f MiB, "
                 "%.0f MiB above it\n",
