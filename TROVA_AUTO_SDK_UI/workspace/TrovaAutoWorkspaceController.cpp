@@ -443,6 +443,12 @@ QVariantList TrovaAutoWorkspaceController::sceneRouteWaypoints(qlonglong routing
                    : QVariantList();
 }
 
+const TrovaAutoSavedSceneCards &TrovaAutoWorkspaceController::savedSceneCards() const
+{
+    mSavedSceneCards.take(scriptRouteItems(), fragmentSceneItems(), selectedSceneId());
+    return mSavedSceneCards;
+}
+
 QVariantList TrovaAutoWorkspaceController::externalTrajectoryGroups(qlonglong fragmentSceneId,
                                                                     int participantKind) const
 {

@@ -14,6 +14,7 @@
 #include "TrovaAutoRunMonitors.h"
 #include "TrovaAutoRunResults.h"
 #include "TrovaAutoRunStart.h"
+#include "TrovaAutoSavedSceneCards.h"
 #include "TrovaAutoSceneChanges.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneEditing.h"
@@ -588,6 +589,18 @@ public:
     {
         return mContext.sceneDraftCards().indexOf(kind, cardId);
     }
+    // The selected saved scene's cards of a tab and its triggers
+    // (TrovaAutoSavedSceneCards), while no draft is open.
+    Q_INVOKABLE int savedSceneCardCount(const QString &kind) const { return savedSceneCards().count(kind); }
+    Q_INVOKABLE QVariantMap savedSceneCardAt(const QString &kind, int index) const
+    {
+        return savedSceneCards().at(kind, index);
+    }
+    Q_INVOKABLE int savedSceneCardIndex(const QString &kind, qlonglong cardId) const
+    {
+        return savedSceneCards().indexOf(kind, cardId);
+    }
+    Q_INVOKABLE QVariantMap savedSceneOutline() const { return savedSceneCards().outline(); }
     Q_INVOKABLE QVariantMap sceneDraftParticipant(qlonglong routingId) const
     {
         return mContext.sceneDraftCards().participant(routingId);
@@ -696,6 +709,7 @@ private:
     void refreshFromValidSnapshot(const TrovaAutoWorkspaceSnapshot &snapshot);
     void takeOpenedNetwork(const QString &projectPath);
     void takeRunData(const QVariantMap &data);
+    const TrovaAutoSavedSceneCards &savedSceneCards() const;
 
     TrovaAutoWorkspaceContext mContext;
     TrovaAutoWorkspaceMessages mMessages;
@@ -731,4 +745,6 @@ private:
     TrovaAutoContinuousSegments mSegments{mContext, mMessages, mDrafts, mLibrary};
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
                                   mEditing, mFileCommands, mConfiguration, mLibraryCommands};
+    // Follows the snapshot and the selection when asked.
+    mutable TrovaAutoSavedSceneCards mSavedSceneCards;
 };

@@ -47,6 +47,50 @@ Item {
         function sceneDraftCardIndex(kind, id) {
             return draftCards(kind).map(function(card) { return card.id }).indexOf(Number(id))
         }
+        // A saved scene's cards as the controller keeps them: the selected
+        // scene's participants of the kind, each with its script route; on
+        // the pedestrian tab its paths too, in order of creation; on the ego
+        // tab its executive routes.
+        readonly property var savedReads: ({ cards: 0 })
+        function savedScene() {
+            var id = selectedSceneId.indexOf("scene:") === 0 ? Number(selectedSceneId.substring(6)) : 0
+            return id > 0 ? fragmentSceneItems.filter(function(s) { return Number(s.rawId) === id })[0] || null
+                          : null
+        }
+        function savedCards(kind) {
+            var scene = savedScene()
+            if (!scene)
+                return []
+            if (kind === "ego")
+                return scriptRouteItems.filter(function(r) {
+                    return Number(r.sceneId) === Number(scene.rawId) && r.routeRole === "executive"
+                            && (r.participantKind || "ego") === "ego"
+                }).map(function(r) { return { record: r, pedestrianPath: false, id: Number(r.routingId) } })
+            var cards = (scene.participants || []).filter(function(p) { return p.participantKind === kind })
+                .map(function(p) {
+                    var route = scriptRouteItems.filter(function(r) {
+                        return Number(r.routingId) === Number(p.routingId)
+                    })[0]
+                    return { record: p, route: route, pedestrianPath: false, id: Number(p.routingId || 0) }
+                })
+            if (kind !== "pedestrian")
+                return cards
+            ;(scene.pedestrians || []).forEach(function(p) {
+                cards.push({ record: p, pedestrianPath: true, id: Number(p.pathId) })
+            })
+            return cards.sort(function(a, b) { return a.id - b.id })
+        }
+        function savedSceneCardCount(kind) { return savedCards(kind).length }
+        function savedSceneCardAt(kind, index) { ++savedReads.cards; return savedCards(kind)[index] || ({}) }
+        function savedSceneCardIndex(kind, id) {
+            return savedCards(kind).map(function(card) { return card.id }).indexOf(Number(id))
+        }
+        function savedSceneOutline() {
+            var scene = savedScene()
+            return scene ? Object.assign({}, scene, { participants: (scene.participants || []).filter(function(p) {
+                return Number(p.scriptType) === 4
+            }) }) : {}
+        }
         function externalTrajectoryGroups(sceneId, kind) {
             return externalTrajectoryItems.filter(function(batch) {
                 return Number(batch.fragmentSceneId) === sceneId && Number(batch.participantKind) === kind
@@ -252,6 +296,27 @@ Item {
                     [5, 9, 12, 20])
             compare(items[2].mobilityModel, "vehicle")
             compare(participants.compactParticipantItems("ego").length, 1)
+        }
+
+        // A saved scene of many imported objects: the tab counts them all,
+        // reads only the cards it shows, and finds one picked on the canvas.
+        function test_savedSceneReadsOnlyTheCardsShown() {
+            var many = []
+            for (var i = 0; i < 3000; ++i)
+                many.push({ routingId: 100 + i, participantKind: "motor", routeLevel: "trajectory" })
+            controller.sceneDraftActive = false
+            controller.participantSubTab = "motor"
+            controller.fragmentSceneItems = [{ rawId: 3, participants: many }]
+            controller.savedReads.cards = 0
+            controller.workspaceSnapshotChanged()
+            waitForRendering(participants)
+            compare(participants.cardCount, 3000)
+            verify(findChild(participants, "participantCard_100"))
+            verify(controller.savedReads.cards > 0 && controller.savedReads.cards < 200,
+                   controller.savedReads.cards + " cards read")
+            verify(participants.focusParticipantRouting(2900))
+            verify(findChild(participants, "participantCard_2900"))
+            controller.fragmentSceneItems = []
         }
 
         function test_savedParticipantWithoutRoute() {

@@ -89,7 +89,7 @@ void TestWorkspaceController::declaration()
     QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 49);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 107);
-    QCOMPARE(invokables, 121);
+    QCOMPARE(invokables, 125);
 
     // Every property is read-only, and each list model is there and empty.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

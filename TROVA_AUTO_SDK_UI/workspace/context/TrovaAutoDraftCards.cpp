@@ -118,12 +118,7 @@ QVariantMap TrovaAutoDraftCards::at(const QString &kind, int index) const
 
 int TrovaAutoDraftCards::indexOf(const QString &kind, qint64 cardId) const
 {
-    const QVector<Card> &cards = cardsOf(kind);
-    for (int i = 0; i < cards.size(); ++i) {
-        if (cards.at(i).id == cardId)
-            return i;
-    }
-    return -1;
+    return indexOfCard(cardsOf(kind), cardId);
 }
 
 QVariant TrovaAutoDraftCards::participantItem(const Index &index, qint64 routingId)

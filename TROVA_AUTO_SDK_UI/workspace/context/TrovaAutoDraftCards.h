@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrovaAutoParticipantCard.h"
 #include "TrovaAutoSlicedWalk.h"
 
 #include <QHash>
@@ -51,12 +52,7 @@ public:
     QVariantList waypoints(qint64 routingId) const;
 
 private:
-    struct Card
-    {
-        bool pedestrianPath = false;
-        int index = 0;
-        qint64 id = 0;
-    };
+    using Card = TrovaAutoParticipantCard;
     // The cards of one draft's lists: by tab, the triggers' records, and
     // each participant's place by its routing id (the first of one id),
     // made from the cards when first asked for.

@@ -20,7 +20,19 @@ TestCase {
                            { routingId: 23, name: "r2", scriptType: 4, triggerName: "急停", executiveRoutingId: 99 }]
         })
         property string selectedSceneId: "scene:1"
+        readonly property var sceneDraftOutline: sceneDraftData
         property var fragmentSceneItems: [{ id: "scene:1", participants: [{ routingId: 5, scriptType: 4 }], egos: [] }]
+        // The saved scene's entry with its triggers, as the controller gives it.
+        function savedSceneOutline() {
+            var scene = fragmentSceneItems.filter(function(s) {
+                return s.id === selectedSceneId || "scene:" + s.rawId === selectedSceneId
+            })[0]
+            if (!scene)
+                return {}
+            return Object.assign({}, scene, { participants: (scene.participants || []).filter(function(p) {
+                return Number(p.scriptType) === 4
+            }) })
+        }
         property var sent: []
 
         function requestEditCommand(key, payload) {

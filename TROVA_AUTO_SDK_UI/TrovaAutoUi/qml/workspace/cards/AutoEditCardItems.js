@@ -60,16 +60,6 @@ function rawSceneId(controller) {
     return isFinite(id) ? id : 0
 }
 
-function selectedFragmentScene(controller, fragmentScenes) {
-    var rawId = rawSceneId(controller)
-    var scenes = listOf(fragmentScenes)
-    for (var i = 0; i < scenes.length; ++i) {
-        if (Number(scenes[i].rawId) === rawId)
-            return scenes[i]
-    }
-    return ({})
-}
-
 function routeLevelText(level) {
     return level === "trajectory" ? "轨迹级" : level === "link" ? "道路级" : "车道级"
 }
@@ -162,18 +152,6 @@ function creationKey(item) {
     return Number(item.routingId) > 0 ? Number(item.routingId) : Number(item.pathId || 0)
 }
 
-function scriptRouteOf(routes, routingId) {
-    for (var i = 0; i < routes.length; ++i) {
-        if (Number(routes[i].routingId) === routingId)
-            return routes[i]
-    }
-    for (var j = 0; j < routes.length; ++j) {
-        if (routes[j].bindingState === "draft" && Number(routes[j].rawId) === routingId)
-            return routes[j]
-    }
-    return null
-}
-
 function editorTypesOf(editorData, kind) {
     var data = editorData || {}
     return listOf(kind === "motor" ? data.motorVehicleTypes : kind === "nonmotor" ? data.nonmotorVehicleTypes
@@ -188,9 +166,29 @@ function draftCardItem(kind, card) {
     return card.pedestrianPath ? pedestrianItem(card.record, true) : vehicleItem(kind, card.record, null, true, [])
 }
 
-// `draftRecord`, `routes` and `scenes` are the panel's copies of the open
-// draft's record and of the script route and fragment scene snapshots.
-function compactParticipantItems(controller, draftRecord, routes, scenes, kind) {
+// The number of a saved scene's cards of a tab; asked again as the
+// selection changes.
+function savedCardCount(controller, kind) {
+    void controller.selectedSceneId
+    return controller.savedSceneCardCount(kind)
+}
+
+// The item of a saved scene's card: a participant takes its route fields
+// from its own record first, then from its script route.
+function savedCardItem(controller, kind, index) {
+    void controller.selectedSceneId
+    var card = controller.savedSceneCardAt(kind, index)
+    if (!card || !card.record)
+        return null
+    if (kind === "ego")
+        return egoItem(card.record, false)
+    if (card.pedestrianPath)
+        return pedestrianItem(card.record, false)
+    return vehicleItem(kind, card.record, card.route || null, false, editorTypesOf(controller.editorData, kind))
+}
+
+// `draftRecord` is the panel's copy of the open draft's record.
+function compactParticipantItems(controller, draftRecord, kind) {
     if (!controller)
         return []
     var items = []
@@ -202,26 +200,10 @@ function compactParticipantItems(controller, draftRecord, routes, scenes, kind) 
             items.push(draftCardItem(kind, controller.sceneDraftCardAt(kind, i)))
         return items
     }
-    var sceneId = rawSceneId(controller)
-    if (kind === "ego") {
-        return listOf(routes).filter(function(route) {
-            var routeKind = valueOf(route, "participantKind", "ego")
-            return Number(route.sceneId) === sceneId && sceneId > 0 && route.routeRole === "executive"
-                    && routeKind === "ego"
-        }).map(function(route) { return egoItem(route, false) })
-    }
-    var record = sceneId > 0 ? selectedFragmentScene(controller, scenes) : ({})
-    var types = editorTypesOf(controller.editorData, kind)
-    listOf(record.participants).forEach(function(participant) {
-        if (participant.participantKind === kind)
-            items.push(vehicleItem(kind, participant,
-                                   scriptRouteOf(listOf(routes), Number(valueOf(participant, "routingId", 0))),
-                                   false, types))
-    })
-    if (kind !== "pedestrian")
-        return items
-    listOf(record.pedestrians).forEach(function(pedestrian) { items.push(pedestrianItem(pedestrian, false)) })
-    return items.sort(function(a, b) { return creationKey(a) - creationKey(b) })
+    var saved = savedCardCount(controller, kind)
+    for (var j = 0; j < saved; ++j)
+        items.push(savedCardItem(controller, kind, j))
+    return items
 }
 
 function obstacleItems(controller) {

@@ -40,6 +40,7 @@ Rectangle {
                     // Follow the same inputs as the editPanel's lists.
                     void bar.editPanel.cardItems
                     void bar.editPanel.draftRecord
+                    void bar.editPanel.snapshotSerial
                     return bar.count(modelData.key)
                 }
 

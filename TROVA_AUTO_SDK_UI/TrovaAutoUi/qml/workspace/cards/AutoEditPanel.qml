@@ -45,17 +45,21 @@ Item {
                                        ? workspaceController.sceneDraftOutline : ({})
     readonly property bool draftCards: participantsPanel && subTab !== "ego" && !!workspaceController
                                        && workspaceController.sceneDraftActive
-    // Copies of the two large snapshot lists, taken once per snapshot while
-    // the participants of a saved scene are shown (a draft shows its own).
-    property var scriptRoutes: []
-    property var fragmentScenes: []
-    property bool snapshotStale: true
+    // A saved scene's participant cards are read one at a time as well,
+    // where the controller keeps them.
+    readonly property bool savedCards: participantsPanel && !!workspaceController
+                                       && !workspaceController.sceneDraftActive
     property int snapshotSerial: 0
-    readonly property var cardItems: draftCards ? [] : participantsPanel ? compactParticipantItems(subTab)
-                                                                         : compactElementItems(subTab)
+    readonly property var cardItems: draftCards || savedCards ? [] : participantsPanel ? compactParticipantItems(subTab)
+                                                                                       : compactElementItems(subTab)
     readonly property int cardCount: {
         void draftRecord
-        return draftCards ? workspaceController.sceneDraftCardCount(subTab) : cardItems.length
+        void snapshotSerial
+        if (draftCards)
+            return workspaceController.sceneDraftCardCount(subTab)
+        if (savedCards)
+            return Items.savedCardCount(workspaceController, subTab)
+        return cardItems.length
     }
     readonly property var trajectoryGroups: {
         if (!workspaceController || !participantsPanel || subTab === "ego")
@@ -67,10 +71,6 @@ Item {
     }
 
     function takeSnapshot() {
-        var wanted = participantsPanel && !!workspaceController && !workspaceController.sceneDraftActive
-        snapshotStale = !wanted
-        scriptRoutes = wanted ? Items.listOf(workspaceController.scriptRouteItems).slice() : []
-        fragmentScenes = wanted ? Items.listOf(workspaceController.fragmentSceneItems).slice() : []
         ++snapshotSerial
     }
 
@@ -78,7 +78,7 @@ Item {
         var controller = workspaceController
         if (!controller)
             return []
-        return Items.compactParticipantItems(controller, draftRecord, scriptRoutes, fragmentScenes, kind)
+        return Items.compactParticipantItems(controller, draftRecord, kind)
     }
 
     // The number of cards of a participant tab; a draft's are counted where
@@ -87,6 +87,8 @@ Item {
         var controller = workspaceController
         if (controller && controller.sceneDraftActive && kind !== "ego")
             return controller.sceneDraftCardCount(kind)
+        if (controller && !controller.sceneDraftActive)
+            return Items.savedCardCount(controller, kind)
         return compactParticipantItems(kind).length
     }
 
@@ -157,8 +159,11 @@ Item {
 
     // The item of the shown list's card of that index.
     function cardItem(index) {
-        return draftCards ? Items.draftCardItem(subTab, workspaceController.sceneDraftCardAt(subTab, index))
-                          : cardItems[index]
+        if (draftCards)
+            return Items.draftCardItem(subTab, workspaceController.sceneDraftCardAt(subTab, index))
+        if (savedCards)
+            return Items.savedCardItem(workspaceController, subTab, index)
+        return cardItems[index]
     }
 
     // The shown list's index of the card of a route (a pedestrian path's
@@ -166,6 +171,8 @@ Item {
     function cardIndexOfId(id) {
         if (draftCards)
             return workspaceController.sceneDraftCardIndex(subTab, id)
+        if (savedCards)
+            return workspaceController.savedSceneCardIndex(subTab, id)
         return cardIndexWhere(function(item) { return Items.cardId(item) === id })
     }
 
@@ -274,10 +281,6 @@ Item {
     }
     onCardCountChanged: showCardItems()
     onWorkspaceControllerChanged: takeSnapshot()
-    onDraftRecordChanged: {
-        if (participantsPanel && snapshotStale && !!workspaceController && !workspaceController.sceneDraftActive)
-            takeSnapshot()
-    }
 
     Connections {
         target: editPanel.workspaceController
@@ -293,6 +296,7 @@ Item {
             item: {
                 void editPanel.cardItems
                 void editPanel.draftRecord
+                void editPanel.snapshotSerial
                 return editPanel.cardItem(index) || ({})
             }
             position: index
@@ -308,6 +312,7 @@ Item {
             item: {
                 void editPanel.cardItems
                 void editPanel.draftRecord
+                void editPanel.snapshotSerial
                 return editPanel.cardItem(index) || ({})
             }
             position: index

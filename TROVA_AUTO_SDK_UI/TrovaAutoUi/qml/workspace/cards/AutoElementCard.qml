@@ -18,7 +18,12 @@ AutoObjectCard {
     readonly property real routingId: Items.elementCardId(item)
     readonly property QtObject controller: panel.workspaceController
     readonly property bool draftOpen: !!controller && controller.sceneDraftActive
-    readonly property var egoOptions: kind === "trigger" ? Triggers.triggerEgoRoutingOptions(controller) : []
+    // Asked again with each item: the panel makes its items anew with each
+    // snapshot.
+    readonly property var egoOptions: {
+        void item
+        return kind === "trigger" ? Triggers.triggerEgoRoutingOptions(controller) : []
+    }
     property real chosenEgo: Triggers.triggerExecutiveRoutingId(item, egoOptions)
     property string ttcText: isFinite(Number(item.desiredParamValue)) ? Number(item.desiredParamValue).toFixed(2)
                                                                       : "0.80"

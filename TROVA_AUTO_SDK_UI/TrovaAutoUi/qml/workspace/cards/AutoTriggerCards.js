@@ -14,16 +14,12 @@ function sceneRecord(controller, draft) {
     if (!controller)
         return null
     if (controller.sceneDraftActive)
-        return draft || controller.sceneDraftData
+        return draft || controller.sceneDraftOutline
     var selected = String(controller.selectedSceneId || "")
     if (selected.indexOf("scene:") !== 0)
         return null
-    var items = listOf(controller.fragmentSceneItems)
-    for (var i = 0; i < items.length; ++i) {
-        if (String(items[i].id) === selected || "scene:" + items[i].rawId === selected)
-            return items[i]
-    }
-    return null
+    var outline = controller.savedSceneOutline()
+    return outline && outline.participants !== undefined ? outline : null
 }
 
 function sceneTriggerParticipants(controller, draft) {
