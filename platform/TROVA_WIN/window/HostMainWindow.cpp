@@ -29,6 +29,11 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
+QString savingText()
+{
+    return QStringLiteral("正在保存路网，请稍候。");
+}
+
 using ShowSdkWindow = bool (*)(QObject *host, const QString &startupArgument);
 
 // The project named on the command line: the first argument that is no option.
@@ -132,6 +137,8 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
 {
     if (mLoading)
         return QStringLiteral("正在打开另一个路网，请稍候。");
+    if (mSaving)
+        return savingText();
     mNetCallbacks->beforeLoadNet();
     TROVA_NET::RoadNet net;
     QString error;
@@ -167,15 +174,28 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
 
 QString HostMainWindow::saveNetwork(const QString &path)
 {
+    if (mSaving)
+        return savingText();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QString error;
     const auto plugInTables = [this](QSqlDatabase &database, QString *reason) {
         return mNetCallbacks->writeCustomerTables(database, reason);
     };
     TROVA_NET::RoadNet &net = mSession.net();
-    const bool saved = mSession.isOpen() && TROVA_NET::RoadNetFile::save(net, absolute, &error, plugInTables);
-    if (!mSession.isOpen())
+    bool saved = false;
+    const auto write = [&] { saved = TROVA_NET::RoadNetFile::save(net, absolute, &error, plugInTables); };
+    if (!mSession.isOpen()) {
         error = QStringLiteral("当前没有打开的路网。");
+    } else if (mNetCallbacks->net()) {
+        // A plug-in writes its tables on the window's thread.
+        write();
+    } else {
+        // A scene of many imported objects takes a while to write: the
+        // window answers meanwhile, and no command changes the network.
+        const QScopedValueRollback<bool> saving(mSaving, true);
+        const HostCommandTable::Hold hold(mServer->table(), {}, savingText());
+        HostAside::run(write);
+    }
     setProperty(HostProperty::LastSaveSucceeded, saved);
     if (!saved)
         return error;
