@@ -35,6 +35,8 @@ void TrovaAutoSavedSceneCards::take(const QVariantList &scriptRoutes, const QVar
     mSelectedSceneId = selectedSceneId;
     mIndex = Index();
     mIndexed = false;
+    mOutline.clear();
+    mOutlined = false;
 }
 
 const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
@@ -45,27 +47,11 @@ const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
     Index &made = mIndex;
     const qint64 sceneId = TrovaAutoProtocolKeys::fragmentSceneId(mSelectedSceneId);
     const QString rawIdKey = QStringLiteral("rawId");
-    const QString idKey = QStringLiteral("id");
-    bool found = false;
-    bool outlined = false;
     for (const QVariant &entry : mFragmentScenes) {
         const MapIn scene(entry);
-        if (!found && sceneId > 0 && scene->value(rawIdKey).toLongLong() == sceneId) {
+        if (sceneId > 0 && scene->value(rawIdKey).toLongLong() == sceneId) {
             made.scene = *scene;
-            found = true;
-        }
-        // The trigger cards match a scene by its key too.
-        if (!outlined
-            && (scene->value(idKey).toString() == mSelectedSceneId
-                || QStringLiteral("scene:") + scene->value(rawIdKey).toString() == mSelectedSceneId)) {
-            QVariantList triggers;
-            for (const QVariant &participant : scene->value(key<SceneDraft::Participants>()).toList()) {
-                if (MapIn(participant)->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
-                    triggers.append(participant);
-            }
-            made.outline = *scene;
-            made.outline.insert(key<SceneDraft::Participants>(), triggers);
-            outlined = true;
+            break;
         }
     }
     made.participants = made.scene.value(key<SceneDraft::Participants>()).toList();
@@ -157,7 +143,28 @@ int TrovaAutoSavedSceneCards::indexOf(const QString &kind, qint64 cardId) const
     return indexOfCard(cardsOf(kind), cardId);
 }
 
+// Apart from the cards: the element panel asks for the triggers alone.
 QVariantMap TrovaAutoSavedSceneCards::outline() const
 {
-    return index().outline;
+    if (mOutlined)
+        return mOutline;
+    mOutlined = true;
+    const QString rawIdKey = QStringLiteral("rawId");
+    const QString idKey = QStringLiteral("id");
+    for (const QVariant &entry : mFragmentScenes) {
+        const MapIn scene(entry);
+        // The trigger cards match a scene by its key too.
+        if (scene->value(idKey).toString() != mSelectedSceneId
+            && QStringLiteral("scene:") + scene->value(rawIdKey).toString() != mSelectedSceneId)
+            continue;
+        QVariantList triggers;
+        for (const QVariant &participant : scene->value(key<SceneDraft::Participants>()).toList()) {
+            if (MapIn(participant)->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
+                triggers.append(participant);
+        }
+        mOutline = *scene;
+        mOutline.insert(key<SceneDraft::Participants>(), triggers);
+        break;
+    }
+    return mOutline;
 }

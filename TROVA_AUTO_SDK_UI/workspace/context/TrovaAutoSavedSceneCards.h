@@ -48,7 +48,6 @@ private:
         // its raw id: the first of each.
         QHash<qint64, int> routeById;
         QHash<qint64, int> draftRouteByRawId;
-        QVariantMap outline;
     };
     const Index &index() const;
     const QVector<Card> &cardsOf(const QString &kind) const;
@@ -59,4 +58,6 @@ private:
     QString mSelectedSceneId;
     mutable Index mIndex;
     mutable bool mIndexed = false;
+    mutable QVariantMap mOutline;
+    mutable bool mOutlined = false;
 };

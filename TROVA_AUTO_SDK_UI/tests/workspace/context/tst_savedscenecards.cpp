@@ -95,7 +95,7 @@ void TestSavedSceneCards::tabsListTheSelectedScenesCards()
     // No fragment scene selected, or one the snapshot does not hold.
     for (const QString &selected : {QStringLiteral("continuous:3"), QStringLiteral("scene:9"), QString()}) {
         cards.take(scriptRoutes(), scenes(), selected);
-        for (const QString &kind : {"ego", "motor", "nonmotor", "pedestrian"})
+        for (const char *kind : {"ego", "motor", "nonmotor", "pedestrian"})
             QCOMPARE(cards.count(kind), 0);
         QVERIFY(cards.outline().isEmpty());
     }
