@@ -16,8 +16,9 @@
 // application made as it starts (host, workspace controller and models,
 // canvas, the QML page), the import wizard opened over the
 // scene at its correction step, the file chosen, and its "下一步" (the
-// preview), "确认导入" (the import) and the ribbon's "撤销" (the import
-// taken back) clicked through the X server. After
+// preview), "确认导入" (the import), then the ribbon's "撤销" (the import
+// taken back), "恢复" (done again) and "保存场景" (the scene written to
+// the file) clicked through the X server. After
 // each click the status bar is clicked every so often until the window
 // answers at once: each step is timed from its click to the first click
 // answered after its answer (or a later one that waited), in wall time,
@@ -208,7 +209,7 @@ bool clickStep(Mouse &mouse, ClickProbe &probe, const QElapsedTimer &clock, QQui
 // The preview and import through the workbench shown on the display, its
 // wizard's buttons clicked through the X server.
 bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId, Run &preview, Run &import, Run &undo,
-                      Aftermath after[4])
+                      Run &redo, Run &save, Aftermath after[6])
 {
     QQuickView *view = nullptr;
     TrovaAutoWorkspaceController *controller = BenchWorkbench::open(network, &view);
@@ -282,6 +283,31 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
                          + controller->sceneDraftCardCount(QStringLiteral("pedestrian"))
                      < Objects;
     undo.message = controller->lastUserMessage();
+    if (!undo.succeeded)
+        return true;
+    // Done again, then the scene saved: the draft closes and the panels
+    // show the saved scene's hundreds of thousands of participants.
+    QQuickItem *redoTool = findItem(view->contentItem(), QStringLiteral("ribbonTool_redo"));
+    QQuickItem *saveTool = findItem(view->contentItem(), QStringLiteral("ribbonTool_saveScene"));
+    if (!redoTool || !saveTool)
+        return BenchWorkbench::failed("no redo or save tool");
+    drafts = 0;
+    if (!clickStep(
+            mouse, probe, clock, redoTool, "恢复", [&drafts] { return drafts > 0; }, &redo, &after[4]))
+        return false;
+    redo.succeeded = controller->sceneDraftCardCount(QStringLiteral("motor"))
+                         + controller->sceneDraftCardCount(QStringLiteral("nonmotor"))
+                         + controller->sceneDraftCardCount(QStringLiteral("pedestrian"))
+                     == Objects;
+    redo.message = controller->lastUserMessage();
+    int saves = 0;
+    QObject::connect(controller, &TrovaAutoWorkspaceController::sceneSaveStateChanged, &counting,
+                     [&saves] { ++saves; });
+    if (!clickStep(
+            mouse, probe, clock, saveTool, "保存场景", [&saves] { return saves > 0; }, &save, &after[5]))
+        return false;
+    save.succeeded = true;
+    save.message = controller->lastUserMessage();
     return true;
 }
 
@@ -316,11 +342,11 @@ int main(int argc, char **argv)
     }
     // The workbench first, as a user meets it: in a process whose heap no
     // earlier import grew (the host's own rounds below keep what they make).
-    Run workbenchPreview, workbenchImport, workbenchUndo;
-    Aftermath after[4];
+    Run workbenchPreview, workbenchImport, workbenchUndo, workbenchRedo, workbenchSave;
+    Aftermath after[6];
     if (!hostOnly) {
-        const bool workbench =
-            throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo, after);
+        const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo,
+                                                workbenchRedo, workbenchSave, after);
         for (const Run &run : {workbenchPreview, workbenchImport, workbenchUndo}) {
             if (workbench && !run.succeeded) {
                 std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
@@ -388,9 +414,11 @@ int main(int argc, char **argv)
         return 0;
 
     std::printf("\nthrough the workbench, clicked on the display, to the first click the window answered after:\n");
-    for (const auto &[name, run, held] : {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
-                                          std::tuple("确认导入 (import)", &workbenchImport, &after[2]),
-                                          std::tuple("撤销 (undo)", &workbenchUndo, &after[3])}) {
+    for (const auto &[name, run, held] :
+         {std::tuple("下一步 (preview)", &workbenchPreview, &after[1]),
+          std::tuple("确认导入 (import)", &workbenchImport, &after[2]),
+          std::tuple("撤销 (undo)", &workbenchUndo, &after[3]), std::tuple("恢复 (redo)", &workbenchRedo, &after[4]),
+          std::tuple("保存场景 (save)", &workbenchSave, &after[5])}) {
         std::printf("  %s: click to answer %.0f ms; click to an answered click %.0f ms, %.0f ms of processor "
                     "time %s; a click waited at most %.0f ms; peak resident %.0f MiB, %.0f MiB after; ",
                     name, run->ms, run->settledMs, run->processorMs, held->quiet ? "until quiet" : "so far",
