@@ -278,15 +278,16 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     if (!clickStep(
             mouse, probe, clock, undoTool, "撤销", [&drafts] { return drafts > 0; }, &undo, &after[3]))
         return false;
-    undo.succeeded = controller->sceneDraftCardCount(QStringLiteral("motor"))
-                         + controller->sceneDraftCardCount(QStringLiteral("nonmotor"))
-                         + controller->sceneDraftCardCount(QStringLiteral("pedestrian"))
-                     < Objects;
+    const auto draftCards = [controller] {
+        return controller->sceneDraftCardCount(QStringLiteral("motor"))
+               + controller->sceneDraftCardCount(QStringLiteral("nonmotor"))
+               + controller->sceneDraftCardCount(QStringLiteral("pedestrian"));
+    };
+    undo.succeeded = draftCards() < Objects;
     undo.message = controller->lastUserMessage();
     if (!undo.succeeded)
         return true;
-    // Done again, then the scene saved: the draft closes and the panels
-    // show the saved scene's hundreds of thousands of participants.
+    // Done again, then the scene written to the network's file.
     QQuickItem *redoTool = findItem(view->contentItem(), QStringLiteral("ribbonTool_redo"));
     QQuickItem *saveTool = findItem(view->contentItem(), QStringLiteral("ribbonTool_saveScene"));
     if (!redoTool || !saveTool)
@@ -295,10 +296,7 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
     if (!clickStep(
             mouse, probe, clock, redoTool, "恢复", [&drafts] { return drafts > 0; }, &redo, &after[4]))
         return false;
-    redo.succeeded = controller->sceneDraftCardCount(QStringLiteral("motor"))
-                         + controller->sceneDraftCardCount(QStringLiteral("nonmotor"))
-                         + controller->sceneDraftCardCount(QStringLiteral("pedestrian"))
-                     == Objects;
+    redo.succeeded = draftCards() == Objects;
     redo.message = controller->lastUserMessage();
     int saves = 0;
     QObject::connect(controller, &TrovaAutoWorkspaceController::sceneSaveStateChanged, &counting,
