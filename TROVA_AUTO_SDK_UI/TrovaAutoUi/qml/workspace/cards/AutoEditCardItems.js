@@ -148,10 +148,6 @@ function cardId(item) {
                                                                                     : Number(item.routingId)
 }
 
-function creationKey(item) {
-    return Number(item.routingId) > 0 ? Number(item.routingId) : Number(item.pathId || 0)
-}
-
 function editorTypesOf(editorData, kind) {
     var data = editorData || {}
     return listOf(kind === "motor" ? data.motorVehicleTypes : kind === "nonmotor" ? data.nonmotorVehicleTypes
