@@ -16,9 +16,6 @@ QString key(const char *name)
     return QLatin1String(name);
 }
 
-// A trigger is a participant of script type 4.
-constexpr int TriggerScriptType = 4;
-
 } // namespace
 
 TrovaAutoDraftCards::TrovaAutoDraftCards(std::function<void()> indexed)
@@ -112,8 +109,7 @@ QVariantMap TrovaAutoDraftCards::at(const QString &kind, int index) const
     const Card &card = cards.at(index);
     const QVariant record = card.pedestrianPath ? mShown.pedestrians.at(card.index)
                                                 : TrovaAutoDraftRecord::routeForPage(mShown.participants.at(card.index).toMap());
-    return {{QStringLiteral("record"), record},
-            {QStringLiteral("pedestrianPath"), card.pedestrianPath}};
+    return cardMap(record, card.pedestrianPath);
 }
 
 int TrovaAutoDraftCards::indexOf(const QString &kind, qint64 cardId) const

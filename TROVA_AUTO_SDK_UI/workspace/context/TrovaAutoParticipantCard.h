@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <QtGlobal>
 
@@ -12,6 +14,16 @@ struct TrovaAutoParticipantCard
     int index = 0;
     qint64 id = 0;
 };
+
+// A participant of this script type is a trigger.
+constexpr int TriggerScriptType = 4;
+
+// A card as a tab hands it to the page: the record it shows and whether
+// that is a pedestrian path's.
+inline QVariantMap cardMap(const QVariant &record, bool pedestrianPath)
+{
+    return {{QStringLiteral("record"), record}, {QStringLiteral("pedestrianPath"), pedestrianPath}};
+}
 
 // The place of the card of that id, -1 when none.
 inline int indexOfCard(const QVector<TrovaAutoParticipantCard> &cards, qint64 id)

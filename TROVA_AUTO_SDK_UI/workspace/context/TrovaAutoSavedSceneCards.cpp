@@ -6,14 +6,14 @@
 #include <algorithm>
 
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace RouteWord = TrovaAutoHostProtocol::RouteWord;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
+namespace SceneLibraryItem = TrovaAutoHostProtocol::SceneLibraryItem;
+namespace SceneLibraryWord = TrovaAutoHostProtocol::SceneLibraryWord;
 using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::MapIn;
 
 namespace {
-
-// A trigger is a participant of script type 4.
-constexpr int TriggerScriptType = 4;
 
 // As the page reads a text field: missing, null and empty give the default.
 QString textOr(const QVariantMap &map, const QString &name, const QString &fallback)
@@ -33,23 +33,19 @@ void TrovaAutoSavedSceneCards::take(const QVariantList &scriptRoutes, const QVar
     mScriptRoutes = scriptRoutes;
     mFragmentScenes = fragmentScenes;
     mSelectedSceneId = selectedSceneId;
-    mIndex = Index();
-    mIndexed = false;
-    mOutline.clear();
-    mOutlined = false;
+    mIndex.reset();
+    mOutline.reset();
 }
 
 const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
 {
-    if (mIndexed)
-        return mIndex;
-    mIndexed = true;
-    Index &made = mIndex;
+    if (mIndex)
+        return *mIndex;
+    Index &made = mIndex.emplace();
     const qint64 sceneId = TrovaAutoProtocolKeys::fragmentSceneId(mSelectedSceneId);
-    const QString rawIdKey = QStringLiteral("rawId");
     for (const QVariant &entry : mFragmentScenes) {
         const MapIn scene(entry);
-        if (sceneId > 0 && scene->value(rawIdKey).toLongLong() == sceneId) {
+        if (sceneId > 0 && scene->value(key<SceneLibraryItem::RawId>()).toLongLong() == sceneId) {
             made.scene = *scene;
             break;
         }
@@ -64,7 +60,8 @@ const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
         if (routingId.isValid())
             made.routeById.insert(routingId.toLongLong(), i);
         const QVariant rawId = route->value(key<RouteItem::RawId>());
-        if (rawId.isValid() && route->value(key<RouteItem::BindingState>()).toString() == QLatin1String("draft"))
+        if (rawId.isValid()
+            && route->value(key<RouteItem::BindingState>()).toString() == QLatin1String(RouteWord::Draft))
             made.draftRouteByRawId.insert(rawId.toLongLong(), i);
     }
     if (sceneId <= 0)
@@ -74,7 +71,7 @@ const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
     for (int i = 0; i < mScriptRoutes.size(); ++i) {
         const MapIn route(mScriptRoutes.at(i));
         if (route->value(key<RouteItem::SceneId>()).toLongLong() == sceneId
-            && route->value(key<RouteItem::RouteRole>()).toString() == QLatin1String("executive")
+            && route->value(key<RouteItem::RouteRole>()).toString() == QLatin1String(RouteWord::Executive)
             && textOr(*route, key<RouteItem::ParticipantKind>(), QStringLiteral("ego")) == QLatin1String("ego"))
             egos.append({false, i, route->value(key<RouteItem::RoutingId>()).toLongLong()});
     }
@@ -124,17 +121,14 @@ QVariantMap TrovaAutoSavedSceneCards::at(const QString &kind, int index) const
         return {};
     const Card &card = cards.at(index);
     const Index &made = this->index();
-    QVariantMap item{{QStringLiteral("pedestrianPath"), card.pedestrianPath}};
-    if (card.pedestrianPath) {
-        item.insert(QStringLiteral("record"), made.pedestrians.at(card.index));
-    } else if (kind == QLatin1String("ego")) {
-        item.insert(QStringLiteral("record"), mScriptRoutes.at(card.index));
-    } else {
-        item.insert(QStringLiteral("record"), made.participants.at(card.index));
-        const QVariant route = routeOf(card.id);
-        if (route.isValid())
-            item.insert(QStringLiteral("route"), route);
-    }
+    if (card.pedestrianPath)
+        return cardMap(made.pedestrians.at(card.index), true);
+    if (kind == QLatin1String("ego"))
+        return cardMap(mScriptRoutes.at(card.index), false);
+    QVariantMap item = cardMap(made.participants.at(card.index), false);
+    const QVariant route = routeOf(card.id);
+    if (route.isValid())
+        item.insert(QStringLiteral("route"), route);
     return item;
 }
 
@@ -146,25 +140,24 @@ int TrovaAutoSavedSceneCards::indexOf(const QString &kind, qint64 cardId) const
 // Apart from the cards: the element panel asks for the triggers alone.
 QVariantMap TrovaAutoSavedSceneCards::outline() const
 {
-    if (mOutlined)
-        return mOutline;
-    mOutlined = true;
-    const QString rawIdKey = QStringLiteral("rawId");
-    const QString idKey = QStringLiteral("id");
+    if (mOutline)
+        return *mOutline;
+    mOutline.emplace();
     for (const QVariant &entry : mFragmentScenes) {
         const MapIn scene(entry);
         // The trigger cards match a scene by its key too.
-        if (scene->value(idKey).toString() != mSelectedSceneId
-            && QStringLiteral("scene:") + scene->value(rawIdKey).toString() != mSelectedSceneId)
+        if (scene->value(key<SceneLibraryItem::Id>()).toString() != mSelectedSceneId
+            && QLatin1String(SceneLibraryWord::ScenePrefix) + scene->value(key<SceneLibraryItem::RawId>()).toString()
+                   != mSelectedSceneId)
             continue;
         QVariantList triggers;
         for (const QVariant &participant : scene->value(key<SceneDraft::Participants>()).toList()) {
             if (MapIn(participant)->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
                 triggers.append(participant);
         }
-        mOutline = *scene;
-        mOutline.insert(key<SceneDraft::Participants>(), triggers);
+        *mOutline = *scene;
+        mOutline->insert(key<SceneDraft::Participants>(), triggers);
         break;
     }
-    return mOutline;
+    return *mOutline;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TrovaAutoParticipantCard.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+
+#include <optional>
 
 // The participant cards of the selected saved scene (no draft open), read
 // one at a time as a draft's are: a tab asks for its number of cards and
@@ -56,8 +59,7 @@ private:
     QVariantList mScriptRoutes;
     QVariantList mFragmentScenes;
     QString mSelectedSceneId;
-    mutable Index mIndex;
-    mutable bool mIndexed = false;
-    mutable QVariantMap mOutline;
-    mutable bool mOutlined = false;
+    // Each made when first asked for.
+    mutable std::optional<Index> mIndex;
+    mutable std::optional<QVariantMap> mOutline;
 };
