@@ -1,7 +1,9 @@
 #include "ReferenceHostWindow.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
+#include "RoadNetworkView.h"
 
+#include <QGraphicsRectItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +21,7 @@ private slots:
     void initTestCase();
     void windowAnswersWhileTheNetworkLoads();
     void failedLoadLeavesTheNetworkOpenBefore();
+    void saveKeepsThePictureAndTheView();
 
 private:
     QTemporaryDir mDir;
@@ -115,6 +118,34 @@ void TestReferenceHostOpen::failedLoadLeavesTheNetworkOpenBefore()
     QVERIFY(message(answer).contains(QStringLiteral("broken.trova")));
     QCOMPARE(host.window.network().filePath(), QFileInfo(mCross).absoluteFilePath());
     QVERIFY(succeeded(host.run(Command::FileSaveNet)));
+}
+
+// A save changes nothing drawn: what the workbench drew over the network
+// stays, and so does the part of it the user zoomed to.
+void TestReferenceHostOpen::saveKeepsThePictureAndTheView()
+{
+    Host host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QVERIFY(succeeded(host.run(Command::FileOpenNet, {{Payload::Path, mCross}})));
+    RoadNetworkView *view = host.window.networkView();
+    auto *drawn = new QGraphicsRectItem(0, 0, 10, 10);
+    view->scene()->addItem(drawn);
+    view->scale(4, 4);
+    view->centerOn(20, 20);
+    QCoreApplication::processEvents();
+    const QTransform zoomed = view->transform();
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+
+    const QString copy = mDir.filePath(QStringLiteral("copy.trova"));
+    const QVariantMap answer = host.run(Command::FileSaveNetAs, {{Payload::Path, copy}});
+    QVERIFY2(succeeded(answer), qPrintable(message(answer)));
+    QCoreApplication::processEvents();
+
+    QVERIFY(view->scene()->items().contains(drawn));
+    QCOMPARE(view->transform(), zoomed);
+    QCOMPARE(view->mapToScene(view->viewport()->rect().center()), centre);
+    QVERIFY(host.window.windowTitle().contains(QStringLiteral("copy.trova")));
 }
 
 QTEST_MAIN(TestReferenceHostOpen)

@@ -202,7 +202,9 @@ QString HostMainWindow::saveNetwork(const QString &path)
     net.setFilePath(absolute);
     mSession.history().markSaved(mSession.documentState());
     setProperty(HostProperty::LastSavedNetFile, absolute);
-    showNetwork();
+    // Nothing drawn changes: the title names the file, and the picture, the
+    // items drawn over it and where the user looks stay as they are.
+    showNetworkStatus();
     return {};
 }
 
