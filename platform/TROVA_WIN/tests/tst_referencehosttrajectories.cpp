@@ -375,7 +375,9 @@ void TestReferenceHostTrajectories::importAfterPreviewReadsWhatChanged()
 }
 
 // While the host reads a file its window keeps turning: it tells how far
-// the read is, refuses other commands, and stops the read when asked.
+// the read is, refuses other commands and the window's own saving and
+// opening (the read works on the open network), and stops the read when
+// asked.
 void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
 {
     qint64 sceneId = 0;
@@ -388,17 +390,24 @@ void TestReferenceHostTrajectories::aReadShowsHowFarAndStops()
     const QString file = writeFile(mDir, "large.csv", rows);
 
     QVariantMap during;
+    QString saved;
+    QString opened;
     QVariantMap refused;
     QVariantMap stopped;
     QTimer::singleShot(0, [&] {
         during = host.run(Command::TrajectoryReadProgress);
+        saved = host.window.saveNetworkForScript();
+        opened = host.window.openNetwork(path);
         refused = host.run(Command::SceneDraftRead);
         stopped = host.run(Command::TrajectoryReadCancel);
     });
     const QVariantMap answer = host.run(Command::TrajectoryPreview, importPayload(sceneId, file));
     QVERIFY(data(during).value(TrajectoryImport::Reading).toBool());
     QCOMPARE(data(during).value(TrajectoryImport::BytesTotal).toLongLong(), qint64(rows.size()));
-    QCOMPARE(message(refused), QStringLiteral("正在读取轨迹文件，请稍候或停止读取。"));
+    const QString reading = QStringLiteral("正在读取轨迹文件，请稍候或停止读取。");
+    QCOMPARE(saved, reading);
+    QCOMPARE(opened, reading);
+    QCOMPARE(message(refused), reading);
     QVERIFY(succeeded(stopped));
     QVERIFY(!succeeded(answer));
     QCOMPARE(message(answer), QStringLiteral("已停止读取轨迹文件。"));

@@ -29,11 +29,6 @@ using namespace TrovaAutoHostProtocol;
 
 namespace {
 
-QString savingText()
-{
-    return QStringLiteral("正在保存路网，请稍候。");
-}
-
 using ShowSdkWindow = bool (*)(QObject *host, const QString &startupArgument);
 
 // The project named on the command line: the first argument that is no option.
@@ -137,8 +132,10 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
 {
     if (mLoading)
         return QStringLiteral("正在打开另一个路网，请稍候。");
-    if (mSaving)
-        return savingText();
+    // Work aside (a save, a trajectory read) reads the open network.
+    const QString busy = mServer->table().heldRefusal();
+    if (!busy.isEmpty())
+        return busy;
     mNetCallbacks->beforeLoadNet();
     TROVA_NET::RoadNet net;
     QString error;
@@ -174,8 +171,10 @@ QString HostMainWindow::readNetwork(const QString &path, bool aside)
 
 QString HostMainWindow::saveNetwork(const QString &path)
 {
-    if (mSaving)
-        return savingText();
+    // Not while work aside (an open, a trajectory read, another save) waits.
+    const QString busy = mServer->table().heldRefusal();
+    if (!busy.isEmpty())
+        return busy;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QString error;
     const auto plugInTables = [this](QSqlDatabase &database, QString *reason) {
@@ -192,8 +191,7 @@ QString HostMainWindow::saveNetwork(const QString &path)
     } else {
         // A scene of many imported objects takes a while to write: the
         // window answers meanwhile, and no command changes the network.
-        const QScopedValueRollback<bool> saving(mSaving, true);
-        const HostCommandTable::Hold hold(mServer->table(), {}, savingText());
+        const HostCommandTable::Hold hold(mServer->table(), {}, QStringLiteral("正在保存路网，请稍候。"));
         HostAside::run(write);
     }
     setProperty(HostProperty::LastSaveSucceeded, saved);
@@ -219,6 +217,12 @@ void HostMainWindow::newNetwork()
 
 void HostMainWindow::newNetworkFromMenu()
 {
+    // Work aside reads the open network until it is done.
+    const QString busy = mServer->table().heldRefusal();
+    if (!busy.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("新建路网"), busy);
+        return;
+    }
     const bool dirty = mSession.isOpen() && mSession.history().savedState() != mSession.documentState();
     if (dirty
         && QMessageBox::question(this, QStringLiteral("新建路网"),

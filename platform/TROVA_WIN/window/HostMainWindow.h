@@ -206,7 +206,6 @@ private:
     bool mWorkbenchRequested = false;
     // A network file is being read (loadNetwork).
     bool mLoading = false;
-    bool mSaving = false;
     // The open project, which the view draws and the server serves.
     HostSession mSession;
     std::unique_ptr<HostCommandServer> mServer;

@@ -43,6 +43,8 @@ public:
     private:
         HostCommandTable &mTable;
     };
+    // Why nothing else may run now (the hold's text), or empty.
+    QString heldRefusal() const { return mHeld ? mHeldRefusal : QString(); }
 
 private:
     QHash<QString, Handler> mHandlers;
