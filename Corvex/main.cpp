@@ -2,7 +2,6 @@
 #include "CommandLine.h"
 #include "ConsoleAttachment.h"
 #include "CrashReporter.h"
-#include "ProcessMemory.h"
 #include "WindowLauncher.h"
 
 #include <QtGlobal>
@@ -11,7 +10,6 @@
 
 int main(int argc, char **argv)
 {
-    ProcessMemory::setUp(argv);
     parseCommandLine(argc, argv);
     if (consoleRequested() || attachRequested())
         attachParentConsole();

@@ -18,7 +18,6 @@
 #include "BenchMouse.h"
 #include "BenchProduct.h"
 #include "BenchSupport.h"
-#include "ProcessMemory.h"
 #include "BenchWorkbench.h"
 #include "RoadConnector.h"
 #include "RoadLane.h"
@@ -37,7 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
+#include <mimalloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -229,8 +228,6 @@ bool openThroughWorkbench(const QString &demo, const QString &path, BenchWorkben
 
 int main(int argc, char *argv[])
 {
-    // Memory as the launcher sets it up.
-    ProcessMemory::setUp(argv);
     // The workbench's project index, logs and settings in a folder of the
     // run's own, never beside the program.
     QTemporaryDir folder;
@@ -255,7 +252,7 @@ int main(int argc, char *argv[])
 
     // The workbench first, in a process no read of the network has grown;
     // what building it took goes back to the system.
-    malloc_trim(0);
+    mi_collect(true);
     // The demo is copied: an open may write beside it.
     const QString ownDemo = folder.filePath(QStringLiteral("十字交叉口.trova"));
     QFile::copy(demo, ownDemo);

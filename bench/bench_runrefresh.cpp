@@ -20,7 +20,6 @@
 #include "BenchSupport.h"
 #include "HostMainWindow.h"
 #include "HostSimulation.h"
-#include "ProcessMemory.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -103,8 +102,6 @@ bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const 
 
 int main(int argc, char *argv[])
 {
-    // Memory as the launcher sets it up for the application.
-    ProcessMemory::setUp(argv);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     BenchSupport::keepFilesIn(dir.path());

@@ -33,7 +33,6 @@
 #include "BenchSupport.h"
 #include "BenchWorkbench.h"
 #include "HostMainWindow.h"
-#include "ProcessMemory.h"
 #include "RoadNet.h"
 #include "RoadNetFile.h"
 #include "RoadNetSamples.h"
@@ -313,8 +312,6 @@ bool throughWorkbench(const QString &network, const QString &csv, qint64 sceneId
 
 int main(int argc, char **argv)
 {
-    // Memory as the launcher sets it up.
-    ProcessMemory::setUp(argv);
     if (argc >= 3) {
         Objects = std::max(1, std::atoi(argv[1]));
         Points = std::max(2, std::atoi(argv[2]));

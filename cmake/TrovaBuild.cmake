@@ -34,6 +34,19 @@ elseif(TROVA_SANITIZE STREQUAL "thread")
     add_link_options(-fsanitize=thread)
 endif()
 
+# The product's own process (the launcher, and the benchmarks that measure
+# it) allocates with mimalloc: the workbench makes and drops millions of
+# small maps for a large scene, and threads that work aside free what the
+# window's thread made. The C library's allocator took a fifth more
+# processor time and a fifth more memory for it, and a heap per thread or
+# one shared heap with a lock. Sanitizers bring allocators of their own.
+find_package(mimalloc 2.0 REQUIRED)
+function(trova_product_allocator target)
+    if(NOT TROVA_SANITIZE)
+        target_link_libraries(${target} PRIVATE mimalloc)
+    endif()
+endfunction()
+
 # A build made once to run the tests (scripts/test.sh and
 # scripts/test-sanitized.sh configure a new build folder so): line tables
 # only, which keep file and line in backtraces and sanitizer reports, and the

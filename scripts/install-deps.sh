@@ -11,7 +11,7 @@ packages=(
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-window2
   qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qttest
   qml-module-qtqml-models2 qml-module-qtquick-templates2
-  libspdlog-dev libfmt-dev libconcurrentqueue-dev libdw-dev libbenchmark-dev
+  libspdlog-dev libfmt-dev libconcurrentqueue-dev libdw-dev libbenchmark-dev libmimalloc-dev
   python3 python3-dev python3-pytest python3-markdown
   shiboken2 libshiboken2-dev libpyside2-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql

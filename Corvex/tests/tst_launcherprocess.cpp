@@ -53,8 +53,7 @@ private slots:
     void terminationDuringARun();
     void crashReport_data();
     void crashReport();
-    void restartKeepsTheName_data();
-    void restartKeepsTheName();
+    void processAndItsAllocator();
 
 private:
     Run run(const QStringList &arguments, const QStringList &environment = {},
@@ -480,29 +479,14 @@ void TestLauncherProcess::crashReport()
     }
 }
 
-void TestLauncherProcess::restartKeepsTheName_data()
+// The launcher's process allocates with the product's allocator, linked
+// ahead of the C library's, and is what ps, top and pgrep know by its name
+// with the arguments it was given.
+void TestLauncherProcess::processAndItsAllocator()
 {
-    QTest::addColumn<QString>("userTunables");
-    QTest::addColumn<QString>("startedWith");
-    QTest::newRow("none set") << QString() << "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1";
-    QTest::newRow("another setting") << "glibc.malloc.tcache_count=0"
-                                     << "glibc.malloc.tcache_count=0:glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1";
-    QTest::newRow("large pages switched off") << "glibc.malloc.hugetlb=0" << QString();
-}
-
-// The launcher starts itself again for large pages unless the user chose
-// about them: ps, top and pgrep still find it by its name, with the
-// arguments it was given.
-void TestLauncherProcess::restartKeepsTheName()
-{
-    QFETCH(QString, userTunables);
-    QFETCH(QString, startedWith);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(launcherEnvironment());
-    env.remove(QStringLiteral("GLIBC_TUNABLES"));
-    if (!userTunables.isNull())
-        env.insert(QStringLiteral("GLIBC_TUNABLES"), userTunables);
     process.setProcessEnvironment(env);
     process.start(corvex, QStringList());
     QVERIFY(process.waitForStarted());
@@ -518,16 +502,9 @@ void TestLauncherProcess::restartKeepsTheName()
         tool.waitForFinished(30000);
         return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
-    // The environment it was last started with; the C library cuts its
-    // tunables apart where it read them.
-    const QList<QByteArray> started = procFile("environ").split('\0');
-    const QString tunables = startedWith.isNull() ? userTunables : startedWith;
-    const QStringList settings = tunables.split(QLatin1Char(':'));
-    QVERIFY(started.contains("GLIBC_TUNABLES=" + settings.first().toUtf8()));
-    for (const QString &setting : settings.mid(1))
-        QVERIFY2(started.contains(setting.toUtf8()), qPrintable(setting));
-    QCOMPARE(started.contains("TROVA_MEMORY_SET_UP=Corvex"), !startedWith.isNull());
-
+#ifdef TROVA_PRODUCT_ALLOCATOR
+    QVERIFY(procFile("maps").contains("/libmimalloc.so"));
+#endif
     QCOMPARE(procFile("comm"), QByteArray("Corvex\n"));
     QCOMPARE(procFile("cmdline"), corvex.toUtf8() + '\0');
     QCOMPARE(output(QStringLiteral("ps"), {"-o", "comm=", "-p", pid}), QStringList{"Corvex"});
