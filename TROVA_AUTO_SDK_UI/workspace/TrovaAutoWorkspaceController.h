@@ -667,6 +667,9 @@ signals:
     void sceneDraftChanged();
     // The draft changed, or its cards were indexed after it did.
     void sceneDraftOutlineChanged();
+    // The selected saved scene's cards were indexed after its lists or the
+    // selection changed.
+    void savedSceneCardsChanged();
     void signalPlanSummaryChanged();
     void sceneValidationSummaryChanged();
     void sceneValidationFinished(bool passed);
@@ -746,5 +749,5 @@ private:
     TrovaAutoSceneSave mSceneSave{mContext, mMessages,     mHistory,       mDrafts,
                                   mEditing, mFileCommands, mConfiguration, mLibraryCommands};
     // Follows the snapshot and the selection when asked.
-    mutable TrovaAutoSavedSceneCards mSavedSceneCards;
+    mutable TrovaAutoSavedSceneCards mSavedSceneCards{[this] { emit savedSceneCardsChanged(); }};
 };

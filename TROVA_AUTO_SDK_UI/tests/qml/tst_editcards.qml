@@ -80,6 +80,7 @@ Item {
             })
             return cards.sort(function(a, b) { return a.id - b.id })
         }
+        signal savedSceneCardsChanged()
         function savedSceneCardCount(kind) { return savedCards(kind).length }
         function savedSceneCardAt(kind, index) { ++savedReads.cards; return savedCards(kind)[index] || ({}) }
         function savedSceneCardIndex(kind, id) {

@@ -4,12 +4,12 @@
 #include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 namespace RouteWord = TrovaAutoHostProtocol::RouteWord;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace SceneLibraryItem = TrovaAutoHostProtocol::SceneLibraryItem;
-namespace SceneLibraryWord = TrovaAutoHostProtocol::SceneLibraryWord;
 using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::MapIn;
 
@@ -24,79 +24,105 @@ QString textOr(const QVariantMap &map, const QString &name, const QString &fallb
 
 } // namespace
 
+TrovaAutoSavedSceneCards::TrovaAutoSavedSceneCards(std::function<void()> indexed)
+    : mIndexed(std::move(indexed))
+{
+}
+
 void TrovaAutoSavedSceneCards::take(const QVariantList &scriptRoutes, const QVariantList &fragmentScenes,
                                     const QString &selectedSceneId)
 {
-    if (scriptRoutes.isSharedWith(mScriptRoutes) && fragmentScenes.isSharedWith(mFragmentScenes)
-        && selectedSceneId == mSelectedSceneId)
+    const Index &latest = mWalk.running() ? mMaking : mShown;
+    if (scriptRoutes.isSharedWith(latest.scriptRoutes) && fragmentScenes.isSharedWith(mFragmentScenes)
+        && selectedSceneId == latest.selectedSceneId)
         return;
-    mScriptRoutes = scriptRoutes;
     mFragmentScenes = fragmentScenes;
-    mSelectedSceneId = selectedSceneId;
-    mIndex.reset();
-    mOutline.reset();
-}
-
-const TrovaAutoSavedSceneCards::Index &TrovaAutoSavedSceneCards::index() const
-{
-    if (mIndex)
-        return *mIndex;
-    Index &made = mIndex.emplace();
-    const qint64 sceneId = TrovaAutoProtocolKeys::fragmentSceneId(mSelectedSceneId);
-    for (const QVariant &entry : mFragmentScenes) {
+    // Another scene's cards are not shown while this one's are made.
+    if (selectedSceneId != mShown.selectedSceneId) {
+        mShown = Index();
+        mShown.selectedSceneId = selectedSceneId;
+        mOutline.reset();
+    }
+    mMaking = Index();
+    mMaking.selectedSceneId = selectedSceneId;
+    mMaking.sceneId = TrovaAutoProtocolKeys::fragmentSceneId(selectedSceneId);
+    mMaking.scriptRoutes = scriptRoutes;
+    const qint64 sceneId = mMaking.sceneId;
+    for (const QVariant &entry : fragmentScenes) {
         const MapIn scene(entry);
-        if (sceneId > 0 && scene->value(key<SceneLibraryItem::RawId>()).toLongLong() == sceneId) {
-            made.scene = *scene;
+        // The trigger cards match a scene by its key too.
+        if (scene->value(key<SceneLibraryItem::Id>()).toString() == selectedSceneId
+            || (sceneId > 0 && scene->value(key<SceneLibraryItem::RawId>()).toLongLong() == sceneId)) {
+            mMaking.scene = *scene;
             break;
         }
     }
-    made.participants = made.scene.value(key<SceneDraft::Participants>()).toList();
-    made.pedestrians = made.scene.value(key<SceneDraft::Pedestrians>()).toList();
+    mMaking.participants = mMaking.scene.value(key<SceneDraft::Participants>()).toList();
+    mMaking.pedestrians = mMaking.scene.value(key<SceneDraft::Pedestrians>()).toList();
+    // One walk over the script routes, then the participants: each is
+    // read once.
+    const int routes = sceneId > 0 ? scriptRoutes.size() : 0;
+    mWalk.start(
+        routes + (sceneId > 0 ? mMaking.participants.size() : 0),
+        [this, routes](int i) { i < routes ? indexScriptRoute(i) : indexParticipant(i - routes); },
+        [this](bool later) { indexed(later); });
+}
 
-    // From the end: a later route of the same id gives way to the first.
-    for (int i = mScriptRoutes.size() - 1; i >= 0; --i) {
-        const MapIn route(mScriptRoutes.at(i));
-        const QVariant routingId = route->value(key<RouteItem::RoutingId>());
-        if (routingId.isValid())
-            made.routeById.insert(routingId.toLongLong(), i);
-        const QVariant rawId = route->value(key<RouteItem::RawId>());
-        if (rawId.isValid()
-            && route->value(key<RouteItem::BindingState>()).toString() == QLatin1String(RouteWord::Draft))
-            made.draftRouteByRawId.insert(rawId.toLongLong(), i);
-    }
-    if (sceneId <= 0)
-        return made;
+void TrovaAutoSavedSceneCards::indexScriptRoute(int i)
+{
+    const QVariant &value = mMaking.scriptRoutes.at(i);
+    const MapIn route(value);
+    const QVariant routingId = route->value(key<RouteItem::RoutingId>());
+    if (routingId.isValid() && !mMaking.routeById.contains(routingId.toLongLong()))
+        mMaking.routeById.insert(routingId.toLongLong(), i);
+    const QString binding = route->value(key<RouteItem::BindingState>()).toString();
+    const QVariant rawId = route->value(key<RouteItem::RawId>());
+    if (rawId.isValid() && binding == QLatin1String(RouteWord::Draft)
+        && !mMaking.draftRouteByRawId.contains(rawId.toLongLong()))
+        mMaking.draftRouteByRawId.insert(rawId.toLongLong(), i);
+    // Most routes are no scene's executive: their role is read first.
+    if (route->value(key<RouteItem::RouteRole>()).toString() == QLatin1String(RouteWord::Executive)
+        && route->value(key<RouteItem::SceneId>()).toLongLong() == mMaking.sceneId
+        && textOr(*route, key<RouteItem::ParticipantKind>(), QStringLiteral("ego")) == QLatin1String("ego"))
+        mMaking.cards[QStringLiteral("ego")].append({false, i, routingId.toLongLong()});
+}
 
-    QVector<Card> &egos = made.cards[QStringLiteral("ego")];
-    for (int i = 0; i < mScriptRoutes.size(); ++i) {
-        const MapIn route(mScriptRoutes.at(i));
-        if (route->value(key<RouteItem::SceneId>()).toLongLong() == sceneId
-            && route->value(key<RouteItem::RouteRole>()).toString() == QLatin1String(RouteWord::Executive)
-            && textOr(*route, key<RouteItem::ParticipantKind>(), QStringLiteral("ego")) == QLatin1String("ego"))
-            egos.append({false, i, route->value(key<RouteItem::RoutingId>()).toLongLong()});
+void TrovaAutoSavedSceneCards::indexParticipant(int i)
+{
+    const QVariant &value = mMaking.participants.at(i);
+    const MapIn participant(value);
+    mMaking.cards[participant->value(key<RouteItem::ParticipantKind>()).toString()].append(
+        {false, i, participant->value(key<RouteItem::RoutingId>()).toLongLong()});
+    if (participant->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
+        mMaking.triggers.append(value);
+}
+
+void TrovaAutoSavedSceneCards::indexed(bool later)
+{
+    if (mMaking.sceneId > 0) {
+        QVector<Card> &pedestrians = mMaking.cards[QStringLiteral("pedestrian")];
+        for (int i = 0; i < mMaking.pedestrians.size(); ++i)
+            pedestrians.append(
+                {true, i, MapIn(mMaking.pedestrians.at(i))->value(key<RouteItem::PathId>()).toLongLong()});
+        // Routes and paths in order of creation: a route by its routing id,
+        // a path by its id.
+        const auto created = [](const Card &card) {
+            return card.pedestrianPath ? card.id : std::max<qint64>(card.id, 0);
+        };
+        std::stable_sort(pedestrians.begin(), pedestrians.end(),
+                         [&created](const Card &a, const Card &b) { return created(a) < created(b); });
     }
-    for (int i = 0; i < made.participants.size(); ++i) {
-        const MapIn participant(made.participants.at(i));
-        made.cards[participant->value(key<RouteItem::ParticipantKind>()).toString()].append(
-            {false, i, participant->value(key<RouteItem::RoutingId>()).toLongLong()});
-    }
-    QVector<Card> &pedestrians = made.cards[QStringLiteral("pedestrian")];
-    for (int i = 0; i < made.pedestrians.size(); ++i)
-        pedestrians.append({true, i, MapIn(made.pedestrians.at(i))->value(key<RouteItem::PathId>()).toLongLong()});
-    // Routes and paths in order of creation: a route by its routing id, a
-    // path by its id.
-    const auto created = [](const Card &card) { return card.pedestrianPath ? card.id : std::max<qint64>(card.id, 0); };
-    std::stable_sort(pedestrians.begin(), pedestrians.end(),
-                     [&created](const Card &a, const Card &b) { return created(a) < created(b); });
-    return made;
+    mShown = std::exchange(mMaking, Index());
+    mOutline.reset();
+    if (later && mIndexed)
+        mIndexed();
 }
 
 const QVector<TrovaAutoSavedSceneCards::Card> &TrovaAutoSavedSceneCards::cardsOf(const QString &kind) const
 {
     static const QVector<Card> none;
-    const Index &made = index();
-    const auto found = made.cards.constFind(kind);
-    return found == made.cards.constEnd() ? none : *found;
+    const auto found = mShown.cards.constFind(kind);
+    return found == mShown.cards.constEnd() ? none : *found;
 }
 
 int TrovaAutoSavedSceneCards::count(const QString &kind) const
@@ -106,12 +132,11 @@ int TrovaAutoSavedSceneCards::count(const QString &kind) const
 
 QVariant TrovaAutoSavedSceneCards::routeOf(qint64 routingId) const
 {
-    const Index &made = index();
-    auto found = made.routeById.constFind(routingId);
-    if (found != made.routeById.constEnd())
-        return mScriptRoutes.at(*found);
-    found = made.draftRouteByRawId.constFind(routingId);
-    return found != made.draftRouteByRawId.constEnd() ? mScriptRoutes.at(*found) : QVariant();
+    auto found = mShown.routeById.constFind(routingId);
+    if (found != mShown.routeById.constEnd())
+        return mShown.scriptRoutes.at(*found);
+    found = mShown.draftRouteByRawId.constFind(routingId);
+    return found != mShown.draftRouteByRawId.constEnd() ? mShown.scriptRoutes.at(*found) : QVariant();
 }
 
 QVariantMap TrovaAutoSavedSceneCards::at(const QString &kind, int index) const
@@ -120,12 +145,11 @@ QVariantMap TrovaAutoSavedSceneCards::at(const QString &kind, int index) const
     if (index < 0 || index >= cards.size())
         return {};
     const Card &card = cards.at(index);
-    const Index &made = this->index();
     if (card.pedestrianPath)
-        return cardMap(made.pedestrians.at(card.index), true);
+        return cardMap(mShown.pedestrians.at(card.index), true);
     if (kind == QLatin1String("ego"))
-        return cardMap(mScriptRoutes.at(card.index), false);
-    QVariantMap item = cardMap(made.participants.at(card.index), false);
+        return cardMap(mShown.scriptRoutes.at(card.index), false);
+    QVariantMap item = cardMap(mShown.participants.at(card.index), false);
     const QVariant route = routeOf(card.id);
     if (route.isValid())
         item.insert(QStringLiteral("route"), route);
@@ -140,24 +164,12 @@ int TrovaAutoSavedSceneCards::indexOf(const QString &kind, qint64 cardId) const
 // Apart from the cards: the element panel asks for the triggers alone.
 QVariantMap TrovaAutoSavedSceneCards::outline() const
 {
-    if (mOutline)
-        return *mOutline;
-    mOutline.emplace();
-    for (const QVariant &entry : mFragmentScenes) {
-        const MapIn scene(entry);
-        // The trigger cards match a scene by its key too.
-        if (scene->value(key<SceneLibraryItem::Id>()).toString() != mSelectedSceneId
-            && QLatin1String(SceneLibraryWord::ScenePrefix) + scene->value(key<SceneLibraryItem::RawId>()).toString()
-                   != mSelectedSceneId)
-            continue;
-        QVariantList triggers;
-        for (const QVariant &participant : scene->value(key<SceneDraft::Participants>()).toList()) {
-            if (MapIn(participant)->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
-                triggers.append(participant);
+    if (!mOutline) {
+        mOutline.emplace();
+        if (!mShown.scene.isEmpty()) {
+            *mOutline = mShown.scene;
+            mOutline->insert(key<SceneDraft::Participants>(), mShown.triggers);
         }
-        *mOutline = *scene;
-        mOutline->insert(key<SceneDraft::Participants>(), triggers);
-        break;
     }
     return *mOutline;
 }

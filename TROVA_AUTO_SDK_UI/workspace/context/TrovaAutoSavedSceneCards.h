@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoParticipantCard.h"
+#include "TrovaAutoSlicedWalk.h"
 
 #include <QHash>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The participant cards of the selected saved scene (no draft open), read
@@ -16,10 +18,16 @@
 // snapshot lists and look each participant's script route up in the whole
 // list, which froze the window for minutes once a scene held an import of
 // tens of thousands of objects. Made from the snapshot lists when first
-// asked for after they or the selection change.
+// asked for after they or the selection change; lists too long for one
+// turn are indexed over later turns (an undo passes through a scene of
+// hundreds of thousands of routes that the next snapshot replaces), and
+// until then the tabs show the cards before, or none for another scene.
 class TrovaAutoSavedSceneCards
 {
 public:
+    // `indexed` is told when the cards were indexed over later turns.
+    explicit TrovaAutoSavedSceneCards(std::function<void()> indexed = nullptr);
+
     // The snapshot's lists and the selected scene's key ("scene:N").
     void take(const QVariantList &scriptRoutes, const QVariantList &fragmentScenes, const QString &selectedSceneId);
 
@@ -41,25 +49,35 @@ public:
 
 private:
     using Card = TrovaAutoParticipantCard;
+    // The cards of one set of lists, with the lists they point into.
     struct Index
     {
+        QString selectedSceneId;
+        // The selected fragment scene's, 0 for none.
+        qint64 sceneId = 0;
+        QVariantList scriptRoutes;
         QVariantMap scene;
         QVariantList participants;
         QVariantList pedestrians;
         QHash<QString, QVector<Card>> cards;
+        QVariantList triggers;
         // A script route's place by its routing id, and a draft route's by
         // its raw id: the first of each.
         QHash<qint64, int> routeById;
         QHash<qint64, int> draftRouteByRawId;
     };
-    const Index &index() const;
+    void indexScriptRoute(int i);
+    void indexParticipant(int i);
+    void indexed(bool later);
     const QVector<Card> &cardsOf(const QString &kind) const;
     QVariant routeOf(qint64 routingId) const;
 
-    QVariantList mScriptRoutes;
+    std::function<void()> mIndexed;
     QVariantList mFragmentScenes;
-    QString mSelectedSceneId;
-    // Each made when first asked for.
-    mutable std::optional<Index> mIndex;
+    // The index shown, and the one being made for the lists taken last.
+    Index mShown;
+    Index mMaking;
+    TrovaAutoSlicedWalk mWalk;
+    // Made when first asked for after the shown index changed.
     mutable std::optional<QVariantMap> mOutline;
 };

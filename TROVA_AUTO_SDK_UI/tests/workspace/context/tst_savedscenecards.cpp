@@ -1,4 +1,5 @@
 #include "TrovaAutoSavedSceneCards.h"
+#include "TrovaAutoSlicedWalk.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@ private slots:
     void tabsListTheSelectedScenesCards();
     void cardsTakeTheirScriptRoute();
     void aNewSnapshotOrSelectionIsReadAgain();
+    void longListsAreIndexedOverLaterTurns();
 };
 
 namespace {
@@ -129,5 +131,44 @@ void TestSavedSceneCards::aNewSnapshotOrSelectionIsReadAgain()
     QCOMPARE(ids(cards, "motor"), (QList<qint64>{9}));
 }
 
-QTEST_APPLESS_MAIN(TestSavedSceneCards)
+// Lists longer than a turn walks are indexed in later turns: the tabs show
+// the cards before meanwhile (none for another scene), and only the lists
+// taken last are told of.
+void TestSavedSceneCards::longListsAreIndexedOverLaterTurns()
+{
+    TrovaAutoSlicedWalk::setTurn(2, 0);
+    const auto restore = qScopeGuard([] { TrovaAutoSlicedWalk::setTurn(4096, 15); });
+    int told = 0;
+    TrovaAutoSavedSceneCards cards([&told] { ++told; });
+    QVariantList list = scenes();
+    cards.take(scriptRoutes(), list, QStringLiteral("scene:3"));
+    QCOMPARE(cards.count("motor"), 0);
+    QTRY_COMPARE(told, 1);
+    QCOMPARE(ids(cards, "motor"), (QList<qint64>{7, 8}));
+
+    const auto withMotor = [&list](qint64 routingId, int scriptType) {
+        QVariantMap changed = list.last().toMap();
+        changed.insert("participants", QVariantList{participant(routingId, "motor", scriptType)});
+        list.last() = changed;
+    };
+    withMotor(9, 0);
+    cards.take(scriptRoutes(), list, QStringLiteral("scene:3"));
+    QCOMPARE(ids(cards, "motor"), (QList<qint64>{7, 8}));
+    QCOMPARE(cards.outline().value("participants").toList().size(), 1);
+    withMotor(11, 4);
+    cards.take(scriptRoutes(), list, QStringLiteral("scene:3"));
+    QTRY_COMPARE(told, 2);
+    QCOMPARE(ids(cards, "motor"), (QList<qint64>{11}));
+    QCOMPARE(cards.outline().value("participants").toList().first().toMap().value("routingId").toInt(), 11);
+
+    cards.take(scriptRoutes(), list, QStringLiteral("scene:2"));
+    QCOMPARE(cards.count("motor"), 0);
+    QVERIFY(cards.outline().isEmpty());
+    QTRY_COMPARE(told, 3);
+    QCOMPARE(ids(cards, "motor"), (QList<qint64>{90}));
+    QCoreApplication::processEvents();
+    QCOMPARE(told, 3);
+}
+
+QTEST_GUILESS_MAIN(TestSavedSceneCards)
 #include "tst_savedscenecards.moc"

@@ -285,6 +285,7 @@ Item {
     Connections {
         target: editPanel.workspaceController
         function onWorkspaceSnapshotChanged() { editPanel.takeSnapshot() }
+        function onSavedSceneCardsChanged() { editPanel.takeSnapshot() }
     }
 
     Component {
