@@ -83,10 +83,10 @@ void TestWorkspaceController::declaration()
         else if (method.methodType() == QMetaMethod::Method)
             ++invokables;
     }
-    QCOMPARE(signalNames.size(), 55);
+    QCOMPARE(signalNames.size(), 56);
     QCOMPARE(signalNames.first(), QStringLiteral("activePlatformChanged()"));
-    QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 24);
-    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 49);
+    QCOMPARE(signalNames.indexOf("sceneValidationFinished(bool)"), 25);
+    QCOMPARE(signalNames.indexOf("networkDependencyValidationFinished(QVariantMap)"), 50);
     QCOMPARE(signalNames.last(), QStringLiteral("externalCommunicationItemsChanged()"));
     QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 107);
     QCOMPARE(invokables, 125);
