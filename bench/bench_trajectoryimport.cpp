@@ -340,17 +340,21 @@ int main(int argc, char **argv)
     Run workbenchPreview, workbenchImport, workbenchUndo, workbenchRedo, workbenchSave;
     Aftermath after[6];
     if (!hostOnly) {
-        const bool workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo,
-                                                workbenchRedo, workbenchSave, after);
+        // Within the application's event loop, as the product runs; the
+        // workbench tears down as the application quits.
+        bool workbench = false;
+        QTimer::singleShot(0, &app, [&] {
+            workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo,
+                                         workbenchRedo, workbenchSave, after);
+            QCoreApplication::quit();
+        });
+        app.exec();
         for (const Run &run : {workbenchPreview, workbenchImport, workbenchUndo}) {
             if (workbench && !run.succeeded) {
                 std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
                 return 1;
             }
         }
-        // The workbench tears down as the application quits.
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        app.exec();
         if (!workbench)
             return 1;
     }
