@@ -142,7 +142,9 @@ qint64 hashedRevision(const RoadFragmentScene &scene)
 // The revisions worked out, by scene. An entry holds the scene's lists it
 // was worked out from: while it holds them, a change to the scene's lists
 // copies them to new storage, so the same storage means the same content
-// and a large scene is hashed once per change, not once per snapshot.
+// and a large scene is hashed once per change, not once per snapshot. A
+// scene keeps the entries of its last two states: an undo and its redo
+// go back and forth between them (the history holds both anyway).
 struct RevisionEntry
 {
     QVector<RoadSceneRoute> routes;
@@ -158,18 +160,27 @@ struct RevisionEntry
     }
 };
 
+constexpr int KeptStates = 2;
+
 QMutex revisionsLock;
-QHash<qint64, RevisionEntry> revisions;
+// The latest first.
+QHash<qint64, QVector<RevisionEntry>> revisions;
 
 } // namespace
 
 qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
 {
     QMutexLocker locker(&revisionsLock);
-    RevisionEntry &entry = revisions[scene.id];
-    if (entry.revision == 0 || !entry.holds(scene))
-        entry = RevisionEntry{scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)};
-    return entry.revision;
+    QVector<RevisionEntry> &entries = revisions[scene.id];
+    const auto kept = std::find_if(entries.begin(), entries.end(),
+                                   [&scene](const RevisionEntry &entry) { return entry.holds(scene); });
+    if (kept != entries.end()) {
+        std::rotate(entries.begin(), kept, kept + 1);
+    } else {
+        entries.prepend(RevisionEntry{scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)});
+        entries.resize(std::min(int(entries.size()), KeptStates));
+    }
+    return entries.first().revision;
 }
 
 QVariantMap HostContinuousScenes::segmentItem(const RoadContinuousSegment &segment, const RoadSceneLibrary &library)
