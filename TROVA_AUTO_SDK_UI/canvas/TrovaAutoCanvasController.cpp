@@ -2,6 +2,9 @@
 
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoNativeCanvasHost.h"
+#include "TrovaAutoSlicedRelease.h"
+
+#include <utility>
 
 // The canvas and snapshot state words, taking snapshots in, the link to the
 // native canvas host, manual-drive placement, signal-lamp binding, the run's
@@ -130,8 +133,9 @@ void TrovaAutoCanvasController::readSnapshotValues(const TrovaAutoWorkspaceSnaps
     // A refresh carries the route lists of the last full snapshot; route
     // items committed since would be lost by taking them again.
     if (!snapshot.runtimeRefresh) {
-        mScriptRouteItems = snapshot.scene.scriptRouteItems;
-        mStandaloneRouteItems = snapshot.scene.standaloneRouteItems;
+        // The lists before may be an import's last copies.
+        TrovaAutoSlicedRelease::release(std::exchange(mScriptRouteItems, snapshot.scene.scriptRouteItems));
+        TrovaAutoSlicedRelease::release(std::exchange(mStandaloneRouteItems, snapshot.scene.standaloneRouteItems));
         mContinuousSceneItems = snapshot.library.continuousSceneItems;
     }
     if (mNativeHost) {
@@ -226,7 +230,7 @@ bool TrovaAutoCanvasController::forgetProjectDisplay()
     mStandaloneRouteItems.clear();
     // Routes still being sorted are the project's too.
     mRouteFilterWalk.stop();
-    mRouteFilter = RouteFilter();
+    dropRouteFilter();
     mFilterChangeToLog.reset();
     mSceneDraft.clear();
     mSelectedSceneKey.clear();

@@ -276,6 +276,7 @@ private:
 
     // Display filters.
     void pushRouteDisplayState();
+    void dropRouteFilter();
     bool routeHidden(qlonglong routingId) const { return mHiddenRouteIds.contains(routingId); }
     void routeDisplayStateChanged();
     void hideRoute(qlonglong routingId);

@@ -5,6 +5,7 @@
 #include "TrovaAutoLogger.h"
 #include "TrovaAutoNativeCanvasHost.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoSlicedRelease.h"
 
 #include <algorithm>
 #include <utility>
@@ -115,7 +116,7 @@ void TrovaAutoCanvasController::setSelectedSceneFilter(const QString &sceneKey)
 
 int TrovaAutoCanvasController::applyWorkspaceSnapshot()
 {
-    mRouteFilter = RouteFilter();
+    dropRouteFilter();
     RouteFilter &filter = mRouteFilter;
     if (!mSceneDraft.isEmpty()) {
         filter.sceneRoutes = mSceneDraft.value(key(SceneDraft::ConnectionRouteItems)).toList();
@@ -189,6 +190,15 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
         }
     };
     return mRouteFilterWalk.start(scriptCount + filter.standalone.size(), sort, push) ? mShownRouteCount : -1;
+}
+
+// A walk under way may hold the last copies of an import's lists: they are
+// freed over later turns.
+void TrovaAutoCanvasController::dropRouteFilter()
+{
+    RouteFilter dropped = std::exchange(mRouteFilter, RouteFilter());
+    for (QVariantList *list : {&dropped.sceneRoutes, &dropped.draftBoundRoutes, &dropped.standalone, &dropped.script})
+        TrovaAutoSlicedRelease::release(std::move(*list));
 }
 
 void TrovaAutoCanvasController::pushRouteDisplayState()

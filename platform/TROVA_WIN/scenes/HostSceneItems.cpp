@@ -6,6 +6,7 @@
 #include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
+#include "TrovaAutoSlicedRelease.h"
 
 #include <QHash>
 #include <QMutex>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace TrovaAutoHostProtocol;
 using namespace TROVA_NET;
@@ -408,6 +410,17 @@ void split(HostSceneItems::RouteItemLists &lists, const QVector<RoadSceneRoute> 
         (routes.at(i).kind == RoadParticipantKind::Ego ? lists.egos : lists.others) << lists.all.at(i);
 }
 
+// Lists let go, of many routes after an import or an undo: freed a slice
+// per turn on the window's thread, where a user may be waiting.
+void release(std::vector<RouteListEntry> entries)
+{
+    for (RouteListEntry &entry : entries) {
+        TrovaAutoSlicedRelease::release(std::move(entry.lists.all));
+        TrovaAutoSlicedRelease::release(std::move(entry.lists.egos));
+        TrovaAutoSlicedRelease::release(std::move(entry.lists.others));
+    }
+}
+
 // The lists kept for `routes`, or made anew, one per request: a route as it
 // stood at the same place of the list before keeps its item, so changing
 // one route of many makes one item. The lists made anew are made in one
@@ -448,9 +461,16 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
     }
     for (size_t r : made)
         split(lists[r], routes);
-    QMutexLocker locker(&routeItemsLock);
-    for (size_t r : made)
-        routeLists.insert(requests[r].key, RouteListEntry{routes, requests[r].context, lists[r], true});
+    std::vector<RouteListEntry> replaced;
+    {
+        QMutexLocker locker(&routeItemsLock);
+        for (size_t r : made) {
+            replaced.push_back(routeLists.take(requests[r].key));
+            routeLists.insert(requests[r].key, RouteListEntry{routes, requests[r].context, lists[r], true});
+        }
+    }
+    release(std::move(replaced));
+    release(std::move(before));
     return lists;
 }
 
@@ -469,11 +489,19 @@ QVariantList flowChoices(const RoadNet &net)
 // record's lists.
 ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, RouteItemMaker &maker)
 {
+    std::vector<RouteListEntry> dropped;
     {
         QMutexLocker locker(&routeItemsLock);
-        for (auto entry = routeLists.begin(); entry != routeLists.end();)
-            entry = entry.key().draftRecord && entry.key().sceneId != sceneId ? routeLists.erase(entry) : std::next(entry);
+        for (auto entry = routeLists.begin(); entry != routeLists.end();) {
+            if (entry.key().draftRecord && entry.key().sceneId != sceneId) {
+                dropped.push_back(std::move(*entry));
+                entry = routeLists.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
     }
+    release(std::move(dropped));
     return {{sceneId, QLatin1String(RouteWord::Draft), HostSceneItems::RouteShape::Whole, true},
             choices,
             [&maker, choices](const RoadSceneRoute &route) { return maker.make(route, &choices); }};
@@ -516,6 +544,7 @@ HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<Road
 // their scene is the one drafted.
 void HostSceneItems::forgetUnusedRouteItems()
 {
+    std::vector<RouteListEntry> dropped;
     QMutexLocker locker(&routeItemsLock);
     for (auto entry = routeItems.begin(); entry != routeItems.end();) {
         if (entry->used) {
@@ -532,9 +561,12 @@ void HostSceneItems::forgetUnusedRouteItems()
             entry->used = false;
             ++entry;
         } else {
+            dropped.push_back(std::move(*entry));
             entry = routeLists.erase(entry);
         }
     }
+    locker.unlock();
+    release(std::move(dropped));
 }
 
 QVariantMap HostSceneItems::pedestrianRouteItem(const RoadScenePedestrianRoute &route, qint64 sceneId,
