@@ -37,9 +37,9 @@ endif()
 # The product's own process (the launcher, and the benchmarks that measure
 # it) allocates with mimalloc: the workbench makes and drops millions of
 # small maps for a large scene, and threads that work aside free what the
-# window's thread made. The C library's allocator took a fifth more
-# processor time and a fifth more memory for it, and a heap per thread or
-# one shared heap with a lock. Sanitizers bring allocators of their own.
+# window's thread made; the C library's allocator took a fifth more
+# processor time and a fifth more memory for it. Sanitizers bring
+# allocators of their own.
 find_package(mimalloc 2.0 REQUIRED)
 function(trova_product_allocator target)
     if(NOT TROVA_SANITIZE)
