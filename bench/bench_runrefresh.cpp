@@ -9,10 +9,12 @@
 // same process. First the run runs for a few seconds as a user watches
 // it, and the window thread's processor time per refresh is taken with all
 // a refresh brings along (the monitors sample the moving vehicles every
-// half second, the canvas paints). Then the run is paused while single
-// refreshes and their stages are timed, so that each one reads the same
-// number of vehicles: a paused run's refresh takes no monitor samples. The
-// process takes its memory as the launched application does.
+// half second, the canvas paints), the painting apart: every refresh there
+// reads a new frame. Then the run is paused while single refreshes and
+// their stages are timed, so that each one reads the same number of
+// vehicles: a paused run's refresh takes no monitor samples, and finds the
+// frame the last one read. The process takes its memory as the launched
+// application does.
 // (The 12 x 12 sample grid holds about 8,000 vehicles, hence the larger
 // one.)
 
@@ -78,6 +80,29 @@ double medianMs(Work work, double *processorMs = nullptr)
     return BenchSupport::median(std::move(times));
 }
 
+// The application, adding up the processor time its thread spends in the
+// widgets' paint events.
+class PaintTimingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || mPainting)
+            return QApplication::notify(receiver, event);
+        mPainting = true;
+        const double start = BenchSupport::threadProcessorMs();
+        const bool done = QApplication::notify(receiver, event);
+        paintingMs += BenchSupport::threadProcessorMs() - start;
+        mPainting = false;
+        return done;
+    }
+    double paintingMs = 0;
+
+private:
+    bool mPainting = false;
+};
+
 // Counts the paints of a widget.
 struct PaintCounter : QObject
 {
@@ -102,7 +127,7 @@ bool succeeded(TrovaAutoProjectOpenService *service, const char *command, const 
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PaintTimingApplication app(argc, argv);
     QTemporaryDir dir;
     BenchSupport::keepFilesIn(dir.path());
     app.setProperty(ApplicationProperty::RuntimeDirectory, dir.filePath(QStringLiteral("runtime")));
@@ -189,10 +214,13 @@ int main(int argc, char *argv[])
             paintsAtRefresh = paints.count;
         });
     const double runningStart = BenchSupport::threadProcessorMs();
+    const double paintingStart = app.paintingMs;
     QElapsedTimer running;
     running.start();
     BenchSupport::waitFor([&running] { return running.elapsed() >= RunningMs; }, 2 * RunningMs, 100);
     const double runningPerRefresh = refreshes ? (BenchSupport::threadProcessorMs() - runningStart) / refreshes : 0.0;
+    const double paintingPerRefresh = refreshes ? (app.paintingMs - paintingStart) / refreshes : 0.0;
+    const double unpaintedPerRefresh = runningPerRefresh - paintingPerRefresh;
     const double runningSeconds = running.elapsed() / 1000.0;
     const double refreshesPerSecond = refreshes / runningSeconds;
     const double paintsPerSecond = paints.count / runningSeconds;
@@ -212,8 +240,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // A paused run shows no new frame: a refresh paints only what it
-    // changes itself, as in the application.
+    // A paused run shows no new frame: a refresh reads the host's same
+    // list again and paints only what it changes itself, as in the
+    // application.
     double refreshProcessor = 0;
     const double refresh = medianMs(
         [&] {
@@ -277,12 +306,15 @@ int main(int argc, char *argv[])
                 vehicles ? copy * 1e6 / vehicles : 0.0);
     std::printf("  in processor time: refresh %.2f ms, deep copy %.2f ms\n", refreshProcessor, copyProcessor);
     std::printf("  the run running: %.1f refreshes a second (%d of %d drawn on the canvas), %.1f paints a second,\n"
-                "    %.2f ms of the window thread's processor time a refresh\n",
-                refreshesPerSecond, drawn, refreshes, paintsPerSecond, runningPerRefresh);
+                "    %.2f ms of the window thread's processor time a refresh: painting %.2f ms, the rest %.2f ms\n",
+                refreshesPerSecond, drawn, refreshes, paintsPerSecond, runningPerRefresh, paintingPerRefresh,
+                unpaintedPerRefresh);
     std::printf("  peak resident memory: %.1f MiB\n", BenchSupport::peakResidentKiB() / 1024.0);
     std::printf("\nrefresh against the deep copy: %.1fx, in processor time %.1fx (aim: within 5x)\n",
                 copy > 0 ? refresh / copy : 0.0, copyProcessor > 0 ? refreshProcessor / copyProcessor : 0.0);
-    std::printf("the running run's refresh (window thread) against the deep copy, in processor time: %.1fx\n",
-                copyProcessor > 0 ? runningPerRefresh / copyProcessor : 0.0);
+    std::printf("the running run's refresh (window thread) against the deep copy, in processor time: %.1fx;\n"
+                "  without the painting: %.1fx\n",
+                copyProcessor > 0 ? runningPerRefresh / copyProcessor : 0.0,
+                copyProcessor > 0 ? unpaintedPerRefresh / copyProcessor : 0.0);
     return 0;
 }

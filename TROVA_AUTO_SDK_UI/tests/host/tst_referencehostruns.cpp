@@ -227,7 +227,7 @@ void TestReferenceHostRuns::previewRunThroughTheWorkbench()
 
 // The host makes a snapshot's vehicle list over an earlier one that nobody
 // holds any more: one still held keeps the vehicles of its own frame,
-// however many snapshots follow.
+// however many snapshots follow; one frame gives one list.
 void TestReferenceHostRuns::heldVehicleListsKeepTheirFrame()
 {
     QVERIFY(mFixture.service->openProject(network(QStringLiteral("cross.trova"), true)).ok);
@@ -249,6 +249,21 @@ void TestReferenceHostRuns::heldVehicleListsKeepTheirFrame()
     }
     QCOMPARE(vehiclesOf(held), taken);
     QVERIFY(later != taken);
+
+    // A paused run is asked for the same frame again and again: it gets
+    // the same list, and the frames after the pause lists of their own.
+    QVERIFY(run(Command::SimPreviewPause, {{"mode", "preview"}}).success);
+    const auto itemsOf = [](const QVariantMap &snapshot) {
+        return TrovaAutoRuntimeVehicleItems::fromVariant(snapshot.value(key(Snapshot::VehicleItems)));
+    };
+    const TrovaAutoRuntimeVehicleItems paused = itemsOf(runtimeSnapshot());
+    QVERIFY(itemsOf(runtimeSnapshot()).vehicles.isSharedWith(paused.vehicles));
+    const QVariantList pausedList = paused.toList();
+    QVERIFY(run(Command::SimPreviewResume, {{"mode", "preview"}}).success);
+    time = runtimeSnapshot().value(key(Snapshot::SimulationTimeMs)).toLongLong();
+    QTRY_VERIFY(runtimeSnapshot().value(key(Snapshot::SimulationTimeMs)).toLongLong() > time + 5000);
+    QVERIFY(vehiclesOf(runtimeSnapshot()) != pausedList);
+    QCOMPARE(paused.toList(), pausedList);
     QVERIFY(run(Command::SimStop).success);
 }
 

@@ -153,6 +153,8 @@ void TrovaAutoVehicleMonitor::forgetEntries()
     mById.clear();
     mByRawId.clear();
     mLastOrder.clear();
+    mLastItems = {};
+    mLastTimeMs = -1;
     mFrontTextIds.clear();
     mFrontTexts.clear();
     mEgoRows.clear();
@@ -189,7 +191,13 @@ void TrovaAutoVehicleMonitor::rebuild(quint64 runGeneration, qint64 simulationTi
         forgetEntries();
         mRunGeneration = runGeneration;
         mModel.endResetModel();
+    } else if (simulationTimeMs == mLastTimeMs && vehicleItems.vehicles.isSharedWith(mLastItems.vehicles)) {
+        return;
     }
+    // Held only while the run stands still: a running run's lists go back
+    // to the host to be made over.
+    mLastItems = simulationTimeMs == mLastTimeMs ? vehicleItems : TrovaAutoRuntimeVehicleItems();
+    mLastTimeMs = simulationTimeMs;
     const quint64 rebuild = ++mRebuilds;
     const int known = int(mEntries.size());
     TrovaAutoVehicleMetricSample sample;

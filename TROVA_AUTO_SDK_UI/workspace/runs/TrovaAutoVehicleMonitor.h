@@ -116,6 +116,10 @@ private:
     // a frame lists its vehicles in much the same order each time, and
     // going through it in order spares a lookup per vehicle.
     QVector<int> mLastOrder;
+    // What the last rebuild read: a paused run's refreshes bring the host's
+    // same list at the same time again, which changes nothing.
+    TrovaAutoRuntimeVehicleItems mLastItems;
+    qint64 mLastTimeMs = -1;
     // The front vehicles' ids outside the host's frame, each kept once.
     QHash<QString, int> mFrontTextIds;
     QVector<QString> mFrontTexts;

@@ -239,6 +239,9 @@ private:
     // place once nobody holds it (thousands of entries ten times a second).
     TrovaAutoRuntimeVehicleItems mVehicleItems[2];
     int mNextVehicleItems = 0;
+    // The frame the last list was made of: a paused run is asked for the
+    // same frame ten times a second, and gets the same list.
+    std::weak_ptr<const TROVA_MODEL::SimulationFrame> mVehicleItemsFrame;
     int mStepMs = 100;
     qint64 mDurationMs = 0;
     bool mLive = false;

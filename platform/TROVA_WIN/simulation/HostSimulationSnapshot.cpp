@@ -58,12 +58,17 @@ TrovaAutoRuntimeVehicleItems HostSimulation::vehicleItems()
 {
     if (!mRunner || !mFrame)
         return {};
+    // Compared by owner: a later frame may sit where a freed one was.
+    const bool sameFrame = !mVehicleItemsFrame.owner_before(mFrame) && !mFrame.owner_before(mVehicleItemsFrame);
+    if (sameFrame)
+        return mVehicleItems[1 - mNextVehicleItems];
     TrovaAutoRuntimeVehicleItems &items = mVehicleItems[mNextVehicleItems];
     mNextVehicleItems = 1 - mNextVehicleItems;
     // Still held elsewhere: made anew, and this list let go.
     if (!items.vehicles.isDetached())
         items = {};
     fillVehicleItems(*mFrame, items);
+    mVehicleItemsFrame = mFrame;
     return items;
 }
 

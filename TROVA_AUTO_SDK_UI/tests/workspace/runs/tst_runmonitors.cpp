@@ -563,12 +563,12 @@ void TestRunMonitors::triggerWarningsOncePerRun()
 }
 
 // Running snapshots 200 ms apart: the rows follow every other one, a pause
-// at once.
+// at once, and every one while paused.
 void TestRunMonitors::steadyRunRebuildsTwiceASecond()
 {
     OpenProject p;
-    const auto tick = [&](qint64 stampMs, bool paused = false) {
-        QVariantMap map = runMap(1, stampMs, {vehicle(1)});
+    const auto tick = [&](qint64 stampMs, bool paused = false, const QVariantList &vehicles = {vehicle(1)}) {
+        QVariantMap map = runMap(1, stampMs, vehicles);
         map.insert("simulationRunning", true);
         map.insert("simulationPaused", paused);
         map.insert("simulationMode", "preview");
@@ -581,6 +581,11 @@ void TestRunMonitors::steadyRunRebuildsTwiceASecond()
     QCOMPARE(tick(10400), QStringLiteral("10.00 秒"));
     QCOMPARE(tick(10600), QStringLiteral("10.60 秒"));
     QCOMPARE(tick(10800, true), QStringLiteral("10.80 秒"));
+    QCOMPARE(p.controller.selectedVehicleMetricSummary().value("series").toList().size(), 3);
+    // Standing still, the run's list is read again all the same.
+    tick(10800, true);
+    tick(10800, true, {vehicle(1), vehicle(2)});
+    QCOMPARE(column(p.controller.vehicleMetricModel(), IdRole), (QStringList{"2", "1"}));
     QCOMPARE(p.controller.selectedVehicleMetricSummary().value("series").toList().size(), 3);
 }
 
