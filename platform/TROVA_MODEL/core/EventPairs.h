@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace TROVA_MODEL {
 
 // A set of event pairs (an event type and two ids) that is filled and
 // emptied again every step: open addressing in one array, so that neither
-// costs an allocation once it has grown to the step's number of pairs.
+// costs an allocation once it has grown to the step's number of pairs. An
+// empty slot is marked in its pair: a dense run asks about the same
+// thousands of pairs every step, and each question reads one place of a
+// table too large for the cache.
 class EventPairs
 {
 public:
@@ -22,43 +26,47 @@ public:
         bool operator==(const Pair &o) const { return type == o.type && first == o.first && second == o.second; }
     };
 
+    // The type of an empty slot, which no event has.
+    static constexpr int NoType = std::numeric_limits<int>::min();
+
     bool contains(const Pair &pair) const
     {
         if (mTable.empty())
             return false;
-        for (size_t i = slotOf(pair);; i = (i + 1) & (mTable.size() - 1)) {
-            if (!mUsed[i])
+        for (size_t i = slotOf(pair);; i = next(i)) {
+            if (mTable[i].type == NoType)
                 return false;
             if (mTable[i] == pair)
                 return true;
         }
     }
 
-    void insert(const Pair &pair)
+    // True when the pair was not held yet.
+    bool insert(const Pair &pair)
     {
+        Q_ASSERT(pair.type != NoType);
         if (2 * (mFilled.size() + 1) > mTable.size())
             grow();
         size_t i = slotOf(pair);
-        for (; mUsed[i]; i = (i + 1) & (mTable.size() - 1)) {
+        for (; mTable[i].type != NoType; i = next(i)) {
             if (mTable[i] == pair)
-                return;
+                return false;
         }
-        mUsed[i] = true;
         mTable[i] = pair;
         mFilled.push_back(i);
+        return true;
     }
 
     void clear()
     {
         for (size_t i : mFilled)
-            mUsed[i] = false;
+            mTable[i].type = NoType;
         mFilled.clear();
     }
 
     void swap(EventPairs &other)
     {
         mTable.swap(other.mTable);
-        mUsed.swap(other.mUsed);
         mFilled.swap(other.mFilled);
     }
 
@@ -69,6 +77,8 @@ private:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
+
+    size_t next(size_t i) const { return (i + 1) & (mTable.size() - 1); }
 
     size_t slotOf(const Pair &pair) const
     {
@@ -83,15 +93,13 @@ private:
         for (size_t i : mFilled)
             old.push_back(mTable[i]);
         const size_t size = std::max<size_t>(64, mTable.size() * 2);
-        mTable.assign(size, Pair{});
-        mUsed.assign(size, false);
+        mTable.assign(size, Pair{NoType, 0, 0});
         mFilled.clear();
         for (const Pair &pair : old)
             insert(pair);
     }
 
     std::vector<Pair> mTable;
-    std::vector<char> mUsed;
     std::vector<size_t> mFilled;
 };
 

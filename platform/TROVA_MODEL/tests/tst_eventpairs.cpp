@@ -75,9 +75,9 @@ void TestEventPairs::fillClearRefill_data()
     QTest::newRow("grown several times") << 3000;
 }
 
-// Filled (each pair twice), emptied and filled again with every other pair:
-// exactly the pairs put in since the last clear are held, whatever the
-// slots the earlier ones left behind.
+// Filled (each pair twice, the second time found held), emptied and filled
+// again with every other pair: exactly the pairs put in since the last
+// clear are held, whatever the slots the earlier ones left behind.
 void TestEventPairs::fillClearRefill()
 {
     QFETCH(int, count);
@@ -88,10 +88,8 @@ void TestEventPairs::fillClearRefill()
 
     std::set<Key> expected;
     for (int round = 0; round < 2; ++round) {
-        for (const Pair &pair : pairs) {
-            set.insert(pair);
-            expected.insert(keyOf(pair));
-        }
+        for (const Pair &pair : pairs)
+            QCOMPARE(set.insert(pair), expected.insert(keyOf(pair)).second);
     }
     compareWith(set, expected, pairs);
 

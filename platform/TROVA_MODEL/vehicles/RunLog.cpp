@@ -30,9 +30,7 @@ void RunLog::record(SimulationEvent::Type type, const Party &first, const Party 
 {
     const qint64 other = second.id ? second.id : lampId;
     const EventPairs::Pair pair{int(type), std::min(first.id, other), std::max(first.id, other)};
-    const bool known = mActivePairs.contains(pair) || mStepPairs.contains(pair);
-    mStepPairs.insert(pair);
-    if (known)
+    if (!mStepPairs.insert(pair) || mActivePairs.contains(pair))
         return;
     SimulationEvent event;
     event.id = events.size() + 1;
