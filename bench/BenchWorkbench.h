@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 // What the benchmarks that drive the workbench in their own process share:
 // the application made as it starts, and a probe of the window's thread
@@ -119,6 +120,20 @@ inline TrovaAutoWorkspaceController *open(const QString &network, QQuickView **s
     if (shown)
         *shown = view;
     return bridge->workspaceController();
+}
+
+// `drive` run within the application's event loop, as everything in the
+// product runs (work meant for later turns waits for them); the workbench
+// tears down as the application quits. What `drive` answered.
+inline bool insideEventLoop(const std::function<bool()> &drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+        driven = drive();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return driven;
 }
 
 } // namespace BenchWorkbench

@@ -261,15 +261,8 @@ int main(int argc, char *argv[])
     double idleClickMs = 0;
     double idleWaitMs = 0;
     int clicks = 0;
-    // Within the application's event loop, as the product runs; the
-    // workbench tears down as the application quits.
-    bool workbenchOpened = false;
-    QTimer::singleShot(0, &app, [&] {
-        workbenchOpened = openThroughWorkbench(ownDemo, path, &clicked, &choiceMs, &idleClickMs, &idleWaitMs, &clicks);
-        QCoreApplication::quit();
-    });
-    app.exec();
-    if (!workbenchOpened)
+    if (!BenchWorkbench::insideEventLoop(
+            [&] { return openThroughWorkbench(ownDemo, path, &clicked, &choiceMs, &idleClickMs, &idleWaitMs, &clicks); }))
         return 1;
     // After the workbench's open, whose heap no read before it may have
     // grown: the floor and the file read alone.

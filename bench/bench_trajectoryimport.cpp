@@ -45,7 +45,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -340,15 +339,10 @@ int main(int argc, char **argv)
     Run workbenchPreview, workbenchImport, workbenchUndo, workbenchRedo, workbenchSave;
     Aftermath after[6];
     if (!hostOnly) {
-        // Within the application's event loop, as the product runs; the
-        // workbench tears down as the application quits.
-        bool workbench = false;
-        QTimer::singleShot(0, &app, [&] {
-            workbench = throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo,
-                                         workbenchRedo, workbenchSave, after);
-            QCoreApplication::quit();
+        const bool workbench = BenchWorkbench::insideEventLoop([&] {
+            return throughWorkbench(network, csv, sceneId, workbenchPreview, workbenchImport, workbenchUndo,
+                                    workbenchRedo, workbenchSave, after);
         });
-        app.exec();
         for (const Run &run : {workbenchPreview, workbenchImport, workbenchUndo}) {
             if (workbench && !run.succeeded) {
                 std::fprintf(stderr, "workbench refused: %s\n", qPrintable(run.message));
