@@ -381,9 +381,23 @@ struct RouteListEntry
     QVariantList context;
     HostSceneItems::RouteItemLists lists;
     bool used = true;
+
+    bool madeOf(const QVector<RoadSceneRoute> &other, const QVariantList &otherContext) const
+    {
+        return routes.constData() == other.constData() && routes.size() == other.size() && context == otherContext;
+    }
 };
 
-QHash<RouteListKey, RouteListEntry> routeLists;
+// A key's lists, and the ones they replaced: an undo of an import and its
+// redo go back and forth between two lists of many routes, which are taken
+// again rather than made again.
+struct RouteListPair
+{
+    RouteListEntry current;
+    RouteListEntry previous;
+};
+
+QHash<RouteListKey, RouteListPair> routeLists;
 
 using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
 
@@ -421,6 +435,15 @@ void release(std::vector<RouteListEntry> entries)
     }
 }
 
+// Takes the pair out of the table into `dropped`, both its lists.
+QHash<RouteListKey, RouteListPair>::iterator drop(QHash<RouteListKey, RouteListPair>::iterator pair,
+                                                  std::vector<RouteListEntry> &dropped)
+{
+    dropped.push_back(std::move(pair->current));
+    dropped.push_back(std::move(pair->previous));
+    return routeLists.erase(pair);
+}
+
 // The lists kept for `routes`, or made anew, one per request: a route as it
 // stood at the same place of the list before keeps its item, so changing
 // one route of many makes one item. The lists made anew are made in one
@@ -436,13 +459,17 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
         QMutexLocker locker(&routeItemsLock);
         for (size_t r = 0; r < requests.size(); ++r) {
             const auto kept = routeLists.find(requests[r].key);
-            if (kept != routeLists.end() && kept->context == requests[r].context) {
-                kept->used = true;
-                if (kept->routes.constData() == routes.constData() && kept->routes.size() == routes.size()) {
-                    lists[r] = kept->lists;
-                    continue;
+            if (kept != routeLists.end()) {
+                if (kept->previous.madeOf(routes, requests[r].context))
+                    std::swap(kept->current, kept->previous);
+                if (kept->current.context == requests[r].context) {
+                    kept->current.used = true;
+                    if (kept->current.madeOf(routes, requests[r].context)) {
+                        lists[r] = kept->current.lists;
+                        continue;
+                    }
+                    before[r] = kept->current;
                 }
-                before[r] = *kept;
             }
             made.push_back(r);
         }
@@ -465,8 +492,10 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
     {
         QMutexLocker locker(&routeItemsLock);
         for (size_t r : made) {
-            replaced.push_back(routeLists.take(requests[r].key));
-            routeLists.insert(requests[r].key, RouteListEntry{routes, requests[r].context, lists[r], true});
+            RouteListPair &pair = routeLists[requests[r].key];
+            replaced.push_back(std::move(pair.previous));
+            pair.previous = std::move(pair.current);
+            pair.current = RouteListEntry{routes, requests[r].context, lists[r], true};
         }
     }
     release(std::move(replaced));
@@ -493,12 +522,10 @@ ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, Rout
     {
         QMutexLocker locker(&routeItemsLock);
         for (auto entry = routeLists.begin(); entry != routeLists.end();) {
-            if (entry.key().draftRecord && entry.key().sceneId != sceneId) {
-                dropped.push_back(std::move(*entry));
-                entry = routeLists.erase(entry);
-            } else {
+            if (entry.key().draftRecord && entry.key().sceneId != sceneId)
+                entry = drop(entry, dropped);
+            else
                 ++entry;
-            }
         }
     }
     release(std::move(dropped));
@@ -557,12 +584,11 @@ void HostSceneItems::forgetUnusedRouteItems()
     for (auto entry = routeLists.begin(); entry != routeLists.end();) {
         if (entry.key().draftRecord) {
             ++entry;
-        } else if (entry->used) {
-            entry->used = false;
+        } else if (entry->current.used) {
+            entry->current.used = false;
             ++entry;
         } else {
-            dropped.push_back(std::move(*entry));
-            entry = routeLists.erase(entry);
+            entry = drop(entry, dropped);
         }
     }
     locker.unlock();

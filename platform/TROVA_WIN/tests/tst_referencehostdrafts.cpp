@@ -351,6 +351,19 @@ void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
     QCOMPARE(host.list(Snapshot::ScriptRouteItems).size(), 2);
     QCOMPARE(value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneLibraryItem::ParticipantCount).toInt(),
              2);
+
+    // An undo and its redo go back to routes whose items were made: they
+    // are taken again, not made again.
+    const QVariantList listed =
+        value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneDraft::Participants).toList();
+    QVERIFY(succeeded(host.run(Command::HistoryUndo)));
+    QCOMPARE(value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneLibraryItem::ParticipantCount).toInt(),
+             1);
+    QVERIFY(succeeded(host.run(Command::HistoryRedo)));
+    const QVariantList redone =
+        value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneDraft::Participants).toList();
+    QCOMPARE(redone.size(), 1);
+    QVERIFY(redone.isSharedWith(listed));
 }
 
 // A cancel drops what no checkpoint took; the history takes routes back and
