@@ -98,8 +98,12 @@ TrovaAutoWorkspaceCommandResult TrovaAutoHostCommands::run(const QString &comman
     if (result.success)
         followProject(command, result, elapsed.elapsed());
     if (answer.value(QLatin1String(Answer::RefreshSnapshot)).toBool()
-        && !payload.value(QLatin1String(Payload::DeferSnapshotRefresh)).toBool())
-        publishSnapshot();
+        && !payload.value(QLatin1String(Payload::DeferSnapshotRefresh)).toBool()) {
+        if (mSnapshotDeferrals > 0)
+            mSnapshotWanted = true;
+        else
+            publishSnapshot();
+    }
     if (viewInHost && mLink.workbenchInFront())
         takeViewBack(command, result);
     mSession.startRefresh();
@@ -157,6 +161,19 @@ void TrovaAutoHostCommands::followProject(const QString &command, const TrovaAut
                 emit projectIdentityChanged(absolute, false);
         }
     }
+}
+
+void TrovaAutoHostCommands::deferSnapshots()
+{
+    ++mSnapshotDeferrals;
+}
+
+void TrovaAutoHostCommands::resumeSnapshots()
+{
+    if (mSnapshotDeferrals == 0 || --mSnapshotDeferrals > 0 || !mSnapshotWanted)
+        return;
+    mSnapshotWanted = false;
+    publishSnapshot();
 }
 
 void TrovaAutoHostCommands::publishSnapshot()

@@ -14,7 +14,8 @@ class TrovaAutoProjectSession;
 // hands the road-network view back to the host around the file commands
 // that need it, turns the host's answer into a result, follows the project
 // when a command opened, created or renamed it, and publishes a full
-// snapshot at once when the host asks for one.
+// snapshot at once when the host asks for one, or once at the end of a
+// flow of several commands that defers them.
 class TrovaAutoHostCommands : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,11 @@ public:
     // A network that was never saved under a project name lives in a file
     // with the suffix tmp.
     static bool isTemporaryNetwork(const QString &path);
+
+    // Between these, the snapshots that answers ask for wait; the last
+    // resume takes one when any was asked for. Nests.
+    void deferSnapshots();
+    void resumeSnapshots();
 
 signals:
     void projectIdentityChanged(QString projectPath, bool sessionChanged);
@@ -43,4 +49,6 @@ private:
     TrovaAutoHostLink &mLink;
     TrovaAutoProjectSession &mSession;
     TrovaAutoCanvasMount &mCanvas;
+    int mSnapshotDeferrals = 0;
+    bool mSnapshotWanted = false;
 };

@@ -111,6 +111,18 @@ TrovaAutoWorkspaceCommandResult TrovaAutoProjectOpenService::runWorkspaceCommand
     return mCommands.run(command, payload);
 }
 
+TrovaAutoProjectOpenService::SnapshotDeferral::SnapshotDeferral(TrovaAutoProjectOpenService &service)
+    : mService(&service)
+{
+    service.mCommands.deferSnapshots();
+}
+
+TrovaAutoProjectOpenService::SnapshotDeferral::~SnapshotDeferral()
+{
+    if (mService)
+        mService->mCommands.resumeSnapshots();
+}
+
 TrovaAutoWorkspaceSnapshot TrovaAutoProjectOpenService::takeWorkspaceSnapshot(const QString &projectPath,
                                                                               const QString &reason)
 {

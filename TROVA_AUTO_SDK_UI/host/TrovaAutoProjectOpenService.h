@@ -48,6 +48,21 @@ public:
 
     TrovaAutoWorkspaceCommandResult runWorkspaceCommand(const QString &command, const QVariantMap &payload);
 
+    // While one lives, the commands run publish no snapshot; when the last
+    // goes, one is taken if any answer asked for it: a flow of several
+    // commands shows only where it ends.
+    class SnapshotDeferral
+    {
+    public:
+        explicit SnapshotDeferral(TrovaAutoProjectOpenService &service);
+        ~SnapshotDeferral();
+        SnapshotDeferral(const SnapshotDeferral &) = delete;
+        SnapshotDeferral &operator=(const SnapshotDeferral &) = delete;
+
+    private:
+        QPointer<TrovaAutoProjectOpenService> mService;
+    };
+
     TrovaAutoWorkspaceSnapshot takeWorkspaceSnapshot(const QString &projectPath, const QString &reason);
     void refreshRuntimeSnapshot();
     void startSnapshotRefresh();

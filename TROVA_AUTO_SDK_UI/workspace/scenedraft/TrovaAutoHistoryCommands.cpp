@@ -1,6 +1,7 @@
 #include "TrovaAutoHistoryCommands.h"
 
 #include "TrovaAutoDraftHostCalls.h"
+#include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneHistory.h"
 #include "TrovaAutoWorkspaceConfiguration.h"
@@ -56,27 +57,39 @@ bool TrovaAutoHistoryCommands::requestAutoHistoryCommand(const QString &commandK
                       QStringLiteral("当前有未落历史的草稿修改、路径绘制或仿真未停止，不能执行 DUDA %1。").arg(action));
 
     const bool draftWasOpen = mContext.sceneDraftActive();
-    if (draftWasOpen && !mDrafts.closeForHostStep()) {
-        mMessages.setUserMessage(QStringLiteral("当前干净编辑草稿未能暂时关闭，不能执行 DUDA %1。").arg(action), Error);
-        return false;
-    }
-    const QString label = stepLabel(undo ? mHistory.undoLabel() : mHistory.redoLabel());
-    const TrovaAutoRestoreAnswer step = Calls::step(*mContext.service(), undo);
-    const TrovaAutoHostAnswer &result = step.answer;
-    QString level = result.levelOrDefault();
-    QString message = result.message;
-    if (result.success) {
-        mHistory.takeAnswered(result);
-        if (!mConfiguration.readEvaluationWeightsEntry(step.uiConfigStates)) {
-            level = Error;
-            // One pass: a "%" in the host's message is never filled in.
-            message = result.message + QStringLiteral("，但关联的软件配置写入失败。");
+    QString label;
+    QString level;
+    QString message;
+    bool succeeded = false;
+    {
+        // The draft closed, the step and the draft opened again are shown
+        // once: a scene of many routes is not listed for the moments
+        // between.
+        const TrovaAutoProjectOpenService::SnapshotDeferral oneSnapshot(*mContext.service());
+        if (draftWasOpen && !mDrafts.closeForHostStep()) {
+            mMessages.setUserMessage(QStringLiteral("当前干净编辑草稿未能暂时关闭，不能执行 DUDA %1。").arg(action),
+                                     Error);
+            return false;
         }
+        label = stepLabel(undo ? mHistory.undoLabel() : mHistory.redoLabel());
+        const TrovaAutoRestoreAnswer step = Calls::step(*mContext.service(), undo);
+        const TrovaAutoHostAnswer &result = step.answer;
+        level = result.levelOrDefault();
+        message = result.message;
+        succeeded = result.success;
+        if (result.success) {
+            mHistory.takeAnswered(result);
+            if (!mConfiguration.readEvaluationWeightsEntry(step.uiConfigStates)) {
+                level = Error;
+                // One pass: a "%" in the host's message is never filled in.
+                message = result.message + QStringLiteral("，但关联的软件配置写入失败。");
+            }
+        }
+        if (draftWasOpen)
+            mDrafts.reopenAfterHostStep();
     }
-    if (draftWasOpen)
-        mDrafts.reopenAfterHostStep();
     mMessages.setUserMessage(message, level);
-    const bool done = result.success && level != Error;
+    const bool done = succeeded && level != Error;
     if (done)
         mMessages.appendOperationLog(undo ? QStringLiteral("撤销已完成") : QStringLiteral("重做已完成"), Operation,
                                      QStringLiteral("完成"), label, level);

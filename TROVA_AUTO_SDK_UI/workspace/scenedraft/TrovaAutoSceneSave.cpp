@@ -6,6 +6,7 @@
 #include "TrovaAutoFileCommands.h"
 #include "TrovaAutoLogFlag.h"
 #include "TrovaAutoLogger.h"
+#include "TrovaAutoProjectOpenService.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneEditing.h"
 #include "TrovaAutoSceneHistory.h"
@@ -14,6 +15,8 @@
 #include "TrovaAutoWorkspaceConfiguration.h"
 #include "TrovaAutoWorkspaceContext.h"
 #include "TrovaAutoWorkspaceMessages.h"
+
+#include <optional>
 
 // Saving the scene: its draft committed into the project (or dropped when
 // it holds no change) and the project written to its file, after which a
@@ -98,6 +101,11 @@ bool TrovaAutoSceneSave::saveCurrentScene()
         return failSceneSave(QStringLiteral("scene-edit-locked"),
                              QStringLiteral("仿真运行或停止处理中不能保存场景，请先结束当前仿真。"), Warning);
 
+    // The draft closed, the file written and the draft opened again are
+    // shown once: a scene of many routes is not listed for the moments
+    // between.
+    std::optional<TrovaAutoProjectOpenService::SnapshotDeferral> oneSnapshot;
+    oneSnapshot.emplace(*mContext.service());
     bool changed = false;
     bool committed = false;
     if (mContext.sceneDraftActive() && mContext.draftSourceSceneId() >= 1 && !mContext.sceneDraftDirty()) {
@@ -143,6 +151,7 @@ bool TrovaAutoSceneSave::saveCurrentScene()
                                          QStringLiteral("未完成"), QStringLiteral("场景已保存，但未能恢复编辑草稿。"),
                                          Warning);
     }
+    oneSnapshot.reset();
     if (changed && !reopened)
         mContext.announceSceneDraft();
     logSceneSave(QStringLiteral("completed"), committed ? QStringLiteral("场景草稿已提交并写入项目数据库。")

@@ -126,21 +126,31 @@ void TestHistoryCommands::refusals()
     QCOMPARE(w.sent(), QStringList());
 }
 
-// A clean draft is closed for the step and the scene opened again; the
-// step's label is logged without its prefix.
+// A clean draft is closed for the step and the scene opened again, all
+// shown by one snapshot taken once the draft is open again; the step's
+// label is logged without its prefix.
 void TestHistoryCommands::undoAroundACleanDraft()
 {
     LibraryOnHost w;
-    w.answer("scene.draft.begin", hostSuccess(draftOf(1)));
+    const auto refreshing = [](QVariantMap answer) {
+        answer.insert(QStringLiteral("refreshSnapshot"), true);
+        return answer;
+    };
+    w.answer("scene.draft.begin", refreshing(hostSuccess(draftOf(1))));
+    w.answer("scene.draft.cancel", refreshing(hostSuccess()));
     w.controller.selectScene(QStringLiteral("scene:1"));
     QVERIFY(w.controller.beginEditSelectedScene());
     w.controller.history().apply({{"canUndo", true}, {"undoLabel", "撤销： 场景属性修改 "}});
-    w.answer("history.undo", hostSuccess({{"history", QVariantMap{{"canRedo", true}, {"redoLabel", "重做：x：y"}}}}));
+    w.answer("history.undo",
+             refreshing(hostSuccess({{"history", QVariantMap{{"canRedo", true}, {"redoLabel", "重做：x：y"}}}})));
     w.link.host->commands.clear();
+    w.link.host->journal.clear();
 
     QVERIFY(w.controller.requestAutoHistoryCommand(QStringLiteral("undo")));
     QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "history.undo", "scene.draft.begin",
                                     "signal.openPlan"}));
+    QCOMPARE(w.link.host->journal.filter(QRegularExpression(QStringLiteral("^(snapshot|command:scene)"))),
+             (QStringList{"command:scene.draft.cancel", "command:scene.draft.begin", "snapshot:command"}));
     QVERIFY(w.controller.sceneDraftActive());
     QCOMPARE(w.controller.lastUserMessage(), QStringLiteral("宿主完成"));
     QCOMPARE(w.rows(true).last(), QStringLiteral("撤销已完成/完成/场景属性修改"));

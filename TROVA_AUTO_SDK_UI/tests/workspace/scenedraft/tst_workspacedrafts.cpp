@@ -980,14 +980,21 @@ void TestWorkspaceDrafts::commitFailures()
 }
 
 // A changed draft is committed, a clean one dropped; after the file is
-// written a clean draft of the scene is open again.
+// written a clean draft of the scene is open again, and one snapshot shows
+// it all.
 void TestWorkspaceDrafts::sceneSave()
 {
     Workspace w;
     w.selectSceneOne();
+    w.answer("scene.draft.cancel", succeeds({}, true));
+    w.answer("file.saveNet", succeeds({}, true));
+    w.answer("scene.draft.begin", succeeds(draftRecord(1), true));
     QVERIFY(w.controller.saveCurrentScene());
     QCOMPARE(w.sent(), (QStringList{"scene.draft.cancel", "signal.openPlan", "file.saveNet", "scene.draft.begin",
                                     "signal.openPlan"}));
+    QCOMPARE(w.link.host->journal.filter(QRegularExpression(QStringLiteral("^(snapshot|command:(scene|file))"))),
+             (QStringList{"command:scene.draft.cancel", "command:file.saveNet", "command:scene.draft.begin",
+                          "snapshot:command"}));
     QCOMPARE(w.payload("file.saveNet"), (QVariantMap{{"recordSceneSaveHistory", true}}));
     QCOMPARE(w.message(), QStringLiteral("场景保存成功"));
     QCOMPARE(w.lastRow(), QStringLiteral("保存场景/完成/Cut-in"));
