@@ -176,12 +176,16 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
     QCOMPARE(kinds, (QVariantList{1, 2, 3}));
     QCOMPARE(batches.last().toMap().value(TrajectoryImport::LastTimeMs).toLongLong(), qint64(50000));
 
-    // Undo takes the import back, redo brings it again.
+    // Undo takes the import back, redo brings it again, with the rows made
+    // of it before.
     QVERIFY(succeeded(host.run(Command::SceneDraftCommit)));
+    const QVariantList committed = host.list(Snapshot::ExternalTrajectoryItems);
     QVERIFY(succeeded(host.run(Command::HistoryUndo)));
     QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 0);
     QVERIFY(succeeded(host.run(Command::HistoryRedo)));
-    QCOMPARE(host.list(Snapshot::ExternalTrajectoryItems).size(), 3);
+    const QVariantList redone = host.list(Snapshot::ExternalTrajectoryItems);
+    QCOMPARE(redone.size(), 3);
+    QVERIFY(redone.first().toMap().isSharedWith(committed.first().toMap()));
 
     // Saved and opened again, the routes keep their recorded points.
     const QVariantMap saved = host.run(Command::FileSaveNet, {{Payload::RecordSceneSaveHistory, true}});

@@ -239,10 +239,23 @@ struct BatchRows
 {
     QVector<RoadSceneRoute> routes;
     QVariantList items;
+
+    bool madeOf(const QVector<RoadSceneRoute> &other) const
+    {
+        return routes.constData() == other.constData() && routes.size() == other.size();
+    }
+};
+
+// A scene's rows, and the ones they replaced: an undo of an import and its
+// redo go back and forth between them.
+struct BatchRowsPair
+{
+    BatchRows current;
+    BatchRows previous;
 };
 
 QMutex batchRowsLock;
-QHash<qint64, BatchRows> batchRows;
+QHash<qint64, BatchRowsPair> batchRows;
 
 QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId);
 
@@ -252,19 +265,21 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
 {
     {
         QMutexLocker locker(&batchRowsLock);
-        const auto kept = batchRows.constFind(sceneId);
-        if (kept != batchRows.cend() && kept->routes.constData() == routes.constData()
-            && kept->routes.size() == routes.size())
-            return kept->items;
+        const auto kept = batchRows.find(sceneId);
+        if (kept != batchRows.end()) {
+            if (kept->previous.madeOf(routes))
+                std::swap(kept->current, kept->previous);
+            if (kept->current.madeOf(routes))
+                return kept->current.items;
+        }
     }
     const QVariantList items = madeBatchItems(routes, sceneId);
-    // A scene without imported routes has no rows to keep, and lets go of
-    // the list it had.
     QMutexLocker locker(&batchRowsLock);
-    if (items.isEmpty())
+    BatchRowsPair &pair = batchRows[sceneId];
+    pair.previous = std::exchange(pair.current, BatchRows{routes, items});
+    // A scene without imported routes or rows before them keeps nothing.
+    if (pair.current.items.isEmpty() && pair.previous.items.isEmpty())
         batchRows.remove(sceneId);
-    else
-        batchRows.insert(sceneId, BatchRows{routes, items});
     return items;
 }
 
