@@ -5,6 +5,7 @@
 #include "TrovaAutoEditorHostCalls.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoSignalCards.h"
+#include "TrovaAutoSlicedRelease.h"
 
 #include <utility>
 
@@ -53,6 +54,14 @@ TrovaAutoSceneEditing::TrovaAutoSceneEditing()
 int TrovaAutoSceneEditing::simulationAccuracy() const
 {
     return TrovaAutoEditorHostCalls::simulationAccuracyOf(mEditorData);
+}
+
+void TrovaAutoSceneEditing::takeScene(const TrovaAutoSceneSlice &scene)
+{
+    // The route lists before may be an import's last copies.
+    TrovaAutoSceneSlice before = std::exchange(mScene, scene);
+    TrovaAutoSlicedRelease::release(std::move(before.scriptRouteItems));
+    TrovaAutoSlicedRelease::release(std::move(before.standaloneRouteItems));
 }
 
 void TrovaAutoSceneEditing::takeEditorData(const QVariantMap &editorData)

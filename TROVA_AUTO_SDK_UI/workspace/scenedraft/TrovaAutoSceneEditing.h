@@ -22,7 +22,7 @@ public:
 
     const TrovaAutoSceneSlice &scene() const { return mScene; }
     // A full snapshot's scene slice; its history goes to the history.
-    void takeScene(const TrovaAutoSceneSlice &scene) { mScene = scene; }
+    void takeScene(const TrovaAutoSceneSlice &scene);
     void clearScene() { mScene = TrovaAutoSceneSlice(); }
 
     QVariantMap editorData() const { return mEditorData; }
