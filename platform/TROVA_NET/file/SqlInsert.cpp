@@ -1,29 +1,83 @@
 #include "SqlInsert.h"
+
 #include "SqliteConnection.h"
 
-#include <QSqlError>
+#include <sqlite3.h>
 
 namespace TROVA_NET {
 
 SqlInsert::SqlInsert(QSqlDatabase database, const char *sql)
-    : mQuery(database)
+    : mHandle(SqliteConnection::handleOf(database))
 {
-    mPrepared = mQuery.prepare(QString::fromLatin1(sql));
+    if (!mHandle) {
+        mPrepareReason = SqliteConnection::tr("the database is not open");
+        return;
+    }
+    if (sqlite3_prepare_v2(mHandle, sql, -1, &mStatement, nullptr) != SQLITE_OK) {
+        mPrepareReason = SqliteConnection::reasonOf(mHandle);
+        sqlite3_finalize(mStatement);
+        mStatement = nullptr;
+    }
+}
+
+SqlInsert::~SqlInsert()
+{
+    sqlite3_finalize(mStatement);
 }
 
 bool SqlInsert::run(const QVariantList &values, QString *reason)
 {
-    if (mPrepared) {
-        // A null QString would bind as NULL; text columns hold "" instead.
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &v = values[i];
-            mQuery.bindValue(i, v.type() == QVariant::String && v.isNull() ? QVariant(QStringLiteral("")) : v);
-        }
-        if (mQuery.exec())
-            return true;
+    if (!mStatement) {
+        *reason = mPrepareReason;
+        return false;
     }
-    *reason = SqliteConnection::reasonOf(mQuery.lastError());
-    return false;
+    if (values.size() != sqlite3_bind_parameter_count(mStatement)) {
+        *reason = SqliteConnection::tr("parameter count mismatch");
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (!bind(i + 1, values[i])) {
+            *reason = SqliteConnection::reasonOf(mHandle);
+            sqlite3_reset(mStatement);
+            return false;
+        }
+    }
+    const int stepped = sqlite3_step(mStatement);
+    // The reset's code repeats the step's failure, which is read first.
+    if (stepped != SQLITE_DONE)
+        *reason = SqliteConnection::reasonOf(mHandle);
+    sqlite3_reset(mStatement);
+    return stepped == SQLITE_DONE;
+}
+
+// By the value's type, as Qt's driver binds: integers and booleans as
+// integers, doubles as reals, bytes as a blob, anything else as its text.
+// A null text binds as "", which the text columns hold in its place.
+bool SqlInsert::bind(int column, const QVariant &value)
+{
+    const int type = value.userType();
+    if (value.isNull() && type != QMetaType::QString)
+        return sqlite3_bind_null(mStatement, column) == SQLITE_OK;
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(mStatement, column, value.toInt()) == SQLITE_OK;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(mStatement, column, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(mStatement, column, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(mStatement, column, bytes.constData(), bytes.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(mStatement, column, text.utf16(), int(text.size()) * int(sizeof(QChar)),
+                                   SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    }
 }
 
 QVariant idOrNull(qint64 id)

@@ -1,23 +1,35 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace TROVA_NET {
 
-// One prepared INSERT, run once per row with bound values only.
+// One prepared INSERT, run once per row with bound values only. It binds
+// through SQLite itself, as Qt's SQLite driver binds them: a scene of many
+// routes is millions of rows, and the driver's own layers took a third of
+// the time of writing them.
 class SqlInsert
 {
 public:
     SqlInsert(QSqlDatabase database, const char *sql);
+    ~SqlInsert();
+    SqlInsert(const SqlInsert &) = delete;
+    SqlInsert &operator=(const SqlInsert &) = delete;
+
     // False, with SQLite's reason, when the row cannot be written.
     bool run(const QVariantList &values, QString *reason);
 
 private:
-    QSqlQuery mQuery;
-    bool mPrepared = false;
+    bool bind(int column, const QVariant &value);
+
+    sqlite3 *mHandle = nullptr;
+    sqlite3_stmt *mStatement = nullptr;
+    QString mPrepareReason;
 };
 
 // An optional reference: NULL for 0.

@@ -2484,5 +2484,13 @@
         <source>the SQLite driver of Qt (QSQLITE) is not installed</source>
         <translation>未安装 Qt 的 SQLite 驱动（QSQLITE）</translation>
     </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>数据库没有打开</translation>
+    </message>
+    <message>
+        <source>parameter count mismatch</source>
+        <translation>参数个数不符</translation>
+    </message>
 </context>
 </TS>
