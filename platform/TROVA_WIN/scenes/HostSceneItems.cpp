@@ -381,6 +381,8 @@ struct RouteListEntry
     QVariantList context;
     HostSceneItems::RouteItemLists lists;
     bool used = true;
+    // Whether a step of the history may bring these routes back.
+    bool restorable = true;
 
     bool madeOf(const QVector<RoadSceneRoute> &other, const QVariantList &otherContext) const
     {
@@ -495,7 +497,9 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
             RouteListPair &pair = routeLists[requests[r].key];
             replaced.push_back(std::move(pair.previous));
             pair.previous = std::move(pair.current);
-            pair.current = RouteListEntry{routes, requests[r].context, lists[r], true};
+            if (!pair.previous.restorable)
+                replaced.push_back(std::exchange(pair.previous, RouteListEntry()));
+            pair.current = RouteListEntry{routes, requests[r].context, lists[r]};
         }
     }
     release(std::move(replaced));
@@ -590,6 +594,20 @@ void HostSceneItems::forgetUnusedRouteItems()
         } else {
             entry = drop(entry, dropped);
         }
+    }
+    locker.unlock();
+    release(std::move(dropped));
+}
+
+void HostSceneItems::forgetReplacedRouteItems()
+{
+    std::vector<RouteListEntry> dropped;
+    QMutexLocker locker(&routeItemsLock);
+    for (RouteListPair &pair : routeLists) {
+        dropped.push_back(std::exchange(pair.previous, RouteListEntry()));
+        // Still at hand for the items of equal routes, never again a list
+        // to go back to.
+        pair.current.restorable = false;
     }
     locker.unlock();
     release(std::move(dropped));

@@ -49,6 +49,9 @@ RouteItemLists routeItemLists(const QVector<TROVA_NET::RoadSceneRoute> &routes, 
 // Lets go of the items and lists not asked for since the last time: a full
 // snapshot asks for every route there is.
 void forgetUnusedRouteItems();
+// Lets go of the lists kept for an undo's redo: another network's history
+// brings none of them back.
+void forgetReplacedRouteItems();
 
 // A scene's pedestrian area route (keys of RouteItem): its waypoints as
 // points, the way walked as routeGeometry.

@@ -354,7 +354,7 @@ void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
 
     // An undo and its redo go back to routes whose items were made: they
     // are taken again, not made again.
-    const QVariantList listed =
+    QVariantList listed =
         value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneDraft::Participants).toList();
     QVERIFY(succeeded(host.run(Command::HistoryUndo)));
     QCOMPARE(value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneLibraryItem::ParticipantCount).toInt(),
@@ -364,6 +364,12 @@ void TestReferenceHostDrafts::unchangedScenesKeepTheirItems()
         value(host.list(Snapshot::FragmentSceneItems).first().toMap(), SceneDraft::Participants).toList();
     QCOMPARE(redone.size(), 1);
     QVERIFY(redone.isSharedWith(listed));
+    // Another network's history brings them back no more: they go.
+    QVERIFY(succeeded(host.run(Command::HistoryUndo)));
+    listed.clear();
+    QVERIFY(open(host));
+    host.snapshot();
+    QVERIFY(redone.isDetached());
 }
 
 // A cancel drops what no checkpoint took; the history takes routes back and

@@ -239,6 +239,8 @@ struct BatchRows
 {
     QVector<RoadSceneRoute> routes;
     QVariantList items;
+    // Whether a step of the history may bring these routes back.
+    bool restorable = true;
 
     bool madeOf(const QVector<RoadSceneRoute> &other) const
     {
@@ -277,10 +279,21 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
     QMutexLocker locker(&batchRowsLock);
     BatchRowsPair &pair = batchRows[sceneId];
     pair.previous = std::exchange(pair.current, BatchRows{routes, items});
+    if (!pair.previous.restorable)
+        pair.previous = BatchRows();
     // A scene without imported routes or rows before them keeps nothing.
     if (pair.current.items.isEmpty() && pair.previous.items.isEmpty())
         batchRows.remove(sceneId);
     return items;
+}
+
+void HostTrajectoryBatches::forgetReplacedBatchItems()
+{
+    QMutexLocker locker(&batchRowsLock);
+    for (BatchRowsPair &pair : batchRows) {
+        pair.previous = BatchRows();
+        pair.current.restorable = false;
+    }
 }
 
 namespace {

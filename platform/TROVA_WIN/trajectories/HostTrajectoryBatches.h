@@ -45,5 +45,8 @@ qint64 highestBatchId(const QVector<TROVA_NET::RoadSceneRoute> &routes);
 
 // One row per batch of the scene's routes (Snapshot::ExternalTrajectoryItems).
 QVariantList batchItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId);
+// Lets go of the rows kept for an undo's redo: another network's history
+// brings none of them back.
+void forgetReplacedBatchItems();
 
 } // namespace HostTrajectoryBatches

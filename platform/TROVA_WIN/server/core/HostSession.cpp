@@ -3,6 +3,7 @@
 #include "HostAnswer.h"
 #include "HostEgos.h"
 #include "HostSceneItems.h"
+#include "HostTrajectoryBatches.h"
 #include "NetCallbacks.h"
 #include "RoadNetInterfaces.h"
 #include "SimulationRunner.h"
@@ -41,6 +42,8 @@ void HostSession::adopt(TROVA_NET::RoadNet &&net)
     mSimulation.reset();
     mDraft.close();
     mHistory.reset(documentState());
+    HostSceneItems::forgetReplacedRouteItems();
+    HostTrajectoryBatches::forgetReplacedBatchItems();
     applyRunSettingsSpeed();
 }
 
