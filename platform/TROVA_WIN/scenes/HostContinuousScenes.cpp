@@ -1,5 +1,6 @@
 #include "HostContinuousScenes.h"
 
+#include "HostLastTwo.h"
 #include "HostValues.h"
 #include "TrovaAutoHostProtocol.h"
 #include "TrovaAutoProtocolKeys.h"
@@ -154,9 +155,8 @@ struct RevisionEntry
 
     bool holds(const RoadFragmentScene &scene) const
     {
-        return routes.constData() == scene.routes.constData() && routes.size() == scene.routes.size()
-               && obstacles.constData() == scene.obstacles.constData() && obstacles.size() == scene.obstacles.size()
-               && lamps.constData() == scene.lamps.constData() && lamps.size() == scene.lamps.size();
+        return sameStorage(routes, scene.routes) && sameStorage(obstacles, scene.obstacles)
+               && sameStorage(lamps, scene.lamps);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "HostSceneItems.h"
 
 #include "HostContinuousScenes.h"
+#include "HostLastTwo.h"
 #include "HostSceneFlows.h"
 #include "HostSceneSignals.h"
 #include "HostValues.h"
@@ -381,24 +382,14 @@ struct RouteListEntry
     QVariantList context;
     HostSceneItems::RouteItemLists lists;
     bool used = true;
-    // Whether a step of the history may bring these routes back.
-    bool restorable = true;
 
     bool madeOf(const QVector<RoadSceneRoute> &other, const QVariantList &otherContext) const
     {
-        return routes.constData() == other.constData() && routes.size() == other.size() && context == otherContext;
+        return sameStorage(routes, other) && context == otherContext;
     }
 };
 
-// A key's lists, and the ones they replaced: an undo of an import and its
-// redo go back and forth between two lists of many routes, which are taken
-// again rather than made again.
-struct RouteListPair
-{
-    RouteListEntry current;
-    RouteListEntry previous;
-};
-
+using RouteListPair = HostLastTwo<RouteListEntry>;
 QHash<RouteListKey, RouteListPair> routeLists;
 
 using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
@@ -441,8 +432,7 @@ void release(std::vector<RouteListEntry> entries)
 QHash<RouteListKey, RouteListPair>::iterator drop(QHash<RouteListKey, RouteListPair>::iterator pair,
                                                   std::vector<RouteListEntry> &dropped)
 {
-    dropped.push_back(std::move(pair->current));
-    dropped.push_back(std::move(pair->previous));
+    pair->letGoOfAll(dropped);
     return routeLists.erase(pair);
 }
 
@@ -462,15 +452,16 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
         for (size_t r = 0; r < requests.size(); ++r) {
             const auto kept = routeLists.find(requests[r].key);
             if (kept != routeLists.end()) {
-                if (kept->previous.madeOf(routes, requests[r].context))
-                    std::swap(kept->current, kept->previous);
-                if (kept->current.context == requests[r].context) {
-                    kept->current.used = true;
-                    if (kept->current.madeOf(routes, requests[r].context)) {
-                        lists[r] = kept->current.lists;
+                const QVariantList &context = requests[r].context;
+                kept->takeBack([&](const RouteListEntry &entry) { return entry.madeOf(routes, context); });
+                RouteListEntry &current = kept->current();
+                if (current.context == context) {
+                    current.used = true;
+                    if (current.madeOf(routes, context)) {
+                        lists[r] = current.lists;
                         continue;
                     }
-                    before[r] = kept->current;
+                    before[r] = current;
                 }
             }
             made.push_back(r);
@@ -493,14 +484,8 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
     std::vector<RouteListEntry> replaced;
     {
         QMutexLocker locker(&routeItemsLock);
-        for (size_t r : made) {
-            RouteListPair &pair = routeLists[requests[r].key];
-            replaced.push_back(std::move(pair.previous));
-            pair.previous = std::move(pair.current);
-            if (!pair.previous.restorable)
-                replaced.push_back(std::exchange(pair.previous, RouteListEntry()));
-            pair.current = RouteListEntry{routes, requests[r].context, lists[r]};
-        }
+        for (size_t r : made)
+            routeLists[requests[r].key].replace({routes, requests[r].context, lists[r]}, replaced);
     }
     release(std::move(replaced));
     release(std::move(before));
@@ -588,8 +573,8 @@ void HostSceneItems::forgetUnusedRouteItems()
     for (auto entry = routeLists.begin(); entry != routeLists.end();) {
         if (entry.key().draftRecord) {
             ++entry;
-        } else if (entry->current.used) {
-            entry->current.used = false;
+        } else if (entry->current().used) {
+            entry->current().used = false;
             ++entry;
         } else {
             entry = drop(entry, dropped);
@@ -603,12 +588,8 @@ void HostSceneItems::forgetReplacedRouteItems()
 {
     std::vector<RouteListEntry> dropped;
     QMutexLocker locker(&routeItemsLock);
-    for (RouteListPair &pair : routeLists) {
-        dropped.push_back(std::exchange(pair.previous, RouteListEntry()));
-        // Still at hand for the items of equal routes, never again a list
-        // to go back to.
-        pair.current.restorable = false;
-    }
+    for (RouteListPair &pair : routeLists)
+        pair.forgetReplaced(dropped);
     locker.unlock();
     release(std::move(dropped));
 }

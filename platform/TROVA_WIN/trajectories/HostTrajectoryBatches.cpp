@@ -1,5 +1,6 @@
 #include "HostTrajectoryBatches.h"
 
+#include "HostLastTwo.h"
 #include "HostValues.h"
 #include "RoadNet.h"
 #include "TrovaAutoHostProtocol.h"
@@ -239,25 +240,10 @@ struct BatchRows
 {
     QVector<RoadSceneRoute> routes;
     QVariantList items;
-    // Whether a step of the history may bring these routes back.
-    bool restorable = true;
-
-    bool madeOf(const QVector<RoadSceneRoute> &other) const
-    {
-        return routes.constData() == other.constData() && routes.size() == other.size();
-    }
-};
-
-// A scene's rows, and the ones they replaced: an undo of an import and its
-// redo go back and forth between them.
-struct BatchRowsPair
-{
-    BatchRows current;
-    BatchRows previous;
 };
 
 QMutex batchRowsLock;
-QHash<qint64, BatchRowsPair> batchRows;
+QHash<qint64, HostLastTwo<BatchRows>> batchRows;
 
 QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId);
 
@@ -269,31 +255,31 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
         QMutexLocker locker(&batchRowsLock);
         const auto kept = batchRows.find(sceneId);
         if (kept != batchRows.end()) {
-            if (kept->previous.madeOf(routes))
-                std::swap(kept->current, kept->previous);
-            if (kept->current.madeOf(routes))
-                return kept->current.items;
+            const auto madeOfThem = [&routes](const BatchRows &rows) { return sameStorage(rows.routes, routes); };
+            kept->takeBack(madeOfThem);
+            if (madeOfThem(kept->current()))
+                return kept->current().items;
         }
     }
     const QVariantList items = madeBatchItems(routes, sceneId);
+    std::vector<BatchRows> letGo;
     QMutexLocker locker(&batchRowsLock);
-    BatchRowsPair &pair = batchRows[sceneId];
-    pair.previous = std::exchange(pair.current, BatchRows{routes, items});
-    if (!pair.previous.restorable)
-        pair.previous = BatchRows();
+    HostLastTwo<BatchRows> &kept = batchRows[sceneId];
+    kept.replace({routes, items}, letGo);
     // A scene without imported routes or rows before them keeps nothing.
-    if (pair.current.items.isEmpty() && pair.previous.items.isEmpty())
+    if (kept.current().items.isEmpty() && kept.replaced().items.isEmpty())
         batchRows.remove(sceneId);
+    locker.unlock();
     return items;
 }
 
 void HostTrajectoryBatches::forgetReplacedBatchItems()
 {
+    std::vector<BatchRows> letGo;
     QMutexLocker locker(&batchRowsLock);
-    for (BatchRowsPair &pair : batchRows) {
-        pair.previous = BatchRows();
-        pair.current.restorable = false;
-    }
+    for (HostLastTwo<BatchRows> &kept : batchRows)
+        kept.forgetReplaced(letGo);
+    locker.unlock();
 }
 
 namespace {
