@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrovaAutoOverlayLayer.h"
+#include "TrovaAutoRouteBundle.h"
 #include "TrovaAutoRuntimeVehicleItems.h"
 #include "TrovaAutoShellSurface.h"
 #include "TrovaAutoVisualizationOptions.h"
@@ -26,7 +27,6 @@ class QMouseEvent;
 class QWindow;
 class TrovaAutoCanvasKeyboard;
 class TrovaAutoLampMarkers;
-class TrovaAutoRouteBundle;
 
 // The native widget that shows the host's road-network view over the QML
 // canvas. It lies on the shell's root widget, placed by geometry. While it
@@ -228,8 +228,8 @@ private:
     void rebuildRouteOverlays();
     void drawPendingRoutes();
     void drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom);
-    void bundleRoute(const QVariantMap &item, const QVariantList &points, const QVector<QPointF> &polyline,
-                     bool inSceneList, qreal zoom);
+    void bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantMap &item, const QVariantList &points,
+                     const QVector<QPointF> &polyline, qreal zoom);
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);
     void layOutRouteLabels();

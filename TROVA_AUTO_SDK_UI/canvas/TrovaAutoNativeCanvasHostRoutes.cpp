@@ -286,7 +286,12 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
     if (!obstacle && !pedestrianArea && !highlighted && !hasTrigger
         && !item.value(key<RouteItem::ImportBatchId>()).toString().isEmpty()) {
-        bundleRoute(item, points, polyline, inSceneList, zoom);
+        TrovaAutoRouteBundle::Route route;
+        route.id = id;
+        route.kind = kind;
+        route.level = level;
+        route.inSceneList = inSceneList;
+        bundleRoute(std::move(route), item, points, polyline, zoom);
         return;
     }
 
@@ -335,9 +340,11 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
 }
 
 // An imported route joins the one item that draws them all (a highlighted
-// one or one with a trigger stays a group of its own).
-void TrovaAutoNativeCanvasHost::bundleRoute(const QVariantMap &item, const QVariantList &points,
-                                            const QVector<QPointF> &polyline, bool inSceneList, qreal zoom)
+// one or one with a trigger stays a group of its own). `route` comes with
+// what the caller read of the item already: an import has hundreds of
+// thousands of routes, and each lookup walks a map.
+void TrovaAutoNativeCanvasHost::bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantMap &item,
+                                            const QVariantList &points, const QVector<QPointF> &polyline, qreal zoom)
 {
     if (!mRouteBundle) {
         const OverlayPalette &colours = overlayPalette(mLightTheme);
@@ -347,14 +354,9 @@ void TrovaAutoNativeCanvasHost::bundleRoute(const QVariantMap &item, const QVari
         if (mRuntimeOverlayMode)
             mRouteBundle->setOpacity(RuntimeRouteOpacity);
     }
-    TrovaAutoRouteBundle::Route route;
-    route.id = overlayRouteId(item);
-    route.kind = item.value(key<RouteItem::ParticipantKind>()).toString();
-    route.level = routeLevel(item);
     route.scope = item.value(key<RouteItem::Scope>()).toString();
     route.label = routeLabel(item);
     route.colour = participantColor(route.kind);
-    route.inSceneList = inSceneList;
     QVector<QPointF> dots;
     for (const TrovaAutoRouteMarkers::Dot &dot : waypointDots(item, points, polyline, route.colour, false, false))
         dots << dot.position;
