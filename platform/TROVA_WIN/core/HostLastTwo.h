@@ -37,7 +37,8 @@ public:
     }
 
     // `made` takes the current's place, which is kept as the one replaced;
-    // what is let go goes to `letGo`, to be freed where no lock is held.
+    // what is let go goes to `letGo`, to be freed where no lock is held
+    // (declared before the lock's holder, it is freed after the unlock).
     void replace(Made made, std::vector<Made> &letGo)
     {
         letGo.push_back(std::exchange(mReplaced, Slot()).made);

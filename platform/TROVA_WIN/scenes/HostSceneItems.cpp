@@ -457,7 +457,7 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
                 RouteListEntry &current = kept->current();
                 if (current.context == context) {
                     current.used = true;
-                    if (current.madeOf(routes, context)) {
+                    if (sameStorage(current.routes, routes)) {
                         lists[r] = current.lists;
                         continue;
                     }

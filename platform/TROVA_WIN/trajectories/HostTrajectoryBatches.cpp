@@ -269,7 +269,6 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
     // A scene without imported routes or rows before them keeps nothing.
     if (kept.current().items.isEmpty() && kept.replaced().items.isEmpty())
         batchRows.remove(sceneId);
-    locker.unlock();
     return items;
 }
 
@@ -279,7 +278,6 @@ void HostTrajectoryBatches::forgetReplacedBatchItems()
     QMutexLocker locker(&batchRowsLock);
     for (HostLastTwo<BatchRows> &kept : batchRows)
         kept.forgetReplaced(letGo);
-    locker.unlock();
 }
 
 namespace {
