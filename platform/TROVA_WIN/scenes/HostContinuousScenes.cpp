@@ -143,44 +143,46 @@ qint64 hashedRevision(const RoadFragmentScene &scene)
 // The revisions worked out, by scene. An entry holds the scene's lists it
 // was worked out from: while it holds them, a change to the scene's lists
 // copies them to new storage, so the same storage means the same content
-// and a large scene is hashed once per change, not once per snapshot. A
-// scene keeps the entries of its last two states: an undo and its redo
-// go back and forth between them (the history holds both anyway).
+// and a large scene is hashed once per change, not once per snapshot.
 struct RevisionEntry
 {
     QVector<RoadSceneRoute> routes;
     QVector<TROVA_NET::RoadSceneObstacle> obstacles;
     QVector<TROVA_NET::RoadSceneLamp> lamps;
+    // 0 for none worked out: an empty scene's lists share the storage of
+    // an entry never filled.
     qint64 revision = 0;
 
     bool holds(const RoadFragmentScene &scene) const
     {
-        return sameStorage(routes, scene.routes) && sameStorage(obstacles, scene.obstacles)
+        return revision != 0 && sameStorage(routes, scene.routes) && sameStorage(obstacles, scene.obstacles)
                && sameStorage(lamps, scene.lamps);
     }
 };
 
-constexpr int KeptStates = 2;
-
 QMutex revisionsLock;
-// The latest first.
-QHash<qint64, QVector<RevisionEntry>> revisions;
+QHash<qint64, HostLastTwo<RevisionEntry>> revisions;
 
 } // namespace
 
 qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
 {
+    std::vector<RevisionEntry> letGo;
     QMutexLocker locker(&revisionsLock);
-    QVector<RevisionEntry> &entries = revisions[scene.id];
-    const auto kept = std::find_if(entries.begin(), entries.end(),
-                                   [&scene](const RevisionEntry &entry) { return entry.holds(scene); });
-    if (kept != entries.end()) {
-        std::rotate(entries.begin(), kept, kept + 1);
-    } else {
-        entries.prepend(RevisionEntry{scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)});
-        entries.resize(std::min(int(entries.size()), KeptStates));
-    }
-    return entries.first().revision;
+    HostLastTwo<RevisionEntry> &kept = revisions[scene.id];
+    const auto heldNow = [&scene](const RevisionEntry &entry) { return entry.holds(scene); };
+    kept.takeBack(heldNow);
+    if (!heldNow(kept.current()))
+        kept.replace({scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)}, letGo);
+    return kept.current().revision;
+}
+
+void HostContinuousScenes::forgetReplacedRevisions()
+{
+    std::vector<RevisionEntry> letGo;
+    QMutexLocker locker(&revisionsLock);
+    for (HostLastTwo<RevisionEntry> &kept : revisions)
+        kept.forgetReplaced(letGo);
 }
 
 QVariantMap HostContinuousScenes::segmentItem(const RoadContinuousSegment &segment, const RoadSceneLibrary &library)

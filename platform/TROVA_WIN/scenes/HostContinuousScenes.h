@@ -24,6 +24,9 @@ inline constexpr char OrderedPolicy[] = "ordered";
 // Worked out once for the scene's lists as they are stored; any thread may
 // ask, so a long change can work it out before it hands its lists over.
 qint64 fragmentRevision(const TROVA_NET::RoadFragmentScene &scene);
+// Lets go of the lists kept for an undo's redo: another network's history
+// brings none of them back.
+void forgetReplacedRevisions();
 // A route's line in the revision's bytes: as a QDataStream of the default
 // byte order and precision writes the vector (its count, then each point's
 // x and y as big-endian doubles), only faster.

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "HostAnswer.h"
+#include "HostContinuousScenes.h"
 #include "HostEgos.h"
 #include "HostSceneItems.h"
 #include "HostTrajectoryBatches.h"
@@ -42,6 +43,7 @@ void HostSession::adopt(TROVA_NET::RoadNet &&net)
     mSimulation.reset();
     mDraft.close();
     mHistory.reset(documentState());
+    HostContinuousScenes::forgetReplacedRevisions();
     HostSceneItems::forgetReplacedRouteItems();
     HostTrajectoryBatches::forgetReplacedBatchItems();
     applyRunSettingsSpeed();
