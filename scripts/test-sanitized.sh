@@ -17,5 +17,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$build_dir" --parallel "$(nproc)" --target sanitized_checks
 "$build_only" && exit 0
-cd "$build_dir"
-ctest -L sanitized --output-on-failure --parallel "$(nproc)" "$@"
+suite=0
+(cd "$build_dir" && ctest -L sanitized --output-on-failure --parallel "$(nproc)" "$@") || suite=$?
+[ "$suite" -eq 0 ] || ./scripts/why-tests-failed.sh "$build_dir/Testing/Temporary/LastTest.log"
+exit "$suite"

@@ -29,6 +29,7 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "
 suite=0
 (cd "$build_dir" && ctest --output-on-failure --parallel $((cores * 4)) --resource-spec-file test-resources.json "$@") \
   || suite=$?
+[ "$suite" -eq 0 ] || ./scripts/why-tests-failed.sh "$build_dir/Testing/Temporary/LastTest.log"
 if ! wait "$sanitized_build"; then
   cat "$sanitized_log"
   exit 1
