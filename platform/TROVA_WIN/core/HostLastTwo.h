@@ -1,24 +1,15 @@
 #pragma once
 
-#include <QVector>
-
 #include <utility>
 #include <vector>
 
-// What is made of a scene's lists (items, rows, revisions) is kept with the
-// lists it was made of: a changed list is copied to new storage while a
-// copy holds the old one, so the same storage is the same content.
-template<typename T>
-bool sameStorage(const QVector<T> &a, const QVector<T> &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
-}
-
 // What was made of a scene's lists as they stand, and what was made of them
-// as they stood before: an undo and its redo go back and forth between two
-// states of a scene of many routes, whose items are then taken again rather
-// than made again. The one replaced is kept while a step of the history may
-// bring its lists back.
+// as they stood before, each kept with the lists it was made of: a changed
+// list is copied to new storage while a copy holds the old one, so lists
+// that share their storage have the same content. An undo and its redo go
+// back and forth between two states of a scene of many routes, whose items
+// are then taken again rather than made again. The one replaced is kept
+// while a step of the history may bring its lists back.
 template<typename Made>
 class HostLastTwo
 {

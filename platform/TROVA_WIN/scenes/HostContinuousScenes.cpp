@@ -155,8 +155,8 @@ struct RevisionEntry
 
     bool holds(const RoadFragmentScene &scene) const
     {
-        return revision != 0 && sameStorage(routes, scene.routes) && sameStorage(obstacles, scene.obstacles)
-               && sameStorage(lamps, scene.lamps);
+        return revision != 0 && routes.isSharedWith(scene.routes) && obstacles.isSharedWith(scene.obstacles)
+               && lamps.isSharedWith(scene.lamps);
     }
 };
 

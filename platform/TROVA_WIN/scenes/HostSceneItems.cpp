@@ -385,7 +385,7 @@ struct RouteListEntry
 
     bool madeOf(const QVector<RoadSceneRoute> &other, const QVariantList &otherContext) const
     {
-        return sameStorage(routes, other) && context == otherContext;
+        return routes.isSharedWith(other) && context == otherContext;
     }
 };
 
@@ -457,7 +457,7 @@ std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequ
                 RouteListEntry &current = kept->current();
                 if (current.context == context) {
                     current.used = true;
-                    if (sameStorage(current.routes, routes)) {
+                    if (current.routes.isSharedWith(routes)) {
                         lists[r] = current.lists;
                         continue;
                     }

@@ -255,7 +255,7 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
         QMutexLocker locker(&batchRowsLock);
         const auto kept = batchRows.find(sceneId);
         if (kept != batchRows.end()) {
-            const auto madeOfThem = [&routes](const BatchRows &rows) { return sameStorage(rows.routes, routes); };
+            const auto madeOfThem = [&routes](const BatchRows &rows) { return rows.routes.isSharedWith(routes); };
             kept->takeBack(madeOfThem);
             if (madeOfThem(kept->current()))
                 return kept->current().items;
