@@ -167,13 +167,24 @@ QHash<qint64, HostLastTwo<RevisionEntry>> revisions;
 
 qint64 HostContinuousScenes::fragmentRevision(const RoadFragmentScene &scene)
 {
+    const auto heldNow = [&scene](const RevisionEntry &entry) { return entry.holds(scene); };
+    {
+        QMutexLocker locker(&revisionsLock);
+        HostLastTwo<RevisionEntry> &kept = revisions[scene.id];
+        kept.takeBack(heldNow);
+        if (heldNow(kept.current()))
+            return kept.current().revision;
+    }
+    // Hashed without the lock: a scene of many routes takes a while, and
+    // the window's thread asks for the other scenes' meanwhile.
+    RevisionEntry made{scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)};
     std::vector<RevisionEntry> letGo;
     QMutexLocker locker(&revisionsLock);
     HostLastTwo<RevisionEntry> &kept = revisions[scene.id];
-    const auto heldNow = [&scene](const RevisionEntry &entry) { return entry.holds(scene); };
+    // Another thread may have worked it out meanwhile.
     kept.takeBack(heldNow);
     if (!heldNow(kept.current()))
-        kept.replace({scene.routes, scene.obstacles, scene.lamps, hashedRevision(scene)}, letGo);
+        kept.replace(std::move(made), letGo);
     return kept.current().revision;
 }
 
