@@ -41,6 +41,8 @@ private slots:
     void farContentsLeaveTheScrollBarsPaintable();
     void longCrosswalkPaintsWhatIsShown();
     void largeNetworkShowsAndFindsEveryLink();
+    void pictureIsDrawnAgainOnlyWhenItChanges();
+    void largeNetworkIsDrawnInParts();
     void layoutMadeOnAReadingThreadDrawsTheSame_data();
     void layoutMadeOnAReadingThreadDrawsTheSame();
 };
@@ -100,6 +102,50 @@ bool alike(const QImage &shown, const QImage &expected, int steps = 1)
         }
     }
     return true;
+}
+
+// Rows of links of two lanes, each joined to the next in its row.
+void buildRows(TROVA_NET::RoadNet &net, int columns, int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const qreal x = column * 120.0;
+            const qreal y = row * 80.0;
+            TROVA_NET::RoadLink *link = net.addLink({{x, y}, {x + 100, y}});
+            net.addLane(link->id(), 3.5);
+            net.addLane(link->id(), 3.5);
+            if (column > 0) {
+                TROVA_NET::RoadConnector *connector = net.addConnector(link->id() - 1, link->id());
+                net.addLaneConnector(connector->id(), net.link(link->id() - 1)->lanes()[0]->id(),
+                                     link->lanes()[0]->id());
+            }
+        }
+    }
+}
+
+QImage shown(QGraphicsView &view)
+{
+    return view.viewport()->grab().toImage();
+}
+
+// The view with the road tiles as items of their own over a viewport filled
+// first, as the scene drew them before it drew them in its background.
+QImage shownAsTileItems(QGraphicsView &view)
+{
+    QList<QGraphicsItem *> tiles;
+    for (QGraphicsItem *item : view.scene()->items()) {
+        if (dynamic_cast<RoadNetworkTile *>(item))
+            tiles.append(item);
+    }
+    const auto drawnAsItems = [&](bool items) {
+        view.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !items);
+        for (QGraphicsItem *tile : tiles)
+            tile->setVisible(items);
+    };
+    drawnAsItems(true);
+    const QImage image = shown(view);
+    drawnAsItems(false);
+    return image;
 }
 
 } // namespace
@@ -199,7 +245,7 @@ void TestHostNetworkView::shownNetworkFollowsLampsAndTheme()
     const QPointF lampCentre = lamp->position();
     QVERIFY(view.trovaAutoFitSceneRect(QRectF(lampCentre - QPointF(4, 4), QSizeF(8, 8))));
     const auto shownAt = [&view](const QPointF &scenePoint) {
-        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(scenePoint));
+        return shown(view).pixelColor(view.mapFromScene(scenePoint));
     };
     const QColor dark = shownAt(lampCentre);
 
@@ -252,7 +298,7 @@ void TestHostNetworkView::cheaperDrawingKeepsThePicture()
             discs.append(disc);
         }
         layer->hide();
-        const QImage image = view.viewport()->grab().toImage();
+        const QImage image = shown(view);
         qDeleteAll(discs);
         layer->show();
         return image;
@@ -299,38 +345,19 @@ void TestHostNetworkView::cheaperDrawingKeepsThePicture()
     const auto drawnAlike = [&](const QImage &shown, bool marks) {
         return marks ? asMarks(shown) : alike(shown, asDiscItems());
     };
-    // The road tiles as cached items of their own over a viewport filled
-    // first, as the scene drew them before.
-    const auto asTileItems = [&] {
-        QList<QGraphicsItem *> tiles;
-        for (QGraphicsItem *item : scene.items()) {
-            if (dynamic_cast<RoadNetworkTile *>(item))
-                tiles.append(item);
-        }
-        const auto drawnAsItems = [&](bool items) {
-            view.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !items);
-            view.setCacheMode(items ? QGraphicsView::CacheNone : QGraphicsView::CacheBackground);
-            for (QGraphicsItem *tile : tiles)
-                tile->setVisible(items);
-        };
-        drawnAsItems(true);
-        const QImage image = view.viewport()->grab().toImage();
-        drawnAsItems(false);
-        return image;
-    };
     for (const auto &zoom : zooms) {
         QVERIFY(view.trovaAutoFitSceneRect(zoom.shown));
-        QVERIFY2(alike(view.viewport()->grab().toImage(), asTileItems(), 2), zoom.zoom);
+        QVERIFY2(alike(shown(view), shownAsTileItems(view), 2), zoom.zoom);
         scene.showTraffic(coloured(0));
-        const QImage first = view.viewport()->grab().toImage();
+        const QImage first = shown(view);
         QVERIFY2(drawnAlike(first, zoom.marks), zoom.zoom);
         // Colours changed on the kept image.
         scene.showTraffic(coloured(1));
-        const QImage changed = view.viewport()->grab().toImage();
+        const QImage changed = shown(view);
         QVERIFY2(changed != first, zoom.zoom);
         QVERIFY2(drawnAlike(changed, zoom.marks), zoom.zoom);
         scene.clearTraffic();
-        QVERIFY2(drawnAlike(view.viewport()->grab().toImage(), zoom.marks), zoom.zoom);
+        QVERIFY2(drawnAlike(shown(view), zoom.marks), zoom.zoom);
     }
 }
 
@@ -346,7 +373,7 @@ void TestHostNetworkView::vehiclesShowTheirColourAtEveryZoom()
     RoadNetworkView view(&scene);
     QVERIFY(exposed(view, QSize(400, 400)));
     const auto shownAt = [&view](const QPointF &scenePoint) {
-        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(scenePoint));
+        return shown(view).pixelColor(view.mapFromScene(scenePoint));
     };
 
     struct Kind
@@ -482,26 +509,13 @@ void TestHostNetworkView::largeNetworkShowsAndFindsEveryLink()
     constexpr int Columns = 40;
     constexpr int Rows = 100;
     TROVA_NET::RoadNet net;
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < Columns; ++column) {
-            const qreal x = column * 120.0;
-            const qreal y = row * 80.0;
-            TROVA_NET::RoadLink *link = net.addLink({{x, y}, {x + 100, y}});
-            net.addLane(link->id(), 3.5);
-            net.addLane(link->id(), 3.5);
-            if (column > 0) {
-                TROVA_NET::RoadConnector *connector = net.addConnector(link->id() - 1, link->id());
-                net.addLaneConnector(connector->id(), net.link(link->id() - 1)->lanes()[0]->id(),
-                                     link->lanes()[0]->id());
-            }
-        }
-    }
+    buildRows(net, Columns, Rows);
     RoadNetworkScene scene;
     scene.showNetwork(net);
     RoadNetworkView view(&scene);
     QVERIFY(exposed(view, QSize(500, 500)));
     view.trovaAutoFitNetwork();
-    const QImage far = view.viewport()->grab().toImage();
+    const QImage far = shown(view);
     const QColor background = far.pixelColor(view.mapFromScene(QPointF(-30, -30)));
     // Under a pixel wide, a road falls on the pixel of its middle or one
     // next to it.
@@ -531,9 +545,70 @@ void TestHostNetworkView::largeNetworkShowsAndFindsEveryLink()
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(middle + QPointF(0, 20)));
     QCOMPARE(doubleClicked.size(), 1);
     QCOMPARE(doubleClicked.first().first().toLongLong(), picked->id());
-    const QImage close = view.viewport()->grab().toImage();
+    const QImage close = shown(view);
     QVERIFY(close.pixelColor(view.mapFromScene(middle)) != background);
     QCOMPARE(close.pixelColor(view.mapFromScene(middle + QPointF(0, 20))), background);
+}
+
+// The workbench resets the view's cached content after every zoom and
+// overlay change: the network's picture is drawn again only when what it
+// shows changed. A pan shifts it and draws what it uncovers in its place.
+void TestHostNetworkView::pictureIsDrawnAgainOnlyWhenItChanges()
+{
+    TROVA_NET::RoadNet net;
+    TROVA_NET::RoadNetSamples::buildGrid(net, 4, 200);
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    const QSize size(500, 400);
+    QVERIFY(exposed(view, size));
+    TROVA_NET::RoadLink *link = net.links().first();
+    const QPointF middle = link->polygon().boundingRect().center();
+    QVERIFY(view.trovaAutoFitSceneRect(QRectF(middle - QPointF(60, 50), QSizeF(120, 100))));
+    shown(view);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + 37);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 23);
+    const QImage panned = shown(view);
+    RoadNetworkView fresh(&scene);
+    QVERIFY(exposed(fresh, size));
+    fresh.setTransform(view.transform());
+    fresh.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value());
+    fresh.verticalScrollBar()->setValue(view.verticalScrollBar()->value());
+    QCOMPARE(fresh.viewportTransform(), view.viewportTransform());
+    QVERIFY(alike(panned, shown(fresh), 2));
+
+    // Moved behind the scene's back, the link shows where it went only once
+    // the picture is drawn again.
+    QVector<QPointF> line = link->centerLine();
+    for (QPointF &point : line)
+        point += QPointF(0, 6);
+    link->setCenterLine(line);
+    view.resetCachedContent();
+    scene.update();
+    view.viewport()->repaint();
+    QCOMPARE(shown(view), panned);
+    scene.setLightTheme(true);
+    scene.setLightTheme(false);
+    QVERIFY(!alike(shown(view), panned));
+}
+
+// A network too large to draw in one paint is drawn a part per paint, the
+// window turning between them, and comes out as drawn in one go.
+void TestHostNetworkView::largeNetworkIsDrawnInParts()
+{
+    TROVA_NET::RoadNet net;
+    buildRows(net, 120, 100);
+    RoadNetworkScene scene;
+    scene.showNetwork(net);
+    RoadNetworkView view(&scene);
+    QVERIFY(exposed(view, QSize(500, 500)));
+    view.trovaAutoFitNetwork();
+    const QImage part = shown(view);
+    QImage whole = part;
+    QImage before;
+    QTRY_VERIFY((before = std::exchange(whole, shown(view))) == whole);
+    QVERIFY(part != whole);
+    QVERIFY(alike(whole, shownAsTileItems(view), 2));
 }
 
 void TestHostNetworkView::layoutMadeOnAReadingThreadDrawsTheSame_data()

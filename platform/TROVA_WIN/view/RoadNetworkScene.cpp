@@ -16,15 +16,15 @@
 #include <QBrush>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneHelpEvent>
+#include <QPainter>
 #include <QPen>
-#include <QGraphicsView>
 #include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
 #include <QToolTip>
 
 #include <NetItemType.h>
-
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -91,8 +91,7 @@ void RoadNetworkScene::clearNetwork()
     mVehicles = nullptr;
     mPedestrianNetwork = nullptr;
     mNetworkRect = QRectF();
-    for (QGraphicsView *view : views())
-        view->resetCachedContent();
+    backgroundChanged();
 }
 
 void RoadNetworkScene::showNetwork(const TROVA_NET::RoadNet &net)
@@ -300,27 +299,47 @@ void RoadNetworkScene::cacheNetworkItems()
         item->setCacheMode(mode);
     for (RoadNetworkTile *tile : qAsConst(mTiles))
         tile->setVisible(!cached);
-    for (QGraphicsView *view : views()) {
-        view->setCacheMode(cached ? QGraphicsView::CacheBackground : QGraphicsView::CacheNone);
-        view->resetCachedContent();
-    }
+    backgroundChanged();
+}
+
+bool RoadNetworkScene::drawsTilesInBackground() const
+{
+    return !mTiles.isEmpty() && !mTiles.first()->isVisible();
+}
+
+void RoadNetworkScene::backgroundChanged()
+{
+    ++mBackgroundRevision;
+    update();
 }
 
 void RoadNetworkScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    QGraphicsScene::drawBackground(painter, rect);
+    drawBackgroundPart(painter, rect, 0, std::numeric_limits<int>::max());
+}
+
+std::optional<int> RoadNetworkScene::drawBackgroundPart(QPainter *painter, const QRectF &rect, int from, int members)
+{
+    if (from == 0)
+        QGraphicsScene::drawBackground(painter, rect);
     // As the scene stacks them: the connector areas under the links.
-    for (const RoadNetworkTile::Kind kind : {RoadNetworkTile::Kind::ConnectorAreas, RoadNetworkTile::Kind::Links}) {
-        for (RoadNetworkTile *tile : qAsConst(mTiles)) {
-            if (tile->kind() != kind || tile->isVisible() || !tile->boundingRect().intersects(rect))
-                continue;
-            QStyleOptionGraphicsItem option;
-            option.exposedRect = tile->boundingRect() & rect;
-            painter->save();
-            tile->paint(painter, &option, nullptr);
-            painter->restore();
-        }
+    const int places = 2 * mTiles.size();
+    for (int place = from; place < places; ++place) {
+        if (members <= 0)
+            return place;
+        const RoadNetworkTile::Kind kind =
+            place < mTiles.size() ? RoadNetworkTile::Kind::ConnectorAreas : RoadNetworkTile::Kind::Links;
+        RoadNetworkTile *tile = mTiles.at(place % mTiles.size());
+        if (tile->kind() != kind || tile->isVisible() || !tile->boundingRect().intersects(rect))
+            continue;
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = tile->boundingRect() & rect;
+        painter->save();
+        tile->paint(painter, &option, nullptr);
+        painter->restore();
+        members -= tile->members().size();
     }
+    return std::nullopt;
 }
 
 void RoadNetworkScene::recolour()
@@ -332,9 +351,7 @@ void RoadNetworkScene::recolour()
     // The cached items and backgrounds keep their old colours until told.
     for (QGraphicsItem *item : qAsConst(mNetworkItems))
         item->update();
-    for (QGraphicsView *view : views())
-        view->resetCachedContent();
-    update();
+    backgroundChanged();
 }
 
 void RoadNetworkScene::setVehicleDrawing(std::function<bool(QPainter *, const TROVA_MODEL::SimulationFrame &)> drawing)

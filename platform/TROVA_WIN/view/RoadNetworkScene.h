@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NetCallbacks;
 class PedestrianNetworkItem;
@@ -68,11 +69,21 @@ public:
     void setLightTheme(bool light);
     // The network's own drawing is kept as pixmaps of the view's zoom, so
     // that a run's frame repaints only the vehicles over it: the road tiles
-    // drawn in the views' cached background, the zones as cached items (the
-    // lamps keep an image of their own); not while a plug-in's callbacks
-    // draw them, which may draw each paint differently: the tiles are then
-    // items drawn afresh. Asked again whenever the plug-in changes.
+    // drawn in the background, which a view keeps as one picture
+    // (BackgroundPicture), the zones as cached items (the lamps keep an
+    // image of their own); not while a plug-in's callbacks draw them, which
+    // may draw each paint differently: the tiles are then items drawn
+    // afresh. Asked again whenever the plug-in changes.
     void cacheNetworkItems();
+    // Whether the road tiles are drawn in the background, not as items.
+    bool drawsTilesInBackground() const;
+    // Counts the changes of what the background shows, but for its brush.
+    quint64 backgroundRevision() const { return mBackgroundRevision; }
+    // Draws the background of `rect` in parts: the part from place `from`
+    // (0 for the first) that holds about `members` links and connector
+    // areas. Returns the place the next part starts at, none when all is
+    // drawn.
+    std::optional<int> drawBackgroundPart(QPainter *painter, const QRectF &rect, int from, int members);
 
     // The vehicles, pedestrians and lamp colours of a run, as the frame has
     // them.
@@ -93,7 +104,7 @@ public:
 protected:
     void helpEvent(QGraphicsSceneHelpEvent *event) override;
     // The background and the road tiles not shown as items: a view keeps
-    // them as one image of its zoom (cacheNetworkItems).
+    // them as one picture of its zoom (cacheNetworkItems).
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
@@ -104,6 +115,7 @@ private:
     void fitToNetwork();
     QPolygonF laneConnectorOutline(const TROVA_NET::RoadLaneConnector &laneConnector) const;
     void recolour();
+    void backgroundChanged();
     void colourLamps(const TROVA_MODEL::SimulationFrame *frame);
     void showObstacles();
 
@@ -123,6 +135,7 @@ private:
     PedestrianNetworkItem *mPedestrianNetwork = nullptr;
     HostRegionRecord::Sink mPedestrianRegionSink;
     QRectF mNetworkRect;
+    quint64 mBackgroundRevision = 0;
     bool mLightTheme = false;
     bool mObstacleAreasShown = true;
     // The run's standing obstacles, those drawn, and their items.

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr qreal WheelStep = 1.15;
+// The links and connector areas drawn into the background's picture in one
+// paint: some ten milliseconds of the window's thread.
+constexpr int MembersPerPart = 10000;
 
 } // namespace
 
@@ -27,8 +30,6 @@ RoadNetworkView::RoadNetworkView(RoadNetworkScene *scene, QWidget *parent,
     // The scene fills every part it repaints with its opaque background:
     // the viewport's own fill under it would only cost a paint.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The view keeps the network as the scene has it drawn.
-    scene->cacheNetworkItems();
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RoadNetworkView::handleScroll);
@@ -62,12 +63,26 @@ bool RoadNetworkView::event(QEvent *event)
     return QGraphicsView::event(event);
 }
 
-// The cached background is painted apart from the view's painter, without
-// its smoothing.
 void RoadNetworkView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->setRenderHints(renderHints());
-    QGraphicsView::drawBackground(painter, rect);
+    // A brush of the view's own hides the scene's background.
+    if (!mScene->drawsTilesInBackground() || backgroundBrush().style() != Qt::NoBrush) {
+        mPicture.clear();
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    const BackgroundPicture::Content content{mScene->backgroundRevision(),
+                                             viewport()->palette().brush(viewport()->backgroundRole()),
+                                             mScene->backgroundBrush()};
+    // The picture is painted apart from the view's painter, without its
+    // smoothing.
+    const bool whole =
+        mPicture.paint(*painter, *viewport(), content, [this](QPainter &picture, const QRectF &sceneRect, int from) {
+            picture.setRenderHints(renderHints());
+            return mScene->drawBackgroundPart(&picture, sceneRect, from, MembersPerPart);
+        });
+    if (!whole)
+        QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
 void RoadNetworkView::resizeEvent(QResizeEvent *event)

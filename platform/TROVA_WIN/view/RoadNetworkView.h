@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundPicture.h"
+
 #include <QGraphicsView>
 
 #include <memory>
@@ -112,6 +114,7 @@ private:
     void boundScrollRange();
 
     RoadNetworkScene *mScene = nullptr;
+    BackgroundPicture mPicture;
     std::shared_ptr<const NetCallbacks> mCallbacks;
     // Set while the button is down on a corner.
     std::optional<CornerDrag> mDrag;
