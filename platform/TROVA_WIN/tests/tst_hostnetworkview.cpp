@@ -2,8 +2,8 @@
 #include "HostPedestrianBands.h"
 #include "HostPedestrianItems.h"
 #include "PedestrianNetworkItem.h"
-#include "RoadGeometry.h"
 #include "RoadConnector.h"
+#include "RoadGeometry.h"
 #include "RoadLane.h"
 #include "RoadLink.h"
 #include "RoadNet.h"
@@ -25,7 +25,9 @@
 
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
+#include <random>
 
 // The host's own network view, as a user works in it.
 class TestHostNetworkView : public QObject
@@ -85,23 +87,38 @@ bool exposed(QWidget &view, const QSize &size)
     return QTest::qWaitForWindowExposed(&view);
 }
 
-// The same picture, but for rounding: where smoothed edges are blended in
-// one image instead of one by one, a colour may come out a step or two
-// apart.
-bool alike(const QImage &shown, const QImage &expected, int steps = 1)
+// How many pixels of two pictures of one size are more than `steps` apart
+// in a colour.
+int pixelsApart(const QImage &shown, const QImage &expected, int steps)
 {
-    if (shown.size() != expected.size())
-        return false;
+    int apart = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = expected.pixel(x, y);
             if (std::abs(qRed(a) - qRed(b)) > steps || std::abs(qGreen(a) - qGreen(b)) > steps
                 || std::abs(qBlue(a) - qBlue(b)) > steps)
-                return false;
+                ++apart;
         }
     }
-    return true;
+    return apart;
+}
+
+// The same picture, but for rounding: where smoothed edges are blended in
+// one image instead of one by one, a colour may come out a step or two
+// apart.
+bool alike(const QImage &shown, const QImage &expected, int steps = 1)
+{
+    return shown.size() == expected.size() && pixelsApart(shown, expected, steps) == 0;
+}
+
+// Alike but where many smoothed lines cross: drawn in one place and moved
+// to another, each line's edge may round a step apart, and where lines
+// pile up the steps add up. Those are a few pixels in a thousand; a part
+// drawn in the wrong place, or not at all, differs over many more.
+bool alikeButWhereLinesPileUp(const QImage &shown, const QImage &expected)
+{
+    return shown.size() == expected.size() && pixelsApart(shown, expected, 2) * 100 <= shown.width() * shown.height();
 }
 
 // Rows of links of two lanes, each joined to the next in its row.
@@ -120,6 +137,20 @@ void buildRows(TROVA_NET::RoadNet &net, int columns, int rows)
                                      link->lanes()[0]->id());
             }
         }
+    }
+}
+
+// Links of a lane strewn over a square, every which way, so that a part
+// of the picture put in the wrong place shows.
+void strewLinks(TROVA_NET::RoadNet &net, int count)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<qreal> place(0, 10000);
+    std::uniform_real_distribution<qreal> reach(-150, 150);
+    for (int i = 0; i < count; ++i) {
+        const QPointF from(place(random), place(random));
+        TROVA_NET::RoadLink *link = net.addLink({from, from + QPointF(reach(random), reach(random))});
+        net.addLane(link->id(), 3.5);
     }
 }
 
@@ -593,22 +624,46 @@ void TestHostNetworkView::pictureIsDrawnAgainOnlyWhenItChanges()
 }
 
 // A network too large to draw in one paint is drawn a part per paint, the
-// window turning between them, and comes out as drawn in one go.
+// window turning between them, and comes out as drawn in one go, panned
+// meanwhile or not.
 void TestHostNetworkView::largeNetworkIsDrawnInParts()
 {
     TROVA_NET::RoadNet net;
-    buildRows(net, 120, 100);
+    strewLinks(net, 25000);
     RoadNetworkScene scene;
     scene.showNetwork(net);
     RoadNetworkView view(&scene);
+    // As on the workbench's canvas: bars coming and going would resize
+    // the picture.
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QVERIFY(exposed(view, QSize(500, 500)));
+    // Shown alike what the scene draws in one go, once the parts stop
+    // coming.
+    const auto drawnWhole = [&view, &scene] {
+        QImage whole = shown(view);
+        QImage before;
+        if (!QTest::qWaitFor([&] { return (before = std::exchange(whole, shown(view))) == whole; }))
+            return false;
+        QImage oneGo(whole.size(), QImage::Format_RGB32);
+        QPainter painter(&oneGo);
+        painter.fillRect(oneGo.rect(), view.viewport()->palette().brush(view.viewport()->backgroundRole()));
+        painter.setRenderHints(view.renderHints());
+        painter.setWorldTransform(view.viewportTransform());
+        scene.drawBackgroundPart(&painter, view.mapToScene(view.viewport()->rect()).boundingRect(), 0,
+                                 std::numeric_limits<int>::max());
+        return alikeButWhereLinesPileUp(whole, oneGo);
+    };
     view.trovaAutoFitNetwork();
     const QImage part = shown(view);
-    QImage whole = part;
-    QImage before;
-    QTRY_VERIFY((before = std::exchange(whole, shown(view))) == whole);
-    QVERIFY(part != whole);
-    QVERIFY(alike(whole, shownAsTileItems(view), 2));
+    QVERIFY(drawnWhole());
+    QVERIFY(part != shown(view));
+
+    QVERIFY(view.trovaAutoFitSceneRect(scene.networkRect().adjusted(0, 0, -1000, -1000)));
+    shown(view);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + 41);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 17);
+    QVERIFY(drawnWhole());
 }
 
 void TestHostNetworkView::layoutMadeOnAReadingThreadDrawsTheSame_data()

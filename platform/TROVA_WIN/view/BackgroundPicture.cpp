@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,19 +29,22 @@ std::optional<QPoint> wholePixelShift(const QTransform &from, const QTransform &
 } // namespace
 
 // Whether the picture still shows the background, but for what a pan
-// uncovered, which it is shifted for. A picture half drawn is kept only
-// where it stands.
+// uncovered, which it is shifted for; what is left to draw moves with it.
 bool BackgroundPicture::kept(const QTransform &transform, const QRect &area, qreal pixelRatio, const Content &content)
 {
     if (mPixmap.isNull() || mPixmap.size() != area.size() * pixelRatio || mPixmap.devicePixelRatio() != pixelRatio
         || !(content == mContent) || !sameZoom(transform, mTransform))
         return false;
     const std::optional<QPoint> shift = wholePixelShift(mTransform, transform, pixelRatio, area.size());
-    if (!shift || (!shift->isNull() && !mStale.isEmpty()))
+    if (!shift)
         return false;
     if (!shift->isNull()) {
         mPixmap.scroll(qRound(shift->x() * pixelRatio), qRound(shift->y() * pixelRatio), mPixmap.rect());
-        mStale = QRegion(area) - QRegion(area.translated(*shift));
+        for (Stale &stale : mStale)
+            stale.region = stale.region.translated(*shift) & area;
+        mStale.erase(std::remove_if(mStale.begin(), mStale.end(), [](const Stale &s) { return s.region.isEmpty(); }),
+                     mStale.end());
+        mStale.append({QRegion(area) - QRegion(area.translated(*shift)), 0});
     }
     return true;
 }
@@ -53,25 +57,27 @@ bool BackgroundPicture::paint(QPainter &painter, const QWidget &viewport, const 
     if (!kept(transform, area, pixelRatio, content)) {
         mPixmap = QPixmap(area.size() * pixelRatio);
         mPixmap.setDevicePixelRatio(pixelRatio);
-        mStale = area;
-        mNext = 0;
+        mStale = {{area, 0}};
     }
     mTransform = transform;
     mContent = content;
+    // What a pan uncovered last first: it shows what was there before.
     if (!mStale.isEmpty()) {
+        Stale &stale = mStale.last();
         QPainter picture(&mPixmap);
-        picture.setClipRegion(mStale);
-        if (mNext == 0) {
+        picture.setClipRegion(stale.region);
+        if (stale.next == 0) {
             picture.setCompositionMode(QPainter::CompositionMode_Source);
-            picture.fillRect(mStale.boundingRect(), content.fill);
+            picture.fillRect(stale.region.boundingRect(), content.fill);
             picture.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         picture.setWorldTransform(transform);
         const std::optional<int> next =
-            draw(picture, transform.inverted().mapRect(QRectF(mStale.boundingRect())), mNext);
-        mNext = next.value_or(0);
-        if (!next)
-            mStale = QRegion();
+            draw(picture, transform.inverted().mapRect(QRectF(stale.region.boundingRect())), stale.next);
+        if (next)
+            stale.next = *next;
+        else
+            mStale.removeLast();
     }
     painter.save();
     painter.setWorldTransform(QTransform());

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTransform>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,8 @@ class QWidget;
 // of a hundred thousand links would be drawn anew each time. A pan by
 // whole pixels shifts the image and draws only the strips it uncovers.
 // What is out of date is drawn a part per paint, so that the window
-// answers between the parts of a large network.
+// answers between the parts of a large network; a pan meanwhile keeps the
+// parts drawn.
 class BackgroundPicture
 {
 public:
@@ -52,10 +54,16 @@ public:
 private:
     bool kept(const QTransform &transform, const QRect &area, qreal pixelRatio, const Content &content);
 
+    // A region left to draw, and the part it goes on from. The regions
+    // left do not overlap: a pan adds what it uncovered.
+    struct Stale
+    {
+        QRegion region;
+        int next = 0;
+    };
+
     QPixmap mPixmap;
     QTransform mTransform;
     Content mContent;
-    // What is left to draw, and the part it goes on from.
-    QRegion mStale;
-    int mNext = 0;
+    QVector<Stale> mStale;
 };
