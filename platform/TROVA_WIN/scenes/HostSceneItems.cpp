@@ -96,21 +96,14 @@ QVector<QPointF> HostSceneItems::shownLine(const QVector<QPointF> &line)
 
 namespace {
 
-// What the items of one route in several shapes have in common, made once
-// for the route: its id's text, its departures and flow intervals, its
-// batch's id text. Routes with equal departures or of one batch share those
-// too (an import's routes mostly start together). One lives for one pass
-// over a list of routes.
+// What routes of one list have in common, made once: the departures of
+// routes that depart alike, and their batch's id text (an import's routes
+// mostly start together and are of one batch). One lives for one pass over
+// a list of routes.
 class SharedRouteValues
 {
 public:
-    const QVariant &id(const RoadSceneRoute &route)
-    {
-        follow(route);
-        if (!mId.isValid())
-            mId = QStringLiteral("singleRouting:%1").arg(route.id);
-        return mId;
-    }
+    static QVariant id(const RoadSceneRoute &route) { return QStringLiteral("singleRouting:%1").arg(route.id); }
 
     // A background route without flow intervals departs once; a flow has
     // no single departures.
@@ -118,32 +111,24 @@ public:
     {
         if (route.kind == RoadParticipantKind::Ego || !route.dispatchIntervals.isEmpty())
             return mNone;
-        follow(route);
-        if (!mDepartures.isValid()) {
-            // By the time's bits: a departure at -0 s stays one.
-            qint64 time = 0;
-            static_assert(sizeof time == sizeof route.dispatchTimeSec, "a time is 64 bits");
-            std::memcpy(&time, &route.dispatchTimeSec, sizeof time);
-            QVariant &made = mDepartureLists[qMakePair(time, route.vehicleTypeId)];
-            if (!made.isValid()) {
-                mDeparture.set<Departure::Time>(route.dispatchTimeSec);
-                mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
-                mDeparture.set<Departure::LaneNumber>(0);
-                made = QVariantList{mDeparture.take()};
-            }
-            mDepartures = made;
+        // By the time's bits: a departure at -0 s stays one.
+        qint64 time = 0;
+        static_assert(sizeof time == sizeof route.dispatchTimeSec, "a time is 64 bits");
+        std::memcpy(&time, &route.dispatchTimeSec, sizeof time);
+        QVariant &made = mDepartureLists[qMakePair(time, route.vehicleTypeId)];
+        if (!made.isValid()) {
+            mDeparture.set<Departure::Time>(route.dispatchTimeSec);
+            mDeparture.set<Departure::VehicleTypeCode>(route.vehicleTypeId);
+            mDeparture.set<Departure::LaneNumber>(0);
+            made = QVariantList{mDeparture.take()};
         }
-        return mDepartures;
+        return made;
     }
 
-    const QVariant &intervals(const RoadSceneRoute &route)
+    QVariant intervals(const RoadSceneRoute &route) const
     {
-        if (route.dispatchIntervals.isEmpty())
-            return mNone;
-        follow(route);
-        if (!mIntervals.isValid())
-            mIntervals = HostSceneFlows::intervalItems(route.dispatchIntervals);
-        return mIntervals;
+        return route.dispatchIntervals.isEmpty() ? mNone
+                                                 : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals));
     }
 
     const QVariant &batchId(const RoadSceneRoute &route)
@@ -156,20 +141,7 @@ public:
     }
 
 private:
-    // The route's own values are kept until another route asks.
-    void follow(const RoadSceneRoute &route)
-    {
-        if (&route == mRoute)
-            return;
-        mRoute = &route;
-        mId = mDepartures = mIntervals = QVariant();
-    }
-
     const QVariant mNone = QVariantList();
-    const RoadSceneRoute *mRoute = nullptr;
-    QVariant mId;
-    QVariant mDepartures;
-    QVariant mIntervals;
     qint64 mBatchId = 0;
     QVariant mBatchText;
     QHash<QPair<qint64, qint64>, QVariant> mDepartureLists;
@@ -178,7 +150,7 @@ private:
 
 // A route's item, made for many routes in a row: the names are sorted once
 // and the words every route shares are made once (see MapMaker); its points
-// are pointItem's. Makers of several shapes in one pass share `values`.
+// are pointItem's.
 class RouteItemMaker
 {
 public:
@@ -392,7 +364,8 @@ struct RouteListEntry
 using RouteListPair = HostLastTwo<RouteListEntry>;
 QHash<RouteListKey, RouteListPair> routeLists;
 
-using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
+// A route's item, by the route and its place in the list.
+using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &, int)>;
 
 // A list of items asked for: its key, what else its items are made of, and
 // how an item is made.
@@ -403,7 +376,7 @@ struct ListRequest
     ItemMaker make;
 };
 
-// The ego routes' items and the others', as putParticipants lists them; a
+// The ego routes' items and the others', as putListedParticipants lists them; a
 // list without egos shares its storage with the others'.
 void split(HostSceneItems::RouteItemLists &lists, const QVector<RoadSceneRoute> &routes)
 {
@@ -436,59 +409,41 @@ QHash<RouteListKey, RouteListPair>::iterator drop(QHash<RouteListKey, RouteListP
     return routeLists.erase(pair);
 }
 
-// The lists kept for `routes`, or made anew, one per request: a route as it
-// stood at the same place of the list before keeps its item, so changing
-// one route of many makes one item. The lists made anew are made in one
-// pass over the routes, so that a route's items in several shapes are made
-// one after the other and share their values.
-std::vector<HostSceneItems::RouteItemLists> keptLists(const std::vector<ListRequest> &requests,
-                                                      const QVector<RoadSceneRoute> &routes)
+// The lists kept for `routes`, or made anew: a route as it stood at the
+// same place of the list before keeps its item, so changing one route of
+// many makes one item.
+HostSceneItems::RouteItemLists keptLists(const ListRequest &request, const QVector<RoadSceneRoute> &routes)
 {
-    std::vector<HostSceneItems::RouteItemLists> lists(requests.size());
-    std::vector<RouteListEntry> before(requests.size());
-    std::vector<size_t> made;
+    HostSceneItems::RouteItemLists lists;
+    RouteListEntry before;
     {
         QMutexLocker locker(&routeItemsLock);
-        for (size_t r = 0; r < requests.size(); ++r) {
-            const auto kept = routeLists.find(requests[r].key);
-            if (kept != routeLists.end()) {
-                const QVariantList &context = requests[r].context;
-                kept->takeBack([&](const RouteListEntry &entry) { return entry.madeOf(routes, context); });
-                RouteListEntry &current = kept->current();
-                if (current.context == context) {
-                    current.used = true;
-                    if (current.routes.isSharedWith(routes)) {
-                        lists[r] = current.lists;
-                        continue;
-                    }
-                    before[r] = current;
-                }
+        const auto kept = routeLists.find(request.key);
+        if (kept != routeLists.end()) {
+            kept->takeBack([&](const RouteListEntry &entry) { return entry.madeOf(routes, request.context); });
+            RouteListEntry &current = kept->current();
+            if (current.context == request.context) {
+                current.used = true;
+                if (current.routes.isSharedWith(routes))
+                    return current.lists;
+                before = current;
             }
-            made.push_back(r);
         }
     }
-    if (made.empty())
-        return lists;
-    for (size_t r : made)
-        lists[r].all.reserve(routes.size());
+    lists.all.reserve(routes.size());
     for (int i = 0; i < routes.size(); ++i) {
         const RoadSceneRoute &route = routes.at(i);
-        for (size_t r : made) {
-            const RouteListEntry &old = before[r];
-            lists[r].all << (i < old.routes.size() && old.routes.at(i) == route ? old.lists.all.at(i)
-                                                                                : QVariant(requests[r].make(route)));
-        }
+        lists.all << (i < before.routes.size() && before.routes.at(i) == route ? before.lists.all.at(i)
+                                                                               : QVariant(request.make(route, i)));
     }
-    for (size_t r : made)
-        split(lists[r], routes);
-    std::vector<RouteListEntry> replaced;
+    split(lists, routes);
+    std::vector<RouteListEntry> letGo;
+    letGo.push_back(std::move(before));
     {
         QMutexLocker locker(&routeItemsLock);
-        for (size_t r : made)
-            routeLists[requests[r].key].replace({routes, requests[r].context, lists[r]}, replaced);
+        routeLists[request.key].replace({routes, request.context, lists}, letGo);
     }
-    release(std::move(replaced));
-    release(std::move(before));
+    release(std::move(letGo));
     return lists;
 }
 
@@ -520,7 +475,7 @@ ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, Rout
     release(std::move(dropped));
     return {{sceneId, QLatin1String(RouteWord::Draft), HostSceneItems::RouteShape::Whole, true},
             choices,
-            [&maker, choices](const RoadSceneRoute &route) { return maker.make(route, &choices); }};
+            [&maker, choices](const RoadSceneRoute &route, int) { return maker.make(route, &choices); }};
 }
 
 } // namespace
@@ -549,11 +504,10 @@ HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<Road
 {
     SharedRouteValues values;
     RouteItemMaker maker(sceneId, bindingState, shape, values);
-    return keptLists({{{sceneId, bindingState, shape, false}, {}, [&maker](const RoadSceneRoute &route) {
-                           return maker.make(route);
-                       }}},
-                     routes)
-        .front();
+    return keptLists({{sceneId, bindingState, shape, false},
+                      {},
+                      [&maker](const RoadSceneRoute &route, int) { return maker.make(route); }},
+                     routes);
 }
 
 // A draft record's lists are not asked for by snapshots: they stay while
@@ -665,12 +619,28 @@ void putSplit(QVariantMap &map, const QVariantList &egos, const QVariantList &ot
 
 } // namespace
 
-void HostSceneItems::putParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
-                                     const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                                     const QString &bindingState, RouteShape shape)
+HostSceneItems::RouteItemLists HostSceneItems::listedRouteItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
+                                                                const DraftedRoutes *drafted)
 {
-    const RouteItemLists lists = routeItemLists(routes, sceneId, bindingState, shape);
-    putSplit(map, lists.egos, lists.others, pedestrianRoutes, sceneId, bindingState);
+    if (drafted && drafted->routes.isSharedWith(routes))
+        return drafted->lists;
+    const QString bindingState = QLatin1String(RouteWord::Scene);
+    SharedRouteValues values;
+    RouteItemMaker maker(sceneId, bindingState, RouteShape::Listed, values);
+    const auto make = [&maker, drafted](const RoadSceneRoute &route, int i) {
+        if (drafted && i < drafted->routes.size() && drafted->routes.at(i) == route)
+            return drafted->lists.all.at(i).toMap();
+        return maker.make(route);
+    };
+    return keptLists({{sceneId, bindingState, RouteShape::Listed, false}, {}, make}, routes);
+}
+
+void HostSceneItems::putListedParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
+                                           const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
+                                           const DraftedRoutes *drafted)
+{
+    const RouteItemLists lists = listedRouteItems(routes, sceneId, drafted);
+    putSplit(map, lists.egos, lists.others, pedestrianRoutes, sceneId, QLatin1String(RouteWord::Scene));
 }
 
 HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<RoadSceneRoute> &routes,
@@ -678,20 +648,7 @@ HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<Roa
 {
     SharedRouteValues values;
     RouteItemMaker maker(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole, values);
-    return keptLists({draftRecordRequest(sceneId, flowChoices(net), maker)}, routes).front();
-}
-
-void HostSceneItems::makeDraftAndSceneItems(const QVector<RoadSceneRoute> &routes, const RoadNet &net, qint64 sceneId)
-{
-    SharedRouteValues values;
-    RouteItemMaker record(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole, values);
-    const QString bindingState = QLatin1String(RouteWord::Scene);
-    RouteItemMaker listed(sceneId, bindingState, RouteShape::Listed, values);
-    keptLists({draftRecordRequest(sceneId, flowChoices(net), record),
-               {{sceneId, bindingState, RouteShape::Listed, false}, {}, [&listed](const RoadSceneRoute &route) {
-                    return listed.make(route);
-                }}},
-              routes);
+    return keptLists(draftRecordRequest(sceneId, flowChoices(net), maker), routes);
 }
 
 QVariantMap HostSceneItems::draftRecord(const HostSceneDraft &draft, const RoadNet &net)

@@ -25,7 +25,7 @@ QVector<QPointF> shownLine(const QVector<QPointF> &line);
 // the cards edit and the canvas draws), what the canvas draws of a stored
 // scene (the line and the waypoints' positions) or what the scene library's
 // list shows (neither line nor waypoints: a card asks for its route's
-// waypoints while it is shown).
+// waypoints while it is shown; see listedRouteItems for the drafted scene).
 enum class RouteShape { Whole, Drawn, Listed };
 
 // A route of the fragment scene; bindingState says whether it belongs to
@@ -35,7 +35,7 @@ enum class RouteShape { Whole, Drawn, Listed };
 QVariantMap routeItem(const TROVA_NET::RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
                       RouteShape shape = RouteShape::Whole);
 // The items of a list of routes in one shape: all in the list's order, and
-// split as putParticipants splits them. Made once per list: a scene's list
+// split as putListedParticipants splits them. Made once per list: a scene's list
 // keeps its storage until it changes, so a snapshot of an unchanged scene
 // of many routes hands the same lists out again; any thread may ask.
 struct RouteItemLists
@@ -71,23 +71,31 @@ void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 // import makes its routes' items off the window's thread.
 RouteItemLists draftRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
                                qint64 sceneId);
-// Both the draft record's lists (draftRouteItems) and the lists of the
-// stored scene as the library shows it once the draft is taken in
-// (routeItemLists, bound to the scene, listed), made in one pass: a
-// route's two items share their values.
-void makeDraftAndSceneItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
-                            qint64 sceneId);
+// The open draft's routes and their record's items (draftRouteItems).
+struct DraftedRoutes
+{
+    QVector<TROVA_NET::RoadSceneRoute> routes;
+    RouteItemLists lists;
+};
+// A stored scene's routes as the scene library lists them (Listed, bound to
+// the scene), kept as routeItemLists keeps its lists. Of the drafted scene
+// (`drafted`, else null), a route the draft holds unchanged at its place is
+// listed by the record's own item, which has the listed fields and more:
+// after an import of many objects, or while a draft is as it was taken in,
+// the scene's routes are not held in a second set of items.
+RouteItemLists listedRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId,
+                                const DraftedRoutes *drafted);
 
 // The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
 QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
 
-// The routes split as a scene draft and a fragment scene list them: the
-// ego vehicles' under SceneDraft::Egos, the others' under Participants,
-// the pedestrian area routes under Pedestrians; the routes' items are
-// routeItemLists' in the shape.
-void putParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
-                     const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                     const QString &bindingState, RouteShape shape = RouteShape::Whole);
+// A stored scene's routes split as the scene library lists them: the ego
+// vehicles' under SceneDraft::Egos, the others' under Participants, the
+// pedestrian area routes under Pedestrians; the routes' items are
+// listedRouteItems'.
+void putListedParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
+                           const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
+                           const DraftedRoutes *drafted);
 
 // A point map the workbench sent, as a waypoint in the scene's frame; false
 // with the reason (naming the point by `index`, from 0) when a value is

@@ -210,6 +210,8 @@ void TestReferenceHostTrajectories::importKeepAndRemove()
 // The record's and the library's items an import makes are the ones made
 // afresh of the routes it stored, reopened from the file; each route's
 // departure is its own though objects of one kind and start share theirs.
+// While the draft holds a stored route unchanged, the library lists it by
+// the record's item; a route changed in the draft only is listed as stored.
 void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
 {
     qint64 sceneId = 0;
@@ -239,7 +241,7 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
         QVERIFY2(succeeded(imported), qPrintable(message(imported)));
         recorded = data(imported).value(SceneDraft::Participants).toList();
         listed = sceneListed(host);
-        QCOMPARE(listed.size(), recorded.size());
+        QCOMPARE(listed, recorded);
         QMap<qint64, QString> batchOf;
         for (const QVariant &batch : host.list(Snapshot::ExternalTrajectoryItems)) {
             for (const QVariant &object : value(batch.toMap(), TrajectoryImport::Objects).toList())
@@ -251,13 +253,6 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
             const QVariantMap item = recorded.at(i).toMap();
             const qint64 routingId = value(item, RouteItem::RoutingId).toLongLong();
             QCOMPARE(value(item, RouteItem::Id).toString(), QStringLiteral("singleRouting:%1").arg(routingId));
-            // Listed, the same values but for the binding and the points.
-            QVariantMap same = item;
-            for (const char *key : {RouteItem::Waypoints, RouteItem::Points, FlowInterval::AvailableVehicleCompositions,
-                                    FlowInterval::AvailableVehicleTypes})
-                same.remove(key);
-            same.insert(RouteItem::BindingState, RouteWord::Scene);
-            QCOMPARE(listed.at(i).toMap(), same);
             if (!batchOf.contains(routingId))
                 continue;
             QCOMPARE(value(item, RouteItem::ImportBatchId).toString(), batchOf.value(routingId));
@@ -273,6 +268,20 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
     QVERIFY(openSceneDraft(reopened, path, sceneId));
     QCOMPARE(data(reopened.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList(), recorded);
     QCOMPARE(sceneListed(reopened), listed);
+
+    const QVariantMap first = recorded.first().toMap();
+    QVERIFY(succeeded(reopened.run(Command::SceneDraftUpdate, {{Payload::RoutingId, value(first, RouteItem::RoutingId)},
+                                                               {Payload::Name, QStringLiteral("renamed")}})));
+    const QVariantList afterEdit = sceneListed(reopened);
+    QCOMPARE(afterEdit.mid(1), recorded.mid(1));
+    // As stored: the same values but for the binding, without the line and
+    // waypoints.
+    QVariantMap stored = first;
+    for (const char *key : {RouteItem::Waypoints, RouteItem::Points, FlowInterval::AvailableVehicleCompositions,
+                            FlowInterval::AvailableVehicleTypes})
+        stored.remove(key);
+    stored.insert(RouteItem::BindingState, RouteWord::Scene);
+    QCOMPARE(afterEdit.first().toMap(), stored);
 }
 
 void TestReferenceHostTrajectories::fileFaults_data()

@@ -47,9 +47,10 @@ QVariantMap placementItem(TROVA_NET::RoadSceneType type, qint64 sceneId, qint64 
 // The scene library's folders, placements, fragment and continuous scenes.
 // A continuous scene's entry is its editor data: it carries the network's
 // run settings, which every scene runs with.
-void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library,
-                     const TROVA_NET::RoadRunSettings &settings)
+void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostSceneDraft &draft)
 {
+    const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
+    const TROVA_NET::RoadRunSettings &settings = net.runSettings();
     using TROVA_NET::RoadSceneType;
     QVariantList folders;
     for (const TROVA_NET::RoadSceneFolder &folder : library.folders()) {
@@ -72,8 +73,12 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &librar
         put(item, SceneLibraryItem::ParticipantCount, scene.routes.size() + scene.pedestrianRoutes.size());
         // The list shows the routes' names and settings; a card asks for its
         // route's waypoints, and the canvas draws the routes of scriptRouteItems.
-        HostSceneItems::putParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
-                                        QLatin1String(RouteWord::Scene), HostSceneItems::RouteShape::Listed);
+        HostSceneItems::DraftedRoutes drafted;
+        const bool drafting = draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId();
+        if (drafting)
+            drafted = {draft.routes(), HostSceneItems::draftRouteItems(draft.routes(), net, scene.id)};
+        HostSceneItems::putListedParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
+                                              drafting ? &drafted : nullptr);
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
@@ -281,7 +286,7 @@ void HostSnapshots::putSceneItems(QVariantMap &map)
     if (!mSceneItemsMade || !(source == mSceneSource)) {
         const TROVA_NET::RoadNet &net = mSession.net();
         QVariantMap items;
-        putSceneLibrary(items, net.sceneLibrary(), net.runSettings());
+        putSceneLibrary(items, net, mSession.draft());
         putSceneRoutes(items, net, mSession.draft());
         HostSceneItems::forgetUnusedRouteItems();
         mSceneItems = items;

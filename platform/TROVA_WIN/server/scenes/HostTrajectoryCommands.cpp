@@ -147,10 +147,10 @@ QVariantMap HostTrajectoryCommands::import(const QVariantMap &payload, bool prev
         objects.clear();
         HostContinuousScenes::fragmentRevision(imported);
         // The draft's record in the answer, the snapshot after it (drawing
-        // the draft's routes from the record's items, listing the scene's
-        // once the import is taken in, and its batches): they find the lists
-        // of these very routes made.
-        HostSceneItems::makeDraftAndSceneItems(imported.routes, network, request.fragmentSceneId);
+        // the draft's routes and listing the scene's from the record's
+        // items, and its batches): they find the lists of these very routes
+        // made.
+        HostSceneItems::draftRouteItems(imported.routes, network, request.fragmentSceneId);
         HostTrajectoryBatches::batchItems(imported.routes, request.fragmentSceneId);
         stored.routes = imported.routes;
         QString why;
