@@ -242,6 +242,9 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
         recorded = data(imported).value(SceneDraft::Participants).toList();
         listed = sceneListed(host);
         QCOMPARE(listed, recorded);
+        // The very maps: the routes are not held twice.
+        for (int i = 0; i < listed.size(); ++i)
+            QVERIFY(listed.at(i).toMap().isSharedWith(recorded.at(i).toMap()));
         QMap<qint64, QString> batchOf;
         for (const QVariant &batch : host.list(Snapshot::ExternalTrajectoryItems)) {
             for (const QVariant &object : value(batch.toMap(), TrajectoryImport::Objects).toList())
