@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace TrovaAutoHostProtocol;
@@ -364,17 +365,33 @@ struct RouteListEntry
 using RouteListPair = HostLastTwo<RouteListEntry>;
 QHash<RouteListKey, RouteListPair> routeLists;
 
-// A route's item, by the route and its place in the list.
-using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &, int)>;
+using ItemMaker = std::function<QVariantMap(const RoadSceneRoute &)>;
 
 // A list of items asked for: its key, what else its items are made of, and
-// how an item is made.
+// how an item is made; optionally another list whose lists, once made of
+// these very routes, serve as they are.
 struct ListRequest
 {
     RouteListKey key;
     QVariantList context;
     ItemMaker make;
+    std::optional<RouteListKey> takenFrom = std::nullopt;
 };
+
+// The lists kept under `key` made of these very routes, if any: the
+// current ones or those they replaced.
+std::optional<HostSceneItems::RouteItemLists> keptListsOf(const RouteListKey &key,
+                                                          const QVector<RoadSceneRoute> &routes)
+{
+    const auto kept = routeLists.constFind(key);
+    if (kept == routeLists.cend())
+        return std::nullopt;
+    for (const RouteListEntry *entry : {&kept->current(), &kept->replaced()}) {
+        if (entry->routes.isSharedWith(routes))
+            return entry->lists;
+    }
+    return std::nullopt;
+}
 
 // The ego routes' items and the others', as putListedParticipants lists them; a
 // list without egos shares its storage with the others'.
@@ -414,29 +431,38 @@ QHash<RouteListKey, RouteListPair>::iterator drop(QHash<RouteListKey, RouteListP
 // many makes one item.
 HostSceneItems::RouteItemLists keptLists(const ListRequest &request, const QVector<RoadSceneRoute> &routes)
 {
-    HostSceneItems::RouteItemLists lists;
     RouteListEntry before;
+    std::optional<HostSceneItems::RouteItemLists> taken;
     {
         QMutexLocker locker(&routeItemsLock);
+        if (request.takenFrom)
+            taken = keptListsOf(*request.takenFrom, routes);
         const auto kept = routeLists.find(request.key);
         if (kept != routeLists.end()) {
             kept->takeBack([&](const RouteListEntry &entry) { return entry.madeOf(routes, request.context); });
             RouteListEntry &current = kept->current();
             if (current.context == request.context) {
                 current.used = true;
-                if (current.routes.isSharedWith(routes))
+                // The other list's, where there are, take the place of
+                // these routes' own.
+                if (current.routes.isSharedWith(routes) && (!taken || current.lists.all.isSharedWith(taken->all)))
                     return current.lists;
                 before = current;
             }
         }
     }
-    lists.all.reserve(routes.size());
-    for (int i = 0; i < routes.size(); ++i) {
-        const RoadSceneRoute &route = routes.at(i);
-        lists.all << (i < before.routes.size() && before.routes.at(i) == route ? before.lists.all.at(i)
-                                                                               : QVariant(request.make(route, i)));
+    HostSceneItems::RouteItemLists lists;
+    if (taken) {
+        lists = *taken;
+    } else {
+        lists.all.reserve(routes.size());
+        for (int i = 0; i < routes.size(); ++i) {
+            const RoadSceneRoute &route = routes.at(i);
+            lists.all << (i < before.routes.size() && before.routes.at(i) == route ? before.lists.all.at(i)
+                                                                                   : QVariant(request.make(route)));
+        }
+        split(lists, routes);
     }
-    split(lists, routes);
     std::vector<RouteListEntry> letGo;
     letGo.push_back(std::move(before));
     {
@@ -458,6 +484,11 @@ QVariantList flowChoices(const RoadNet &net)
     return choices;
 }
 
+RouteListKey draftRecordKey(qint64 sceneId)
+{
+    return {sceneId, QLatin1String(RouteWord::Draft), HostSceneItems::RouteShape::Whole, true};
+}
+
 // The request for a draft record's lists; only the scene drafted keeps its
 // record's lists.
 ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, RouteItemMaker &maker)
@@ -473,9 +504,8 @@ ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, Rout
         }
     }
     release(std::move(dropped));
-    return {{sceneId, QLatin1String(RouteWord::Draft), HostSceneItems::RouteShape::Whole, true},
-            choices,
-            [&maker, choices](const RoadSceneRoute &route, int) { return maker.make(route, &choices); }};
+    return {draftRecordKey(sceneId), choices,
+            [&maker, choices](const RoadSceneRoute &route) { return maker.make(route, &choices); }};
 }
 
 } // namespace
@@ -506,7 +536,7 @@ HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<Road
     RouteItemMaker maker(sceneId, bindingState, shape, values);
     return keptLists({{sceneId, bindingState, shape, false},
                       {},
-                      [&maker](const RoadSceneRoute &route, int) { return maker.make(route); }},
+                      [&maker](const RoadSceneRoute &route) { return maker.make(route); }},
                      routes);
 }
 
@@ -542,8 +572,14 @@ void HostSceneItems::forgetReplacedRouteItems()
 {
     std::vector<RouteListEntry> dropped;
     QMutexLocker locker(&routeItemsLock);
-    for (RouteListPair &pair : routeLists)
-        pair.forgetReplaced(dropped);
+    for (auto entry = routeLists.begin(); entry != routeLists.end();) {
+        if (entry.key().draftRecord) {
+            entry = drop(entry, dropped);
+        } else {
+            entry->forgetReplaced(dropped);
+            ++entry;
+        }
+    }
     locker.unlock();
     release(std::move(dropped));
 }
@@ -619,27 +655,22 @@ void putSplit(QVariantMap &map, const QVariantList &egos, const QVariantList &ot
 
 } // namespace
 
-HostSceneItems::RouteItemLists HostSceneItems::listedRouteItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
-                                                                const DraftedRoutes *drafted)
+HostSceneItems::RouteItemLists HostSceneItems::listedRouteItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
 {
-    if (drafted && drafted->routes.isSharedWith(routes))
-        return drafted->lists;
     const QString bindingState = QLatin1String(RouteWord::Scene);
     SharedRouteValues values;
     RouteItemMaker maker(sceneId, bindingState, RouteShape::Listed, values);
-    const auto make = [&maker, drafted](const RoadSceneRoute &route, int i) {
-        if (drafted && i < drafted->routes.size() && drafted->routes.at(i) == route)
-            return drafted->lists.all.at(i).toMap();
-        return maker.make(route);
-    };
-    return keptLists({{sceneId, bindingState, RouteShape::Listed, false}, {}, make}, routes);
+    return keptLists({{sceneId, bindingState, RouteShape::Listed, false},
+                      {},
+                      [&maker](const RoadSceneRoute &route) { return maker.make(route); },
+                      draftRecordKey(sceneId)},
+                     routes);
 }
 
 void HostSceneItems::putListedParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,
-                                           const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                                           const DraftedRoutes *drafted)
+                                           const QVector<RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId)
 {
-    const RouteItemLists lists = listedRouteItems(routes, sceneId, drafted);
+    const RouteItemLists lists = listedRouteItems(routes, sceneId);
     putSplit(map, lists.egos, lists.others, pedestrianRoutes, sceneId, QLatin1String(RouteWord::Scene));
 }
 

@@ -25,7 +25,7 @@ QVector<QPointF> shownLine(const QVector<QPointF> &line);
 // the cards edit and the canvas draws), what the canvas draws of a stored
 // scene (the line and the waypoints' positions) or what the scene library's
 // list shows (neither line nor waypoints: a card asks for its route's
-// waypoints while it is shown; see listedRouteItems for the drafted scene).
+// waypoints while it is shown; but see listedRouteItems).
 enum class RouteShape { Whole, Drawn, Listed };
 
 // A route of the fragment scene; bindingState says whether it belongs to
@@ -49,8 +49,9 @@ RouteItemLists routeItemLists(const QVector<TROVA_NET::RoadSceneRoute> &routes, 
 // Lets go of the items and lists not asked for since the last time: a full
 // snapshot asks for every route there is.
 void forgetUnusedRouteItems();
-// Lets go of the lists kept for an undo's redo: another network's history
-// brings none of them back.
+// Lets go of the lists kept for an undo's redo, and of the draft records'
+// lists: another network's history brings none of them back, and its
+// drafts make their own.
 void forgetReplacedRouteItems();
 
 // A scene's pedestrian area route (keys of RouteItem): its waypoints as
@@ -71,20 +72,14 @@ void putTypeChoices(QVariantMap &map, const TROVA_NET::RoadNet &net);
 // import makes its routes' items off the window's thread.
 RouteItemLists draftRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, const TROVA_NET::RoadNet &net,
                                qint64 sceneId);
-// The open draft's routes and their record's items (draftRouteItems).
-struct DraftedRoutes
-{
-    QVector<TROVA_NET::RoadSceneRoute> routes;
-    RouteItemLists lists;
-};
 // A stored scene's routes as the scene library lists them (Listed, bound to
-// the scene), kept as routeItemLists keeps its lists. Of the drafted scene
-// (`drafted`, else null), a route the draft holds unchanged at its place is
-// listed by the record's own item, which has the listed fields and more:
-// after an import of many objects, or while a draft is as it was taken in,
-// the scene's routes are not held in a second set of items.
-RouteItemLists listedRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId,
-                                const DraftedRoutes *drafted);
+// the scene), kept as routeItemLists keeps its lists; but where the draft's
+// record lists (draftRouteItems) were made of these very routes, as after
+// an import, a commit, or while a draft is as it was opened, and are still
+// kept (current, or replaced and kept for an undo), those serve: each
+// record item has the listed fields and more, and the scene's routes are
+// not held in a second set of items.
+RouteItemLists listedRouteItems(const QVector<TROVA_NET::RoadSceneRoute> &routes, qint64 sceneId);
 
 // The draft's record (keys of TrovaAutoHostProtocol::SceneDraft).
 QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &net);
@@ -94,8 +89,7 @@ QVariantMap draftRecord(const HostSceneDraft &draft, const TROVA_NET::RoadNet &n
 // pedestrian area routes under Pedestrians; the routes' items are
 // listedRouteItems'.
 void putListedParticipants(QVariantMap &map, const QVector<TROVA_NET::RoadSceneRoute> &routes,
-                           const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId,
-                           const DraftedRoutes *drafted);
+                           const QVector<TROVA_NET::RoadScenePedestrianRoute> &pedestrianRoutes, qint64 sceneId);
 
 // A point map the workbench sent, as a waypoint in the scene's frame; false
 // with the reason (naming the point by `index`, from 0) when a value is

@@ -272,19 +272,23 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
     QCOMPARE(data(reopened.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList(), recorded);
     QCOMPARE(sceneListed(reopened), listed);
 
+    // Renamed in the draft only: the library lists the route as stored, by
+    // the record's items made before.
     const QVariantMap first = recorded.first().toMap();
     QVERIFY(succeeded(reopened.run(Command::SceneDraftUpdate, {{Payload::RoutingId, value(first, RouteItem::RoutingId)},
                                                                {Payload::Name, QStringLiteral("renamed")}})));
-    const QVariantList afterEdit = sceneListed(reopened);
-    QCOMPARE(afterEdit.mid(1), recorded.mid(1));
-    // As stored: the same values but for the binding, without the line and
-    // waypoints.
-    QVariantMap stored = first;
-    for (const char *key : {RouteItem::Waypoints, RouteItem::Points, FlowInterval::AvailableVehicleCompositions,
-                            FlowInterval::AvailableVehicleTypes})
-        stored.remove(key);
-    stored.insert(RouteItem::BindingState, RouteWord::Scene);
-    QCOMPARE(afterEdit.first().toMap(), stored);
+    for (int edits = 0; edits < 2; ++edits) {
+        QCOMPARE(
+            value(data(reopened.run(Command::SceneDraftRead)).value(SceneDraft::Participants).toList().first().toMap(),
+                  RouteItem::Name),
+            QStringLiteral("renamed"));
+        QCOMPARE(sceneListed(reopened), recorded);
+        // Another change: the record's lists made of the stored routes are
+        // no longer kept for an undo, the library's are.
+        QVERIFY(succeeded(reopened.run(Command::SceneDraftUpdate,
+                                       {{Payload::RoutingId, value(recorded.last().toMap(), RouteItem::RoutingId)},
+                                        {Payload::Name, QStringLiteral("renamed %1").arg(edits)}})));
+    }
 }
 
 void TestReferenceHostTrajectories::fileFaults_data()

@@ -73,12 +73,11 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadNet &net, const Host
         put(item, SceneLibraryItem::ParticipantCount, scene.routes.size() + scene.pedestrianRoutes.size());
         // The list shows the routes' names and settings; a card asks for its
         // route's waypoints, and the canvas draws the routes of scriptRouteItems.
-        HostSceneItems::DraftedRoutes drafted;
-        const bool drafting = draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId();
-        if (drafting)
-            drafted = {draft.routes(), HostSceneItems::draftRouteItems(draft.routes(), net, scene.id)};
-        HostSceneItems::putListedParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id,
-                                              drafting ? &drafted : nullptr);
+        // The drafted scene's record lists first: the library lists the
+        // routes the draft holds as stored by them.
+        if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
+            HostSceneItems::draftRouteItems(draft.routes(), net, scene.id);
+        HostSceneItems::putListedParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id);
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
     }
