@@ -104,8 +104,6 @@ namespace {
 class SharedRouteValues
 {
 public:
-    static QVariant id(const RoadSceneRoute &route) { return QStringLiteral("singleRouting:%1").arg(route.id); }
-
     // A background route without flow intervals departs once; a flow has
     // no single departures.
     const QVariant &departures(const RoadSceneRoute &route)
@@ -124,12 +122,6 @@ public:
             made = QVariantList{mDeparture.take()};
         }
         return made;
-    }
-
-    QVariant intervals(const RoadSceneRoute &route) const
-    {
-        return route.dispatchIntervals.isEmpty() ? mNone
-                                                 : QVariant(HostSceneFlows::intervalItems(route.dispatchIntervals));
     }
 
     const QVariant &batchId(const RoadSceneRoute &route)
@@ -172,7 +164,7 @@ public:
     {
         using HostSceneItems::RouteShape;
         auto &m = mRoute;
-        m.set<RouteItem::Id>(mValues.id(route));
+        m.set<RouteItem::Id>(QStringLiteral("singleRouting:%1").arg(route.id));
         m.set<RouteItem::RoutingId>(route.id);
         m.set<RouteItem::RawId>(route.id);
         m.set<RouteItem::SceneId>(mSceneId);
@@ -209,7 +201,7 @@ public:
         m.set<RouteItem::WaypointCount>(route.waypoints.size());
         m.set<RouteItem::DispatchMode>(route.dispatchIntervals.isEmpty() ? 0 : 1);
         m.set<RouteItem::DispatchTimes>(mValues.departures(route));
-        m.set<RouteItem::DispatchIntervals>(mValues.intervals(route));
+        m.set<RouteItem::DispatchIntervals>(HostSceneFlows::intervalItems(route.dispatchIntervals));
         if (route.import.isImported()) {
             m.set<RouteItem::ImportBatchId>(mValues.batchId(route));
             m.set<RouteItem::ImportSourceFileName>(route.import.sourceFileName);
@@ -508,6 +500,20 @@ ListRequest draftRecordRequest(qint64 sceneId, const QVariantList &choices, Rout
             [&maker, choices](const RoadSceneRoute &route) { return maker.make(route, &choices); }};
 }
 
+// The kept lists of the routes in one shape, made by a maker of it.
+HostSceneItems::RouteItemLists shapedLists(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
+                                           const QString &bindingState, HostSceneItems::RouteShape shape,
+                                           std::optional<RouteListKey> takenFrom)
+{
+    SharedRouteValues values;
+    RouteItemMaker maker(sceneId, bindingState, shape, values);
+    return keptLists({{sceneId, bindingState, shape, false},
+                      {},
+                      [&maker](const RoadSceneRoute &route) { return maker.make(route); },
+                      std::move(takenFrom)},
+                     routes);
+}
+
 } // namespace
 
 QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneId, const QString &bindingState,
@@ -532,12 +538,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
 HostSceneItems::RouteItemLists HostSceneItems::routeItemLists(const QVector<RoadSceneRoute> &routes, qint64 sceneId,
                                                               const QString &bindingState, RouteShape shape)
 {
-    SharedRouteValues values;
-    RouteItemMaker maker(sceneId, bindingState, shape, values);
-    return keptLists({{sceneId, bindingState, shape, false},
-                      {},
-                      [&maker](const RoadSceneRoute &route) { return maker.make(route); }},
-                     routes);
+    return shapedLists(routes, sceneId, bindingState, shape, std::nullopt);
 }
 
 // A draft record's lists are not asked for by snapshots: they stay while
@@ -657,14 +658,7 @@ void putSplit(QVariantMap &map, const QVariantList &egos, const QVariantList &ot
 
 HostSceneItems::RouteItemLists HostSceneItems::listedRouteItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
 {
-    const QString bindingState = QLatin1String(RouteWord::Scene);
-    SharedRouteValues values;
-    RouteItemMaker maker(sceneId, bindingState, RouteShape::Listed, values);
-    return keptLists({{sceneId, bindingState, RouteShape::Listed, false},
-                      {},
-                      [&maker](const RoadSceneRoute &route) { return maker.make(route); },
-                      draftRecordKey(sceneId)},
-                     routes);
+    return shapedLists(routes, sceneId, QLatin1String(RouteWord::Scene), RouteShape::Listed, draftRecordKey(sceneId));
 }
 
 void HostSceneItems::putListedParticipants(QVariantMap &map, const QVector<RoadSceneRoute> &routes,

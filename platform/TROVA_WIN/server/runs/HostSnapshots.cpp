@@ -47,10 +47,9 @@ QVariantMap placementItem(TROVA_NET::RoadSceneType type, qint64 sceneId, qint64 
 // The scene library's folders, placements, fragment and continuous scenes.
 // A continuous scene's entry is its editor data: it carries the network's
 // run settings, which every scene runs with.
-void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadNet &net, const HostSceneDraft &draft)
+void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadSceneLibrary &library,
+                     const TROVA_NET::RoadRunSettings &settings)
 {
-    const TROVA_NET::RoadSceneLibrary &library = net.sceneLibrary();
-    const TROVA_NET::RoadRunSettings &settings = net.runSettings();
     using TROVA_NET::RoadSceneType;
     QVariantList folders;
     for (const TROVA_NET::RoadSceneFolder &folder : library.folders()) {
@@ -73,10 +72,6 @@ void putSceneLibrary(QVariantMap &map, const TROVA_NET::RoadNet &net, const Host
         put(item, SceneLibraryItem::ParticipantCount, scene.routes.size() + scene.pedestrianRoutes.size());
         // The list shows the routes' names and settings; a card asks for its
         // route's waypoints, and the canvas draws the routes of scriptRouteItems.
-        // The drafted scene's record lists first: the library lists the
-        // routes the draft holds as stored by them.
-        if (draft.isOpen() && !draft.continuous() && scene.id == draft.sceneId())
-            HostSceneItems::draftRouteItems(draft.routes(), net, scene.id);
         HostSceneItems::putListedParticipants(item, scene.routes, scene.pedestrianRoutes, scene.id);
         fragments << item;
         placements << placementItem(RoadSceneType::Fragment, scene.id, scene.folderId, scene.orderIndex);
@@ -285,8 +280,10 @@ void HostSnapshots::putSceneItems(QVariantMap &map)
     if (!mSceneItemsMade || !(source == mSceneSource)) {
         const TROVA_NET::RoadNet &net = mSession.net();
         QVariantMap items;
-        putSceneLibrary(items, net, mSession.draft());
+        // The routes first: the draft's record lists they make are those the
+        // library lists the drafted scene's stored routes by.
         putSceneRoutes(items, net, mSession.draft());
+        putSceneLibrary(items, net.sceneLibrary(), net.runSettings());
         HostSceneItems::forgetUnusedRouteItems();
         mSceneItems = items;
         mSceneSource = std::move(source);
