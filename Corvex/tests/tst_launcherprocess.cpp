@@ -53,6 +53,7 @@ private slots:
     void terminationDuringARun();
     void crashReport_data();
     void crashReport();
+    void processAndItsAllocator_data();
     void processAndItsAllocator();
 
 private:
@@ -479,14 +480,28 @@ void TestLauncherProcess::crashReport()
     }
 }
 
+void TestLauncherProcess::processAndItsAllocator_data()
+{
+    QTest::addColumn<QString>("largePagesSetting");
+    QTest::addColumn<bool>("largePages");
+    QTest::newRow("by default") << QString() << true;
+    QTest::newRow("switched off by the user") << QStringLiteral("0") << false;
+}
+
 // The launcher's process allocates with the product's allocator, linked
-// ahead of the C library's, and is what ps, top and pgrep know by its name
-// with the arguments it was given.
+// ahead of the C library's, in large pages unless the user's environment
+// switches them off, and is what ps, top and pgrep know by its name with
+// the arguments it was given.
 void TestLauncherProcess::processAndItsAllocator()
 {
+    QFETCH(QString, largePagesSetting);
+    QFETCH(bool, largePages);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(launcherEnvironment());
+    env.remove(QStringLiteral("MIMALLOC_LARGE_OS_PAGES"));
+    if (!largePagesSetting.isEmpty())
+        env.insert(QStringLiteral("MIMALLOC_LARGE_OS_PAGES"), largePagesSetting);
     process.setProcessEnvironment(env);
     process.start(corvex, QStringList());
     QVERIFY(process.waitForStarted());
@@ -504,6 +519,14 @@ void TestLauncherProcess::processAndItsAllocator()
     };
 #ifdef TROVA_PRODUCT_ALLOCATOR
     QVERIFY(procFile("maps").contains("/libmimalloc.so"));
+    // Large pages are asked for by advice on the mapping; the kernel may
+    // still decline them.
+    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"))) {
+        const QRegularExpression advised(QStringLiteral(R"(^VmFlags:.* hg\b)"), QRegularExpression::MultilineOption);
+        QCOMPARE(advised.match(QString::fromLatin1(procFile("smaps"))).hasMatch(), largePages);
+    }
+#else
+    Q_UNUSED(largePages)
 #endif
     QCOMPARE(procFile("comm"), QByteArray("Corvex\n"));
     QCOMPARE(procFile("cmdline"), corvex.toUtf8() + '\0');
