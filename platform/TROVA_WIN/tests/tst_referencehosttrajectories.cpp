@@ -86,6 +86,7 @@ private slots:
     void initTestCase();
     void importKeepAndRemove();
     void itemsOfAnImportAreTheStoredRoutes();
+    void batchRowsFollowTheDraftsRoutes();
     void fileFaults_data();
     void fileFaults();
     void aReadShowsHowFarAndStops();
@@ -289,6 +290,52 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
                                        {{Payload::RoutingId, value(recorded.last().toMap(), RouteItem::RoutingId)},
                                         {Payload::Name, QStringLiteral("renamed %1").arg(edits)}})));
     }
+}
+
+// The batches' object rows follow the draft's routes: a renamed route's
+// row shows the new name, a removed one's is gone; the rows of routes left
+// as they were are the very maps listed before.
+void TestReferenceHostTrajectories::batchRowsFollowTheDraftsRoutes()
+{
+    qint64 sceneId = 0;
+    const QString path = sampleNetwork(QStringLiteral("rows.trova"), &sceneId);
+    QVERIFY(!path.isEmpty());
+    QByteArray rows = "object_id,participant_type,time,x,y,z,heading,speed,length,width,height\n";
+    for (const char *object :
+         {"a,motor,0.0,-25,5", "a,motor,1.0,-15,5", "b,motor,0.0,-25,9", "b,motor,2.0,-5,9", "c,motor,0.5,-25,13",
+          "c,motor,1.5,-15,13", "d,nonmotor,0.0,-25,1", "d,nonmotor,1.0,-20,1"})
+        rows += QByteArray(object) + ",0,90,36,4.5,1.8,1.5\n";
+    Host host;
+    QVERIFY(openSceneDraft(host, path, sceneId));
+    QVERIFY(succeeded(host.run(Command::TrajectoryImport,
+                               importPayload(sceneId, writeFile(mDir, QStringLiteral("rows.csv"), rows)))));
+    // The object rows of all batches, by object id.
+    const auto objectRows = [&host] {
+        QMap<QString, QVariantMap> byObject;
+        for (const QVariant &batch : host.list(Snapshot::ExternalTrajectoryItems)) {
+            for (const QVariant &object : value(batch.toMap(), TrajectoryImport::Objects).toList())
+                byObject.insert(value(object.toMap(), TrajectoryImport::ObjectId).toString(), object.toMap());
+        }
+        return byObject;
+    };
+    const QMap<QString, QVariantMap> before = objectRows();
+    QCOMPARE(before.keys(), (QStringList{"a", "b", "c", "d"}));
+
+    QVERIFY(succeeded(
+        host.run(Command::SceneDraftUpdate, {{Payload::RoutingId, value(before["b"], TrajectoryImport::RoutingId)},
+                                             {Payload::Name, QStringLiteral("renamed")}})));
+    const QMap<QString, QVariantMap> renamed = objectRows();
+    QCOMPARE(value(renamed["b"], TrajectoryImport::Name).toString(), QStringLiteral("renamed"));
+    QCOMPARE(value(renamed["b"], TrajectoryImport::RoutingId), value(before["b"], TrajectoryImport::RoutingId));
+    for (const char *kept : {"a", "c", "d"})
+        QVERIFY2(renamed[kept].isSharedWith(before[kept]), kept);
+
+    QVERIFY(succeeded(host.run(Command::SceneDraftRemoveParticipant,
+                               {{Payload::RoutingId, value(before["a"], TrajectoryImport::RoutingId)}})));
+    const QMap<QString, QVariantMap> removed = objectRows();
+    QCOMPARE(removed.keys(), (QStringList{"b", "c", "d"}));
+    for (const char *object : {"b", "c", "d"})
+        QCOMPARE(removed[object], renamed[object]);
 }
 
 void TestReferenceHostTrajectories::fileFaults_data()

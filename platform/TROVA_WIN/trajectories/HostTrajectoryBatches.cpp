@@ -245,12 +245,13 @@ struct BatchRows
 QMutex batchRowsLock;
 QHash<qint64, HostLastTwo<BatchRows>> batchRows;
 
-QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId);
+QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId, const BatchRows &before);
 
 } // namespace
 
 QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
 {
+    BatchRows before;
     {
         QMutexLocker locker(&batchRowsLock);
         const auto kept = batchRows.find(sceneId);
@@ -259,9 +260,10 @@ QVariantList HostTrajectoryBatches::batchItems(const QVector<RoadSceneRoute> &ro
             kept->takeBack(madeOfThem);
             if (madeOfThem(kept->current()))
                 return kept->current().items;
+            before = kept->current();
         }
     }
-    const QVariantList items = madeBatchItems(routes, sceneId);
+    const QVariantList items = madeBatchItems(routes, sceneId, before);
     std::vector<BatchRows> letGo;
     QMutexLocker locker(&batchRowsLock);
     HostLastTwo<BatchRows> &kept = batchRows[sceneId];
@@ -282,37 +284,74 @@ void HostTrajectoryBatches::forgetReplacedBatchItems()
 
 namespace {
 
-QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId)
+// The imported routes' places in `routes`, by batch.
+QMap<qint64, QVector<int>> importedByBatch(const QVector<RoadSceneRoute> &routes)
 {
-    QMap<qint64, QVector<const RoadSceneRoute *>> batches;
-    for (const RoadSceneRoute &route : routes) {
-        if (route.import.isImported())
-            batches[route.import.batchId].append(&route);
+    QMap<qint64, QVector<int>> batches;
+    for (int i = 0; i < routes.size(); ++i) {
+        if (routes.at(i).import.isImported())
+            batches[routes.at(i).import.batchId].append(i);
     }
+    return batches;
+}
+
+// The object rows of `rows` by the place of the route each was made of.
+QVector<QVariant> objectsByRoute(const BatchRows &rows)
+{
+    QVector<QVariant> byRoute(rows.routes.size());
+    const QMap<qint64, QVector<int>> batches = importedByBatch(rows.routes);
+    int batch = 0;
+    for (const QVector<int> &places : batches) {
+        const QVariantList objects = rows.items.at(batch++).toMap().value(key(TrajectoryImport::Objects)).toList();
+        for (int k = 0; k < places.size(); ++k)
+            byRoute[places.at(k)] = objects.at(k);
+    }
+    return byRoute;
+}
+
+// What an object row shows of its route.
+bool sameObject(const RoadSceneRoute &a, const RoadSceneRoute &b)
+{
+    return a.id == b.id && a.name == b.name && a.import.objectId == b.import.objectId
+           && a.import.timeline.size() == b.import.timeline.size();
+}
+
+// A route as it stood at the same place of the routes before keeps its
+// object row, so changing one route of many makes one row.
+QVariantList madeBatchItems(const QVector<RoadSceneRoute> &routes, qint64 sceneId, const BatchRows &before)
+{
+    const QMap<qint64, QVector<int>> batches = importedByBatch(routes);
+    const QVector<QVariant> objectsBefore = objectsByRoute(before);
     QVariantList items;
     TrovaAutoProtocolKeys::MapMaker<TrajectoryImport::ObjectId, TrajectoryImport::PointCount, TrajectoryImport::Name,
                                     TrajectoryImport::RoutingId>
         object;
     for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
-        const RoadSceneRoute &first = *it.value().first();
+        const RoadSceneRoute &first = routes.at(it.value().first());
         QVariantList objects;
         objects.reserve(it.value().size());
         int points = 0;
         qreal firstTime = std::numeric_limits<qreal>::infinity();
         qreal lastTime = -firstTime;
         bool allExact = true;
-        for (const RoadSceneRoute *route : it.value()) {
-            const QVector<RoadTimedPoint> &timeline = route->import.timeline;
+        for (int place : it.value()) {
+            const RoadSceneRoute &route = routes.at(place);
+            const QVector<RoadTimedPoint> &timeline = route.import.timeline;
             points += timeline.size();
             if (!timeline.isEmpty()) {
                 firstTime = std::min(firstTime, timeline.first().timeSec);
                 lastTime = std::max(lastTime, timeline.last().timeSec);
             }
-            allExact = allExact && route->import.executionMode == 1;
-            object.set<TrajectoryImport::ObjectId>(route->import.objectId);
+            allExact = allExact && route.import.executionMode == 1;
+            if (place < objectsBefore.size() && objectsBefore.at(place).isValid()
+                && sameObject(before.routes.at(place), route)) {
+                objects << objectsBefore.at(place);
+                continue;
+            }
+            object.set<TrajectoryImport::ObjectId>(route.import.objectId);
             object.set<TrajectoryImport::PointCount>(timeline.size());
-            object.set<TrajectoryImport::Name>(route->name);
-            object.set<TrajectoryImport::RoutingId>(route->id);
+            object.set<TrajectoryImport::Name>(route.name);
+            object.set<TrajectoryImport::RoutingId>(route.id);
             objects << object.take();
         }
         if (points == 0)
