@@ -68,6 +68,18 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+// Four objects of two points: two motor objects starting together, one
+// later, a bicycle starting with the first two.
+QByteArray fourObjects()
+{
+    QByteArray rows = "object_id,participant_type,time,x,y,z,heading,speed,length,width,height\n";
+    for (const char *object :
+         {"a,motor,0.0,-25,5", "a,motor,1.0,-15,5", "b,motor,0.0,-25,9", "b,motor,2.0,-5,9", "c,motor,0.5,-25,13",
+          "c,motor,1.5,-15,13", "d,nonmotor,0.0,-25,1", "d,nonmotor,1.0,-20,1"})
+        rows += QByteArray(object) + ",0,90,36,4.5,1.8,1.5\n";
+    return rows;
+}
+
 // Opens the network on the host and begins the draft of the scene.
 bool openSceneDraft(Host &host, const QString &path, qint64 sceneId)
 {
@@ -218,14 +230,7 @@ void TestReferenceHostTrajectories::itemsOfAnImportAreTheStoredRoutes()
     qint64 sceneId = 0;
     const QString path = sampleNetwork(QStringLiteral("items.trova"), &sceneId);
     QVERIFY(!path.isEmpty());
-    QByteArray rows = "object_id,participant_type,time,x,y,z,heading,speed,length,width,height\n";
-    // Two motor objects starting together, one later, a bicycle starting
-    // with the first two.
-    for (const char *object : {"a,motor,0.0,-25,5", "a,motor,1.0,-15,5", "b,motor,0.0,-25,9", "b,motor,2.0,-5,9",
-                               "c,motor,0.5,-25,13", "c,motor,1.5,-15,13", "d,nonmotor,0.0,-25,1",
-                               "d,nonmotor,1.0,-20,1"})
-        rows += QByteArray(object) + ",0,90,36,4.5,1.8,1.5\n";
-    const QString csv = writeFile(mDir, QStringLiteral("items.csv"), rows);
+    const QString csv = writeFile(mDir, QStringLiteral("items.csv"), fourObjects());
     const auto sceneListed = [sceneId](Host &host) {
         for (const QVariant &scene : host.list(Snapshot::FragmentSceneItems)) {
             if (value(scene.toMap(), SceneLibraryItem::RawId).toLongLong() == sceneId)
@@ -300,15 +305,10 @@ void TestReferenceHostTrajectories::batchRowsFollowTheDraftsRoutes()
     qint64 sceneId = 0;
     const QString path = sampleNetwork(QStringLiteral("rows.trova"), &sceneId);
     QVERIFY(!path.isEmpty());
-    QByteArray rows = "object_id,participant_type,time,x,y,z,heading,speed,length,width,height\n";
-    for (const char *object :
-         {"a,motor,0.0,-25,5", "a,motor,1.0,-15,5", "b,motor,0.0,-25,9", "b,motor,2.0,-5,9", "c,motor,0.5,-25,13",
-          "c,motor,1.5,-15,13", "d,nonmotor,0.0,-25,1", "d,nonmotor,1.0,-20,1"})
-        rows += QByteArray(object) + ",0,90,36,4.5,1.8,1.5\n";
     Host host;
     QVERIFY(openSceneDraft(host, path, sceneId));
     QVERIFY(succeeded(host.run(Command::TrajectoryImport,
-                               importPayload(sceneId, writeFile(mDir, QStringLiteral("rows.csv"), rows)))));
+                               importPayload(sceneId, writeFile(mDir, QStringLiteral("rows.csv"), fourObjects())))));
     // The object rows of all batches, by object id.
     const auto objectRows = [&host] {
         QMap<QString, QVariantMap> byObject;
