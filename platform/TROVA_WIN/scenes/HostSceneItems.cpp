@@ -99,8 +99,8 @@ namespace {
 
 // What routes of one list have in common, made once: the departures of
 // routes that depart alike, and their batch's id text (an import's routes
-// mostly start together and are of one batch). One lives for one pass over
-// a list of routes.
+// mostly start together and are of one batch). A route item maker holds
+// one for its pass over a list of routes.
 class SharedRouteValues
 {
 public:
@@ -147,12 +147,10 @@ private:
 class RouteItemMaker
 {
 public:
-    RouteItemMaker(qint64 sceneId, const QString &bindingState, HostSceneItems::RouteShape shape,
-                   SharedRouteValues &values)
+    RouteItemMaker(qint64 sceneId, const QString &bindingState, HostSceneItems::RouteShape shape)
         : mShape(shape)
         , mSceneId(sceneId)
         , mBindingState(bindingState)
-        , mValues(values)
     {
     }
 
@@ -254,7 +252,7 @@ private:
     HostSceneItems::RouteShape mShape;
     QVariant mSceneId;
     QVariant mBindingState;
-    SharedRouteValues &mValues;
+    SharedRouteValues mValues;
     const QVariant mScope = QString(QLatin1String(RouteWord::Scene));
     const QVariant mExecutive = QString(QLatin1String(RouteWord::Executive));
     const QVariant mBackground = QString(QLatin1String(RouteWord::Background));
@@ -505,8 +503,7 @@ HostSceneItems::RouteItemLists shapedLists(const QVector<RoadSceneRoute> &routes
                                            const QString &bindingState, HostSceneItems::RouteShape shape,
                                            std::optional<RouteListKey> takenFrom)
 {
-    SharedRouteValues values;
-    RouteItemMaker maker(sceneId, bindingState, shape, values);
+    RouteItemMaker maker(sceneId, bindingState, shape);
     return keptLists({{sceneId, bindingState, shape, false},
                       {},
                       [&maker](const RoadSceneRoute &route) { return maker.make(route); },
@@ -528,8 +525,7 @@ QVariantMap HostSceneItems::routeItem(const RoadSceneRoute &route, qint64 sceneI
             return kept->item;
         }
     }
-    SharedRouteValues values;
-    const QVariantMap item = RouteItemMaker(sceneId, bindingState, shape, values).make(route);
+    const QVariantMap item = RouteItemMaker(sceneId, bindingState, shape).make(route);
     QMutexLocker locker(&routeItemsLock);
     routeItems.insert(itemKey, RouteItemEntry{route, item, true});
     return item;
@@ -671,8 +667,7 @@ void HostSceneItems::putListedParticipants(QVariantMap &map, const QVector<RoadS
 HostSceneItems::RouteItemLists HostSceneItems::draftRouteItems(const QVector<RoadSceneRoute> &routes,
                                                                const RoadNet &net, qint64 sceneId)
 {
-    SharedRouteValues values;
-    RouteItemMaker maker(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole, values);
+    RouteItemMaker maker(sceneId, QLatin1String(RouteWord::Draft), RouteShape::Whole);
     return keptLists(draftRecordRequest(sceneId, flowChoices(net), maker), routes);
 }
 
