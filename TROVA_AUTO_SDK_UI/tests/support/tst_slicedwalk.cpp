@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // A list no longer than a turn's least is walked within start(), as a
@@ -17,6 +19,7 @@ private slots:
     void cleanup() { TrovaAutoSlicedWalk::setTurn(4096, 15); }
     void shortListIsWalkedAtOnce();
     void longListStartsInALaterTurn();
+    void walksUnderWayShareTheTurns();
 };
 
 void TestSlicedWalk::shortListIsWalkedAtOnce()
@@ -67,6 +70,35 @@ void TestSlicedWalk::longListStartsInALaterTurn()
     for (int i = 0; i < 35; ++i)
         QCOMPARE(walked[size_t(i)], i);
     QVERIFY2(byTurn.size() >= 2, "a list of several slices took one turn");
+}
+
+// Walks started together take their slices in turn, one slice per turn of
+// the event loop among them all; one dropped, stopped or destroyed, leaves
+// the line to the others.
+void TestSlicedWalk::walksUnderWayShareTheTurns()
+{
+    std::string walked;
+    const auto stepOf = [&walked](char name) { return [&walked, name](int) { walked += name; }; };
+    TrovaAutoSlicedWalk first;
+    TrovaAutoSlicedWalk second;
+    TrovaAutoSlicedWalk stopped;
+    auto destroyed = std::make_unique<TrovaAutoSlicedWalk>();
+    QVERIFY(!destroyed->start(15, stepOf('d'), nullptr));
+    QVERIFY(!stopped.start(15, stepOf('s'), nullptr));
+    QVERIFY(!first.start(25, stepOf('a'), nullptr));
+    QVERIFY(!second.start(15, stepOf('b'), nullptr));
+    destroyed.reset();
+    stopped.stop();
+    std::vector<int> byTurn;
+    while (first.running() || second.running()) {
+        const size_t before = walked.size();
+        QCoreApplication::processEvents();
+        byTurn.push_back(int(walked.size() - before));
+        QVERIFY2(byTurn.size() < 100, "the walks never ended");
+    }
+    QCOMPARE(QString::fromStdString(walked), QString("aaaaaaaaaabbbbbbbbbbaaaaaaaaaabbbbbaaaaa"));
+    for (const int steps : byTurn)
+        QVERIFY2(steps <= 10, "two slices in one turn");
 }
 
 QTEST_GUILESS_MAIN(TestSlicedWalk)
