@@ -61,9 +61,9 @@ int TrovaAutoTrajectoryPreviewRows::rowCount(const QModelIndex &parent) const
 
 QVariant TrovaAutoTrajectoryPreviewRows::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= mRows.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
         return {};
-    const Row &row = mRows.at(index.row());
+    const Row &row = mRows[size_t(index.row())];
     switch (role) {
     case KeyRole:
         return rowKey(row.participantType, row.objectId);
@@ -165,15 +165,12 @@ void TrovaAutoTrajectoryPreviewRows::takeRecord(const QVariant &entry)
 }
 
 // The rows of a preview shown in one reset, motor first, then non-motor,
-// then the rest.
+// then the rest. The motor rows, often all of them, are taken as they are.
 void TrovaAutoTrajectoryPreviewRows::show(Preview preview)
 {
-    QVector<Row> rows;
-    rows.reserve(preview.rows[0].size() + preview.rows[1].size() + preview.rows[2].size());
-    for (std::vector<Row> &part : preview.rows) {
-        std::move(part.begin(), part.end(), std::back_inserter(rows));
-        part.clear();
-    }
+    std::vector<Row> rows = std::move(preview.rows[0]);
+    for (std::vector<Row> *part : {&preview.rows[1], &preview.rows[2]})
+        rows.insert(rows.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
     beginResetModel();
     mRows.swap(rows);
     mParticipantKind = preview.participantKind;
@@ -197,7 +194,7 @@ void TrovaAutoTrajectoryPreviewRows::release(Preview preview)
 QVariantMap TrovaAutoTrajectoryPreviewRows::row(int index) const
 {
     QVariantMap map;
-    if (index < 0 || index >= mRows.size())
+    if (index < 0 || index >= count())
         return map;
     const QHash<int, QByteArray> names = roleNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
@@ -207,15 +204,15 @@ QVariantMap TrovaAutoTrajectoryPreviewRows::row(int index) const
 
 void TrovaAutoTrajectoryPreviewRows::setMode(int index, const QString &mode)
 {
-    if (index < 0 || index >= mRows.size() || mRows.at(index).exact == (mode == Exact))
+    if (index < 0 || index >= count() || mRows[size_t(index)].exact == (mode == Exact))
         return;
-    mRows[index].exact = mode == Exact;
+    mRows[size_t(index)].exact = mode == Exact;
     emit dataChanged(this->index(index), this->index(index), {ExecutionModeRole});
 }
 
 void TrovaAutoTrajectoryPreviewRows::clearModes()
 {
-    for (int i = 0; i < mRows.size(); ++i)
+    for (int i = 0; i < count(); ++i)
         setMode(i, Follow);
 }
 

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QVector>
 
 #include <vector>
 
@@ -111,7 +110,7 @@ private:
     void show(Preview preview);
     static void release(Preview preview);
 
-    QVector<Row> mRows;
+    std::vector<Row> mRows;
     QString mParticipantKind;
     int mMotorObjectCount = 0;
     int mNonMotorObjectCount = 0;
