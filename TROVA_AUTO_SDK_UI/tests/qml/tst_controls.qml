@@ -45,6 +45,22 @@ Item {
     }
 
     Component {
+        id: anchorWithHoverTip
+        Rectangle {
+            property alias hoverTip: hoverTip
+            width: 60
+            height: 20
+            MouseArea { id: area; anchors.fill: parent; hoverEnabled: true }
+            AutoHoverTip {
+                id: hoverTip
+                shown: area.containsMouse
+                text: "删除"
+                placeBelow: true
+            }
+        }
+    }
+
+    Component {
         id: overlay
         AutoLoadingOverlay {}
     }
@@ -152,6 +168,20 @@ Item {
             compare(Math.round(right), scene.width - 8)
             compare(anchor.tip.y, -anchor.tip.height - 6)
             verify(anchor.tip.width <= 240)
+        }
+
+        // Made when pointed at, below its anchor, and gone when left.
+        function test_hoverTipIsMadeOnlyWhileItShows() {
+            var anchor = createTemporaryObject(anchorWithHoverTip, scene, { x: 100, y: 100 })
+            compare(anchor.hoverTip.item, null)
+            mouseMove(anchor, 30, 10)
+            tryVerify(function() { return anchor.hoverTip.item !== null && anchor.hoverTip.item.opened })
+            var tip = anchor.hoverTip.item
+            compare(tip.text, "删除")
+            compare(tip.y, anchor.height + 6)
+            compare(Math.round(anchor.mapToItem(scene, tip.x + tip.width / 2, 0).x), 130)
+            mouseMove(scene, 5, 5)
+            tryCompare(anchor.hoverTip, "item", null)
         }
 
         function test_overlayScaleHasAFloor() {

@@ -127,8 +127,8 @@ Rectangle {
                 id: tagHover
             }
 
-            AutoToolTip {
-                visible: tagHover.hovered && card.titleTagToolTipText !== ""
+            AutoHoverTip {
+                shown: tagHover.hovered && card.titleTagToolTipText !== ""
                 text: card.titleTagToolTipText
                 preferredWidth: 320
                 placeBelow: true
@@ -198,8 +198,8 @@ Rectangle {
             text: "定位"
             onClicked: card.locateRequested()
 
-            AutoToolTip {
-                visible: parent.hovered
+            AutoHoverTip {
+                shown: parent.hovered
                 text: "在画布中定位"
             }
         }
@@ -248,8 +248,8 @@ Rectangle {
                 onClicked: card.visibilityToggled()
             }
 
-            AutoToolTip {
-                visible: card.visibilityIconOnly && visibilityArea.containsMouse
+            AutoHoverTip {
+                shown: card.visibilityIconOnly && visibilityArea.containsMouse
                 text: card.objectVisible ? "隐藏路径" : "显示路径"
             }
         }
@@ -281,8 +281,8 @@ Rectangle {
                 onClicked: card.triggerDeleteAction()
             }
 
-            AutoToolTip {
-                visible: deleteArea.containsMouse
+            AutoHoverTip {
+                shown: deleteArea.containsMouse
                 text: !card.deleteActionEnabled ? "正在绘制路径，完成或取消后可删除"
                                                 : card.deleteConfirmation ? "再次点击确认删除" : "删除"
             }

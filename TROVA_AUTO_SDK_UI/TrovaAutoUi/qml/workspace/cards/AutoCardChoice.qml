@@ -47,8 +47,8 @@ ColumnLayout {
             HoverHandler {
                 id: helpHover
             }
-            AutoToolTip {
-                visible: helpHover.hovered
+            AutoHoverTip {
+                shown: helpHover.hovered
                 preferredWidth: 300
                 text: choice.helpText
             }

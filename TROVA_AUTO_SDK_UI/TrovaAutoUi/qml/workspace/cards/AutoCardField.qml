@@ -43,8 +43,8 @@ ColumnLayout {
             HoverHandler {
                 id: helpHover
             }
-            AutoToolTip {
-                visible: helpHover.hovered
+            AutoHoverTip {
+                shown: helpHover.hovered
                 preferredWidth: 300
                 text: field.helpText
             }

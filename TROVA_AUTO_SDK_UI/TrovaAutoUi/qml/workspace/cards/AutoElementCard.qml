@@ -175,8 +175,8 @@ AutoObjectCard {
                 HoverHandler {
                     id: ttcHover
                 }
-                AutoToolTip {
-                    visible: ttcHover.hovered
+                AutoHoverTip {
+                    shown: ttcHover.hovered
                     preferredWidth: 320
                     text: "目标 TTC 表示主车与背景车进入预计交互位置的时间差。正值表示背景车先到，负值表示主车先到；0 s 为碰撞模式，明确要求双方碰撞；非 0 s 为非碰撞模式，必须避免与绑定主车碰撞。"
                 }
@@ -209,8 +209,8 @@ AutoObjectCard {
                 HoverHandler {
                     id: protectHover
                 }
-                AutoToolTip {
-                    visible: protectHover.hovered
+                AutoHoverTip {
+                    shown: protectHover.hovered
                     preferredWidth: 320
                     text: "默认开启。非碰撞模式始终保护绑定主车；开启后还会避让绑定主车以外的参与者。碰撞模式下，绑定主车仍按碰撞目标控制。"
                 }

@@ -77,8 +77,8 @@ RowLayout {
             hoverEnabled: true
             onClicked: row.body.openColourEditor(row.rowIndex)
         }
-        AutoToolTip {
-            visible: colourArea.containsMouse
+        AutoHoverTip {
+            shown: colourArea.containsMouse
             text: Signal.colourToolTip(row.phaseRow.colors)
         }
     }

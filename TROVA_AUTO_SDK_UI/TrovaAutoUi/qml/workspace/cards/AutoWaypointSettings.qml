@@ -51,8 +51,8 @@ Column {
 
             // Below the switch: the choice above it is where the pointer
             // comes from, and its value stays in view.
-            AutoToolTip {
-                visible: parent.hovered
+            AutoHoverTip {
+                shown: parent.hovered
                 placeBelow: true
                 preferredWidth: 300
                 text: "开启后，车辆必须按配置顺序经过路径中的全部途经点；关闭后，不强制要求逐一经过。"
@@ -71,8 +71,8 @@ Column {
                                        obeyRoadSpeedLimits: !section.item.obeyRoadSpeedLimits })
             }
 
-            AutoToolTip {
-                visible: parent.hovered
+            AutoHoverTip {
+                shown: parent.hovered
                 placeBelow: true
                 preferredWidth: 300
                 text: "开启后，车辆期望速度受道路和车道的最高、最低限速约束；关闭后，不受这些限速约束，车辆自身最高速度及其他安全约束仍生效。"
@@ -93,8 +93,8 @@ Column {
             HoverHandler {
                 id: speedHover
             }
-            AutoToolTip {
-                visible: speedHover.hovered
+            AutoHoverTip {
+                shown: speedHover.hovered
                 preferredWidth: 300
                 text: "第一个途经点的期望速度是车辆创建时的初始速度；后续途经点的期望速度是车辆到达该途经点时期望达到的速度。"
             }
@@ -105,8 +105,8 @@ Column {
             HoverHandler {
                 id: stopHover
             }
-            AutoToolTip {
-                visible: stopHover.hovered
+            AutoHoverTip {
+                shown: stopHover.hovered
                 preferredWidth: 300
                 text: section.pedestrianCard ? "停留时间小于等于 0 时不停留；大于 0 时行人中心停在途经点并从停稳后开始计时。"
                                              : "停车时间大于 0 时，车辆停在途经点，且质心与该点重合，停稳后开始计时。"
