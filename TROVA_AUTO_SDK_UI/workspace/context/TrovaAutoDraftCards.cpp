@@ -48,7 +48,10 @@ void TrovaAutoDraftCards::indexParticipant(int i)
     static const QString idKey = key(RouteItem::RoutingId);
     static const QString scriptType = key(RouteItem::ScriptType);
     const QVariantMap participant = mMaking.participants.at(i).toMap();
-    mMaking.cards[participant.value(kindKey).toString()].append({false, i, participant.value(idKey).toLongLong()});
+    const qint64 id = participant.value(idKey).toLongLong();
+    mMaking.cards[participant.value(kindKey).toString()].append({false, i, id});
+    if (!mMaking.participantAt.contains(id))
+        mMaking.participantAt.insert(id, i);
     if (participant.value(scriptType).toInt() == TriggerScriptType)
         mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
 }
@@ -119,20 +122,6 @@ int TrovaAutoDraftCards::indexOf(const QString &kind, qint64 cardId) const
 
 QVariant TrovaAutoDraftCards::participantItem(const Index &index, qint64 routingId)
 {
-    if (!index.placed) {
-        index.placed = true;
-        for (const QVector<Card> &cards : index.cards) {
-            for (const Card &card : cards) {
-                if (card.pedestrianPath)
-                    continue;
-                const auto found = index.participantAt.find(card.id);
-                if (found == index.participantAt.end())
-                    index.participantAt.insert(card.id, card.index);
-                else if (card.index < *found)
-                    *found = card.index;
-            }
-        }
-    }
     const auto found = index.participantAt.constFind(routingId);
     return found == index.participantAt.constEnd() ? QVariant() : index.participants.at(*found);
 }

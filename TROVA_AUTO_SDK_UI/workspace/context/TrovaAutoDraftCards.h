@@ -54,16 +54,16 @@ public:
 private:
     using Card = TrovaAutoParticipantCard;
     // The cards of one draft's lists: by tab, the triggers' records, and
-    // each participant's place by its routing id (the first of one id),
-    // made from the cards when first asked for.
+    // each participant's place by its routing id (the first of one id).
+    // All are made in the one walk over the participants: the cards in view
+    // ask for their waypoints at once.
     struct Index
     {
         QVariantList participants;
         QVariantList pedestrians;
         QHash<QString, QVector<Card>> cards;
         QVariantList triggers;
-        mutable QHash<qint64, int> participantAt;
-        mutable bool placed = false;
+        QHash<qint64, int> participantAt;
     };
     const QVector<Card> &cardsOf(const QString &kind) const;
     void indexParticipant(int i);
