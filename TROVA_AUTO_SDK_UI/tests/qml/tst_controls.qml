@@ -45,17 +45,21 @@ Item {
     }
 
     Component {
-        id: anchorWithHoverTip
-        Rectangle {
+        id: cardWithHoverTip
+        AutoObjectCard {
+            property alias mark: mark
             property alias hoverTip: hoverTip
-            width: 60
-            height: 20
-            MouseArea { id: area; anchors.fill: parent; hoverEnabled: true }
-            AutoHoverTip {
-                id: hoverTip
-                shown: area.containsMouse
-                text: "删除"
-                placeBelow: true
+            Rectangle {
+                id: mark
+                width: 20
+                height: 20
+                MouseArea { id: area; anchors.fill: parent; hoverEnabled: true }
+                AutoHoverTip {
+                    id: hoverTip
+                    shown: area.containsMouse
+                    text: "一段较长的提示文字，让提示框比它的锚点宽得多"
+                    placeBelow: true
+                }
             }
         }
     }
@@ -170,18 +174,21 @@ Item {
             verify(anchor.tip.width <= 240)
         }
 
-        // Made when pointed at, below its anchor, and gone when left.
+        // Made when pointed at, below its mark and inside its card (a mark
+        // at the card's edge would put it half over what lies beside), and
+        // gone when left.
         function test_hoverTipIsMadeOnlyWhileItShows() {
-            var anchor = createTemporaryObject(anchorWithHoverTip, scene, { x: 100, y: 100 })
-            compare(anchor.hoverTip.item, null)
-            mouseMove(anchor, 30, 10)
-            tryVerify(function() { return anchor.hoverTip.item !== null && anchor.hoverTip.item.opened })
-            var tip = anchor.hoverTip.item
-            compare(tip.text, "删除")
-            compare(tip.y, anchor.height + 6)
-            compare(Math.round(anchor.mapToItem(scene, tip.x + tip.width / 2, 0).x), 130)
+            var card = createTemporaryObject(cardWithHoverTip, scene, { x: 300, y: 100, width: 300 })
+            compare(card.hoverTip.item, null)
+            mouseMove(card.mark, 10, 10)
+            tryVerify(function() { return card.hoverTip.item !== null && card.hoverTip.item.opened })
+            var tip = card.hoverTip.item
+            compare(tip.text, "一段较长的提示文字，让提示框比它的锚点宽得多")
+            compare(tip.y, card.mark.height + 6)
+            var left = tip.parent.mapToItem(scene, tip.x, 0).x
+            verify(left >= card.x + 8 - 0.5 && left + tip.width <= card.x + card.width - 8 + 0.5, left)
             mouseMove(scene, 5, 5)
-            tryCompare(anchor.hoverTip, "item", null)
+            tryCompare(card.hoverTip, "item", null)
         }
 
         function test_overlayScaleHasAFloor() {

@@ -1,8 +1,10 @@
 import QtQuick 2.15
+import "AutoFieldAccent.js" as FieldAccent
 
 // A tool tip over its parent made only while it shows: every mark and
 // button of a card has one, and a list of cards would otherwise make all
-// those popups with each card it shows.
+// those popups with each card it shows. It stays inside its card: the
+// native canvas beside the cards' panel would hide what reaches over it.
 Loader {
     id: hoverTip
 
@@ -19,5 +21,6 @@ Loader {
         text: hoverTip.text
         preferredWidth: hoverTip.preferredWidth
         placeBelow: hoverTip.placeBelow
+        boundaryItem: FieldAccent.accentSource(hoverTip)
     }
 }
