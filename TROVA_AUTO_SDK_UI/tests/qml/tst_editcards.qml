@@ -334,6 +334,40 @@ Item {
             controller.selectedSceneId = "scene:3"
         }
 
+        // A card makes the sections its route shows, and only those: the
+        // ego's interaction, a traffic flow's totals, a pedestrian flow's
+        // duration and count.
+        function test_cardsMakeTheSectionsTheirRouteShows() {
+            var data = scene.draft()
+            data.participants.push({ routingId: 8, participantKind: "motor", name: "车流", routeLevel: "lane",
+                                     dispatchIntervals: [{ fromTime: 0, toTime: 59, vehicleCount: 10 }] })
+            data.pedestrians[0].durationSec = 30
+            data.pedestrians[0].pedestrianCount = 12
+            controller.sceneDraftData = data
+            var sections = ["egoInteractionChoice", "flowDurationField", "trafficFlowButton", "pedestrianCountField"]
+            var cases = [["ego", 1, { egoInteractionChoice: "" }],
+                         ["motor", 7, {}],
+                         ["motor", 8, { flowDurationField: "60", trafficFlowButton: "" }],
+                         ["pedestrian", 20, { pedestrianCountField: "12" }]]
+            cases.forEach(function(entry) {
+                controller.participantSubTab = entry[0]
+                waitForRendering(participants)
+                var card = findChild(participants, "participantCard_" + entry[1])
+                verify(card, "card " + entry[1])
+                sections.forEach(function(name) {
+                    var section = findChild(card, name)
+                    var expected = entry[2][name]
+                    if (expected === undefined) {
+                        verify(!section || !section.visible, name + " in card " + entry[1])
+                        return
+                    }
+                    verify(section && section.visible, name + " missing in card " + entry[1])
+                    if (expected !== "")
+                        compare(section.input.text, expected)
+                })
+            })
+        }
+
         function test_renameSendsTrimmedTitle() {
             var item = participants.compactParticipantItems("pedestrian")[0]
             participants.renameParticipantCard(item, "新流")

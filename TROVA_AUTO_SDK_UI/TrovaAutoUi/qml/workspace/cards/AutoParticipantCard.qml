@@ -127,22 +127,30 @@ AutoObjectCard {
         framed: false
     }
 
-    // Ego: how it treats background traffic.
-    Heading {
-        color: participantCard.accentColor
-        visible: participantCard.ego
-        text: "交互配置"
-    }
-    AutoCardChoice {
-        objectName: "egoInteractionChoice"
-        visible: participantCard.ego
+    // Ego: how it treats background traffic. Sections a card does not show
+    // are not made: a list shows many cards at once.
+    Loader {
+        active: participantCard.ego
+        visible: active
         width: parent.width
-        label: "背景车交互模式"
-        helpText: "仅仿真控制的主车忽略背景车辆避让；碰撞后仍按主从车碰撞停留时间停车。外部控制主车不受此配置控制。"
-        enabled: participantCard.settingsEnabled
-        options: [{ label: "安全避让", value: 0 }, { label: "对背景车强势（不让行）", value: 1 }]
-        currentValue: participantCard.item.egoAssertiveToBackground ? 1 : 0
-        onChosen: participantCard.sendNow({ routingId: participantCard.routingId, egoAssertiveToBackground: value === 1 })
+        sourceComponent: Column {
+            spacing: 9
+
+            Heading {
+                color: participantCard.accentColor
+                text: "交互配置"
+            }
+            AutoCardChoice {
+                objectName: "egoInteractionChoice"
+                width: parent.width
+                label: "背景车交互模式"
+                helpText: "仅仿真控制的主车忽略背景车辆避让；碰撞后仍按主从车碰撞停留时间停车。外部控制主车不受此配置控制。"
+                enabled: participantCard.settingsEnabled
+                options: [{ label: "安全避让", value: 0 }, { label: "对背景车强势（不让行）", value: 1 }]
+                currentValue: participantCard.item.egoAssertiveToBackground ? 1 : 0
+                onChosen: participantCard.sendNow({ routingId: participantCard.routingId, egoAssertiveToBackground: value === 1 })
+            }
+        }
     }
 
     // Imports: follow the time stamps exactly or let the simulation drive.
@@ -255,56 +263,62 @@ AutoObjectCard {
             }
         }
 
-        RowLayout {
-            visible: Settings.vehicleItem(participantCard.item) && Settings.flowMode(participantCard.item)
+        Loader {
+            active: Settings.vehicleItem(participantCard.item) && Settings.flowMode(participantCard.item)
+            visible: active
             width: parent.width
-            spacing: 8
+            sourceComponent: RowLayout {
+                spacing: 8
 
-            AutoCardField {
-                objectName: "flowDurationField"
-                Layout.fillWidth: true
-                label: "总时长 (s)"
-                readOnly: true
-                value: String(Settings.flowTotals(participantCard.item).duration)
-            }
-            AutoCardField {
-                Layout.fillWidth: true
-                label: participantCard.pedestrianVehicle ? "出生总数 (人)" : "发车总数 (辆)"
-                readOnly: true
-                value: String(Settings.flowTotals(participantCard.item).count)
-            }
-            AutoActionButton {
-                objectName: "trafficFlowButton"
-                Layout.alignment: Qt.AlignBottom
-                primary: true
-                text: participantCard.pedestrianVehicle ? "配置行人流" : "配置交通流"
-                enabled: participantCard.panel.editEnabled
-                onClicked: participantCard.requestTrafficFlow()
+                AutoCardField {
+                    objectName: "flowDurationField"
+                    Layout.fillWidth: true
+                    label: "总时长 (s)"
+                    readOnly: true
+                    value: String(Settings.flowTotals(participantCard.item).duration)
+                }
+                AutoCardField {
+                    Layout.fillWidth: true
+                    label: participantCard.pedestrianVehicle ? "出生总数 (人)" : "发车总数 (辆)"
+                    readOnly: true
+                    value: String(Settings.flowTotals(participantCard.item).count)
+                }
+                AutoActionButton {
+                    objectName: "trafficFlowButton"
+                    Layout.alignment: Qt.AlignBottom
+                    primary: true
+                    text: participantCard.pedestrianVehicle ? "配置行人流" : "配置交通流"
+                    enabled: participantCard.panel.editEnabled
+                    onClicked: participantCard.requestTrafficFlow()
+                }
             }
         }
 
-        RowLayout {
-            visible: participantCard.item.mobilityModel === "pedestrian_flow"
+        Loader {
+            active: participantCard.item.mobilityModel === "pedestrian_flow"
+            visible: active
             width: parent.width
-            spacing: 8
+            sourceComponent: RowLayout {
+                spacing: 8
 
-            AutoCardField {
-                objectName: "pedestrianDurationField"
-                Layout.fillWidth: true
-                label: "持续时长 (s)"
-                integer: true
-                enabled: participantCard.panel.editEnabled
-                value: String(Number(participantCard.item.durationSec || 0))
-                onCommitted: participantCard.changePedestrians("durationSec", number)
-            }
-            AutoCardField {
-                objectName: "pedestrianCountField"
-                Layout.fillWidth: true
-                label: "生成数量"
-                integer: true
-                enabled: participantCard.panel.editEnabled
-                value: String(Number(participantCard.item.pedestrianCount || 0))
-                onCommitted: participantCard.changePedestrians("pedestrianCount", number)
+                AutoCardField {
+                    objectName: "pedestrianDurationField"
+                    Layout.fillWidth: true
+                    label: "持续时长 (s)"
+                    integer: true
+                    enabled: participantCard.panel.editEnabled
+                    value: String(Number(participantCard.item.durationSec || 0))
+                    onCommitted: participantCard.changePedestrians("durationSec", number)
+                }
+                AutoCardField {
+                    objectName: "pedestrianCountField"
+                    Layout.fillWidth: true
+                    label: "生成数量"
+                    integer: true
+                    enabled: participantCard.panel.editEnabled
+                    value: String(Number(participantCard.item.pedestrianCount || 0))
+                    onCommitted: participantCard.changePedestrians("pedestrianCount", number)
+                }
             }
         }
 
