@@ -40,8 +40,9 @@ void TrovaAutoDraftCards::take(const QVariantMap &record)
         participants.size(), [this](int i) { indexParticipant(i); }, [this](bool later) { indexed(later); });
 }
 
-// One walk over the participants for the triggers and the cards: an
-// import's hundreds of thousands are each read once.
+// One walk over the participants for the triggers, the cards and their
+// places by routing id: an import's hundreds of thousands are each read
+// once.
 void TrovaAutoDraftCards::indexParticipant(int i)
 {
     static const QString kindKey = key(RouteItem::ParticipantKind);
