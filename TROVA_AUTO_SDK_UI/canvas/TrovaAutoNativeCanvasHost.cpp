@@ -56,9 +56,6 @@ TrovaAutoNativeCanvasHost::TrovaAutoNativeCanvasHost(QWidget *parent)
     mRouteBlinkTimer.setInterval(250);
     mSignalLampBlinkTimer.setInterval(250);
     connect(&mRouteBlinkTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::advanceRouteBlink);
-    mRouteBatchTimer.setSingleShot(true);
-    mRouteBatchTimer.setInterval(0);
-    connect(&mRouteBatchTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::drawPendingRoutes);
     mLabelLayoutTimer.setSingleShot(true);
     mLabelLayoutTimer.setInterval(0);
     connect(&mLabelLayoutTimer, &QTimer::timeout, this, &TrovaAutoNativeCanvasHost::layOutPendingRouteLabels);

@@ -4,6 +4,7 @@
 #include "TrovaAutoRouteBundle.h"
 #include "TrovaAutoRuntimeVehicleItems.h"
 #include "TrovaAutoShellSurface.h"
+#include "TrovaAutoTurn.h"
 #include "TrovaAutoVisualizationOptions.h"
 
 #include <QBrush>
@@ -338,7 +339,7 @@ private:
         qreal scale = 0;
     };
     PendingRoutes mPendingRoutes;
-    QTimer mRouteBatchTimer;
+    TrovaAutoTurn mRouteBatchTurn{[this] { drawPendingRoutes(); }};
     QTimer mRouteBlinkTimer;
     qlonglong mBlinkingRouteId = 0;
     int mRouteBlinkTick = 0;

@@ -173,7 +173,7 @@ qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 
 void TrovaAutoNativeCanvasHost::forgetRoutes()
 {
-    mRouteBatchTimer.stop();
+    mRouteBatchTurn.cancel();
     mPendingRoutes = PendingRoutes();
     mLabelLayoutTimer.stop();
     mLabelLayout.reset();
@@ -234,7 +234,7 @@ void TrovaAutoNativeCanvasHost::drawPendingRoutes()
     QGraphicsItemGroup *root = mRouteLayer.root();
     if (mPendingRoutes.next < total) {
         root->setVisible(false);
-        mRouteBatchTimer.start();
+        mRouteBatchTurn.ask();
         return;
     }
     mPendingRoutes = PendingRoutes();

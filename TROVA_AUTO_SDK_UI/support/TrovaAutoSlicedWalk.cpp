@@ -2,8 +2,6 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
-#include <deque>
 #include <utility>
 
 namespace {
@@ -11,51 +9,11 @@ namespace {
 int TurnMs = 15;
 int LeastPerTurn = 4096;
 
-// The walks waiting for a slice, the next first: only its timer runs.
-std::deque<TrovaAutoSlicedWalk *> &waiting()
-{
-    thread_local std::deque<TrovaAutoSlicedWalk *> walks;
-    return walks;
-}
-
 } // namespace
 
 TrovaAutoSlicedWalk::TrovaAutoSlicedWalk()
+    : mTurn([this] { walk(false, true); })
 {
-    mTurn.setSingleShot(true);
-    mTurn.setInterval(0);
-    QObject::connect(&mTurn, &QTimer::timeout, [this] {
-        leaveQueue();
-        walk(false, true);
-    });
-}
-
-TrovaAutoSlicedWalk::~TrovaAutoSlicedWalk()
-{
-    leaveQueue();
-}
-
-void TrovaAutoSlicedWalk::queue()
-{
-    std::deque<TrovaAutoSlicedWalk *> &walks = waiting();
-    walks.push_back(this);
-    if (walks.front() == this)
-        mTurn.start();
-}
-
-// The next in line gets its timer: a new one, so that it runs in the
-// event loop's next turn, not in this one.
-void TrovaAutoSlicedWalk::leaveQueue()
-{
-    mTurn.stop();
-    std::deque<TrovaAutoSlicedWalk *> &walks = waiting();
-    const auto found = std::find(walks.begin(), walks.end(), this);
-    if (found == walks.end())
-        return;
-    const bool next = found == walks.begin();
-    walks.erase(found);
-    if (next && !walks.empty())
-        walks.front()->mTurn.start();
 }
 
 bool TrovaAutoSlicedWalk::start(int count, Step step, Done done)
@@ -65,7 +23,7 @@ bool TrovaAutoSlicedWalk::start(int count, Step step, Done done)
     mDone = std::move(done);
     mCount = count;
     if (count > LeastPerTurn) {
-        queue();
+        mTurn.ask();
         return false;
     }
     walk(true, false);
@@ -80,7 +38,7 @@ void TrovaAutoSlicedWalk::finish()
 
 void TrovaAutoSlicedWalk::stop()
 {
-    leaveQueue();
+    mTurn.cancel();
     mCount = mNext = 0;
     mStep = nullptr;
     mDone = nullptr;
@@ -99,11 +57,11 @@ void TrovaAutoSlicedWalk::walk(bool whole, bool later)
     for (int walked = 1; mNext < mCount; ++walked) {
         mStep(mNext++);
         if (!whole && walked >= LeastPerTurn && mNext < mCount && clock.elapsed() >= TurnMs) {
-            queue();
+            mTurn.ask();
             return;
         }
     }
-    leaveQueue();
+    mTurn.cancel();
     // The walk is over before `done` runs: it may start the next one.
     const Done done = std::exchange(mDone, nullptr);
     mStep = nullptr;

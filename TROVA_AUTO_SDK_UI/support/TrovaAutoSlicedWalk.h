@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTimer>
+#include "TrovaAutoTurn.h"
 
 #include <functional>
 
@@ -10,9 +10,7 @@
 // more than that, which a hand-made scene's lists all are, is walked at
 // once as before; a longer one starts in a later turn, since the turn that
 // starts it (a host's answer) is often long already and starts others.
-// Walks under way together on a thread take their slices in turn, one per
-// turn of the event loop among them all: their slices and what ends them
-// would otherwise add up between two of a user's clicks.
+// Its turns wait in the thread's line of turns (TrovaAutoTurn).
 // Starting again drops the walk under way; finish() walks what is left now,
 // for a caller that needs the result in this turn.
 class TrovaAutoSlicedWalk
@@ -25,7 +23,6 @@ public:
     using Done = std::function<void(bool later)>;
 
     TrovaAutoSlicedWalk();
-    ~TrovaAutoSlicedWalk();
     TrovaAutoSlicedWalk(const TrovaAutoSlicedWalk &) = delete;
     TrovaAutoSlicedWalk &operator=(const TrovaAutoSlicedWalk &) = delete;
 
@@ -43,11 +40,8 @@ public:
 
 private:
     void walk(bool whole, bool later);
-    // Into the line of walks waiting for a slice, and out of it.
-    void queue();
-    void leaveQueue();
 
-    QTimer mTurn;
+    TrovaAutoTurn mTurn;
     Step mStep;
     Done mDone;
     int mCount = 0;

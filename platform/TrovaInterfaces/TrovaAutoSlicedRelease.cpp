@@ -1,10 +1,11 @@
 #include "TrovaAutoSlicedRelease.h"
 
+#include "TrovaAutoTurn.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <QVector>
 
 namespace {
@@ -20,15 +21,12 @@ public:
     explicit SlicedRelease(QObject *parent)
         : QObject(parent)
     {
-        mTurn.setSingleShot(true);
-        mTurn.setInterval(0);
-        connect(&mTurn, &QTimer::timeout, this, &SlicedRelease::turn);
     }
 
     void hold(QVariantList list)
     {
         mHeld.append(std::move(list));
-        mTurn.start();
+        mTurn.ask();
     }
 
 private:
@@ -42,7 +40,7 @@ private:
                 for (int i = 0; i < Batch && !list.isEmpty(); ++i)
                     list.removeLast();
                 if (clock.elapsed() >= TurnMs) {
-                    mTurn.start();
+                    mTurn.ask();
                     return;
                 }
             }
@@ -51,7 +49,7 @@ private:
     }
 
     QVector<QVariantList> mHeld;
-    QTimer mTurn;
+    TrovaAutoTurn mTurn{[this] { turn(); }};
 };
 
 QPointer<SlicedRelease> releaser;
