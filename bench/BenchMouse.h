@@ -43,14 +43,19 @@ inline QPoint centreOf(const QQuickItem *item)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-// Clicks through the X server, as a mouse gives them, by xdotool run from a
-// shell of its own: this process starts no process while it is measured,
-// which would copy its page tables, large as its data makes them, at every
-// start. Any thread may click; each click is moved to and given whole.
+// Clicks through the X server, as a mouse gives them, by one xdotool that
+// reads its commands as they come: this process starts no process while it
+// is measured, which would copy its page tables, large as its data makes
+// them, at every start; and no click waits for a process to start, which
+// on a loaded machine took longer than many a window's answer. Any thread
+// may click; each click is moved to and given whole.
 class Mouse
 {
 public:
-    Mouse() : mShell(popen("while read x y; do xdotool mousemove $x $y click 1; done", "w")) {}
+    Mouse()
+        : mShell(popen("xdotool -", "w"))
+    {
+    }
     ~Mouse()
     {
         if (mShell)
@@ -63,7 +68,7 @@ public:
     void clickAt(QPoint global)
     {
         const std::lock_guard<std::mutex> lock(mMutex);
-        std::fprintf(mShell, "%d %d\n", global.x(), global.y());
+        std::fprintf(mShell, "mousemove %d %d click 1\n", global.x(), global.y());
         std::fflush(mShell);
     }
 
