@@ -93,7 +93,7 @@ bool TrovaAutoNativeCanvasHost::startHandleDrag(const QPoint &position)
         const double distance = std::hypot(handle.x() - position.x(), handle.y() - position.y());
         if (distance <= best) {
             best = distance;
-            found = {true, index, kind};
+            found = {true, index, kind, false, {}};
         }
     };
     for (int i = 0; i < mDraft.points.size(); ++i) {
