@@ -138,12 +138,7 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
     // The lists as they are now: a later change of them starts again.
     filter.script = mScriptRouteItems;
     filter.standalone = mStandaloneRouteItems;
-    // The keys made once: an import lists hundreds of thousands of routes.
     const QString sceneIdKey = key(RouteItem::SceneId);
-    const QString kindKey = key(RouteItem::ParticipantKind);
-    const QString bindingKey = key(RouteItem::BindingState);
-    const QString scopeKey = key(RouteItem::Scope);
-    const QString fragmentKey = key(RouteItem::FragmentSceneId);
     const int scriptCount = filter.script.size();
     // While every standalone route so far is draft-bound (an import's),
     // none is copied: such a list goes on shared, and the canvas sees at
@@ -155,14 +150,20 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
                 filter.sceneRoutes << value;
             return;
         }
+        // An import lists hundreds of thousands of routes: each is read in
+        // one pass.
+        static thread_local TrovaAutoProtocolKeys::MapReader<RouteItem::ParticipantKind, RouteItem::Scope,
+                                                             RouteItem::FragmentSceneId, RouteItem::BindingState>
+            fields;
         const int i = index - scriptCount;
         const QVariant &value = filter.standalone.at(i);
-        const QVariantMap item = value.toMap();
-        if (item.value(kindKey).toString() == QLatin1String("obstacle")) {
-            if (item.value(scopeKey).toString() == QLatin1String("network")
-                || filter.visibleFragments.contains(item.value(fragmentKey).toLongLong()))
+        const TrovaAutoProtocolKeys::MapIn item(value);
+        fields.read(*item);
+        if (fields.value<RouteItem::ParticipantKind>().toString() == QLatin1String("obstacle")) {
+            if (fields.value<RouteItem::Scope>().toString() == QLatin1String("network")
+                || filter.visibleFragments.contains(fields.value<RouteItem::FragmentSceneId>().toLongLong()))
                 filter.sceneRoutes << value;
-        } else if (item.value(bindingKey).toString() == QLatin1String("draft")) {
+        } else if (fields.value<RouteItem::BindingState>().toString() == QLatin1String("draft")) {
             if (filter.allDraftUpTo == i)
                 ++filter.allDraftUpTo;
             else

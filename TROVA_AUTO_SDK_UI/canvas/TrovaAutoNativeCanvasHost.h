@@ -229,7 +229,7 @@ private:
     void rebuildRouteOverlays();
     void drawPendingRoutes();
     void drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom);
-    void bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantMap &item, const QVariantList &points,
+    void bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantList &waypoints, const QVariantList &points,
                      const QVector<QPointF> &polyline, qreal zoom);
     void drawObstacle(QGraphicsItemGroup *group, const QPainterPath &path, bool highlighted, qreal scale);
     void drawRouteLabel(const QPointF &position, const QString &text, bool hasTrigger, const QColor &routeColour);

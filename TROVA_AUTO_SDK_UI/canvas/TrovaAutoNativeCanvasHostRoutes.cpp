@@ -27,6 +27,7 @@ using namespace TrovaAutoCanvasPaint;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::MapIn;
+using TrovaAutoProtocolKeys::MapReader;
 
 namespace {
 
@@ -36,24 +37,44 @@ constexpr qreal RuntimeRouteOpacity = 0.18;
 // A huge obstacle would otherwise ask for hundreds of thousands of stripes.
 constexpr int MaximumObstacleStripes = 256;
 
-QString routeLevel(const QVariantMap &item)
+// What the canvas reads of a route's item besides the protocol's names.
+constexpr char Level[] = "level";
+constexpr char HasTrigger[] = "hasTrigger";
+constexpr char RouteGeometryError[] = "routeGeometryError";
+
+// A route's item as the canvas draws it: an import's hundreds of thousands
+// of items are each read in one pass.
+using RouteFields =
+    MapReader<RouteItem::Points, RouteItem::RouteRole, RouteItem::ParticipantKind, RouteItem::MobilityModel,
+              RouteItem::RouteLevel, Level, RouteItem::RoutingId, RouteItem::RawId, RouteItem::PathId, HasTrigger,
+              RouteItem::ImportBatchId, RouteItem::Scope, RouteGeometryError, RouteItem::RouteGeometry,
+              RouteItem::RoutingName, RouteItem::Name, RouteItem::Waypoints>;
+
+QString routeLevel(const RouteFields &fields)
 {
-    for (const QString &levelKey : {key<RouteItem::RouteLevel>(), QStringLiteral("level")}) {
-        const QString level = item.value(levelKey).toString().trimmed().toLower();
+    for (const QVariant *value : {&fields.value<RouteItem::RouteLevel>(), &fields.value<Level>()}) {
+        const QString level = value->toString().trimmed().toLower();
         if (!level.isEmpty())
             return level;
     }
     return QStringLiteral("lane");
 }
 
-QString routeLabel(const QVariantMap &item)
+QString routeLabel(const RouteFields &fields)
 {
-    for (const QString &labelKey : {key<RouteItem::RoutingName>(), key<RouteItem::Name>()}) {
-        const QString label = item.value(labelKey).toString().trimmed();
+    for (const QVariant *value : {&fields.value<RouteItem::RoutingName>(), &fields.value<RouteItem::Name>()}) {
+        const QString label = value->toString().trimmed();
         if (!label.isEmpty())
             return label;
     }
     return QStringLiteral("未命名对象");
+}
+
+qlonglong routeId(const QVariant &routingId, const QVariant &rawId, const QVariant &pathId)
+{
+    if (routingId.toLongLong() > 0)
+        return routingId.toLongLong();
+    return rawId.toLongLong() > 0 ? rawId.toLongLong() : pathId.toLongLong();
 }
 
 // A route's line: its bounds are its points' widened by half the pen, not
@@ -124,11 +145,10 @@ private:
 
 // A route's waypoint dots, its line's ends for its first and last: the
 // first's position is where its label stands.
-QVector<TrovaAutoRouteMarkers::Dot> waypointDots(const QVariantMap &item, const QVariantList &points,
+QVector<TrovaAutoRouteMarkers::Dot> waypointDots(QVariantList waypoints, const QVariantList &points,
                                                  const QVector<QPointF> &polyline, const QColor &colour,
                                                  bool highlighted, bool hasTrigger)
 {
-    QVariantList waypoints = item.value(key<RouteItem::Waypoints>()).toList();
     if (waypoints.isEmpty())
         waypoints = {points.first(), points.last()};
     QVector<TrovaAutoRouteMarkers::Dot> dots;
@@ -164,11 +184,8 @@ struct TrovaAutoNativeCanvasHost::LabelLayout
 
 qlonglong TrovaAutoNativeCanvasHost::overlayRouteId(const QVariantMap &item)
 {
-    const qlonglong routingId = item.value(key<RouteItem::RoutingId>()).toLongLong();
-    if (routingId > 0)
-        return routingId;
-    const qlonglong rawId = item.value(key<RouteItem::RawId>()).toLongLong();
-    return rawId > 0 ? rawId : item.value(key<RouteItem::PathId>()).toLongLong();
+    return routeId(item.value(key<RouteItem::RoutingId>()), item.value(key<RouteItem::RawId>()),
+                   item.value(key<RouteItem::PathId>()));
 }
 
 void TrovaAutoNativeCanvasHost::forgetRoutes()
@@ -245,23 +262,25 @@ void TrovaAutoNativeCanvasHost::drawPendingRoutes()
 void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSceneList, qreal scale, qreal zoom)
 {
     QGraphicsItemGroup *root = mRouteLayer.root();
-    const QVariantList points = item.value(key<RouteItem::Points>()).toList();
+    static thread_local RouteFields fields;
+    fields.read(item);
+    const QVariantList points = fields.value<RouteItem::Points>().toList();
     if (points.size() < 2)
         return;
-    if (item.value(key<RouteItem::RouteRole>()).toString() == QLatin1String("continuousConnection")) {
+    if (fields.value<RouteItem::RouteRole>().toString() == QLatin1String("continuousConnection")) {
         if (!mRuntimeOverlayMode)
             addPath(root, polylinePath(toScenePoints(points)),
                     roundCosmeticPen(participantColor(QStringLiteral("ego")), 2.5, Qt::DashLine), -1);
         return;
     }
-    const QString kind = item.value(key<RouteItem::ParticipantKind>()).toString();
+    const QString kind = fields.value<RouteItem::ParticipantKind>().toString();
     const bool obstacle = kind == QLatin1String("obstacle");
     if (mRuntimeOverlayMode && obstacle)
         return;
     const bool pedestrianArea =
         kind == QLatin1String("pedestrian")
-        && item.value(key<RouteItem::MobilityModel>()).toString() == QLatin1String("pedestrian_flow");
-    const QString level = routeLevel(item);
+        && fields.value<RouteItem::MobilityModel>().toString() == QLatin1String("pedestrian_flow");
+    const QString level = routeLevel(fields);
     if (mRuntimeOverlayMode) {
         const bool shown = pedestrianArea                         ? mRuntimeOptions.pedestrianAreaRouteVisible
                            : level == QLatin1String("trajectory") ? mRuntimeOptions.trajectoryRouteVisible
@@ -273,25 +292,30 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     bool geometryMissing = false;
     QVector<QPointF> polyline = toScenePoints(points);
     if (pedestrianArea) {
-        const QVariantList geometry = item.value(key<RouteItem::RouteGeometry>()).toList();
+        const QVariantList geometry = fields.value<RouteItem::RouteGeometry>().toList();
         if (geometry.size() >= 2)
             polyline = toScenePoints(geometry);
         else
             geometryMissing = true;
     }
-    const qlonglong id = overlayRouteId(item);
+    const qlonglong id = routeId(fields.value<RouteItem::RoutingId>(), fields.value<RouteItem::RawId>(),
+                                 fields.value<RouteItem::PathId>());
     if (mHiddenRouteIds.contains(id))
         return;
     const bool highlighted = mHighlightedRouteId > 0 && mHighlightedRouteId == id;
-    const bool hasTrigger = item.value(QStringLiteral("hasTrigger")).toBool();
+    const bool hasTrigger = fields.value<HasTrigger>().toBool();
+    const QString scope = fields.value<RouteItem::Scope>().toString();
+    const QVariantList waypoints = fields.value<RouteItem::Waypoints>().toList();
     if (!obstacle && !pedestrianArea && !highlighted && !hasTrigger
-        && !item.value(key<RouteItem::ImportBatchId>()).toString().isEmpty()) {
+        && !fields.value<RouteItem::ImportBatchId>().toString().isEmpty()) {
         TrovaAutoRouteBundle::Route route;
         route.id = id;
         route.kind = kind;
         route.level = level;
+        route.scope = scope;
+        route.label = routeLabel(fields);
         route.inSceneList = inSceneList;
-        bundleRoute(std::move(route), item, points, polyline, zoom);
+        bundleRoute(std::move(route), waypoints, points, polyline, zoom);
         return;
     }
 
@@ -300,11 +324,11 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     group->setData(0, id);
     group->setData(1, kind);
     group->setData(2, hasTrigger);
-    group->setData(3, item.value(key<RouteItem::Scope>()).toString());
+    group->setData(3, scope);
     group->setData(4, level);
     group->setData(5, inSceneList);
     if (geometryMissing) {
-        const QString error = item.value(QStringLiteral("routeGeometryError")).toString();
+        const QString error = fields.value<RouteGeometryError>().toString();
         group->setToolTip(
             plainToolTip(error.isEmpty() ? QStringLiteral("行人路径当前无法规划，请检查途经点和行人面域。") : error));
     }
@@ -333,17 +357,16 @@ void TrovaAutoNativeCanvasHost::drawRouteItem(const QVariantMap &item, bool inSc
     joinRoute(group, addPath(nullptr, path, roundCosmeticPen(colour, lineWidth, style), 0));
 
     const QVector<TrovaAutoRouteMarkers::Dot> dots =
-        waypointDots(item, points, polyline, colour, highlighted, hasTrigger);
+        waypointDots(waypoints, points, polyline, colour, highlighted, hasTrigger);
     group->addMarkers(dots, zoom);
     if (!dots.isEmpty() && !mRuntimeOverlayMode)
-        drawRouteLabel(dots.first().position, routeLabel(item), hasTrigger, colour);
+        drawRouteLabel(dots.first().position, routeLabel(fields), hasTrigger, colour);
 }
 
 // An imported route joins the one item that draws them all (a highlighted
 // one or one with a trigger stays a group of its own). `route` comes with
-// what the caller read of the item already: an import has hundreds of
-// thousands of routes, and each lookup walks a map.
-void TrovaAutoNativeCanvasHost::bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantMap &item,
+// what the caller read of the item.
+void TrovaAutoNativeCanvasHost::bundleRoute(TrovaAutoRouteBundle::Route route, const QVariantList &waypoints,
                                             const QVariantList &points, const QVector<QPointF> &polyline, qreal zoom)
 {
     if (!mRouteBundle) {
@@ -354,11 +377,9 @@ void TrovaAutoNativeCanvasHost::bundleRoute(TrovaAutoRouteBundle::Route route, c
         if (mRuntimeOverlayMode)
             mRouteBundle->setOpacity(RuntimeRouteOpacity);
     }
-    route.scope = item.value(key<RouteItem::Scope>()).toString();
-    route.label = routeLabel(item);
     route.colour = participantColor(route.kind);
     QVector<QPointF> dots;
-    for (const TrovaAutoRouteMarkers::Dot &dot : waypointDots(item, points, polyline, route.colour, false, false))
+    for (const TrovaAutoRouteMarkers::Dot &dot : waypointDots(waypoints, points, polyline, route.colour, false, false))
         dots << dot.position;
     const qlonglong id = route.id;
     mRouteBundle->addRoute(std::move(route), polyline, dots);

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -126,39 +127,10 @@ private:
     std::vector<std::pair<quint64, QVariantMap>> mMade;
 };
 
-} // namespace detail
-
-// Maps of a few names made many times over, as an item per route or point:
-// each is copied from a map of the same names, made once, and its values
-// are then set in place. Inserting name by name looked each key up and
-// compared and balanced the tree at every entry. The names (at most 64)
-// are the maker's type; a value is set by its name, whose place in the
-// list is found as the code compiles, so a name not listed (or listed
-// twice) does not compile. A map holds the names set since the last one was taken. A maker
-// keeps the values being set: one per thread.
+// A list of names known as the code compiles, each found by its place in it.
 template<const char *...Names>
-class MapMaker
+struct NameList
 {
-    static_assert(sizeof...(Names) <= 64, "a maker holds at most 64 names");
-
-public:
-    MapMaker()
-        : mMaker({Names...})
-    {
-        static_assert(distinct(), "a name is listed twice");
-    }
-
-    template<const char *Name>
-    void set(QVariant value)
-    {
-        constexpr int index = indexOf(Name);
-        static_assert(index >= 0, "the name is not one of the maker's");
-        mMaker.set(index, std::move(value));
-    }
-
-    QVariantMap take() { return mMaker.take(); }
-
-private:
     // By the names' text: two names are one key where their text is, and
     // the addresses of distinct names are no constant where sanitizers
     // place the names.
@@ -190,8 +162,147 @@ private:
         }
         return true;
     }
+};
 
+// The work of MapReader below, by the names' places in its list.
+class IndexedMapReader
+{
+public:
+    IndexedMapReader(std::initializer_list<const char *> names)
+        : mNames(names)
+        , mValues(names.size(), nullptr)
+    {
+    }
+
+    void read(const QVariantMap &map)
+    {
+        std::fill(mValues.begin(), mValues.end(), nullptr);
+        for (auto entry = map.cbegin(), end = map.cend(); entry != end; ++entry) {
+            const int index = indexOf(entry.key());
+            if (index >= 0)
+                mValues[size_t(index)] = &entry.value();
+        }
+    }
+
+    const QVariant &value(int index) const
+    {
+        static const QVariant none;
+        const QVariant *found = mValues[size_t(index)];
+        return found ? *found : none;
+    }
+
+private:
+    // A key met before, by where its text is; the key is held, so that its
+    // text stays there while it is known.
+    struct Met
+    {
+        QString key;
+        int index = -1;
+    };
+    static constexpr size_t MetSlots = 128;
+
+    int indexOf(const QString &key)
+    {
+        const QChar *text = key.constData();
+        size_t slot = (reinterpret_cast<quintptr>(text) >> 4) % MetSlots;
+        for (; !mMet[slot].key.isNull(); slot = (slot + 1) % MetSlots) {
+            const Met &met = mMet[slot];
+            if (met.key.constData() == text && met.key.size() == key.size())
+                return met.index;
+        }
+        // Maps whose keys are made anew each time would fill the table:
+        // it starts again when half full.
+        if (mMetCount >= MetSlots / 2) {
+            mMet = {};
+            mMetCount = 0;
+            slot = (reinterpret_cast<quintptr>(text) >> 4) % MetSlots;
+        }
+        const auto named = std::find_if(mNames.cbegin(), mNames.cend(),
+                                        [&key](const char *name) { return key == QLatin1String(name); });
+        const int index = named == mNames.cend() ? -1 : int(named - mNames.cbegin());
+        // A null key (which no map made here holds) is not kept.
+        if (!key.isNull()) {
+            mMet[slot] = {key, index};
+            ++mMetCount;
+        }
+        return index;
+    }
+
+    std::vector<const char *> mNames;
+    std::vector<const QVariant *> mValues;
+    std::array<Met, MetSlots> mMet;
+    size_t mMetCount = 0;
+};
+
+} // namespace detail
+
+// Maps of a few names made many times over, as an item per route or point:
+// each is copied from a map of the same names, made once, and its values
+// are then set in place. Inserting name by name looked each key up and
+// compared and balanced the tree at every entry. The names (at most 64)
+// are the maker's type; a value is set by its name, whose place in the
+// list is found as the code compiles, so a name not listed (or listed
+// twice) does not compile. A map holds the names set since the last one was taken. A maker
+// keeps the values being set: one per thread.
+template<const char *...Names>
+class MapMaker
+{
+    static_assert(sizeof...(Names) <= 64, "a maker holds at most 64 names");
+    using List = detail::NameList<Names...>;
+
+public:
+    MapMaker()
+        : mMaker({Names...})
+    {
+        static_assert(List::distinct(), "a name is listed twice");
+    }
+
+    template<const char *Name>
+    void set(QVariant value)
+    {
+        constexpr int index = List::indexOf(Name);
+        static_assert(index >= 0, "the name is not one of the maker's");
+        mMaker.set(index, std::move(value));
+    }
+
+    QVariantMap take() { return mMaker.take(); }
+
+private:
     detail::IndexedMapMaker mMaker;
+};
+
+// A few names read out of many maps, as the items of a list of routes: a
+// lookup by name compares keys' texts down the map's tree, while the
+// reader passes over a map's entries once and knows a key by where its
+// text is once it has met it (the maps of one maker share their keys'
+// text). The names are the reader's type, as a maker's; a value is read
+// by its name, null where the map has none. The values read are the
+// map's own: the map must stay as it is while they are used. A reader
+// holds what it met: one per thread.
+template<const char *...Names>
+class MapReader
+{
+    using List = detail::NameList<Names...>;
+
+public:
+    MapReader()
+        : mReader({Names...})
+    {
+        static_assert(List::distinct(), "a name is listed twice");
+    }
+
+    void read(const QVariantMap &map) { mReader.read(map); }
+
+    template<const char *Name>
+    const QVariant &value() const
+    {
+        constexpr int index = List::indexOf(Name);
+        static_assert(index >= 0, "the name is not one of the reader's");
+        return mReader.value(index);
+    }
+
+private:
+    detail::IndexedMapReader mReader;
 };
 
 // The id of a library key (a prefix of SceneLibraryWord and digits, as

@@ -2,6 +2,7 @@
 
 #include "TrovaAutoDraftRecord.h"
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,16 +46,17 @@ void TrovaAutoDraftCards::take(const QVariantMap &record)
 // once.
 void TrovaAutoDraftCards::indexParticipant(int i)
 {
-    static const QString kindKey = key(RouteItem::ParticipantKind);
-    static const QString idKey = key(RouteItem::RoutingId);
-    static const QString scriptType = key(RouteItem::ScriptType);
-    const QVariantMap participant = mMaking.participants.at(i).toMap();
-    const qint64 id = participant.value(idKey).toLongLong();
-    mMaking.cards[participant.value(kindKey).toString()].append({false, i, id});
+    static thread_local TrovaAutoProtocolKeys::MapReader<RouteItem::ParticipantKind, RouteItem::RoutingId,
+                                                         RouteItem::ScriptType>
+        fields;
+    const TrovaAutoProtocolKeys::MapIn participant(mMaking.participants.at(i));
+    fields.read(*participant);
+    const qint64 id = fields.value<RouteItem::RoutingId>().toLongLong();
+    mMaking.cards[fields.value<RouteItem::ParticipantKind>().toString()].append({false, i, id});
     if (!mMaking.participantAt.contains(id))
         mMaking.participantAt.insert(id, i);
-    if (participant.value(scriptType).toInt() == TriggerScriptType)
-        mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(participant));
+    if (fields.value<RouteItem::ScriptType>().toInt() == TriggerScriptType)
+        mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(*participant));
 }
 
 void TrovaAutoDraftCards::indexed(bool later)

@@ -12,6 +12,7 @@ namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
 namespace SceneLibraryItem = TrovaAutoHostProtocol::SceneLibraryItem;
 using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::MapIn;
+using TrovaAutoProtocolKeys::MapReader;
 
 namespace {
 
@@ -89,11 +90,13 @@ void TrovaAutoSavedSceneCards::indexScriptRoute(int i)
 
 void TrovaAutoSavedSceneCards::indexParticipant(int i)
 {
+    static thread_local MapReader<RouteItem::ParticipantKind, RouteItem::RoutingId, RouteItem::ScriptType> fields;
     const QVariant &value = mMaking.participants.at(i);
     const MapIn participant(value);
-    mMaking.cards[participant->value(key<RouteItem::ParticipantKind>()).toString()].append(
-        {false, i, participant->value(key<RouteItem::RoutingId>()).toLongLong()});
-    if (participant->value(key<RouteItem::ScriptType>()).toDouble() == TriggerScriptType)
+    fields.read(*participant);
+    mMaking.cards[fields.value<RouteItem::ParticipantKind>().toString()].append(
+        {false, i, fields.value<RouteItem::RoutingId>().toLongLong()});
+    if (fields.value<RouteItem::ScriptType>().toDouble() == TriggerScriptType)
         mMaking.triggers.append(value);
 }
 

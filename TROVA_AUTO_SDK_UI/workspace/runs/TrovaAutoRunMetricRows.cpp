@@ -1,6 +1,7 @@
 #include "TrovaAutoRunMetricRows.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoWorkspaceSnapshot.h"
 
 #include <utility>
@@ -82,9 +83,11 @@ int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 
             return mCount;
         mCounting = participants;
         mCountedSoFar = 0;
-        const QString scriptType = QStringLiteral("scriptType");
-        const auto count = [this, scriptType](int index) {
-            if (mCounting.at(index).toMap().value(scriptType).toInt() >= 1)
+        const auto count = [this](int index) {
+            static thread_local TrovaAutoProtocolKeys::MapReader<Protocol::RouteItem::ScriptType> fields;
+            const TrovaAutoProtocolKeys::MapIn participant(mCounting.at(index));
+            fields.read(*participant);
+            if (fields.value<Protocol::RouteItem::ScriptType>().toInt() >= 1)
                 ++mCountedSoFar;
         };
         const auto done = [this](bool later) {
