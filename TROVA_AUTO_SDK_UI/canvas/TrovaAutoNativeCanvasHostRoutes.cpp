@@ -376,6 +376,9 @@ void TrovaAutoNativeCanvasHost::bundleRoute(TrovaAutoRouteBundle::Route route, c
                                                 !mRuntimeOverlayMode, mRouteLayer.root());
         if (mRuntimeOverlayMode)
             mRouteBundle->setOpacity(RuntimeRouteOpacity);
+        // The routes still to draw, this one among them: most of a list
+        // with imported routes is.
+        mRouteBundle->reserve(mPendingRoutes.scene.size() + mPendingRoutes.draft.size() - mPendingRoutes.next + 1);
     }
     route.colour = participantColor(route.kind);
     QVector<QPointF> dots;

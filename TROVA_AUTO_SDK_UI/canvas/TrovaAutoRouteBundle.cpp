@@ -57,6 +57,12 @@ TrovaAutoRouteBundle::TrovaAutoRouteBundle(const LabelColours &labelColours, qre
     setZoom(pixelsPerUnit);
 }
 
+void TrovaAutoRouteBundle::reserve(int routes)
+{
+    mRoutes.reserve(routes);
+    mIndexById.reserve(routes);
+}
+
 void TrovaAutoRouteBundle::addRoute(Route route, const QVector<QPointF> &line, const QVector<QPointF> &dots)
 {
     if (line.isEmpty())

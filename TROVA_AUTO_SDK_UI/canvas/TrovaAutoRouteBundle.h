@@ -51,6 +51,9 @@ public:
     // A route of the scene points of its line and its waypoint dots (the
     // first and last its line's ends).
     void addRoute(Route route, const QVector<QPointF> &line, const QVector<QPointF> &dots);
+    // Room for that many routes in all: an import's are added by the
+    // hundred thousand.
+    void reserve(int routes);
 
     int routeCount() const { return mRoutes.size(); }
     const Route &route(int index) const { return mRoutes.at(index); }

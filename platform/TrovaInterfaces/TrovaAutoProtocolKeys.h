@@ -177,10 +177,14 @@ public:
     void read(const QVariantMap &map)
     {
         std::fill(mValues.begin(), mValues.end(), nullptr);
-        for (auto entry = map.cbegin(), end = map.cend(); entry != end; ++entry) {
+        // A map holds a key once: the pass ends with the last name found.
+        size_t found = 0;
+        for (auto entry = map.cbegin(), end = map.cend(); entry != end && found < mValues.size(); ++entry) {
             const int index = indexOf(entry.key());
-            if (index >= 0)
+            if (index >= 0) {
                 mValues[size_t(index)] = &entry.value();
+                ++found;
+            }
         }
     }
 
