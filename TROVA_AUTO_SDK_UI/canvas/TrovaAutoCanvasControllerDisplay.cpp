@@ -157,8 +157,7 @@ int TrovaAutoCanvasController::applyWorkspaceSnapshot()
             fields;
         const int i = index - scriptCount;
         const QVariant &value = filter.standalone.at(i);
-        const TrovaAutoProtocolKeys::MapIn item(value);
-        fields.read(*item);
+        fields.read(value);
         if (fields.value<RouteItem::ParticipantKind>().toString() == QLatin1String("obstacle")) {
             if (fields.value<RouteItem::Scope>().toString() == QLatin1String("network")
                 || filter.visibleFragments.contains(fields.value<RouteItem::FragmentSceneId>().toLongLong()))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,12 @@ public:
     {
     }
 
+    void read(const QVariant &value)
+    {
+        mIn.emplace(value);
+        read(**mIn);
+    }
+
     void read(const QVariantMap &map)
     {
         std::fill(mValues.begin(), mValues.end(), nullptr);
@@ -233,6 +240,8 @@ private:
     }
 
     std::vector<const char *> mNames;
+    // The map of the value read last, held while its values are used.
+    std::optional<MapIn> mIn;
     std::vector<const QVariant *> mValues;
     std::array<Met, MetSlots> mMet;
     size_t mMetCount = 0;
@@ -281,8 +290,9 @@ private:
 // text is once it has met it (the maps of one maker share their keys'
 // text). The names are the reader's type, as a maker's; a value is read
 // by its name, null where the map has none. The values read are the
-// map's own: the map must stay as it is while they are used. A reader
-// holds what it met: one per thread.
+// map's own: the map must stay as it is while they are used (a value's
+// map is read where it is, one converted from another type is held by the
+// reader). A reader holds what it met: one per thread.
 template<const char *...Names>
 class MapReader
 {
@@ -296,6 +306,7 @@ public:
     }
 
     void read(const QVariantMap &map) { mReader.read(map); }
+    void read(const QVariant &value) { mReader.read(value); }
 
     template<const char *Name>
     const QVariant &value() const

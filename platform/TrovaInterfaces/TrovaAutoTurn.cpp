@@ -33,9 +33,9 @@ TrovaAutoTurn::~TrovaAutoTurn()
 
 void TrovaAutoTurn::ask()
 {
-    std::deque<TrovaAutoTurn *> &turns = line();
-    if (std::find(turns.begin(), turns.end(), this) != turns.end())
+    if (waiting())
         return;
+    std::deque<TrovaAutoTurn *> &turns = line();
     turns.push_back(this);
     if (turns.front() == this)
         mTimer.start();

@@ -73,6 +73,9 @@ void TestMapReader::readsTheNamesOfEachMap()
     }
     reader.read(QVariantMap());
     QVERIFY(!reader.value<Id>().isValid());
+    // A value of another type is read as its map, which the reader holds.
+    reader.read(QVariant(QVariantHash{{freshKey(Id), 5}}));
+    QCOMPARE(reader.value<Id>(), QVariant(5));
 }
 
 QTEST_APPLESS_MAIN(TestMapReader)

@@ -9,15 +9,7 @@
 
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
 namespace SceneDraft = TrovaAutoHostProtocol::SceneDraft;
-
-namespace {
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
-
-} // namespace
+using TrovaAutoProtocolKeys::key;
 
 TrovaAutoDraftCards::TrovaAutoDraftCards(std::function<void()> indexed)
     : mIndexed(std::move(indexed))
@@ -49,14 +41,14 @@ void TrovaAutoDraftCards::indexParticipant(int i)
     static thread_local TrovaAutoProtocolKeys::MapReader<RouteItem::ParticipantKind, RouteItem::RoutingId,
                                                          RouteItem::ScriptType>
         fields;
-    const TrovaAutoProtocolKeys::MapIn participant(mMaking.participants.at(i));
-    fields.read(*participant);
+    const QVariant &participant = mMaking.participants.at(i);
+    fields.read(participant);
     const qint64 id = fields.value<RouteItem::RoutingId>().toLongLong();
     mMaking.cards[fields.value<RouteItem::ParticipantKind>().toString()].append({false, i, id});
     if (!mMaking.participantAt.contains(id))
         mMaking.participantAt.insert(id, i);
     if (fields.value<RouteItem::ScriptType>().toInt() == TriggerScriptType)
-        mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(*participant));
+        mMaking.triggers.append(TrovaAutoDraftRecord::routeForPage(participant.toMap()));
 }
 
 void TrovaAutoDraftCards::indexed(bool later)

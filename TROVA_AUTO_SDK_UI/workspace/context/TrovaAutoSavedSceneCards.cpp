@@ -92,8 +92,7 @@ void TrovaAutoSavedSceneCards::indexParticipant(int i)
 {
     static thread_local MapReader<RouteItem::ParticipantKind, RouteItem::RoutingId, RouteItem::ScriptType> fields;
     const QVariant &value = mMaking.participants.at(i);
-    const MapIn participant(value);
-    fields.read(*participant);
+    fields.read(value);
     mMaking.cards[fields.value<RouteItem::ParticipantKind>().toString()].append(
         {false, i, fields.value<RouteItem::RoutingId>().toLongLong()});
     if (fields.value<RouteItem::ScriptType>().toDouble() == TriggerScriptType)

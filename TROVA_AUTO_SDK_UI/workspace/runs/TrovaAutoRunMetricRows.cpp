@@ -85,8 +85,7 @@ int TrovaAutoRunMetricRows::TriggerCount::of(const QVariantList &scenes, qint64 
         mCountedSoFar = 0;
         const auto count = [this](int index) {
             static thread_local TrovaAutoProtocolKeys::MapReader<Protocol::RouteItem::ScriptType> fields;
-            const TrovaAutoProtocolKeys::MapIn participant(mCounting.at(index));
-            fields.read(*participant);
+            fields.read(mCounting.at(index));
             if (fields.value<Protocol::RouteItem::ScriptType>().toInt() >= 1)
                 ++mCountedSoFar;
         };
