@@ -25,18 +25,30 @@ SqlInsert::~SqlInsert()
     sqlite3_finalize(mStatement);
 }
 
+bool SqlInsert::run(std::initializer_list<QVariant> values, QString *reason)
+{
+    return runRow(values, reason);
+}
+
 bool SqlInsert::run(const QVariantList &values, QString *reason)
+{
+    return runRow(values, reason);
+}
+
+template<typename Values>
+bool SqlInsert::runRow(const Values &values, QString *reason)
 {
     if (!mStatement) {
         *reason = mPrepareReason;
         return false;
     }
-    if (values.size() != sqlite3_bind_parameter_count(mStatement)) {
+    if (int(values.size()) != sqlite3_bind_parameter_count(mStatement)) {
         *reason = SqliteConnection::tr("parameter count mismatch");
         return false;
     }
-    for (int i = 0; i < values.size(); ++i) {
-        if (!bind(i + 1, values[i])) {
+    int column = 0;
+    for (const QVariant &value : values) {
+        if (!bind(++column, value)) {
             *reason = SqliteConnection::reasonOf(mHandle);
             sqlite3_reset(mStatement);
             return false;

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -21,10 +23,14 @@ public:
     SqlInsert(const SqlInsert &) = delete;
     SqlInsert &operator=(const SqlInsert &) = delete;
 
-    // False, with SQLite's reason, when the row cannot be written.
+    // False, with SQLite's reason, when the row cannot be written. A
+    // row written as a braced list of values takes no list on the heap.
+    bool run(std::initializer_list<QVariant> values, QString *reason);
     bool run(const QVariantList &values, QString *reason);
 
 private:
+    template<typename Values>
+    bool runRow(const Values &values, QString *reason);
     bool bind(int column, const QVariant &value);
 
     sqlite3 *mHandle = nullptr;

@@ -33,6 +33,12 @@ const CodeReason CodeReasons[] = {
     {SQLITE_NOTADB, QT_TRANSLATE_NOOP("SqliteConnection", "file is not a database")},
 };
 
+// SQLite keeps memory statistics, which nothing here reads, under one lock
+// taken for every block it allocates or frees: writing a scene of many
+// routes took it millions of times. Set when the library loads, before
+// SQLite starts; a process that started it earlier keeps its statistics.
+const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 QString reasonOfCode(int code, const QString &fallback)
 {
     for (const CodeReason &known : CodeReasons) {
