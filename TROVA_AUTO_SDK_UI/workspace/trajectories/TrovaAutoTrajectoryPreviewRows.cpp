@@ -1,7 +1,6 @@
 #include "TrovaAutoTrajectoryPreviewRows.h"
 
 #include "TrovaAutoBackgroundRelease.h"
-#include "TrovaAutoHostProtocol.h"
 
 #include <QLineF>
 
@@ -10,6 +9,7 @@
 #include <utility>
 
 using namespace TrovaAutoHostProtocol;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
 
@@ -40,11 +40,6 @@ QString labelOf(const QString &type)
 QString rowKey(const QString &type, const QString &objectId)
 {
     return type + QLatin1Char('\n') + objectId;
-}
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
 }
 
 } // namespace
@@ -111,6 +106,15 @@ void TrovaAutoTrajectoryPreviewRows::showSummary(const QVariantMap &summary)
     mMaking.objects = preview.value(key(TrajectoryImport::Objects)).toList();
     mMaking.records = preview.value(key(TrajectoryImport::Records)).toList();
     const int objects = mMaking.objects.size();
+    if (objects > 0) {
+        // The rows of each rank, as the counts give them (the rest are
+        // pedestrians).
+        const int motor = std::clamp(mMaking.motorObjectCount, 0, objects);
+        const int nonMotor = std::clamp(mMaking.nonMotorObjectCount, 0, objects - motor);
+        mMaking.rows[0].reserve(size_t(motor));
+        mMaking.rows[1].reserve(size_t(nonMotor));
+        mMaking.rows[2].reserve(size_t(objects - motor - nonMotor));
+    }
     const bool whole = mWalk.start(
         objects + mMaking.records.size(),
         [this, objects](int i) {
@@ -126,15 +130,16 @@ void TrovaAutoTrajectoryPreviewRows::showSummary(const QVariantMap &summary)
 
 void TrovaAutoTrajectoryPreviewRows::takeObject(const QVariant &entry)
 {
-    const QVariantMap object = entry.toMap();
+    auto &object = mObjectReader;
+    object.read(entry);
     Row row;
-    row.participantType = typeOf(object.value(key(TrajectoryImport::ParticipantType)).toString());
-    row.objectId = object.value(key(TrajectoryImport::ObjectId)).toString();
-    row.pointCount = object.value(key(TrajectoryImport::PointCount)).toInt();
-    row.startTime = object.value(key(TrajectoryImport::FirstTimeMs)).toDouble() / 1000;
-    row.endTime = object.value(key(TrajectoryImport::LastTimeMs)).toDouble() / 1000;
-    row.pathLength = object.value(key(TrajectoryImport::PathLengthMeters)).toDouble();
-    mMaking.rows[rankOf(row.participantType)].push_back(row);
+    row.participantType = typeOf(object.value<TrajectoryImport::ParticipantType>().toString());
+    row.objectId = object.value<TrajectoryImport::ObjectId>().toString();
+    row.pointCount = object.value<TrajectoryImport::PointCount>().toInt();
+    row.startTime = object.value<TrajectoryImport::FirstTimeMs>().toDouble() / 1000;
+    row.endTime = object.value<TrajectoryImport::LastTimeMs>().toDouble() / 1000;
+    row.pathLength = object.value<TrajectoryImport::PathLengthMeters>().toDouble();
+    mMaking.rows[rankOf(row.participantType)].push_back(std::move(row));
 }
 
 // Points grouped by type and object: the count, the first and last time,

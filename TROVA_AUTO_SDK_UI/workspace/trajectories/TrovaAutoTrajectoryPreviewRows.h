@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoSlicedWalk.h"
 
 #include <QAbstractListModel>
@@ -116,4 +118,10 @@ private:
     int mNonMotorObjectCount = 0;
     Preview mMaking;
     TrovaAutoSlicedWalk mWalk;
+    // An object row's values, read in one pass over its map.
+    TrovaAutoProtocolKeys::MapReader<
+        TrovaAutoHostProtocol::TrajectoryImport::ParticipantType, TrovaAutoHostProtocol::TrajectoryImport::ObjectId,
+        TrovaAutoHostProtocol::TrajectoryImport::PointCount, TrovaAutoHostProtocol::TrajectoryImport::FirstTimeMs,
+        TrovaAutoHostProtocol::TrajectoryImport::LastTimeMs, TrovaAutoHostProtocol::TrajectoryImport::PathLengthMeters>
+        mObjectReader;
 };
