@@ -239,6 +239,9 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         int line;
     };
     QHash<QByteArray, int> objectOf;
+    // The key of the row's object, made in place for the lookup; only a
+    // new object's is copied.
+    QByteArray objectKey;
     QVector<QVector<Row>> rows;
     std::string lastType;
     bool lastTypeRead = false;
@@ -302,10 +305,11 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         if (!(std::abs(row.point.timeSec) <= LongestTimeSec))
             return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where()).arg(LongestTimeSec, 0, 'f', 0);
         if (lastObject < 0 || kind != lastObjectKind || objectId != lastObjectId) {
-            const QByteArray key = QByteArray::number(int(kind)) + '\n' + QByteArray(objectId.data(), int(objectId.size()));
-            auto it = objectOf.constFind(key);
+            objectKey.setNum(int(kind));
+            objectKey.append('\n').append(objectId.data(), int(objectId.size()));
+            auto it = objectOf.constFind(objectKey);
             if (it == objectOf.cend()) {
-                it = objectOf.insert(key, rows.size());
+                it = objectOf.insert(objectKey, rows.size());
                 rows.append(QVector<Row>());
                 Object object;
                 object.kind = kind;

@@ -66,3 +66,6 @@ QString read(const QString &path, const Settings &settings, QVector<Object> *obj
 QString cancelledText();
 
 } // namespace HostTrajectoryCsv
+
+// Moved in memory as a list of a file's objects grows, not copied one by one.
+Q_DECLARE_TYPEINFO(HostTrajectoryCsv::Object, Q_MOVABLE_TYPE);
