@@ -493,12 +493,15 @@ private:
                 const int lane = mLaneIndex.value(station->laneId);
                 const int step = int(line.linkIds.indexOf(mNet.lane(station->laneId)->link()->id()));
                 SimulationNetwork::BusStop served{
-                    lane, std::min(station->distance + station->length, n.paths[size_t(lane)].length),
-                    double(stop.parkingTime), step};
-                served.getOutShare = stop.getOutPercent / 100;
-                served.boardingSeconds = stop.getOnTimePerPerson;
-                served.alightingSeconds = stop.getOutTimePerPerson;
-                served.id = stop.id;
+                    lane,
+                    std::min(station->distance + station->length, n.paths[size_t(lane)].length),
+                    double(stop.parkingTime),
+                    step,
+                    stop.getOutPercent / 100,
+                    stop.getOnTimePerPerson,
+                    stop.getOutTimePerPerson,
+                    {},
+                    stop.id};
                 for (const RoadBusLine::PassengerArrival &arrival : stop.passengerArrivals)
                     served.arrivals.push_back(
                         {double(arrival.startTime), double(arrival.endTime), arrival.passengerCount});

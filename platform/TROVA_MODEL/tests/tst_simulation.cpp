@@ -432,8 +432,8 @@ void TestSimulation::decisionPointSplitsByRatio()
     QCOMPARE(northExit->name(), QStringLiteral("North exit"));
     QCOMPARE(eastExit->name(), QStringLiteral("East exit"));
     const qint64 point = net.addDecisionPoint({0, {}, west->id(), 20})->id;
-    net.addRouting({0, {}, point, 1, {west->id(), northExit->id()}});
-    net.addRouting({0, {}, point, 3, {west->id(), eastExit->id()}});
+    net.addRouting({0, {}, point, 1, {west->id(), northExit->id()}, {}});
+    net.addRouting({0, {}, point, 3, {west->id(), eastExit->id()}, {}});
     RoadFlow flow;
     flow.linkId = west->id();
     flow.compositionId = 1;
@@ -481,7 +481,7 @@ void TestSimulation::fixedRoutingIsFollowed()
     flow.compositionId = 1;
     flow.vehiclesPerHour = 600;
     flow.endTime = 300;
-    flow.routingId = net.addRouting({0, {}, 0, 1, {south->id(), westExit->id()}})->id;
+    flow.routingId = net.addRouting({0, {}, 0, 1, {south->id(), westExit->id()}, {}})->id;
     net.addFlow(flow);
 
     auto simulation = simulate(net);
@@ -534,17 +534,17 @@ void TestSimulation::badTraffic_data()
     QTest::newRow("no inputs") << NetChange([](RoadNet &net) { RoadNetSamples::build("crossroads", net); })
                                << "The network has no flows, so no vehicle would ever enter it.";
     QTest::newRow("routing to nowhere") << NetChange([](RoadNet &net) {
-        net.addRouting({0, QStringLiteral("wrong way"), 0, 1, {1, 3, 2}});
+        net.addRouting({0, QStringLiteral("wrong way"), 0, 1, {1, 3, 2}, {}});
     }) << "Routing 1 (\"wrong way\") leads nowhere: no connector goes from link 1 to link 3.";
     QTest::newRow("routing without links") << NetChange([](RoadNet &net) {
-        net.addRouting({0, "empty", 0, 1, {}});
+        net.addRouting({0, "empty", 0, 1, {}, {}});
     }) << "Routing 1 (\"empty\") has no links.";
     QTest::newRow("routing away from its decision point") << NetChange([](RoadNet &net) {
         net.addDecisionPoint({0, {}, 3, 5});
-        net.addRouting({0, QStringLiteral("r"), 1, 1, {1, 4}});
+        net.addRouting({0, QStringLiteral("r"), 1, 1, {1, 4}, {}});
     }) << "Routing 1 (\"r\") starts on link 1, not on link 3 where its decision point 1 stands.";
     QTest::newRow("flow on a routing elsewhere") << NetChange([](RoadNet &net) {
-        const qint64 routing = net.addRouting({0, {}, 0, 1, {3, 2}})->id;
+        const qint64 routing = net.addRouting({0, {}, 0, 1, {3, 2}, {}})->id;
         RoadFlow flow = net.flows().first();
         flow.id = 0;
         flow.routingId = routing;

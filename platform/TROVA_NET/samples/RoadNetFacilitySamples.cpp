@@ -239,8 +239,8 @@ TollParkingCounts addTollStation(RoadNet &net)
     RoadTollParking &facilities = net.tollParking();
     const auto nextId = [](const auto &records) { return records.isEmpty() ? 1 : records.last().id + 1; };
     const qint64 cash = nextId(facilities.timeDistributions);
-    facilities.timeDistributions.append({cash, QStringLiteral("Cash"), 10});
-    facilities.timeDistributions.append({cash + 1, QStringLiteral("ETC"), 2});
+    facilities.timeDistributions.append({cash, QStringLiteral("Cash"), 10, false, {}, {}});
+    facilities.timeDistributions.append({cash + 1, QStringLiteral("ETC"), 2, false, {}, {}});
     const qint64 pointId = nextId(facilities.tollDecisionPoints);
     facilities.tollDecisionPoints.append({pointId, QStringLiteral("Toll choice"), way.first(), 10});
     qint64 nextPoint = 1;

@@ -61,7 +61,7 @@ RoadNet trafficInARow()
     net.addVehicleType({});
     net.addVehicleComposition({0, QStringLiteral("mix"), {{1, 1}}});
     net.addDecisionPoint({0, QStringLiteral("split"), 1, 10});
-    net.addRouting({0, QStringLiteral("on"), 1, 1, {1, 2}});
+    net.addRouting({0, QStringLiteral("on"), 1, 1, {1, 2}, {}});
     RoadFlow flow;
     flow.linkId = 1;
     flow.compositionId = 1;
@@ -497,13 +497,13 @@ void TestRoadNet::refusedTrafficAdditions_data()
     add(
         "routing of unknown decision point",
         [](RoadNet &n, QString *e) {
-            return n.addRouting({0, {}, 8, 1, {1}}, e) != nullptr;
+            return n.addRouting({0, {}, 8, 1, {1}, {}}, e) != nullptr;
         },
         "Routing 2 refers to the unknown decision point 8.");
     add(
         "routing over unknown link",
         [](RoadNet &n, QString *e) {
-            return n.addRouting({0, {}, 0, 1, {1, 2, 3}}, e) != nullptr;
+            return n.addRouting({0, {}, 0, 1, {1, 2, 3}, {}}, e) != nullptr;
         },
         "Routing 2 refers to the unknown link 3.");
     add(
@@ -623,8 +623,9 @@ void TestRoadNet::refusedRoadRemovals_data()
     QTest::addColumn<bool>("holdsConnector");
     QTest::newRow("decision point") << NetChange([](RoadNet &net) { net.addDecisionPoint({0, {}, 2, 5}); })
                                     << "decision point 1" << false;
-    QTest::newRow("routing") << NetChange([](RoadNet &net) { net.addRouting({0, {}, 0, 1, {1, 2}}); })
-                             << "routing 1" << true;
+    QTest::newRow("routing") << NetChange([](RoadNet &net) {
+        net.addRouting({0, {}, 0, 1, {1, 2}, {}});
+    }) << "routing 1" << true;
     QTest::newRow("lamp on a lane") << NetChange([](RoadNet &net) { net.addSignalLampOnLane(4, 10); })
                                     << "signal lamp 1" << false;
     QTest::newRow("lamp on a lane connector")
@@ -893,7 +894,7 @@ void TestRoadNet::check_data()
     QTest::newRow("flow ends at its start") << flow([](RoadFlow &f) { f.startTime = f.endTime = 60; })
                                             << "Flow 1 ends at 60 s, not after its start at 60 s.";
     QTest::newRow("negative ratio") << NetChange([](RoadNet &n) {
-        n.addRouting({0, {}, 0, -0.5, {1}});
+        n.addRouting({0, {}, 0, -0.5, {1}, {}});
     }) << "Routing 1 has a ratio of -0.5; it must be finite and not below 0.";
     QTest::newRow("NaN decision point distance") << NetChange([](RoadNet &n) {
         n.addDecisionPoint({0, {}, 1, NaN});
@@ -938,7 +939,7 @@ void TestRoadNet::equality_data()
     QTest::newRow("extra lane connector") << NetChange([](RoadNet &n) { n.addLaneConnector(1, 1, 4); }) << false;
     QTest::newRow("extra signal lamp") << NetChange([](RoadNet &n) { n.addSignalLampOnLane(1, 5); }) << false;
     QTest::newRow("extra vehicle type") << NetChange([](RoadNet &n) { n.addVehicleType({}); }) << false;
-    QTest::newRow("extra routing") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, 1, {1}}); }) << false;
+    QTest::newRow("extra routing") << NetChange([](RoadNet &n) { n.addRouting({0, {}, 0, 1, {1}, {}}); }) << false;
     QTest::newRow("extra signal plan") << NetChange([](RoadNet &n) { n.addSignalPlan({}); }) << false;
     QTest::newRow("scene folder") << NetChange([](RoadNet &n) {
         n.sceneLibrary().addFolder({0, RoadSceneType::Fragment, "f", 0, 0});

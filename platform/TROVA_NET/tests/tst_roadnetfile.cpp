@@ -137,7 +137,7 @@ RoadNet everyAttribute()
     net.addBusStation({14, QStringLiteral("站 'A'"), 90, 10.5, 15, 2});
     net.addBusStation({15, QString(), 3, 0, 40, 0});
     RoadBusLine line{8, QStringLiteral("Line 8"), {7, 42}, 4, 300, 7200, 35.5, 12, {}};
-    line.stops = {{77, 15, 45, 12.5, 1.5, 2.5}, {5, 14, 0, 100, 0, 0}};
+    line.stops = {{77, 15, 45, 12.5, 1.5, 2.5, {}}, {5, 14, 0, 100, 0, 0, {}}};
     net.addBusLine(line);
     net.addDispatchPoint({23,
                           QStringLiteral("gate"),
