@@ -305,8 +305,8 @@ QString HostTrajectoryCsv::read(const QString &path, const Settings &settings, Q
         if (!(std::abs(row.point.timeSec) <= LongestTimeSec))
             return QStringLiteral("%1：时间戳超出可表示的范围（±%2 s）。").arg(where()).arg(LongestTimeSec, 0, 'f', 0);
         if (lastObject < 0 || kind != lastObjectKind || objectId != lastObjectId) {
-            objectKey.setNum(int(kind));
-            objectKey.append('\n').append(objectId.data(), int(objectId.size()));
+            objectKey.resize(0);
+            objectKey.append(char('0' + int(kind))).append('\n').append(objectId.data(), int(objectId.size()));
             auto it = objectOf.constFind(objectKey);
             if (it == objectOf.cend()) {
                 it = objectOf.insert(objectKey, rows.size());
