@@ -1,6 +1,7 @@
 #include "TrovaAutoContinuousSegments.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoSceneDrafts.h"
 #include "TrovaAutoSceneLibrary.h"
 #include "TrovaAutoWorkspaceContext.h"
@@ -8,13 +9,9 @@
 
 using namespace TrovaAutoHostProtocol;
 using namespace TrovaAutoMessageWords;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 QVariantList segmentsOf(const QVariantMap &scene)
 {

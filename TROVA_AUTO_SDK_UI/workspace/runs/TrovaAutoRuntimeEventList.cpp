@@ -1,16 +1,13 @@
 #include "TrovaAutoRuntimeEventList.h"
 
 #include "TrovaAutoHostProtocol.h"
+#include "TrovaAutoProtocolKeys.h"
 #include "TrovaAutoWorkspaceMessages.h"
 
 namespace Event = TrovaAutoHostProtocol::RuntimeEventItem;
+using TrovaAutoProtocolKeys::key;
 
 namespace {
-
-QString key(const char *name)
-{
-    return QLatin1String(name);
-}
 
 const QVariantMap &itemAt(const TrovaAutoRuntimeEventItems &items, int index)
 {
