@@ -87,10 +87,46 @@ void HostContinuousScenes::writeLine(QDataStream &out, const QVector<QPointF> &l
     }
 }
 
+// Forty waypoints were over three hundred writes through the device.
+void HostContinuousScenes::writeWaypoints(QDataStream &out, const QVector<RoadSceneWaypoint> &waypoints)
+{
+    constexpr int WaypointBytes = 8 * sizeof(quint64) + 3;
+    constexpr int Piece = 256;
+    char bytes[Piece * WaypointBytes];
+    for (int from = 0; from < waypoints.size(); from += Piece) {
+        const int count = std::min(Piece, waypoints.size() - from);
+        char *at = bytes;
+        const auto number = [&at](double value) {
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            qToBigEndian(bits, at);
+            at += sizeof bits;
+        };
+        // QDataStream writes a bool as a qint8.
+        const auto flag = [&at](bool value) { *at++ = char(value ? 1 : 0); };
+        for (int i = from; i < from + count; ++i) {
+            const RoadSceneWaypoint &point = waypoints[i];
+            number(point.position.x());
+            number(point.position.y());
+            number(point.desiredSpeedKmh);
+            number(point.stopTimeSec);
+            flag(point.hasIncomingControl);
+            number(point.incomingControl.x());
+            number(point.incomingControl.y());
+            flag(point.hasOutgoingControl);
+            number(point.outgoingControl.x());
+            number(point.outgoingControl.y());
+            flag(point.smoothControl);
+        }
+        out.writeRawData(bytes, int(at - bytes));
+    }
+}
+
 namespace {
 
-// Hands what a QDataStream writes straight to the hash: a scene of a million
-// points never lies in memory twice.
+// Hands what a QDataStream writes to the hash in large pieces: a scene of a
+// million points never lies in memory twice, and its many small fields do
+// not each make a call of the hash.
 class HashDevice : public QIODevice
 {
 public:
@@ -99,18 +135,37 @@ public:
     {
         open(QIODevice::WriteOnly);
     }
-    QByteArray result() const { return mHash.result(); }
+    QByteArray result()
+    {
+        hashPending();
+        return mHash.result();
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 length) override
     {
-        mHash.addData(data, int(length));
+        if (mPendingBytes + length > qint64(sizeof mPending))
+            hashPending();
+        if (length >= qint64(sizeof mPending)) {
+            mHash.addData(data, int(length));
+        } else {
+            std::memcpy(mPending + mPendingBytes, data, size_t(length));
+            mPendingBytes += int(length);
+        }
         return length;
     }
 
 private:
+    void hashPending()
+    {
+        mHash.addData(mPending, mPendingBytes);
+        mPendingBytes = 0;
+    }
+
     QCryptographicHash mHash;
+    char mPending[64 * 1024];
+    int mPendingBytes = 0;
 };
 
 qint64 hashedRevision(const RoadFragmentScene &scene)
@@ -122,9 +177,7 @@ qint64 hashedRevision(const RoadFragmentScene &scene)
         out << route.id << route.name << int(route.kind) << int(route.level) << route.vehicleTypeId
             << route.dispatchTimeSec << route.interactionMode;
         HostContinuousScenes::writeLine(out, route.path);
-        for (const RoadSceneWaypoint &point : route.waypoints)
-            out << point.position << point.desiredSpeedKmh << point.stopTimeSec << point.hasIncomingControl
-                << point.incomingControl << point.hasOutgoingControl << point.outgoingControl << point.smoothControl;
+        HostContinuousScenes::writeWaypoints(out, route.waypoints);
         // Only what a scene has adds to the bytes: a scene without triggers,
         // obstacles and lamps keeps the revision it had before them.
         const TROVA_NET::RoadSceneTrigger &trigger = route.trigger;

@@ -31,6 +31,11 @@ void forgetReplacedRevisions();
 // byte order and precision writes the vector (its count, then each point's
 // x and y as big-endian doubles), only faster.
 void writeLine(QDataStream &out, const QVector<QPointF> &line);
+// A route's waypoints in the revision's bytes: each as a QDataStream of the
+// default byte order and precision writes its fields one after the other
+// (position, desired speed, stop time, each control's flag and point, the
+// smooth flag), without a count.
+void writeWaypoints(QDataStream &out, const QVector<TROVA_NET::RoadSceneWaypoint> &waypoints);
 
 // A segment with the fragment's name and present revision.
 QVariantMap segmentItem(const TROVA_NET::RoadContinuousSegment &segment, const TROVA_NET::RoadSceneLibrary &library);

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-// A scene's revision hashes its routes' lines in the bytes QDataStream
-// writes for them, written by the host a piece of many points at a time:
-// the bytes must stay QDataStream's, at the pieces' edges as well, or every
-// stored revision would change.
+// A scene's revision hashes its routes' lines and waypoints in the bytes
+// QDataStream writes for them, written by the host a piece of many points
+// at a time: the bytes must stay QDataStream's, at the pieces' edges as
+// well, or every stored revision would change.
 
 class TestHostRevisionLines : public QObject
 {
@@ -19,6 +19,8 @@ class TestHostRevisionLines : public QObject
 private slots:
     void lineBytesAreQDataStreamBytes_data();
     void lineBytesAreQDataStreamBytes();
+    void waypointBytesAreQDataStreamBytes_data();
+    void waypointBytesAreQDataStreamBytes();
 };
 
 namespace {
@@ -37,6 +39,26 @@ QVector<QPointF> lineOf(int count)
             line << QPointF(i * 0.37 - 100.125, -std::sqrt(double(i)) * 1e5 / 7);
     }
     return line;
+}
+
+// Waypoints with and without controls, of the odd doubles too.
+QVector<TROVA_NET::RoadSceneWaypoint> waypointsOf(int count)
+{
+    const QVector<QPointF> line = lineOf(2 * count);
+    QVector<TROVA_NET::RoadSceneWaypoint> waypoints;
+    for (int i = 0; i < count; ++i) {
+        TROVA_NET::RoadSceneWaypoint point;
+        point.position = line[i];
+        point.desiredSpeedKmh = line[count + i].x();
+        point.stopTimeSec = -line[count + i].y();
+        point.hasIncomingControl = i % 2 == 0;
+        point.incomingControl = line[count + i];
+        point.hasOutgoingControl = i % 3 == 0;
+        point.outgoingControl = QPointF(line[i].y(), i);
+        point.smoothControl = i % 5 == 1;
+        waypoints << point;
+    }
+    return waypoints;
 }
 
 template<typename Write>
@@ -68,6 +90,27 @@ void TestHostRevisionLines::lineBytesAreQDataStreamBytes()
     const QByteArray expected = bytesOf([&](QDataStream &out) { out << line; });
     const QByteArray written = bytesOf([&](QDataStream &out) { HostContinuousScenes::writeLine(out, line); });
     QCOMPARE(written.size(), 4 + points * 16);
+    QCOMPARE(written, expected);
+}
+
+void TestHostRevisionLines::waypointBytesAreQDataStreamBytes_data()
+{
+    QTest::addColumn<int>("waypoints");
+    for (int waypoints : {0, 1, 7, 256, 257})
+        QTest::addRow("%d waypoints", waypoints) << waypoints;
+}
+
+void TestHostRevisionLines::waypointBytesAreQDataStreamBytes()
+{
+    QFETCH(int, waypoints);
+    const QVector<TROVA_NET::RoadSceneWaypoint> points = waypointsOf(waypoints);
+    const QByteArray expected = bytesOf([&](QDataStream &out) {
+        for (const TROVA_NET::RoadSceneWaypoint &point : points)
+            out << point.position << point.desiredSpeedKmh << point.stopTimeSec << point.hasIncomingControl
+                << point.incomingControl << point.hasOutgoingControl << point.outgoingControl << point.smoothControl;
+    });
+    const QByteArray written = bytesOf([&](QDataStream &out) { HostContinuousScenes::writeWaypoints(out, points); });
+    QCOMPARE(written.size(), waypoints * 67);
     QCOMPARE(written, expected);
 }
 
