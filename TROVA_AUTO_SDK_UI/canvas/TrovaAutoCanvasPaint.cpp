@@ -12,7 +12,6 @@
 #include <algorithm>
 
 namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
-using TrovaAutoProtocolKeys::key;
 
 namespace TrovaAutoCanvasPaint {
 
@@ -94,7 +93,15 @@ QPen roundCosmeticPen(const QColor &color, qreal width, Qt::PenStyle style)
 
 QPointF workbenchToScene(const QVariantMap &point)
 {
-    return QPointF(point.value(key<RoutePoint::X>()).toDouble(), -point.value(key<RoutePoint::Y>()).toDouble());
+    // An import brings a million points: each is read in one pass.
+    static thread_local TrovaAutoProtocolKeys::MapReader<RoutePoint::X, RoutePoint::Y> fields;
+    fields.read(point);
+    return workbenchToScene(fields.value<RoutePoint::X>(), fields.value<RoutePoint::Y>());
+}
+
+QPointF workbenchToScene(const QVariant &x, const QVariant &y)
+{
+    return QPointF(x.toDouble(), -y.toDouble());
 }
 
 QVector<QPointF> toScenePoints(const QVariantList &points)

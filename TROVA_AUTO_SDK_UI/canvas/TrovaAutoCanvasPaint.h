@@ -47,8 +47,9 @@ QPen cosmeticPen(const QColor &color, qreal width, Qt::PenStyle style = Qt::Soli
                  Qt::PenCapStyle cap = Qt::SquareCap, Qt::PenJoinStyle join = Qt::BevelJoin);
 QPen roundCosmeticPen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine);
 
-// (x, -y) of a map with "x" and "y".
+// (x, -y) of a map with "x" and "y", or of their values.
 QPointF workbenchToScene(const QVariantMap &point);
+QPointF workbenchToScene(const QVariant &x, const QVariant &y);
 QVector<QPointF> toScenePoints(const QVariantList &points);
 QPainterPath polylinePath(const QVector<QPointF> &points);
 // An arc from twelve o'clock, clockwise, for the share remaining / total (0 to 1).

@@ -25,6 +25,7 @@
 
 using namespace TrovaAutoCanvasPaint;
 namespace RouteItem = TrovaAutoHostProtocol::RouteItem;
+namespace RoutePoint = TrovaAutoHostProtocol::RoutePoint;
 using TrovaAutoProtocolKeys::key;
 using TrovaAutoProtocolKeys::MapIn;
 using TrovaAutoProtocolKeys::MapReader;
@@ -41,6 +42,7 @@ constexpr int MaximumObstacleStripes = 256;
 constexpr char Level[] = "level";
 constexpr char HasTrigger[] = "hasTrigger";
 constexpr char RouteGeometryError[] = "routeGeometryError";
+constexpr char PointValid[] = "pointValid";
 
 // A route's item as the canvas draws it: an import's hundreds of thousands
 // of items are each read in one pass.
@@ -153,15 +155,18 @@ QVector<TrovaAutoRouteMarkers::Dot> waypointDots(QVariantList waypoints, const Q
         waypoints = {points.first(), points.last()};
     QVector<TrovaAutoRouteMarkers::Dot> dots;
     dots.reserve(waypoints.size());
-    const QString validKey = QStringLiteral("pointValid");
+    // An import's routes bring a million waypoints: each is read in one pass.
+    static thread_local MapReader<RoutePoint::X, RoutePoint::Y, PointValid> fields;
     for (int i = 0; i < waypoints.size(); ++i) {
-        const MapIn waypoint(waypoints.at(i));
-        const auto valid = waypoint->constFind(validKey);
-        if (valid != waypoint->cend() && !valid->toBool())
+        fields.read(waypoints.at(i));
+        const QVariant &valid = fields.value<PointValid>();
+        if (valid.isValid() && !valid.toBool())
             continue;
         const bool first = i == 0;
         const bool end = first || i == waypoints.size() - 1;
-        const QPointF position = first ? polyline.first() : end ? polyline.last() : workbenchToScene(*waypoint);
+        const QPointF position = first ? polyline.first()
+                                 : end ? polyline.last()
+                                       : workbenchToScene(fields.value<RoutePoint::X>(), fields.value<RoutePoint::Y>());
         const QColor markerColour = end && hasTrigger ? QColor(0xff, 0x4d, 0x5e) : colour;
         const qreal diameter = end ? (highlighted ? 12 : 10) : (highlighted ? 9 : 7);
         dots.append({position, diameter, markerColour, end ? 2 : 1.6});
