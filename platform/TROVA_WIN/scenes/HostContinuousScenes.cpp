@@ -87,7 +87,7 @@ void HostContinuousScenes::writeLine(QDataStream &out, const QVector<QPointF> &l
     }
 }
 
-// Forty waypoints were over three hundred writes through the device.
+// A waypoint was eleven writes through the device, each hashed alone.
 void HostContinuousScenes::writeWaypoints(QDataStream &out, const QVector<RoadSceneWaypoint> &waypoints)
 {
     constexpr int WaypointBytes = 8 * sizeof(quint64) + 3;
