@@ -65,61 +65,63 @@ QString readSegment(const QVariant &value, int index, const RoadSceneLibrary &li
     return {};
 }
 
-} // namespace
-
-// In pieces of many points: a point at a time was two writes through the
-// device for every point of a long recording.
-void HostContinuousScenes::writeLine(QDataStream &out, const QVector<QPointF> &line)
+// The revision's bytes as a QDataStream of the default byte order and
+// precision writes them: a double's bits big-endian, a bool as a qint8.
+char *putNumber(char *at, double value)
 {
-    out << quint32(line.size());
-    constexpr int Piece = 4096;
-    quint64 bytes[2 * Piece];
-    for (int from = 0; from < line.size(); from += Piece) {
-        const int count = std::min(Piece, line.size() - from);
-        for (int i = 0; i < count; ++i) {
-            const QPointF &point = line[from + i];
-            const double xy[2] = {point.x(), point.y()};
-            std::memcpy(&bytes[2 * i], xy, sizeof xy);
-            bytes[2 * i] = qToBigEndian(bytes[2 * i]);
-            bytes[2 * i + 1] = qToBigEndian(bytes[2 * i + 1]);
-        }
-        out.writeRawData(reinterpret_cast<const char *>(bytes), int(count * 2 * sizeof(quint64)));
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToBigEndian(bits, at);
+    return at + sizeof bits;
+}
+
+char *putPoint(char *at, QPointF point)
+{
+    return putNumber(putNumber(at, point.x()), point.y());
+}
+
+char *putFlag(char *at, bool value)
+{
+    *at = char(value ? 1 : 0);
+    return at + 1;
+}
+
+// Items of ItemBytes each, written a piece of Piece items at a time: an
+// item at a time was several writes through the device for each of a long
+// recording's points, each hashed alone.
+template<int ItemBytes, int Piece, typename Item, typename Put>
+void writeInPieces(QDataStream &out, const QVector<Item> &items, Put put)
+{
+    char bytes[Piece * ItemBytes];
+    for (int from = 0; from < items.size(); from += Piece) {
+        const int count = std::min(Piece, items.size() - from);
+        char *at = bytes;
+        for (int i = from; i < from + count; ++i)
+            at = put(at, items[i]);
+        out.writeRawData(bytes, int(at - bytes));
     }
 }
 
-// A waypoint was eleven writes through the device, each hashed alone.
+} // namespace
+
+void HostContinuousScenes::writeLine(QDataStream &out, const QVector<QPointF> &line)
+{
+    out << quint32(line.size());
+    writeInPieces<2 * sizeof(quint64), 4096>(out, line, putPoint);
+}
+
 void HostContinuousScenes::writeWaypoints(QDataStream &out, const QVector<RoadSceneWaypoint> &waypoints)
 {
-    constexpr int WaypointBytes = 8 * sizeof(quint64) + 3;
-    constexpr int Piece = 256;
-    char bytes[Piece * WaypointBytes];
-    for (int from = 0; from < waypoints.size(); from += Piece) {
-        const int count = std::min(Piece, waypoints.size() - from);
-        char *at = bytes;
-        const auto number = [&at](double value) {
-            quint64 bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            qToBigEndian(bits, at);
-            at += sizeof bits;
-        };
-        // QDataStream writes a bool as a qint8.
-        const auto flag = [&at](bool value) { *at++ = char(value ? 1 : 0); };
-        for (int i = from; i < from + count; ++i) {
-            const RoadSceneWaypoint &point = waypoints[i];
-            number(point.position.x());
-            number(point.position.y());
-            number(point.desiredSpeedKmh);
-            number(point.stopTimeSec);
-            flag(point.hasIncomingControl);
-            number(point.incomingControl.x());
-            number(point.incomingControl.y());
-            flag(point.hasOutgoingControl);
-            number(point.outgoingControl.x());
-            number(point.outgoingControl.y());
-            flag(point.smoothControl);
-        }
-        out.writeRawData(bytes, int(at - bytes));
-    }
+    writeInPieces<8 * sizeof(quint64) + 3, 256>(out, waypoints, [](char *at, const RoadSceneWaypoint &point) {
+        at = putPoint(at, point.position);
+        at = putNumber(at, point.desiredSpeedKmh);
+        at = putNumber(at, point.stopTimeSec);
+        at = putFlag(at, point.hasIncomingControl);
+        at = putPoint(at, point.incomingControl);
+        at = putFlag(at, point.hasOutgoingControl);
+        at = putPoint(at, point.outgoingControl);
+        return putFlag(at, point.smoothControl);
+    });
 }
 
 namespace {
